@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the client and starts it. Without a
+# configured service host (MORLAN_SERVICE_HOST) it starts the local test
+# service and points the client at it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup-debian.sh
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+host="${MORLAN_SERVICE_HOST:-}"
+cmake --preset dev -DMORLAN_SERVICE_HOST="$host" >/dev/null
+cmake --build --preset dev -j "$(nproc)"
+
+bin=build/dev
+if [ -n "$host" ] && [ -x "$bin/src/morlan_client" ]; then
+  exec "$bin/src/morlan_client"
+fi
+
+state=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$state"' EXIT
+"$bin/tests/service/morlan_test_service" --state-dir "$state" > "$state/service.txt" &
+for _ in $(seq 50); do grep -q '^address ' "$state/service.txt" 2>/dev/null && break; sleep 0.1; done
+address=$(sed -n 's/^address //p' "$state/service.txt")
+ca=$(sed -n 's/^ca //p' "$state/service.txt")
+echo "Local test service at $address (CA: $ca)"
+
+if [ -x "$bin/src/morlan_client" ]; then
+  "$bin/src/morlan_client" --endpoint "$address" --ca-file "$ca"
+else
+  echo "The client window is not built yet; the test service runs until Ctrl+C."
+  wait
+fi

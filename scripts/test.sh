@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup-debian.sh
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+jobs=$(nproc)
+
+start=$(date +%s)
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+echo "build took $(( $(date +%s) - start )) s on $jobs cores"
+
+export QT_QPA_PLATFORM=offscreen
+ctest --preset ci -j "$jobs"
+echo "build and tests took $(( $(date +%s) - start )) s on $jobs cores"
