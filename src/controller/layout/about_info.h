@@ -1,0 +1,21 @@
+#pragma once
+
+#include "domain/entities/health_status.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+
+// The versions section of the About dialog.
+struct AboutInfo {
+    static constexpr const char* clientVersion = "1.8.0";
+
+    QString client;
+    QString server;
+
+    // Asks the service for its health; a blank version or any failure gives
+    // the text of "unavailable". Never fails.
+    static QCoro::Task<AboutInfo> load(std::function<QCoro::Task<HealthStatus>()> health,
+                                       std::function<QString(const QString&)> translate);
+};
