@@ -1,0 +1,20 @@
+#include "legal_service.h"
+
+#include "legal_state.h"
+#include "service_host.h"
+
+namespace testservice {
+
+grpc::ServerUnaryReactor* LegalService::GetCurrentBundle(grpc::CallbackServerContext* ctx,
+                                                         const morlan::GetCurrentBundleRequest* request,
+                                                         morlan::LegalBundleResponse* response)
+{
+    return m_host.serve(
+        ctx, "/morlan.LegalService/GetCurrentBundle", request, response,
+        [this](const morlan::GetCurrentBundleRequest&, morlan::LegalBundleResponse& out, const RecordedCall&) {
+            out = m_host.state().with<LegalState>([](LegalState& s) { return s.bundle; });
+            return grpc::Status::OK;
+        });
+}
+
+} // namespace testservice

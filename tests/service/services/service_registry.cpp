@@ -1,0 +1,16 @@
+#include "service_registry.h"
+
+#include "check_service.h"
+#include "legal_service.h"
+
+namespace testservice {
+
+std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
+{
+    std::vector<std::unique_ptr<grpc::Service>> services;
+    services.push_back(std::make_unique<CheckService>(host));
+    services.push_back(std::make_unique<LegalService>(host));
+    return services;
+}
+
+} // namespace testservice

@@ -1,0 +1,81 @@
+#pragma once
+
+// The local test service: a real grpc++ server on 127.0.0.1, speaking TLS
+// with a certificate made at run time, that the client is tested against.
+//
+//   testservice::TestService service;          // or TestService({.stateDir = dir})
+//   service.start();                           // throws std::runtime_error on failure
+//   service.address();                         // "127.0.0.1:40123"
+//   service.caPem(); service.caFile();         // the CA that signed the server certificate
+//   service.state().with<LegalState>(...);     // the data the services answer with
+//   service.recorder().last("/morlan.CheckService/Health")->header("authorization");
+//   service.faults().dropNext("/morlan.CheckService/Health");
+//
+// The services it answers are listed in services/service_registry.cpp; each
+// method goes through ServiceHost::serve, which records the call and applies
+// the scripted faults (see service_host.h, fault_script.h, app_error.h).
+
+#include "call_recorder.h"
+#include "fault_script.h"
+#include "service_host.h"
+#include "service_state.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace grpc {
+class Server;
+class Service;
+} // namespace grpc
+
+namespace testservice {
+
+struct TestServiceOptions {
+    // Where ca.pem is written. Empty: a fresh temporary folder, removed again
+    // when the service object is destroyed.
+    std::string stateDir;
+    // Port on 127.0.0.1; 0 lets the system choose a free one.
+    int port = 0;
+};
+
+class TestService {
+public:
+    explicit TestService(TestServiceOptions options = {});
+    ~TestService();
+    TestService(const TestService&) = delete;
+    TestService& operator=(const TestService&) = delete;
+
+    // Makes the certificates, writes ca.pem and starts serving. Throws
+    // std::runtime_error when something fails.
+    void start();
+    // Cancels calls still open (dropped or delayed ones) and stops. Safe to
+    // call twice; the destructor calls it. start() again serves the same data
+    // with a new certificate (on a new port unless options.port was set).
+    void stop();
+    bool isRunning() const { return m_server != nullptr; }
+
+    std::string address() const; // "127.0.0.1:PORT"
+    int port() const { return m_port; }
+    const std::string& caPem() const { return m_caPem; }
+    const std::string& caFile() const { return m_caFile; }
+    const std::string& stateDir() const { return m_stateDir; }
+
+    ServiceHost& host() { return *m_host; }
+    ServiceState& state() { return m_host->state(); }
+    CallRecorder& recorder() { return m_host->recorder(); }
+    FaultScript& faults() { return m_host->faults(); }
+
+private:
+    TestServiceOptions m_options;
+    std::unique_ptr<ServiceHost> m_host;
+    std::vector<std::unique_ptr<grpc::Service>> m_services;
+    std::unique_ptr<grpc::Server> m_server;
+    std::string m_stateDir;
+    bool m_ownsStateDir = false;
+    std::string m_caPem;
+    std::string m_caFile;
+    int m_port = 0;
+};
+
+} // namespace testservice

@@ -1,0 +1,333 @@
+// The local test service seen from a real gRPC client over TLS on loopback.
+
+#include "app_error.h"
+#include "services/check_state.h"
+#include "services/legal_state.h"
+#include "test_certificates.h"
+#include "test_service.h"
+
+#include "check.grpc.pb.h"
+#include "google/rpc/error_details.pb.h"
+#include "google/rpc/status.pb.h"
+#include "legal.grpc.pb.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using testservice::TestService;
+
+namespace {
+
+std::shared_ptr<grpc::Channel> channelTrusting(const std::string& address, const std::string& caPem)
+{
+    grpc::SslCredentialsOptions tls;
+    tls.pem_root_certs = caPem;
+    return grpc::CreateChannel(address, grpc::SslCredentials(tls));
+}
+
+class TestServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service.start();
+        channel = channelTrusting(service.address(), service.caPem());
+        check = morlan::CheckService::NewStub(channel);
+        legal = morlan::LegalService::NewStub(channel);
+    }
+
+    grpc::Status health(morlan::HealthResponse* reply, std::chrono::milliseconds deadline = 5s,
+                        grpc::ClientContext* ctx = nullptr)
+    {
+        grpc::ClientContext local;
+        grpc::ClientContext& c = ctx ? *ctx : local;
+        c.set_deadline(std::chrono::system_clock::now() + deadline);
+        return check->Health(&c, morlan::HealthRequest(), reply);
+    }
+
+    TestService service;
+    std::shared_ptr<grpc::Channel> channel;
+    std::unique_ptr<morlan::CheckService::Stub> check;
+    std::unique_ptr<morlan::LegalService::Stub> legal;
+};
+
+constexpr const char* kHealth = "/morlan.CheckService/Health";
+constexpr const char* kBundle = "/morlan.LegalService/GetCurrentBundle";
+
+} // namespace
+
+TEST_F(TestServiceTest, AnswersOverTlsAndRecordsMetadataAndDeadline)
+{
+    ASSERT_EQ(service.address().rfind("127.0.0.1:", 0), 0u);
+    ASSERT_GT(service.port(), 0);
+
+    service.state().with<testservice::CheckState>([](testservice::CheckState& s) { s.health.set_version("9.9.9"); });
+
+    grpc::ClientContext ctx;
+    ctx.AddMetadata("authorization", "Bearer token-123");
+    morlan::HealthResponse reply;
+    grpc::Status status = health(&reply, 7s, &ctx);
+    ASSERT_TRUE(status.ok()) << status.error_message();
+    EXPECT_EQ(reply.version(), "9.9.9");
+    EXPECT_EQ(reply.status(), "ok");
+    EXPECT_EQ(reply.checks().at("database"), "ok");
+
+    auto call = service.recorder().last(kHealth);
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->header("authorization"), "Bearer token-123");
+    ASSERT_TRUE(call->deadline);
+    EXPECT_GT(*call->deadline, 5s);
+    EXPECT_LE(*call->deadline, 7s);
+    EXPECT_NE(call->requestAs<morlan::HealthRequest>(), nullptr);
+
+    // The legal bundle comes from the state as tests set it.
+    service.state().with<testservice::LegalState>([](testservice::LegalState& s) {
+        s.bundle.set_version("2025.2");
+        s.bundle.clear_documents();
+        s.addDocument("d1", "cookie", "4", "Cookies");
+    });
+    grpc::ClientContext bundleCtx; // no deadline, no metadata
+    morlan::LegalBundleResponse bundle;
+    ASSERT_TRUE(legal->GetCurrentBundle(&bundleCtx, morlan::GetCurrentBundleRequest(), &bundle).ok());
+    EXPECT_EQ(bundle.version(), "2025.2");
+    ASSERT_EQ(bundle.documents_size(), 1);
+    EXPECT_EQ(bundle.documents(0).kind(), "cookie");
+    auto bundleCall = service.recorder().last(kBundle);
+    ASSERT_TRUE(bundleCall);
+    EXPECT_FALSE(bundleCall->deadline);
+    EXPECT_FALSE(bundleCall->header("authorization"));
+    EXPECT_EQ(service.recorder().count(), 2u);
+}
+
+TEST_F(TestServiceTest, ClientThatDoesNotTrustTheCaIsRefused)
+{
+    auto other = testservice::TestCertificates::generate();
+    auto stranger = morlan::CheckService::NewStub(channelTrusting(service.address(), other.caCertPem));
+    grpc::ClientContext ctx;
+    ctx.set_deadline(std::chrono::system_clock::now() + 5s);
+    morlan::HealthResponse reply;
+    grpc::Status status = stranger->Health(&ctx, morlan::HealthRequest(), &reply);
+    EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAVAILABLE) << status.error_message();
+    EXPECT_EQ(service.recorder().count(), 0u);
+
+    // A client with the system's trust store only is refused as well.
+    auto system = morlan::CheckService::NewStub(
+        grpc::CreateChannel(service.address(), grpc::SslCredentials(grpc::SslCredentialsOptions())));
+    grpc::ClientContext ctx2;
+    ctx2.set_deadline(std::chrono::system_clock::now() + 5s);
+    EXPECT_EQ(system->Health(&ctx2, morlan::HealthRequest(), &reply).error_code(), grpc::StatusCode::UNAVAILABLE);
+    EXPECT_EQ(service.recorder().count(), 0u);
+}
+
+TEST_F(TestServiceTest, ScriptedFailureCarriesErrorInfo)
+{
+    service.faults().failNext(kHealth, testservice::errorStatus(grpc::StatusCode::UNAUTHENTICATED, "session expired",
+                                                                {.reason = "20003",
+                                                                 .http = 401,
+                                                                 .grpc = 16,
+                                                                 .messageEn = "Session expired",
+                                                                 .messageRu = "Сессия истекла",
+                                                                 .detail = "jwt exp"}));
+    grpc::ClientContext ctx;
+    morlan::HealthResponse reply;
+    grpc::Status status = health(&reply, 5s, &ctx);
+    ASSERT_EQ(status.error_code(), grpc::StatusCode::UNAUTHENTICATED);
+    EXPECT_EQ(status.error_message(), "session expired");
+
+    // grpc++ carries the details in the "grpc-status-details-bin" trailer.
+    const auto& trailers = ctx.GetServerTrailingMetadata();
+    EXPECT_EQ(trailers.count("grpc-status-details-bin"), 1u);
+
+    google::rpc::Status details;
+    ASSERT_TRUE(details.ParseFromString(status.error_details()));
+    EXPECT_EQ(details.code(), 16);
+    ASSERT_EQ(details.details_size(), 1);
+    google::rpc::ErrorInfo info;
+    ASSERT_TRUE(details.details(0).UnpackTo(&info));
+    EXPECT_EQ(info.domain(), "morlan.app");
+    EXPECT_EQ(info.reason(), "20003");
+    EXPECT_EQ(info.metadata().at("http"), "401");
+    EXPECT_EQ(info.metadata().at("grpc"), "16");
+    EXPECT_EQ(info.metadata().at("message_en"), "Session expired");
+    EXPECT_EQ(info.metadata().at("message_ru"), "Сессия истекла");
+    EXPECT_EQ(info.metadata().at("detail"), "jwt exp");
+
+    // The rule is used up: the next call is answered; the failed one was recorded too.
+    EXPECT_TRUE(health(&reply).ok());
+    EXPECT_EQ(service.recorder().count(kHealth), 2u);
+    EXPECT_EQ(service.faults().pending(), 0);
+}
+
+TEST_F(TestServiceTest, FaultRulesMatchTheirPathOrAnyPathAndCount)
+{
+    service.faults().failNext(kBundle, grpc::Status(grpc::StatusCode::NOT_FOUND, "no bundle"));
+    service.faults().failNext("", grpc::Status(grpc::StatusCode::INTERNAL, "boom"), 2);
+    testservice::Fault withTrailer = testservice::Fault::fail(grpc::Status(grpc::StatusCode::INTERNAL, "too big"));
+    withTrailer.trailers.emplace("status", "413");
+    service.faults().add(kHealth, withTrailer);
+
+    morlan::HealthResponse reply;
+    EXPECT_EQ(health(&reply).error_code(), grpc::StatusCode::INTERNAL); // "any" rule, 1 of 2
+    {
+        grpc::ClientContext ctx;
+        morlan::LegalBundleResponse bundle;
+        EXPECT_EQ(legal->GetCurrentBundle(&ctx, {}, &bundle).error_code(), grpc::StatusCode::NOT_FOUND);
+    }
+    EXPECT_EQ(health(&reply).error_code(), grpc::StatusCode::INTERNAL); // "any" rule, 2 of 2
+    {
+        grpc::ClientContext ctx;
+        grpc::Status status = health(&reply, 5s, &ctx);
+        EXPECT_EQ(status.error_message(), "too big");
+        auto it = ctx.GetServerTrailingMetadata().find("status");
+        ASSERT_NE(it, ctx.GetServerTrailingMetadata().end());
+        EXPECT_EQ(std::string(it->second.data(), it->second.size()), "413");
+    }
+    EXPECT_TRUE(health(&reply).ok());
+    EXPECT_EQ(service.faults().pending(), 0);
+}
+
+TEST_F(TestServiceTest, DroppedCallEndsAtTheClientsDeadline)
+{
+    service.faults().dropNext(kHealth);
+    morlan::HealthResponse reply;
+    auto started = std::chrono::steady_clock::now();
+    grpc::Status status = health(&reply, 300ms);
+    auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(status.error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+    EXPECT_GE(elapsed, 290ms);
+    EXPECT_EQ(service.recorder().count(kHealth), 1u);
+
+    // The service keeps answering other calls.
+    EXPECT_TRUE(health(&reply).ok());
+}
+
+TEST_F(TestServiceTest, DelayedCallAnswersLateOrRunsIntoTheDeadline)
+{
+    service.faults().delayNext(kHealth, 250ms);
+    morlan::HealthResponse reply;
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(health(&reply).ok());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 240ms);
+    EXPECT_EQ(reply.status(), "ok");
+
+    testservice::Fault slowFailure = testservice::Fault::fail(grpc::Status(grpc::StatusCode::UNAVAILABLE, "later"));
+    slowFailure.delay = 100ms;
+    service.faults().add(kHealth, slowFailure);
+    EXPECT_EQ(health(&reply).error_message(), "later");
+
+    service.faults().delayNext(kHealth, 2s);
+    EXPECT_EQ(health(&reply, 200ms).error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+}
+
+TEST_F(TestServiceTest, StopCancelsOpenCallsAndRestartKeepsTheData)
+{
+    service.state().with<testservice::CheckState>([](testservice::CheckState& s) { s.health.set_version("kept"); });
+    service.faults().dropNext(kHealth);
+    service.faults().delayNext(kHealth, 10s);
+
+    morlan::HealthRequest q1, q2;
+    morlan::HealthResponse r1, r2;
+    grpc::ClientContext c1, c2;
+    c1.set_deadline(std::chrono::system_clock::now() + 30s);
+    c2.set_deadline(std::chrono::system_clock::now() + 30s);
+    grpc::Status s1, s2;
+    bool done1 = false, done2 = false;
+    std::mutex m;
+    std::condition_variable cv;
+    check->async()->Health(&c1, &q1, &r1, [&](grpc::Status s) {
+        std::lock_guard l(m);
+        s1 = s;
+        done1 = true;
+        cv.notify_all();
+    });
+    ASSERT_TRUE(service.recorder().waitForCount(1, kHealth));
+    check->async()->Health(&c2, &q2, &r2, [&](grpc::Status s) {
+        std::lock_guard l(m);
+        s2 = s;
+        done2 = true;
+        cv.notify_all();
+    });
+    ASSERT_TRUE(service.recorder().waitForCount(2, kHealth));
+
+    auto started = std::chrono::steady_clock::now();
+    service.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    {
+        std::unique_lock l(m);
+        ASSERT_TRUE(cv.wait_for(l, 10s, [&] { return done1 && done2; }));
+    }
+    EXPECT_FALSE(s1.ok());
+    EXPECT_FALSE(s2.ok());
+
+    service.start();
+    auto stub = morlan::CheckService::NewStub(channelTrusting(service.address(), service.caPem()));
+    grpc::ClientContext ctx;
+    morlan::HealthResponse reply;
+    ASSERT_TRUE(stub->Health(&ctx, {}, &reply).ok());
+    EXPECT_EQ(reply.version(), "kept");
+}
+
+TEST(TestServiceProgram, PrintsAddressAndCaThenServesUntilTerminated)
+{
+    char dirTemplate[] = "/tmp/morlan-service-program-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    std::string dir = dirTemplate;
+
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(MORLAN_TEST_SERVICE_PROGRAM, MORLAN_TEST_SERVICE_PROGRAM, "--state-dir", dir.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* in = fdopen(out[0], "r");
+    char line[512];
+    std::string address, ca;
+    while ((address.empty() || ca.empty()) && fgets(line, sizeof line, in)) {
+        std::string l(line);
+        if (!l.empty() && l.back() == '\n')
+            l.pop_back();
+        if (l.rfind("address ", 0) == 0)
+            address = l.substr(8);
+        else if (l.rfind("ca ", 0) == 0)
+            ca = l.substr(3);
+    }
+    EXPECT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
+    EXPECT_EQ(ca, dir + "/ca.pem");
+
+    std::ifstream caFile(ca);
+    std::string caPem((std::istreambuf_iterator<char>(caFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(caPem.find("BEGIN CERTIFICATE"), std::string::npos);
+    if (!address.empty()) {
+        auto stub = morlan::CheckService::NewStub(channelTrusting(address, caPem));
+        grpc::ClientContext ctx;
+        ctx.set_deadline(std::chrono::system_clock::now() + 5s);
+        morlan::HealthResponse reply;
+        EXPECT_TRUE(stub->Health(&ctx, {}, &reply).ok());
+    }
+
+    kill(pid, SIGTERM);
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << wstatus;
+    fclose(in);
+    std::remove(ca.c_str());
+    rmdir(dir.c_str());
+}
