@@ -1,0 +1,7 @@
+#include "di/locator.h"
+
+ServiceLocator& getIt()
+{
+    static ServiceLocator registry;
+    return registry;
+}
