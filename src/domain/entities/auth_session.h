@@ -1,0 +1,10 @@
+#pragma once
+
+#include "domain/entities/user.h"
+
+// A signed-in session: the user it belongs to.
+struct AuthSession {
+    User user;
+
+    bool operator==(const AuthSession &) const = default;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "domain/entities/user.h"
+
+#include <QList>
+
+// One page of users.
+struct PaginatedUsers {
+    QList<User> items;
+    int page = 0;
+    qint64 total = 0;
+    int totalPages = 0;
+
+    bool operator==(const PaginatedUsers &) const = default;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "domain/entities/health_status.h"
+
+#include <QCoroTask>
+
+// The service's health.
+class CheckRepository {
+public:
+    virtual ~CheckRepository() = default;
+
+    virtual QCoro::Task<HealthStatus> health() = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "domain/repositories/info_repository.h"
+
+#include <memory>
+
+// The service's global and workspace role lists.
+class InfoUseCases {
+public:
+    explicit InfoUseCases(std::shared_ptr<InfoRepository> repository);
+
+    QCoro::Task<QList<AclRole>> getAclInfo();
+    QCoro::Task<QList<AclRole>> getAclWsInfo();
+
+private:
+    std::shared_ptr<InfoRepository> _repository;
+};

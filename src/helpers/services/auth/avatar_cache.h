@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QFuture>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Avatar images by avatar id, in memory and on disk. A missing image is
+// fetched once per id at a time; callers asking meanwhile share that fetch.
+class AvatarCache {
+public:
+    using Fetch = std::function<QCoro::Task<QByteArray>()>;
+
+    // `directory` is where images are kept on disk; by default a folder
+    // "avatars" in the application's cache location.
+    explicit AvatarCache(QString directory = {});
+
+    // The bytes held for the id (memory, then disk), else the result of
+    // `fetch`, kept when not empty. Without an id nothing is cached. Fetch
+    // failures pass through.
+    QCoro::Task<QByteArray> getOrFetch(std::optional<QString> avatarId, Fetch fetch);
+
+    // Keeps the bytes under the id (when it is a 64-digit hex digest) or
+    // under the SHA-256 digest of the bytes; empty bytes are ignored. A failed
+    // disk write is ignored.
+    QCoro::Task<void> put(QString avatarId, QByteArray bytes);
+
+    // The bytes held in memory for the id; never reads the disk.
+    std::optional<QByteArray> peek(const QString &avatarId) const;
+
+    QString directory() const { return _directory; }
+
+    // The cache key of an id: trimmed and in lower case.
+    static QString normalizeId(const QString &avatarId);
+    // Whether a key is a 64-digit lower-case hex digest, the only keys
+    // used as file names.
+    static bool isDigestKey(const QString &key);
+
+private:
+    QCoro::Task<std::optional<QByteArray>> readDisk(QString key) const;
+    QCoro::Task<void> writeDisk(QString key, QByteArray bytes) const;
+
+    QString _directory;
+    QHash<QString, QByteArray> _memory;
+    QHash<QString, QFuture<QByteArray>> _inFlight;
+};

@@ -1,0 +1,35 @@
+#include "helpers/services/legal_bundle_cache.h"
+
+LegalBundleCache &LegalBundleCache::instance()
+{
+    static LegalBundleCache cache;
+    return cache;
+}
+
+QString LegalBundleCache::userAgent()
+{
+    return QStringLiteral("MorlanDesktop/1.8.0 (windows)");
+}
+
+void LegalBundleCache::setBundle(std::optional<LegalBundle> bundle)
+{
+    _bundle = std::move(bundle);
+    Q_EMIT changed();
+}
+
+std::optional<LegalAcceptance> LegalBundleCache::buildAcceptance(const QString &pageUrl) const
+{
+    if (!_bundle)
+        return std::nullopt;
+    LegalAcceptance a;
+    a.bundleId = _bundle->bundleId;
+    a.bundleVersion = _bundle->version;
+    for (const LegalDocument &d : _bundle->documents) {
+        if (d.kind == QLatin1String("cookie"))
+            continue;
+        a.items.append(LegalAcceptanceItem{d.kind, d.version});
+    }
+    a.pageUrl = pageUrl;
+    a.userAgent = userAgent();
+    return a;
+}

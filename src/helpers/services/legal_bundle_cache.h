@@ -1,0 +1,37 @@
+#pragma once
+
+#include "domain/entities/legal_acceptance.h"
+#include "domain/entities/legal_bundle.h"
+
+#include <QObject>
+
+#include <optional>
+
+// The service's current legal bundle, fetched at start-up (or by the OAuth
+// callback when it has none), and the acceptance built from it.
+class LegalBundleCache : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasBundle READ hasBundle NOTIFY changed)
+
+public:
+    static LegalBundleCache &instance();
+
+    // The text that names this client in an acceptance.
+    static QString userAgent();
+
+    const std::optional<LegalBundle> &bundle() const { return _bundle; }
+    bool hasBundle() const { return _bundle.has_value(); }
+    void setBundle(std::optional<LegalBundle> bundle);
+
+    // None without a bundle; otherwise the bundle's id and version, one item
+    // per document except the cookie notice (in bundle order), the page and
+    // the client's user agent.
+    std::optional<LegalAcceptance> buildAcceptance(const QString &pageUrl) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    LegalBundleCache() = default;
+    std::optional<LegalBundle> _bundle;
+};

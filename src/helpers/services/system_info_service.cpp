@@ -1,0 +1,13 @@
+#include "helpers/services/system_info_service.h"
+
+SystemInfoService &SystemInfoService::instance()
+{
+    static SystemInfoService service;
+    return service;
+}
+
+void SystemInfoService::setAclList(const QList<AclRole> &roles)
+{
+    _info = SystemInfo(roles);
+    Q_EMIT changed();
+}
