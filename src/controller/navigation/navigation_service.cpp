@@ -1,0 +1,15 @@
+#include "controller/navigation/navigation_service.h"
+
+QPointer<NavigationService> NavigationService::_instance;
+
+NavigationService::~NavigationService() = default;
+
+NavigationService* NavigationService::instance()
+{
+    return _instance.data();
+}
+
+void NavigationService::setInstance(NavigationService* navigator)
+{
+    _instance = navigator;
+}
