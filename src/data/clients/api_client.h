@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/clients/auth_api_client.h"
+#include "data/clients/user_api_client.h"
+#include "data/clients/root_api_client.h"
+#include "data/clients/info_api_client.h"
+#include "data/clients/check_api_client.h"
+#include "data/clients/legal_api_client.h"
+#include "data/clients/billing_api_client.h"
+#include "data/clients/orgs_api_client.h"
+#include "data/clients/units_api_client.h"
+#include "data/clients/products_api_client.h"
+#include "data/clients/documents_api_client.h"
+#include "data/clients/issues_api_client.h"
+#include "data/clients/notifications_api_client.h"
+#include "data/clients/vesper_api_client.h"
+#include "data/clients/workspace_api_client.h"
+#include "data/clients/ws_orgs_api_client.h"
+#include "data/clients/ws_stocks_api_client.h"
+#include "data/clients/ws_supply_plans_api_client.h"
+#include "data/clients/ws_units_api_client.h"
+#include "data/clients/ws_reports_api_client.h"
+
+// Every operation of every service, for the implementations of ApiClient.
+#define MORLAN_API_CLIENT_OPERATIONS(OP) \
+    MORLAN_AUTH_API_OPERATIONS(OP) \
+    MORLAN_USER_API_OPERATIONS(OP) \
+    MORLAN_ROOT_API_OPERATIONS(OP) \
+    MORLAN_INFO_API_OPERATIONS(OP) \
+    MORLAN_CHECK_API_OPERATIONS(OP) \
+    MORLAN_LEGAL_API_OPERATIONS(OP) \
+    MORLAN_BILLING_API_OPERATIONS(OP) \
+    MORLAN_ORGS_API_OPERATIONS(OP) \
+    MORLAN_UNITS_API_OPERATIONS(OP) \
+    MORLAN_PRODUCTS_API_OPERATIONS(OP) \
+    MORLAN_DOCUMENTS_API_OPERATIONS(OP) \
+    MORLAN_ISSUES_API_OPERATIONS(OP) \
+    MORLAN_NOTIFICATIONS_API_OPERATIONS(OP) \
+    MORLAN_VESPER_API_OPERATIONS(OP) \
+    MORLAN_WORKSPACE_API_OPERATIONS(OP) \
+    MORLAN_WS_ORGS_API_OPERATIONS(OP) \
+    MORLAN_WS_STOCKS_API_OPERATIONS(OP) \
+    MORLAN_WS_SUPPLY_PLANS_API_OPERATIONS(OP) \
+    MORLAN_WS_UNITS_API_OPERATIONS(OP) \
+    MORLAN_WS_REPORTS_API_OPERATIONS(OP)
+
+// The one interface through which the program reaches the service: one
+// asynchronous operation per RPC. Implemented by GrpcApiClient and by
+// RefreshingApiClient, a decorator around it.
+class ApiClient : public AuthApiClient,
+                  public UserApiClient,
+                  public RootApiClient,
+                  public InfoApiClient,
+                  public CheckApiClient,
+                  public LegalApiClient,
+                  public BillingApiClient,
+                  public OrgsApiClient,
+                  public UnitsApiClient,
+                  public ProductsApiClient,
+                  public DocumentsApiClient,
+                  public IssuesApiClient,
+                  public NotificationsApiClient,
+                  public VesperApiClient,
+                  public WorkspaceApiClient,
+                  public WsOrgsApiClient,
+                  public WsStocksApiClient,
+                  public WsSupplyPlansApiClient,
+                  public WsUnitsApiClient,
+                  public WsReportsApiClient {
+public:
+    ~ApiClient() override = default;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "data/clients/api_operations.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// The operations of BillingService.
+#define MORLAN_BILLING_API_OPERATIONS(OP)
+
+class BillingApiClient {
+public:
+    virtual ~BillingApiClient() = default;
+
+    MORLAN_BILLING_API_OPERATIONS(MORLAN_API_PURE)
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/clients/api_operations.h"
+#include "data/models/acl_role_model.h"
+
+#include <QList>
+
+#include <QCoroTask>
+#include <QString>
+
+// The operations of InfoService.
+#define MORLAN_INFO_API_OPERATIONS(OP) \
+    OP(QCoro::Task<QList<AclRoleModel>> getAclInfo()) \
+    OP(QCoro::Task<QList<AclRoleModel>> getAclWsInfo())
+
+class InfoApiClient {
+public:
+    virtual ~InfoApiClient() = default;
+
+    MORLAN_INFO_API_OPERATIONS(MORLAN_API_PURE)
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <chrono>
+#include <utility>
+
+// What a call sends besides its request: its deadline and its metadata.
+struct GrpcCallOptions {
+    std::chrono::milliseconds timeout{0};
+    QList<std::pair<QByteArray, QByteArray>> metadata;
+};
+
+// The deadlines of the three classes of calls and the age after which a
+// connection is not used for new calls. Tests shorten them.
+struct GrpcClientSettings {
+    std::chrono::milliseconds callTimeout{std::chrono::seconds(20)};
+    std::chrono::milliseconds fileTransferTimeout{std::chrono::seconds(180)};
+    std::chrono::milliseconds mailTimeout{std::chrono::seconds(45)};
+    std::chrono::milliseconds connectionLifetime{std::chrono::seconds(3000)};
+};

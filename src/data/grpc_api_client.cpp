@@ -1,0 +1,152 @@
+#include "data/grpc_api_client_impl.h"
+
+#include "data/errors/app_error_codes.h"
+#include "domain/entities/legal_acceptance.h"
+
+#include <google/protobuf/timestamp.pb.h>
+
+#include <QThread>
+
+GrpcApiClient::Stubs::Stubs(const std::shared_ptr<grpc::Channel> &channel)
+    : auth(morlan::AuthService::NewStub(channel)),
+      user(morlan::UserService::NewStub(channel)),
+      info(morlan::InfoService::NewStub(channel)),
+      root(morlan::RootService::NewStub(channel)),
+      check(morlan::CheckService::NewStub(channel)),
+      orgs(morlan::OrgsService::NewStub(channel)),
+      units(morlan::UnitsService::NewStub(channel)),
+      products(morlan::WsProductsService::NewStub(channel)),
+      billing(morlan::BillingService::NewStub(channel)),
+      workspace(morlan::WorkspaceService::NewStub(channel)),
+      wsOrgs(morlan::WsOrgsService::NewStub(channel)),
+      wsStocks(morlan::WsStocksService::NewStub(channel)),
+      wsSupplyPlans(morlan::WsSupplyPlansService::NewStub(channel)),
+      wsUnits(morlan::WsUnitsService::NewStub(channel)),
+      wsReports(morlan::WsReportsService::NewStub(channel)),
+      legal(morlan::LegalService::NewStub(channel)),
+      vesper(morlan::VesperService::NewStub(channel)),
+      documents(morlan::DocumentsService::NewStub(channel)),
+      notifications(morlan::NotificationsService::NewStub(channel)),
+      issues(morlan::IssuesService::NewStub(channel)) {}
+
+GrpcApiClient::GrpcApiClient() : GrpcApiClient(GrpcChannelFactory::productionMaker()) {}
+
+GrpcApiClient::GrpcApiClient(std::shared_ptr<grpc::Channel> channel, GrpcClientSettings settings)
+    : _settings(settings), _current(std::make_shared<Connection>(std::move(channel))) {}
+
+GrpcApiClient::GrpcApiClient(GrpcChannelMaker makeChannel, GrpcClientSettings settings)
+    : _makeChannel(std::move(makeChannel)), _settings(settings),
+      _current(std::make_shared<Connection>(_makeChannel())) {}
+
+GrpcApiClient::~GrpcApiClient() = default;
+
+std::shared_ptr<GrpcApiClient::Connection> GrpcApiClient::_connection() {
+    // gRPC has no client setting for a connection's maximum age; a channel
+    // older than the lifetime is replaced before the next call, and calls
+    // still running on it finish there.
+    if (_makeChannel && std::chrono::steady_clock::now() - _current->openedAt >= _settings.connectionLifetime)
+        _current = std::make_shared<Connection>(_makeChannel());
+    return _current;
+}
+
+GrpcCallOptions GrpcApiClient::_defaultOptions() const {
+    return GrpcCallOptions{_settings.callTimeout, {}};
+}
+
+GrpcCallOptions GrpcApiClient::_fileTransferOptions() const {
+    return GrpcCallOptions{_settings.fileTransferTimeout, {}};
+}
+
+GrpcCallOptions GrpcApiClient::_mailCallOptions() const {
+    return GrpcCallOptions{_settings.mailTimeout, {}};
+}
+
+namespace {
+
+GrpcCallOptions withBearer(GrpcCallOptions options, const QString &token) {
+    if (token.isEmpty())
+        throw ApiException::client(401, QStringLiteral("auth.unauthorized"),
+                                   QStringLiteral("Необходима авторизация"));
+    options.metadata.append({QByteArrayLiteral("authorization"), "Bearer " + token.toUtf8()});
+    return options;
+}
+
+} // namespace
+
+GrpcCallOptions GrpcApiClient::_authOptions(const QString &token) const {
+    return withBearer(_defaultOptions(), token);
+}
+
+GrpcCallOptions GrpcApiClient::_authFileOptions(const QString &token) const {
+    return withBearer(_fileTransferOptions(), token);
+}
+
+void GrpcApiClient::_throwIfBatchAuthFailure(int count, const QStringList &errors) {
+    if (count != 0)
+        return;
+    if (auto text = AppErrorCodes::firstRefreshableAuthText(errors))
+        throw GrpcCallError(16, *text);
+}
+
+google::protobuf::Timestamp GrpcApiClient::_dateToTimestamp(const std::optional<QDateTime> &date) {
+    google::protobuf::Timestamp ts;
+    if (!date || !date->isValid())
+        return ts;
+    const qint64 ms = date->toMSecsSinceEpoch();
+    qint64 seconds = ms / 1000;
+    qint64 restMs = ms % 1000;
+    if (restMs < 0) {
+        restMs += 1000;
+        --seconds;
+    }
+    ts.set_seconds(seconds);
+    ts.set_nanos(int(restMs * 1'000'000));
+    return ts;
+}
+
+std::optional<morlan::LegalAcceptance> GrpcApiClient::_legalProto(const std::optional<LegalAcceptance> &legal) {
+    if (!legal)
+        return std::nullopt;
+    morlan::LegalAcceptance out;
+    out.set_bundleid(legal->bundleId.toStdString());
+    out.set_bundleversion(legal->bundleVersion.toStdString());
+    for (const LegalAcceptanceItem &item : legal->items) {
+        morlan::LegalAcceptanceItem *m = out.add_items();
+        m->set_kind(item.kind.toStdString());
+        m->set_version(item.version.toStdString());
+    }
+    out.set_pageurl(legal->pageUrl.toStdString());
+    out.set_useragent(legal->userAgent.toStdString());
+    return out;
+}
+
+namespace grpc_frame {
+
+void applyOptions(grpc::ClientContext &context, const GrpcCallOptions &options) {
+    context.set_deadline(std::chrono::system_clock::now() + options.timeout);
+    for (const auto &[key, value] : options.metadata)
+        context.AddMetadata(key.toStdString(), value.toStdString());
+}
+
+GrpcCallError callErrorFrom(const grpc::Status &status, const grpc::ClientContext &context) {
+    QList<GrpcCallError::Trailer> trailers;
+    for (const auto &[k, v] : context.GetServerTrailingMetadata())
+        trailers.append({QByteArray(k.data(), qsizetype(k.size())), QByteArray(v.data(), qsizetype(v.size()))});
+    const std::string &message = status.error_message();
+    const std::string &details = status.error_details();
+    return GrpcCallError(int(status.error_code()),
+                         message.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(message)),
+                         std::move(trailers), QByteArray(details.data(), qsizetype(details.size())));
+}
+
+QString statusText(int code) {
+    return QString::number(code) + QLatin1Char(' ') + GrpcCallError::codeName(code);
+}
+
+void resumeOnUiThread(std::coroutine_handle<> handle) {
+    QCoreApplication *app = QCoreApplication::instance();
+    Q_ASSERT_X(app, "GrpcApiClient", "calls need a QCoreApplication");
+    QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
+}
+
+} // namespace grpc_frame

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "data/clients/api_client.h"
+#include "data/grpc/grpc_call_options.h"
+#include "data/grpc/grpc_channel_factory.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace grpc {
+class Channel;
+}
+namespace google::protobuf {
+class Message;
+class Timestamp;
+}
+namespace morlan {
+class IssueFileUpload;
+class LegalAcceptance;
+class OrgBankAccount;
+class OrgBranch;
+}
+struct LegalAcceptance;
+
+// ApiClient over one TLS gRPC channel, with one stub per service. Every
+// operation builds its request, runs it through _callRpc (deadline,
+// authorization metadata, request/response/error log entries, failures
+// turned into ApiException) and converts the reply into its result.
+//
+// Calls use the gRPC callback API; the outcome is handed to the
+// application object's thread (the UI thread) where the coroutine resumes.
+// A QCoreApplication must exist while calls run.
+class GrpcApiClient : public ApiClient {
+public:
+    // The production channel: the build's service host, port 443, the
+    // system's trusted roots.
+    GrpcApiClient();
+
+    // A prepared channel (tests, local runs); it is used for the client's
+    // whole life.
+    explicit GrpcApiClient(std::shared_ptr<grpc::Channel> channel, GrpcClientSettings settings = {});
+
+    // Channels from a maker: a channel is replaced by a fresh one, between
+    // calls, once it is older than settings.connectionLifetime.
+    explicit GrpcApiClient(GrpcChannelMaker makeChannel, GrpcClientSettings settings = {});
+
+    ~GrpcApiClient() override;
+    GrpcApiClient(const GrpcApiClient &) = delete;
+    GrpcApiClient &operator=(const GrpcApiClient &) = delete;
+
+    MORLAN_API_CLIENT_OPERATIONS(MORLAN_API_OVERRIDE)
+
+    // Call options.
+    GrpcCallOptions _defaultOptions() const;
+    GrpcCallOptions _fileTransferOptions() const;
+    GrpcCallOptions _mailCallOptions() const;
+    // With the authorization metadata; an empty token throws the 401
+    // ApiException "auth.unauthorized".
+    GrpcCallOptions _authOptions(const QString &token) const;
+    GrpcCallOptions _authFileOptions(const QString &token) const;
+
+    // Loggable forms of requests and replies.
+    static QVariant _requestLogPayload(const google::protobuf::Message &request);
+    static QVariant _toLoggable(const google::protobuf::Message &reply);
+
+    // A batch reply that did nothing because the session is not valid
+    // raises GrpcCallError 16 with the error text, which the refreshing
+    // client answers with one refresh and one repetition.
+    static void _throwIfBatchAuthFailure(int count, const QStringList &errors);
+    template <typename Result>
+    static Result _checkBatchAuthErrors(Result result) {
+        _throwIfBatchAuthFailure(result.count, result.errors);
+        return result;
+    }
+
+    // Conversions shared by several operations.
+    static google::protobuf::Timestamp _dateToTimestamp(const std::optional<QDateTime> &date);
+    static std::optional<morlan::LegalAcceptance> _legalProto(const std::optional<LegalAcceptance> &legal);
+    // From an issue attachment (`filename`, `bytes`), a bank-account and a
+    // branch transfer object; defined in grpc_api_client_impl.h.
+    template <typename Attachment>
+    static morlan::IssueFileUpload _toIssueFileUpload(const Attachment &attachment);
+    template <typename BankAccount>
+    static morlan::OrgBankAccount _bankAccountToProto(const BankAccount &account);
+    template <typename Branch>
+    static morlan::OrgBranch _branchToProto(const Branch &branch);
+
+    struct Connection;
+    struct Stubs;
+
+private:
+    // The connection for a new call, replaced when it is too old.
+    std::shared_ptr<Connection> _connection();
+
+    template <typename Reply, typename Request, typename Options, typename Start>
+    QCoro::Task<Reply> _callRpc(QString method, Request request, Options options, Start start);
+
+    GrpcChannelMaker _makeChannel;
+    GrpcClientSettings _settings;
+    std::shared_ptr<Connection> _current;
+};

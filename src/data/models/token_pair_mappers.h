@@ -1,0 +1,13 @@
+#pragma once
+
+#include "data/models/token_pair_model.h"
+#include "domain/entities/token_pair.h"
+
+// The token pair between its transfer object and its entity.
+inline TokenPair toDomain(const TokenPairModel &model) {
+    return TokenPair{model.accessToken, model.refreshToken};
+}
+
+inline TokenPairModel toModel(const TokenPair &pair) {
+    return TokenPairModel{pair.accessToken, pair.refreshToken};
+}

@@ -1,0 +1,52 @@
+#include "data/models/user_model.h"
+
+#include "data/models/dto_dates.h"
+#include "data/models/dto_lists.h"
+
+#include "common.pb.h"
+
+UserModel UserModel::fromProtoUser(const morlan::User &u) {
+    UserModel m;
+    m.id = QString::fromStdString(u.id());
+    m.email = QString::fromStdString(u.email());
+    m.name = QString::fromStdString(u.name());
+    m.acl = u.acl();
+    m.blocked = u.blocked();
+    m.vemail = u.vemail();
+    m.vemailAt = DtoDates::_tsToDate(u.vemailat());
+    m.createdAt = DtoDates::_tsToDate(u.createdat());
+    m.updatedAt = DtoDates::_tsToDate(u.updatedat());
+    m.blockedAt = DtoDates::_tsToDate(u.blockedat());
+    m.lastLoginAt = DtoDates::_tsToDate(u.lastloginat());
+    m.avatarId = DtoLists::optionalString(u.avatarid());
+    m.hasPassword = u.haspassword();
+    return m;
+}
+
+UserModel UserModel::fromProto(const morlan::UserResponse &reply) {
+    return fromProtoUser(reply.user());
+}
+
+QVariantMap UserModel::toJson() const {
+    QVariantMap json{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("email"), email},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("acl"), acl},
+        {QStringLiteral("blocked"), blocked},
+        {QStringLiteral("vemail"), vemail},
+        {QStringLiteral("has_password"), hasPassword},
+    };
+    auto putDate = [&json](const char *key, const std::optional<QDateTime> &d) {
+        if (d)
+            json.insert(QLatin1String(key), *DtoDates::_dateToJson(d));
+    };
+    putDate("vemail_at", vemailAt);
+    putDate("created_at", createdAt);
+    putDate("updated_at", updatedAt);
+    putDate("blocked_at", blockedAt);
+    putDate("last_login_at", lastLoginAt);
+    if (avatarId)
+        json.insert(QStringLiteral("avatar_id"), *avatarId);
+    return json;
+}
