@@ -1,37 +1,39 @@
 #include "view/app/shell_session.h"
 
+#include "helpers/services/auth/auth_service.h"
 #include "helpers/services/auth/workspace_session_service.h"
+#include "utils/acl/acl_role_bits.h"
 
 namespace ShellSession {
 
 bool signedIn()
 {
-    return false;
+    return AuthService::instance().isSignedIn();
 }
 
 bool privileged()
 {
-    return false;
+    return AuthService::instance().hasPermissionsAnySync(AclRoleBits::privileged());
 }
 
 bool user()
 {
-    return false;
+    return AuthService::instance().hasPermissionSync(AclRoleBits::user());
 }
 
 bool root()
 {
-    return false;
+    return AuthService::instance().hasPermissionSync(AclRoleBits::root());
 }
 
 QString displayName()
 {
-    return {};
+    return AuthService::instance().userName().value_or(QString());
 }
 
 QByteArray avatarBytes()
 {
-    return {};
+    return AuthService::instance().avatarBytes().value_or(QByteArray());
 }
 
 bool workspaceConnected()
@@ -53,12 +55,12 @@ int adminIssueCount()
 
 QObject* userInfoNotifier()
 {
-    return nullptr;
+    return &AuthService::instance();
 }
 
 const char* userInfoSignal()
 {
-    return nullptr;
+    return SIGNAL(userInfoVersionChanged(int));
 }
 
 } // namespace ShellSession
