@@ -1,20 +1,19 @@
 #include "view/layouts/frame_icons.h"
 
+#include "helpers/theme/app_fonts.h"
+
 #include <QPainter>
 
 namespace FrameIcons {
 
 QFont font(int pixelSize)
 {
-    QFont f(QStringLiteral("lucide"));
-    f.setPixelSize(pixelSize);
-    f.setStyleStrategy(QFont::NoFontMerging);
-    return f;
+    return AppFonts::icons(pixelSize);
 }
 
 QString glyph(char32_t codePoint)
 {
-    return QString::fromUcs4(&codePoint, 1);
+    return AppFonts::icon(codePoint);
 }
 
 void paint(QPainter& painter, const QRectF& rect, char32_t codePoint, int pixelSize, const QColor& color)

@@ -1,0 +1,153 @@
+#include "view/layouts/account_menu.h"
+
+#include "controller/layout/about_info.h"
+#include "controller/layout/frame_geometry.h"
+#include "view/app/shell_text.h"
+#include "view/layouts/frame_colors.h"
+#include "view/layouts/frame_icons.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AccountMenu* AccountMenu::open(QWidget* button, Actions actions)
+{
+    if (button == nullptr) {
+        return nullptr;
+    }
+    QWidget* window = button->window();
+    const QRectF rect(QPointF(button->mapTo(window, QPoint(0, 0))), QSizeF(button->size()));
+    const auto pos = FrameGeometry::accountMenuPosition(rect, QSizeF(window->size()));
+    if (!pos) {
+        return nullptr;
+    }
+    auto* menu = new AccountMenu(window, pos->toPoint(), std::move(actions));
+    menu->show();
+    menu->raise();
+    return menu;
+}
+
+AccountMenu::AccountMenu(QWidget* window, const QPoint& at, Actions actions)
+    : QWidget(window)
+    , _actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("AccountMenuLayer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+
+    const bool dark = FrameColors::dark();
+    const QColor bg = dark ? QColor(0xFF1B1B1C) : QColor(Qt::white);
+    QColor fg = dark ? QColor(Qt::white) : QColor(0, 0, 0);
+    if (!dark) {
+        fg.setAlphaF(0.87);
+    }
+
+    _panel = new QWidget(this);
+    _panel->setObjectName(QStringLiteral("AccountMenu"));
+    _panel->setGeometry(at.x(), at.y(), static_cast<int>(FrameGeometry::accountMenuWidth),
+                        static_cast<int>(FrameGeometry::accountMenuHeight));
+    _panel->setAttribute(Qt::WA_StyledBackground);
+    _panel->setStyleSheet(QStringLiteral("#AccountMenu { background: %1; border-radius: 8px; }"
+                                         "QPushButton { border: none; text-align: left; padding: 0 14px;"
+                                         " font-weight: 600; color: %2; background: transparent; }"
+                                         "QPushButton:hover { background: rgba(127,127,127,30); }"
+                                         "QLabel { color: %2; background: transparent; }")
+                              .arg(bg.name(), fg.name(QColor::HexArgb)));
+    auto* shadow = new QGraphicsDropShadowEffect(_panel);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    shadow->setOffset(0, 4);
+    shadow->setBlurRadius(16);
+    _panel->setGraphicsEffect(shadow);
+
+    auto* col = new QVBoxLayout(_panel);
+    col->setContentsMargins(0, 6, 0, 0);
+    col->setSpacing(0);
+    addEntry(0xE19F, QStringLiteral("profile_label"), false, _actions.profile);
+    addEntry(0xE5BD, QStringLiteral("tech_support"), false, _actions.techSupport);
+    addEntry(0xE117, QStringLiteral("issue_my_list"), false, _actions.myIssues);
+    addEntry(0xE0F9, QStringLiteral("about_program"), false, _actions.about);
+    auto* line = new QWidget(_panel);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(FrameColors::border().name()));
+    col->addWidget(line);
+    addEntry(0xE10E, QStringLiteral("log_out"), true, _actions.logout);
+    auto* version = new QLabel(QStringLiteral("v") + QString::fromLatin1(AboutInfo::clientVersion), _panel);
+    version->setFixedHeight(22);
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    version->setContentsMargins(0, 0, 12, 0);
+    QFont vf = version->font();
+    vf.setPixelSize(11);
+    version->setFont(vf);
+    version->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));
+    col->addWidget(version);
+}
+
+void AccountMenu::addEntry(char32_t icon, const QString& key, bool danger, std::function<void()> action)
+{
+    auto* button = new QPushButton(_panel);
+    button->setObjectName(QStringLiteral("AccountMenuEntry:") + key);
+    button->setFixedHeight(44);
+    button->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(10);
+    const QColor color = danger ? QColor(0xFFDC3545) : QColor();
+    auto* glyph = new QLabel(FrameIcons::glyph(icon), button);
+    glyph->setFont(FrameIcons::font(16));
+    auto* text = new QLabel(ShellText::tr(key), button);
+    QFont tf = text->font();
+    tf.setWeight(QFont::DemiBold);
+    text->setFont(tf);
+    if (danger) {
+        const QString style = QStringLiteral("color: %1;").arg(color.name());
+        glyph->setStyleSheet(style);
+        text->setStyleSheet(style);
+    }
+    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(glyph);
+    row->addWidget(text, 1);
+    qobject_cast<QVBoxLayout*>(_panel->layout())->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        dismiss();
+        if (action) {
+            action();
+        }
+    });
+}
+
+void AccountMenu::dismiss()
+{
+    if (_dismissed) {
+        return;
+    }
+    _dismissed = true;
+    if (parentWidget()) {
+        parentWidget()->removeEventFilter(this);
+    }
+    hide();
+    deleteLater();
+}
+
+void AccountMenu::mousePressEvent(QMouseEvent* event)
+{
+    // A tap outside the menu closes it without any action.
+    if (!_panel->geometry().contains(event->position().toPoint())) {
+        dismiss();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+bool AccountMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}

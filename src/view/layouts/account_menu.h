@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+// The top bar's account menu: a transparent layer over the whole window
+// (a tap on it closes the menu) holding the menu at its place, 240 by 249,
+// with five entries and the client version. It lives while it is shown;
+// each tap on the account button makes a new one.
+class AccountMenu : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> profile;
+        std::function<void()> techSupport;
+        std::function<void()> myIssues;
+        std::function<void()> about;
+        std::function<void()> logout;
+    };
+
+    // Opens the menu below `button` in the button's window; nullptr when
+    // the button or the window has no size yet.
+    static AccountMenu* open(QWidget* button, Actions actions);
+
+    QWidget* panel() const { return _panel; }
+    // Removes the menu; safe to call more than once.
+    void dismiss();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AccountMenu(QWidget* window, const QPoint& at, Actions actions);
+    void addEntry(char32_t icon, const QString& key, bool danger, std::function<void()> action);
+
+    QWidget* _panel = nullptr;
+    Actions _actions;
+    bool _dismissed = false;
+};
