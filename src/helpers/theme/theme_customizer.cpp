@@ -8,10 +8,8 @@
 
 #include <exception>
 
-#if __has_include("helpers/services/storage/json_decoder.h")
+#include "helpers/services/localizations/translator.h"
 #include "helpers/services/storage/json_decoder.h"
-#define MORLAN_HAVE_JSON_DECODER 1
-#endif
 
 Q_LOGGING_CATEGORY(lcTheme, "morlan.theme")
 
@@ -133,8 +131,8 @@ QCoro::Task<void> ThemeCustomizer::changeLanguage(Language language)
 
 QCoro::Task<void> ThemeCustomizer::loadLanguageTables(const Language& language)
 {
-    Q_UNUSED(language);
-    co_return;
+    co_await Translator::changeLanguage(language);
+
 }
 
 void ThemeCustomizer::toggleLeftBarCondensed()
@@ -206,16 +204,8 @@ void ThemeCustomizer::fromJSON(const QString& text)
 {
     ThemeCustomizer fresh;
     if (!text.trimmed().isEmpty()) {
-#ifdef MORLAN_HAVE_JSON_DECODER
         const JSONDecoder decoder(text);
         const std::optional<QString> name = decoder.getStringOrNull(QStringLiteral("theme"));
-#else
-        std::optional<QString> name;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-        if (doc.isObject() && doc.object().value(QStringLiteral("theme")).isString()) {
-            name = doc.object().value(QStringLiteral("theme")).toString();
-        }
-#endif
         fresh.theme = (name ? themeModeFromName(*name) : std::nullopt).value_or(ThemeMode::light);
     }
     state().instance = fresh;

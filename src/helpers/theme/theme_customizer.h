@@ -1,22 +1,6 @@
 #pragma once
 
-#if __has_include("helpers/services/localizations/language.h")
 #include "helpers/services/localizations/language.h"
-#else
-#include <QList>
-// Stand-in until the localisation service provides Language.
-struct Language {
-    QString locale;
-    bool isRTL = false;
-    QString languageName;
-    int index = 0;
-    static QList<Language> languages()
-    {
-        return {Language{QStringLiteral("en"), false, QStringLiteral("English"), 0},
-            Language{QStringLiteral("ru"), false, QStringLiteral("Russian"), 1}};
-    }
-};
-#endif
 
 #include <QCoroTask>
 #include <QObject>
