@@ -1,0 +1,170 @@
+#include "core/support_log_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+struct Config {
+    QString customDir;
+    QString resolvedDir;
+    AppClock clock;
+};
+
+Config &config() {
+    static Config c;
+    return c;
+}
+
+QThreadPool &writerPool() {
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(5000);
+        return p;
+    }();
+    return *pool;
+}
+
+QFuture<void> &tail() {
+    static QFuture<void> t = QtFuture::makeReadyFuture();
+    return t;
+}
+
+QString defaultDirectory() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty())
+        base = QDir::currentPath();
+    return QDir(base).filePath(QStringLiteral("logs/support"));
+}
+
+void writeEntry(const QString &dir, const QDateTime &moment, const QByteArray &bytes) {
+    if (!QDir().mkpath(dir))
+        return;
+    SupportLogFiles::pruneIn(dir, moment);
+    QFile file(QDir(dir).filePath(SupportLogFiles::fileNameFor(moment)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(bytes);
+}
+
+} // namespace
+
+QString SupportLogFiles::directory() {
+    Config &c = config();
+    if (c.resolvedDir.isEmpty()) {
+        c.resolvedDir = c.customDir.isEmpty() ? defaultDirectory() : c.customDir;
+        QDir().mkpath(c.resolvedDir);
+    }
+    return c.resolvedDir;
+}
+
+void SupportLogFiles::setDirectory(const QString &dir) {
+    config().customDir = dir;
+    config().resolvedDir.clear();
+}
+
+void SupportLogFiles::setClock(AppClock clock) {
+    config().clock = std::move(clock);
+}
+
+QDateTime SupportLogFiles::now() {
+    const AppClock &clock = config().clock;
+    const qint64 micros = clock ? clock() : systemNowMicros();
+    return QDateTime::fromMSecsSinceEpoch(micros / 1000, Qt::LocalTime);
+}
+
+QString SupportLogFiles::fileNameFor(const QDateTime &localTime) {
+    const QDateTime t = localTime.toLocalTime();
+    return QStringLiteral("support_") + t.toString(QStringLiteral("yyyyMMdd_HH")) + QStringLiteral(".log");
+}
+
+bool SupportLogFiles::looksLikeSupportLog(const QString &name) {
+    return name.startsWith(QLatin1String("support_")) && name.endsWith(QLatin1String(".log"));
+}
+
+std::optional<QDateTime> SupportLogFiles::hourOfFileName(const QString &name) {
+    static const QRegularExpression middle(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})_(\\d{2})$"));
+    if (!looksLikeSupportLog(name))
+        return std::nullopt;
+    const QString mid = name.mid(8, name.size() - 8 - 4);
+    const QRegularExpressionMatch m = middle.match(mid);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const int hour = m.captured(4).toInt();
+    if (!date.isValid() || hour > 23)
+        return std::nullopt;
+    return QDateTime(date, QTime(hour, 0), Qt::LocalTime);
+}
+
+QFuture<void> SupportLogFiles::flush() {
+    return tail();
+}
+
+void SupportLogFiles::pruneIn(const QString &dir, const QDateTime &now) {
+    const QDir d(dir);
+    if (!d.exists())
+        return;
+    const QDateTime limit = now.addSecs(-retentionSeconds);
+    const QStringList names = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const std::optional<QDateTime> hour = hourOfFileName(name);
+        if (hour && *hour <= limit)
+            QFile::remove(d.filePath(name));
+    }
+}
+
+QList<NamedFile> SupportLogFiles::readFrom(const QString &dir, const QDateTime &now) {
+    pruneIn(dir, now);
+    const QDir d(dir);
+    if (!d.exists())
+        return {};
+    QStringList names = d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    std::sort(names.begin(), names.end());
+    QList<NamedFile> files;
+    for (const QString &name : names) {
+        if (!looksLikeSupportLog(name))
+            continue;
+        QFile file(d.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        files.append(NamedFile{file.readAll(), name});
+    }
+    return files;
+}
+
+QFuture<void> appendSupportLogLine(const QString &entry) {
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        // Keep the one chain on the UI thread; the entry is queued there.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [entry] { appendSupportLogLine(entry); },
+                                  Qt::QueuedConnection);
+        return tail();
+    }
+    const QString dir = SupportLogFiles::directory();
+    const QDateTime moment = SupportLogFiles::now();
+    const QByteArray bytes = entry.toUtf8() + QByteArrayLiteral("\n\n");
+    tail() = tail().then(&writerPool(), [dir, moment, bytes] {
+        try {
+            writeEntry(dir, moment, bytes);
+        } catch (...) {
+            // A lost entry must not stop the chain.
+        }
+    });
+    return tail();
+}
+
+void pruneSupportLogFiles(const QDateTime &now) {
+    SupportLogFiles::pruneIn(SupportLogFiles::directory(), now);
+}
+
+QList<NamedFile> readSupportLogFiles() {
+    return SupportLogFiles::readFrom(SupportLogFiles::directory(), SupportLogFiles::now());
+}

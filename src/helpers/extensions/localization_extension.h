@@ -1,0 +1,12 @@
+#pragma once
+
+#include "helpers/services/localizations/translator.h"
+
+// How interface code writes its texts: LocalizationExtension::key("ok") is the
+// text of "ok" in the current language, with "{name}" parameters replaced.
+class LocalizationExtension {
+public:
+    static QString key(const QString &text, const Translator::Params &params = {}) {
+        return Translator::translate(text, params);
+    }
+};

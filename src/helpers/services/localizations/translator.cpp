@@ -1,0 +1,186 @@
+#include "helpers/services/localizations/translator.h"
+
+#include "core/app_assets.h"
+#include "helpers/services/storage/local_storage.h"
+#include "helpers/utils/json_text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLanguage)
+
+namespace {
+
+std::shared_ptr<const Translator::Tables> &currentTables() {
+    static std::shared_ptr<const Translator::Tables> tables;
+    return tables;
+}
+
+struct LoadOutcome {
+    Translator::Tables tables;
+    int loaded = 0;
+    int found = 0;
+    QStringList problems;
+};
+
+LoadOutcome loadTables(const QList<std::pair<QString, QString>> &files, const Language &language) {
+    LoadOutcome outcome;
+    for (const auto &[assetPath, absolutePath] : files) {
+        QFile file(absolutePath);
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // missing files are skipped silently
+        ++outcome.found;
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            outcome.problems << assetPath + QStringLiteral(": ") +
+                                    (error.error != QJsonParseError::NoError ? error.errorString()
+                                                                             : QStringLiteral("not a JSON object"));
+            continue;
+        }
+        const Translator::Tables part = Translator::tablesFromJson(doc.object(), language);
+        for (auto it = part.texts.cbegin(); it != part.texts.cend(); ++it)
+            outcome.tables.texts.insert(it.key(), it.value());
+        for (auto it = part.variants.cbegin(); it != part.variants.cend(); ++it)
+            outcome.tables.variants.insert(it.key(), it.value());
+        ++outcome.loaded;
+    }
+    return outcome;
+}
+
+QString valueText(const QJsonValue &v) {
+    return jsonValueText(v);
+}
+
+} // namespace
+
+const QStringList &Translator::files() {
+    static const QStringList list = {
+        QStringLiteral("assets/lang/01_csv_tr.json"),     QStringLiteral("assets/lang/1_button_tr.json"),
+        QStringLiteral("assets/lang/1_general_tr.json"),  QStringLiteral("assets/lang/1_auth_tr.json"),
+        QStringLiteral("assets/lang/1_admin_tr.json"),    QStringLiteral("assets/lang/1_units_tr.json"),
+        QStringLiteral("assets/lang/1_products_tr.json"), QStringLiteral("assets/lang/1_profile_tr.json"),
+        QStringLiteral("assets/lang/1_report_tr.json"),   QStringLiteral("assets/lang/tools_tr.json"),
+        QStringLiteral("assets/lang/1_ws_features_tr.json"), QStringLiteral("assets/lang/1_support_tr.json"),
+    };
+    return list;
+}
+
+Translator::Tables Translator::tablesFromJson(const QJsonObject &object, const Language &language) {
+    Tables tables;
+    const QString code = language.code();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString &key = it.key();
+        const QJsonValue value = it.value();
+        QString text = key;
+        if (value.isObject()) {
+            const QJsonObject entry = value.toObject();
+            const QJsonValue own = entry.value(code);
+            const QJsonValue en = entry.value(QStringLiteral("en"));
+            if (!own.isUndefined() && !own.isNull())
+                text = valueText(own);
+            else if (!en.isUndefined() && !en.isNull())
+                text = valueText(en);
+            QHash<QString, QString> variants;
+            for (auto m = entry.begin(); m != entry.end(); ++m)
+                variants.insert(m.key(), valueText(m.value()));
+            tables.variants.insert(key, variants);
+        } else if (value.isArray()) {
+            const QJsonArray array = value.toArray();
+            if (language.index >= 0 && language.index < array.size() && !array.at(language.index).isNull())
+                text = valueText(array.at(language.index));
+        }
+        tables.texts.insert(key, text);
+    }
+    return tables;
+}
+
+QCoro::Task<bool> Translator::changeLanguage(Language language) {
+    QList<std::pair<QString, QString>> paths;
+    for (const QString &file : files())
+        paths.append({file, AppAssets::absolutePath(file)});
+
+    const LoadOutcome outcome = co_await QtConcurrent::run(&loadTables, paths, language);
+    for (const QString &problem : outcome.problems)
+        qCWarning(lcLanguage).noquote() << "Skipped a broken translation file:" << problem;
+    if (outcome.found == 0) {
+        qCWarning(lcLanguage).noquote() << "No translation files found by pattern *_tr.json in assets/lang/.";
+        co_return false;
+    }
+    if (outcome.loaded == 0)
+        co_return false;
+    currentTables() = std::make_shared<const Tables>(outcome.tables);
+    co_return true;
+}
+
+bool Translator::hasTables() {
+    return currentTables() != nullptr;
+}
+
+void Translator::reset() {
+    currentTables().reset();
+}
+
+QString Translator::translate(const QString &key, const Params &params) {
+    const auto &tables = currentTables();
+    QString text;
+    if (tables) {
+        const auto it = tables->texts.constFind(key);
+        text = it != tables->texts.constEnd() ? *it : autoTranslate(key);
+    } else {
+        text = autoTranslate(key);
+    }
+    for (const auto &[name, value] : params)
+        text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value.toString());
+    return text;
+}
+
+QString Translator::translateVariant(const QString &key, const QString &variant) {
+    const auto &tables = currentTables();
+    if (tables) {
+        const auto it = tables->variants.constFind(key);
+        if (it != tables->variants.constEnd()) {
+            const QString own = it->value(variant);
+            if (!own.isEmpty())
+                return own;
+            const QString en = it->value(QStringLiteral("en"));
+            if (!en.isEmpty())
+                return en;
+        }
+    }
+    return translate(key);
+}
+
+QString Translator::autoTranslate(const QString &key) {
+    at(key);
+    const QStringList parts = key.split(QLatin1Char('_'));
+    QStringList words;
+    for (const QString &part : parts) {
+        if (part.isEmpty())
+            return key;
+        words << part.left(1).toUpper() + part.mid(1);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+void Translator::at(const QString &key) {
+    try {
+        if (!LocalStorage::isInitialized())
+            return;
+        QStringList recorded = LocalStorage::getStringList(LocalStorage::kTestTr).value_or(QStringList());
+        if (recorded.contains(key) || recorded.size() >= maxRecordedMissingKeys)
+            return;
+        recorded << key;
+        (void)LocalStorage::setStringList(LocalStorage::kTestTr, recorded);
+    } catch (...) {
+        // Recording is a diagnostic; the lookup goes on.
+    }
+}

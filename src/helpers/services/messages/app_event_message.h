@@ -1,0 +1,14 @@
+#pragma once
+
+#include "helpers/services/messages/app_message_status.h"
+
+#include <QString>
+
+// One entry of the event catalog: shown only when `view` is true, with
+// status info or warn.
+struct AppEventMessage {
+    QString key;
+    QString text;
+    bool view = false;
+    AppMessageStatus stat = AppMessageStatus::info;
+};

@@ -1,0 +1,178 @@
+#include "helpers/services/messages/app_message_catalog.h"
+
+#include "core/app_assets.h"
+#include "helpers/utils/json_text.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
+Q_LOGGING_CATEGORY(lcCatalog, "morlan.messages")
+
+namespace {
+
+struct CatalogFile {
+    QString assetPath;
+    QString absolutePath;
+};
+
+struct ReadOutcome {
+    QList<QJsonObject> objects; // in file order
+    QString problem;            // set when a file is not a JSON object
+};
+
+// The catalog's files: the assets in its folder with its ending, else those
+// of the fixed list that exist; sorted, without repeats.
+QList<CatalogFile> catalogFiles(const QString &dir, const QString &ending, const QStringList &fallback) {
+    QStringList paths = AppAssets::list(dir, ending);
+    if (paths.isEmpty()) {
+        for (const QString &path : fallback) {
+            if (QFile::exists(AppAssets::absolutePath(path)))
+                paths << path;
+        }
+    }
+    paths.sort();
+    paths.removeDuplicates();
+    QList<CatalogFile> files;
+    for (const QString &path : paths)
+        files.append({path, AppAssets::absolutePath(path)});
+    return files;
+}
+
+ReadOutcome readObjects(const QList<CatalogFile> &files) {
+    ReadOutcome outcome;
+    for (const CatalogFile &file : files) {
+        QFile f(file.absolutePath);
+        if (!f.open(QIODevice::ReadOnly)) {
+            outcome.problem = file.assetPath + QStringLiteral(": ") + f.errorString();
+            return outcome;
+        }
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            outcome.problem = file.assetPath + QStringLiteral(": ") +
+                              (error.error != QJsonParseError::NoError ? error.errorString()
+                                                                       : QStringLiteral("not a JSON object"));
+            return outcome;
+        }
+        outcome.objects << doc.object();
+    }
+    return outcome;
+}
+
+QString entryText(const QJsonObject &entry, const QString &key, const Language &language) {
+    const QJsonValue own = entry.value(language.code());
+    if (!own.isUndefined() && !own.isNull())
+        return jsonValueText(own);
+    const QJsonValue en = entry.value(QStringLiteral("en"));
+    if (!en.isUndefined() && !en.isNull())
+        return jsonValueText(en);
+    return key;
+}
+
+} // namespace
+
+AppMessageCatalog &AppMessageCatalog::instance() {
+    static AppMessageCatalog catalog;
+    return catalog;
+}
+
+const QStringList &AppMessageCatalog::fallbackErrorFiles() {
+    static const QStringList files = {
+        QStringLiteral("assets/errors/common_err.json"), QStringLiteral("assets/errors/auth_err.json"),
+        QStringLiteral("assets/errors/user_err.json"),   QStringLiteral("assets/errors/root_err.json"),
+        QStringLiteral("assets/errors/documents_err.json"), QStringLiteral("assets/errors/issues_err.json"),
+    };
+    return files;
+}
+
+const QStringList &AppMessageCatalog::fallbackEventFiles() {
+    static const QStringList files = {
+        QStringLiteral("assets/event/auth_event.json"),
+        QStringLiteral("assets/event/issues_event.json"),
+    };
+    return files;
+}
+
+QHash<QString, AppErrorMessage> AppMessageCatalog::errorsFromJson(const QJsonObject &object,
+                                                                  const Language &language) {
+    QHash<QString, AppErrorMessage> errors;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isObject())
+            continue;
+        errors.insert(it.key(), AppErrorMessage{it.key(), entryText(it.value().toObject(), it.key(), language)});
+    }
+    return errors;
+}
+
+QHash<QString, AppEventMessage> AppMessageCatalog::eventsFromJson(const QJsonObject &object,
+                                                                  const Language &language) {
+    QHash<QString, AppEventMessage> events;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isObject())
+            continue;
+        const QJsonObject entry = it.value().toObject();
+        AppEventMessage event;
+        event.key = it.key();
+        event.text = entryText(entry, it.key(), language);
+        event.view = entry.value(QStringLiteral("view")) == QJsonValue(true);
+        const QJsonValue stat = entry.value(QStringLiteral("stat"));
+        const QString statText = stat.isString() ? stat.toString().toLower() : QString();
+        event.stat = (statText == QLatin1String("warn") || statText == QLatin1String("warning"))
+                         ? AppMessageStatus::warn
+                         : AppMessageStatus::info;
+        events.insert(it.key(), event);
+    }
+    return events;
+}
+
+QCoro::Task<bool> AppMessageCatalog::changeLanguage(Language language) {
+    const QList<CatalogFile> errorFiles =
+        catalogFiles(QStringLiteral("assets/errors/"), QStringLiteral("_err.json"), fallbackErrorFiles());
+    const QList<CatalogFile> eventFiles =
+        catalogFiles(QStringLiteral("assets/event/"), QStringLiteral("_event.json"), fallbackEventFiles());
+
+    const ReadOutcome errorsRead = co_await QtConcurrent::run(&readObjects, errorFiles);
+    if (!errorsRead.problem.isEmpty()) {
+        qCWarning(lcCatalog).noquote() << "Error catalog not loaded:" << errorsRead.problem;
+        co_return false;
+    }
+    QHash<QString, AppErrorMessage> errors;
+    for (const QJsonObject &object : errorsRead.objects)
+        errors.insert(errorsFromJson(object, language));
+    _errors = errors;
+
+    const ReadOutcome eventsRead = co_await QtConcurrent::run(&readObjects, eventFiles);
+    if (!eventsRead.problem.isEmpty()) {
+        qCWarning(lcCatalog).noquote() << "Event catalog not loaded:" << eventsRead.problem;
+        co_return false;
+    }
+    QHash<QString, AppEventMessage> events;
+    for (const QJsonObject &object : eventsRead.objects)
+        events.insert(eventsFromJson(object, language));
+    _events = events;
+    co_return true;
+}
+
+std::optional<QString> AppMessageCatalog::textByErrorKey(const QString &key) const {
+    const auto it = _errors.constFind(key);
+    if (it == _errors.constEnd())
+        return std::nullopt;
+    return it->text;
+}
+
+std::optional<AppEventMessage> AppMessageCatalog::eventByKey(const QString &key) const {
+    const auto it = _events.constFind(key);
+    if (it == _events.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void AppMessageCatalog::clear() {
+    _errors.clear();
+    _events.clear();
+}

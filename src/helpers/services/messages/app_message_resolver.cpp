@@ -1,0 +1,164 @@
+#include "helpers/services/messages/app_message_resolver.h"
+
+#include "core/network_debug_log_store.h"
+#include "core/platform_exception.h"
+#include "core/platform_file_read_exception.h"
+#include "data/errors/log_api_exception.h"
+#include "helpers/services/messages/app_message_catalog.h"
+
+#include <QLoggingCategory>
+#include <QStringList>
+
+Q_LOGGING_CATEGORY(lcAppMsg, "AppMsg")
+
+namespace {
+
+QString orNull(const std::optional<int> &v) {
+    return v ? QString::number(*v) : QStringLiteral("null");
+}
+
+QString orNull(const std::optional<QString> &v) {
+    return v ? *v : QStringLiteral("null");
+}
+
+QString textsOrNull(const std::optional<QList<AppErrorText>> &texts) {
+    if (!texts)
+        return QStringLiteral("null");
+    QStringList parts;
+    for (const AppErrorText &t : *texts)
+        parts << t.toString();
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+ApiException defaultGrpcConversion(const GrpcCallError &e) {
+    return ApiException(0, std::nullopt, e.code, e.message.value_or(QString()));
+}
+
+} // namespace
+
+AppMessageResolver &AppMessageResolver::instance() {
+    static AppMessageResolver resolver;
+    return resolver;
+}
+
+void AppMessageResolver::setGrpcErrorConverter(std::function<ApiException(const GrpcCallError &)> converter) {
+    _grpcConverter = std::move(converter);
+}
+
+bool AppMessageResolver::isWarnCode(int code) {
+    switch (code) {
+    case 11000:
+    case 11001:
+    case 11002:
+    case 20007:
+    case 40000:
+    case 40001:
+    case 40002:
+    case 50000:
+    case 70000:
+    case 70001:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString AppMessageResolver::fallbackText(const QString &key) const {
+    const AppMessageCatalog &catalog = AppMessageCatalog::instance();
+    if (const auto text = catalog.textByErrorKey(key))
+        return *text;
+    if (const auto text = catalog.textByErrorKey(unknownErrorKey))
+        return *text;
+    return lastResortText;
+}
+
+ResolvedAppMessage AppMessageResolver::resolveError(std::exception_ptr error, const QString &fallbackKey) {
+    if (!error)
+        return resolveClientKey(fallbackKey, unknownErrorKey, nullptr, nullptr);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return resolveError(e, fallbackKey);
+    } catch (...) {
+        return resolveClientKey(fallbackKey, unknownErrorKey, nullptr, nullptr);
+    }
+}
+
+ResolvedAppMessage AppMessageResolver::resolveError(const std::exception &error, const QString &fallbackKey) {
+    try {
+        if (dynamic_cast<const PlatformFileReadException *>(&error)) {
+            const QString key =
+                fallbackKey == unknownErrorKey ? QStringLiteral("common.file_access_error") : fallbackKey;
+            return resolveClientKey(key, fallbackKey, &error, nullptr);
+        }
+        if (const auto *grpc = dynamic_cast<const GrpcCallError *>(&error)) {
+            const ApiException api = _grpcConverter ? _grpcConverter(*grpc) : defaultGrpcConversion(*grpc);
+            return resolveApiException(api, fallbackKey);
+        }
+        if (const auto *api = dynamic_cast<const ApiException *>(&error))
+            return resolveApiException(*api, fallbackKey);
+        if (const auto *platform = dynamic_cast<const PlatformException *>(&error)) {
+            QString key;
+            if (platform->code == QLatin1String("picker_failed") || platform->code == QLatin1String("already_active"))
+                key = QStringLiteral("documents.picker.failed");
+            else if (platform->code == QLatin1String("not_configured"))
+                key = QStringLiteral("auth.oauth.android_not_configured");
+            else
+                key = fallbackKey == unknownErrorKey ? QStringLiteral("common.platform_error") : fallbackKey;
+            return resolveClientKey(key, fallbackKey, &error, nullptr);
+        }
+        return resolveClientKey(fallbackKey, unknownErrorKey, &error, nullptr);
+    } catch (...) {
+        return ResolvedAppMessage{AppMessageStatus::error, lastResortText, fallbackKey};
+    }
+}
+
+ResolvedAppMessage AppMessageResolver::resolveApiException(const ApiException &e, const QString &fallbackKey) {
+    logApiException(e, std::nullopt, QStringLiteral("AppMsg"));
+    const QString effectiveFallback =
+        e.code == 20013 ? QStringLiteral("auth.oauth.email_required") : fallbackKey;
+    if (!e.code) {
+        const QString clientKey = e.clientKey && !e.clientKey->isEmpty() ? *e.clientKey : effectiveFallback;
+        return resolveClientKey(clientKey, effectiveFallback, &e, &e);
+    }
+    const QString text = e.message.trimmed().isEmpty() ? fallbackText(effectiveFallback) : e.message;
+    const bool warn = isWarnCode(*e.code) || e.httpStatus == 402 || e.httpStatus == 429;
+    const QString key = QStringLiteral("server.") + QString::number(*e.code);
+    logResolution(QStringLiteral("SERVER"), key, text, &e, &e);
+    return ResolvedAppMessage{warn ? AppMessageStatus::warn : AppMessageStatus::error, text, key};
+}
+
+ResolvedAppMessage AppMessageResolver::resolveClientKey(const QString &clientKey, const QString &fallbackKey,
+                                                        const std::exception *error, const ApiException *api) {
+    const QString text = AppMessageCatalog::instance().textByErrorKey(clientKey).value_or(fallbackText(fallbackKey));
+    logResolution(QStringLiteral("CLIENT"), clientKey, text, error, api);
+    return ResolvedAppMessage{AppMessageStatus::error, text, clientKey};
+}
+
+void AppMessageResolver::logResolution(const QString &source, const QString &rule, const QString &text,
+                                       const std::exception *error, const ApiException *api) const {
+    qCDebug(lcAppMsg).noquote() << QLatin1Char('[') + source + QStringLiteral("] ") + rule +
+                                       QStringLiteral("  →  ") + text;
+    QString detail = QStringLiteral("rule:      ") + rule + QStringLiteral("  [") + source + QStringLiteral("]\n") +
+                     QStringLiteral("display:   ") + text + QLatin1Char('\n');
+    if (api) {
+        detail += QStringLiteral("code:      ") + orNull(api->code) + QLatin1Char('\n') +
+                  QStringLiteral("http:      ") + QString::number(api->httpStatus) + QLatin1Char('\n') +
+                  QStringLiteral("grpc:      ") + orNull(api->grpcCode) + QLatin1Char('\n') +
+                  QStringLiteral("clientKey: ") + orNull(api->clientKey) + QLatin1Char('\n') +
+                  QStringLiteral("detail:    ") + orNull(api->detail) + QLatin1Char('\n') +
+                  QStringLiteral("messages:  ") + textsOrNull(api->texts) + QLatin1Char('\n');
+    } else {
+        const QString raw = error ? QString::fromUtf8(error->what()) : QStringLiteral("unknown error");
+        detail += QStringLiteral("raw:       ") + raw + QLatin1Char('\n');
+    }
+    NetworkDebugLogStore::instance().logUiMessage(QStringLiteral("resolveError"), detail,
+                                                  QLatin1Char('[') + source + QStringLiteral("] ") + rule);
+}
+
+std::optional<ResolvedAppMessage> AppMessageResolver::resolveEvent(const QString &key) const {
+    const std::optional<AppEventMessage> event = AppMessageCatalog::instance().eventByKey(key);
+    if (!event || !event->view)
+        return std::nullopt;
+    return ResolvedAppMessage{event->stat, event->text, key};
+}

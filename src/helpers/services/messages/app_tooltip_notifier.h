@@ -1,0 +1,41 @@
+#pragma once
+
+#include "helpers/services/messages/app_message_resolver.h"
+#include "helpers/services/messages/app_message_sink.h"
+#include "helpers/services/messages/resolved_app_message.h"
+
+#include <QString>
+
+#include <exception>
+
+// The one way to tell the user about a result or a failure: resolves it,
+// logs it (developer log "AppTooltip" and the support log) and hands it to
+// the window's snackbar host. None of its operations throws.
+class AppTooltipNotifier {
+public:
+    static AppTooltipNotifier &instance();
+
+    void showResolved(const ResolvedAppMessage &message);
+    // Call from a catch block: showErrorFromException(std::current_exception()).
+    void showErrorFromException(std::exception_ptr error,
+                                const QString &fallbackKey = AppMessageResolver::unknownErrorKey);
+    void showErrorFromException(const std::exception &error,
+                                const QString &fallbackKey = AppMessageResolver::unknownErrorKey);
+    // A plain, already translated text shown as an error without a key.
+    void showErrorText(const QString &text);
+    // Shows the event's message when the catalog marks it to be shown.
+    void showEvent(const QString &key);
+
+    // The snackbar host; not owned. A host that goes away calls clearSink
+    // with itself. Without a host messages are only logged.
+    void setSink(AppMessageSink *sink);
+    void clearSink(AppMessageSink *sink);
+    AppMessageSink *sink() const { return _sink; }
+
+    static inline const QString snackbarDetail = QStringLiteral("UI popup. Server body is in the preceding RES.");
+
+private:
+    AppTooltipNotifier() = default;
+
+    AppMessageSink *_sink = nullptr;
+};

@@ -1,0 +1,391 @@
+#include "helpers/services/storage/local_storage.h"
+
+#include "helpers/services/localizations/language.h"
+#include "helpers/services/storage/keychain_secret_store.h"
+#include "helpers/theme/theme_customizer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcStorage, "morlan.storage")
+
+namespace {
+
+struct State {
+    bool open = false;
+    QString path;
+    QJsonObject values;
+    std::shared_ptr<SecretStore> secrets;
+};
+
+State &state() {
+    static State s;
+    return s;
+}
+
+// The chain of file writes: each one starts when the previous has finished.
+QFuture<bool> &writeTail() {
+    static QFuture<bool> tail = QtFuture::makeReadyFuture(true);
+    return tail;
+}
+
+void requireOpen() {
+    if (!state().open)
+        throw LocalStorageException();
+}
+
+struct LoadResult {
+    QJsonObject values;
+    QString problem;
+};
+
+LoadResult loadFile(const QString &path) {
+    LoadResult result;
+    QFile file(path);
+    if (!file.exists())
+        return result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problem = QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        result.problem = QStringLiteral("unreadable preferences in ") + path + QStringLiteral(": ") +
+                         (error.error != QJsonParseError::NoError ? error.errorString()
+                                                                  : QStringLiteral("not a JSON object"));
+        // Keep the damaged file for inspection; the next write replaces it.
+        const QString kept = path + QStringLiteral(".corrupt");
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+        return result;
+    }
+    result.values = doc.object();
+    return result;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcStorage).noquote() << "Could not write preferences to" << path << ":" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<bool> persist() {
+    const QString path = state().path;
+    const QByteArray bytes = QJsonDocument(state().values).toJson(QJsonDocument::Indented);
+    QFuture<bool> next = writeTail().then(QtFuture::Launch::Async,
+                                          [path, bytes](bool) { return writeFile(path, bytes); });
+    writeTail() = next;
+    co_return co_await next;
+}
+
+QCoro::Task<bool> put(QString key, QJsonValue value) {
+    requireOpen();
+    state().values.insert(key, value);
+    co_return co_await persist();
+}
+
+QCoro::Task<bool> removeKey(QString key) {
+    requireOpen();
+    state().values.remove(key);
+    co_return co_await persist();
+}
+
+std::optional<QString> textValue(const QString &key) {
+    const QJsonValue v = state().values.value(key);
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+bool boolValue(const QString &key) {
+    return state().values.value(key).toBool(false);
+}
+
+std::optional<QStringList> listValue(const QString &key) {
+    const QJsonValue v = state().values.value(key);
+    if (!v.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue &item : v.toArray()) {
+        if (item.isString())
+            list << item.toString();
+    }
+    return list;
+}
+
+QJsonArray toJsonArray(const QStringList &list) {
+    QJsonArray array;
+    for (const QString &s : list)
+        array.append(s);
+    return array;
+}
+
+} // namespace
+
+QCoro::Task<void> LocalStorage::init() {
+    return init(Options{});
+}
+
+QCoro::Task<void> LocalStorage::init(Options options) {
+    if (state().open)
+        co_return;
+    const QString path = options.filePath.isEmpty() ? defaultFilePath() : options.filePath;
+    std::shared_ptr<SecretStore> secrets =
+        options.secrets ? options.secrets : std::make_shared<KeychainSecretStore>();
+
+    // Writes of an earlier store to the same file land first.
+    QFuture<bool> pending = writeTail();
+    co_await pending;
+    const LoadResult loaded = co_await QtConcurrent::run(&loadFile, path);
+    if (!loaded.problem.isEmpty())
+        qCWarning(lcStorage).noquote() << loaded.problem << "- starting with default preferences";
+
+    State &s = state();
+    s.path = path;
+    s.values = loaded.values;
+    s.secrets = std::move(secrets);
+    s.open = true;
+
+    // The stored interface settings become the current ones (light when
+    // absent or unreadable).
+    ThemeCustomizer::fromJSON(textValue(kThemeCustomizer).value_or(QString()));
+}
+
+bool LocalStorage::isInitialized() {
+    return state().open;
+}
+
+void LocalStorage::close() {
+    state() = State{};
+}
+
+QString LocalStorage::defaultFilePath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty())
+        dir = QDir::currentPath();
+    return QDir(dir).filePath(QStringLiteral("preferences.json"));
+}
+
+QCoro::Task<bool> LocalStorage::flush() {
+    QFuture<bool> pending = writeTail();
+    co_return co_await pending;
+}
+
+bool LocalStorage::getLoggedInUser() {
+    requireOpen();
+    return boolValue(kUser);
+}
+
+QCoro::Task<bool> LocalStorage::setLoggedInUser(bool loggedIn) {
+    return put(kUser, loggedIn);
+}
+
+QCoro::Task<bool> LocalStorage::removeLoggedInUser() {
+    return removeKey(kUser);
+}
+
+std::optional<QString> LocalStorage::getLanguage() {
+    requireOpen();
+    return textValue(kLangCode);
+}
+
+QCoro::Task<bool> LocalStorage::setLanguage(const Language &language) {
+    return put(kLangCode, language.code());
+}
+
+std::optional<QString> LocalStorage::getCustomizer() {
+    requireOpen();
+    return textValue(kThemeCustomizer);
+}
+
+QCoro::Task<bool> LocalStorage::setCustomizerJson(QString json) {
+    return put(kThemeCustomizer, json);
+}
+
+QString LocalStorage::getLastAuthEmail() {
+    requireOpen();
+    return textValue(kLastAuthEmail).value_or(QString());
+}
+
+QCoro::Task<bool> LocalStorage::setLastAuthEmail(QString email) {
+    return put(kLastAuthEmail, email);
+}
+
+QCoro::Task<QString> LocalStorage::getLastAuthPassword() {
+    requireOpen();
+    std::shared_ptr<SecretStore> secrets = state().secrets;
+    try {
+        const std::optional<QString> value = co_await secrets->readSecret(kLastAuthPassword);
+        co_return value.value_or(QString());
+    } catch (const std::exception &e) {
+        qCWarning(lcStorage) << "Remembered password unavailable:" << e.what();
+    }
+    co_return QString();
+}
+
+QCoro::Task<bool> LocalStorage::setLastAuthPassword(QString password) {
+    requireOpen();
+    std::shared_ptr<SecretStore> secrets = state().secrets;
+    try {
+        co_await secrets->writeSecret(kLastAuthPassword, password);
+        co_return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcStorage) << "Could not remember the password:" << e.what();
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> LocalStorage::removeLastAuthPassword() {
+    requireOpen();
+    std::shared_ptr<SecretStore> secrets = state().secrets;
+    try {
+        co_await secrets->removeSecret(kLastAuthPassword);
+        co_return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcStorage) << "Could not forget the password:" << e.what();
+    }
+    co_return false;
+}
+
+bool LocalStorage::getRememberMe() {
+    requireOpen();
+    return boolValue(kRememberMe);
+}
+
+QCoro::Task<bool> LocalStorage::setRememberMe(bool rememberMe) {
+    return put(kRememberMe, rememberMe);
+}
+
+std::optional<QString> LocalStorage::getLastAppRoute(const std::optional<QString> &userId) {
+    if (!state().open || !userId || userId->isEmpty())
+        return std::nullopt;
+    const std::optional<QString> route = textValue(kLastAppRoutePrefix + *userId);
+    if (!route)
+        return std::nullopt;
+    const QString trimmed = route->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+QCoro::Task<bool> LocalStorage::setLastAppRoute(QString route, std::optional<QString> userId) {
+    if (!state().open || !userId || userId->isEmpty() || route.isEmpty())
+        co_return false;
+    co_return co_await put(kLastAppRoutePrefix + *userId, route);
+}
+
+std::optional<QString> LocalStorage::getDesktopPushInstallId() {
+    if (!state().open)
+        return std::nullopt;
+    const std::optional<QString> id = textValue(kDesktopPushInstallId);
+    if (!id)
+        return std::nullopt;
+    const QString trimmed = id->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+QCoro::Task<bool> LocalStorage::setDesktopPushInstallId(QString id) {
+    requireOpen();
+    const QString trimmed = id.trimmed();
+    if (trimmed.isEmpty())
+        co_return false;
+    co_return co_await put(kDesktopPushInstallId, trimmed);
+}
+
+QMap<QString, double> LocalStorage::getColumnWidths(const QString &tableId) {
+    requireOpen();
+    const std::optional<QString> text = textValue(kColumnWidthsPrefix + tableId);
+    if (!text || text->trimmed().isEmpty())
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return {};
+    QMap<QString, double> widths;
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isDouble())
+            return {};
+        widths.insert(it.key(), it.value().toDouble());
+    }
+    return widths;
+}
+
+QCoro::Task<bool> LocalStorage::setColumnWidths(QString tableId, QMap<QString, double> widths) {
+    requireOpen();
+    QJsonObject object;
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+        if (std::isfinite(it.value()))
+            object.insert(it.key(), it.value());
+    }
+    const QString json = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    co_return co_await put(kColumnWidthsPrefix + tableId, json);
+}
+
+bool LocalStorage::getListFilterBool(const QString &name) {
+    if (!state().open)
+        return false;
+    return boolValue(kListFilterPrefix + name);
+}
+
+QCoro::Task<bool> LocalStorage::setListFilterBool(QString name, bool value) {
+    if (!state().open)
+        co_return false;
+    co_return co_await put(kListFilterPrefix + name, value);
+}
+
+QSet<QString> LocalStorage::getListFilterSet(const QString &name, const QSet<QString> &allowed,
+                                             const QSet<QString> &defaults) {
+    if (!state().open)
+        return defaults;
+    const std::optional<QStringList> stored = listValue(kListFilterPrefix + name);
+    if (!stored)
+        return defaults;
+    QSet<QString> result;
+    for (const QString &value : *stored) {
+        if (allowed.contains(value))
+            result.insert(value);
+    }
+    return result;
+}
+
+QCoro::Task<bool> LocalStorage::setListFilterSet(QString name, QSet<QString> values) {
+    if (!state().open)
+        co_return false;
+    QStringList sorted(values.cbegin(), values.cend());
+    std::sort(sorted.begin(), sorted.end());
+    co_return co_await put(kListFilterPrefix + name, toJsonArray(sorted));
+}
+
+std::optional<QStringList> LocalStorage::getStringList(const QString &key) {
+    requireOpen();
+    return listValue(key);
+}
+
+QCoro::Task<bool> LocalStorage::setStringList(QString key, QStringList values) {
+    return put(key, toJsonArray(values));
+}
