@@ -32,10 +32,11 @@ GrpcApiClient::Stubs::Stubs(const std::shared_ptr<grpc::Channel> &channel)
 GrpcApiClient::GrpcApiClient() : GrpcApiClient(GrpcChannelFactory::productionMaker()) {}
 
 GrpcApiClient::GrpcApiClient(std::shared_ptr<grpc::Channel> channel, GrpcClientSettings settings)
-    : _settings(settings), _current(std::make_shared<Connection>(std::move(channel))) {}
+    : _log(&NetworkDebugLogStore::instance()), _settings(settings),
+      _current(std::make_shared<Connection>(std::move(channel))) {}
 
 GrpcApiClient::GrpcApiClient(GrpcChannelMaker makeChannel, GrpcClientSettings settings)
-    : _makeChannel(std::move(makeChannel)), _settings(settings),
+    : _log(&NetworkDebugLogStore::instance()), _makeChannel(std::move(makeChannel)), _settings(settings),
       _current(std::make_shared<Connection>(_makeChannel())) {}
 
 GrpcApiClient::~GrpcApiClient() = default;

@@ -27,6 +27,7 @@ class OrgBankAccount;
 class OrgBranch;
 }
 struct LegalAcceptance;
+class NetworkDebugLogStore;
 
 // ApiClient over one TLS gRPC channel, with one stub per service. Every
 // operation builds its request, runs it through _callRpc (deadline,
@@ -101,6 +102,7 @@ private:
     template <typename Reply, typename Request, typename Options, typename Start>
     QCoro::Task<Reply> _callRpc(QString method, Request request, Options options, Start start);
 
+    NetworkDebugLogStore *_log;
     GrpcChannelMaker _makeChannel;
     GrpcClientSettings _settings;
     std::shared_ptr<Connection> _current;

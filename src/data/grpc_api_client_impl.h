@@ -8,7 +8,8 @@
 #include "data/errors/grpc_call_error.h"
 #include "data/errors/log_api_exception.h"
 #include "data/grpc/api_exception_from_grpc.h"
-#include "data/grpc/rpc_log.h"
+#include "core/log_redaction.h"
+#include "core/network_debug_log_store.h"
 
 #include "auth.grpc.pb.h"
 #include "billing.grpc.pb.h"
@@ -135,7 +136,10 @@ struct CallAwaiter {
 
 template <typename Reply, typename Request, typename Options, typename Start>
 QCoro::Task<Reply> GrpcApiClient::_callRpc(QString method, Request request, Options options, Start start) {
-    RpcLog::request(method, _requestLogPayload(request));
+    // Only locals are used after the call resumes: the client may be gone.
+    NetworkDebugLogStore &log = *_log;
+    const QString transport = QStringLiteral("gRPC");
+    log.logRequest(method, method, _requestLogPayload(request), transport);
 
     auto state = std::make_shared<grpc_frame::CallState<Request, Reply>>();
     std::exception_ptr failure;
@@ -147,10 +151,10 @@ QCoro::Task<Reply> GrpcApiClient::_callRpc(QString method, Request request, Opti
         state->connection = _connection();
     } catch (const std::exception &e) {
         failure = std::current_exception();
-        RpcLog::error(method, QString::fromUtf8(e.what()));
+        log.logError(QString::fromUtf8(e.what()), method, method, transport);
     } catch (...) {
         failure = std::current_exception();
-        RpcLog::error(method, QStringLiteral("unknown failure"));
+        log.logError(QStringLiteral("unknown failure"), method, method, transport);
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -159,12 +163,13 @@ QCoro::Task<Reply> GrpcApiClient::_callRpc(QString method, Request request, Opti
 
     if (!state->status.ok()) {
         const GrpcCallError error = grpc_frame::callErrorFrom(state->status, state->context);
-        RpcLog::response(method, rawGrpcErrorLogPayload(error), grpc_frame::statusText(error.code), true);
+        log.logResponse(method, method, rawGrpcErrorLogPayload(error), transport, true,
+                        grpc_frame::statusText(error.code));
         ApiException e = apiExceptionFromGrpc(error);
-        logApiException(e, method, QStringLiteral("AppError"), QStringLiteral("gRPC"));
+        logApiException(e, method, QStringLiteral("AppError"), transport);
         throw e;
     }
-    RpcLog::response(method, _toLoggable(state->reply));
+    log.logResponse(method, method, _toLoggable(state->reply), transport);
     co_return std::move(state->reply);
 }
 

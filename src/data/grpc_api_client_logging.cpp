@@ -17,7 +17,7 @@ const QString kMasked = QStringLiteral("********");
 
 QString str(const std::string &s) { return QString::fromStdString(s); }
 
-QVariant bytes(const std::string &data) { return RpcLog::binarySummary(qint64(data.size())); }
+QVariant bytes(const std::string &data) { return LogRedaction::binarySummary(qsizetype(data.size())); }
 
 QVariantList strings(const google::protobuf::RepeatedPtrField<std::string> &items) {
     QVariantList out;

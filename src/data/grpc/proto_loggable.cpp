@@ -1,5 +1,7 @@
 #include "data/grpc/proto_loggable.h"
 
+#include "core/log_redaction.h"
+
 #include <google/protobuf/any.pb.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
@@ -20,7 +22,7 @@ using google::protobuf::Reflection;
 namespace {
 
 QString bytesSummary(size_t size) {
-    return QStringLiteral("<bytes: ") + QString::number(qulonglong(size)) + QLatin1Char('>');
+    return LogRedaction::binarySummary(qsizetype(size));
 }
 
 QVariant messageValue(const Message &m);

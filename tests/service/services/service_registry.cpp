@@ -2,6 +2,7 @@
 
 #include "check_service.h"
 #include "legal_service.h"
+#include "user_service.h"
 
 namespace testservice {
 
@@ -10,6 +11,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     std::vector<std::unique_ptr<grpc::Service>> services;
     services.push_back(std::make_unique<CheckService>(host));
     services.push_back(std::make_unique<LegalService>(host));
+    services.push_back(std::make_unique<UserService>(host));
     return services;
 }
 

@@ -1,0 +1,33 @@
+#include "data/tokens/auth_token_manager.h"
+
+#include "core/token_storage.h"
+#include "data/models/token_pair_mappers.h"
+
+AuthTokenManager::AuthTokenManager(std::shared_ptr<TokenStorage> storage) : _storage(std::move(storage)) {}
+
+QCoro::Task<std::optional<TokenPair>> AuthTokenManager::load() {
+    if (_cached)
+        co_return _cached;
+    const std::optional<TokenPairModel> stored = co_await _storage->read();
+    // A pair saved while the storage was being read wins over what was read.
+    if (!_cached)
+        _cached = stored ? std::optional<TokenPair>(toDomain(*stored)) : std::nullopt;
+    co_return _cached;
+}
+
+QCoro::Task<> AuthTokenManager::save(TokenPair pair) {
+    _cached = pair;
+    co_await _storage->save(toModel(pair));
+}
+
+QCoro::Task<> AuthTokenManager::clear() {
+    _cached.reset();
+    _wsCached.reset();
+    co_await _storage->clear();
+}
+
+std::optional<TokenPairModel> AuthTokenManager::wsModel() const {
+    if (!_wsCached)
+        return std::nullopt;
+    return toModel(*_wsCached);
+}
