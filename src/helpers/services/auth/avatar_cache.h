@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/repositories/avatar_store.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QFuture>
@@ -11,10 +13,8 @@
 
 // Avatar images by avatar id, in memory and on disk. A missing image is
 // fetched once per id at a time; callers asking meanwhile share that fetch.
-class AvatarCache {
+class AvatarCache : public AvatarStore {
 public:
-    using Fetch = std::function<QCoro::Task<QByteArray>()>;
-
     // `directory` is where images are kept on disk; by default a folder
     // "avatars" in the application's cache location.
     explicit AvatarCache(QString directory = {});
@@ -22,15 +22,15 @@ public:
     // The bytes held for the id (memory, then disk), else the result of
     // `fetch`, kept when not empty. Without an id nothing is cached. Fetch
     // failures pass through.
-    QCoro::Task<QByteArray> getOrFetch(std::optional<QString> avatarId, Fetch fetch);
+    QCoro::Task<QByteArray> getOrFetch(std::optional<QString> avatarId, Fetch fetch) override;
 
     // Keeps the bytes under the id (when it is a 64-digit hex digest) or
     // under the SHA-256 digest of the bytes; empty bytes are ignored. A failed
     // disk write is ignored.
-    QCoro::Task<void> put(QString avatarId, QByteArray bytes);
+    QCoro::Task<void> put(QString avatarId, QByteArray bytes) override;
 
     // The bytes held in memory for the id; never reads the disk.
-    std::optional<QByteArray> peek(const QString &avatarId) const;
+    std::optional<QByteArray> peek(const QString &avatarId) const override;
 
     QString directory() const { return _directory; }
 

@@ -1,0 +1,7 @@
+#include "domain/errors/state_exception.h"
+
+StateException::StateException(QString message)
+    : message(std::move(message))
+    , _what(this->message.toUtf8())
+{
+}
