@@ -1,7 +1,146 @@
 #include "di/locator.h"
 
+#include "core/token_storage.h"
+#include "data/grpc/grpc_channel_factory.h"
+#include "data/grpc_api_client.h"
+#include "data/models/token_pair_mappers.h"
+#include "data/refreshing_api_client.h"
+#include "data/tokens/auth_token_manager.h"
+#include "data/tokens/ws_token_manager.h"
+#include "domain/usecases/auth_use_cases.h"
+#include "domain/usecases/check_use_cases.h"
+#include "domain/usecases/info_use_cases.h"
+#include "domain/usecases/user_use_cases.h"
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/auth/workspace_session_service.h"
+
+#include <stdexcept>
+
+namespace {
+
+ServiceEndpoint& endpointSetting()
+{
+    static ServiceEndpoint e;
+    return e;
+}
+
+template <typename T>
+std::shared_ptr<T> lookup(const QString& name = {})
+{
+    return getIt().getShared<T>(name);
+}
+
+std::shared_ptr<ApiClient> makeBaseClient()
+{
+    const ServiceEndpoint& e = endpointSetting();
+    if (!e.target.isEmpty()) {
+        return std::make_shared<GrpcApiClient>(GrpcChannelFactory::endpointMaker(e.target, e.caFile));
+    }
+    return std::make_shared<GrpcApiClient>();
+}
+
+std::shared_ptr<ApiClient> makeAuthorizedClient()
+{
+    auto inner = lookup<ApiClient>(LocatorNames::baseClient);
+    auto tokens = lookup<AuthTokenManager>();
+    auto wsTokens = lookup<WsTokenManager>();
+    return std::make_shared<RefreshingApiClient>(
+        inner,
+        // readTokens: the global pair, from memory.
+        [tokens]() -> std::optional<TokenPairModel> {
+            const auto& pair = tokens->cached();
+            return pair ? std::optional<TokenPairModel>(toModel(*pair)) : std::nullopt;
+        },
+        // saveTokens
+        [tokens](TokenPairModel pair) -> QCoro::Task<void> { co_await tokens->save(toDomain(pair)); },
+        // clearTokens: both pairs.
+        [tokens, wsTokens]() -> QCoro::Task<void> {
+            co_await tokens->clear();
+            wsTokens->clear();
+        },
+        // onSessionExpired
+        [](bool silent) -> QCoro::Task<void> { co_await AuthService::instance().handleSessionExpired(silent); },
+        // readWsTokens
+        [wsTokens]() { return wsTokens->cachedModel(); },
+        // saveWsTokens: memory only.
+        [wsTokens](TokenPairModel pair) -> QCoro::Task<void> {
+            wsTokens->save(toDomain(pair));
+            co_return;
+        },
+        // reconnectWs: connect the workspace the session holds again.
+        []() -> QCoro::Task<TokenPairModel> {
+            const QString id = WorkspaceSessionService::instance().workspaceId();
+            if (id.isEmpty()) {
+                throw std::runtime_error("Нет активного подключения к рабочему пространству");
+            }
+            // TODO(workspaces): connect on "authorizedClient" with an empty
+            // token and this id, once the workspace operations exist.
+            throw std::runtime_error("Нет активного подключения к рабочему пространству");
+            co_return TokenPairModel{};
+        });
+}
+
+} // namespace
+
 ServiceLocator& getIt()
 {
     static ServiceLocator registry;
     return registry;
+}
+
+void setServiceEndpoint(const ServiceEndpoint& endpoint)
+{
+    endpointSetting() = endpoint;
+}
+
+const ServiceEndpoint& serviceEndpoint()
+{
+    return endpointSetting();
+}
+
+void setupLocator()
+{
+    ServiceLocator& r = getIt();
+    if (r.isRegistered<AuthUseCases>()) {
+        return;
+    }
+    // 1-5: token storage, token managers, the two service clients.
+    r.registerLazySingleton<TokenStorage>([] { return std::shared_ptr<TokenStorage>(createTokenStorage()); });
+    r.registerLazySingleton<AuthTokenManager>(
+        [] { return std::make_shared<AuthTokenManager>(lookup<TokenStorage>()); });
+    r.registerLazySingleton<WsTokenManager>([] {
+        // The workspace manager is a view on the global one, which the
+        // registry keeps for the life of the process.
+        auto owner = lookup<AuthTokenManager>();
+        return std::shared_ptr<WsTokenManager>(new WsTokenManager(*owner), [owner](WsTokenManager* p) { delete p; });
+    });
+    r.registerLazySingleton<ApiClient>(makeBaseClient, LocatorNames::baseClient);
+    r.registerLazySingleton<ApiClient>(makeAuthorizedClient, LocatorNames::authorizedClient);
+
+    // 6-25: repositories.
+    // TODO(repositories): AuthRepository (baseClient, AuthTokenManager),
+    // AvatarCache, UserRepository and RootRepository (authorizedClient,
+    // AuthTokenManager, AvatarCache), InfoRepository and CheckRepository
+    // (baseClient), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
+    // WsReports, Vesper, Documents, Notifications and Issues repositories
+    // (authorizedClient, AuthTokenManager), Products and WsUnits
+    // repositories (authorizedClient, WsTokenManager), WorkspaceRepository
+    // (authorizedClient, baseClient for revoking the previous workspace
+    // session, AuthTokenManager, WsTokenManager).
+
+    // 26-44: use cases, each over its one repository. AuthUseCases comes
+    // last here: it marks the registry as complete.
+    r.registerLazySingleton<UserUseCases>([] { return std::make_shared<UserUseCases>(lookup<UserRepository>()); });
+    r.registerLazySingleton<InfoUseCases>([] { return std::make_shared<InfoUseCases>(lookup<InfoRepository>()); });
+    r.registerLazySingleton<CheckUseCases>(
+        [] { return std::make_shared<CheckUseCases>(lookup<CheckRepository>()); });
+    // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
+    // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
+    // Documents, Notifications, Issues.
+    r.registerLazySingleton<AuthUseCases>([] {
+        // The sign-in use cases look the user repository up first, so it
+        // exists before the session is restored.
+        lookup<UserRepository>();
+        return std::make_shared<AuthUseCases>(lookup<AuthRepository>());
+    });
 }

@@ -5,6 +5,7 @@
 #include "view/app/shell_text.h"
 #include "view/layouts/frame_colors.h"
 #include "view/layouts/frame_icons.h"
+#include "widgets/overlay_host.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -19,15 +20,17 @@ AccountMenu* AccountMenu::open(QWidget* button, Actions actions)
     if (button == nullptr) {
         return nullptr;
     }
-    QWidget* window = button->window();
-    const QRectF rect(QPointF(button->mapTo(window, QPoint(0, 0))), QSizeF(button->size()));
-    const auto pos = FrameGeometry::accountMenuPosition(rect, QSizeF(window->size()));
+    OverlayHost* host = OverlayHost::install(button->window());
+    if (host == nullptr) {
+        return nullptr;
+    }
+    const QRectF rect(QPointF(button->mapTo(button->window(), QPoint(0, 0))), QSizeF(button->size()));
+    const auto pos = FrameGeometry::accountMenuPosition(rect, QSizeF(button->window()->size()));
     if (!pos) {
         return nullptr;
     }
-    auto* menu = new AccountMenu(window, pos->toPoint(), std::move(actions));
-    menu->show();
-    menu->raise();
+    auto* menu = new AccountMenu(host, pos->toPoint(), std::move(actions));
+    host->insert(menu, true);
     return menu;
 }
 
@@ -38,7 +41,6 @@ AccountMenu::AccountMenu(QWidget* window, const QPoint& at, Actions actions)
     setObjectName(QStringLiteral("AccountMenuLayer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(window->rect());
-    window->installEventFilter(this);
 
     const bool dark = FrameColors::dark();
     const QColor bg = dark ? QColor(0xFF1B1B1C) : QColor(Qt::white);
@@ -127,11 +129,12 @@ void AccountMenu::dismiss()
         return;
     }
     _dismissed = true;
-    if (parentWidget()) {
-        parentWidget()->removeEventFilter(this);
-    }
     hide();
-    deleteLater();
+    if (auto* host = qobject_cast<OverlayHost*>(parentWidget()); host && host->contains(this)) {
+        host->remove(this);
+    } else {
+        deleteLater();
+    }
 }
 
 void AccountMenu::mousePressEvent(QMouseEvent* event)
@@ -142,12 +145,4 @@ void AccountMenu::mousePressEvent(QMouseEvent* event)
         return;
     }
     QWidget::mousePressEvent(event);
-}
-
-bool AccountMenu::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-    }
-    return QWidget::eventFilter(watched, event);
 }

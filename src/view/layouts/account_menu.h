@@ -20,7 +20,7 @@ public:
         std::function<void()> logout;
     };
 
-    // Opens the menu below `button` in the button's window; nullptr when
+    // Opens the menu below `button` in its window's overlay; nullptr when
     // the button or the window has no size yet.
     static AccountMenu* open(QWidget* button, Actions actions);
 
@@ -30,7 +30,6 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AccountMenu(QWidget* window, const QPoint& at, Actions actions);

@@ -1,10 +1,12 @@
 #include "view/layouts/left_bar.h"
 
 #include "controller/layout/navigation_entry.h"
+#include "core/app_assets.h"
 #include "helpers/services/auth/workspace_session_service.h"
 #include "view/app/shell_session.h"
 #include "view/app/shell_text.h"
 #include "view/layouts/frame_colors.h"
+#include "view/layouts/svg_image.h"
 #include "view/layouts/leave_workspace_entry.h"
 #include "view/layouts/navigation_item.h"
 #include "view/layouts/shell_navigation.h"
@@ -19,17 +21,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScroller>
-#include <QSvgWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QString assetPath(const QString& relative)
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative;
-}
-
-} // namespace
 
 LeftBar::LeftBar(bool condensed, QWidget* parent)
     : QWidget(parent)
@@ -108,12 +100,9 @@ void LeftBar::rebuildHeader()
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(10);
     row->addStretch(1);
-    const QString logo = assetPath(QStringLiteral("assets/images/logo/Morlan_logo.svg"));
+    const QString logo = AppAssets::absolutePath(QStringLiteral("assets/images/logo/Morlan_logo.svg"));
     if (QFile::exists(logo)) {
-        auto* svg = new QSvgWidget(logo, _header);
-        svg->setFixedSize(26, 26);
-        svg->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(svg);
+        row->addWidget(new SvgImage(logo, QSize(26, 26), _header));
     }
     if (!_condensed) {
         auto* name = new QLabel(_header);

@@ -1,0 +1,210 @@
+#include "view/layouts/about_program_modal.h"
+
+#include "di/locator.h"
+#include "domain/usecases/check_use_cases.h"
+#include "view/app/deployment_info.h"
+#include "view/app/shell_async.h"
+#include "view/app/shell_text.h"
+#include "view/layouts/frame_colors.h"
+#include "view/layouts/frame_icons.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kAccent(0xFF1E88E5);
+
+QLabel* text(const QString& value, QWidget* parent, int px = 14, QFont::Weight weight = QFont::Normal)
+{
+    auto* l = new QLabel(value, parent);
+    QFont f = l->font();
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    l->setFont(f);
+    l->setWordWrap(true);
+    return l;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::border().name()));
+    return line;
+}
+
+QLabel* sectionTitle(const QString& key, QWidget* parent)
+{
+    auto* l = text(ShellText::tr(key), parent, 15, QFont::Bold);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(kAccent.name()));
+    return l;
+}
+
+QWidget* featureItem(char32_t icon, const QString& key, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 2, 0, 2);
+    h->setSpacing(10);
+    auto* glyph = new QLabel(FrameIcons::glyph(icon), row);
+    glyph->setFont(FrameIcons::font(16));
+    glyph->setStyleSheet(QStringLiteral("color: %1;").arg(kAccent.name()));
+    h->addWidget(glyph, 0, Qt::AlignTop);
+    h->addWidget(text(ShellText::tr(key), row), 1);
+    return row;
+}
+
+QWidget* versionRow(const QString& key, const QString& value, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 2, 0, 2);
+    auto* label = text(ShellText::tr(key), row);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));
+    h->addWidget(label, 1);
+    auto* v = text(value, row, 14, QFont::Bold);
+    v->setObjectName(QStringLiteral("version:") + key);
+    v->setWordWrap(false);
+    h->addWidget(v);
+    return row;
+}
+
+} // namespace
+
+AboutProgramBody::AboutProgramBody(QWidget* parent)
+    : QWidget(parent)
+    , _stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("AboutProgramBody"));
+    auto* waiting = new QWidget(this);
+    waiting->setFixedHeight(200);
+    auto* w = new QVBoxLayout(waiting);
+    auto* progress = new QProgressBar(waiting);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedWidth(120);
+    w->addWidget(progress, 0, Qt::AlignCenter);
+    _stack->addWidget(waiting);
+}
+
+void AboutProgramBody::showInfo(const AboutInfo& info)
+{
+    _info = info;
+    QWidget* content = buildContent(info);
+    _stack->addWidget(content);
+    _stack->setCurrentWidget(content);
+    _loaded = true;
+    Q_EMIT loaded();
+}
+
+QWidget* AboutProgramBody::buildContent(const AboutInfo& info)
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(4, 4, 4, 4);
+    col->setSpacing(8);
+
+    auto* tile = new QLabel(FrameIcons::glyph(0xE529), body);
+    tile->setFont(FrameIcons::font(30));
+    tile->setFixedSize(64, 64);
+    tile->setAlignment(Qt::AlignCenter);
+    QColor tint = kAccent;
+    tint.setAlpha(36);
+    tile->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); color: %5; border-radius: 14px;")
+                            .arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha())
+                            .arg(kAccent.name()));
+    col->addWidget(tile, 0, Qt::AlignHCenter);
+
+    auto* name = text(ShellText::tr(QStringLiteral("app_name")), body, 20, QFont::Bold);
+    name->setAlignment(Qt::AlignCenter);
+    col->addWidget(name);
+    auto* tagline = text(ShellText::tr(QStringLiteral("about_program_tagline")), body);
+    tagline->setAlignment(Qt::AlignCenter);
+    tagline->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));
+    col->addWidget(tagline);
+    auto* intro = text(ShellText::tr(QStringLiteral("about_program_intro")), body);
+    intro->setAlignment(Qt::AlignJustify);
+    col->addWidget(intro);
+
+    col->addWidget(divider(body));
+    col->addWidget(sectionTitle(QStringLiteral("about_program_features_title"), body));
+    const std::pair<char32_t, const char*> features[] = {
+        {0xE290, "about_program_feature_orgs"},         {0xE129, "about_program_feature_products"},
+        {0xE3E6, "about_program_feature_warehouse"},    {0xE05F, "about_program_feature_journals"},
+        {0xE304, "about_program_feature_supply_plans"}, {0xE311, "about_program_feature_reports"},
+        {0xE1A4, "about_program_feature_team"},         {0xE3A2, "about_program_feature_crossplatform"},
+    };
+    for (const auto& [icon, key] : features) {
+        col->addWidget(featureItem(icon, QString::fromLatin1(key), body));
+    }
+
+    col->addWidget(divider(body));
+    col->addWidget(sectionTitle(QStringLiteral("about_program_versions_title"), body));
+    col->addWidget(versionRow(QStringLiteral("client_version"), info.client, body));
+    col->addWidget(versionRow(QStringLiteral("server_version"), info.server, body));
+
+    col->addWidget(divider(body));
+    col->addWidget(sectionTitle(QStringLiteral("about_program_contact_title"), body));
+    auto* message = text(ShellText::tr(QStringLiteral("about_program_contact_message")), body);
+    message->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));
+    col->addWidget(message);
+    auto* mailRow = new QWidget(body);
+    auto* mh = new QHBoxLayout(mailRow);
+    mh->setContentsMargins(0, 0, 0, 0);
+    auto* mailIcon = new QLabel(FrameIcons::glyph(0xE10F), mailRow);
+    mailIcon->setFont(FrameIcons::font(16));
+    mailIcon->setStyleSheet(QStringLiteral("color: %1;").arg(kAccent.name()));
+    mh->addWidget(mailIcon);
+    auto* mail = text(DeploymentInfo::supportEmail, mailRow, 14, QFont::Bold);
+    mail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mail->setStyleSheet(QStringLiteral("color: %1;").arg(kAccent.name()));
+    mh->addWidget(mail, 1);
+    col->addWidget(mailRow);
+    col->addStretch(1);
+    scroll->setWidget(body);
+    return scroll;
+}
+
+QWidget* showAboutProgramModal(QWidget* context)
+{
+    QWidget* window = context ? context->window() : nullptr;
+    auto* dialog = new QDialog(window);
+    dialog->setObjectName(QStringLiteral("AboutProgramDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(ShellText::tr(QStringLiteral("about_program")));
+    const QRect avail = window ? window->rect() : QGuiApplication::primaryScreen()->availableGeometry();
+    dialog->setMinimumWidth(std::min(520, avail.width()));
+    dialog->setMaximumWidth(520);
+    dialog->setMinimumHeight(std::min(480, static_cast<int>(avail.height() * 0.9)));
+    dialog->setMaximumHeight(static_cast<int>(avail.height() * 0.9));
+    dialog->resize(460, 480);
+    auto* lay = new QVBoxLayout(dialog);
+    auto* body = new AboutProgramBody(dialog);
+    lay->addWidget(body);
+    dialog->show();
+
+    QPointer<AboutProgramBody> guard(body);
+    ShellAsync::detach([guard]() -> QCoro::Task<> {
+        auto health = []() -> QCoro::Task<HealthStatus> {
+            setupLocator();
+            co_return co_await getIt().get<CheckUseCases>().health();
+        };
+        const AboutInfo info = co_await AboutInfo::load(health, &ShellText::tr);
+        if (guard) {
+            guard->showInfo(info);
+        }
+    });
+    return dialog;
+}

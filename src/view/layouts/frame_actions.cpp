@@ -1,0 +1,68 @@
+#include "view/layouts/frame_actions.h"
+
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/localizations/language.h"
+#include "helpers/theme/app_notifier.h"
+#include "helpers/theme/theme_customizer.h"
+#include "routes/route_names.h"
+#include "view/app/shell_async.h"
+#include "view/layouts/about_program_modal.h"
+#include "view/layouts/shell_navigation.h"
+
+namespace FrameActions {
+
+void toggleTheme()
+{
+    const bool dark = ThemeCustomizer::instance().theme == ThemeMode::dark;
+    ThemeCustomizer::setTheme(dark ? ThemeMode::light : ThemeMode::dark);
+}
+
+char32_t themeIcon()
+{
+    return ThemeCustomizer::instance().theme == ThemeMode::dark ? 0xE178 : 0xE11E;
+}
+
+void changeLanguage(const Language& language, QWidget* context, std::function<void()> done)
+{
+    QPointer<QWidget> guard(context);
+    ShellAsync::detach([language, guard, done = std::move(done)]() -> QCoro::Task<> {
+        if (auto* notifier = AppNotifier::instance()) {
+            co_await notifier->changeLanguage(language);
+        } else {
+            co_await ThemeCustomizer::changeLanguage(language);
+        }
+        ThemeCustomizer::notify();
+        if (guard && done) {
+            done();
+        }
+    });
+}
+
+AccountMenu::Actions accountActions(QWidget* context)
+{
+    QPointer<QWidget> guard(context);
+    AccountMenu::Actions a;
+    // The profile dialog and the support request dialog come with their
+    // screens; until then their entries only close the menu.
+    a.profile = [] {};
+    a.techSupport = [] {};
+    a.myIssues = [] { ShellNavigation::push(RouteNames::myIssues); };
+    a.about = [guard] {
+        if (guard) {
+            showAboutProgramModal(guard);
+        }
+    };
+    a.logout = [] {
+        ShellAsync::detach([]() -> QCoro::Task<> {
+            try {
+                co_await AuthService::instance().logout();
+            } catch (...) {
+                // The sign-out logs its own failures; the user leaves all the same.
+            }
+            ShellNavigation::replaceAll(RouteNames::login);
+        });
+    };
+    return a;
+}
+
+} // namespace FrameActions
