@@ -82,3 +82,13 @@ void FrameScheduler::postFrame(QObject* receiver, std::function<void()> callback
     auto* courier = new PostFrameCourier(receiver);
     QCoreApplication::postEvent(courier, new PostFrameEvent(std::move(callback)), Qt::LowEventPriority);
 }
+
+void FrameScheduler::AfterFrame::await_suspend(std::coroutine_handle<> handle) const
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        handle.resume();
+        return;
+    }
+    postFrame(app, [handle] { handle.resume(); });
+}

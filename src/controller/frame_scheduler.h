@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <coroutine>
 #include <functional>
 
 // Deferred work on the UI event loop, bound to a receiver: a callback whose
@@ -20,4 +21,12 @@ class FrameScheduler {
 public:
     static void nextTurn(QObject* receiver, std::function<void()> callback);
     static void postFrame(QObject* receiver, std::function<void()> callback);
+
+    // `co_await FrameScheduler::afterFrame();` resumes after the current frame.
+    struct AfterFrame {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) const;
+        void await_resume() const noexcept { }
+    };
+    static AfterFrame afterFrame() { return {}; }
 };

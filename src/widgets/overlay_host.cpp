@@ -2,6 +2,7 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QRegion>
 
 namespace {
 const char* const fillProperty = "overlayFillsHost";
@@ -54,6 +55,7 @@ void OverlayHost::insert(QWidget* entry, bool fillHost)
     if (fillHost) {
         entry->setGeometry(rect());
     }
+    entry->installEventFilter(this);
     entry->show();
     entry->raise();
     updateVisibility();
@@ -93,6 +95,19 @@ QList<QWidget*> OverlayHost::entries() const
 
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != parentWidget() && watched->parent() == this) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            updateMask();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == parentWidget()) {
         switch (event->type()) {
         case QEvent::Resize:
@@ -142,8 +157,26 @@ void OverlayHost::followWindow()
 void OverlayHost::updateVisibility()
 {
     const bool any = !entries().isEmpty();
+    updateMask();
     setVisible(any);
     if (any) {
         raise();
+    }
+}
+
+void OverlayHost::updateMask()
+{
+    // Only the entries take input: a click beside a snackbar reaches the
+    // content underneath.
+    QRegion region;
+    for (QWidget* e : entries()) {
+        if (!e->isHidden()) {
+            region += e->geometry();
+        }
+    }
+    if (region.isEmpty()) {
+        clearMask();
+    } else {
+        setMask(region);
     }
 }

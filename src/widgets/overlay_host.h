@@ -6,8 +6,8 @@
 
 // The overlay layer of a window: a transparent widget stacked above the
 // window's content, covering it, that holds popups, veils and snackbars.
-// It is hidden while it holds nothing, so the content underneath gets
-// every click. Entries are stacked in insertion order (the last on top).
+// It is hidden while it holds nothing, and takes input only where it has
+// entries, so the content underneath gets every other click. Entries are stacked in insertion order (the last on top).
 //
 // Entries marked to fill the host (veils, full-window layers) follow the
 // window's size; others are positioned by their owners, which hear about
@@ -39,6 +39,7 @@ private:
     explicit OverlayHost(QWidget* window);
     void followWindow();
     void updateVisibility();
+    void updateMask();
 
     QList<QPointer<QWidget>> _entries;
 };

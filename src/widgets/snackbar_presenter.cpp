@@ -1,0 +1,85 @@
+#include "widgets/snackbar_presenter.h"
+
+#include "widgets/overlay_host.h"
+#include "widgets/snackbar_view.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+
+SnackbarPresenter::SnackbarPresenter(QWidget* window, SnackbarQueue::Scheduler scheduler, QObject* parent)
+    : QObject(parent)
+    , _window(window)
+    , _queue(new SnackbarQueue(std::move(scheduler), this))
+{
+    connect(_queue, &SnackbarQueue::phaseChanged, this, &SnackbarPresenter::onPhaseChanged);
+}
+
+SnackbarPresenter::~SnackbarPresenter()
+{
+    if (_view) {
+        if (OverlayHost* host = OverlayHost::of(_view)) {
+            host->remove(_view);
+        }
+    }
+}
+
+void SnackbarPresenter::showAppMessage(const QString& title, const ResolvedAppMessage& message)
+{
+    _queue->enqueue(title, message);
+}
+
+void SnackbarPresenter::onPhaseChanged(SnackbarQueue::Phase phase, const SnackbarQueue::Snackbar& snackbar)
+{
+    switch (phase) {
+    case SnackbarQueue::Phase::Entering: {
+        OverlayHost* host = _window ? OverlayHost::install(_window) : nullptr;
+        if (host == nullptr) {
+            return; // no window: the message was logged, nothing to draw
+        }
+        auto* view = new SnackbarView(snackbar.title, snackbar.message);
+        connect(view, &SnackbarView::tapped, _queue, &SnackbarQueue::dismiss);
+        connect(host, &OverlayHost::resized, view, [view](const QSize& size) { view->placeIn(size); });
+        auto* effect = new QGraphicsOpacityEffect(view);
+        effect->setOpacity(0.0);
+        view->setGraphicsEffect(effect);
+        host->insert(view);
+        view->placeIn(host->size());
+        _view = view;
+        fadeTo(1.0, SnackbarQueue::animationMs);
+        break;
+    }
+    case SnackbarQueue::Phase::Shown:
+        break;
+    case SnackbarQueue::Phase::Leaving:
+        fadeTo(0.0, SnackbarQueue::animationMs);
+        break;
+    case SnackbarQueue::Phase::Idle:
+        if (_view) {
+            if (OverlayHost* host = OverlayHost::of(_view)) {
+                host->remove(_view);
+            }
+        }
+        _view = nullptr;
+        break;
+    }
+}
+
+void SnackbarPresenter::fadeTo(double opacity, int ms)
+{
+    if (!_view) {
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(_view->graphicsEffect());
+    if (effect == nullptr) {
+        return;
+    }
+    if (_animation) {
+        _animation->stop();
+    }
+    auto* animation = new QPropertyAnimation(effect, "opacity", _view);
+    animation->setDuration(ms);
+    animation->setStartValue(effect->opacity());
+    animation->setEndValue(opacity);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    _animation = animation;
+}

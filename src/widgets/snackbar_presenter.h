@@ -1,0 +1,36 @@
+#pragma once
+
+#include "helpers/services/messages/app_message_sink.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class SnackbarView;
+class QPropertyAnimation;
+
+// Shows AppTooltipNotifier's messages as snackbars in a window's overlay,
+// one after another (SnackbarQueue decides order and timing), fading each
+// in and out over the animation time. A tap on a snackbar dismisses it.
+class SnackbarPresenter : public QObject, public AppMessageSink {
+    Q_OBJECT
+
+public:
+    explicit SnackbarPresenter(QWidget* window, SnackbarQueue::Scheduler scheduler = {}, QObject* parent = nullptr);
+    ~SnackbarPresenter() override;
+
+    void showAppMessage(const QString& title, const ResolvedAppMessage& message) override;
+
+    SnackbarQueue* queue() const { return _queue; }
+    SnackbarView* currentView() const { return _view.data(); }
+
+private:
+    void onPhaseChanged(SnackbarQueue::Phase phase, const SnackbarQueue::Snackbar& snackbar);
+    void fadeTo(double opacity, int ms);
+
+    QPointer<QWidget> _window;
+    SnackbarQueue* _queue;
+    QPointer<SnackbarView> _view;
+    QPointer<QPropertyAnimation> _animation;
+};

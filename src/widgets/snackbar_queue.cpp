@@ -1,0 +1,77 @@
+#include "widgets/snackbar_queue.h"
+
+#include <QPointer>
+#include <QTimer>
+
+SnackbarQueue::SnackbarQueue(Scheduler scheduler, QObject* parent)
+    : QObject(parent)
+    , _scheduler(std::move(scheduler))
+{
+    if (!_scheduler) {
+        _scheduler = [this](int ms, std::function<void()> callback) { QTimer::singleShot(ms, this, std::move(callback)); };
+    }
+}
+
+void SnackbarQueue::enqueue(const QString& title, const ResolvedAppMessage& message)
+{
+    _waiting.append(Snackbar{title, message});
+    if (_phase == Phase::Idle) {
+        startNext();
+    }
+}
+
+void SnackbarQueue::dismiss()
+{
+    if (_phase == Phase::Entering || _phase == Phase::Shown) {
+        enter(Phase::Leaving, animationMs);
+    }
+}
+
+void SnackbarQueue::startNext()
+{
+    if (_waiting.isEmpty()) {
+        return;
+    }
+    _current = _waiting.takeFirst();
+    enter(Phase::Entering, animationMs);
+}
+
+void SnackbarQueue::enter(Phase phase, int durationMs)
+{
+    _phase = phase;
+    const quint64 generation = ++_generation;
+    const Snackbar snackbar = *_current;
+    QPointer<SnackbarQueue> self(this);
+    _scheduler(durationMs, [self, generation] {
+        if (self) {
+            self->onPhaseTimeout(generation);
+        }
+    });
+    Q_EMIT phaseChanged(phase, snackbar);
+}
+
+void SnackbarQueue::onPhaseTimeout(quint64 generation)
+{
+    if (generation != _generation || !_current) {
+        return; // superseded by a dismissal
+    }
+    switch (_phase) {
+    case Phase::Entering:
+        enter(Phase::Shown, shownMs);
+        break;
+    case Phase::Shown:
+        enter(Phase::Leaving, animationMs);
+        break;
+    case Phase::Leaving: {
+        const Snackbar done = *_current;
+        _current.reset();
+        _phase = Phase::Idle;
+        ++_generation;
+        Q_EMIT phaseChanged(Phase::Idle, done);
+        startNext();
+        break;
+    }
+    case Phase::Idle:
+        break;
+    }
+}

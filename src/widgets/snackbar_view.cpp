@@ -1,0 +1,79 @@
+#include "widgets/snackbar_view.h"
+
+#include "helpers/theme/app_fonts.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int maxWidth = 560;
+constexpr int sideMargin = 16;
+constexpr int bottomMargin = 24;
+} // namespace
+
+SnackbarView::SnackbarView(const QString& title, const ResolvedAppMessage& message, QWidget* parent)
+    : QWidget(parent)
+    , _background(backgroundOf(message.status))
+{
+    setObjectName(QStringLiteral("snackbar"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(4);
+
+    _title = new QLabel(title, this);
+    _title->setFont(AppFonts::text(16, QFont::ExtraBold));
+    _text = new QLabel(message.text, this);
+    _text->setFont(AppFonts::text(14, QFont::Light));
+    _text->setWordWrap(true);
+    _text->setTextFormat(Qt::PlainText);
+    _title->setTextFormat(Qt::PlainText);
+    for (QLabel* l : {_title, _text}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(p);
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        layout->addWidget(l);
+    }
+}
+
+QColor SnackbarView::backgroundOf(AppMessageStatus status)
+{
+    return QColor::fromRgba(appMessageStatusBackground(status));
+}
+
+QString SnackbarView::title() const
+{
+    return _title->text();
+}
+
+QString SnackbarView::text() const
+{
+    return _text->text();
+}
+
+void SnackbarView::placeIn(const QSize& area)
+{
+    const int width = std::max(0, std::min(maxWidth, area.width() - 2 * sideMargin));
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry((area.width() - width) / 2, std::max(0, area.height() - bottomMargin - height), width, height);
+}
+
+void SnackbarView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(_background);
+    p.drawRoundedRect(QRectF(rect()), 4, 4);
+}
+
+void SnackbarView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    Q_EMIT tapped();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "helpers/services/messages/resolved_app_message.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+
+// One snackbar: a title and a text in white on the colour of the message's
+// status, floating at the bottom of the window. A tap reports `tapped`.
+class SnackbarView : public QWidget {
+    Q_OBJECT
+
+public:
+    SnackbarView(const QString& title, const ResolvedAppMessage& message, QWidget* parent = nullptr);
+
+    static QColor backgroundOf(AppMessageStatus status);
+    QColor background() const { return _background; }
+    QString title() const;
+    QString text() const;
+
+    // Places the snackbar at the bottom centre of an area of that size.
+    void placeIn(const QSize& area);
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QColor _background;
+    QLabel* _title;
+    QLabel* _text;
+};
