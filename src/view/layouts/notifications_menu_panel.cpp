@@ -1,0 +1,40 @@
+#include "view/layouts/notifications_menu_panel.h"
+
+#include "routes/route_names.h"
+#include "view/app/shell_text.h"
+#include "view/layouts/frame_colors.h"
+#include "view/layouts/shell_navigation.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+NotificationsMenuPanel::NotificationsMenuPanel(std::function<void()> closeRequest, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("NotificationsMenuPanel"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedWidth(320);
+    setStyleSheet(QStringLiteral("#NotificationsMenuPanel { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                                 "QLabel { color: %3; }"
+                                 "QPushButton { border: none; color: %4; font-weight: 600; background: transparent; }")
+                      .arg(FrameColors::card().name(), FrameColors::border().name(),
+                           FrameColors::contentForeground().name(), FrameColors::primary().name()));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 12, 16, 12);
+    auto* title = new QLabel(ShellText::tr(QStringLiteral("notifications")), this);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    col->addWidget(title);
+    col->addSpacing(40);
+    auto* all = new QPushButton(ShellText::tr(QStringLiteral("show_all")), this);
+    all->setCursor(Qt::PointingHandCursor);
+    col->addWidget(all, 0, Qt::AlignRight);
+    connect(all, &QPushButton::clicked, this, [closeRequest] {
+        if (closeRequest) {
+            closeRequest();
+        }
+        ShellNavigation::push(RouteNames::notifications);
+    });
+}
