@@ -1,5 +1,6 @@
 #include "helpers/services/messages/app_message_resolver.h"
 
+#include "core/log_redaction.h"
 #include "core/network_debug_log_store.h"
 #include "core/platform_exception.h"
 #include "core/platform_file_read_exception.h"
@@ -137,8 +138,8 @@ ResolvedAppMessage AppMessageResolver::resolveClientKey(const QString &clientKey
 
 void AppMessageResolver::logResolution(const QString &source, const QString &rule, const QString &text,
                                        const std::exception *error, const ApiException *api) const {
-    qCDebug(lcAppMsg).noquote() << QLatin1Char('[') + source + QStringLiteral("] ") + rule +
-                                       QStringLiteral("  →  ") + text;
+    qCDebug(lcAppMsg).noquote() << LogRedaction::redactText(QLatin1Char('[') + source + QStringLiteral("] ") +
+                                                            rule + QStringLiteral("  →  ") + text);
     QString detail = QStringLiteral("rule:      ") + rule + QStringLiteral("  [") + source + QStringLiteral("]\n") +
                      QStringLiteral("display:   ") + text + QLatin1Char('\n');
     if (api) {

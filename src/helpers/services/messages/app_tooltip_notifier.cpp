@@ -1,5 +1,6 @@
 #include "helpers/services/messages/app_tooltip_notifier.h"
 
+#include "core/log_redaction.h"
 #include "core/network_debug_log_store.h"
 #include "helpers/services/localizations/translator.h"
 
@@ -25,9 +26,10 @@ void AppTooltipNotifier::showResolved(const ResolvedAppMessage &message) {
     try {
         const QString title = Translator::translate(appMessageStatusTitleKey(message.status));
         const QString status = appMessageStatusName(message.status).toUpper();
-        qCDebug(lcAppTooltip).noquote() << QStringLiteral("SNACKBAR [") + status + QStringLiteral("] key=") +
-                                               message.key.value_or(QStringLiteral("no_key")) +
-                                               QStringLiteral("  text=\"") + message.text + QLatin1Char('"');
+        qCDebug(lcAppTooltip).noquote() << LogRedaction::redactText(
+            QStringLiteral("SNACKBAR [") + status + QStringLiteral("] key=") +
+            message.key.value_or(QStringLiteral("no_key")) + QStringLiteral("  text=\"") + message.text +
+            QLatin1Char('"'));
         NetworkDebugLogStore::instance().logUiMessage(
             QStringLiteral("snackbar"), snackbarDetail,
             QLatin1Char('[') + status + QStringLiteral("] ") + message.key.value_or(QStringLiteral("null")) +
