@@ -1,0 +1,549 @@
+#include "view/layouts/layout.h"
+
+#include "controller/layout/frame_geometry.h"
+#include "controller/layout/layout_controller.h"
+#include "controller/layout/top_bar_actions_controller.h"
+#include "helpers/services/localizations/language.h"
+#include "helpers/theme/theme_customizer.h"
+#include "view/app/shell_text.h"
+#include "view/layouts/avatar_circle.h"
+#include "view/layouts/frame_actions.h"
+#include "view/layouts/frame_colors.h"
+#include "view/layouts/frame_icons.h"
+#include "view/layouts/glyph_button.h"
+#include "view/layouts/language_selector.h"
+#include "view/layouts/left_bar.h"
+#include "view/layouts/legal_footer.h"
+#include "view/layouts/notifications_menu_panel.h"
+#include "view/layouts/right_bar.h"
+#include "view/layouts/svg_image.h"
+#include "view/layouts/top_bar.h"
+#include "widgets/custom_popup_menu.h"
+#include "widgets/overlay_veil.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDrawerWidth = 250;
+
+QWidget* scrim(QWidget* parent, std::function<void()> onTap)
+{
+    class Scrim : public QWidget {
+    public:
+        Scrim(QWidget* p, std::function<void()> tap)
+            : QWidget(p)
+            , _tap(std::move(tap))
+        {
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter(this).fillRect(rect(), QColor(0, 0, 0, 80));
+        }
+        void mousePressEvent(QMouseEvent*) override
+        {
+            if (_tap) {
+                _tap();
+            }
+        }
+
+    private:
+        std::function<void()> _tap;
+    };
+    auto* s = new Scrim(parent, std::move(onTap));
+    s->hide();
+    return s;
+}
+
+} // namespace
+
+Layout::Layout(QWidget* child, QWidget* floatingActionButton, bool scrollable, QWidget* parent)
+    : QWidget(parent)
+    , _child(child ? child : new QWidget)
+    , _fab(floatingActionButton)
+    , _scrollable(scrollable)
+    , _controller(new LayoutController(this))
+{
+    setObjectName(QStringLiteral("Layout"));
+    _child->setParent(this);
+    if (_fab) {
+        _fab->setParent(this);
+    }
+    connect(_controller, &LayoutController::rebuildRequested, this, [this] { onThemeChanged(); });
+    connect(_controller, &LayoutController::closeEndDrawerRequested, this, &Layout::closeEndDrawer);
+    _controller->onReady();
+    const auto& settings = ThemeCustomizer::instance();
+    _lastThemeMode = static_cast<int>(settings.theme);
+    _lastLanguage = settings.language.languageName;
+    TopBarActionsController::ensure();
+    arrange(true);
+}
+
+Layout::~Layout()
+{
+    _controller->onClose();
+}
+
+void Layout::onThemeChanged()
+{
+    const auto& settings = ThemeCustomizer::instance();
+    const bool sameLook = static_cast<int>(settings.theme) == _lastThemeMode
+        && settings.language.languageName == _lastLanguage;
+    _lastThemeMode = static_cast<int>(settings.theme);
+    _lastLanguage = settings.language.languageName;
+    if (sameLook && _wide && _leftBar) {
+        // Only the navigation's width changed: animate it.
+        _leftBar->setCondensed(settings.leftBarCondensed);
+        update();
+        return;
+    }
+    arrange(true);
+}
+
+void Layout::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange(false);
+    placeOverlays();
+}
+
+void Layout::arrange(bool force)
+{
+    const bool wide = FrameGeometry::isWide(width() > 0 ? width() : 1280);
+    if (_built && !force && wide == _wide) {
+        return;
+    }
+    _wide = wide;
+    // Keep the content and the button: take them out of the old arrangement.
+    _child->setParent(this);
+    _child->hide();
+    if (_fab) {
+        _fab->setParent(this);
+    }
+    if (_arrangement) {
+        _arrangement->hide();
+        _arrangement->deleteLater();
+        _arrangement = nullptr;
+    }
+    delete _endScrim;
+    delete _rightBar;
+    delete _edgeHandle;
+    delete _drawerScrim;
+    delete _drawer;
+    _endScrim = nullptr;
+    _rightBar = nullptr;
+    _edgeHandle = nullptr;
+    _drawerScrim = nullptr;
+    _drawer = nullptr;
+    _leftBar = nullptr;
+    _topBar = nullptr;
+    _contentArea = nullptr;
+    _appBar = nullptr;
+    _languageMenu = nullptr;
+    _notificationsMenu = nullptr;
+    _accountMenu = nullptr;
+    _scroll = nullptr;
+    _footer = nullptr;
+
+    if (_wide) {
+        buildWide();
+    } else {
+        buildNarrow();
+    }
+    _built = true;
+    _arrangement->setGeometry(rect());
+    _arrangement->show();
+    _child->show();
+    if (_fab) {
+        _fab->show();
+        _fab->raise();
+    }
+    placeOverlays();
+}
+
+void Layout::buildWide()
+{
+    const auto& settings = ThemeCustomizer::instance();
+    _arrangement = new QWidget(this);
+    _arrangement->setObjectName(QStringLiteral("WideArrangement"));
+    auto* col = new QVBoxLayout(_arrangement);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* body = new QWidget(_arrangement);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _leftBar = new LeftBar(settings.leftBarCondensed, body);
+    row->addWidget(_leftBar);
+    _contentArea = new QWidget(body);
+    _contentArea->setObjectName(QStringLiteral("ContentArea"));
+    _contentArea->installEventFilter(this);
+    row->addWidget(_contentArea, 1);
+    col->addWidget(body, 1);
+    _footer = new LegalFooter(_arrangement);
+    col->addWidget(_footer);
+
+    _scroll = new QScrollArea(_contentArea);
+    _scroll->setObjectName(QStringLiteral("ContentScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setVerticalScrollBarPolicy(_scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _child->setMinimumHeight(0);
+    _scroll->setWidget(_child);
+    _topBar = new TopBar(_contentArea);
+    if (_fab) {
+        _fab->setParent(_contentArea);
+    }
+
+    _rightBar = new RightBar(this);
+    _rightBar->hide();
+    connect(_rightBar, &RightBar::closeRequested, this, &Layout::closeEndDrawer);
+    _endScrim = scrim(this, [this] { closeEndDrawer(); });
+    _edgeHandle = new QWidget(this);
+    _edgeHandle->setObjectName(QStringLiteral("EndDrawerEdge"));
+    _edgeHandle->installEventFilter(this);
+    placeWideContent();
+}
+
+void Layout::placeWideContent()
+{
+    if (!_contentArea) {
+        return;
+    }
+    const int w = _contentArea->width();
+    const int h = _contentArea->height();
+    const int top = static_cast<int>(FrameGeometry::topBarHeight + FrameGeometry::pageSpacing);
+    const int bottom = static_cast<int>(FrameGeometry::pageSpacing);
+    _scroll->setGeometry(0, top, w, std::max(0, h - top - bottom));
+    _topBar->setGeometry(0, 0, w, static_cast<int>(FrameGeometry::topBarHeight));
+    _topBar->raise();
+    if (_fab) {
+        const QSize s = _fab->sizeHint();
+        _fab->setGeometry(w - s.width() - 16, h - s.height() - 16, s.width(), s.height());
+        _fab->raise();
+    }
+}
+
+void Layout::buildNarrow()
+{
+    _arrangement = new QWidget(this);
+    _arrangement->setObjectName(QStringLiteral("NarrowArrangement"));
+    auto* col = new QVBoxLayout(_arrangement);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    _appBar = new QWidget(_arrangement);
+    _appBar->setObjectName(QStringLiteral("AppBar"));
+    _appBar->setFixedHeight(56);
+    _appBar->setAttribute(Qt::WA_StyledBackground);
+    _appBar->setStyleSheet(QStringLiteral("#AppBar { background: %1; }").arg(FrameColors::pageBackground().name()));
+    auto* bar = new QHBoxLayout(_appBar);
+    bar->setContentsMargins(8, 0, 20, 0);
+    bar->setSpacing(8);
+    auto* drawerButton = new GlyphButton(GlyphButton::Painter(&FrameShapes::menu), 22, _appBar);
+    drawerButton->setObjectName(QStringLiteral("DrawerButton"));
+    connect(drawerButton, &GlyphButton::clicked, this, &Layout::openDrawer);
+    bar->addWidget(drawerButton);
+    bar->addStretch(1);
+
+    auto* theme = new GlyphButton(FrameActions::themeIcon(), 18, _appBar);
+    theme->setObjectName(QStringLiteral("ThemeSwitch"));
+    connect(theme, &GlyphButton::clicked, this, [] { FrameActions::toggleTheme(); });
+    bar->addWidget(theme);
+
+    QPointer<Layout> self(this);
+    QWidget* flag = nullptr;
+    const QString code = ThemeCustomizer::instance().language.code();
+    const QString flagPath = LanguageSelector::flagPath(code);
+    if (!flagPath.isEmpty()) {
+        flag = new SvgImage(flagPath, QSize(24, 18), _appBar);
+    } else {
+        auto* l = new QLabel(code.toUpper(), _appBar);
+        l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(FrameColors::topBarForeground().name()));
+        flag = l;
+    }
+    _languageMenu = new CustomPopupMenu(
+        flag, {},
+        [self]() -> QWidget* {
+            return new LanguageSelector(125, 8, [self](const Language& lang) {
+                if (!self) {
+                    return;
+                }
+                if (self->_closeLanguage) {
+                    self->_closeLanguage();
+                }
+                FrameActions::changeLanguage(lang, self, [self] {
+                    if (self) {
+                        self->arrange(true);
+                    }
+                });
+            });
+        },
+        CustomPopupMenuPlacement::bottom, -36, 0, [this](std::function<void()> close) { _closeLanguage = close; },
+        _appBar);
+    _languageMenu->setObjectName(QStringLiteral("LanguageMenu"));
+    bar->addWidget(_languageMenu);
+
+    auto* bell = new GlyphButton(GlyphButton::Painter(&FrameShapes::bell), 18, _appBar);
+    bell->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _notificationsMenu = new CustomPopupMenu(
+        bell, [](bool) {},
+        [self]() -> QWidget* {
+            return new NotificationsMenuPanel([self] {
+                if (self && self->_closeNotifications) {
+                    self->_closeNotifications();
+                }
+            });
+        },
+        CustomPopupMenuPlacement::bottom, -210, 0,
+        [this](std::function<void()> close) { _closeNotifications = close; }, _appBar);
+    _notificationsMenu->setObjectName(QStringLiteral("NotificationsMenu"));
+    bar->addWidget(_notificationsMenu);
+
+    auto* avatar = new AvatarCircle(_appBar);
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _accountMenu = new CustomPopupMenu(
+        avatar, {}, [self]() -> QWidget* { return self ? self->buildAccountMenuContent() : new QWidget; },
+        CustomPopupMenuPlacement::bottom, -90, 4, [this](std::function<void()> close) { _closeAccount = close; },
+        _appBar);
+    _accountMenu->setObjectName(QStringLiteral("AccountMenu"));
+    bar->addWidget(_accountMenu);
+    col->addWidget(_appBar);
+
+    _scroll = new QScrollArea(_arrangement);
+    _scroll->setObjectName(QStringLiteral("ContentScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // Content that scrolls by itself takes its natural height in landscape
+    // (the whole page scrolls) and fills the viewport in portrait.
+    const bool landscape = width() >= height();
+    _child->setMinimumHeight(!_scrollable && landscape ? _child->sizeHint().height() : 0);
+    _scroll->setWidget(_child);
+    col->addWidget(_scroll, 1);
+    if (_fab) {
+        _fab->setParent(_scroll);
+    }
+    _footer = new LegalFooter(_arrangement);
+    col->addWidget(_footer);
+
+    _drawerScrim = scrim(this, [this] { closeDrawer(); });
+    _drawer = new LeftBar(false, this);
+    _drawer->setObjectName(QStringLiteral("NavigationDrawer"));
+    _drawer->hide();
+}
+
+QWidget* Layout::buildAccountMenuContent()
+{
+    auto* menu = new QWidget;
+    menu->setObjectName(QStringLiteral("NarrowAccountMenu"));
+    menu->setFixedWidth(200);
+    menu->setAttribute(Qt::WA_StyledBackground);
+    const QColor fg = FrameColors::contentForeground();
+    menu->setStyleSheet(QStringLiteral("#NarrowAccountMenu { background: %1; border-radius: 8px; border: 1px solid %2; }"
+                                       "QPushButton { border: none; background: transparent; text-align: left; }"
+                                       "QPushButton:hover { background: rgba(127,127,127,30); }"
+                                       "QLabel { color: %3; background: transparent; }")
+                            .arg(FrameColors::card().name(), FrameColors::border().name(), fg.name()));
+    auto* col = new QVBoxLayout(menu);
+    col->setContentsMargins(4, 4, 4, 4);
+    col->setSpacing(0);
+    const AccountMenu::Actions actions = FrameActions::accountActions(this);
+    QPointer<Layout> self(this);
+    auto add = [&](char32_t icon, const QString& key, bool danger, std::function<void()> act) {
+        auto* b = new QPushButton(menu);
+        b->setObjectName(QStringLiteral("AccountMenuEntry:") + key);
+        b->setFixedHeight(36);
+        b->setCursor(Qt::PointingHandCursor);
+        auto* h = new QHBoxLayout(b);
+        h->setContentsMargins(8, 0, 8, 0);
+        h->setSpacing(8);
+        auto* i = new QLabel(FrameIcons::glyph(icon), b);
+        i->setFont(FrameIcons::font(14));
+        auto* t = new QLabel(ShellText::tr(key), b);
+        QFont f = t->font();
+        f.setWeight(QFont::DemiBold);
+        t->setFont(f);
+        if (danger) {
+            i->setStyleSheet(QStringLiteral("color: #DC3545;"));
+            t->setStyleSheet(QStringLiteral("color: #DC3545;"));
+        }
+        i->setAttribute(Qt::WA_TransparentForMouseEvents);
+        t->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(i);
+        h->addWidget(t, 1);
+        col->addWidget(b);
+        connect(b, &QPushButton::clicked, menu, [self, act] {
+            if (self && self->_closeAccount) {
+                self->_closeAccount();
+            }
+            if (act) {
+                act();
+            }
+        });
+    };
+    add(0xE19F, QStringLiteral("profile_label"), false, actions.profile);
+    add(0xE5BD, QStringLiteral("tech_support"), false, actions.techSupport);
+    add(0xE117, QStringLiteral("issue_my_list"), false, actions.myIssues);
+    add(0xE0F9, QStringLiteral("about_program"), false, actions.about);
+    auto* line = new QWidget(menu);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(FrameColors::border().name()));
+    col->addWidget(line);
+    add(0xE10E, QStringLiteral("log_out"), true, actions.logout);
+    return menu;
+}
+
+void Layout::placeOverlays()
+{
+    if (_arrangement) {
+        _arrangement->setGeometry(rect());
+    }
+    if (_endScrim) {
+        _endScrim->setGeometry(rect());
+    }
+    if (_rightBar) {
+        _rightBar->setGeometry(width() - _rightBar->width(), 0, _rightBar->width(), height());
+    }
+    if (_edgeHandle) {
+        _edgeHandle->setGeometry(width() - 12, 60, 12, std::max(0, height() - 60));
+        _edgeHandle->raise();
+    }
+    if (_drawerScrim) {
+        _drawerScrim->setGeometry(rect());
+    }
+    if (_drawer) {
+        _drawer->setGeometry(0, 0, kDrawerWidth, height());
+    }
+    if (_endScrim && _endScrim->isVisible()) {
+        _endScrim->raise();
+        _rightBar->raise();
+    }
+    if (_drawerScrim && _drawerScrim->isVisible()) {
+        _drawerScrim->raise();
+        _drawer->raise();
+    }
+}
+
+bool Layout::isEndDrawerOpen() const
+{
+    return _rightBar && _rightBar->isVisible();
+}
+
+void Layout::openEndDrawer()
+{
+    if (!_rightBar) {
+        return;
+    }
+    _endScrim->show();
+    _rightBar->show();
+    placeOverlays();
+}
+
+void Layout::closeEndDrawer()
+{
+    if (_rightBar) {
+        _rightBar->hide();
+    }
+    if (_endScrim) {
+        _endScrim->hide();
+    }
+}
+
+bool Layout::isDrawerOpen() const
+{
+    return _drawer && _drawer->isVisible();
+}
+
+void Layout::openDrawer()
+{
+    if (!_drawer) {
+        return;
+    }
+    _drawerScrim->show();
+    _drawer->show();
+    placeOverlays();
+}
+
+void Layout::closeDrawer()
+{
+    if (_drawer) {
+        _drawer->hide();
+    }
+    if (_drawerScrim) {
+        _drawerScrim->hide();
+    }
+}
+
+bool Layout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _contentArea && event->type() == QEvent::Resize) {
+        placeWideContent();
+    } else if (watched == _contentArea && event->type() == QEvent::Paint) {
+        QPainter p(_contentArea);
+        p.fillRect(_contentArea->rect(), FrameColors::contentBackground());
+    } else if (watched == _edgeHandle) {
+        // A drag from the right window edge opens the settings drawer.
+        if (event->type() == QEvent::MouseButtonPress) {
+            _dragStartX = static_cast<int>(static_cast<QMouseEvent*>(event)->globalPosition().x());
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && _dragStartX >= 0) {
+            const int x = static_cast<int>(static_cast<QMouseEvent*>(event)->globalPosition().x());
+            if (_dragStartX - x > 20) {
+                _dragStartX = -1;
+                openEndDrawer();
+            }
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            _dragStartX = -1;
+            return true;
+        }
+    } else if (watched == _watchedWindow && event->type() == QEvent::Resize) {
+        // Window metrics changed: the language and account menus close,
+        // the notifications menu stays.
+        if (_closeLanguage) {
+            _closeLanguage();
+        }
+        if (_closeAccount) {
+            _closeAccount();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Layout::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), _wide ? FrameColors::contentBackground() : FrameColors::pageBackground());
+}
+
+void Layout::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (_watchedWindow != window()) {
+        // Follow the window this frame is shown in.
+        if (_watchedWindow) {
+            _watchedWindow->removeEventFilter(this);
+        }
+        _watchedWindow = window();
+        if (_watchedWindow != this) {
+            _watchedWindow->installEventFilter(this);
+        }
+    }
+}
