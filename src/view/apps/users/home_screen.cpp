@@ -1,0 +1,111 @@
+#include "view/apps/users/home_screen.h"
+
+#include "controller/frame_scheduler.h"
+#include "controller/layout/navigation_entry.h"
+#include "controller/layout/top_bar_actions_controller.h"
+#include "helpers/theme/theme_customizer.h"
+#include "view/app/shell_async.h"
+#include "view/app/shell_session.h"
+#include "view/app/shell_text.h"
+#include "view/layouts/frame_colors.h"
+#include "view/layouts/layout.h"
+#include "view/layouts/shell_navigation.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+HomeScreen::HomeScreen(QWidget* parent)
+    : HomeScreen(&HomeScreen::openDefaultLanding, parent)
+{
+}
+
+HomeScreen::HomeScreen(OpenLanding openLanding, QWidget* parent)
+    : QWidget(parent)
+    , _openLanding(std::move(openLanding))
+{
+    setObjectName(QStringLiteral("HomeScreen"));
+    _content = new QWidget;
+    auto* col = new QVBoxLayout(_content);
+    col->setContentsMargins(24, 24, 24, 24);
+    col->setAlignment(Qt::AlignCenter);
+    _progress = new QProgressBar(_content);
+    _progress->setRange(0, 0);
+    _progress->setTextVisible(false);
+    _progress->setFixedWidth(160);
+    col->addWidget(_progress, 0, Qt::AlignCenter);
+    _welcome = new QLabel(_content);
+    _welcome->setObjectName(QStringLiteral("Welcome"));
+    QFont f = _welcome->font();
+    f.setPixelSize(22);
+    f.setBold(true);
+    _welcome->setFont(f);
+    _welcome->setAlignment(Qt::AlignCenter);
+    col->addWidget(_welcome, 0, Qt::AlignCenter);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    _frame = new Layout(_content, nullptr, true, this);
+    lay->addWidget(_frame);
+
+    _themeListener = ThemeCustomizer::addListener(this, [this](const ThemeCustomizer&, const ThemeCustomizer&) {
+        rebuild();
+    });
+    rebuild();
+    QPointer<HomeScreen> self(this);
+    FrameScheduler::postFrame(this, [self] {
+        if (self) {
+            ShellAsync::detach([self]() -> QCoro::Task<> {
+                if (self) {
+                    co_await self->afterFirstFrame();
+                }
+            });
+        }
+    });
+}
+
+HomeScreen::~HomeScreen()
+{
+    ThemeCustomizer::removeListener(_themeListener);
+}
+
+void HomeScreen::rebuild()
+{
+    _progress->setVisible(_opening);
+    _welcome->setVisible(!_opening);
+    _welcome->setText(ShellText::tr(QStringLiteral("welcome")));
+    _welcome->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::contentForeground().name()));
+}
+
+QCoro::Task<void> HomeScreen::afterFirstFrame()
+{
+    QPointer<HomeScreen> self(this);
+    if (auto* actions = TopBarActionsController::find()) {
+        actions->clearActions();
+    }
+    if (_openLanding) {
+        co_await _openLanding();
+    }
+    if (!self) {
+        co_return;
+    }
+    _opening = false;
+    rebuild();
+    Q_EMIT openingFinished();
+}
+
+QString HomeScreen::defaultLandingRoute()
+{
+    return NavigationEntry::brandRoute(ShellSession::workspaceConnected(), ShellSession::user(),
+                                       ShellSession::privileged());
+}
+
+QCoro::Task<void> HomeScreen::openDefaultLanding()
+{
+    const QString route = defaultLandingRoute();
+    if (route != QStringLiteral("/")) {
+        ShellNavigation::replaceAll(route);
+    }
+    co_return;
+}
