@@ -65,6 +65,11 @@ Error404Screen::Error404Screen(QWidget* parent)
     });
 }
 
+Error404Controller* Error404Screen::controller() const
+{
+    return _controller.data();
+}
+
 Error404Screen::~Error404Screen()
 {
     delete _picture;

@@ -16,7 +16,7 @@ public:
     explicit Error404Screen(QWidget* parent = nullptr);
     ~Error404Screen() override;
 
-    Error404Controller* controller() const { return _controller.data(); }
+    Error404Controller* controller() const;
     QPushButton* backButton() const { return _back; }
     BubbleBackdrop* backdrop() const { return _backdrop; }
 

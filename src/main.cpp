@@ -1,0 +1,94 @@
+#include "di/locator.h"
+#include "view/app/my_app.h"
+#include "view/app/shell_startup.h"
+#include "view/app/startup_clock.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcMain, "morlan.startup")
+
+namespace {
+
+// The service endpoint of a local run: "--endpoint host:port" and
+// "--ca-file path" (an extra trusted CA certificate), or the environment
+// variables MORLAN_ENDPOINT and MORLAN_CA_FILE. Certificates are always
+// verified.
+ServiceEndpoint endpointFrom(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    QCommandLineOption endpoint(QStringLiteral("endpoint"), QStringLiteral("Service endpoint host:port."),
+                                QStringLiteral("host:port"));
+    QCommandLineOption caFile(QStringLiteral("ca-file"), QStringLiteral("Extra trusted CA certificate (PEM)."),
+                              QStringLiteral("path"));
+    parser.addOption(endpoint);
+    parser.addOption(caFile);
+    parser.parse(arguments);
+    ServiceEndpoint e;
+    e.target = parser.isSet(endpoint) ? parser.value(endpoint) : qEnvironmentVariable("MORLAN_ENDPOINT");
+    e.caFile = parser.isSet(caFile) ? parser.value(caFile) : qEnvironmentVariable("MORLAN_CA_FILE");
+    return e;
+}
+
+QByteArray residentMemoryLine()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& l : status.readAll().split('\n')) {
+            if (l.startsWith("VmRSS:")) {
+                return l.simplified();
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StartupClock::processStartMs();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    setServiceEndpoint(endpointFrom(arguments));
+
+    ShellStartup startup(argc, argv);
+    bool shown = false;
+    auto run = [&]() -> QCoro::Task<> {
+        shown = co_await startup.run(arguments);
+        if (!shown) {
+            if (auto* app = QCoreApplication::instance()) {
+                QTimer::singleShot(0, app, &QCoreApplication::quit);
+            }
+            co_return;
+        }
+        // The start-up time, from process start to the first painted window.
+        QObject::connect(startup.root(), &MyApp::firstFramePainted, startup.root(), [] {
+            const double ms = StartupClock::processStartMs();
+            qCInfo(lcMain, "first painted window after %.1f ms", ms);
+            if (qEnvironmentVariableIsSet("MORLAN_STARTUP_PROBE")) {
+                // Measurement runs: report, wait for the window to settle,
+                // report the idle resident memory and end.
+                std::printf("first painted window after %.1f ms\n", ms);
+                std::fflush(stdout);
+                QTimer::singleShot(1000, qApp, [] {
+                    std::printf("idle %s\n", residentMemoryLine().constData());
+                    std::fflush(stdout);
+                    QApplication::quit();
+                });
+            }
+        });
+    };
+    auto task = run();
+    if (QCoreApplication::instance() == nullptr) {
+        return 0; // the title bar of the OAuth window: nothing else to do
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,46 @@
+#include "routes/page_routes.h"
+
+#include "routes/page_route_guards.h"
+#include "routes/page_route_info.h"
+#include "view/apps/users/home_screen.h"
+#include "view/error_pages/error_404_screen.h"
+
+#include <QWidget>
+
+namespace {
+
+QWidget* emptyPage(const QString& name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("EmptyPage:") + name);
+    return page;
+}
+
+QWidget* buildScreen(PageScreen screen, const QString& name)
+{
+    switch (screen) {
+    case PageScreen::Home:
+        return new HomeScreen;
+    case PageScreen::Error404:
+        return new Error404Screen;
+    default:
+        // The screen comes with its own part of the program.
+        return emptyPage(name);
+    }
+}
+
+} // namespace
+
+QList<NamedRoute> getPageRoute()
+{
+    PageRouteGuards::rebuild();
+    QList<NamedRoute> routes;
+    for (const auto& info : PageRouteInfo::table()) {
+        NamedRoute r;
+        r.name = info.name;
+        r.builder = [screen = info.screen, name = info.name](const QVariant&) { return buildScreen(screen, name); };
+        r.guards = PageRouteGuards::build(info.guards);
+        routes.append(r);
+    }
+    return routes;
+}

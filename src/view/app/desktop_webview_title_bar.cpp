@@ -1,0 +1,6 @@
+#include "view/app/desktop_webview_title_bar.h"
+
+bool consumeDesktopWebViewTitleBar(const QStringList& arguments)
+{
+    return arguments.contains(desktopWebViewTitleBarArgument);
+}

@@ -1,0 +1,78 @@
+#include "view/app/my_app.h"
+
+#include "controller/controller_registry.h"
+#include "controller/layout/frame_geometry.h"
+#include "helpers/services/messages/app_tooltip_notifier.h"
+#include "helpers/theme/app_notifier.h"
+#include "routes/page_routes.h"
+#include "routes/route_names.h"
+#include "widgets/navigation/navigator.h"
+#include "widgets/overlay_host.h"
+#include "widgets/snackbar_presenter.h"
+#include "widgets/snackbar_view.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+
+MyApp::MyApp(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MyApp"));
+    setWindowTitle(QStringLiteral("Морлан"));
+    setLayoutDirection(Qt::LeftToRight);
+    _notifier = new AppNotifier(this);
+    _navigator = new Navigator(getPageRoute(), &ControllerRegistry::instance(), this);
+    NavigationService::setInstance(_navigator);
+    _stage = _navigator->host();
+    _stage->setParent(this);
+    OverlayHost::install(this);
+    _snackbars = new SnackbarPresenter(this, {}, this);
+    AppTooltipNotifier::instance().setSink(_snackbars);
+    _navigator->pushNamed(RouteNames::home);
+}
+
+MyApp::~MyApp()
+{
+    AppTooltipNotifier::instance().clearSink(_snackbars);
+}
+
+QWidget* MyApp::pageHost() const
+{
+    return _stage;
+}
+
+void MyApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyViewport();
+}
+
+void MyApp::applyViewport()
+{
+    const auto v = FrameGeometry::viewportFallback(QSizeF(size()));
+    _scaled = v.scaled;
+    const QSize layoutSize = v.layoutSize.toSize();
+    // Widgets cannot be scaled in place: a page smaller than the minimum is
+    // laid out at the minimum size and the window shows the part that fits,
+    // top left, with the rest reachable by enlarging the window.
+    _stage->setGeometry(0, 0, layoutSize.width(), layoutSize.height());
+}
+
+void MyApp::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+}
+
+bool MyApp::event(QEvent* event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !_firstFrameSeen) {
+        _firstFrameSeen = true;
+        // The end of the first frame: after the paint has been delivered.
+        QTimer::singleShot(0, this, [this] { Q_EMIT firstFramePainted(); });
+    }
+    return result;
+}

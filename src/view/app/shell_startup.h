@@ -1,0 +1,39 @@
+#pragma once
+
+#include "view/app/app_startup.h"
+
+#include <QPointer>
+
+class MyApp;
+
+// The program's start-up: every step of AppStartup done for real.
+class ShellStartup : public AppStartup {
+public:
+    // The process's arguments, for the application object made in step 2.
+    ShellStartup(int& argc, char** argv);
+    ~ShellStartup() override;
+
+    MyApp* root() const { return _root.data(); }
+
+    // Restores the saved session: the user, the role list and the avatar;
+    // on any failure the user counts as signed out. Never fails.
+    static QCoro::Task<> bootstrapSession();
+
+protected:
+    bool consumeDesktopWebViewTitleBar(const QStringList& arguments) override;
+    void ensureInitialized() override;
+    QCoro::Task<> initLocalStorage() override;
+    void setupLocator() override;
+    QCoro::Task<> initLanguage() override;
+    QCoro::Task<> changeLanguage() override;
+    QCoro::Task<> bootstrapAuth() override;
+    QCoro::Task<> fetchLegalBundle() override;
+    void initStyle() override;
+    void showRoot() override;
+    void onFirstFrame() override;
+
+private:
+    int& _argc;
+    char** _argv;
+    QPointer<MyApp> _root;
+};
