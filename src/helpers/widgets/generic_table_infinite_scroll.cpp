@@ -1,0 +1,128 @@
+#include "helpers/widgets/generic_table_infinite_scroll.h"
+
+#include "helpers/widgets/generic_table_state_manager.h"
+#include "helpers/widgets/table_scroll_controller.h"
+#include "helpers/widgets/table_viewport_paging.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcInfiniteScroll, "morlan.widgets.table.paging")
+
+GenericTableInfiniteScroll::GenericTableInfiniteScroll(GenericTableStateManager* stateManager,
+                                                       GenericTablePageSource source, QObject* parent)
+    : QObject(parent)
+    , _stateManager(stateManager)
+    , _source(std::move(source))
+{
+    if (stateManager) {
+        connect(stateManager, &GenericTableStateManager::columnFilterSet, this, &GenericTableInfiniteScroll::restart);
+    }
+}
+
+void GenericTableInfiniteScroll::start()
+{
+    if (_started) {
+        return;
+    }
+    _started = true;
+    ++_generation;
+    _lastPageCame = false;
+    load(_generation, std::nullopt, false);
+}
+
+void GenericTableInfiniteScroll::restart()
+{
+    _started = true;
+    ++_generation;
+    _lastPageCame = false;
+    load(_generation, std::nullopt, true);
+}
+
+void GenericTableInfiniteScroll::onScrolled()
+{
+    if (!_stateManager) {
+        return;
+    }
+    const TableScrollController* scroll = _stateManager->verticalScroll();
+    if (!scroll || !scroll->hasPosition()) {
+        return;
+    }
+    if (scroll->maxScrollExtent() > 0 && scroll->pixels() >= scroll->maxScrollExtent()) {
+        requestNext();
+    }
+}
+
+void GenericTableInfiniteScroll::onMovedPastLastRow()
+{
+    requestNext();
+}
+
+void GenericTableInfiniteScroll::requestNext()
+{
+    if (!_started || _running || _lastPageCame || !_stateManager) {
+        return;
+    }
+    const QList<GenericTableRow>& rows = _stateManager->rows();
+    std::optional<GenericTableRow> last;
+    if (!rows.isEmpty()) {
+        last = rows.constLast();
+    }
+    load(_generation, std::move(last), false);
+}
+
+void GenericTableInfiniteScroll::setRunning(bool running)
+{
+    if (_running == running) {
+        return;
+    }
+    _running = running;
+    if (_stateManager) {
+        _stateManager->setShowLoading(running);
+    }
+    Q_EMIT runningChanged(running);
+}
+
+QCoro::Task<void> GenericTableInfiniteScroll::load(quint64 generation, std::optional<GenericTableRow> lastRow,
+                                                   bool replace)
+{
+    if (!_source) {
+        co_return;
+    }
+    QPointer<GenericTableInfiniteScroll> self(this);
+    setRunning(true);
+    GenericTablePage page;
+    try {
+        page = co_await _source(std::move(lastRow));
+    } catch (const std::exception& e) {
+        if (self && generation == _generation) {
+            setRunning(false);
+            Q_EMIT pageFailed(QString::fromUtf8(e.what()));
+        }
+        co_return;
+    } catch (...) {
+        if (self && generation == _generation) {
+            setRunning(false);
+            Q_EMIT pageFailed(QStringLiteral("unknown error"));
+        }
+        co_return;
+    }
+    if (!self || generation != _generation || !_stateManager) {
+        // Closed meanwhile, or a newer request superseded this one.
+        co_return;
+    }
+    if (replace) {
+        if (TableScrollController* scroll = _stateManager->verticalScroll()) {
+            scroll->jumpTo(0);
+        }
+        _stateManager->removeAllRows();
+    }
+    _stateManager->appendRows(page.rows);
+    _lastPageCame = page.isLast;
+    setRunning(false);
+    _stateManager->notifyListeners();
+    if (!_lastPageCame && tableViewportNeedsMoreRows(_stateManager->verticalScroll())) {
+        requestNext();
+    }
+}

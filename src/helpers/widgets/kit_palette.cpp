@@ -1,0 +1,23 @@
+#include "helpers/widgets/kit_palette.h"
+
+#include "helpers/theme/admin_theme.h"
+#include "helpers/theme/app_theme.h"
+
+KitPalette KitPalette::current()
+{
+    const AppThemeData& theme = AppTheme::theme();
+    const ContentTheme& content = AdminTheme::theme().contentTheme;
+    KitPalette p;
+    p.dark = theme.dark;
+    p.primary = AppTheme::primaryColor();
+    p.onPrimary = theme.colorScheme.onPrimary;
+    p.surface = theme.colorScheme.surface;
+    p.onSurface = theme.colorScheme.onSurface;
+    p.card = theme.card;
+    p.divider = theme.divider;
+    p.outline = theme.colorScheme.outline;
+    p.shadow = theme.colorScheme.shadow;
+    p.contentBackground = content.background;
+    p.contentText = content.onBackground;
+    return p;
+}
