@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +17,7 @@
 #include <QtConcurrent>
 
 #include <QCoroFuture>
+#include <QCoroSignal>
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +38,25 @@ State &state() {
     return s;
 }
 
-// The chain of file writes: each one starts when the previous has finished.
-QFuture<bool> &writeTail() {
-    static QFuture<bool> tail = QtFuture::makeReadyFuture(true);
-    return tail;
+// Writes the file off the UI thread, one write at a time. Changes made
+// while a write runs are gathered into the next one, which snapshots the
+// values when it starts; each setter completes with the outcome of the
+// first write that holds its change.
+class PreferencesWriter : public QObject {
+    Q_OBJECT
+public:
+    quint64 changed = 0; // generation of the last change
+    quint64 saved = 0;   // generation the file holds (or failed to take)
+    bool lastOk = true;
+    bool running = false;
+
+Q_SIGNALS:
+    void written(quint64 generation, bool ok);
+};
+
+PreferencesWriter &writer() {
+    static PreferencesWriter *w = new PreferencesWriter;
+    return *w;
 }
 
 void requireOpen() {
@@ -91,13 +106,42 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
     return true;
 }
 
+QCoro::Task<void> runWriter() {
+    PreferencesWriter &w = writer();
+    w.running = true;
+    while (w.saved < w.changed) {
+        const quint64 generation = w.changed;
+        bool ok = false;
+        if (state().open) {
+            const QString path = state().path;
+            const QByteArray bytes = QJsonDocument(state().values).toJson(QJsonDocument::Indented);
+            ok = co_await QtConcurrent::run(&writeFile, path, bytes);
+        }
+        w.saved = generation;
+        w.lastOk = ok;
+        Q_EMIT w.written(generation, ok);
+    }
+    w.running = false;
+}
+
+// Completes when the file holds generation `generation`, with that write's outcome.
+QCoro::Task<bool> waitForWrite(quint64 generation) {
+    PreferencesWriter &w = writer();
+    if (w.saved >= generation)
+        co_return w.lastOk;
+    while (true) {
+        const auto [written, ok] = co_await qCoro(&w, &PreferencesWriter::written);
+        if (written >= generation)
+            co_return ok;
+    }
+}
+
 QCoro::Task<bool> persist() {
-    const QString path = state().path;
-    const QByteArray bytes = QJsonDocument(state().values).toJson(QJsonDocument::Indented);
-    QFuture<bool> next = writeTail().then(QtFuture::Launch::Async,
-                                          [path, bytes](bool) { return writeFile(path, bytes); });
-    writeTail() = next;
-    co_return co_await next;
+    PreferencesWriter &w = writer();
+    const quint64 generation = ++w.changed;
+    if (!w.running)
+        (void)runWriter();
+    co_return co_await waitForWrite(generation);
 }
 
 QCoro::Task<bool> put(QString key, QJsonValue value) {
@@ -156,8 +200,7 @@ QCoro::Task<void> LocalStorage::init(Options options) {
         options.secrets ? options.secrets : std::make_shared<KeychainSecretStore>();
 
     // Writes of an earlier store to the same file land first.
-    QFuture<bool> pending = writeTail();
-    co_await pending;
+    co_await flush();
     const LoadResult loaded = co_await QtConcurrent::run(&loadFile, path);
     if (!loaded.problem.isEmpty())
         qCWarning(lcStorage).noquote() << loaded.problem << "- starting with default preferences";
@@ -189,8 +232,7 @@ QString LocalStorage::defaultFilePath() {
 }
 
 QCoro::Task<bool> LocalStorage::flush() {
-    QFuture<bool> pending = writeTail();
-    co_return co_await pending;
+    co_return co_await waitForWrite(writer().changed);
 }
 
 bool LocalStorage::getLoggedInUser() {
@@ -389,3 +431,5 @@ std::optional<QStringList> LocalStorage::getStringList(const QString &key) {
 QCoro::Task<bool> LocalStorage::setStringList(QString key, QStringList values) {
     return put(key, toJsonArray(values));
 }
+
+#include "local_storage.moc"

@@ -18,7 +18,8 @@ class Language;
 // The program's preferences: one typed accessor per key, kept in a JSON file
 // in the application data folder. Reads are served from memory, so a value
 // written is returned by every later read at once; the file is replaced
-// atomically behind the scenes, one write after another in call order.
+// atomically off the UI thread, one write at a time, changes made during a
+// write being gathered into the next.
 // Setters complete with a success flag; callers may leave them unawaited.
 //
 // `init` must complete first. Before that most operations throw
@@ -42,8 +43,8 @@ public:
     static QCoro::Task<void> init();
     static QCoro::Task<void> init(Options options);
     static bool isInitialized();
-    // Forgets the open store (tests, or a profile switch); pending writes
-    // still complete.
+    // Forgets the open store (tests). Changes not yet written are dropped:
+    // flush first.
     static void close();
     static QString defaultFilePath();
     // Completes when every write queued so far has reached the file; true

@@ -1,0 +1,135 @@
+#include "core/app_assets.h"
+#include "core/test_run_task.h"
+#include "helpers/extensions/localization_extension.h"
+#include "helpers/services/localizations/translator.h"
+#include "helpers/services/storage/in_memory_secret_store.h"
+#include "helpers/services/storage/local_storage.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using morlan::test::runTask;
+
+namespace {
+
+const Language kEn = Language::getLanguageFromCode("en");
+const Language kRu = Language::getLanguageFromCode("ru");
+
+QString fixture(const char *name) {
+    return QStringLiteral(MORLAN_TEST_DATA_DIR "/") + QLatin1String(name);
+}
+
+class TranslatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Translator::reset();
+        LocalStorage::close();
+        runTask(LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+        AppAssets::setBaseDir(fixture("good"));
+    }
+    void TearDown() override {
+        runTask(LocalStorage::flush());
+        LocalStorage::close();
+        AppAssets::setBaseDir({});
+        Translator::reset();
+    }
+    QStringList recorded() const { return LocalStorage::getStringList("test_tr").value_or(QStringList()); }
+    QTemporaryDir dir;
+};
+
+TEST_F(TranslatorTest, LoadsTheFilesInOrderForTheLanguage) {
+    struct Case {
+        const char *key;
+        const char *en;
+        const char *ru;
+    };
+    const Case cases[] = {
+        {"ok", "OK", "Хорошо"},
+        {"shared_key", "Support", "Поддержка"}, // the later file wins
+        {"only_en", "Only English", "Only English"},
+        {"col_code", "col_code", "Код"},         // neither "en" nor the language: the key
+        {"list_form", "Save", "Сохранить"},
+        {"one_element", "Only", "one_element"},
+        {"null_second", "First", "null_second"},
+        {"plain_number", "plain_number", "plain_number"},
+    };
+    for (const Language &language : {kEn, kRu}) {
+        ASSERT_TRUE(runTask(Translator::changeLanguage(language)));
+        for (const Case &c : cases)
+            EXPECT_EQ(Translator::translate(c.key), QString::fromUtf8(language.index == 0 ? c.en : c.ru))
+                << c.key << " in " << language.code().toStdString();
+    }
+    EXPECT_TRUE(recorded().isEmpty());
+}
+
+TEST_F(TranslatorTest, VariantsFallBackToEnglishThenToTheText) {
+    ASSERT_TRUE(runTask(Translator::changeLanguage(kRu)));
+    EXPECT_EQ(Translator::translateVariant("col_name", "csv"), QStringLiteral("name"));
+    EXPECT_EQ(Translator::translateVariant("col_note", "csv"), QStringLiteral("Note"));
+    EXPECT_EQ(Translator::translateVariant("col_code", "csv"), QStringLiteral("Код"));
+    EXPECT_EQ(Translator::translateVariant("list_form", "csv"), QStringLiteral("Сохранить"));
+    EXPECT_EQ(Translator::translateVariant("col_name", "ru"), QStringLiteral("Наименование"));
+}
+
+TEST_F(TranslatorTest, ReplacesNamedParameters) {
+    ASSERT_TRUE(runTask(Translator::changeLanguage(kEn)));
+    EXPECT_EQ(LocalizationExtension::key("issue_files_count", {{"count", 3}}), QStringLiteral("3 files, 3 in all"));
+    // A value holding a later parameter's braces is replaced too.
+    EXPECT_EQ(Translator::translate("chain", {{"a", "{b}"}, {"b", "x"}}), QStringLiteral("x then x"));
+    EXPECT_EQ(Translator::translate("chain", {{"b", "{a}"}, {"a", "y"}}), QStringLiteral("y then y"));
+    EXPECT_EQ(Translator::translate("ok", {{"unused", 1}}), QStringLiteral("OK"));
+}
+
+TEST_F(TranslatorTest, MissingKeysShowTheirWordsAndAreRecordedOnce) {
+    struct Case {
+        const char *key;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"ws_document_title", "Ws Document Title"},
+        {"single", "Single"},
+        {"a__b", "a__b"},
+        {"_lead", "_lead"},
+        {"trail_", "trail_"},
+        {"", ""},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases)
+            EXPECT_EQ(LocalizationExtension::key(c.key), QString::fromUtf8(c.shown)) << c.key;
+    }
+    EXPECT_EQ(recorded(), (QStringList{"ws_document_title", "single", "a__b", "_lead", "trail_", ""}));
+    ASSERT_TRUE(runTask(Translator::changeLanguage(kEn)));
+    EXPECT_EQ(Translator::translate("still_missing_{n}", {{"n", 2}}), QStringLiteral("Still Missing 2"));
+}
+
+TEST_F(TranslatorTest, TheRecordOfMissingKeysIsBounded) {
+    for (int i = 0; i < Translator::maxRecordedMissingKeys + 50; ++i)
+        Translator::translate(QStringLiteral("missing_%1").arg(i));
+    EXPECT_EQ(recorded().size(), Translator::maxRecordedMissingKeys);
+    EXPECT_EQ(recorded().first(), QStringLiteral("missing_0"));
+}
+
+TEST_F(TranslatorTest, ABrokenFileIsSkippedAndTheOthersLoad) {
+    AppAssets::setBaseDir(fixture("broken"));
+    ASSERT_TRUE(runTask(Translator::changeLanguage(kRu)));
+    EXPECT_EQ(Translator::translate("ok"), QStringLiteral("Хорошо"));
+}
+
+TEST_F(TranslatorTest, WithNothingLoadableThePreviousTablesStay) {
+    ASSERT_TRUE(runTask(Translator::changeLanguage(kEn)));
+    for (const char *set : {"allbroken", "missing"}) {
+        AppAssets::setBaseDir(fixture(set));
+        EXPECT_FALSE(runTask(Translator::changeLanguage(kRu))) << set;
+        EXPECT_EQ(Translator::translate("ok"), QStringLiteral("OK")) << set;
+    }
+}
+
+TEST_F(TranslatorTest, BeforeAnyLoadEveryTextIsItsMissingForm) {
+    EXPECT_FALSE(Translator::hasTables());
+    EXPECT_EQ(Translator::translate("msg_error"), QStringLiteral("Msg Error"));
+    LocalStorage::close();
+    EXPECT_EQ(Translator::translate("no_store_yet"), QStringLiteral("No Store Yet"));
+}
+
+} // namespace
