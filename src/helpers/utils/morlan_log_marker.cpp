@@ -5,7 +5,7 @@
 namespace {
 
 const QRegularExpression &markerPattern() {
-    static const QRegularExpression re(QStringLiteral("^\\{morlan=\"([^\"]+)\"\\}"));
+    static const QRegularExpression re(QStringLiteral("\\{morlan=\"([^\"]+)\"\\}"));
     return re;
 }
 
