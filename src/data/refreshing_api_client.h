@@ -55,7 +55,7 @@ public:
     static inline const QString kWorkspaceRequired = QStringLiteral("Требуется подключение к рабочему пространству");
     static inline const QString kSessionExpired = QStringLiteral("Сессия истекла, выполните вход заново");
 
-private:
+protected:
     template <class R>
     using Op = std::function<QCoro::Task<R>(QString token)>;
 
@@ -66,6 +66,7 @@ private:
     template <class R, class C, class... P, class... A>
     QCoro::Task<R> forward(QString operation, QCoro::Task<R> (C::*fn)(P...), A... args);
 
+private:
     template <class R>
     QCoro::Task<R> _withAuthRetry(Op<R> op);
     template <class R>

@@ -48,7 +48,9 @@ QCoro::Task<std::optional<QByteArray>> AvatarCache::readDisk(QString key) const
     if (!isDigestKey(key))
         co_return std::nullopt;
     const QString path = _directory + QLatin1Char('/') + key;
-    co_return co_await QtConcurrent::run([path]() -> std::optional<QByteArray> {
+    // Started apart from the co_await: a lambda temporary inside a co_await
+    // expression is destroyed twice by GCC 12.
+    QFuture<std::optional<QByteArray>> reading = QtConcurrent::run([path]() -> std::optional<QByteArray> {
         QFile f(path);
         if (!f.exists() || f.size() > kMaxDiskBytes || !f.open(QIODevice::ReadOnly))
             return std::nullopt;
@@ -57,6 +59,7 @@ QCoro::Task<std::optional<QByteArray>> AvatarCache::readDisk(QString key) const
             return std::nullopt;
         return data;
     });
+    co_return co_await reading;
 }
 
 QCoro::Task<void> AvatarCache::writeDisk(QString key, QByteArray bytes) const
@@ -64,7 +67,7 @@ QCoro::Task<void> AvatarCache::writeDisk(QString key, QByteArray bytes) const
     if (!isDigestKey(key))
         co_return;
     const QString dir = _directory;
-    co_await QtConcurrent::run([dir, key, bytes]() {
+    QFuture<void> writing = QtConcurrent::run([dir, key, bytes]() {
         if (!QDir().mkpath(dir))
             return;
         QSaveFile f(dir + QLatin1Char('/') + key);
@@ -76,6 +79,7 @@ QCoro::Task<void> AvatarCache::writeDisk(QString key, QByteArray bytes) const
         }
         f.commit();
     });
+    co_await writing;
 }
 
 QCoro::Task<void> AvatarCache::put(QString avatarId, QByteArray bytes)

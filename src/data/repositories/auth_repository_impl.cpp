@@ -1,0 +1,142 @@
+#include "data/repositories/auth_repository_impl.h"
+
+#include "data/errors/session_expired_exception.h"
+#include "data/repositories/mappers.h"
+#include "data/tokens/auth_token_manager.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAuthRepository, "morlan.data.auth")
+
+AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<ApiClient> client, std::shared_ptr<AuthTokenManager> tokens,
+                                       RefreshingApiClient::OnSessionExpired onSessionExpired)
+    : _client(std::move(client))
+    , _tokens(std::move(tokens))
+{
+    std::shared_ptr<AuthTokenManager> t = _tokens;
+    _session = std::make_unique<RefreshingApiClient>(
+        _client,
+        [t]() -> std::optional<TokenPairModel> {
+            if (const auto &pair = t->cached())
+                return toModel(*pair);
+            return std::nullopt;
+        },
+        [t](TokenPairModel pair) { return t->save(toDomain(pair)); },
+        [t]() { return t->clear(); },
+        [expired = std::move(onSessionExpired)](bool silent) -> QCoro::Task<void> {
+            if (expired)
+                co_await expired(silent);
+        });
+}
+
+AuthRepositoryImpl::~AuthRepositoryImpl() = default;
+
+QCoro::Task<AuthSession> AuthRepositoryImpl::_readSession() {
+    const UserModel user = co_await _session->getCurrentUser(QString());
+    co_return AuthSession{toDomain(user)};
+}
+
+QCoro::Task<AuthSession> AuthRepositoryImpl::login(QString email, QString password) {
+    const TokenPair pair = toDomain(co_await _client->login(email, password));
+    co_await _tokens->save(pair);
+    co_return co_await _readSession();
+}
+
+QCoro::Task<AuthSession> AuthRepositoryImpl::loginWithTokens(QString accessToken, QString refreshToken) {
+    const TokenPair pair{accessToken, refreshToken};
+    co_await _tokens->save(pair);
+    co_return co_await _readSession();
+}
+
+bool AuthRepositoryImpl::rejectsSession(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SessionExpiredException &) {
+        return true;
+    } catch (const ApiException &e) {
+        // The service answered: with an application code (an expired
+        // session, a blocked or deleted account, ...) or refusing the
+        // token. Timeouts, an unreachable host and server faults say
+        // nothing about the session.
+        if (e.code)
+            return e.httpStatus < 500;
+        return e.httpStatus == 401 || e.httpStatus == 403 || e.grpcCode == 16 || e.grpcCode == 7;
+    } catch (const GrpcCallError &e) {
+        return e.code == 16 || e.code == 7;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<std::optional<AuthSession>> AuthRepositoryImpl::loadSavedSession() {
+    std::optional<TokenPair> pair;
+    try {
+        pair = co_await _tokens->load();
+    } catch (const std::exception &e) {
+        qCWarning(lcAuthRepository) << "saved session could not be read:" << e.what();
+        co_return std::nullopt;
+    }
+    if (!pair || pair->accessToken.isEmpty() || pair->refreshToken.isEmpty())
+        co_return std::nullopt;
+
+    std::exception_ptr failure;
+    try {
+        co_return co_await _readSession();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (rejectsSession(failure)) {
+        try {
+            co_await _tokens->clear();
+        } catch (const std::exception &e) {
+            qCWarning(lcAuthRepository) << "saved session could not be cleared:" << e.what();
+        }
+    } else {
+        qCInfo(lcAuthRepository) << "saved session kept: the service could not be asked";
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> AuthRepositoryImpl::logout() {
+    const std::optional<TokenPair> &pair = _tokens->cached();
+    const QString token = pair ? pair->accessToken : QString();
+    if (!token.isEmpty()) {
+        std::exception_ptr failure;
+        try {
+            co_await _session->logout(QString());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            co_await _tokens->clear();
+            std::rethrow_exception(failure);
+        }
+    }
+    co_await _tokens->clear();
+}
+
+QCoro::Task<OAuthStartResult> AuthRepositoryImpl::oauthStart(QString provider, QString redirectUri) {
+    co_return toDomain(co_await _client->oauthStart(provider, redirectUri));
+}
+
+QCoro::Task<OAuthCompleteResult> AuthRepositoryImpl::oauthComplete(OAuthCompleteParams params) {
+    co_return toDomain(co_await _client->oauthComplete(params));
+}
+
+QCoro::Task<QString> AuthRepositoryImpl::registerUser(QString email, QString language, LegalAcceptance legal,
+                                                      QString name, QString password) {
+    co_return co_await _client->registerUser(email, language, legal, name, password);
+}
+
+QCoro::Task<void> AuthRepositoryImpl::verifyEmail(QString code, QString email) {
+    co_await _client->verifyEmail(code, email);
+}
+
+QCoro::Task<void> AuthRepositoryImpl::resendVerificationEmail(QString email, QString language) {
+    co_await _client->resendVerificationEmail(email, language);
+}
+
+QCoro::Task<void> AuthRepositoryImpl::requestPasswordReset(QString email, QString language) {
+    co_await _client->requestPasswordReset(email, language);
+}

@@ -1,0 +1,13 @@
+#include "data/repositories/check_repository_impl.h"
+
+#include "data/clients/api_client.h"
+#include "data/repositories/mappers.h"
+
+CheckRepositoryImpl::CheckRepositoryImpl(std::shared_ptr<ApiClient> client)
+    : _client(std::move(client))
+{
+}
+
+QCoro::Task<HealthStatus> CheckRepositoryImpl::health() {
+    co_return toDomain(co_await _client->health());
+}

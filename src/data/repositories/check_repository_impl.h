@@ -1,0 +1,18 @@
+#pragma once
+
+#include "domain/repositories/check_repository.h"
+
+#include <memory>
+
+class ApiClient;
+
+// The service's health, over "baseClient" (no token needed).
+class CheckRepositoryImpl : public CheckRepository {
+public:
+    explicit CheckRepositoryImpl(std::shared_ptr<ApiClient> client);
+
+    QCoro::Task<HealthStatus> health() override;
+
+private:
+    std::shared_ptr<ApiClient> _client;
+};

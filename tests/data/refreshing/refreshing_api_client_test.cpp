@@ -1,0 +1,415 @@
+// RefreshingApiClient around a GrpcApiClient, against the local test
+// service: refresh before and after a rejection, single flight, session
+// expiry, workspace reconnect.
+
+#include "core/network_debug_log_store.h"
+#include "core/token_storage_in_memory.h"
+#include "data/errors/api_exception.h"
+#include "data/errors/session_expired_exception.h"
+#include "data/grpc/grpc_channel_factory.h"
+#include "data/grpc_api_client.h"
+#include "data/models/token_pair_mappers.h"
+#include "data/refreshing_api_client.h"
+#include "data/tokens/auth_token_manager.h"
+#include "data/tokens/ws_token_manager.h"
+#include "domain/errors/state_exception.h"
+
+#include "app_error.h"
+#include "auth_service.h"
+#include "auth_state.h"
+#include "jwt_helper.h"
+#include "test_service.h"
+#include "user_service_state.h"
+
+#include "user.pb.h"
+
+#include "data/refreshing/run_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+using morlan::test::runToEnd;
+using testservice::AppError;
+using testservice::errorStatus;
+
+namespace {
+
+constexpr const char *kCurrentUser = "/morlan.UserService/GetCurrentUser";
+constexpr const char *kRefresh = "/morlan.AuthService/RefreshToken";
+
+// The refreshing client with a way to run any of its policies over a real
+// RPC: the policy comes from the named operation, the call is GetCurrentUser.
+class ProbeClient : public RefreshingApiClient {
+public:
+    using RefreshingApiClient::RefreshingApiClient;
+
+    QCoro::Task<UserModel> currentUserAs(QString policyOperation) {
+        return call(policyOperation, &ApiClient::getCurrentUser);
+    }
+};
+
+grpc::Status rejected401() {
+    // HTTP 401 without an application code.
+    return errorStatus(grpc::StatusCode::UNAUTHENTICATED, "unauthorized",
+                       AppError{.reason = "", .http = 401, .grpc = std::nullopt, .messageEn = "Unauthorized",
+                                .messageRu = "", .detail = std::nullopt});
+}
+
+grpc::Status withCode(grpc::StatusCode status, const std::string &code, int http) {
+    return errorStatus(status, "failed",
+                       AppError{.reason = code, .http = http, .grpc = std::nullopt, .messageEn = "Failed " + code,
+                                .messageRu = "", .detail = std::nullopt});
+}
+
+template <typename T>
+QCoro::Task<std::vector<std::exception_ptr>> settleAll(std::vector<QCoro::Task<T>> tasks) {
+    std::vector<std::exception_ptr> outcomes;
+    for (auto &t : tasks) {
+        try {
+            co_await t;
+            outcomes.push_back(nullptr);
+        } catch (...) {
+            outcomes.push_back(std::current_exception());
+        }
+    }
+    co_return outcomes;
+}
+
+class RefreshingApiClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service.start();
+        NetworkDebugLogStore::instance().setWriter([this](const QString &entry) { log.append(entry); });
+        base = std::make_shared<GrpcApiClient>(GrpcChannelFactory::create(
+            QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
+        storage = std::make_shared<InMemoryTokenStorage>();
+        tokens = std::make_shared<AuthTokenManager>(storage);
+        wsTokens = std::make_shared<WsTokenManager>(*tokens);
+        client = std::make_unique<ProbeClient>(
+            base,
+            [this]() -> std::optional<TokenPairModel> {
+                return tokens->cached() ? std::optional(toModel(*tokens->cached())) : std::nullopt;
+            },
+            [this](TokenPairModel pair) { return tokens->save(toDomain(pair)); },
+            [this]() -> QCoro::Task<void> {
+                co_await tokens->clear();
+                wsTokens->clear();
+            },
+            [this](bool silent) -> QCoro::Task<void> {
+                expiredCalls.push_back(silent);
+                co_return;
+            },
+            [this]() { return wsTokens->cachedModel(); },
+            [this](TokenPairModel pair) -> QCoro::Task<void> {
+                wsTokens->save(toDomain(pair));
+                co_return;
+            },
+            [this]() -> QCoro::Task<TokenPairModel> {
+                ++reconnects;
+                co_return TokenPairModel::fromProto(testservice::openSession(service.state(), userId));
+            });
+        userId = service.state().with<testservice::UserAccounts>(
+            [](testservice::UserAccounts &a) { return a.add("ann@example.test", "Ann", "password1", 4); });
+    }
+
+    void TearDown() override { NetworkDebugLogStore::instance().setWriter({}); }
+
+    // Signs the user in: a fresh pair from the service, kept as the global pair.
+    TokenPair signIn() {
+        const TokenPair pair = toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), userId)));
+        runToEnd(tokens->save(pair));
+        return pair;
+    }
+
+    std::string issueAccess(std::chrono::seconds ttl) {
+        return testservice::issueAccessToken(service.state(), userId, ttl);
+    }
+
+    int logged(const QString &method) const {
+        int n = 0;
+        for (const QString &e : log)
+            n += e.contains(QStringLiteral("AUTH ") + method + QLatin1Char(' ')) ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::string> tokensSentTo(const char *method) {
+        std::vector<std::string> out;
+        for (const auto &c : service.recorder().callsTo(method))
+            out.push_back(c.header("authorization").value_or(""));
+        return out;
+    }
+
+    testservice::TestService service;
+    QStringList log;
+    std::shared_ptr<GrpcApiClient> base;
+    std::shared_ptr<InMemoryTokenStorage> storage;
+    std::shared_ptr<AuthTokenManager> tokens;
+    std::shared_ptr<WsTokenManager> wsTokens;
+    std::unique_ptr<ProbeClient> client;
+    std::string userId;
+    std::vector<bool> expiredCalls;
+    int reconnects = 0;
+};
+
+} // namespace
+
+TEST_F(RefreshingApiClientTest, ConcurrentRejectionsShareOneRefreshAndRepeatOnce) {
+    signIn();
+    service.faults().failNext(kCurrentUser, rejected401(), 3);
+    // The refresh answers late, so that all three rejections meet it running.
+    service.faults().delayNext(kRefresh, 300ms);
+
+    std::vector<QCoro::Task<UserModel>> calls;
+    for (int i = 0; i < 3; ++i)
+        calls.push_back(client->getCurrentUser(QString()));
+    const auto outcomes = runToEnd(settleAll(std::move(calls)));
+
+    for (const auto &o : outcomes)
+        EXPECT_EQ(o, nullptr);
+    EXPECT_EQ(service.recorder().count(kRefresh), 1u);
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 6u);
+    EXPECT_EQ(logged(QStringLiteral("REFRESH_TOKEN_START")), 1);
+    EXPECT_EQ(logged(QStringLiteral("REFRESH_TOKEN_WAIT")), 2);
+    EXPECT_EQ(logged(QStringLiteral("REFRESH_TOKEN_SUCCESS")), 1);
+    // The three repetitions carry the refreshed token.
+    const auto sent = tokensSentTo(kCurrentUser);
+    const std::string fresh = "Bearer " + tokens->cached()->accessToken.toStdString();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), fresh), 3);
+}
+
+TEST_F(RefreshingApiClientTest, TokenAboutToExpireIsRefreshedBeforeTheCall) {
+    const TokenPair pair = signIn();
+    runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(3s)), pair.refreshToken}));
+
+    const UserModel user = runToEnd(client->getCurrentUser(QString()));
+
+    EXPECT_EQ(user.id.toStdString(), userId);
+    EXPECT_EQ(service.recorder().count(kRefresh), 1u);
+    ASSERT_EQ(service.recorder().count(kCurrentUser), 1u);
+    EXPECT_EQ(tokensSentTo(kCurrentUser).front(), "Bearer " + tokens->cached()->accessToken.toStdString());
+    EXPECT_NE(tokens->cached()->refreshToken, pair.refreshToken);
+}
+
+TEST_F(RefreshingApiClientTest, RejectionAfterARefreshReachesTheCallerWithoutAnother) {
+    // Refreshed up front, then rejected.
+    const TokenPair pair = signIn();
+    runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(3s)), pair.refreshToken}));
+    service.faults().failNext(kCurrentUser, rejected401());
+    EXPECT_THROW(runToEnd(client->getCurrentUser(QString())), ApiException);
+    EXPECT_EQ(service.recorder().count(kRefresh), 1u);
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 1u);
+
+    // Rejected, refreshed, rejected again.
+    service.recorder().clear();
+    service.faults().failNext(kCurrentUser, rejected401(), 2);
+    try {
+        runToEnd(client->getCurrentUser(QString()));
+        ADD_FAILURE() << "expected the second rejection";
+    } catch (const ApiException &e) {
+        EXPECT_EQ(e.httpStatus, 401);
+    }
+    EXPECT_EQ(service.recorder().count(kRefresh), 1u);
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 2u);
+    EXPECT_TRUE(expiredCalls.empty());
+}
+
+TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
+    struct Case {
+        const char *name;
+        std::optional<grpc::Status> refreshFailure; // none: the refresh token is missing
+    };
+    const Case cases[] = {
+        {"20000", withCode(grpc::StatusCode::UNAUTHENTICATED, "20000", 401)},
+        {"20002", withCode(grpc::StatusCode::UNAUTHENTICATED, "20002", 401)},
+        {"20003", withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401)},
+        {"20004", withCode(grpc::StatusCode::UNAUTHENTICATED, "20004", 401)},
+        {"401 without code", rejected401()},
+        {"plain UNAUTHENTICATED", grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "token revoked")},
+        {"no refresh token", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expiredCalls.clear();
+        service.recorder().clear();
+        const TokenPair pair = signIn();
+        runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(-10s)),
+                                       c.refreshFailure ? pair.refreshToken : QString()}));
+        wsTokens->save(TokenPair{QStringLiteral("ws-access"), QStringLiteral("ws-refresh")});
+        if (c.refreshFailure)
+            service.faults().failNext(kRefresh, *c.refreshFailure);
+        service.faults().delayNext(kRefresh, 100ms);
+
+        std::vector<QCoro::Task<UserModel>> calls;
+        calls.push_back(client->getCurrentUser(QString()));
+        calls.push_back(client->getCurrentUser(QString()));
+        const auto outcomes = runToEnd(settleAll(std::move(calls)));
+
+        for (const auto &o : outcomes) {
+            try {
+                std::rethrow_exception(o);
+            } catch (const SessionExpiredException &e) {
+                EXPECT_EQ(e.message, QStringLiteral("Сессия истекла, выполните вход заново"));
+            } catch (...) {
+                ADD_FAILURE() << "expected SessionExpiredException";
+            }
+        }
+        EXPECT_EQ(expiredCalls, std::vector<bool>{false});
+        EXPECT_FALSE(tokens->cached().has_value());
+        EXPECT_FALSE(wsTokens->cached().has_value());
+        EXPECT_TRUE(storage->entries.value(TokenStorage::kAccessTokenKey).isEmpty());
+        EXPECT_EQ(service.recorder().count(kCurrentUser), 0u);
+        EXPECT_EQ(logged(QStringLiteral("SESSION_EXPIRED")), 1);
+        log.clear();
+        service.faults().clear();
+    }
+}
+
+TEST_F(RefreshingApiClientTest, RefreshThatCannotReachTheServiceKeepsTheSession) {
+    const TokenPair pair = signIn();
+    const TokenPair expired{QString::fromStdString(issueAccess(-10s)), pair.refreshToken};
+    runToEnd(tokens->save(expired));
+    wsTokens->save(TokenPair{QStringLiteral("ws-access"), QStringLiteral("ws-refresh")});
+    service.faults().failNext(kRefresh, grpc::Status(grpc::StatusCode::UNAVAILABLE, "connection refused"));
+
+    try {
+        runToEnd(client->getCurrentUser(QString()));
+        ADD_FAILURE() << "expected the network failure";
+    } catch (const ApiException &e) {
+        EXPECT_EQ(e.httpStatus, 503);
+        EXPECT_EQ(e.clientKey, QStringLiteral("common.network_error"));
+    }
+    EXPECT_EQ(tokens->cached(), expired);
+    EXPECT_TRUE(wsTokens->cached().has_value());
+    EXPECT_TRUE(expiredCalls.empty());
+    EXPECT_EQ(logged(QStringLiteral("REFRESH_TOKEN_FAIL")), 1);
+    EXPECT_EQ(logged(QStringLiteral("SESSION_EXPIRED")), 0);
+}
+
+TEST_F(RefreshingApiClientTest, LateRejectionUsesThePairAnotherCallAlreadyRefreshed) {
+    signIn();
+    // The first call is rejected late, after the second one's refresh.
+    testservice::Fault late = testservice::Fault::fail(rejected401());
+    late.delay = 600ms;
+    service.faults().add(kCurrentUser, late);
+    auto first = client->getCurrentUser(QString());
+    ASSERT_TRUE(service.recorder().waitForCount(1, kCurrentUser));
+    service.faults().failNext(kCurrentUser, rejected401());
+    auto second = client->getCurrentUser(QString());
+
+    std::vector<QCoro::Task<UserModel>> calls;
+    calls.push_back(std::move(first));
+    calls.push_back(std::move(second));
+    const auto outcomes = runToEnd(settleAll(std::move(calls)));
+
+    EXPECT_EQ(outcomes[0], nullptr);
+    EXPECT_EQ(outcomes[1], nullptr);
+    EXPECT_EQ(service.recorder().count(kRefresh), 1u);
+    EXPECT_EQ(logged(QStringLiteral("REFRESH_TOKEN_SKIP")), 1);
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 4u);
+}
+
+TEST_F(RefreshingApiClientTest, WorkspaceContextErrorReconnectsWhileAWorkspaceIsHeld) {
+    signIn();
+    const TokenPair ws = toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), userId)));
+    wsTokens->save(ws);
+    service.faults().failNext(kCurrentUser, withCode(grpc::StatusCode::FAILED_PRECONDITION, "21024", 409));
+
+    runToEnd(client->currentUserAs(QStringLiteral("disconnect"))); // a workspace-data operation
+
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(service.recorder().count(kRefresh), 0u);
+    const auto sent = tokensSentTo(kCurrentUser);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "Bearer " + ws.accessToken.toStdString());
+    EXPECT_EQ(sent[1], "Bearer " + wsTokens->cached()->accessToken.toStdString());
+    EXPECT_NE(wsTokens->cached()->accessToken, ws.accessToken);
+}
+
+TEST_F(RefreshingApiClientTest, WorkspaceContextErrorWithoutWorkspaceRefreshesTheGlobalPair) {
+    const TokenPair pair = signIn();
+    service.faults().failNext(kCurrentUser, withCode(grpc::StatusCode::FAILED_PRECONDITION, "21028", 409));
+
+    runToEnd(client->currentUserAs(QStringLiteral("disconnect")));
+
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_EQ(service.recorder().count(kRefresh), 1u);
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 2u);
+    EXPECT_NE(tokens->cached()->accessToken, pair.accessToken);
+}
+
+TEST_F(RefreshingApiClientTest, MissingTokensFailBeforeAnythingIsSent) {
+    struct Case {
+        const char *operation;
+        bool signedIn;
+        QString message;
+    };
+    const Case cases[] = {
+        {"getCurrentUser", false, QStringLiteral("Необходима авторизация")},
+        {"disconnect", false, QStringLiteral("Необходима авторизация")},
+        {"deleteWsUnit", true, QStringLiteral("Требуется подключение к рабочему пространству")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operation);
+        runToEnd(tokens->clear());
+        if (c.signedIn)
+            signIn();
+        try {
+            runToEnd(client->currentUserAs(QString::fromLatin1(c.operation)));
+            ADD_FAILURE() << "expected StateException";
+        } catch (const StateException &e) {
+            EXPECT_EQ(e.message, c.message);
+        }
+    }
+    EXPECT_EQ(service.recorder().count(), 0u);
+}
+
+TEST_F(RefreshingApiClientTest, WorkspaceOnlyPolicyReconnectsAnExpiredWorkspaceToken) {
+    signIn();
+    wsTokens->save(TokenPair{QString::fromStdString(issueAccess(-10s)), QStringLiteral("ws-refresh")});
+
+    runToEnd(client->currentUserAs(QStringLiteral("deleteWsUnit")));
+
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 1u);
+    EXPECT_EQ(service.recorder().count(kRefresh), 0u);
+}
+
+TEST(RefreshingApiClientRules, WhichFailuresRefresh) {
+    struct Case {
+        const char *name;
+        ApiException e;
+        bool refresh;
+    };
+    const Case cases[] = {
+        {"expiry code", ApiException(401, 20003, 16, QStringLiteral("expired")), true},
+        {"other code", ApiException(401, 20001, 16, QStringLiteral("wrong password")), false},
+        {"401 without code", ApiException(401, std::nullopt, 16, QStringLiteral("unauthorized")), true},
+        {"client's own 401", ApiException::client(401, QStringLiteral("auth.unauthorized"),
+                                                   QStringLiteral("Необходима авторизация")),
+         false},
+        {"plain UNAUTHENTICATED", ApiException::client(0, QStringLiteral("common.unknown_error"),
+                                                       QStringLiteral("token revoked"), 16),
+         true},
+        {"network", ApiException::client(503, QStringLiteral("common.network_error"), QString(), 14), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RefreshingApiClient::_shouldRefreshApi(c.e), c.refresh) << c.name;
+}
+
+TEST_F(RefreshingApiClientTest, DebugDirectRefresh) {
+    const TokenPair pair = signIn();
+    const TokenPairModel fresh = runToEnd(base->refreshToken(pair.accessToken, pair.refreshToken));
+    EXPECT_FALSE(fresh.accessToken.isEmpty());
+}
+
+TEST_F(RefreshingApiClientTest, DebugDirectUser) {
+    const TokenPair pair = signIn();
+    const UserModel u = runToEnd(base->getCurrentUser(pair.accessToken));
+    EXPECT_FALSE(u.id.isEmpty());
+}
+TEST_F(RefreshingApiClientTest, DebugDirectHealth) {
+    const auto h = runToEnd(base->health());
+    EXPECT_FALSE(h.version.isEmpty());
+}

@@ -1,0 +1,136 @@
+// AuthService: the session-expiry flow, the own sign-out, permission checks.
+
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/auth/workspace_session_service.h"
+
+#include "data/refreshing/run_to_end.h"
+
+#include <QCoroTimer>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using morlan::test::runToEnd;
+
+namespace {
+
+QCoro::Task<void> pause(int ms) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+QCoro::Task<void> awaitAll(QCoro::Task<void> a, QCoro::Task<void> b) {
+    co_await a;
+    co_await b;
+}
+
+class AuthServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auth.clearSession();
+        auth.setSessionExpiredPresenter([this]() -> QCoro::Task<void> {
+            ++dialogs;
+            co_await pause(30); // the dialog stays open a moment
+        });
+        auth.setNavigator([this](const QString &route) { routes.append(route); });
+        auth.setEndSessionAction({});
+        User u;
+        u.id = QStringLiteral("u1");
+        u.name = QStringLiteral("  Ann ");
+        u.acl = Acl::fromBits({1, 3}).toInt64();
+        u.avatarId = QStringLiteral(" ABC ");
+        auth.applyUser(u);
+        WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("w1"));
+        WorkspaceSessionService::instance().setConnected(QStringLiteral("Stock"));
+    }
+    void TearDown() override {
+        auth.setSessionExpiredPresenter({});
+        auth.setNavigator({});
+        auth.setEndSessionAction({});
+        auth.clearSession();
+    }
+
+    void expectSignedOut() {
+        EXPECT_FALSE(auth.isSignedIn());
+        EXPECT_FALSE(auth.userId().has_value());
+        EXPECT_FALSE(auth.userName().has_value());
+        EXPECT_FALSE(WorkspaceSessionService::instance().isConnected());
+        EXPECT_TRUE(WorkspaceSessionService::instance().workspaceId().isEmpty());
+    }
+
+    AuthService &auth = AuthService::instance();
+    int dialogs = 0;
+    QStringList routes;
+};
+
+} // namespace
+
+TEST_F(AuthServiceTest, AppliedUserIsNormalised) {
+    EXPECT_TRUE(auth.isSignedIn());
+    EXPECT_EQ(auth.userId(), QStringLiteral("u1"));
+    EXPECT_EQ(auth.userName(), QStringLiteral("Ann"));
+    EXPECT_EQ(auth.avatarId(), QStringLiteral("abc"));
+}
+
+TEST_F(AuthServiceTest, ExpiryReportedTwiceRunsOnce) {
+    QSignalSpy ending(&auth, &AuthService::sessionEnding);
+    runToEnd(awaitAll(auth.handleSessionExpired(), auth.handleSessionExpired()));
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(routes, QStringList{QStringLiteral("/auth/login")});
+    EXPECT_EQ(ending.count(), 1);
+    expectSignedOut();
+
+    // A later expiry is a new one.
+    runToEnd(auth.handleSessionExpired());
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(AuthServiceTest, SilentExpiryShowsNoDialog) {
+    runToEnd(auth.handleSessionExpired(true));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(routes, QStringList{QStringLiteral("/auth/login")});
+    expectSignedOut();
+}
+
+TEST_F(AuthServiceTest, OwnSignOutThatRunsIntoAnExpiredSessionShowsNoDialog) {
+    // Ending the session on the service finds it expired; the refresh layer
+    // reports the expiry (never silent) on the way out.
+    auth.setEndSessionAction([this]() -> QCoro::Task<void> {
+        co_await auth.handleSessionExpired(false);
+        throw std::runtime_error("Сессия истекла, выполните вход заново");
+    });
+
+    runToEnd(auth.logout());
+
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(routes.isEmpty()); // the sign-out's caller navigates
+    EXPECT_FALSE(auth.isLogoutInProgress());
+    expectSignedOut();
+
+    // Outside a sign-out the dialog is back.
+    auth.applyUser(User{.id = QStringLiteral("u1")});
+    runToEnd(auth.handleSessionExpired());
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(AuthServiceTest, PermissionChecks) {
+    EXPECT_TRUE(auth.hasPermissionSync(1));
+    EXPECT_FALSE(auth.hasPermissionSync(2));
+    EXPECT_TRUE(auth.hasPermissionsAllSync({1, 3}));
+    EXPECT_FALSE(auth.hasPermissionsAllSync({1, 2}));
+    EXPECT_TRUE(auth.hasPermissionsAllSync({}));
+    EXPECT_TRUE(auth.hasPermissionsAnySync({2, 3}));
+    EXPECT_FALSE(auth.hasPermissionsAnySync({2}));
+    EXPECT_TRUE(auth.hasPermissionsAnySync({}));
+
+    auth.clearSession();
+    EXPECT_FALSE(auth.hasPermissionSync(1));
+    EXPECT_FALSE(auth.hasPermissionsAllSync({}));
+    EXPECT_FALSE(auth.hasPermissionsAnySync({}));
+}

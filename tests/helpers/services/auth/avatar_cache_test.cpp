@@ -1,0 +1,134 @@
+// AvatarCache: memory and disk, one fetch per id at a time, keys that are
+// never paths.
+
+#include "helpers/services/auth/avatar_cache.h"
+
+#include "data/refreshing/run_to_end.h"
+
+#include <QCoroTimer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using morlan::test::runToEnd;
+
+namespace {
+
+const QString kDigest = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+
+QCoro::Task<void> pause(int ms) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+QString sha256(const QByteArray &bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class AvatarCacheTest : public ::testing::Test {
+protected:
+    // A fetch that counts its runs and answers after a moment.
+    AvatarStore::Fetch fetching(QByteArray bytes) {
+        return [this, bytes]() -> QCoro::Task<QByteArray> { return slowFetch(bytes); };
+    }
+    QCoro::Task<QByteArray> slowFetch(QByteArray bytes) {
+        ++fetches;
+        co_await pause(20);
+        co_return bytes;
+    }
+    QCoro::Task<QByteArray> failingFetch() {
+        ++fetches;
+        co_await pause(20);
+        throw std::runtime_error("offline");
+    }
+
+    QTemporaryDir dir;
+    int fetches = 0;
+};
+
+QCoro::Task<std::pair<QByteArray, QByteArray>> both(QCoro::Task<QByteArray> a, QCoro::Task<QByteArray> b) {
+    QByteArray x = co_await a;
+    QByteArray y = co_await b;
+    co_return std::pair{x, y};
+}
+
+} // namespace
+
+TEST_F(AvatarCacheTest, ConcurrentRequestsShareOneFetchAndTheResultIsKept) {
+    AvatarCache cache(dir.path());
+    const auto [a, b] = runToEnd(both(cache.getOrFetch(kDigest, fetching("png")),
+                                     cache.getOrFetch(QStringLiteral(" ") + kDigest.toUpper(), fetching("png"))));
+    EXPECT_EQ(a, "png");
+    EXPECT_EQ(b, "png");
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(readFile(dir.filePath(kDigest)), "png");
+
+    // A new cache on the same folder serves it from disk.
+    AvatarCache again(dir.path());
+    EXPECT_EQ(runToEnd(again.getOrFetch(kDigest, fetching("other"))), "png");
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(again.peek(kDigest), QByteArray("png"));
+}
+
+TEST_F(AvatarCacheTest, FailuresAndEmptyResultsAreNotKept) {
+    AvatarCache cache(dir.path());
+    auto failing = [this]() { return failingFetch(); };
+    QCoro::Task<QByteArray> first = cache.getOrFetch(kDigest, failing);
+    QCoro::Task<QByteArray> second = cache.getOrFetch(kDigest, failing);
+    EXPECT_THROW(runToEnd(std::move(first)), std::runtime_error);
+    EXPECT_THROW(runToEnd(std::move(second)), std::runtime_error);
+    EXPECT_EQ(fetches, 1);
+
+    EXPECT_EQ(runToEnd(cache.getOrFetch(kDigest, fetching(QByteArray()))), QByteArray());
+    EXPECT_EQ(runToEnd(cache.getOrFetch(kDigest, fetching("jpg"))), "jpg");
+    EXPECT_EQ(fetches, 3);
+}
+
+TEST_F(AvatarCacheTest, PutKeysByDigestOrByTheBytes) {
+    AvatarCache cache(dir.path());
+    runToEnd(cache.put(QStringLiteral(" ") + kDigest.toUpper() + QStringLiteral(" "), "a"));
+    EXPECT_EQ(readFile(dir.filePath(kDigest)), "a");
+    EXPECT_EQ(cache.peek(kDigest), QByteArray("a"));
+
+    // Not a digest: the bytes' own digest names them.
+    runToEnd(cache.put(QStringLiteral("avatar-7"), "b"));
+    EXPECT_EQ(readFile(dir.filePath(sha256("b"))), "b");
+    EXPECT_EQ(cache.peek(sha256("b")), QByteArray("b"));
+
+    runToEnd(cache.put(kDigest, QByteArray()));
+    EXPECT_EQ(cache.peek(kDigest), QByteArray("a"));
+}
+
+TEST_F(AvatarCacheTest, IdsThatAreNotDigestsNeverBecomePaths) {
+    QTemporaryDir outer;
+    const QString cacheDir = outer.filePath(QStringLiteral("cache"));
+    AvatarCache cache(cacheDir);
+    const QString hostile = QStringLiteral("../escaped");
+
+    EXPECT_EQ(runToEnd(cache.getOrFetch(hostile, fetching("x"))), "x");
+    EXPECT_EQ(runToEnd(cache.getOrFetch(hostile, fetching("y"))), "x"); // from memory
+    EXPECT_EQ(fetches, 1);
+    EXPECT_FALSE(QFile::exists(outer.filePath(QStringLiteral("escaped"))));
+    EXPECT_EQ(QDir(cacheDir).entryList(QDir::Files), QStringList{sha256("x")});
+}
+
+TEST_F(AvatarCacheTest, WithoutAnIdNothingIsCached) {
+    AvatarCache cache(dir.path());
+    EXPECT_EQ(runToEnd(cache.getOrFetch(std::nullopt, fetching("own"))), "own");
+    EXPECT_EQ(runToEnd(cache.getOrFetch(QStringLiteral("  "), fetching("own"))), "own");
+    EXPECT_EQ(fetches, 2);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}

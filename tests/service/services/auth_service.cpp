@@ -1,0 +1,444 @@
+#include "auth_service.h"
+
+#include "app_error.h"
+#include "auth_state.h"
+#include "jwt_helper.h"
+#include "legal_state.h"
+#include "service_host.h"
+#include "user_service_state.h"
+
+#include <google/protobuf/util/time_util.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace testservice {
+
+namespace {
+
+using google::protobuf::util::TimeUtil;
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string normalizeEmail(const std::string& email)
+{
+    const auto first = email.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = email.find_last_not_of(" \t\r\n");
+    return lower(email.substr(first, last - first + 1));
+}
+
+grpc::Status appError(grpc::StatusCode code, int http, const std::string& reason, const std::string& en,
+                      const std::string& ru)
+{
+    return errorStatus(code, en,
+                       AppError{.reason = reason, .http = http, .grpc = std::nullopt, .messageEn = en, .messageRu = ru,
+                                .detail = std::nullopt});
+}
+
+grpc::Status wrongCredentials()
+{
+    return appError(grpc::StatusCode::UNAUTHENTICATED, 401, "20001", "Wrong e-mail or password",
+                    "Неверный e-mail или пароль");
+}
+
+grpc::Status invalidRefreshToken()
+{
+    return appError(grpc::StatusCode::UNAUTHENTICATED, 401, "20002", "Invalid session", "Сессия недействительна");
+}
+
+grpc::Status refreshTokenExpired()
+{
+    return appError(grpc::StatusCode::UNAUTHENTICATED, 401, "20004", "Session expired", "Сессия истекла");
+}
+
+grpc::Status accountBlocked()
+{
+    return appError(grpc::StatusCode::PERMISSION_DENIED, 403, "20007", "The account is blocked",
+                    "Учётная запись заблокирована");
+}
+
+grpc::Status emailNotVerified()
+{
+    return appError(grpc::StatusCode::FAILED_PRECONDITION, 403, "21005", "The e-mail address is not verified",
+                    "Адрес e-mail не подтверждён");
+}
+
+grpc::Status badRequest(const std::string& reason, const std::string& en, const std::string& ru)
+{
+    return appError(grpc::StatusCode::INVALID_ARGUMENT, 400, reason, en, ru);
+}
+
+UserAccount* findByEmail(UserAccounts& accounts, const std::string& email)
+{
+    const std::string wanted = normalizeEmail(email);
+    for (auto& [id, account] : accounts.byId) {
+        if (normalizeEmail(account.user.email()) == wanted)
+            return &account;
+    }
+    return nullptr;
+}
+
+std::string languageOf(const std::string& language)
+{
+    return language == "en" ? "en" : "ru";
+}
+
+// The acceptance must name the current bundle and accept each of its
+// documents other than the cookie notice, in their current versions.
+bool acceptsCurrentBundle(const morlan::LegalAcceptance& legal, const morlan::LegalBundleResponse& bundle)
+{
+    if (legal.bundleid() != bundle.bundleid() || legal.bundleversion() != bundle.version())
+        return false;
+    for (const auto& doc : bundle.documents()) {
+        if (doc.kind() == "cookie")
+            continue;
+        const bool accepted = std::any_of(legal.items().begin(), legal.items().end(), [&](const auto& item) {
+            return item.kind() == doc.kind() && item.version() == doc.version();
+        });
+        if (!accepted)
+            return false;
+    }
+    return true;
+}
+
+std::string accessTokenOf(const RecordedCall& call)
+{
+    const auto header = call.header("authorization");
+    const std::string prefix = "Bearer ";
+    if (!header || header->compare(0, prefix.size(), prefix) != 0)
+        return {};
+    return header->substr(prefix.size());
+}
+
+// An account made by an OAuth sign-in: verified, without a password.
+std::string addOAuthAccount(UserAccounts& accounts, const OAuthIdentity& identity)
+{
+    const std::string id = accounts.add(normalizeEmail(identity.email), identity.name, "");
+    accounts.find(id)->user.set_haspassword(false);
+    return id;
+}
+
+} // namespace
+
+morlan::TokenPairResponse openSession(ServiceState& state, const std::string& userId)
+{
+    auto lock = state.lock();
+    auto& auth = state.get<AuthState>(lock);
+    morlan::TokenPairResponse pair;
+    pair.set_accesstoken(issueAccessToken(state, userId, auth.accessTtl));
+    pair.set_refreshtoken(issueRefreshToken(state, userId, auth.refreshTtl));
+    auth.sessionsByRefreshToken[pair.refreshtoken()] = AuthSessionRecord{userId, pair.accesstoken()};
+    return pair;
+}
+
+void endSessionsOf(ServiceState& state, const std::string& userId)
+{
+    auto lock = state.lock();
+    auto& sessions = state.get<AuthState>(lock).sessionsByRefreshToken;
+    std::erase_if(sessions, [&](const auto& entry) { return entry.second.userId == userId; });
+}
+
+grpc::ServerUnaryReactor* AuthService::Login(grpc::CallbackServerContext* ctx, const morlan::LoginRequest* request,
+                                             morlan::TokenPairResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.AuthService/Login", request, response,
+                        [this](const morlan::LoginRequest& in, morlan::TokenPairResponse& out, const RecordedCall&) {
+                            ServiceState& state = m_host.state();
+                            auto lock = state.lock();
+                            auto& accounts = state.get<UserAccounts>(lock);
+                            UserAccount* account = findByEmail(accounts, in.email());
+                            if (!account || account->password.empty() || account->password != in.password())
+                                return wrongCredentials();
+                            if (account->user.blocked())
+                                return accountBlocked();
+                            if (!account->user.vemail())
+                                return emailNotVerified();
+                            *account->user.mutable_lastloginat() = TimeUtil::GetCurrentTime();
+                            out = openSession(state, account->user.id());
+                            return grpc::Status::OK;
+                        });
+}
+
+grpc::ServerUnaryReactor* AuthService::Register(grpc::CallbackServerContext* ctx,
+                                                const morlan::RegisterRequest* request,
+                                                morlan::UserIdResponse* response)
+{
+    return m_host.serve(
+        ctx, "/morlan.AuthService/Register", request, response,
+        [this](const morlan::RegisterRequest& in, morlan::UserIdResponse& out, const RecordedCall&) {
+            ServiceState& state = m_host.state();
+            auto lock = state.lock();
+            auto& accounts = state.get<UserAccounts>(lock);
+            auto& auth = state.get<AuthState>(lock);
+            const std::string email = normalizeEmail(in.email());
+            if (email.find('@') == std::string::npos)
+                return badRequest("21003", "Invalid e-mail address", "Неверный адрес e-mail");
+            if (in.password().size() < 8)
+                return badRequest("21002", "The password is too short", "Пароль слишком короткий");
+            if (!in.has_legal() || !acceptsCurrentBundle(in.legal(), state.get<LegalState>(lock).bundle))
+                return badRequest("21010", "The current terms must be accepted", "Необходимо принять текущие условия");
+            if (findByEmail(accounts, email))
+                return appError(grpc::StatusCode::ALREADY_EXISTS, 409, "21001", "The e-mail address is taken",
+                                "Адрес e-mail уже занят");
+
+            const std::string id = accounts.add(email, in.name(), in.password());
+            morlan::User& user = accounts.find(id)->user;
+            user.set_vemail(false);
+            user.clear_vemailat();
+            const std::string code = auth.nextCode();
+            auth.verificationCodes[email] = code;
+            auth.mails.push_back(SentMail{"verification", email, languageOf(in.language()), code});
+            out.set_id(id);
+            return grpc::Status::OK;
+        });
+}
+
+grpc::ServerUnaryReactor* AuthService::RefreshToken(grpc::CallbackServerContext* ctx,
+                                                    const morlan::RefreshTokenRequest* request,
+                                                    morlan::TokenPairResponse* response)
+{
+    return m_host.serve(
+        ctx, "/morlan.AuthService/RefreshToken", request, response,
+        [this](const morlan::RefreshTokenRequest& in, morlan::TokenPairResponse& out, const RecordedCall&) {
+            ServiceState& state = m_host.state();
+            auto lock = state.lock();
+            auto& auth = state.get<AuthState>(lock);
+            const std::string key = state.get<TokenKeys>(lock).secret;
+            const auto claims = JwtHelper(key).verify(in.refreshtoken());
+            auto session = auth.sessionsByRefreshToken.find(in.refreshtoken());
+            if (!claims || claims->type != "refresh" || session == auth.sessionsByRefreshToken.end())
+                return invalidRefreshToken();
+            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            if (claims->expiresAt <= now) {
+                auth.sessionsByRefreshToken.erase(session);
+                return refreshTokenExpired();
+            }
+            const std::string userId = session->second.userId;
+            // The refresh token is used up: the new pair replaces it.
+            auth.sessionsByRefreshToken.erase(session);
+            const UserAccount* account = state.get<UserAccounts>(lock).find(userId);
+            if (!account)
+                return invalidRefreshToken();
+            if (account->user.blocked())
+                return accountBlocked();
+            out = openSession(state, userId);
+            return grpc::Status::OK;
+        });
+}
+
+grpc::ServerUnaryReactor* AuthService::VerifyEmail(grpc::CallbackServerContext* ctx,
+                                                   const morlan::VerifyEmailRequest* request,
+                                                   morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.AuthService/VerifyEmail", request, response,
+                        [this](const morlan::VerifyEmailRequest& in, morlan::MessageResponse& out,
+                               const RecordedCall&) {
+                            ServiceState& state = m_host.state();
+                            auto lock = state.lock();
+                            auto& auth = state.get<AuthState>(lock);
+                            const std::string email = normalizeEmail(in.email());
+                            UserAccount* account = findByEmail(state.get<UserAccounts>(lock), email);
+                            const auto code = auth.verificationCodes.find(email);
+                            if (!account || code == auth.verificationCodes.end() || code->second != in.code())
+                                return badRequest("21006", "Wrong verification code", "Неверный код подтверждения");
+                            auth.verificationCodes.erase(code);
+                            account->user.set_vemail(true);
+                            *account->user.mutable_vemailat() = TimeUtil::GetCurrentTime();
+                            out.set_message("E-mail verified");
+                            return grpc::Status::OK;
+                        });
+}
+
+grpc::ServerUnaryReactor* AuthService::ResendVerificationEmail(grpc::CallbackServerContext* ctx,
+                                                               const morlan::ResendVerificationEmailRequest* request,
+                                                               morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.AuthService/ResendVerificationEmail", request, response,
+                        [this](const morlan::ResendVerificationEmailRequest& in, morlan::MessageResponse& out,
+                               const RecordedCall&) {
+                            ServiceState& state = m_host.state();
+                            auto lock = state.lock();
+                            auto& auth = state.get<AuthState>(lock);
+                            const std::string email = normalizeEmail(in.email());
+                            const UserAccount* account = findByEmail(state.get<UserAccounts>(lock), email);
+                            // Nothing tells a caller whether an address is registered.
+                            if (account && !account->user.vemail()) {
+                                const std::string code = auth.nextCode();
+                                auth.verificationCodes[email] = code;
+                                auth.mails.push_back(SentMail{"verification", email, languageOf(in.language()), code});
+                            }
+                            out.set_message("Sent");
+                            return grpc::Status::OK;
+                        });
+}
+
+grpc::ServerUnaryReactor* AuthService::RequestPasswordReset(grpc::CallbackServerContext* ctx,
+                                                            const morlan::RequestPasswordResetRequest* request,
+                                                            morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.AuthService/RequestPasswordReset", request, response,
+                        [this](const morlan::RequestPasswordResetRequest& in, morlan::MessageResponse& out,
+                               const RecordedCall&) {
+                            ServiceState& state = m_host.state();
+                            auto lock = state.lock();
+                            auto& auth = state.get<AuthState>(lock);
+                            const std::string email = normalizeEmail(in.email());
+                            if (findByEmail(state.get<UserAccounts>(lock), email)) {
+                                const std::string code = auth.nextCode();
+                                auth.resetCodes[email] = code;
+                                auth.mails.push_back(
+                                    SentMail{"password_reset", email, languageOf(in.language()), code});
+                            }
+                            out.set_message("Sent");
+                            return grpc::Status::OK;
+                        });
+}
+
+grpc::ServerUnaryReactor* AuthService::Logout(grpc::CallbackServerContext* ctx, const morlan::LogoutRequest* request,
+                                              morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.AuthService/Logout", request, response,
+                        [this](const morlan::LogoutRequest&, morlan::MessageResponse& out, const RecordedCall& call) {
+                            ServiceState& state = m_host.state();
+                            std::string userId;
+                            if (grpc::Status s = authenticate(state, call, &userId); !s.ok())
+                                return s;
+                            const std::string token = accessTokenOf(call);
+                            state.with<AuthState>([&](AuthState& auth) {
+                                std::erase_if(auth.sessionsByRefreshToken,
+                                              [&](const auto& e) { return e.second.accessToken == token; });
+                            });
+                            out.set_message("Signed out");
+                            return grpc::Status::OK;
+                        });
+}
+
+grpc::ServerUnaryReactor* AuthService::LogoutWs(grpc::CallbackServerContext* ctx,
+                                                const morlan::LogoutWsRequest* request,
+                                                morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.AuthService/LogoutWs", request, response,
+                        [this](const morlan::LogoutWsRequest&, morlan::MessageResponse& out, const RecordedCall& call) {
+                            ServiceState& state = m_host.state();
+                            std::string userId;
+                            if (grpc::Status s = authenticate(state, call, &userId); !s.ok())
+                                return s;
+                            const std::string token = accessTokenOf(call);
+                            state.with<AuthState>([&](AuthState& auth) { auth.endedWorkspaceTokens.push_back(token); });
+                            out.set_message("Workspace session ended");
+                            return grpc::Status::OK;
+                        });
+}
+
+grpc::ServerUnaryReactor* AuthService::ValidAccessToken(grpc::CallbackServerContext* ctx,
+                                                        const morlan::ValidAccessTokenRequest* request,
+                                                        morlan::ValidTokenResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.AuthService/ValidAccessToken", request, response,
+                        [this](const morlan::ValidAccessTokenRequest&, morlan::ValidTokenResponse& out,
+                               const RecordedCall& call) {
+                            ServiceState& state = m_host.state();
+                            std::string userId;
+                            if (grpc::Status s = authenticate(state, call, &userId); !s.ok())
+                                return s;
+                            const bool ok = state.with<UserAccounts>([&](UserAccounts& accounts) {
+                                const UserAccount* account = accounts.find(userId);
+                                return account && !account->user.blocked();
+                            });
+                            out.set_ok(ok);
+                            return grpc::Status::OK;
+                        });
+}
+
+grpc::ServerUnaryReactor* AuthService::OAuthStart(grpc::CallbackServerContext* ctx,
+                                                  const morlan::OAuthStartRequest* request,
+                                                  morlan::OAuthStartResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.AuthService/OAuthStart", request, response,
+                        [this](const morlan::OAuthStartRequest& in, morlan::OAuthStartResponse& out,
+                               const RecordedCall&) {
+                            if (in.provider() != "yandex" && in.provider() != "vk")
+                                return badRequest("21030", "Unknown sign-in provider", "Неизвестный провайдер входа");
+                            const std::string state = m_host.state().with<AuthState>([&](AuthState& auth) {
+                                const std::string s = auth.nextId("state-");
+                                auth.oauthStates[s] = in.provider();
+                                return s;
+                            });
+                            out.set_authorizeurl("https://oauth." + in.provider() + ".test/authorize?state=" + state +
+                                                 "&redirect_uri=" + in.redirecturi());
+                            out.set_state(state);
+                            return grpc::Status::OK;
+                        });
+}
+
+grpc::ServerUnaryReactor* AuthService::OAuthComplete(grpc::CallbackServerContext* ctx,
+                                                     const morlan::OAuthCompleteRequest* request,
+                                                     morlan::OAuthCompleteResponse* response)
+{
+    return m_host.serve(
+        ctx, "/morlan.AuthService/OAuthComplete", request, response,
+        [this](const morlan::OAuthCompleteRequest& in, morlan::OAuthCompleteResponse& out, const RecordedCall&) {
+            ServiceState& state = m_host.state();
+            auto lock = state.lock();
+            auto& auth = state.get<AuthState>(lock);
+            auto& accounts = state.get<UserAccounts>(lock);
+            const auto& bundle = state.get<LegalState>(lock).bundle;
+
+            OAuthIdentity identity;
+            if (in.has_pendingid() && !in.pendingid().empty()) {
+                // The legal step of a sign-in that made no account yet.
+                auto pending = auth.oauthPending.find(in.pendingid());
+                if (pending == auth.oauthPending.end() || pending->second.first != in.provider())
+                    return appError(grpc::StatusCode::NOT_FOUND, 404, "21033", "The sign-in has expired",
+                                    "Вход устарел, начните заново");
+                if (!in.has_legal() || !acceptsCurrentBundle(in.legal(), bundle))
+                    return badRequest("21010", "The current terms must be accepted",
+                                      "Необходимо принять текущие условия");
+                identity = pending->second.second;
+                auth.oauthPending.erase(pending);
+            } else {
+                auto started = auth.oauthStates.find(in.state());
+                if (started == auth.oauthStates.end() || started->second != in.provider())
+                    return badRequest("21031", "The sign-in state does not match", "Состояние входа не совпадает");
+                auto known = auth.oauthCodes.find(in.provider() + ":" + in.code());
+                if (known == auth.oauthCodes.end())
+                    return badRequest("21032", "The provider refused the sign-in", "Провайдер отклонил вход");
+                identity = known->second;
+                auth.oauthStates.erase(started);
+                auth.oauthCodes.erase(known);
+            }
+
+            UserAccount* account = findByEmail(accounts, identity.email);
+            if (!account) {
+                if (!in.has_legal() || !acceptsCurrentBundle(in.legal(), bundle)) {
+                    const std::string pendingId = auth.nextId("pending-");
+                    auth.oauthPending[pendingId] = {in.provider(), identity};
+                    out.set_needslegal(true);
+                    out.set_pendingid(pendingId);
+                    out.set_accesstoken("");
+                    out.set_refreshtoken("");
+                    return grpc::Status::OK;
+                }
+                account = accounts.find(addOAuthAccount(accounts, identity));
+            }
+            if (account->user.blocked())
+                return accountBlocked();
+            *account->user.mutable_lastloginat() = TimeUtil::GetCurrentTime();
+            const morlan::TokenPairResponse pair = openSession(state, account->user.id());
+            out.set_needslegal(false);
+            out.set_pendingid("");
+            out.set_accesstoken(pair.accesstoken());
+            out.set_refreshtoken(pair.refreshtoken());
+            return grpc::Status::OK;
+        });
+}
+
+} // namespace testservice
