@@ -5,6 +5,8 @@
 #include "helpers/services/messages/app_tooltip_notifier.h"
 #include "zip_reader.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -31,9 +33,13 @@ const QStringList kSecrets = {
     QStringLiteral("planted-snackbar-password"),
 };
 
-// A folder that outlives the run, so a person can read what was written.
+// A folder that outlives the run, so a person can read what was written;
+// one per build folder, so parallel builds do not share it.
 QString keptFolder() {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("morlan-core-tests/support-log"));
+    const QByteArray build =
+        QCryptographicHash::hash(QCoreApplication::applicationDirPath().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("morlan-core-tests/support-log-") +
+                                           QString::fromLatin1(build.left(8)));
 }
 
 void logEverySecret() {
