@@ -1,6 +1,8 @@
 #include "service_registry.h"
 
+#include "auth_service.h"
 #include "check_service.h"
+#include "info_service.h"
 #include "legal_service.h"
 #include "user_service.h"
 
@@ -12,6 +14,8 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<CheckService>(host));
     services.push_back(std::make_unique<LegalService>(host));
     services.push_back(std::make_unique<UserService>(host));
+    services.push_back(std::make_unique<AuthService>(host));
+    services.push_back(std::make_unique<InfoService>(host));
     return services;
 }
 

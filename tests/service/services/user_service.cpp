@@ -40,3 +40,210 @@ grpc::ServerUnaryReactor* UserService::GetCurrentUser(grpc::CallbackServerContex
 }
 
 } // namespace testservice
+
+// --- the own account: name, password, blocking, avatar ---------------------
+
+#include "auth_service.h"
+#include "avatar_files_state.h"
+
+#include <google/protobuf/util/time_util.h>
+
+#include <openssl/sha.h>
+
+namespace testservice {
+
+namespace {
+
+grpc::Status accountError(grpc::StatusCode code, int http, const std::string& reason, const std::string& en,
+                          const std::string& ru)
+{
+    return errorStatus(code, en,
+                       AppError{.reason = reason, .http = http, .grpc = std::nullopt, .messageEn = en, .messageRu = ru,
+                                .detail = std::nullopt});
+}
+
+std::string sha256Hex(const std::string& bytes)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : digest) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+// The image type by its first bytes; empty for anything else.
+std::string imageType(const std::string& data)
+{
+    if (data.size() >= 8 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+        return "image/png";
+    if (data.size() >= 3 && data.compare(0, 3, "\xff\xd8\xff") == 0)
+        return "image/jpeg";
+    if (data.size() >= 12 && data.compare(0, 4, "RIFF") == 0 && data.compare(8, 4, "WEBP") == 0)
+        return "image/webp";
+    return {};
+}
+
+// Runs `body` with the signed-in account under the state's lock.
+template <typename Body>
+grpc::Status withOwnAccount(ServiceState& state, const RecordedCall& call, Body body)
+{
+    std::string userId;
+    if (grpc::Status auth = authenticate(state, call, &userId); !auth.ok())
+        return auth;
+    auto lock = state.lock();
+    UserAccount* account = state.get<UserAccounts>(lock).find(userId);
+    if (!account)
+        return userNotFound();
+    return body(*account, lock);
+}
+
+void touch(morlan::User& user)
+{
+    *user.mutable_updatedat() = google::protobuf::util::TimeUtil::GetCurrentTime();
+}
+
+} // namespace
+
+grpc::ServerUnaryReactor* UserService::UpdateName(grpc::CallbackServerContext* ctx,
+                                                  const morlan::UpdateNameRequest* request,
+                                                  morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.UserService/UpdateName", request, response,
+                        [this](const morlan::UpdateNameRequest& in, morlan::MessageResponse& out,
+                               const RecordedCall& call) {
+                            return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto&) {
+                                if (in.name().find_first_not_of(" \t") == std::string::npos)
+                                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21040",
+                                                        "The name must not be empty", "Имя не может быть пустым");
+                                account.user.set_name(in.name());
+                                touch(account.user);
+                                out.set_message("Name changed");
+                                return grpc::Status::OK;
+                            });
+                        });
+}
+
+grpc::ServerUnaryReactor* UserService::BlockSelf(grpc::CallbackServerContext* ctx,
+                                                 const morlan::BlockSelfRequest* request,
+                                                 morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.UserService/BlockSelf", request, response,
+                        [this](const morlan::BlockSelfRequest&, morlan::MessageResponse& out,
+                               const RecordedCall& call) {
+                            return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto&) {
+                                account.user.set_blocked(true);
+                                *account.user.mutable_blockedat() =
+                                    google::protobuf::util::TimeUtil::GetCurrentTime();
+                                touch(account.user);
+                                endSessionsOf(m_host.state(), account.user.id());
+                                out.set_message("Account blocked");
+                                return grpc::Status::OK;
+                            });
+                        });
+}
+
+grpc::ServerUnaryReactor* UserService::ChangePassword(grpc::CallbackServerContext* ctx,
+                                                      const morlan::ChangePasswordRequest* request,
+                                                      morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.UserService/ChangePassword", request, response,
+                        [this](const morlan::ChangePasswordRequest& in, morlan::MessageResponse& out,
+                               const RecordedCall& call) {
+                            return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto&) {
+                                // An account made by OAuth sets its first password without an old one.
+                                if (!account.password.empty() && account.password != in.oldpassword())
+                                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21020",
+                                                        "The current password is wrong", "Неверный текущий пароль");
+                                if (in.newpassword() != in.confirmpassword())
+                                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21021",
+                                                        "The passwords do not match", "Пароли не совпадают");
+                                if (in.newpassword().size() < 8)
+                                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21002",
+                                                        "The password is too short", "Пароль слишком короткий");
+                                account.password = in.newpassword();
+                                account.user.set_haspassword(true);
+                                touch(account.user);
+                                out.set_message("Password changed");
+                                return grpc::Status::OK;
+                            });
+                        });
+}
+
+grpc::ServerUnaryReactor* UserService::UploadAvatar(grpc::CallbackServerContext* ctx,
+                                                    const morlan::UploadAvatarRequest* request,
+                                                    morlan::AvatarResponse* response)
+{
+    return m_host.serve(
+        ctx, "/morlan.UserService/UploadAvatar", request, response,
+        [this](const morlan::UploadAvatarRequest& in, morlan::AvatarResponse& out, const RecordedCall& call) {
+            return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto& lock) {
+                auto& files = m_host.state().get<AvatarFiles>(lock);
+                if (in.data().size() > files.maxBytes)
+                    return accountError(grpc::StatusCode::RESOURCE_EXHAUSTED, 413, "21041", "The image is too large",
+                                        "Изображение слишком большое");
+                const std::string type = imageType(in.data());
+                if (type.empty())
+                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21042",
+                                        "The file is not a PNG, JPEG or WebP image",
+                                        "Файл не является изображением PNG, JPEG или WebP");
+                const std::string id = sha256Hex(in.data());
+                files.byId[id] = AvatarFile{in.data(), type, in.filename()};
+                account.user.set_avatarid(id);
+                touch(account.user);
+                out.set_id(id);
+                out.set_contenttype(type);
+                out.set_size(static_cast<std::int64_t>(in.data().size()));
+                out.set_filename(in.filename());
+                return grpc::Status::OK;
+            });
+        });
+}
+
+grpc::ServerUnaryReactor* UserService::DeleteAvatar(grpc::CallbackServerContext* ctx,
+                                                    const morlan::DeleteAvatarRequest* request,
+                                                    morlan::MessageResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.UserService/DeleteAvatar", request, response,
+                        [this](const morlan::DeleteAvatarRequest&, morlan::MessageResponse& out,
+                               const RecordedCall& call) {
+                            return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto&) {
+                                account.user.set_avatarid("");
+                                touch(account.user);
+                                out.set_message("Avatar removed");
+                                return grpc::Status::OK;
+                            });
+                        });
+}
+
+grpc::ServerUnaryReactor* UserService::DownloadAvatar(grpc::CallbackServerContext* ctx,
+                                                      const morlan::DownloadAvatarRequest* request,
+                                                      morlan::AvatarContentResponse* response)
+{
+    return m_host.serve(
+        ctx, "/morlan.UserService/DownloadAvatar", request, response,
+        [this](const morlan::DownloadAvatarRequest& in, morlan::AvatarContentResponse& out, const RecordedCall& call) {
+            return withOwnAccount(m_host.state(), call, [&](UserAccount& own, auto& lock) {
+                const UserAccount* account = &own;
+                if (!in.userid().empty()) {
+                    account = m_host.state().get<UserAccounts>(lock).find(in.userid());
+                    if (!account)
+                        return userNotFound();
+                }
+                auto& files = m_host.state().get<AvatarFiles>(lock).byId;
+                const auto file = files.find(account->user.avatarid());
+                if (account->user.avatarid().empty() || file == files.end())
+                    return accountError(grpc::StatusCode::NOT_FOUND, 404, "30010", "The user has no avatar",
+                                        "У пользователя нет аватара");
+                out.set_contenttype(file->second.contentType);
+                out.set_filename(file->second.filename);
+                out.set_data(file->second.data);
+                return grpc::Status::OK;
+            });
+        });
+}
+
+} // namespace testservice

@@ -18,6 +18,22 @@ public:
     grpc::ServerUnaryReactor* GetCurrentUser(grpc::CallbackServerContext* ctx,
                                              const morlan::GetCurrentUserRequest* request,
                                              morlan::UserResponse* response) override;
+    grpc::ServerUnaryReactor* UpdateName(grpc::CallbackServerContext* ctx, const morlan::UpdateNameRequest* request,
+                                         morlan::MessageResponse* response) override;
+    grpc::ServerUnaryReactor* BlockSelf(grpc::CallbackServerContext* ctx, const morlan::BlockSelfRequest* request,
+                                        morlan::MessageResponse* response) override;
+    grpc::ServerUnaryReactor* ChangePassword(grpc::CallbackServerContext* ctx,
+                                             const morlan::ChangePasswordRequest* request,
+                                             morlan::MessageResponse* response) override;
+    grpc::ServerUnaryReactor* UploadAvatar(grpc::CallbackServerContext* ctx,
+                                           const morlan::UploadAvatarRequest* request,
+                                           morlan::AvatarResponse* response) override;
+    grpc::ServerUnaryReactor* DeleteAvatar(grpc::CallbackServerContext* ctx,
+                                           const morlan::DeleteAvatarRequest* request,
+                                           morlan::MessageResponse* response) override;
+    grpc::ServerUnaryReactor* DownloadAvatar(grpc::CallbackServerContext* ctx,
+                                             const morlan::DownloadAvatarRequest* request,
+                                             morlan::AvatarContentResponse* response) override;
 
 private:
     ServiceHost& m_host;
