@@ -114,7 +114,7 @@ void SupportLogFiles::pruneIn(const QString &dir, const QDateTime &now) {
     if (!d.exists())
         return;
     const QDateTime limit = now.addSecs(-retentionSeconds);
-    const QStringList names = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = d.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         const std::optional<QDateTime> hour = hourOfFileName(name);
         if (hour && *hour <= limit)
@@ -127,7 +127,7 @@ QList<NamedFile> SupportLogFiles::readFrom(const QString &dir, const QDateTime &
     const QDir d(dir);
     if (!d.exists())
         return {};
-    QStringList names = d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names = d.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System, QDir::Name);
     std::sort(names.begin(), names.end());
     QList<NamedFile> files;
     for (const QString &name : names) {

@@ -72,6 +72,7 @@ TEST_F(SupportLogFilesTest, PruningKeepsTheLastDayAndOnlyTouchesSupportFiles) {
     for (const Case &c : cases)
         touch(dir.filePath(QString::fromLatin1(c.name)));
     QDir(dir.path()).mkdir(QStringLiteral("support_20200101_00.log")); // a folder, not a file
+    QFile::link(dir.filePath("other.txt"), dir.filePath("support_20260313_11.log")); // not a plain file
 
     const QList<NamedFile> files = SupportLogFiles::readFrom(dir.path(), QDateTime(day, QTime(12, 30), Qt::LocalTime));
 
