@@ -1,0 +1,41 @@
+#include "helpers/widgets/app_page_header.h"
+
+#include "helpers/widgets/my_text.h"
+
+#include <QHBoxLayout>
+
+AppPageHeader::AppPageHeader(const QString& title, QWidget* trailing, QWidget* parent)
+    : QWidget(parent)
+    , _layout(new QHBoxLayout(this))
+    , _title(new MyText(title, MyTextType::titleMedium))
+{
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(8);
+    _title->setFontWeight(600);
+    _title->setFontSize(18);
+    _title->setMaxLines(1);
+    _title->setOverflow(MyTextOverflow::ellipsis);
+    _title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    _layout->addWidget(_title, 1);
+    setTrailing(trailing);
+}
+
+void AppPageHeader::setTitle(const QString& title)
+{
+    _title->setText(title);
+}
+
+void AppPageHeader::setTrailing(QWidget* trailing)
+{
+    if (_trailing == trailing) {
+        return;
+    }
+    if (_trailing) {
+        _layout->removeWidget(_trailing);
+        _trailing->deleteLater();
+    }
+    _trailing = trailing;
+    if (trailing) {
+        _layout->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+}

@@ -1,0 +1,241 @@
+#include "helpers/widgets/confirm_dialogs.h"
+
+#include "helpers/widgets/delete_confirm_content.h"
+#include "helpers/widgets/form_outlined_button.h"
+#include "helpers/widgets/form_primary_button.h"
+#include "helpers/widgets/form_submit_scope.h"
+#include "helpers/widgets/form_text_action_button.h"
+#include "helpers/widgets/kit_invoke.h"
+#include "helpers/widgets/kit_palette.h"
+#include "helpers/widgets/my_spacing.h"
+#include "helpers/widgets/my_text.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QColor kDestructive = QColor::fromRgba(0xFFDC3545);
+const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
+
+MyText* buttonLabel(MyText* label, const QColor& color)
+{
+    label->setFontWeight(600);
+    label->setColor(color);
+    return label;
+}
+
+MyText* keyLabel(const QString& key, const QColor& color)
+{
+    return buttonLabel(new MyText(key, MyTextType::bodyMedium), color);
+}
+
+MyText* dataLabel(const QString& text, const QColor& color)
+{
+    return buttonLabel(MyText::data(text, MyTextType::bodyMedium), color);
+}
+
+QHBoxLayout* centred(QWidget* widget)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
+FormModalTemplate* makeDialog(QWidget* context, const QString& title, QWidget* body, double minHeight)
+{
+    FormModalTemplate::Options options;
+    options.title = title;
+    options.sizing = FormModalSizing{380, 320, std::nullopt, minHeight};
+    return new FormModalTemplate(context, body, options);
+}
+
+} // namespace
+
+FormModalTemplate* createDeleteConfirmDialog(QWidget* context, const QString& title, const QString& message,
+                                             const std::optional<QString>& okLabel)
+{
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FormModalTemplate* dialog = makeDialog(context, title, body, 260);
+    QPointer<FormModalTemplate> guard(dialog);
+
+    layout->addWidget(MyText::data(message, MyTextType::bodyMedium));
+    layout->addWidget(MySpacing::height(20));
+    auto* ok = new FormTextActionButton(okLabel ? dataLabel(*okLabel, kDestructive)
+                                                : keyLabel(QStringLiteral("delete"), kDestructive),
+                                        [guard] {
+                                            if (guard) {
+                                                guard->done(kDialogConfirmed);
+                                            }
+                                        },
+                                        kDestructive);
+    ok->setObjectName(QStringLiteral("confirmButton"));
+    auto* okRow = new QHBoxLayout;
+    okRow->addStretch(1);
+    okRow->addWidget(ok);
+    layout->addLayout(okRow);
+    layout->addWidget(MySpacing::height(10));
+    auto* cancel = new FormPrimaryButton(keyLabel(QStringLiteral("cancel"), Qt::white),
+                                         [guard] {
+                                             if (guard) {
+                                                 guard->done(kDialogCancelled);
+                                             }
+                                         },
+                                         FormPrimaryButton::Options{260, std::nullopt, std::nullopt});
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    layout->addLayout(centred(cancel));
+    return dialog;
+}
+
+QCoro::Task<bool> showDeleteConfirmDialog(QWidget* context, QString title, QString message,
+                                          std::optional<QString> okLabel)
+{
+    const int result = co_await KitDialogRunner::run(createDeleteConfirmDialog(context, title, message, okLabel));
+    co_return result == kDialogConfirmed;
+}
+
+FormModalTemplate* createActionConfirmDialog(QWidget* context, const QString& message, const QString& title,
+                                             const std::optional<QString>& okLabel)
+{
+    auto* inner = new QWidget;
+    auto* layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* scope = new FormSubmitScope(inner);
+    FormModalTemplate* dialog = makeDialog(context, title, scope, 220);
+    QPointer<FormModalTemplate> guard(dialog);
+    auto finish = [guard](int code) {
+        return [guard, code] {
+            if (guard) {
+                guard->done(code);
+            }
+        };
+    };
+    scope->setOnSubmit(finish(kDialogCancelled));
+
+    layout->addWidget(MyText::data(message, MyTextType::bodyMedium));
+    layout->addWidget(MySpacing::height(20));
+    auto* buttons = new QWidget;
+    buttons->setFixedWidth(260);
+    auto* column = new QVBoxLayout(buttons);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* ok = new FormOutlinedButton(dataLabel(okLabel.value_or(QStringLiteral("OK")), kPrimary),
+                                      finish(kDialogConfirmed),
+                                      FormOutlinedButton::Options{260, std::nullopt, std::nullopt, std::nullopt, 1});
+    ok->setObjectName(QStringLiteral("confirmButton"));
+    column->addWidget(ok);
+    column->addWidget(MySpacing::height(10));
+    auto* cancel = new FormPrimaryButton(keyLabel(QStringLiteral("cancel"), Qt::white), finish(kDialogCancelled));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    column->addWidget(cancel);
+    layout->addLayout(centred(buttons));
+    return dialog;
+}
+
+QCoro::Task<bool> showActionConfirmDialog(QWidget* context, QString message, QString title,
+                                          std::optional<QString> okLabel)
+{
+    const int result = co_await KitDialogRunner::run(createActionConfirmDialog(context, message, title, okLabel));
+    co_return result == kDialogConfirmed;
+}
+
+FormModalTemplate* createInfoDialog(QWidget* context, const QString& message, const QString& title)
+{
+    auto* inner = new QWidget;
+    auto* layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* scope = new FormSubmitScope(inner);
+    FormModalTemplate* dialog = makeDialog(context, title, scope, 200);
+    QPointer<FormModalTemplate> guard(dialog);
+    auto close = [guard] {
+        if (guard) {
+            guard->accept();
+        }
+    };
+    scope->setOnSubmit(close);
+    layout->addWidget(MyText::data(message, MyTextType::bodyMedium));
+    layout->addWidget(MySpacing::height(20));
+    auto* ok = new FormPrimaryButton(dataLabel(QStringLiteral("OK"), Qt::white), close,
+                                     FormPrimaryButton::Options{260, std::nullopt, std::nullopt});
+    ok->setObjectName(QStringLiteral("okButton"));
+    layout->addLayout(centred(ok));
+    return dialog;
+}
+
+QCoro::Task<void> showInfoDialog(QWidget* context, QString message, QString title)
+{
+    co_await KitDialogRunner::run(createInfoDialog(context, message, title));
+}
+
+FormModalTemplate* createReactiveDeleteConfirmDialog(QWidget* context, MyController* controller,
+                                                     std::function<bool()> isBusy,
+                                                     std::function<QCoro::Task<void>(QDialog* dialog)> onConfirm,
+                                                     const QString& title, const QString& message,
+                                                     const std::optional<QString>& confirmLabel, const QString& id)
+{
+    auto guard = std::make_shared<QPointer<FormModalTemplate>>();
+
+    auto confirm = [guard, onConfirm]() {
+        QPointer<FormModalTemplate> dialogGuard = *guard;
+        if (!dialogGuard || !onConfirm) {
+            return;
+        }
+        // The deletion runs detached; the caller closes the dialog when done.
+        [](std::function<QCoro::Task<void>(QDialog*)> run, QPointer<FormModalTemplate> target) -> QCoro::Task<void> {
+            try {
+                co_await run(target.data());
+            } catch (const std::exception& e) {
+                qWarning() << "deletion failed:" << e.what();
+            } catch (...) {
+                qWarning() << "deletion failed";
+            }
+        }(onConfirm, dialogGuard);
+    };
+    auto cancel = [guard] {
+        if (*guard) {
+            (*guard)->done(kDialogCancelled);
+        }
+    };
+
+    DeleteConfirmContent::Options contentOptions;
+    contentOptions.message = message;
+    contentOptions.busy = isBusy ? isBusy() : false;
+    contentOptions.onConfirm = confirm;
+    contentOptions.onCancel = cancel;
+    contentOptions.confirmLabel = confirmLabel;
+    auto* content = new DeleteConfirmContent(contentOptions);
+    // The scope holds the content so Enter reaches it from any control.
+    auto* holder = new QWidget;
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(content);
+    auto* scope = new FormSubmitScope(holder, content->submitAction());
+
+    FormModalTemplate* dialog = makeDialog(context, title, scope, 260);
+    *guard = dialog;
+
+    auto refresh = [content, scope, isBusy] {
+        content->setBusy(isBusy ? isBusy() : false);
+        scope->setOnSubmit(content->submitAction());
+    };
+    if (controller) {
+        QObject::connect(controller, &MyController::viewsUpdated, dialog,
+                         [refresh, id](bool all, const QStringList& ids) {
+                             if (id.isEmpty() || all || ids.contains(id)) {
+                                 refresh();
+                             }
+                         });
+    }
+    return dialog;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "helpers/widgets/my_button.h"
+
+#include <QMargins>
+
+#include <functional>
+#include <optional>
+
+// The filled primary button of dialogs and forms (save, create, confirm,
+// and the cancel of a confirmation). Without an action it is disabled;
+// while loading it shows a spinner before the label and cannot be pressed.
+struct FormPrimaryButtonOptions
+{
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<QMargins> padding;
+};
+
+class FormPrimaryButton : public MyButton
+{
+    Q_OBJECT
+
+public:
+    using Options = FormPrimaryButtonOptions;
+
+    FormPrimaryButton(QWidget* child, std::function<void()> onPressed = {}, Options options = {},
+                      QWidget* parent = nullptr);
+    FormPrimaryButton(QWidget* child, std::function<void()> onPressed, QWidget* parent)
+        : FormPrimaryButton(child, std::move(onPressed), Options{}, parent)
+    {
+    }
+
+    void setAction(std::function<void()> onPressed);
+    void setLoading(bool loading);
+    bool isLoading() const { return _loading; }
+
+private:
+    void apply();
+
+    std::function<void()> _action;
+    Options _options;
+    bool _loading = false;
+};

@@ -1,0 +1,69 @@
+#include "helpers/widgets/form_submit_scope.h"
+
+#include "helpers/widgets/kit_invoke.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+FormSubmitScope::FormSubmitScope(QWidget* child, std::function<void()> onSubmit, QWidget* parent)
+    : QWidget(parent)
+    , _layout(new QVBoxLayout(this))
+    , _child(child)
+    , _onSubmit(std::move(onSubmit))
+{
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    setFocusPolicy(Qt::ClickFocus);
+    if (child) {
+        _layout->addWidget(child);
+    }
+}
+
+void FormSubmitScope::setOnSubmit(std::function<void()> onSubmit)
+{
+    _onSubmit = std::move(onSubmit);
+}
+
+bool FormSubmitScope::isSubmitKey(const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        return false;
+    }
+    const Qt::KeyboardModifiers blocking = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
+    return (event->modifiers() & blocking) == 0;
+}
+
+void FormSubmitScope::keyPressEvent(QKeyEvent* event)
+{
+    if (isSubmitKey(event)) {
+        event->accept();
+        if (_onSubmit) {
+            // Copy first: the action may replace or clear it.
+            const std::function<void()> submit = _onSubmit;
+            kitInvoke(submit);
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FormSubmitScope::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (_focusedOnce) {
+        return;
+    }
+    _focusedOnce = true;
+    QPointer<FormSubmitScope> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) {
+            return;
+        }
+        QWidget* focused = self->focusWidget();
+        if (!focused || !self->isAncestorOf(focused)) {
+            self->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}

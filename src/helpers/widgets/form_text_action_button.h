@@ -1,0 +1,31 @@
+#pragma once
+
+#include "helpers/widgets/my_button.h"
+
+#include <QColor>
+
+#include <functional>
+#include <optional>
+
+// A plain text action (a destructive "delete" in red, for example): no
+// background, no hover effect, as wide as its label. The label brings its
+// own colour; `color` is the spinner's (the primary colour by default).
+class FormTextActionButton : public MyButton
+{
+    Q_OBJECT
+
+public:
+    FormTextActionButton(QWidget* child, std::function<void()> onPressed = {},
+                         std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+
+    void setAction(std::function<void()> onPressed);
+    void setLoading(bool loading);
+    bool isLoading() const { return _loading; }
+
+private:
+    void apply();
+
+    std::function<void()> _action;
+    QColor _color;
+    bool _loading = false;
+};

@@ -1,0 +1,26 @@
+#include "helpers/widgets/kit_dialog_runner.h"
+
+#include <QCoroSignal>
+#include <QDialog>
+#include <QPointer>
+
+QCoro::Task<int> KitDialogRunner::run(QDialog* dialog)
+{
+    if (!dialog) {
+        co_return QDialog::Rejected;
+    }
+    QPointer<QDialog> guard(dialog);
+    auto* runner = new KitDialogRunner;
+    QPointer<KitDialogRunner> runnerGuard(runner);
+    connect(dialog, &QDialog::finished, runner, &KitDialogRunner::done);
+    connect(dialog, &QObject::destroyed, runner, [runner] { Q_EMIT runner->done(QDialog::Rejected); });
+    dialog->open();
+    const int result = co_await qCoro(runner, &KitDialogRunner::done);
+    if (runnerGuard) {
+        runnerGuard->deleteLater();
+    }
+    if (guard) {
+        guard->deleteLater();
+    }
+    co_return result;
+}
