@@ -1,0 +1,333 @@
+#include "controller/layout/top_bar_actions_controller.h"
+#include "domain/entities/user.h"
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/auth/workspace_session_service.h"
+#include "helpers/theme/admin_theme.h"
+#include "helpers/theme/app_notifier.h"
+#include "helpers/theme/app_style.h"
+#include "helpers/theme/theme_customizer.h"
+#include "view/app/shell_text.h"
+#include "view/apps/users/home_screen.h"
+#include "view/layouts/about_program_modal.h"
+#include "view/layouts/account_menu.h"
+#include "view/layouts/layout.h"
+#include "view/layouts/left_bar.h"
+#include "view/layouts/navigation_item.h"
+#include "view/layouts/right_bar.h"
+#include "view/layouts/top_bar.h"
+#include "widgets/custom_switch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 kRoot = 1LL << 1;
+constexpr qint64 kAdmin = 1LL << 2;
+constexpr qint64 kUser = 1LL << 3;
+
+void signIn(qint64 acl, const QString& name = QStringLiteral("Анна Петрова"))
+{
+    User u;
+    u.id = QStringLiteral("u1");
+    u.name = name;
+    u.acl = acl;
+    AuthService::instance().applyUser(u);
+}
+
+QStringList routesShown(LeftBar* bar)
+{
+    QStringList out;
+    for (auto* item : bar->items()) {
+        out << item->route();
+    }
+    return out;
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ThemeCustomizer::resetForTesting();
+        AdminTheme::setTheme();
+        AuthService::instance().clearSession();
+        WorkspaceSessionService::instance().clear();
+    }
+    void TearDown() override
+    {
+        AuthService::instance().clearSession();
+        WorkspaceSessionService::instance().clear();
+        ThemeCustomizer::resetForTesting();
+    }
+
+    // A frame in a top-level window of the given width.
+    std::unique_ptr<QWidget> frameWindow(int width, Layout** frame, int height = 700)
+    {
+        auto window = std::make_unique<QWidget>();
+        auto* content = new QLabel(QStringLiteral("content"));
+        content->setObjectName(QStringLiteral("ScreenContent"));
+        *frame = new Layout(content, nullptr, true, window.get());
+        window->resize(width, height);
+        (*frame)->setGeometry(0, 0, width, height);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+};
+
+} // namespace
+
+TEST_F(FrameTest, WideFromSevenHundredSixtyNineAndContentKeptAcrossTheLimit)
+{
+    Layout* frame = nullptr;
+    auto window = frameWindow(769, &frame);
+    ASSERT_TRUE(frame->isWide());
+    ASSERT_NE(frame->leftBar(), nullptr);
+    ASSERT_NE(frame->topBar(), nullptr);
+    EXPECT_EQ(frame->appBar(), nullptr);
+    QWidget* child = frame->child();
+    // The content starts 84 below the top of the content area: nothing of
+    // it lies under the 60-high top bar.
+    EXPECT_EQ(frame->scrollArea()->geometry().top(), 84);
+    EXPECT_EQ(frame->topBar()->height(), 60);
+
+    window->resize(768, 700);
+    frame->setGeometry(0, 0, 768, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isWide());
+    EXPECT_EQ(frame->topBar(), nullptr);
+    ASSERT_NE(frame->appBar(), nullptr);
+    // The same content widget moved into the narrow arrangement.
+    EXPECT_EQ(frame->child(), child);
+    EXPECT_EQ(frame->scrollArea()->widget(), child);
+
+    frame->setGeometry(0, 0, 769, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isWide());
+    EXPECT_EQ(frame->scrollArea()->widget(), child);
+}
+
+TEST_F(FrameTest, ThemeChangeClosesTheRightDrawerAndRedraws)
+{
+    signIn(kUser);
+    Layout* frame = nullptr;
+    auto window = frameWindow(1200, &frame);
+    frame->openEndDrawer();
+    ASSERT_TRUE(frame->isEndDrawerOpen());
+    // Tapping the light switch while light is on still counts as a change.
+    auto* light = frame->rightBar()->lightSwitch();
+    ASSERT_TRUE(light->value());
+    QTest::mouseClick(light, Qt::LeftButton, {}, light->rect().center());
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isEndDrawerOpen());
+    EXPECT_EQ(ThemeCustomizer::instance().theme, ThemeMode::light);
+
+    frame->openEndDrawer();
+    auto* dark = frame->rightBar()->darkSwitch();
+    QTest::mouseClick(dark, Qt::LeftButton, {}, dark->rect().center());
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isEndDrawerOpen());
+    EXPECT_EQ(ThemeCustomizer::instance().theme, ThemeMode::dark);
+    // The rebuilt drawer shows the dark switch on.
+    EXPECT_TRUE(frame->rightBar()->darkSwitch()->value());
+}
+
+TEST_F(FrameTest, NavigationByRoleAndWorkspaceSession)
+{
+    struct Case {
+        const char* name;
+        qint64 acl;
+        int items;
+        bool inbox;
+        const char* brand;
+    };
+    const Case cases[] = {
+        {"no roles", 0, 0, false, "/"},
+        {"user", kUser, 2, false, "/app/workspace/list"},
+        {"admin", kAdmin, 9, false, "/app/contact/member_list"},
+        {"root", kRoot, 10, true, "/app/contact/member_list"},
+    };
+    for (const auto& c : cases) {
+        AuthService::instance().clearSession();
+        signIn(c.acl);
+        LeftBar bar(false);
+        EXPECT_EQ(bar.items().size(), c.items) << c.name;
+        EXPECT_EQ(routesShown(&bar).contains("/app/admin/inbox"), c.inbox) << c.name;
+        EXPECT_EQ(bar.brandRoute(), c.brand) << c.name;
+    }
+
+    // Connecting a workspace swaps the list at once; leaving restores it.
+    LeftBar bar(false);
+    EXPECT_EQ(bar.leaveWorkspaceEntry(), nullptr);
+    auto& ws = WorkspaceSessionService::instance();
+    ws.setWorkspaceId(QStringLiteral("w1"));
+    ws.setConnected(QStringLiteral("Склад"));
+    EXPECT_EQ(routesShown(&bar).first(), "/app/ws/warehouses");
+    EXPECT_NE(bar.leaveWorkspaceEntry(), nullptr);
+    EXPECT_EQ(bar.brandRoute(), "/app/ws/warehouses");
+    ws.clear();
+    EXPECT_EQ(routesShown(&bar).first(), "/app/tools/vesper-converter");
+}
+
+TEST_F(FrameTest, IssueBadgeOverTheIconWhenCondensed)
+{
+    signIn(kAdmin);
+    for (bool condensed : {false, true}) {
+        NavigationItem item(0xE5BD, QStringLiteral("Issues"), condensed, QStringLiteral("/app/admin/issues"), true);
+        item.resize(condensed ? 60 : 250, 42);
+        EXPECT_TRUE(item.badgeRect().isEmpty()) << "nothing below 1";
+        item.setCount(120);
+        const QRect badge = item.badgeRect();
+        ASSERT_FALSE(badge.isEmpty());
+        if (condensed) {
+            EXPECT_LT(badge.left(), 6 + 12 + 20) << "over the icon's top-right corner";
+        } else {
+            EXPECT_GT(badge.left(), 6 + 12 + 20 + 16) << "after the title";
+        }
+    }
+    EXPECT_EQ(NavigationItem::badgeText(0), "");
+    EXPECT_EQ(NavigationItem::badgeText(99), "99");
+    EXPECT_EQ(NavigationItem::badgeText(100), "99+");
+}
+
+TEST_F(FrameTest, AccountMenuNearTheRightEdgeAndTapOutsideCloses)
+{
+    signIn(kUser);
+    QWidget window;
+    window.resize(1000, 600);
+    auto* button = new QWidget(&window);
+    button->setGeometry(900, 10, 96, 40);
+    window.show();
+    QApplication::processEvents();
+    bool profileOpened = false;
+    AccountMenu::Actions actions;
+    actions.profile = [&] { profileOpened = true; };
+    QPointer<AccountMenu> menu = AccountMenu::open(button, actions);
+    ASSERT_TRUE(menu);
+    const QRect panel = menu->panel()->geometry();
+    EXPECT_EQ(panel.right() + 1, 1000 - 8);
+    EXPECT_EQ(panel.top(), 56);
+    EXPECT_EQ(panel.size(), QSize(240, 249));
+    // A tap outside the menu closes it without acting.
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(10, 500));
+    QApplication::processEvents();
+    EXPECT_FALSE(menu && menu->isVisible());
+    EXPECT_FALSE(profileOpened);
+
+    menu = AccountMenu::open(button, actions);
+    ASSERT_TRUE(menu);
+    auto* entry = menu->findChild<QPushButton*>(QStringLiteral("AccountMenuEntry:profile_label"));
+    ASSERT_NE(entry, nullptr);
+    entry->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(profileOpened);
+    EXPECT_FALSE(menu && menu->isVisible());
+}
+
+TEST_F(FrameTest, AccountButtonShowsPlaceholderWithoutName)
+{
+    signIn(kUser, QString());
+    Layout* frame = nullptr;
+    auto window = frameWindow(1200, &frame);
+    auto* name = frame->topBar()->accountButton()->findChild<QLabel*>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->text().isEmpty());
+    AuthService::instance().updateCurrentUserName(QStringLiteral("Иван"));
+    QApplication::processEvents();
+    EXPECT_EQ(name->text(), "Иван");
+}
+
+TEST_F(FrameTest, WorkspaceLabelOnlyWithAName)
+{
+    signIn(kUser);
+    TopBar bar;
+    auto& ws = WorkspaceSessionService::instance();
+    ws.setWorkspaceId(QStringLiteral("w1"));
+    ws.setConnected(QString());
+    EXPECT_TRUE(bar.workspaceLabel()->isHidden());
+    ws.setConnected(QStringLiteral("Склад"));
+    EXPECT_FALSE(bar.workspaceLabel()->isHidden());
+}
+
+TEST_F(FrameTest, AboutShowsUnavailableWhenTheServiceCannotAnswer)
+{
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    QWidget* dialog = showAboutProgramModal(&window);
+    auto* body = dialog->findChild<AboutProgramBody*>();
+    ASSERT_NE(body, nullptr);
+    // No health use case is reachable here: the version is "unavailable".
+    QTRY_VERIFY_WITH_TIMEOUT(body->isLoaded(), 5000);
+    const QString unavailable = ShellText::tr(QStringLiteral("unavailable"));
+    EXPECT_EQ(body->serverVersion(), unavailable);
+    auto* server = dialog->findChild<QLabel*>(QStringLiteral("version:server_version"));
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->text(), unavailable);
+    delete dialog;
+}
+
+TEST_F(FrameTest, HomeScreenDisposedBeforeItsFirstFrameDoesNothing)
+{
+    signIn(kUser);
+    auto& actions = TopBarActionsController::ensure();
+    actions.setFilterVisible(true);
+    bool landed = false;
+    auto* home = new HomeScreen([&]() -> QCoro::Task<void> {
+        landed = true;
+        co_return;
+    }, nullptr);
+    delete home;
+    QTest::qWait(50);
+    EXPECT_FALSE(landed);
+    EXPECT_TRUE(actions.filterVisible());
+
+    HomeScreen shown([&]() -> QCoro::Task<void> {
+        landed = true;
+        co_return;
+    }, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isOpening(), 2000);
+    EXPECT_TRUE(landed);
+    EXPECT_FALSE(actions.filterVisible());
+}
+
+// Pictures of the frame for a person to look at: written only when
+// MORLAN_SCREENSHOT_DIR names a folder.
+TEST_F(FrameTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("MORLAN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) {
+        GTEST_SKIP() << "MORLAN_SCREENSHOT_DIR not set";
+    }
+    QDir().mkpath(dir);
+    AppStyle::init();
+    for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        for (bool signedIn : {false, true}) {
+            for (int width : {1280, 700}) {
+                AuthService::instance().clearSession();
+                if (signedIn) {
+                    signIn(kRoot | kAdmin);
+                }
+                ThemeCustomizer::setTheme(mode);
+                AppStyle::applyToApplication();
+                auto* notifier = new AppNotifier;
+                HomeScreen home([]() -> QCoro::Task<void> { co_return; }, nullptr);
+                home.resize(width, 800);
+                home.show();
+                QTest::qWait(200);
+                const QString name = QStringLiteral("%1/frame_%2_%3_%4.png")
+                                         .arg(dir, width > 768 ? "wide" : "narrow",
+                                              mode == ThemeMode::dark ? "dark" : "light",
+                                              signedIn ? "privileged" : "signed_out");
+                EXPECT_TRUE(home.grab().save(name)) << name.toStdString();
+                delete notifier;
+            }
+        }
+    }
+}
