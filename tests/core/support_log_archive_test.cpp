@@ -1,7 +1,7 @@
 #include "core/support_log_archive.h"
 #include "core/support_log_files.h"
 #include "helpers/utils/morlan_log_marker.h"
-#include "core/test_run_task.h"
+#include "support/coro.h"
 #include "zip_reader.h"
 
 #include <QFile>
@@ -69,7 +69,7 @@ TEST(SupportLogArchive, BuildsFromTheConfiguredFolderOffTheUiThread) {
     SupportLogFiles::setDirectory(dir.path());
     const QDateTime now = QDateTime::currentDateTime();
     writeFile(dir.filePath(SupportLogFiles::fileNameFor(now)), "MSG entry\n\n");
-    const SupportLogArchive archive = morlan::test::runTask(buildDailySupportLogZip(QStringLiteral("3.0")));
+    const SupportLogArchive archive = morlan::test::runSync(buildDailySupportLogZip(QStringLiteral("3.0")));
     SupportLogFiles::setDirectory({});
     EXPECT_EQ(archive.fileName, QStringLiteral("morlan-logs-") + now.toString("yyyyMMdd") + QStringLiteral(".zip"));
     const auto zip = morlan::test::readZipWithPython(archive.bytes);

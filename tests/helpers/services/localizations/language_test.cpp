@@ -1,4 +1,4 @@
-#include "core/test_run_task.h"
+#include "support/coro.h"
 #include "helpers/services/localizations/language.h"
 #include "helpers/services/storage/in_memory_secret_store.h"
 #include "helpers/services/storage/local_storage.h"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using morlan::test::runTask;
+using morlan::test::runSync;
 
 namespace {
 
@@ -17,10 +17,10 @@ class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LocalStorage::close();
-        runTask(LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+        runSync(LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
     }
     void TearDown() override {
-        runTask(LocalStorage::flush());
+        runSync(LocalStorage::flush());
         LocalStorage::close();
         Language::setSystemLocalesProvider({});
         ThemeCustomizer::resetForTesting();
@@ -52,16 +52,16 @@ TEST_F(LanguageTest, ChoosesTheStartLanguage) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.stored ? QByteArray("{\"lang_code\": \"") + c.stored->toUtf8() + "\"}" : QByteArray("{}"));
         f.close();
-        runTask(LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+        runSync(LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
         Language::setSystemLocalesProvider([&] { return Language::SystemLocales{c.preferred, c.primary}; });
 
-        const Language chosen = runTask(Language::init());
+        const Language chosen = runSync(Language::init());
         EXPECT_EQ(chosen.code(), c.chosen) << c.what;
         EXPECT_EQ(ThemeCustomizer::instance().language.code(), c.chosen) << c.what;
         // The stored code is kept as it was only when it was used.
         const bool keptStored = c.stored && *c.stored == c.chosen;
         EXPECT_EQ(LocalStorage::getLanguage(), keptStored ? c.stored : std::optional<QString>(c.chosen)) << c.what;
-        runTask(LocalStorage::flush());
+        runSync(LocalStorage::flush());
     }
 }
 

@@ -1,5 +1,5 @@
 #include "core/app_assets.h"
-#include "core/test_run_task.h"
+#include "support/coro.h"
 #include "helpers/extensions/localization_extension.h"
 #include "helpers/services/localizations/translator.h"
 #include "helpers/services/storage/in_memory_secret_store.h"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using morlan::test::runTask;
+using morlan::test::runSync;
 
 namespace {
 
@@ -25,11 +25,11 @@ protected:
     void SetUp() override {
         Translator::reset();
         LocalStorage::close();
-        runTask(LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+        runSync(LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
         AppAssets::setBaseDir(fixture("good"));
     }
     void TearDown() override {
-        runTask(LocalStorage::flush());
+        runSync(LocalStorage::flush());
         LocalStorage::close();
         AppAssets::setBaseDir({});
         Translator::reset();
@@ -55,7 +55,7 @@ TEST_F(TranslatorTest, LoadsTheFilesInOrderForTheLanguage) {
         {"plain_number", "plain_number", "plain_number"},
     };
     for (const Language &language : {kEn, kRu}) {
-        ASSERT_TRUE(runTask(Translator::changeLanguage(language)));
+        ASSERT_TRUE(runSync(Translator::changeLanguage(language)));
         for (const Case &c : cases)
             EXPECT_EQ(Translator::translate(c.key), QString::fromUtf8(language.index == 0 ? c.en : c.ru))
                 << c.key << " in " << language.code().toStdString();
@@ -64,7 +64,7 @@ TEST_F(TranslatorTest, LoadsTheFilesInOrderForTheLanguage) {
 }
 
 TEST_F(TranslatorTest, VariantsFallBackToEnglishThenToTheText) {
-    ASSERT_TRUE(runTask(Translator::changeLanguage(kRu)));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(kRu)));
     EXPECT_EQ(Translator::translateVariant("col_name", "csv"), QStringLiteral("name"));
     EXPECT_EQ(Translator::translateVariant("col_note", "csv"), QStringLiteral("Note"));
     EXPECT_EQ(Translator::translateVariant("col_code", "csv"), QStringLiteral("Код"));
@@ -73,7 +73,7 @@ TEST_F(TranslatorTest, VariantsFallBackToEnglishThenToTheText) {
 }
 
 TEST_F(TranslatorTest, ReplacesNamedParameters) {
-    ASSERT_TRUE(runTask(Translator::changeLanguage(kEn)));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(kEn)));
     EXPECT_EQ(LocalizationExtension::key("issue_files_count", {{"count", 3}}), QStringLiteral("3 files, 3 in all"));
     // A value holding a later parameter's braces is replaced too.
     EXPECT_EQ(Translator::translate("chain", {{"a", "{b}"}, {"b", "x"}}), QStringLiteral("x then x"));
@@ -99,7 +99,7 @@ TEST_F(TranslatorTest, MissingKeysShowTheirWordsAndAreRecordedOnce) {
             EXPECT_EQ(LocalizationExtension::key(c.key), QString::fromUtf8(c.shown)) << c.key;
     }
     EXPECT_EQ(recorded(), (QStringList{"ws_document_title", "single", "a__b", "_lead", "trail_", ""}));
-    ASSERT_TRUE(runTask(Translator::changeLanguage(kEn)));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(kEn)));
     EXPECT_EQ(Translator::translate("still_missing_{n}", {{"n", 2}}), QStringLiteral("Still Missing 2"));
 }
 
@@ -112,15 +112,15 @@ TEST_F(TranslatorTest, TheRecordOfMissingKeysIsBounded) {
 
 TEST_F(TranslatorTest, ABrokenFileIsSkippedAndTheOthersLoad) {
     AppAssets::setBaseDir(fixture("broken"));
-    ASSERT_TRUE(runTask(Translator::changeLanguage(kRu)));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(kRu)));
     EXPECT_EQ(Translator::translate("ok"), QStringLiteral("Хорошо"));
 }
 
 TEST_F(TranslatorTest, WithNothingLoadableThePreviousTablesStay) {
-    ASSERT_TRUE(runTask(Translator::changeLanguage(kEn)));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(kEn)));
     for (const char *set : {"allbroken", "missing"}) {
         AppAssets::setBaseDir(fixture(set));
-        EXPECT_FALSE(runTask(Translator::changeLanguage(kRu))) << set;
+        EXPECT_FALSE(runSync(Translator::changeLanguage(kRu))) << set;
         EXPECT_EQ(Translator::translate("ok"), QStringLiteral("OK")) << set;
     }
 }

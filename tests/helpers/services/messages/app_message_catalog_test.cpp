@@ -1,10 +1,10 @@
 #include "core/app_assets.h"
-#include "core/test_run_task.h"
+#include "support/coro.h"
 #include "helpers/services/messages/app_message_catalog.h"
 
 #include <gtest/gtest.h>
 
-using morlan::test::runTask;
+using morlan::test::runSync;
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
     }
     bool load(const char *set, const Language &language) {
         AppAssets::setBaseDir(fixture(set));
-        return runTask(catalog.changeLanguage(language));
+        return runSync(catalog.changeLanguage(language));
     }
     AppMessageCatalog &catalog = AppMessageCatalog::instance();
 };

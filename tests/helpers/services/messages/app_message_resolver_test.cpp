@@ -2,7 +2,7 @@
 #include "core/network_debug_log_store.h"
 #include "core/platform_exception.h"
 #include "core/platform_file_read_exception.h"
-#include "core/test_run_task.h"
+#include "support/coro.h"
 #include "helpers/services/messages/app_message_catalog.h"
 #include "helpers/services/messages/app_message_resolver.h"
 
@@ -12,7 +12,7 @@
 
 #include <functional>
 
-using morlan::test::runTask;
+using morlan::test::runSync;
 
 namespace {
 
@@ -27,7 +27,7 @@ class AppMessageResolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppAssets::setBaseDir(QStringLiteral(MORLAN_TEST_DATA_DIR "/good"));
-        ASSERT_TRUE(runTask(AppMessageCatalog::instance().changeLanguage(Language::english())));
+        ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(Language::english())));
         NetworkDebugLogStore::instance().setWriter([this](const QString &e) { entries << e; });
     }
     void TearDown() override {

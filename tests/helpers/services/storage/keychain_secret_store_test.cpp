@@ -1,5 +1,5 @@
 #include "helpers/services/storage/keychain_secret_store.h"
-#include "core/test_run_task.h"
+#include "support/coro.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using morlan::test::runTask;
+using morlan::test::runSync;
 
 namespace {
 
@@ -36,19 +36,19 @@ TEST(KeychainSecretStore, StoresSecretsOnlyInTheCredentialStore) {
 
     bool written = false;
     try {
-        runTask(store.writeSecret(key, secret));
+        runSync(store.writeSecret(key, secret));
         written = true;
     } catch (const SecretStoreException &) {
     }
     if (haveService)
         EXPECT_TRUE(written);
     if (written) {
-        EXPECT_EQ(runTask(store.readSecret(key)), secret);
-        runTask(store.removeSecret(key));
-        EXPECT_EQ(runTask(store.readSecret(key)), std::nullopt);
-        runTask(store.removeSecret(key)); // removing an absent entry succeeds
+        EXPECT_EQ(runSync(store.readSecret(key)), secret);
+        runSync(store.removeSecret(key));
+        EXPECT_EQ(runSync(store.readSecret(key)), std::nullopt);
+        runSync(store.removeSecret(key)); // removing an absent entry succeeds
     } else {
-        EXPECT_THROW(runTask(store.readSecret(key)), SecretStoreException);
+        EXPECT_THROW(runSync(store.readSecret(key)), SecretStoreException);
     }
     for (const auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::AppConfigLocation,
                                 QStandardPaths::GenericDataLocation, QStandardPaths::AppDataLocation}) {

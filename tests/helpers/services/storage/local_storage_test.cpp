@@ -2,7 +2,7 @@
 #include "helpers/services/storage/in_memory_secret_store.h"
 #include "helpers/services/storage/local_storage.h"
 #include "helpers/theme/theme_customizer.h"
-#include "core/test_run_task.h"
+#include "support/coro.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using morlan::test::runTask;
+using morlan::test::runSync;
 
 namespace {
 
@@ -23,13 +23,13 @@ protected:
         ThemeCustomizer::resetForTesting();
     }
     void TearDown() override {
-        runTask(LocalStorage::flush());
+        runSync(LocalStorage::flush());
         LocalStorage::close();
         ThemeCustomizer::resetForTesting();
     }
-    void open() { runTask(LocalStorage::init({path(), secrets})); }
+    void open() { runSync(LocalStorage::init({path(), secrets})); }
     void reopen() {
-        ASSERT_TRUE(runTask(LocalStorage::flush()));
+        ASSERT_TRUE(runSync(LocalStorage::flush()));
         LocalStorage::close();
         open();
     }
@@ -66,18 +66,18 @@ TEST_F(LocalStorageTest, BeforeInitMostOperationsFailAndTheRestAnswerDefaults) {
     EXPECT_TRUE(throwsNotOpen([] { LocalStorage::getRememberMe(); }));
     EXPECT_TRUE(throwsNotOpen([] { LocalStorage::getColumnWidths("t"); }));
     EXPECT_TRUE(throwsNotOpen([] { LocalStorage::getStringList("os_notif_seen_u1"); }));
-    EXPECT_TRUE(throwsNotOpen([] { runTask(LocalStorage::setLastAuthEmail("a@b.c")); }));
-    EXPECT_TRUE(throwsNotOpen([] { runTask(LocalStorage::setStringList("k", {"a"})); }));
-    EXPECT_TRUE(throwsNotOpen([] { runTask(LocalStorage::setDesktopPushInstallId("id")); }));
-    EXPECT_TRUE(throwsNotOpen([] { runTask(LocalStorage::getLastAuthPassword()); }));
+    EXPECT_TRUE(throwsNotOpen([] { runSync(LocalStorage::setLastAuthEmail("a@b.c")); }));
+    EXPECT_TRUE(throwsNotOpen([] { runSync(LocalStorage::setStringList("k", {"a"})); }));
+    EXPECT_TRUE(throwsNotOpen([] { runSync(LocalStorage::setDesktopPushInstallId("id")); }));
+    EXPECT_TRUE(throwsNotOpen([] { runSync(LocalStorage::getLastAuthPassword()); }));
 
     EXPECT_FALSE(LocalStorage::getListFilterBool("notifications_unread_only"));
     EXPECT_EQ(LocalStorage::getListFilterSet("issues_mine_statuses", {"open", "resolved"}, {"open"}),
               QSet<QString>{"open"});
-    EXPECT_FALSE(runTask(LocalStorage::setListFilterBool("x", true)));
-    EXPECT_FALSE(runTask(LocalStorage::setListFilterSet("x", {"open"})));
+    EXPECT_FALSE(runSync(LocalStorage::setListFilterBool("x", true)));
+    EXPECT_FALSE(runSync(LocalStorage::setListFilterSet("x", {"open"})));
     EXPECT_FALSE(LocalStorage::getLastAppRoute(QStringLiteral("u1")));
-    EXPECT_FALSE(runTask(LocalStorage::setLastAppRoute("/app/issues/mine", QStringLiteral("u1"))));
+    EXPECT_FALSE(runSync(LocalStorage::setLastAppRoute("/app/issues/mine", QStringLiteral("u1"))));
     EXPECT_FALSE(LocalStorage::getDesktopPushInstallId());
 }
 
@@ -87,7 +87,7 @@ TEST_F(LocalStorageTest, AFreshStoreHoldsTheDefaults) {
     EXPECT_FALSE(LocalStorage::getLanguage());
     EXPECT_FALSE(LocalStorage::getCustomizer());
     EXPECT_EQ(LocalStorage::getLastAuthEmail(), QString());
-    EXPECT_EQ(runTask(LocalStorage::getLastAuthPassword()), QString());
+    EXPECT_EQ(runSync(LocalStorage::getLastAuthPassword()), QString());
     EXPECT_FALSE(LocalStorage::getRememberMe());
     EXPECT_TRUE(LocalStorage::getColumnWidths("t").isEmpty());
     EXPECT_FALSE(LocalStorage::getStringList("test_tr"));
@@ -131,19 +131,19 @@ TEST_F(LocalStorageTest, ValuesAreReadBackAtOnceAndAfterAReopen) {
               (QStringList{"canceled", "pending", "sent"}));
     EXPECT_EQ(stored.value("theme_customizer").toString(), QStringLiteral("{\"theme\":\"dark\"}"));
 
-    ASSERT_TRUE(runTask(LocalStorage::removeLoggedInUser()));
+    ASSERT_TRUE(runSync(LocalStorage::removeLoggedInUser()));
     EXPECT_FALSE(LocalStorage::getLoggedInUser());
 }
 
 TEST_F(LocalStorageTest, RejectedWritesLeaveTheStoreUnchanged) {
     open();
-    ASSERT_TRUE(runTask(LocalStorage::setDesktopPushInstallId("id-1")));
-    EXPECT_FALSE(runTask(LocalStorage::setDesktopPushInstallId("   ")));
+    ASSERT_TRUE(runSync(LocalStorage::setDesktopPushInstallId("id-1")));
+    EXPECT_FALSE(runSync(LocalStorage::setDesktopPushInstallId("   ")));
     EXPECT_EQ(LocalStorage::getDesktopPushInstallId(), QStringLiteral("id-1"));
 
-    EXPECT_FALSE(runTask(LocalStorage::setLastAppRoute("/app/home", QStringLiteral(""))));
-    EXPECT_FALSE(runTask(LocalStorage::setLastAppRoute("/app/home", std::nullopt)));
-    EXPECT_FALSE(runTask(LocalStorage::setLastAppRoute("", QStringLiteral("u1"))));
+    EXPECT_FALSE(runSync(LocalStorage::setLastAppRoute("/app/home", QStringLiteral(""))));
+    EXPECT_FALSE(runSync(LocalStorage::setLastAppRoute("/app/home", std::nullopt)));
+    EXPECT_FALSE(runSync(LocalStorage::setLastAppRoute("", QStringLiteral("u1"))));
     EXPECT_FALSE(QJsonDocument::fromJson(fileBytes()).object().keys().join(",").contains("last_app_route_"));
     (void)LocalStorage::setLastAppRoute("   ", QStringLiteral("u1"));
     EXPECT_FALSE(LocalStorage::getLastAppRoute(QStringLiteral("u1")));
@@ -182,7 +182,7 @@ TEST_F(LocalStorageTest, AnUnreadableFileStartsWithDefaultsAndIsKeptAside) {
     QFile kept(path() + ".corrupt");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{\"user\": true, broken"));
-    ASSERT_TRUE(runTask(LocalStorage::setRememberMe(true)));
+    ASSERT_TRUE(runSync(LocalStorage::setRememberMe(true)));
     EXPECT_TRUE(QJsonDocument::fromJson(fileBytes()).isObject());
 }
 
@@ -212,28 +212,28 @@ TEST_F(LocalStorageTest, StoredThemeSettingsBecomeCurrentAtInit) {
 
 TEST_F(LocalStorageTest, TheRememberedPasswordStaysInTheCredentialStore) {
     open();
-    ASSERT_TRUE(runTask(LocalStorage::setLastAuthPassword("s3cr3t-pass")));
-    EXPECT_EQ(runTask(LocalStorage::getLastAuthPassword()), QStringLiteral("s3cr3t-pass"));
+    ASSERT_TRUE(runSync(LocalStorage::setLastAuthPassword("s3cr3t-pass")));
+    EXPECT_EQ(runSync(LocalStorage::getLastAuthPassword()), QStringLiteral("s3cr3t-pass"));
     EXPECT_EQ(secrets->entries.value("last_auth_password"), QStringLiteral("s3cr3t-pass"));
-    ASSERT_TRUE(runTask(LocalStorage::setLastAuthEmail("a@b.c")));
+    ASSERT_TRUE(runSync(LocalStorage::setLastAuthEmail("a@b.c")));
     EXPECT_FALSE(fileBytes().contains("s3cr3t-pass"));
     EXPECT_FALSE(fileBytes().contains("last_auth_password"));
 
-    ASSERT_TRUE(runTask(LocalStorage::removeLastAuthPassword()));
-    EXPECT_EQ(runTask(LocalStorage::getLastAuthPassword()), QString());
+    ASSERT_TRUE(runSync(LocalStorage::removeLastAuthPassword()));
+    EXPECT_EQ(runSync(LocalStorage::getLastAuthPassword()), QString());
 
     secrets->failing = true;
-    EXPECT_FALSE(runTask(LocalStorage::setLastAuthPassword("other")));
-    EXPECT_EQ(runTask(LocalStorage::getLastAuthPassword()), QString());
-    EXPECT_FALSE(runTask(LocalStorage::removeLastAuthPassword()));
+    EXPECT_FALSE(runSync(LocalStorage::setLastAuthPassword("other")));
+    EXPECT_EQ(runSync(LocalStorage::getLastAuthPassword()), QString());
+    EXPECT_FALSE(runSync(LocalStorage::removeLastAuthPassword()));
 }
 
 TEST_F(LocalStorageTest, AFailedWriteIsReportedAndKeepsTheValueInMemory) {
     QFile blocker(dir.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    runTask(LocalStorage::init({dir.filePath("blocker/preferences.json"), secrets}));
-    EXPECT_FALSE(runTask(LocalStorage::setRememberMe(true)));
+    runSync(LocalStorage::init({dir.filePath("blocker/preferences.json"), secrets}));
+    EXPECT_FALSE(runSync(LocalStorage::setRememberMe(true)));
     EXPECT_TRUE(LocalStorage::getRememberMe());
 }
 
