@@ -306,6 +306,7 @@ TEST_F(FrameTest, Screenshots)
         GTEST_SKIP() << "MORLAN_SCREENSHOT_DIR not set";
     }
     QDir().mkpath(dir);
+    AppNotifier notifier;
     AppStyle::init();
     for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         for (bool signedIn : {false, true}) {
@@ -315,8 +316,6 @@ TEST_F(FrameTest, Screenshots)
                     signIn(kRoot | kAdmin);
                 }
                 ThemeCustomizer::setTheme(mode);
-                AppStyle::applyToApplication();
-                auto* notifier = new AppNotifier;
                 HomeScreen home([]() -> QCoro::Task<void> { co_return; }, nullptr);
                 home.resize(width, 800);
                 home.show();
@@ -326,7 +325,6 @@ TEST_F(FrameTest, Screenshots)
                                               mode == ThemeMode::dark ? "dark" : "light",
                                               signedIn ? "privileged" : "signed_out");
                 EXPECT_TRUE(home.grab().save(name)) << name.toStdString();
-                delete notifier;
             }
         }
     }

@@ -202,6 +202,8 @@ void Layout::buildWide()
     _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     _child->setMinimumHeight(0);
     _scroll->setWidget(_child);
+    // The scroll view fills its widget's background; the page shows through.
+    _child->setAutoFillBackground(false);
     _topBar = new TopBar(_contentArea);
     if (_fab) {
         _fab->setParent(_contentArea);
@@ -334,6 +336,8 @@ void Layout::buildNarrow()
     const bool landscape = width() >= height();
     _child->setMinimumHeight(!_scrollable && landscape ? _child->sizeHint().height() : 0);
     _scroll->setWidget(_child);
+    // The scroll view fills its widget's background; the page shows through.
+    _child->setAutoFillBackground(false);
     col->addWidget(_scroll, 1);
     if (_fab) {
         _fab->setParent(_scroll);

@@ -204,6 +204,7 @@ void LeftBar::rebuildList()
     }
     _listLayout->addStretch(1);
     _scroll->setWidget(list); // deletes the previous list
+    list->setAutoFillBackground(false);
     _list = list;
 }
 
