@@ -30,7 +30,7 @@ public:
                     if (status.open(QIODevice::ReadOnly)) {
                         for (const QByteArray& l : status.readAll().split('\n')) {
                             if (l.startsWith("VmRSS:")) {
-                                std::printf("idle %s\n", l.constData());
+                                std::printf("idle %s\n", l.simplified().constData());
                             }
                         }
                     }

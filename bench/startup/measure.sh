@@ -22,9 +22,14 @@ for _ in $(seq 50); do grep -q '^address ' "$state/service.txt" 2>/dev/null && b
 address=$(sed -n 's/^address //p' "$state/service.txt")
 ca=$(sed -n 's/^ca //p' "$state/service.txt")
 
+# A home of its own, so no user settings or caches interfere; one unmeasured
+# start of each fills the font cache there first.
+mkdir -p "$state/home"
+
 measure() {
   local name=$1; shift
   local times=() rss=()
+  MORLAN_STARTUP_PROBE=1 HOME="$state/home" "$@" > /dev/null 2>&1 || true
   for _ in $(seq "$runs"); do
     out=$(MORLAN_STARTUP_PROBE=1 HOME="$state/home" "$@" 2>/dev/null)
     times+=("$(sed -n 's/^first painted window after \([0-9.]*\) ms/\1/p' <<<"$out")")
