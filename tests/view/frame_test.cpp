@@ -8,6 +8,7 @@
 #include "helpers/theme/theme_customizer.h"
 #include "view/app/shell_text.h"
 #include "view/apps/users/home_screen.h"
+#include "view/error_pages/error_404_screen.h"
 #include "view/layouts/about_program_modal.h"
 #include "view/layouts/account_menu.h"
 #include "view/layouts/layout.h"
@@ -328,4 +329,26 @@ TEST_F(FrameTest, Screenshots)
             }
         }
     }
+    // The condensed navigation with a connected workspace, and the error page.
+    signIn(kUser | kAdmin);
+    auto& ws = WorkspaceSessionService::instance();
+    ws.setWorkspaceId(QStringLiteral("w1"));
+    ws.setConnected(QStringLiteral("Склад на Лесной"));
+    ThemeCustomizer::setTheme(ThemeMode::light);
+    {
+        HomeScreen home([]() -> QCoro::Task<void> { co_return; }, nullptr);
+        home.resize(1280, 800);
+        home.show();
+        QTest::qWait(100);
+        home.frame()->topBar()->leftBarCondensedToggle();
+        QTest::qWait(600);
+        EXPECT_TRUE(home.grab().save(dir + QStringLiteral("/frame_wide_light_condensed_workspace.png")));
+        home.frame()->topBar()->leftBarCondensedToggle();
+        QTest::qWait(600);
+    }
+    Error404Screen error;
+    error.resize(1280, 800);
+    error.show();
+    QTest::qWait(300);
+    EXPECT_TRUE(error.grab().save(dir + QStringLiteral("/error_404.png")));
 }
