@@ -293,15 +293,9 @@ void GenericTableModel::setAllChecked(bool checked)
 void GenericTableModel::setRowColor(GenericTableRowColor rowColor)
 {
     _rowColor = std::move(rowColor);
-    if (!_rows.isEmpty() && !_columns.isEmpty()) {
-        Q_EMIT dataChanged(index(0, 0), index(int(_rows.size()) - 1, int(_columns.size()) - 1), {Qt::BackgroundRole});
-    }
 }
 
 void GenericTableModel::setCellColor(GenericTableCellColor cellColor)
 {
     _cellColor = std::move(cellColor);
-    if (!_rows.isEmpty() && !_columns.isEmpty()) {
-        Q_EMIT dataChanged(index(0, 0), index(int(_rows.size()) - 1, int(_columns.size()) - 1), {Qt::BackgroundRole});
-    }
 }

@@ -61,6 +61,7 @@ public:
     // Sets every row's checked state (the header check box).
     void setAllChecked(bool checked);
 
+    // Colour callbacks, read on every paint (views repaint to apply them).
     void setRowColor(GenericTableRowColor rowColor);
     void setCellColor(GenericTableCellColor cellColor);
 

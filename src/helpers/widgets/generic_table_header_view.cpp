@@ -1,0 +1,108 @@
+#include "helpers/widgets/generic_table_header_view.h"
+
+#include "helpers/widgets/generic_table_item_delegate.h"
+#include "helpers/widgets/generic_table_model.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+GenericTableHeaderView::GenericTableHeaderView(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(false);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Interactive);
+    setStretchLastSection(false);
+    setMinimumSectionSize(20);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionResized, this, &GenericTableHeaderView::enforceMinimum);
+}
+
+void GenericTableHeaderView::setLook(const QColor& title, const QColor& primary, const QFont& font)
+{
+    _title = title;
+    _primary = primary;
+    _font = font;
+    viewport()->update();
+}
+
+void GenericTableHeaderView::setMinimumWidths(const QList<int>& widths)
+{
+    _minimumWidths = widths;
+}
+
+int GenericTableHeaderView::minimumWidthOf(int logicalIndex) const
+{
+    return logicalIndex >= 0 && logicalIndex < _minimumWidths.size() ? _minimumWidths.at(logicalIndex) : 0;
+}
+
+void GenericTableHeaderView::enforceMinimum(int logicalIndex, int, int newSize)
+{
+    if (_enforcing) {
+        return;
+    }
+    const int minimum = minimumWidthOf(logicalIndex);
+    if (newSize < minimum) {
+        _enforcing = true;
+        resizeSection(logicalIndex, minimum);
+        _enforcing = false;
+    }
+}
+
+void GenericTableHeaderView::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
+{
+    if (!model()) {
+        return;
+    }
+    p->save();
+    const QMargins padding = model()->headerData(logicalIndex, Qt::Horizontal, GenericTableModel::TitlePaddingRole)
+                                 .value<QMargins>();
+    const QVariant check = model()->headerData(logicalIndex, Qt::Horizontal, Qt::CheckStateRole);
+    if (check.isValid()) {
+        GenericTableItemDelegate::paintCheckBox(p, GenericTableItemDelegate::checkBoxRect(rect, padding),
+                                                Qt::CheckState(check.toInt()), _primary);
+    } else {
+        const QString title = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+        p->setFont(_font);
+        p->setPen(_title);
+        const QRect textRect = rect.marginsRemoved(padding);
+        p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QFontMetrics(_font).elidedText(title, Qt::ElideRight, textRect.width()));
+    }
+    p->restore();
+}
+
+void GenericTableHeaderView::mousePressEvent(QMouseEvent* event)
+{
+    _pressedCheck = -1;
+    const int logical = logicalIndexAt(event->position().toPoint());
+    if (model() && logical >= 0 && event->button() == Qt::LeftButton
+        && model()->headerData(logical, Qt::Horizontal, Qt::CheckStateRole).isValid()) {
+        // Not on the resize grip at the section's edges.
+        const int x = int(event->position().x());
+        const int left = sectionViewportPosition(logical);
+        const int right = left + sectionSize(logical);
+        if (x > left + 4 && x < right - 4) {
+            _pressedCheck = logical;
+            event->accept();
+            return;
+        }
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void GenericTableHeaderView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (_pressedCheck >= 0) {
+        const int logical = _pressedCheck;
+        _pressedCheck = -1;
+        if (logicalIndexAt(event->position().toPoint()) == logical && model()) {
+            const int state = model()->headerData(logical, Qt::Horizontal, Qt::CheckStateRole).toInt();
+            Q_EMIT allCheckToggled(state != Qt::Checked);
+        }
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(event);
+}

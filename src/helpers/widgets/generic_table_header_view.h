@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHeaderView>
+
+// The column titles of a data table: the title in its inset, the header
+// check box of the check-box column (toggles all rows), and a minimum width
+// per column that a drag cannot go below.
+class GenericTableHeaderView : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit GenericTableHeaderView(QWidget* parent = nullptr);
+
+    void setLook(const QColor& title, const QColor& primary, const QFont& font);
+    void setMinimumWidths(const QList<int>& widths);
+    int minimumWidthOf(int logicalIndex) const;
+
+Q_SIGNALS:
+    void allCheckToggled(bool checked);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void enforceMinimum(int logicalIndex, int oldSize, int newSize);
+
+    QColor _title;
+    QColor _primary;
+    QFont _font;
+    QList<int> _minimumWidths;
+    bool _enforcing = false;
+    int _pressedCheck = -1;
+};

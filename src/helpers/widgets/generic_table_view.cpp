@@ -1,0 +1,270 @@
+#include "helpers/widgets/generic_table_view.h"
+
+#include "helpers/widgets/generic_table_header_view.h"
+#include "helpers/widgets/generic_table_item_delegate.h"
+#include "helpers/widgets/generic_table_model.h"
+#include "helpers/widgets/kit_invoke.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+constexpr int kWidgetRowBuffer = 4;
+} // namespace
+
+GenericTableView::GenericTableView(QWidget* parent)
+    : QTableView(parent)
+    , _header(new GenericTableHeaderView(this))
+    , _delegate(new GenericTableItemDelegate(this))
+    , _scroll(this)
+{
+    setHorizontalHeader(_header);
+    setItemDelegate(_delegate);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
+                                 "QHeaderView { background: transparent; border: none; }"));
+
+    connect(this, &QAbstractItemView::clicked, this, &GenericTableView::cellClicked);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GenericTableView::scheduleCellWidgets);
+}
+
+GenericTableView::~GenericTableView() = default;
+
+void GenericTableView::setTableModel(GenericTableModel* model)
+{
+    for (const auto& c : _modelConnections) {
+        disconnect(c);
+    }
+    _modelConnections.clear();
+    _widgetIndexes.clear();
+    _model = model;
+    setModel(model);
+    if (!model) {
+        return;
+    }
+    _modelConnections << connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        _widgetIndexes.clear();
+        scheduleCellWidgets();
+    });
+    _modelConnections << connect(model, &QAbstractItemModel::rowsInserted, this, &GenericTableView::scheduleCellWidgets);
+    _modelConnections << connect(model, &QAbstractItemModel::rowsRemoved, this, &GenericTableView::scheduleCellWidgets);
+    _modelConnections << connect(model, &QAbstractItemModel::dataChanged, this,
+                                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                                     dropCellWidgets(topLeft.row(), bottomRight.row());
+                                     scheduleCellWidgets();
+                                 });
+}
+
+void GenericTableView::setRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+    _header->setFixedHeight(height);
+}
+
+void GenericTableView::setClickable(bool clickable)
+{
+    _clickable = clickable;
+    if (!clickable) {
+        viewport()->unsetCursor();
+    }
+}
+
+bool GenericTableView::isClickableCell(const QModelIndex& index) const
+{
+    if (!_clickable || !index.isValid() || !_model) {
+        return false;
+    }
+    const QString field = _model->columns().value(index.column()).field;
+    return !field.isEmpty() && !genericTableColumnIsPassive(field);
+}
+
+void GenericTableView::clearCurrentCell()
+{
+    if (selectionModel()) {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+    }
+    viewport()->update();
+}
+
+void GenericTableView::ensureLayout()
+{
+    executeDelayedItemsLayout();
+    updateGeometries();
+}
+
+void GenericTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    if (isClickableCell(indexAt(event->position().toPoint()))) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+}
+
+void GenericTableView::leaveEvent(QEvent* event)
+{
+    QTableView::leaveEvent(event);
+    viewport()->unsetCursor();
+}
+
+void GenericTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore(); // Enter does nothing in the grid
+        return;
+    }
+    if (event->key() == Qt::Key_Down && _model && currentIndex().isValid()
+        && currentIndex().row() == _model->rowCount() - 1) {
+        QTableView::keyPressEvent(event);
+        Q_EMIT movedPastLastRow();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GenericTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    scheduleCellWidgets();
+}
+
+void GenericTableView::refreshCellWidgets()
+{
+    if (_model) {
+        dropCellWidgets(0, _model->rowCount() - 1);
+    }
+    scheduleCellWidgets();
+}
+
+void GenericTableView::scheduleCellWidgets()
+{
+    if (_cellWidgetsPending) {
+        return;
+    }
+    _cellWidgetsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _cellWidgetsPending = false;
+        updateCellWidgets();
+    });
+}
+
+void GenericTableView::dropCellWidgets(int first, int last)
+{
+    for (qsizetype i = _widgetIndexes.size() - 1; i >= 0; --i) {
+        const QPersistentModelIndex& index = _widgetIndexes.at(i);
+        if (!index.isValid()) {
+            _widgetIndexes.removeAt(i);
+            continue;
+        }
+        if (index.row() >= first && index.row() <= last) {
+            setIndexWidget(index, nullptr);
+            _widgetIndexes.removeAt(i);
+        }
+    }
+}
+
+void GenericTableView::updateCellWidgets()
+{
+    if (!_model) {
+        return;
+    }
+    QList<int> widgetColumns;
+    for (int c = 0; c < _model->columns().size(); ++c) {
+        if (_model->columns().at(c).cellWidget) {
+            widgetColumns << c;
+        }
+    }
+    const int rows = _model->rowCount();
+    if (widgetColumns.isEmpty() || rows == 0) {
+        dropCellWidgets(0, std::max(0, rows) + 1000000);
+        return;
+    }
+    ensureLayout();
+    int first = rowAt(0);
+    int last = rowAt(viewport()->height() - 1);
+    if (first < 0) {
+        first = 0;
+    }
+    if (last < 0) {
+        last = rows - 1;
+    }
+    first = std::max(0, first - kWidgetRowBuffer);
+    last = std::min(rows - 1, last + kWidgetRowBuffer);
+
+    // Drop the widgets of rows out of view.
+    for (qsizetype i = _widgetIndexes.size() - 1; i >= 0; --i) {
+        const QPersistentModelIndex& index = _widgetIndexes.at(i);
+        if (!index.isValid() || index.row() < first || index.row() > last) {
+            if (index.isValid()) {
+                setIndexWidget(index, nullptr);
+            }
+            _widgetIndexes.removeAt(i);
+        }
+    }
+    for (int r = first; r <= last; ++r) {
+        for (int c : widgetColumns) {
+            const QModelIndex index = _model->index(r, c);
+            if (indexWidget(index)) {
+                continue;
+            }
+            const GenericTableColumn& column = _model->columns().at(c);
+            const GenericTableRow& row = _model->rowAt(r);
+            QWidget* widget = nullptr;
+            kitInvoke([&] {
+                widget = column.cellWidget(GenericTableRendererContext{row, column, r, row.cell(column.field)},
+                                           viewport());
+            });
+            if (widget) {
+                widget->setAutoFillBackground(false);
+                setIndexWidget(index, widget);
+                _widgetIndexes << QPersistentModelIndex(index);
+            }
+        }
+    }
+}
+
+bool GenericTableView::Scroll::hasPosition() const
+{
+    return _view->isVisible() && _view->viewport()->height() > 0;
+}
+
+double GenericTableView::Scroll::pixels() const
+{
+    return _view->verticalScrollBar()->value();
+}
+
+double GenericTableView::Scroll::maxScrollExtent() const
+{
+    _view->ensureLayout();
+    return _view->verticalScrollBar()->maximum();
+}
+
+double GenericTableView::Scroll::viewportDimension() const
+{
+    return _view->viewport()->height();
+}
+
+void GenericTableView::Scroll::jumpTo(double pixels)
+{
+    _view->verticalScrollBar()->setValue(int(pixels));
+}
