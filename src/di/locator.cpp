@@ -5,6 +5,10 @@
 #include "data/grpc_api_client.h"
 #include "data/models/token_pair_mappers.h"
 #include "data/refreshing_api_client.h"
+#include "data/repositories/auth_repository_impl.h"
+#include "data/repositories/check_repository_impl.h"
+#include "data/repositories/info_repository_impl.h"
+#include "data/repositories/user_repository_impl.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 #include "domain/usecases/auth_use_cases.h"
@@ -12,6 +16,7 @@
 #include "domain/usecases/info_use_cases.h"
 #include "domain/usecases/user_use_cases.h"
 #include "helpers/services/auth/auth_service.h"
+#include "helpers/services/auth/avatar_cache.h"
 #include "helpers/services/auth/workspace_session_service.h"
 
 #include <stdexcept>
@@ -118,10 +123,22 @@ void setupLocator()
     r.registerLazySingleton<ApiClient>(makeAuthorizedClient, LocatorNames::authorizedClient);
 
     // 6-25: repositories.
-    // TODO(repositories): AuthRepository (baseClient, AuthTokenManager),
-    // AvatarCache, UserRepository and RootRepository (authorizedClient,
-    // AuthTokenManager, AvatarCache), InfoRepository and CheckRepository
-    // (baseClient), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
+    r.registerLazySingleton<AuthRepository>([] {
+        return std::make_shared<AuthRepositoryImpl>(
+            lookup<ApiClient>(LocatorNames::baseClient), lookup<AuthTokenManager>(),
+            [](bool silent) -> QCoro::Task<void> { co_await AuthService::instance().handleSessionExpired(silent); });
+    });
+    r.registerLazySingleton<AvatarCache>([] { return std::make_shared<AvatarCache>(); });
+    r.registerLazySingleton<UserRepository>([] {
+        return std::make_shared<UserRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                    lookup<AuthTokenManager>(), lookup<AvatarCache>());
+    });
+    r.registerLazySingleton<InfoRepository>(
+        [] { return std::make_shared<InfoRepositoryImpl>(lookup<ApiClient>(LocatorNames::baseClient)); });
+    r.registerLazySingleton<CheckRepository>(
+        [] { return std::make_shared<CheckRepositoryImpl>(lookup<ApiClient>(LocatorNames::baseClient)); });
+    // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
+    // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
     // WsReports, Vesper, Documents, Notifications and Issues repositories
     // (authorizedClient, AuthTokenManager), Products and WsUnits
     // repositories (authorizedClient, WsTokenManager), WorkspaceRepository

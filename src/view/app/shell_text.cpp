@@ -1,6 +1,8 @@
 #include "view/app/shell_text.h"
 
 #include "helpers/services/localizations/translator.h"
+#include "helpers/services/url_service.h"
+#include "view/app/shell_async.h"
 
 
 namespace ShellText {
@@ -12,8 +14,8 @@ QString tr(const QString& key)
 
 void openUrl(const QString& target)
 {
-    // The link opener of the Qt layer takes over here once it is in place.
-    Q_UNUSED(target);
+    // The opener reports a refused or failed address itself.
+    ShellAsync::detach([target]() -> QCoro::Task<> { co_await UrlService::goToUrl(target); });
 }
 
 } // namespace ShellText

@@ -1,13 +1,13 @@
 #include "view/layouts/shell_navigation.h"
 
 #include "controller/navigation/navigation_service.h"
+#include "helpers/services/url_service.h"
 
 namespace ShellNavigation {
 
 QString currentUrl()
 {
-    auto* nav = NavigationService::instance();
-    return nav ? nav->currentRoute() : QString();
+    return UrlService::getCurrentUrl();
 }
 
 void replaceAll(const QString& route)
