@@ -113,3 +113,4 @@ TEST(Startup, UnreachableServiceStillShowsTheRootSignedOut)
     QTRY_COMPARE_WITH_TIMEOUT(NavigationService::instance()->currentRoute(), QStringLiteral("/auth/login"), 2000);
     delete startup.root();
 }
+

@@ -1,0 +1,33 @@
+#include "di/locator.h"
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/legal_bundle_cache.h"
+#include "test_service.h"
+#include "view/app/my_app.h"
+#include "view/app/shell_startup.h"
+
+#include "support/coro.h"
+
+#include <gtest/gtest.h>
+
+// In an executable of its own: the service client is built once per
+// process, for the endpoint known at that moment.
+// Against the running test service the current legal bundle is cached and
+// the root is shown; nobody is signed in without a saved session.
+TEST(Startup, ReachableServiceCachesTheLegalBundle)
+{
+    testservice::TestService service;
+    service.start();
+    setServiceEndpoint({QString::fromStdString(service.address()), QString::fromStdString(service.caFile())});
+    LegalBundleCache::instance().setBundle(std::nullopt);
+
+    int argc = 1;
+    char arg0[] = "morlan_client";
+    char* argv[] = {arg0, nullptr};
+    ShellStartup startup(argc, argv);
+    EXPECT_TRUE(morlan::test::runSync(startup.run({"morlan_client"})));
+    ASSERT_NE(startup.root(), nullptr);
+    EXPECT_FALSE(AuthService::instance().isSignedIn());
+    EXPECT_TRUE(service.recorder().last("/morlan.LegalService/GetCurrentBundle").has_value());
+    EXPECT_TRUE(LegalBundleCache::instance().hasBundle());
+    delete startup.root();
+}
