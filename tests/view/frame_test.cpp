@@ -346,6 +346,17 @@ TEST_F(FrameTest, Screenshots)
         home.frame()->topBar()->leftBarCondensedToggle();
         QTest::qWait(600);
     }
+    {
+        QWidget host;
+        host.resize(1280, 800);
+        host.show();
+        QWidget* about = showAboutProgramModal(&host);
+        auto* body = about->findChild<AboutProgramBody*>();
+        QTRY_VERIFY_WITH_TIMEOUT(body && body->isLoaded(), 5000);
+        QTest::qWait(100);
+        EXPECT_TRUE(about->grab().save(dir + QStringLiteral("/about_dialog.png")));
+        delete about;
+    }
     Error404Screen error;
     error.resize(1280, 800);
     error.show();

@@ -2,20 +2,17 @@
 
 #include "di/locator.h"
 #include "domain/usecases/check_use_cases.h"
+#include "helpers/widgets/form_modal_template.h"
 #include "view/app/deployment_info.h"
 #include "view/app/shell_async.h"
 #include "view/app/shell_text.h"
 #include "view/layouts/frame_colors.h"
 #include "view/layouts/frame_icons.h"
 
-#include <QDialog>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -108,10 +105,8 @@ void AboutProgramBody::showInfo(const AboutInfo& info)
 
 QWidget* AboutProgramBody::buildContent(const AboutInfo& info)
 {
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
+    // The dialog's frame scrolls the body.
+    auto* body = new QWidget(this);
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(4, 4, 4, 4);
     col->setSpacing(8);
@@ -173,26 +168,22 @@ QWidget* AboutProgramBody::buildContent(const AboutInfo& info)
     mh->addWidget(mail, 1);
     col->addWidget(mailRow);
     col->addStretch(1);
-    scroll->setWidget(body);
-    return scroll;
+    return body;
 }
 
 QWidget* showAboutProgramModal(QWidget* context)
 {
-    QWidget* window = context ? context->window() : nullptr;
-    auto* dialog = new QDialog(window);
+    auto* body = new AboutProgramBody;
+    FormModalTemplate::Options options;
+    options.title = ShellText::tr(QStringLiteral("about_program"));
+    options.sizing.width = 460;
+    options.sizing.maxWidth = 520;
+    options.sizing.minWidth = 520; // limited by the kit to the width in use
+    options.sizing.minHeight = 480;
+    options.sizing.maxHeightFactor = 0.9;
+    auto* dialog = new FormModalTemplate(context, body, options);
     dialog->setObjectName(QStringLiteral("AboutProgramDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(ShellText::tr(QStringLiteral("about_program")));
-    const QRect avail = window ? window->rect() : QGuiApplication::primaryScreen()->availableGeometry();
-    dialog->setMinimumWidth(std::min(520, avail.width()));
-    dialog->setMaximumWidth(520);
-    dialog->setMinimumHeight(std::min(480, static_cast<int>(avail.height() * 0.9)));
-    dialog->setMaximumHeight(static_cast<int>(avail.height() * 0.9));
-    dialog->resize(460, 480);
-    auto* lay = new QVBoxLayout(dialog);
-    auto* body = new AboutProgramBody(dialog);
-    lay->addWidget(body);
     dialog->show();
 
     QPointer<AboutProgramBody> guard(body);
