@@ -1,6 +1,16 @@
 #pragma once
 
 // Implementation details shared by the per-service files of GrpcApiClient.
+//
+// An operation builds its request, runs it through _callRpc and converts
+// the reply:
+//
+//   QCoro::Task<UserModel> GrpcApiClient::getCurrentUser(QString token) {
+//       const auto reply = co_await _callRpc<morlan::UserResponse>(
+//           QStringLiteral("UserService.GetCurrentUser"), morlan::GetCurrentUserRequest(),
+//           [this, token] { return _authOptions(token); }, MORLAN_GRPC_CALL(user, GetCurrentUser));
+//       co_return UserModel::fromProto(reply);
+//   }
 
 #include "data/grpc_api_client.h"
 
@@ -159,7 +169,10 @@ QCoro::Task<Reply> GrpcApiClient::_callRpc(QString method, Request request, Opti
     if (failure)
         std::rethrow_exception(failure);
 
-    co_await grpc_frame::CallAwaiter<Request, Reply, Start>{state, std::move(start)};
+    // A named awaiter: GCC 12 destroys a braced temporary in a co_await
+    // expression while the coroutine is suspended.
+    grpc_frame::CallAwaiter<Request, Reply, Start> call{state, std::move(start)};
+    co_await call;
 
     if (!state->status.ok()) {
         const GrpcCallError error = grpc_frame::callErrorFrom(state->status, state->context);

@@ -1,0 +1,109 @@
+// Cost of one unary call through GrpcApiClient (request building, logging
+// with redaction, the hop back to the UI thread, reply conversion) against
+// a bare grpc++ call of the same RPC to the same local server, in one run.
+//
+//   build/<preset>/bench/data/bench_grpc_api_client
+
+#include "core/network_debug_log_store.h"
+#include "data/grpc/grpc_channel_factory.h"
+#include "data/grpc_api_client.h"
+#include "data/models/user_model.h"
+
+#include "jwt_helper.h"
+#include "test_service.h"
+#include "user_service_state.h"
+
+#include "user.grpc.pb.h"
+
+#include <grpcpp/channel.h>
+#include <grpcpp/client_context.h>
+
+#include <QCoreApplication>
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    testservice::TestService service;
+    std::shared_ptr<grpc::Channel> channel;
+    std::unique_ptr<GrpcApiClient> client;
+    std::unique_ptr<morlan::UserService::Stub> stub;
+    QString token;
+
+    Fixture() {
+        service.start();
+        const std::string id = service.state().with<testservice::UserAccounts>(
+            [](testservice::UserAccounts &a) { return a.add("ann@example.test", "Ann Example", "pw", 6); });
+        token = QString::fromStdString(testservice::issueAccessToken(service.state(), id, std::chrono::hours(1)));
+        channel = GrpcChannelFactory::create(QString::fromStdString(service.address()),
+                                             QByteArray::fromStdString(service.caPem()));
+        client = std::make_unique<GrpcApiClient>(channel);
+        stub = morlan::UserService::NewStub(channel);
+        // Redaction and formatting run; the file write does not, so the
+        // disk does not blur the comparison.
+        NetworkDebugLogStore::instance().setWriter([](const QString &entry) { benchmark::DoNotOptimize(entry); });
+    }
+};
+
+Fixture *fixture = nullptr;
+
+void BM_BareGrpcUnary(benchmark::State &state) {
+    const std::string bearer = "Bearer " + fixture->token.toStdString();
+    for (auto _ : state) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
+        context.AddMetadata("authorization", bearer);
+        morlan::UserResponse reply;
+        const grpc::Status status = fixture->stub->GetCurrentUser(&context, morlan::GetCurrentUserRequest(), &reply);
+        if (!status.ok())
+            state.SkipWithError(status.error_message().c_str());
+        benchmark::DoNotOptimize(reply);
+    }
+}
+
+void BM_GrpcApiClientUnary(benchmark::State &state) {
+    for (auto _ : state) {
+        const UserModel user = QCoro::waitFor(fixture->client->getCurrentUser(fixture->token));
+        benchmark::DoNotOptimize(user);
+    }
+}
+
+// The client's own work without the network: request payload, REQ entry,
+// reply payload, RES entry, reply conversion.
+void BM_ClientOwnWorkOnly(benchmark::State &state) {
+    grpc::ClientContext context;
+    context.AddMetadata("authorization", "Bearer " + fixture->token.toStdString());
+    morlan::UserResponse reply;
+    if (!fixture->stub->GetCurrentUser(&context, morlan::GetCurrentUserRequest(), &reply).ok())
+        state.SkipWithError("no reply to work on");
+    NetworkDebugLogStore &log = NetworkDebugLogStore::instance();
+    const QString method = QStringLiteral("UserService.GetCurrentUser");
+    for (auto _ : state) {
+        morlan::GetCurrentUserRequest request;
+        log.logRequest(method, method, GrpcApiClient::_requestLogPayload(request));
+        log.logResponse(method, method, GrpcApiClient::_toLoggable(reply));
+        const UserModel user = UserModel::fromProto(reply);
+        benchmark::DoNotOptimize(user);
+    }
+}
+
+BENCHMARK(BM_BareGrpcUnary)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GrpcApiClientUnary)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ClientOwnWorkOnly)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Fixture f;
+    fixture = &f;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fixture = nullptr;
+    return 0;
+}

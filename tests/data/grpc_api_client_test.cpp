@@ -1,0 +1,351 @@
+// GrpcApiClient against the local test service over TLS on loopback.
+
+#include "log_capture.h"
+
+#include "core/log_redaction.h"
+#include "data/errors/api_exception.h"
+#include "data/errors/app_error_locale.h"
+#include "data/errors/format_exception.h"
+#include "data/grpc/grpc_channel_factory.h"
+#include "data/grpc_api_client.h"
+
+#include "app_error.h"
+#include "jwt_helper.h"
+#include "legal_state.h"
+#include "test_service.h"
+#include "user_service_state.h"
+
+#include "auth.pb.h"
+#include "user.pb.h"
+
+#include "await_sync.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+using data_test::awaitSync;
+using testservice::AppError;
+using testservice::TestService;
+using testservice::UserAccounts;
+
+namespace {
+
+constexpr const char *kCurrentUser = "/morlan.UserService/GetCurrentUser";
+constexpr const char *kHealth = "/morlan.CheckService/Health";
+
+template <typename T>
+ApiException apiFailureOf(QCoro::Task<T> &&task) {
+    try {
+        awaitSync(std::move(task));
+    } catch (const ApiException &e) {
+        return e;
+    }
+    ADD_FAILURE() << "expected an ApiException";
+    return {};
+}
+
+class GrpcApiClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service.start();
+        savedLocale = readAppErrorLocale;
+        readAppErrorLocale = [] { return QStringLiteral("en"); };
+    }
+    void TearDown() override { readAppErrorLocale = savedLocale; }
+
+    std::shared_ptr<grpc::Channel> trustedChannel() {
+        return GrpcChannelFactory::create(QString::fromStdString(service.address()),
+                                          QByteArray::fromStdString(service.caPem()));
+    }
+
+    std::unique_ptr<GrpcApiClient> makeClient(GrpcClientSettings settings = {}) {
+        return std::make_unique<GrpcApiClient>(trustedChannel(), settings);
+    }
+
+    // A user of the test service and an access token it issued.
+    std::pair<std::string, QString> signedInUser(std::chrono::seconds ttl = 15min) {
+        const std::string id = service.state().with<UserAccounts>(
+            [](UserAccounts &a) { return a.add("ann@example.test", "Ann", "pw", 6); });
+        return {id, QString::fromStdString(testservice::issueAccessToken(service.state(), id, ttl))};
+    }
+
+    TestService service;
+    LogCapture log;
+    std::function<QString()> savedLocale;
+};
+
+} // namespace
+
+TEST_F(GrpcApiClientTest, UnauthorisedOperationsOverTls) {
+    auto client = makeClient();
+
+    const HealthResponseModel health = awaitSync(client->health());
+    EXPECT_EQ(health.status, QStringLiteral("ok"));
+    EXPECT_EQ(health.version, QStringLiteral("2.4.1"));
+    EXPECT_EQ(health.checks.value(QStringLiteral("database")), QStringLiteral("ok"));
+
+    const LegalBundle bundle = awaitSync(client->getCurrentLegalBundle());
+    EXPECT_EQ(bundle.version, QStringLiteral("2024.1"));
+    ASSERT_EQ(bundle.documents.size(), 3);
+    EXPECT_EQ(bundle.documents[1], (LegalDocument{"privacy", "2", "Privacy policy"}));
+
+    const auto call = service.recorder().last(kHealth);
+    ASSERT_TRUE(call);
+    EXPECT_FALSE(call->header("authorization"));
+
+    ASSERT_EQ(log.ofKind("REQ").size(), 2);
+    ASSERT_EQ(log.ofKind("RES").size(), 2);
+    EXPECT_TRUE(log.ofKind("REQ")[0].contains(QStringLiteral("gRPC CheckService.Health CheckService.Health")));
+    EXPECT_TRUE(log.ofKind("RES")[1].contains(QStringLiteral("\"bundleId\": \"6f1c2a4e")));
+}
+
+TEST_F(GrpcApiClientTest, AuthorisedCallCarriesTheBearerTokenAndATwentySecondDeadline) {
+    const auto [userId, token] = signedInUser();
+    auto client = makeClient();
+
+    const UserModel user = awaitSync(client->getCurrentUser(token));
+    EXPECT_EQ(user.id.toStdString(), userId);
+    EXPECT_EQ(user.email, QStringLiteral("ann@example.test"));
+    EXPECT_EQ(user.acl, 6);
+    EXPECT_TRUE(user.createdAt);
+    EXPECT_EQ(user.avatarId, std::nullopt);
+
+    const auto call = service.recorder().last(kCurrentUser);
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->header("authorization"), "Bearer " + token.toStdString());
+    ASSERT_TRUE(call->deadline);
+    EXPECT_GT(*call->deadline, 19s);
+    EXPECT_LE(*call->deadline, 20s);
+
+    // The token never reaches the log.
+    EXPECT_FALSE(log.all().contains(token));
+}
+
+TEST_F(GrpcApiClientTest, CallOptionsOfTheThreeClasses) {
+    auto client = makeClient();
+    EXPECT_EQ(client->_defaultOptions().timeout, 20s);
+    EXPECT_TRUE(client->_defaultOptions().metadata.isEmpty());
+    EXPECT_EQ(client->_mailCallOptions().timeout, 45s);
+    EXPECT_TRUE(client->_mailCallOptions().metadata.isEmpty());
+    const GrpcCallOptions file = client->_authFileOptions(QStringLiteral("t0k"));
+    EXPECT_EQ(file.timeout, 180s);
+    ASSERT_EQ(file.metadata.size(), 1);
+    EXPECT_EQ(file.metadata[0].first, QByteArrayLiteral("authorization"));
+    EXPECT_EQ(file.metadata[0].second, QByteArrayLiteral("Bearer t0k"));
+    EXPECT_EQ(client->_authOptions(QStringLiteral("t0k")).timeout, 20s);
+    EXPECT_THROW(client->_authFileOptions(QString()), ApiException);
+}
+
+TEST_F(GrpcApiClientTest, EmptyTokenSendsNothingAndFailsWith401) {
+    auto client = makeClient();
+    const ApiException e = apiFailureOf(client->getCurrentUser(QString()));
+    EXPECT_EQ(e.httpStatus, 401);
+    EXPECT_EQ(e.clientKey, QStringLiteral("auth.unauthorized"));
+    EXPECT_EQ(e.message, QStringLiteral("Необходима авторизация"));
+    EXPECT_EQ(e.code, std::nullopt);
+
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 0u);
+    ASSERT_EQ(log.ofKind("REQ").size(), 1);
+    ASSERT_EQ(log.ofKind("ERR").size(), 1);
+    EXPECT_TRUE(log.ofKind("ERR")[0].contains(QStringLiteral("auth.unauthorized")));
+    EXPECT_TRUE(log.ofKind("RES").isEmpty());
+}
+
+TEST_F(GrpcApiClientTest, ErrorInfoReplyBecomesTheApiException) {
+    const auto [userId, token] = signedInUser();
+    service.faults().failNext(kCurrentUser,
+                              testservice::errorStatus(grpc::StatusCode::PERMISSION_DENIED, "blocked",
+                                                       AppError{.reason = "20007",
+                                                                .http = 403,
+                                                                .grpc = std::nullopt,
+                                                                .messageEn = "Account blocked",
+                                                                .messageRu = "Учётная запись заблокирована",
+                                                                .detail = "by admin"}));
+    auto client = makeClient();
+
+    const ApiException e = apiFailureOf(client->getCurrentUser(token));
+    EXPECT_EQ(e.code, 20007);
+    EXPECT_EQ(e.httpStatus, 403);
+    EXPECT_EQ(e.grpcCode, 7);
+    EXPECT_EQ(e.message, QStringLiteral("Account blocked"));
+    ASSERT_TRUE(e.texts);
+    EXPECT_EQ(e.texts->size(), 2);
+    EXPECT_EQ(e.detail, QStringLiteral("by admin"));
+    EXPECT_EQ(e.clientKey, std::nullopt);
+
+    const QStringList responses = log.ofKind("RES");
+    ASSERT_EQ(responses.size(), 1);
+    EXPECT_TRUE(responses[0].contains(QStringLiteral("[7 PERMISSION_DENIED]")));
+    EXPECT_TRUE(responses[0].contains(QStringLiteral("\"error_info\"")));
+    EXPECT_TRUE(responses[0].contains(QStringLiteral("\"reason\": \"20007\"")));
+
+    // An expired token, as the service itself reports it.
+    const auto [_, expired] = signedInUser(-1min);
+    const ApiException ex = apiFailureOf(client->getCurrentUser(expired));
+    EXPECT_EQ(ex.code, 20003);
+    EXPECT_EQ(ex.httpStatus, 401);
+    EXPECT_EQ(ex.grpcCode, 16);
+}
+
+TEST_F(GrpcApiClientTest, PassedDeadlineGives408) {
+    auto client = makeClient(GrpcClientSettings{.callTimeout = 300ms});
+    service.faults().dropNext(kHealth);
+    QElapsedTimer timer;
+    timer.start();
+    const ApiException e = apiFailureOf(client->health());
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(e.httpStatus, 408);
+    EXPECT_EQ(e.clientKey, QStringLiteral("common.timeout"));
+    EXPECT_EQ(e.grpcCode, 4);
+    EXPECT_TRUE(log.ofKind("RES").value(0).contains(QStringLiteral("[4 DEADLINE_EXCEEDED]")));
+}
+
+TEST_F(GrpcApiClientTest, UnreachableHostGives503) {
+    const QString address = QString::fromStdString(service.address());
+    service.stop();
+    GrpcApiClient client(GrpcChannelFactory::create(address, QByteArray::fromStdString(service.caPem())),
+                         GrpcClientSettings{.callTimeout = 3s});
+    const ApiException e = apiFailureOf(client.health());
+    EXPECT_EQ(e.httpStatus, 503);
+    EXPECT_EQ(e.clientKey, QStringLiteral("common.network_error"));
+    EXPECT_EQ(e.grpcCode, 14);
+}
+
+TEST_F(GrpcApiClientTest, UntrustedServerCertificateIsRefused) {
+    // The system roots alone do not include the test service's CA.
+    GrpcApiClient client(GrpcChannelFactory::create(QString::fromStdString(service.address()),
+                                                    GrpcChannelFactory::systemRootsPem()),
+                         GrpcClientSettings{.callTimeout = 3s});
+    const ApiException e = apiFailureOf(client.health());
+    EXPECT_EQ(e.grpcCode, 14);
+    EXPECT_EQ(e.clientKey, QStringLiteral("common.network_error"));
+    EXPECT_EQ(service.recorder().count(kHealth), 0u);
+}
+
+TEST_F(GrpcApiClientTest, EndpointWithAnExtraCaFile) {
+    GrpcApiClient client(
+        GrpcChannelFactory::endpointMaker(QString::fromStdString(service.address()),
+                                          QString::fromStdString(service.caFile())));
+    EXPECT_EQ(awaitSync(client.health()).status, QStringLiteral("ok"));
+
+    EXPECT_THROW(GrpcChannelFactory::endpointMaker(QStringLiteral("127.0.0.1:1"), QStringLiteral("/nonexistent.pem")),
+                 std::runtime_error);
+}
+
+TEST_F(GrpcApiClientTest, ReplyConversionFailureAfterALoggedResponse) {
+    service.state().with<testservice::LegalState>([](auto &s) { s.bundle.set_publishedat(""); });
+    auto client = makeClient();
+    EXPECT_THROW(awaitSync(client->getCurrentLegalBundle()), FormatException);
+    ASSERT_EQ(log.ofKind("RES").size(), 1);
+    const QStringList lines = log.ofKind("RES")[0].split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(1), QStringLiteral("gRPC LegalService.GetCurrentBundle LegalService.GetCurrentBundle"))
+        << "a successful reply, without a status";
+    EXPECT_TRUE(log.ofKind("ERR").isEmpty());
+}
+
+TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
+    const auto [userId, token] = signedInUser();
+    service.faults().delayNext("", 200ms, 3);
+    auto client = makeClient();
+
+    QThread *const ui = QCoreApplication::instance()->thread();
+    int resumedOnUi = 0;
+    auto health = [&]() -> QCoro::Task<QString> {
+        auto call = client->health();
+        const auto h = co_await std::move(call);
+        resumedOnUi += QThread::currentThread() == ui;
+        co_return h.version;
+    };
+    auto user = [&]() -> QCoro::Task<QString> {
+        auto call = client->getCurrentUser(token);
+        const auto u = co_await std::move(call);
+        resumedOnUi += QThread::currentThread() == ui;
+        co_return u.email;
+    };
+    auto legal = [&]() -> QCoro::Task<QString> {
+        auto call = client->getCurrentLegalBundle();
+        const auto b = co_await std::move(call);
+        resumedOnUi += QThread::currentThread() == ui;
+        co_return b.version;
+    };
+    auto all = [&]() -> QCoro::Task<QStringList> {
+        auto a = health();
+        auto b = user();
+        auto c = legal();
+        QStringList out;
+        out << co_await std::move(a);
+        out << co_await std::move(b);
+        out << co_await std::move(c);
+        co_return out;
+    };
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(awaitSync(all()), (QStringList{"2.4.1", "ann@example.test", "2024.1"}));
+    EXPECT_LT(timer.elapsed(), 550) << "the three delayed calls overlap";
+    EXPECT_EQ(resumedOnUi, 3);
+}
+
+TEST_F(GrpcApiClientTest, OldConnectionsAreReplacedBetweenCalls) {
+    int channelsMade = 0;
+    const QString address = QString::fromStdString(service.address());
+    const QByteArray ca = QByteArray::fromStdString(service.caPem());
+    GrpcApiClient client(
+        GrpcChannelMaker([&] {
+            ++channelsMade;
+            return GrpcChannelFactory::create(address, ca);
+        }),
+        GrpcClientSettings{.connectionLifetime = 300ms});
+    EXPECT_EQ(channelsMade, 1);
+    awaitSync(client.health());
+    awaitSync(client.health());
+    EXPECT_EQ(channelsMade, 1);
+    std::this_thread::sleep_for(350ms);
+    awaitSync(client.health());
+    EXPECT_EQ(channelsMade, 2);
+    EXPECT_EQ(service.recorder().count(kHealth), 3u);
+}
+
+TEST(GrpcApiClientLogging, SecretsAndBytesNeverReachTheLog) {
+    LogCapture log;
+    for (const std::string password : {std::string(), std::string("x"), std::string("correct horse battery staple")}) {
+        morlan::LoginRequest login;
+        login.set_email("ann@example.test");
+        login.set_password(password);
+        NetworkDebugLogStore::instance().logRequest(QStringLiteral("AuthService.Login"),
+                                                    QStringLiteral("AuthService.Login"),
+                                                    GrpcApiClient::_requestLogPayload(login));
+        const QString entry = log.entries.last();
+        EXPECT_TRUE(entry.contains(QStringLiteral("\"password\": \"********\""))) << entry.toStdString();
+        EXPECT_TRUE(entry.contains(QStringLiteral("ann@example.test")));
+        if (password.size() > 1)
+            EXPECT_FALSE(entry.contains(QString::fromStdString(password)));
+    }
+
+    morlan::UploadAvatarRequest avatar;
+    avatar.set_filename("me.png");
+    avatar.set_data(std::string(5000, 'Q'));
+    const QVariantMap payload = GrpcApiClient::_requestLogPayload(avatar).toMap();
+    EXPECT_EQ(payload.value("data").toString(), QStringLiteral("<bytes: 5000>"));
+
+    morlan::ChangePasswordRequest change;
+    change.set_oldpassword("old-secret");
+    change.set_newpassword("new-secret");
+    const QString text = LogRedaction::toText(GrpcApiClient::_requestLogPayload(change));
+    EXPECT_FALSE(text.contains(QStringLiteral("secret")));
+
+    // Other requests go out in their JSON form, bytes summarised.
+    morlan::AvatarContentResponse content;
+    content.set_filename("me.png");
+    content.set_data(std::string(10, '\0'));
+    const QVariantMap reply = GrpcApiClient::_toLoggable(content).toMap();
+    EXPECT_EQ(reply.value("filename").toString(), QStringLiteral("me.png"));
+    EXPECT_EQ(reply.value("data").toString(), QStringLiteral("<bytes: 10>"));
+    EXPECT_FALSE(reply.contains("contentType")) << "unset fields are left out";
+}

@@ -1,0 +1,215 @@
+// Token storage, the token managers and the expiry of access tokens.
+
+#include "core/token_storage_in_memory.h"
+#include "core/token_storage_io.h"
+#include "data/tokens/auth_token_manager.h"
+#include "data/tokens/jwt_access.h"
+#include "data/tokens/ws_token_manager.h"
+
+#include "await_sync.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using data_test::awaitSync;
+
+namespace {
+
+QString b64(const QByteArray &bytes) {
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString tokenWithPayload(const QByteArray &payload) {
+    return b64(R"({"alg":"HS256","typ":"JWT"})") + '.' + b64(payload) + '.' + b64("signature");
+}
+
+QString tokenExpiringAt(qint64 epochSeconds) {
+    return tokenWithPayload("{\"sub\":\"u1\",\"exp\":" + QByteArray::number(epochSeconds) + "}");
+}
+
+const QString kAccess = QStringLiteral("morlan_access_token");
+const QString kRefresh = QStringLiteral("morlan_refresh_token");
+
+} // namespace
+
+TEST(JwtAccess, ReadsTheExpiry) {
+    struct Case {
+        const char *name;
+        QString token;
+        std::optional<qint64> expiryMs;
+    };
+    const std::vector<Case> cases = {
+        {"integer exp", tokenExpiringAt(1'700'000'000), 1'700'000'000'000},
+        {"fraction truncated", tokenWithPayload(R"({"exp":1.9})"), 1000},
+        {"negative fraction truncated toward zero", tokenWithPayload(R"({"exp":-1.9})"), -1000},
+        {"payload with padding-free length 2 mod 4", tokenWithPayload(R"({"exp":7})"), 7000},
+        {"two parts are enough", b64("{}") + '.' + b64(R"({"exp":5})"), 5000},
+        {"exp as a string", tokenWithPayload(R"({"exp":"1700000000"})"), std::nullopt},
+        {"no exp", tokenWithPayload(R"({"sub":"u1"})"), std::nullopt},
+        {"one part", b64(R"({"exp":5})"), std::nullopt},
+        {"payload not base64url", QStringLiteral("a.b*c!.d"), std::nullopt},
+        {"payload not JSON", tokenWithPayload("not json"), std::nullopt},
+        {"payload a JSON array", tokenWithPayload("[1,2]"), std::nullopt},
+        {"payload not UTF-8", tokenWithPayload("{\"exp\":5,\"n\":\"\xff\xfe\"}"), std::nullopt},
+        {"exp out of range", tokenWithPayload(R"({"exp":1e300})"), std::nullopt},
+        {"empty", QString(), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto expiry = JwtAccess::expiryUtc(c.token);
+        ASSERT_EQ(expiry.has_value(), c.expiryMs.has_value());
+        if (expiry) {
+            EXPECT_EQ(expiry->toMSecsSinceEpoch(), *c.expiryMs);
+            EXPECT_EQ(expiry->timeSpec(), Qt::UTC);
+        }
+    }
+}
+
+TEST(JwtAccess, CountsAsExpiredFiveSecondsEarly) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    EXPECT_TRUE(JwtAccess::isExpired(tokenExpiringAt(now + 4)));
+    EXPECT_FALSE(JwtAccess::isExpired(tokenExpiringAt(now + 6)));
+    EXPECT_TRUE(JwtAccess::isExpired(tokenExpiringAt(now - 60)));
+
+    const QDateTime fixedNow = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC);
+    EXPECT_TRUE(JwtAccess::isExpired(tokenExpiringAt(1'000'005), fixedNow));
+    EXPECT_FALSE(JwtAccess::isExpired(tokenWithPayload(R"({"exp":1000005.001})"), fixedNow.addMSecs(-1)));
+
+    EXPECT_FALSE(JwtAccess::isExpired(QString()));
+    EXPECT_FALSE(JwtAccess::isExpired(QStringLiteral("not-a-jwt")));
+    EXPECT_FALSE(JwtAccess::isExpired(tokenWithPayload(R"({"exp":"soon"})")));
+}
+
+TEST(TokenStorage, ReadsAPairOnlyWhenBothEntriesAreSet) {
+    InMemoryTokenStorage storage;
+    storage.entries.insert(kAccess, QStringLiteral("a1"));
+    EXPECT_EQ(awaitSync(storage.read()), std::nullopt);
+
+    storage.entries.insert(kRefresh, QString());
+    EXPECT_EQ(awaitSync(storage.read()), std::nullopt);
+
+    storage.entries.insert(kRefresh, QStringLiteral("r1"));
+    EXPECT_EQ(awaitSync(storage.read()), (TokenPairModel{"a1", "r1"}));
+
+    awaitSync(storage.clear());
+    EXPECT_TRUE(storage.entries.isEmpty());
+}
+
+TEST(AuthTokenManager, LoadsSavesAndClears) {
+    auto storage = std::make_shared<InMemoryTokenStorage>();
+    storage->entries.insert(kAccess, QStringLiteral("a1")); // refresh entry missing
+    AuthTokenManager manager(storage);
+
+    EXPECT_EQ(awaitSync(manager.load()), std::nullopt);
+    const int readsAfterFirst = storage->reads;
+    EXPECT_EQ(awaitSync(manager.load()), std::nullopt);
+    EXPECT_GT(storage->reads, readsAfterFirst) << "without a stored pair every load reads again";
+
+    awaitSync(manager.save(TokenPair{"a2", "r2"}));
+    EXPECT_EQ(storage->entries.value(kAccess), QStringLiteral("a2"));
+    EXPECT_EQ(storage->entries.value(kRefresh), QStringLiteral("r2"));
+
+    const int readsBefore = storage->reads;
+    EXPECT_EQ(awaitSync(manager.load()), (TokenPair{"a2", "r2"}));
+    EXPECT_EQ(storage->reads, readsBefore) << "a cached pair is returned without reading";
+
+    WsTokenManager ws(manager);
+    ws.save(TokenPair{"wa", "wr"});
+    EXPECT_EQ(manager.wsModel(), (TokenPairModel{"wa", "wr"}));
+    EXPECT_EQ(ws.cachedModel(), (TokenPairModel{"wa", "wr"}));
+
+    awaitSync(manager.clear());
+    EXPECT_EQ(manager.cached(), std::nullopt);
+    EXPECT_EQ(ws.cached(), std::nullopt);
+    EXPECT_TRUE(storage->entries.isEmpty());
+}
+
+TEST(AuthTokenManager, WorkspacePairDoesNotSurviveARestart) {
+    auto storage = std::make_shared<InMemoryTokenStorage>();
+    {
+        AuthTokenManager manager(storage);
+        WsTokenManager ws(manager);
+        awaitSync(manager.save(TokenPair{"a", "r"}));
+        ws.save(TokenPair{"wa", "wr"});
+        ws.clear();
+        EXPECT_EQ(ws.cached(), std::nullopt);
+        EXPECT_EQ(manager.cached(), (TokenPair{"a", "r"}));
+        ws.save(TokenPair{"wa", "wr"});
+    }
+    AuthTokenManager restarted(storage);
+    WsTokenManager ws(restarted);
+    EXPECT_EQ(ws.cached(), std::nullopt);
+    EXPECT_EQ(awaitSync(restarted.load()), (TokenPair{"a", "r"}));
+}
+
+TEST(AuthTokenManager, StorageFailuresReachTheCallerAfterMemoryIsUpdated) {
+    auto storage = std::make_shared<InMemoryTokenStorage>();
+    AuthTokenManager manager(storage);
+    WsTokenManager ws(manager);
+    storage->failWith = QStringLiteral("store locked");
+
+    EXPECT_THROW(awaitSync(manager.save(TokenPair{"a", "r"})), TokenStorageException);
+    EXPECT_EQ(manager.cached(), (TokenPair{"a", "r"}));
+
+    ws.save(TokenPair{"wa", "wr"});
+    EXPECT_THROW(awaitSync(manager.clear()), TokenStorageException);
+    EXPECT_EQ(manager.cached(), std::nullopt);
+    EXPECT_EQ(ws.cached(), std::nullopt);
+
+    EXPECT_THROW(awaitSync(manager.load()), TokenStorageException);
+}
+
+// The OS credential store through qtkeychain. The round trip runs in a child
+// of this test under its own session bus with gnome-keyring's Secret Service
+// and a throw-away HOME, so no user keyring is touched.
+TEST(IoTokenStorage, RoundTripInTheSecretService) {
+    if (qEnvironmentVariableIsSet("MORLAN_KEYRING_CHILD")) {
+        IoTokenStorage storage(QStringLiteral("ru.morlan.client.tests"));
+        awaitSync(storage.clear());
+        EXPECT_EQ(awaitSync(storage.read()), std::nullopt);
+        awaitSync(storage.save(TokenPairModel{"access-1", "refresh-1"}));
+        EXPECT_EQ(awaitSync(storage.read()), (TokenPairModel{"access-1", "refresh-1"}));
+        awaitSync(storage.clear());
+        EXPECT_EQ(awaitSync(storage.read()), std::nullopt);
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
+        GTEST_SKIP() << "dbus-run-session and gnome-keyring-daemon are needed";
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MORLAN_KEYRING_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString script = QStringLiteral(
+        "echo test | gnome-keyring-daemon --unlock --components=secrets >/dev/null && "
+        "exec \"$0\" --gtest_filter=IoTokenStorage.RoundTripInTheSecretService");
+    child.start(QStringLiteral("dbus-run-session"),
+                {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                 QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(child.waitForFinished(60'000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// Without a credential store the storage fails instead of writing the
+// tokens to a plaintext file.
+TEST(IoTokenStorage, FailsWithoutACredentialStore) {
+    if (qEnvironmentVariableIsSet("MORLAN_KEYRING_CHILD") || qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "a session bus is present";
+    IoTokenStorage storage(QStringLiteral("ru.morlan.client.tests"));
+    EXPECT_THROW(awaitSync(storage.save(TokenPairModel{"a", "r"})), TokenStorageException);
+}
