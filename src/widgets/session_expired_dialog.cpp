@@ -4,10 +4,39 @@
 #include "helpers/services/localizations/translator.h"
 #include "widgets/navigation/navigator.h"
 
-#include <QCoroSignal>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+
+#include <coroutine>
+#include <memory>
+
+namespace {
+
+// Resumes when the dialog is finished or destroyed, whichever comes first,
+// directly from the signal: a queued resumption would be dropped when the
+// dialog is deleted before it runs. Kept trivially destructible and awaited
+// as a named object (GCC 12 may destroy a temporary awaiter twice).
+struct DialogClosed {
+    QDialog* dialog;
+
+    bool await_ready() const noexcept { return dialog == nullptr; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto resumed = std::make_shared<bool>(false);
+        auto resumeOnce = [handle, resumed] {
+            if (!*resumed) {
+                *resumed = true;
+                handle.resume();
+            }
+        };
+        QObject::connect(dialog, &QDialog::finished, dialog, resumeOnce);
+        QObject::connect(dialog, &QObject::destroyed, resumeOnce);
+    }
+    void await_resume() const noexcept { }
+};
+
+} // namespace
 
 QCoro::Task<void> showSessionExpiredDialog()
 {
@@ -23,8 +52,11 @@ QCoro::Task<void> showSessionExpiredDialog()
     box->setText(Translator::translate(QStringLiteral("session_expired_message")));
     box->setTextFormat(Qt::PlainText);
     box->addButton(Translator::translate(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
-    co_await qCoro(box.data(), &QMessageBox::finished);
+    DialogClosed closed{box.data()};
+    co_await closed;
+    if (box) {
+        box->deleteLater();
+    }
 }

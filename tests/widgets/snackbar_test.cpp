@@ -1,0 +1,107 @@
+#include "widgets/overlay_host.h"
+#include "widgets/snackbar_presenter.h"
+#include "widgets/snackbar_queue.h"
+#include "widgets/snackbar_view.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A clock the test moves by hand.
+struct FakeClock {
+    qint64 now = 0;
+    std::multimap<qint64, std::function<void()>> due;
+
+    SnackbarQueue::Scheduler scheduler()
+    {
+        return [this](int ms, std::function<void()> cb) { due.emplace(now + ms, std::move(cb)); };
+    }
+    void advance(qint64 ms)
+    {
+        const qint64 until = now + ms;
+        while (!due.empty() && due.begin()->first <= until) {
+            auto node = due.extract(due.begin());
+            now = node.key();
+            node.mapped()();
+        }
+        now = until;
+    }
+};
+
+ResolvedAppMessage msg(AppMessageStatus status, const char* text)
+{
+    return ResolvedAppMessage{status, QString::fromUtf8(text), std::nullopt};
+}
+
+} // namespace
+
+TEST(SnackbarQueue, ShowsOneAtATimeInOrderWithItsTiming)
+{
+    FakeClock clock;
+    SnackbarQueue queue(clock.scheduler());
+    QStringList log;
+    QObject::connect(&queue, &SnackbarQueue::phaseChanged, [&](SnackbarQueue::Phase p, const SnackbarQueue::Snackbar& s) {
+        static const char* names[] = {"idle", "in", "shown", "out"};
+        log << QStringLiteral("%1 %2 %3").arg(clock.now).arg(QString::fromUtf8(names[int(p)]), s.message.text);
+    });
+
+    queue.enqueue(QStringLiteral("Error"), msg(AppMessageStatus::error, "first"));
+    queue.enqueue(QStringLiteral("Info"), msg(AppMessageStatus::info, "second"));
+    clock.advance(500);
+    queue.enqueue(QStringLiteral("Warning"), msg(AppMessageStatus::warn, "third"));
+    clock.advance(20000);
+
+    EXPECT_EQ(log, (QStringList{
+                       "0 in first", "1000 shown first", "4000 out first", "5000 idle first",
+                       "5000 in second", "6000 shown second", "9000 out second", "10000 idle second",
+                       "10000 in third", "11000 shown third", "14000 out third", "15000 idle third",
+                   }));
+    EXPECT_EQ(queue.phase(), SnackbarQueue::Phase::Idle);
+}
+
+TEST(SnackbarQueue, TapDismissesTheShownOneAndTheNextFollows)
+{
+    FakeClock clock;
+    SnackbarQueue queue(clock.scheduler());
+    queue.enqueue(QStringLiteral("Error"), msg(AppMessageStatus::error, "first"));
+    queue.enqueue(QStringLiteral("Info"), msg(AppMessageStatus::info, "second"));
+    clock.advance(1500);
+    queue.dismiss();
+    EXPECT_EQ(queue.phase(), SnackbarQueue::Phase::Leaving);
+    clock.advance(999);
+    EXPECT_EQ(queue.current()->message.text, QStringLiteral("first")) << "the stale timer of the shown phase is ignored";
+    clock.advance(1);
+    EXPECT_EQ(queue.current()->message.text, QStringLiteral("second"));
+    EXPECT_EQ(queue.phase(), SnackbarQueue::Phase::Entering);
+}
+
+TEST(SnackbarPresenter, DrawsTheMessageInTheWindowOverlayWithItsStatusColour)
+{
+    FakeClock clock;
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    SnackbarPresenter presenter(&window, clock.scheduler());
+    AppMessageSink& sink = presenter;
+
+    sink.showAppMessage(QStringLiteral("Warning"), msg(AppMessageStatus::warn, "Slow down"));
+    SnackbarView* view = presenter.currentView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->title(), QStringLiteral("Warning"));
+    EXPECT_EQ(view->text(), QStringLiteral("Slow down"));
+    EXPECT_EQ(view->background().rgba(), 0xF2FF8F00u);
+    EXPECT_EQ(SnackbarView::backgroundOf(AppMessageStatus::error).rgba(), 0xEBD32F2Fu);
+    EXPECT_EQ(SnackbarView::backgroundOf(AppMessageStatus::info).rgba(), 0xEB388E3Cu);
+    EXPECT_EQ(OverlayHost::of(&window), OverlayHost::of(view));
+    EXPECT_LE(view->geometry().bottom(), 600);
+    EXPECT_GT(view->geometry().top(), 300) << "floating at the bottom";
+
+    clock.advance(5000);
+    EXPECT_EQ(presenter.currentView(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(OverlayHost::of(&window)->entries().isEmpty());
+}
