@@ -3,8 +3,6 @@
 #include "helpers/widgets/kit_invoke.h"
 
 #include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FormSubmitScope::FormSubmitScope(QWidget* child, std::function<void()> onSubmit, QWidget* parent)
@@ -56,14 +54,9 @@ void FormSubmitScope::showEvent(QShowEvent* event)
         return;
     }
     _focusedOnce = true;
-    QPointer<FormSubmitScope> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self) {
-            return;
-        }
-        QWidget* focused = self->focusWidget();
-        if (!focused || !self->isAncestorOf(focused)) {
-            self->setFocus(Qt::OtherFocusReason);
-        }
-    });
+    // Keep a field inside that already asked for the focus.
+    QWidget* focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused)) {
+        setFocus(Qt::OtherFocusReason);
+    }
 }

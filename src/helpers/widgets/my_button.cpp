@@ -67,6 +67,8 @@ void MyButton::setLeading(QWidget* leading, int gap)
     }
     if (_leading && _leading != leading) {
         _layout->removeWidget(_leading);
+        _leading->hide();
+        _leading->setParent(nullptr);
         _leading->deleteLater();
     }
     _leading = leading;

@@ -1,0 +1,175 @@
+// Filling a data table page by page and repainting the rows in view:
+// the kit's table (GenericTableModel in a GenericTableView, rows passed by
+// the owner as its growing list) next to a plain QTableView over a
+// QStandardItemModel fed the same pages. Run headless:
+//   QT_QPA_PLATFORM=offscreen widgets_bench
+
+#include "helpers/widgets/generic_table_checked_rows.h"
+#include "helpers/widgets/generic_table_model.h"
+#include "helpers/widgets/generic_table_view.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kPage = 20;
+const QStringList kFields = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("article"),
+                             QStringLiteral("manufacturer"), QStringLiteral("unit"), QStringLiteral("balance")};
+
+QList<GenericTableColumn> columns()
+{
+    QList<GenericTableColumn> out;
+    for (const QString& f : kFields) {
+        GenericTableColumn c;
+        c.field = f;
+        c.title = f;
+        c.width = 150;
+        out << c;
+    }
+    return out;
+}
+
+GenericTableRow row(int i)
+{
+    GenericTableRow::Cells cells;
+    cells.insert(QStringLiteral("id"), i);
+    cells.insert(QStringLiteral("name"), QStringLiteral("Product %1").arg(i));
+    cells.insert(QStringLiteral("article"), QStringLiteral("ART-%1").arg(i, 6, 10, QLatin1Char('0')));
+    cells.insert(QStringLiteral("manufacturer"), QStringLiteral("Maker %1").arg(i % 37));
+    cells.insert(QStringLiteral("unit"), QStringLiteral("pcs"));
+    cells.insert(QStringLiteral("balance"), QString::number(i * 1.5, 'f', 2));
+    return GenericTableRow(cells);
+}
+
+QList<QStandardItem*> standardRow(int i)
+{
+    const GenericTableRow r = row(i);
+    QList<QStandardItem*> items;
+    for (const QString& f : kFields) {
+        items << new QStandardItem(r.cell(f).toString());
+    }
+    return items;
+}
+
+// The kit: the owner passes all rows loaded so far after each page; the
+// table works out the display rows and the model appends the new ones.
+void BM_GenericTable_FillPageByPage(benchmark::State& state)
+{
+    const int pages = kRows / kPage;
+    for (auto _ : state) {
+        GenericTableModel model;
+        model.setColumns(columns());
+        GenericTableCheckedRows checked;
+        checked.setEnabled(true);
+        QList<GenericTableRow> loaded;
+        for (int p = 0; p < pages; ++p) {
+            for (int i = 0; i < kPage; ++i) {
+                loaded << row(p * kPage + i);
+            }
+            checked.syncFromIncomingRows(loaded);
+            model.setRows(checked.rowsForDisplay(loaded, true));
+        }
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["per_page_us"] =
+        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
+void BM_StandardModel_FillPageByPage(benchmark::State& state)
+{
+    const int pages = kRows / kPage;
+    for (auto _ : state) {
+        QStandardItemModel model(0, int(kFields.size()));
+        for (int p = 0; p < pages; ++p) {
+            for (int i = 0; i < kPage; ++i) {
+                model.appendRow(standardRow(p * kPage + i));
+            }
+        }
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["per_page_us"] =
+        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
+// Repaints every row in view at a few scroll positions of a 10,000-row table.
+template <typename View>
+void repaint(benchmark::State& state, View& view)
+{
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view.verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue((step++ * 7919 * 48) % std::max(1, bar->maximum()));
+        image.fill(Qt::transparent);
+        view.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void BM_GenericTable_RepaintVisibleRows(benchmark::State& state)
+{
+    GenericTableModel model;
+    model.setColumns(columns());
+    QList<GenericTableRow> rows;
+    for (int i = 0; i < kRows; ++i) {
+        rows << row(i);
+    }
+    model.setRows(rows);
+    GenericTableView view;
+    view.setTableModel(&model);
+    view.setRowHeight(48);
+    for (int c = 0; c < kFields.size(); ++c) {
+        view.horizontalHeader()->resizeSection(c, 150);
+    }
+    repaint(state, view);
+}
+
+void BM_StandardModel_RepaintVisibleRows(benchmark::State& state)
+{
+    QStandardItemModel model(0, int(kFields.size()));
+    for (int i = 0; i < kRows; ++i) {
+        model.appendRow(standardRow(i));
+    }
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(48);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int c = 0; c < kFields.size(); ++c) {
+        view.horizontalHeader()->resizeSection(c, 150);
+    }
+    repaint(state, view);
+}
+
+} // namespace
+
+BENCHMARK(BM_GenericTable_FillPageByPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandardModel_FillPageByPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenericTable_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardModel_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

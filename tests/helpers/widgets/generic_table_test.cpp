@@ -1,0 +1,550 @@
+#include "helpers/services/storage/in_memory_secret_store.h"
+#include "helpers/services/storage/local_storage.h"
+#include "helpers/widgets/generic_table.h"
+#include "helpers/widgets/generic_table_busy_overlay.h"
+#include "helpers/widgets/generic_table_header_view.h"
+#include "helpers/widgets/generic_table_model.h"
+#include "helpers/widgets/generic_table_state_manager.h"
+#include "helpers/widgets/generic_table_view.h"
+#include "helpers/widgets/kit_icon_button.h"
+#include "helpers/widgets/my_text.h"
+#include "helpers/widgets/table_viewport_paging.h"
+
+#include "support/coro.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoroTimer>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+GenericTableRow makeRow(int id, bool checked = false)
+{
+    return GenericTableRow({{QStringLiteral("id"), id}, {QStringLiteral("name"), QStringLiteral("Item %1").arg(id)}},
+                           checked);
+}
+
+QList<GenericTableRow> makeRows(int from, int count)
+{
+    QList<GenericTableRow> rows;
+    for (int i = from; i < from + count; ++i) {
+        rows << makeRow(i);
+    }
+    return rows;
+}
+
+QList<GenericTableColumn> makeColumns(bool withCheck = false)
+{
+    QList<GenericTableColumn> columns;
+    if (withCheck) {
+        GenericTableColumn check;
+        check.field = QStringLiteral("check");
+        check.width = 60;
+        check.minWidth = 60;
+        check.enableRowChecked = true;
+        columns << check;
+    }
+    GenericTableColumn id;
+    id.field = QStringLiteral("id");
+    id.title = QStringLiteral("Id");
+    id.width = 90;
+    id.minWidth = 60;
+    GenericTableColumn name;
+    name.field = QStringLiteral("name");
+    name.title = QStringLiteral("Name");
+    name.width = 200;
+    name.minWidth = 120;
+    columns << id << name;
+    return columns;
+}
+
+QList<int> ids(const QList<GenericTableRow>& rows)
+{
+    QList<int> out;
+    for (const GenericTableRow& r : rows) {
+        out << r.cell(QStringLiteral("id")).toInt();
+    }
+    return out;
+}
+
+void settle(int rounds = 6)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+}
+
+class GenericTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        LocalStorage::close();
+        morlan::test::runSync(
+            LocalStorage::init({dir.filePath(QStringLiteral("prefs.json")), std::make_shared<InMemorySecretStore>()}));
+    }
+    void TearDown() override { LocalStorage::close(); }
+
+    // A shown table of the given size.
+    std::unique_ptr<GenericTable> shown(GenericTableParams params, QSize size = {700, 500})
+    {
+        auto table = std::make_unique<GenericTable>(std::move(params));
+        table->resize(size);
+        table->show();
+        settle();
+        return table;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(GenericTableModelTest, PassesTheModelTesterThroughEveryChange)
+{
+    GenericTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setColumns(makeColumns(true));
+    model.setRows(makeRows(0, 20));
+    model.setRows(makeRows(0, 45));          // appended
+    model.setRows(makeRows(0, 10));          // shortened
+    QList<GenericTableRow> changed = makeRows(0, 10);
+    changed[3].setCell(QStringLiteral("name"), QStringLiteral("Renamed"));
+    model.setRows(changed);                  // changed in place
+    QList<GenericTableRow> reordered = makeRows(0, 10);
+    std::swap(reordered[0], reordered[5]);
+    model.setRows(reordered);                // order changed: reset
+    model.insertRowsAt(2, makeRows(100, 3));
+    model.appendRows(makeRows(200, 2));
+    EXPECT_TRUE(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_FALSE(model.setData(model.index(1, 1), Qt::Checked, Qt::CheckStateRole)); // not the check column
+    model.setAllChecked(true);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::CheckStateRole).toInt(), Qt::Checked);
+    model.updateColumns(makeColumns(true));
+    model.removeAllRows();
+    model.setColumns({});
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(GenericTableModelTest, ShowsValuesAndRendererData)
+{
+    GenericTableModel model;
+    QList<GenericTableColumn> columns = makeColumns();
+    columns[1].renderer = [](const GenericTableRendererContext& c, int role) -> QVariant {
+        if (role == Qt::DisplayRole) {
+            return c.value.toString().toUpper();
+        }
+        return {};
+    };
+    model.setColumns(columns);
+    GenericTableRow row = makeRow(7);
+    row.setCell(QStringLiteral("note"), QVariant());
+    model.setRows({row, GenericTableRow({{QStringLiteral("name"), QStringLiteral("x")}})});
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "7");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "ITEM 7");
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), ""); // absent value: empty text
+    model.setRowColor([](const GenericTableRow&, int index) -> std::optional<QColor> {
+        return index == 1 ? std::optional<QColor>(Qt::yellow) : std::nullopt;
+    });
+    model.setCellColor([](const GenericTableColumn& c, int index) -> std::optional<QColor> {
+        return c.field == QLatin1String("id") && index == 1 ? std::optional<QColor>(Qt::red) : std::nullopt;
+    });
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+}
+
+TEST_F(GenericTableTest, LoadingAndEmptyStates)
+{
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.loading = true;
+    p.emptyText = QStringLiteral("no_data");
+    auto table = shown(p);
+    EXPECT_EQ(table->state(), GenericTable::State::loading);
+    EXPECT_FALSE(table->refreshButton()->isEnabled());
+
+    table->setLoading(false);
+    EXPECT_EQ(table->state(), GenericTable::State::empty);
+    EXPECT_EQ(table->emptyText()->shownText(), "No Data");
+    EXPECT_TRUE(table->refreshButton()->isEnabled());
+
+    // Loading with rows already there keeps the grid.
+    table->setRows(makeRows(0, 3));
+    table->setLoading(true);
+    EXPECT_EQ(table->state(), GenericTable::State::grid);
+
+    table->setBusy(true);
+    EXPECT_FALSE(table->refreshButton()->isEnabled());
+    GenericTableParams hidden = table->params();
+    hidden.showRefresh = false;
+    hidden.onRefresh = []() -> QCoro::Task<void> { co_return; };
+    table->setParams(hidden);
+    EXPECT_FALSE(table->refreshButton()->isVisibleTo(table.get()));
+}
+
+TEST_F(GenericTableTest, AsksForTheNextPageOnceNearTheEnd)
+{
+    int asked = 0;
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.rows = makeRows(0, 40); // 40 x 48 px: well beyond a 500 px table
+    p.hasMore = true;
+    p.onLoadMore = [&] { ++asked; };
+    auto table = shown(p);
+    ASSERT_TRUE(table->isGridReady());
+    EXPECT_EQ(asked, 0);
+
+    QScrollBar* bar = table->view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(bar->maximum() - 241);
+    settle();
+    EXPECT_EQ(asked, 0);
+    bar->setValue(bar->maximum() - 240);
+    settle();
+    EXPECT_EQ(asked, 1);
+    // Further scrolling before the page arrives: not asked again.
+    bar->setValue(bar->maximum() - 100);
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_EQ(asked, 1);
+
+    // The owner marks the load, then the page arrives.
+    table->setLoadingMore(true);
+    EXPECT_TRUE(table->loadingMoreOverlay()->isVisibleTo(table.get()));
+    GenericTableParams next = table->params();
+    next.rows = makeRows(0, 60);
+    next.loadingMore = false;
+    table->setParams(next);
+    settle();
+    EXPECT_FALSE(table->loadingMoreOverlay()->isVisibleTo(table.get()));
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_EQ(asked, 2);
+
+    // No more pages: never asked.
+    GenericTableParams last = table->params();
+    last.rows = makeRows(0, 70);
+    last.hasMore = false;
+    table->setParams(last);
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
+{
+    int asked = 0;
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.rows = makeRows(0, 3);
+    p.hasMore = true;
+    p.onLoadMore = [&] { ++asked; };
+    auto table = shown(p);
+    EXPECT_EQ(asked, 1);
+
+    // The load fails: loading-more goes on and off without new rows.
+    table->setLoadingMore(true);
+    table->setLoadingMore(false);
+    settle(20);
+    QTest::qWait(50);
+    settle(20);
+    EXPECT_EQ(asked, 1);
+
+    // A page that arrives fills on.
+    table->setRows(makeRows(0, 6));
+    settle();
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(GenericTableTest, MetricsChangesAreDebounced)
+{
+    int asked = 0;
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.rows = makeRows(0, 3);
+    p.hasMore = false;
+    p.onLoadMore = [&] { ++asked; };
+    auto table = shown(p);
+    QTest::qWait(260); // the first layout's wait runs out
+    // More pages appear without a change of the rows: nothing is due yet.
+    GenericTableParams more = table->params();
+    more.hasMore = true;
+    table->setParams(more);
+    settle();
+    EXPECT_EQ(asked, 0);
+
+    table->resize(720, 500);
+    QTest::qWait(150);
+    table->resize(740, 500); // restarts the 200 ms wait
+    QTest::qWait(150);
+    EXPECT_EQ(asked, 0);
+    QTest::qWait(250);
+    settle();
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(GenericTableTest, CheckedRowsStayOnTopAcrossReloads)
+{
+    QList<GenericTableRowCheckedEvent> events;
+    GenericTableParams p;
+    p.columns = makeColumns(true);
+    p.rows = makeRows(1, 5);
+    p.checkedRowsOnTop = true;
+    p.onRowChecked = [&](const GenericTableRowCheckedEvent& e) { events << e; };
+    auto table = shown(p);
+    GenericTableModel* model = table->model();
+
+    // The user ticks row 3: it moves to the top.
+    ASSERT_TRUE(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+    settle();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_FALSE(events[0].allRows);
+    EXPECT_TRUE(events[0].checked);
+    EXPECT_EQ(events[0].row->cell(QStringLiteral("id")).toInt(), 3);
+    EXPECT_EQ(ids(model->rows()), QList<int>({3, 1, 2, 4, 5}));
+
+    // A new search brings other rows: the checked row stays, on top.
+    table->setRows(makeRows(10, 3));
+    settle();
+    EXPECT_EQ(ids(model->rows()), QList<int>({3, 10, 11, 12}));
+    EXPECT_TRUE(model->rowAt(0).checked());
+
+    // A reload that brings it checked (new cells) shows it once, updated.
+    QList<GenericTableRow> reloaded = makeRows(1, 5);
+    reloaded[2].setChecked(true);
+    reloaded[2].setCell(QStringLiteral("name"), QStringLiteral("Fresh"));
+    table->setRows(reloaded);
+    settle();
+    EXPECT_EQ(ids(model->rows()), QList<int>({3, 1, 2, 4, 5}));
+    EXPECT_EQ(model->rowAt(0).cell(QStringLiteral("name")).toString(), "Fresh");
+
+    // It comes in unchecked: it leaves the top.
+    table->setRows(makeRows(1, 5));
+    settle();
+    EXPECT_EQ(ids(model->rows()), QList<int>({1, 2, 3, 4, 5}));
+
+    // The header check box: all checked, then all unchecked (hidden ones too).
+    table->view()->header()->allCheckToggled(true);
+    settle();
+    EXPECT_EQ(table->checkedRows().size(), 5);
+    table->setRows(makeRows(20, 2));
+    table->view()->header()->allCheckToggled(false);
+    settle();
+    EXPECT_TRUE(table->checkedRows().isEmpty());
+    EXPECT_TRUE(events.last().allRows);
+
+    // A new selection key clears the cache.
+    model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(table->checkedRows().size(), 1);
+    GenericTableParams reset = table->params();
+    reset.selectionResetKey = 4;
+    table->setParams(reset);
+    EXPECT_TRUE(table->checkedRows().isEmpty());
+}
+
+TEST_F(GenericTableTest, ClickReportsTheCellAndClearsIt)
+{
+    QList<GenericTableActiveCellEvent> events;
+    GenericTableStateManager* seenManager = nullptr;
+    std::optional<GenericTableStateManager::Cell> cellDuringCall;
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.rows = makeRows(0, 5);
+    p.onLoaded = [&](const GenericTableLoadedEvent& e) { seenManager = e.stateManager; };
+    p.onActiveCellChanged = [&](const GenericTableActiveCellEvent& e) {
+        events << e;
+        cellDuringCall = seenManager ? seenManager->currentCell() : std::nullopt;
+    };
+    auto table = shown(p);
+    ASSERT_EQ(seenManager, table->stateManager());
+    GenericTableView* view = table->view();
+    EXPECT_TRUE(view->isClickableCell(table->model()->index(1, 1)));
+
+    for (int i = 0; i < 2; ++i) {
+        const QRect cell = view->visualRect(table->model()->index(2, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+    }
+    ASSERT_EQ(events.size(), 2); // the same cell is reported again
+    EXPECT_EQ(events[0].rowIndex, 2);
+    EXPECT_EQ(events[0].field, "name");
+    EXPECT_EQ(events[0].row.cell(QStringLiteral("id")).toInt(), 2);
+    ASSERT_TRUE(cellDuringCall.has_value());
+    EXPECT_EQ(cellDuringCall->row, 2);
+    EXPECT_FALSE(view->currentIndex().isValid());
+    EXPECT_FALSE(table->stateManager()->currentCell().has_value());
+}
+
+TEST_F(GenericTableTest, PassiveColumnsAndTablesWithoutClickHaveNoHandCursor)
+{
+    GenericTableParams p;
+    p.columns = makeColumns();
+    GenericTableColumn action;
+    action.field = QStringLiteral("action");
+    p.columns << action;
+    p.rows = makeRows(0, 2);
+    auto plain = shown(p);
+    EXPECT_FALSE(plain->view()->isClickableCell(plain->model()->index(0, 1)));
+    p.onActiveCellChanged = [](const GenericTableActiveCellEvent&) {};
+    auto clickable = shown(p);
+    EXPECT_TRUE(clickable->view()->isClickableCell(clickable->model()->index(0, 1)));
+    EXPECT_FALSE(clickable->view()->isClickableCell(clickable->model()->index(0, 2)));
+}
+
+TEST_F(GenericTableTest, ColumnWidthsAreKeptSavedAndRestored)
+{
+    GenericTableParams p;
+    p.tableId = QStringLiteral("test_table_v1");
+    p.columns = makeColumns();
+    p.rows = makeRows(0, 3);
+    {
+        auto table = shown(p);
+        QHeaderView* header = table->view()->horizontalHeader();
+        EXPECT_EQ(header->sectionSize(1), 200);
+        header->resizeSection(1, 260); // a drag
+        // Below the minimum a drag stops at the minimum.
+        header->resizeSection(0, 10);
+        EXPECT_EQ(header->sectionSize(0), 60);
+        // A rebuild with the same fields keeps the dragged widths.
+        GenericTableParams again = table->params();
+        again.columns = makeColumns();
+        again.columns[1].title = QStringLiteral("Renamed");
+        table->setParams(again);
+        EXPECT_EQ(header->sectionSize(1), 260);
+        EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Renamed");
+        QTest::qWait(300); // the save follows the drag shortly
+        const QMap<QString, double> saved = LocalStorage::getColumnWidths(QStringLiteral("test_table_v1"));
+        EXPECT_EQ(saved.value(QStringLiteral("name")), 260);
+        EXPECT_EQ(saved.value(QStringLiteral("id")), 60);
+    }
+    {
+        auto table = shown(p);
+        EXPECT_EQ(table->view()->horizontalHeader()->sectionSize(1), 260);
+    }
+    // A saved width under the minimum is ignored; one equal to it applies.
+    morlan::test::runSync(LocalStorage::setColumnWidths(
+        QStringLiteral("test_table_v1"), {{QStringLiteral("name"), 119}, {QStringLiteral("id"), 60}}));
+    p.columns[0].width = 90;
+    auto table = shown(p);
+    EXPECT_EQ(table->view()->horizontalHeader()->sectionSize(1), 200);
+    EXPECT_EQ(table->view()->horizontalHeader()->sectionSize(0), 60);
+
+    // Columns in another order form a new set and take the saved widths.
+    morlan::test::runSync(LocalStorage::setColumnWidths(
+        QStringLiteral("test_table_v1"), {{QStringLiteral("name"), 300}, {QStringLiteral("id"), 70}}));
+    GenericTableParams swapped = table->params();
+    std::swap(swapped.columns[0], swapped.columns[1]);
+    table->setParams(swapped);
+    EXPECT_EQ(table->view()->horizontalHeader()->sectionSize(0), 300);
+    EXPECT_EQ(table->view()->horizontalHeader()->sectionSize(1), 70);
+}
+
+TEST_F(GenericTableTest, FirstColumnGetsTheWiderEdgeInset)
+{
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.columns[0].cellPadding = QMargins(2, 0, 2, 0);
+    p.columns[1].cellPadding = QMargins(16, 0, 4, 0);
+    GenericTableColumn third;
+    third.field = QStringLiteral("extra");
+    third.cellPadding = QMargins(2, 0, 2, 0);
+    p.columns << third;
+    p.rows = makeRows(0, 1);
+    auto table = shown(p);
+    auto inset = [&](int column) {
+        return table->model()->data(table->model()->index(0, column), GenericTableModel::CellPaddingRole).value<QMargins>();
+    };
+    EXPECT_EQ(inset(0).left(), 12);
+    EXPECT_EQ(inset(1).left(), 16);
+    EXPECT_EQ(inset(2).left(), 4);
+}
+
+namespace {
+
+struct ManualSource
+{
+    struct Pending {
+        std::optional<GenericTableRow> last;
+        QTimer* gate = nullptr;
+        GenericTablePage page;
+    };
+    QList<std::shared_ptr<Pending>> requests;
+
+    GenericTablePageSource source()
+    {
+        return [this](std::optional<GenericTableRow> last) -> QCoro::Task<GenericTablePage> {
+            auto pending = std::make_shared<Pending>();
+            pending->last = last;
+            QTimer gate;
+            gate.setSingleShot(true);
+            gate.start(3600 * 1000);
+            pending->gate = &gate;
+            requests << pending;
+            co_await gate;
+            co_return pending->page;
+        };
+    }
+
+    void answer(int i, GenericTablePage page)
+    {
+        requests[i]->page = std::move(page);
+        requests[i]->gate->start(0);
+    }
+};
+
+} // namespace
+
+TEST_F(GenericTableTest, GridPagedTableDropsAStalePage)
+{
+    ManualSource source;
+    GenericTableStateManager* manager = nullptr;
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.emptyText = QStringLiteral("no_data");
+    p.infiniteScroll = source.source();
+    p.onLoaded = [&](const GenericTableLoadedEvent& e) { manager = e.stateManager; };
+    p.reloadKey = 0;
+    auto table = shown(p, {700, 400});
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(source.requests.size(), 1);
+    source.answer(0, {makeRows(0, 20), false});
+    settle();
+    EXPECT_EQ(table->model()->rowCount(), 20);
+
+    // Page 2 is requested at the very end of the body ...
+    QScrollBar* bar = table->view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle();
+    ASSERT_EQ(source.requests.size(), 2);
+    EXPECT_EQ(source.requests[1]->last->cell(QStringLiteral("id")).toInt(), 19);
+
+    // ... then a new search restarts from page 1 before page 2 answers.
+    requestInfinityScrollFill(manager);
+    ASSERT_EQ(source.requests.size(), 3);
+    EXPECT_FALSE(source.requests[2]->last.has_value());
+    source.answer(2, {makeRows(500, 2), true});
+    settle();
+    source.answer(1, {makeRows(20, 20), false});
+    settle();
+    EXPECT_EQ(ids(table->model()->rows()), QList<int>({500, 501}));
+
+    // The owner's reload counter restarts paging as well.
+    GenericTableParams reload = table->params();
+    reload.reloadKey = 1;
+    table->setParams(reload);
+    settle();
+    ASSERT_EQ(source.requests.size(), 4);
+    source.answer(3, {{}, true});
+    settle();
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_TRUE(table->findChildren<MyText*>().size() > 0);
+}

@@ -1,0 +1,355 @@
+#include "controller/controller_registry.h"
+#include "controller/my_controller.h"
+#include "helpers/widgets/confirm_dialogs.h"
+#include "helpers/widgets/delete_confirm_content.h"
+#include "helpers/widgets/form_modal_template.h"
+#include "helpers/widgets/form_outlined_button.h"
+#include "helpers/widgets/form_primary_button.h"
+#include "helpers/widgets/form_submit_scope.h"
+#include "helpers/widgets/form_text_action_button.h"
+#include "helpers/widgets/kit_icon_button.h"
+#include "helpers/widgets/kit_progress_ring.h"
+#include "helpers/widgets/my_text.h"
+#include "helpers/widgets/report_modal_template.h"
+
+#include "support/coro.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle(int rounds = 6)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+class Host : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.setGeometry(0, 0, 1280, 800);
+        host.show();
+        settle();
+    }
+
+    template <typename T>
+    T* openDialog()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                return d;
+            }
+        }
+        return nullptr;
+    }
+
+    QWidget host;
+};
+
+// Runs `action` on the open dialog once the coroutine has shown it.
+template <typename T, typename F>
+void whenOpen(Host* fixture, F action)
+{
+    QTimer::singleShot(0, [fixture, action] {
+        T* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                dialog = d;
+            }
+        }
+        ASSERT_NE(dialog, nullptr);
+        action(dialog);
+    });
+}
+
+// Where a key typed into the dialog goes.
+QWidget* focused(QWidget* dialog)
+{
+    QWidget* f = dialog->focusWidget();
+    return f ? f : dialog;
+}
+
+QAbstractButton* button(QWidget* dialog, const char* name)
+{
+    return dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+class BusyController : public MyController
+{
+public:
+    bool busy = false;
+};
+
+} // namespace
+
+using DialogTest = Host;
+
+TEST_F(DialogTest, ConfirmationsAnswerFalseUnlessConfirmed)
+{
+    // Escape on a delete confirmation.
+    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_FALSE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?")));
+
+    // Enter does not answer the delete confirmation; its delete action does.
+    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) {
+        QTest::keyClick(focused(d), Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        button(d, "confirmButton")->click();
+    });
+    EXPECT_TRUE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?")));
+
+    // The window's close icon gives no confirmation.
+    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) { d->closeButton()->click(); });
+    EXPECT_FALSE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?", QStringLiteral("Purge"))));
+
+    // Enter cancels an action confirmation; its own button confirms.
+    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) {
+        EXPECT_EQ(d->focusWidget(), d->findChild<FormSubmitScope*>()); // Enter works at once
+        QTest::keyClick(focused(d), Qt::Key_Return);
+    });
+    EXPECT_FALSE(morlan::test::runSync(showActionConfirmDialog(&host, "Activate?", "Activate")));
+    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) { button(d, "confirmButton")->click(); });
+    EXPECT_TRUE(morlan::test::runSync(showActionConfirmDialog(&host, "Activate?", "Activate")));
+
+    // Enter closes an information dialog.
+    bool closed = false;
+    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) { QTest::keyClick(focused(d), Qt::Key_Enter, Qt::KeypadModifier); });
+    [&]() -> void {
+        morlan::test::runSync(showInfoDialog(&host, "Saved", "Info"));
+        closed = true;
+    }();
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(DialogTest, LabelsAreTranslatedButTitleAndMessageAreShownAsGiven)
+{
+    FormModalTemplate* dialog = createDeleteConfirmDialog(&host, "order_42.pdf", "anna_smith@example.com");
+    QStringList shown;
+    for (MyText* t : dialog->findChildren<MyText*>()) {
+        shown << t->shownText();
+    }
+    EXPECT_TRUE(shown.contains("order_42.pdf"));
+    EXPECT_TRUE(shown.contains("anna_smith@example.com"));
+    EXPECT_TRUE(shown.contains("Delete")); // the key "delete" looked up
+    EXPECT_TRUE(shown.contains("Cancel"));
+    delete dialog;
+}
+
+TEST_F(DialogTest, ReactiveDeleteFollowsTheControllersBusyState)
+{
+    auto* controller = new BusyController;
+    int confirmed = 0;
+    QPointer<FormModalTemplate> seen;
+    whenOpen<FormModalTemplate>(this, [&](FormModalTemplate* d) {
+        seen = d;
+        auto* scope = d->findChild<FormSubmitScope*>();
+        ASSERT_NE(scope, nullptr);
+        QTest::keyClick(scope, Qt::Key_Return);
+    });
+    auto onConfirm = [&](QDialog* dialog) -> QCoro::Task<void> {
+        ++confirmed;
+        if (confirmed == 1) {
+            // The deletion starts: busy, the dialog shows its spinner.
+            controller->busy = true;
+            controller->update({QStringLiteral("dlg")});
+            QTimer::singleShot(50, [&] {
+                auto* content = seen->findChild<DeleteConfirmContent*>();
+                EXPECT_TRUE(content->busy());
+                EXPECT_TRUE(content->confirmButton()->isLoading());
+                EXPECT_FALSE(content->cancelButton()->isEnabled());
+                auto* scope = seen->findChild<FormSubmitScope*>();
+                QTest::keyClick(scope, Qt::Key_Return); // ignored while busy
+                EXPECT_EQ(confirmed, 1);
+                controller->busy = false;
+                controller->update({QStringLiteral("other")}); // another id: no refresh
+                QTimer::singleShot(50, [&] {
+                    EXPECT_TRUE(seen->findChild<DeleteConfirmContent*>()->busy());
+                    controller->update({QStringLiteral("dlg")});
+                    QTimer::singleShot(50, [&] {
+                        EXPECT_FALSE(seen->findChild<DeleteConfirmContent*>()->busy());
+                        QTest::keyClick(seen->findChild<FormSubmitScope*>(), Qt::Key_Return);
+                    });
+                });
+            });
+            co_return;
+        }
+        dialog->accept(); // the second confirmation closes it
+    };
+    morlan::test::runSync(showReactiveDeleteConfirmDialog<BusyController>(
+        &host, [](BusyController* c) { return c->busy; }, onConfirm, QStringLiteral("Delete member"),
+        QStringLiteral("Remove the member?"),
+        ReactiveDeleteConfirmOptions<BusyController>{std::nullopt, QStringLiteral("dlg"), controller, {}}));
+    EXPECT_EQ(confirmed, 2);
+    // The controller was registered for the dialog only.
+    EXPECT_FALSE(ControllerRegistry::instance().isRegistered<BusyController>());
+}
+
+TEST_F(DialogTest, SubmitScopeTakesPlainEnterOnly)
+{
+    int submitted = 0;
+    int pressed = 0;
+    auto* inner = new QWidget;
+    auto* layout = new QVBoxLayout(inner);
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    auto* save = new FormPrimaryButton(new MyText("save"), [&] { ++pressed; });
+    layout->addWidget(save);
+    auto* scope = new FormSubmitScope(inner, [&] { ++submitted; });
+    FormModalTemplate dialog(&host, scope, {QStringLiteral("Form"), nullptr, {640, 520, std::nullopt, 300}});
+    dialog.show();
+    settle();
+    EXPECT_TRUE(scope->hasFocus()); // Enter works before any click
+    QTest::keyClick(scope, Qt::Key_Return);
+    EXPECT_EQ(submitted, 1);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(submitted, 3);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(submitted, 3);
+
+    // A focused button takes Enter itself.
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Return);
+    settle();
+    QTest::qWait(200); // the button's click animation
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(submitted, 3);
+
+    // Without a submit action Enter does nothing (and does not close).
+    scope->setOnSubmit({});
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(submitted, 3);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(DialogTest, FormButtonsBusyState)
+{
+    int pressed = 0;
+    FormPrimaryButton primary(new MyText("save"), [&] { ++pressed; });
+    primary.show();
+    primary.setLoading(true);
+    settle();
+    auto* spinner = primary.findChild<KitProgressRing*>(QStringLiteral("formButtonSpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(primary.child()->isVisible());
+    EXPECT_FALSE(primary.isEnabled());
+    primary.click();
+    EXPECT_EQ(pressed, 0);
+    primary.setLoading(false);
+    settle();
+    EXPECT_EQ(primary.findChild<KitProgressRing*>(QStringLiteral("formButtonSpinner")), nullptr);
+    primary.click();
+    EXPECT_EQ(pressed, 1);
+
+    // With a fixed height the outlined button shows the spinner alone.
+    FormOutlinedButton outlined(new MyText("save"), [] {}, FormOutlinedButton::Options{std::nullopt, 40});
+    outlined.show();
+    outlined.setLoading(true);
+    settle();
+    EXPECT_FALSE(outlined.child()->isVisible());
+    EXPECT_NE(outlined.findChild<KitProgressRing*>(), nullptr);
+
+    // Fixed widths whatever the label; a 40 x 40 icon square.
+    FormOutlinedButton wide(new MyText("a_much_longer_label_than_fits"), [] {}, FormOutlinedButton::Options{260});
+    wide.show();
+    FormOutlinedButton square(new MyText("x"), [] {}, FormOutlinedButton::Options{40, 40, QMargins()});
+    square.show();
+    settle();
+    EXPECT_EQ(wide.width(), 260);
+    EXPECT_EQ(square.size(), QSize(40, 40));
+
+    // Without an action a button is disabled.
+    FormTextActionButton text(new MyText("delete"));
+    EXPECT_FALSE(text.isEnabled());
+    MyButton elevated(MyButtonType::elevated, new MyText("x"));
+    EXPECT_EQ(elevated.currentElevation(), 0);
+    EXPECT_EQ(elevated.currentBackground().alpha(), 100);
+}
+
+TEST_F(DialogTest, FormWindowSizeAndDrag)
+{
+    auto* headerAction = new QWidget;
+    FormModalTemplate wide(&host, new QLabel("body"), {QStringLiteral("Member"), headerAction, {760, 640, 720, 480}});
+    wide.show();
+    settle();
+    EXPECT_EQ(wide.width(), 720);
+    EXPECT_EQ(wide.height(), 480); // short content: the minimum height
+    EXPECT_TRUE(headerAction->isVisible());
+    // Dragged far to the right and down: stops at the host's edges.
+    wide.dragBy({5000, 5000});
+    EXPECT_EQ(wide.geometry().right() + 1, host.mapToGlobal(QPoint(1280, 0)).x());
+    EXPECT_EQ(wide.geometry().bottom() + 1, host.mapToGlobal(QPoint(0, 800)).y());
+    // The host shrinks: the window is brought back inside.
+    host.resize(1000, 700);
+    settle();
+    QTest::qWait(20);
+    settle();
+    EXPECT_LE(wide.geometry().right() + 1, host.mapToGlobal(QPoint(1000, 0)).x());
+
+    // Without a title: only the close icon, the header action is not shown.
+    auto* hidden = new QWidget;
+    FormModalTemplate bare(&host, new QLabel("body"), {std::nullopt, hidden, {380, 320, std::nullopt, 200}});
+    bare.show();
+    settle();
+    EXPECT_EQ(bare.titleText(), nullptr);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_TRUE(bare.closeButton()->isVisible());
+
+    // Content taller than 0.9 of the host scrolls inside the body.
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(3000);
+    FormModalTemplate scroll(&host, tall, {QStringLiteral("Long"), nullptr, {380, 320, std::nullopt, 200}});
+    scroll.show();
+    settle();
+    EXPECT_EQ(scroll.height(), int(0.9 * 700));
+    EXPECT_GT(scroll.scrollArea()->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(DialogTest, ReportWindowMaximiseRestoreAndFit)
+{
+    host.resize(1280, 720);
+    settle();
+    ReportModalTemplate report(&host, QStringLiteral("Stock report"), new QLabel("table"),
+                               {1100, 600, 240, 420, true});
+    report.show();
+    settle();
+    const QPoint origin = host.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(report.geometry(), QRect(origin + QPoint(90, 60), QSize(1100, 600)));
+    EXPECT_TRUE(report.resizeHandle("corner")->isVisible());
+
+    report.maximizeButton()->click();
+    EXPECT_EQ(report.geometry(), QRect(origin + QPoint(8, 8), QSize(1264, 704)));
+    EXPECT_FALSE(report.resizeHandle("corner")->isVisible());
+    EXPECT_EQ(report.maximizeButton()->toolTip(), "Rpt Modal Restore");
+
+    QTest::mouseDClick(report.header(), Qt::LeftButton, {}, QPoint(200, 10));
+    EXPECT_EQ(report.geometry(), QRect(origin + QPoint(90, 60), QSize(1100, 600)));
+
+    // The right edge grows up to the host's edge only.
+    report.resizeBy("right", {500, 0});
+    EXPECT_EQ(report.geometry().right() + 1, origin.x() + 1280);
+
+    host.resize(900, 720);
+    settle();
+    QTest::qWait(20);
+    settle();
+    EXPECT_EQ(report.width(), 884);
+    EXPECT_LE(report.geometry().right() + 1, origin.x() + 900);
+}

@@ -1,0 +1,85 @@
+#include "helpers/services/localizations/translator.h"
+#include "helpers/services/storage/in_memory_secret_store.h"
+#include "helpers/services/storage/local_storage.h"
+#include "helpers/widgets/app_page_header.h"
+#include "helpers/widgets/my_responsive.h"
+#include "helpers/widgets/my_text.h"
+#include "helpers/widgets/my_text_style.h"
+
+#include "support/coro.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(MyTextTest, KeysAreTranslatedDataIsShownAsItIs)
+{
+    QTemporaryDir dir;
+    LocalStorage::close();
+    morlan::test::runSync(
+        LocalStorage::init({dir.filePath(QStringLiteral("prefs.json")), std::make_shared<InMemorySecretStore>()}));
+    Translator::reset();
+    MyTextStyle::resetFontStyles();
+
+    MyText key(QStringLiteral("ws_document_title"), MyTextType::labelSmall);
+    EXPECT_EQ(key.shownText(), "Ws Document Title"); // a missing key shows its words
+    EXPECT_EQ(key.style().font.pixelSize(), 11);
+    EXPECT_EQ(key.style().font.weight(), QFont::Weight(500));
+
+    auto* email = MyText::data(QStringLiteral("anna_smith@example.com"));
+    auto* file = MyText::data(QStringLiteral("order_42_final.pdf"));
+    EXPECT_EQ(email->shownText(), "anna_smith@example.com");
+    EXPECT_EQ(file->shownText(), "order_42_final.pdf");
+    const QStringList recorded = LocalStorage::getStringList(QStringLiteral("test_tr")).value_or(QStringList());
+    EXPECT_TRUE(recorded.contains("ws_document_title"));
+    EXPECT_FALSE(recorded.contains("anna_smith@example.com"));
+    EXPECT_FALSE(recorded.contains("order_42_final.pdf"));
+    delete email;
+    delete file;
+
+    MyText muted(QStringLiteral("x"), MyTextType::bodyMedium);
+    muted.setMuted(true);
+    muted.setExtraMuted(true);
+    muted.setColor(QColor(Qt::black));
+    EXPECT_EQ(muted.style().color.alpha(), 160);
+    LocalStorage::close();
+}
+
+TEST(MyTextTest, OneLineEllipsisAndPageHeader)
+{
+    AppPageHeader header(QStringLiteral("admin_orgs_title"), new QWidget);
+    EXPECT_EQ(header.titleText()->style().font.pixelSize(), 18);
+    EXPECT_EQ(header.titleText()->style().font.weight(), QFont::Weight(500)); // logical 600
+    header.resize(120, 40);
+    header.show();
+    QApplication::processEvents();
+    // One line whatever the width.
+    EXPECT_FALSE(header.titleText()->hasHeightForWidth());
+    EXPECT_LT(header.titleText()->sizeHint().height(), 2 * header.titleText()->style().font.pixelSize());
+}
+
+TEST(MyResponsiveTest, BuildsAgainOnlyWhenTheWidthClassChanges)
+{
+    int builds = 0;
+    QList<MyScreenMediaType> seen;
+    MyResponsive responsive([&](MyResponsive*, QSize, MyScreenMediaType type) -> QWidget* {
+        ++builds;
+        seen << type;
+        return new QWidget;
+    });
+    responsive.resize(500, 300);
+    responsive.show();
+    QApplication::processEvents();
+    responsive.resize(560, 300); // still xs
+    QApplication::processEvents();
+    responsive.resize(800, 300); // md
+    QApplication::processEvents();
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(seen, QList<MyScreenMediaType>({MyScreenMediaType::xs, MyScreenMediaType::md}));
+    responsive.setBuilder([&](MyResponsive*, QSize, MyScreenMediaType) -> QWidget* {
+        ++builds;
+        return new QWidget;
+    });
+    EXPECT_EQ(builds, 3);
+}
