@@ -1,5 +1,6 @@
 #include "widgets/snackbar_presenter.h"
 
+#include "helpers/services/messages/app_tooltip_notifier.h"
 #include "widgets/overlay_host.h"
 #include "widgets/snackbar_view.h"
 
@@ -14,8 +15,16 @@ SnackbarPresenter::SnackbarPresenter(QWidget* window, SnackbarQueue::Scheduler s
     connect(_queue, &SnackbarQueue::phaseChanged, this, &SnackbarPresenter::onPhaseChanged);
 }
 
+SnackbarPresenter* SnackbarPresenter::install(QWidget* window)
+{
+    auto* presenter = new SnackbarPresenter(window, {}, window);
+    AppTooltipNotifier::instance().setSink(presenter);
+    return presenter;
+}
+
 SnackbarPresenter::~SnackbarPresenter()
 {
+    AppTooltipNotifier::instance().clearSink(this);
     if (_view) {
         if (OverlayHost* host = OverlayHost::of(_view)) {
             host->remove(_view);

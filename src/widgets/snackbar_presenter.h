@@ -20,6 +20,10 @@ public:
     explicit SnackbarPresenter(QWidget* window, SnackbarQueue::Scheduler scheduler = {}, QObject* parent = nullptr);
     ~SnackbarPresenter() override;
 
+    // Makes a presenter for the window (owned by it) the host of
+    // AppTooltipNotifier; it leaves that place when the window goes.
+    static SnackbarPresenter* install(QWidget* window);
+
     void showAppMessage(const QString& title, const ResolvedAppMessage& message) override;
 
     SnackbarQueue* queue() const { return _queue; }

@@ -1,3 +1,4 @@
+#include "helpers/services/messages/app_tooltip_notifier.h"
 #include "widgets/overlay_host.h"
 #include "widgets/snackbar_presenter.h"
 #include "widgets/snackbar_queue.h"
@@ -104,4 +105,22 @@ TEST(SnackbarPresenter, DrawsTheMessageInTheWindowOverlayWithItsStatusColour)
     EXPECT_EQ(presenter.currentView(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(OverlayHost::of(&window)->entries().isEmpty());
+}
+
+TEST(SnackbarPresenter, IsTheNotifiersHostWhileItsWindowLives)
+{
+    auto* window = new QWidget;
+    window->resize(640, 480);
+    window->show();
+    SnackbarPresenter* presenter = SnackbarPresenter::install(window);
+    EXPECT_EQ(AppTooltipNotifier::instance().sink(), presenter);
+
+    AppTooltipNotifier::instance().showErrorText(QStringLiteral("Disk full"));
+    ASSERT_NE(presenter->currentView(), nullptr);
+    EXPECT_EQ(presenter->currentView()->text(), QStringLiteral("Disk full"));
+    EXPECT_EQ(presenter->currentView()->background().rgba(), 0xEBD32F2Fu);
+
+    delete window;
+    EXPECT_EQ(AppTooltipNotifier::instance().sink(), nullptr);
+    AppTooltipNotifier::instance().showErrorText(QStringLiteral("only logged"));
 }

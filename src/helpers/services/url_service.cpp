@@ -2,6 +2,7 @@
 
 #include "controller/navigation/navigation_service.h"
 #include "helpers/services/localizations/translator.h"
+#include "helpers/services/messages/app_tooltip_notifier.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -98,6 +99,8 @@ QCoro::Task<bool> UrlService::goToUrl(QString text)
             {{QStringLiteral("scheme"), url->scheme()}});
         if (settings().reporter) {
             settings().reporter(message);
+        } else {
+            AppTooltipNotifier::instance().showErrorText(message);
         }
         co_return false;
     }

@@ -37,7 +37,7 @@ public:
     // What hands an address to the system (QDesktopServices by default).
     using Opener = std::function<bool(const QUrl& url)>;
     static void setOpener(Opener opener);
-    // What is told about a refused link (the snackbar notifier by default).
+    // What is told about a refused link (an error snackbar by default).
     using RefusalReporter = std::function<void(const QString& text)>;
     static void setRefusalReporter(RefusalReporter reporter);
 };

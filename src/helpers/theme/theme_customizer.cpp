@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "helpers/services/localizations/translator.h"
+#include "helpers/services/messages/app_message_catalog.h"
 #include "helpers/services/storage/json_decoder.h"
 
 Q_LOGGING_CATEGORY(lcTheme, "morlan.theme")
@@ -132,6 +133,7 @@ QCoro::Task<void> ThemeCustomizer::changeLanguage(Language language)
 QCoro::Task<void> ThemeCustomizer::loadLanguageTables(const Language& language)
 {
     co_await Translator::changeLanguage(language);
+    co_await AppMessageCatalog::instance().changeLanguage(language);
 
 }
 
