@@ -8,9 +8,13 @@
 //   QCoro::Task<UserModel> GrpcApiClient::getCurrentUser(QString token) {
 //       const auto reply = co_await _callRpc<morlan::UserResponse>(
 //           QStringLiteral("UserService.GetCurrentUser"), morlan::GetCurrentUserRequest(),
-//           [this, token] { return _authOptions(token); }, MORLAN_GRPC_CALL(user, GetCurrentUser));
+//           [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(user, GetCurrentUser));
 //       co_return UserModel::fromProto(reply);
 //   }
+//
+// The options lambda captures the token by reference (the operation's
+// parameter outlives the call): GCC 12 destroys a lambda temporary of a
+// co_await expression twice, which frees a captured QString too early.
 
 #include "data/grpc_api_client.h"
 

@@ -9,6 +9,7 @@
 #include "data/errors/pick_localized_text.h"
 #include "data/errors/session_expired_exception.h"
 #include "data/grpc/api_exception_from_grpc.h"
+#include "helpers/theme/theme_customizer.h"
 
 #include "google/rpc/error_details.pb.h"
 #include "google/rpc/status.pb.h"
@@ -273,4 +274,13 @@ TEST(LogApiException, WritesOneLine) {
     const ApiException client = ApiException::client(408, QStringLiteral("common.timeout"), QString(), 4);
     EXPECT_EQ(apiExceptionLogLine(client),
               QStringLiteral("code=null http=408 grpc=4 clientKey=common.timeout message="));
+}
+
+TEST(AppErrorLocale, FollowsTheInterfaceLanguage) {
+    ThemeCustomizer::resetForTesting();
+    ThemeCustomizer::instance().language = Language::english();
+    EXPECT_EQ(defaultAppErrorLocale(), QStringLiteral("en"));
+    ThemeCustomizer::instance().language = Language::languages().at(1);
+    EXPECT_EQ(defaultAppErrorLocale(), QStringLiteral("ru"));
+    ThemeCustomizer::resetForTesting();
 }
