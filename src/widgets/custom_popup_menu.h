@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/overlay_veil.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -7,7 +9,6 @@
 #include <functional>
 
 class OverlayHost;
-class OverlayVeil;
 
 enum class CustomPopupMenuPlacement { bottom };
 
