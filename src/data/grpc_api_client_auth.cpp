@@ -71,22 +71,25 @@ QCoro::Task<void> GrpcApiClient::requestPasswordReset(QString email, QString lan
                                                MORLAN_GRPC_CALL(auth, RequestPasswordReset));
 }
 
+// The option makers capture the token by reference: it outlives the call,
+// and a lambda temporary with captured objects inside a co_await expression
+// is destroyed twice by GCC 12.
 QCoro::Task<void> GrpcApiClient::logout(QString token) {
     co_await _callRpc<morlan::MessageResponse>(QStringLiteral("AuthService.Logout"), morlan::LogoutRequest(),
-                                               [this, token] { return _authOptions(token); },
+                                               [this, &token] { return _authOptions(token); },
                                                MORLAN_GRPC_CALL(auth, Logout));
 }
 
 QCoro::Task<void> GrpcApiClient::logoutWs(QString token) {
     co_await _callRpc<morlan::MessageResponse>(QStringLiteral("AuthService.LogoutWs"), morlan::LogoutWsRequest(),
-                                               [this, token] { return _authOptions(token); },
+                                               [this, &token] { return _authOptions(token); },
                                                MORLAN_GRPC_CALL(auth, LogoutWs));
 }
 
 QCoro::Task<bool> GrpcApiClient::validAccessToken(QString token) {
     const auto reply = co_await _callRpc<morlan::ValidTokenResponse>(
         QStringLiteral("AuthService.ValidAccessToken"), morlan::ValidAccessTokenRequest(),
-        [this, token] { return _authOptions(token); }, MORLAN_GRPC_CALL(auth, ValidAccessToken));
+        [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(auth, ValidAccessToken));
     co_return reply.ok();
 }
 

@@ -140,45 +140,70 @@ QString RefreshingApiClient::_readActiveToken() const {
     return {};
 }
 
+QCoro::Task<TokenPairModel> RefreshingApiClient::_freshActivePair() {
+    if (_readWsPair() && _reconnectWsFn)
+        return _reconnectWsDeduplicated();
+    const std::optional<TokenPairModel> pair = _readTokens ? _readTokens() : std::nullopt;
+    if (pair && !pair->accessToken.isEmpty())
+        return _refreshDeduplicated(*pair);
+    return failed(StateException(kAuthRequired));
+}
+
 // --- global refresh ------------------------------------------------------
 
-QCoro::Task<TokenPairModel> RefreshingApiClient::_refreshDeduplicated(TokenPairModel pair) {
+// The decision is made at once, before any suspension; each outcome is a
+// coroutine of its own.
+QCoro::Task<TokenPairModel> RefreshingApiClient::_refreshDeduplicated(const TokenPairModel &pair) {
     if (_refreshInFlight) {
         logRequest(QStringLiteral("REFRESH_TOKEN_WAIT"), kRefreshTarget,
                    QVariantMap{{QStringLiteral("reason"), QStringLiteral("refresh_already_in_flight")}});
-        const QFuture<TokenPairModel> running = *_refreshInFlight;
-        co_return co_await running;
+        return awaitShared(*_refreshInFlight);
     }
 
     const std::optional<TokenPairModel> current = _readTokens ? _readTokens() : std::nullopt;
     if (current && !current->refreshToken.isEmpty() && current->refreshToken != pair.refreshToken) {
         logRequest(QStringLiteral("REFRESH_TOKEN_SKIP"), kRefreshTarget,
                    QVariantMap{{QStringLiteral("reason"), QStringLiteral("tokens_already_refreshed")}});
-        co_return *current;
+        return ready(*current);
     }
 
-    QPromise<TokenPairModel> promise;
-    promise.start();
-    const quint64 generation = ++_refreshGeneration;
-    _refreshInFlight = promise.future();
+    auto promise = std::make_shared<QPromise<TokenPairModel>>();
+    promise->start();
+    _refreshInFlight = promise->future();
+    return _runShared(_refresh(pair), promise, &_refreshInFlight, ++_refreshGeneration,
+                      &_refreshGeneration);
+}
 
+QCoro::Task<TokenPairModel> RefreshingApiClient::awaitShared(QFuture<TokenPairModel> running) {
+    co_return co_await running;
+}
+
+QCoro::Task<TokenPairModel> RefreshingApiClient::ready(TokenPairModel pair) {
+    co_return pair;
+}
+
+QCoro::Task<TokenPairModel> RefreshingApiClient::_runShared(QCoro::Task<TokenPairModel> work,
+                                                           std::shared_ptr<QPromise<TokenPairModel>> promise,
+                                                           std::optional<QFuture<TokenPairModel>> *slot,
+                                                           quint64 generation, const quint64 *currentGeneration) {
     std::exception_ptr failure;
-    TokenPairModel fresh;
+    std::optional<TokenPairModel> result;
     try {
-        fresh = co_await _refresh(pair);
+        result = co_await work;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (_refreshGeneration == generation)
-        _refreshInFlight.reset();
+    // Later callers start afresh; those already waiting get this outcome.
+    if (*currentGeneration == generation)
+        slot->reset();
     if (failure) {
-        promise.setException(failure);
-        promise.finish();
+        promise->setException(failure);
+        promise->finish();
         std::rethrow_exception(failure);
     }
-    promise.addResult(fresh);
-    promise.finish();
-    co_return fresh;
+    promise->addResult(*result);
+    promise->finish();
+    co_return *result;
 }
 
 QCoro::Task<TokenPairModel> RefreshingApiClient::_refresh(TokenPairModel pair) {
@@ -242,33 +267,19 @@ QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWs() {
 }
 
 QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWsDeduplicated() {
-    if (_wsReconnectInFlight) {
-        const QFuture<TokenPairModel> running = *_wsReconnectInFlight;
-        co_return co_await running;
-    }
+    if (_wsReconnectInFlight)
+        return awaitShared(*_wsReconnectInFlight);
     if (!_reconnectWsFn)
-        throw StateException(QStringLiteral("reconnectWs не задан"));
+        return failed(StateException(QStringLiteral("reconnectWs не задан")));
 
-    QPromise<TokenPairModel> promise;
-    promise.start();
-    const quint64 generation = ++_wsReconnectGeneration;
-    _wsReconnectInFlight = promise.future();
+    auto promise = std::make_shared<QPromise<TokenPairModel>>();
+    promise->start();
+    _wsReconnectInFlight = promise->future();
+    return _runShared(_reconnectWs(), promise, &_wsReconnectInFlight, ++_wsReconnectGeneration,
+                      &_wsReconnectGeneration);
+}
 
-    std::exception_ptr failure;
-    TokenPairModel fresh;
-    try {
-        fresh = co_await _reconnectWs();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (_wsReconnectGeneration == generation)
-        _wsReconnectInFlight.reset();
-    if (failure) {
-        promise.setException(failure);
-        promise.finish();
-        std::rethrow_exception(failure);
-    }
-    promise.addResult(fresh);
-    promise.finish();
-    co_return fresh;
+QCoro::Task<TokenPairModel> RefreshingApiClient::failed(StateException e) {
+    throw e;
+    co_return {};
 }

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QFuture>
+#include <QPromise>
 #include <QString>
 
 #include <exception>
@@ -78,11 +79,24 @@ private:
 
     QString _readActiveToken() const;
     std::optional<TokenPairModel> _readWsPair() const;
-    QCoro::Task<TokenPairModel> _refreshDeduplicated(TokenPairModel pair);
+    QCoro::Task<TokenPairModel> _refreshDeduplicated(const TokenPairModel &pair);
+    // The new pair for a repetition under the workspace-data policy: the
+    // workspace reconnected while one is held, else the global pair
+    // refreshed.
+    QCoro::Task<TokenPairModel> _freshActivePair();
     QCoro::Task<TokenPairModel> _refresh(TokenPairModel pair);
     QCoro::Task<void> _expireSession(QString reason);
     QCoro::Task<TokenPairModel> _reconnectWsDeduplicated();
     QCoro::Task<TokenPairModel> _reconnectWs();
+    // Runs `work` as the shared operation behind `promise`, kept in `slot`
+    // while it runs.
+    static QCoro::Task<TokenPairModel> _runShared(QCoro::Task<TokenPairModel> work,
+                                                  std::shared_ptr<QPromise<TokenPairModel>> promise,
+                                                  std::optional<QFuture<TokenPairModel>> *slot, quint64 generation,
+                                                  const quint64 *currentGeneration);
+    static QCoro::Task<TokenPairModel> awaitShared(QFuture<TokenPairModel> running);
+    static QCoro::Task<TokenPairModel> ready(TokenPairModel pair);
+    static QCoro::Task<TokenPairModel> failed(StateException e);
     static bool isExpired(const QString &accessToken);
     static std::logic_error unknownOperation(const QString &operation);
 
@@ -137,16 +151,15 @@ QCoro::Task<R> RefreshingApiClient::_withAuthRetry(Op<R> op)
     if (!pair || pair->accessToken.isEmpty())
         throw StateException(kAuthRequired);
 
-    if (isExpired(pair->accessToken)) {
-        const TokenPairModel fresh = co_await _refreshDeduplicated(*pair);
-        co_return co_await op(fresh.accessToken);
-    }
-
-    try {
-        co_return co_await op(pair->accessToken);
-    } catch (...) {
-        if (!isRefreshable(std::current_exception()))
-            throw;
+    // An expired token is refreshed before the call; a fresh one only when
+    // the service rejects it.
+    if (!isExpired(pair->accessToken)) {
+        try {
+            co_return co_await op(pair->accessToken);
+        } catch (...) {
+            if (!isRefreshable(std::current_exception()))
+                throw;
+        }
     }
     const TokenPairModel fresh = co_await _refreshDeduplicated(*pair);
     co_return co_await op(fresh.accessToken);
@@ -159,15 +172,14 @@ QCoro::Task<R> RefreshingApiClient::_withRetry(Op<R> op)
     if (token.isEmpty())
         throw StateException(kAuthRequired);
 
-    if (isExpired(token))
-        co_return co_await _retryWithRefreshedToken<R>(std::move(op));
-
-    try {
-        co_return co_await op(token);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!_isWsContextError(failure) && !isRefreshable(failure))
-            throw;
+    if (!isExpired(token)) {
+        try {
+            co_return co_await op(token);
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            if (!_isWsContextError(failure) && !isRefreshable(failure))
+                throw;
+        }
     }
     co_return co_await _retryWithRefreshedToken<R>(std::move(op));
 }
@@ -175,16 +187,8 @@ QCoro::Task<R> RefreshingApiClient::_withRetry(Op<R> op)
 template <class R>
 QCoro::Task<R> RefreshingApiClient::_retryWithRefreshedToken(Op<R> op)
 {
-    if (_readWsPair() && _reconnectWsFn) {
-        const TokenPairModel fresh = co_await _reconnectWsDeduplicated();
-        co_return co_await op(fresh.accessToken);
-    }
-    const std::optional<TokenPairModel> pair = _readTokens ? _readTokens() : std::nullopt;
-    if (pair && !pair->accessToken.isEmpty()) {
-        const TokenPairModel fresh = co_await _refreshDeduplicated(*pair);
-        co_return co_await op(fresh.accessToken);
-    }
-    throw StateException(kAuthRequired);
+    const TokenPairModel fresh = co_await _freshActivePair();
+    co_return co_await op(fresh.accessToken);
 }
 
 template <class R>
@@ -194,17 +198,14 @@ QCoro::Task<R> RefreshingApiClient::_withWsRetry(Op<R> op)
     if (!ws)
         throw StateException(kWorkspaceRequired);
 
-    if (isExpired(ws->accessToken)) {
-        const TokenPairModel fresh = co_await _reconnectWsDeduplicated();
-        co_return co_await op(fresh.accessToken);
-    }
-
-    try {
-        co_return co_await op(ws->accessToken);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (!_isWsContextError(failure) && !isRefreshable(failure))
-            throw;
+    if (!isExpired(ws->accessToken)) {
+        try {
+            co_return co_await op(ws->accessToken);
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            if (!_isWsContextError(failure) && !isRefreshable(failure))
+                throw;
+        }
     }
     const TokenPairModel fresh = co_await _reconnectWsDeduplicated();
     co_return co_await op(fresh.accessToken);

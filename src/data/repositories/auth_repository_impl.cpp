@@ -93,7 +93,14 @@ QCoro::Task<std::optional<AuthSession>> AuthRepositoryImpl::loadSavedSession() {
             qCWarning(lcAuthRepository) << "saved session could not be cleared:" << e.what();
         }
     } else {
-        qCInfo(lcAuthRepository) << "saved session kept: the service could not be asked";
+        QString reason;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            reason = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+        qCInfo(lcAuthRepository) << "saved session kept; the service could not be asked:" << reason;
     }
     co_return std::nullopt;
 }

@@ -219,15 +219,17 @@ TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
     struct Case {
         const char *name;
         std::optional<grpc::Status> refreshFailure; // none: the refresh token is missing
+        int calls;                                  // made together
     };
     const Case cases[] = {
-        {"20000", withCode(grpc::StatusCode::UNAUTHENTICATED, "20000", 401)},
-        {"20002", withCode(grpc::StatusCode::UNAUTHENTICATED, "20002", 401)},
-        {"20003", withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401)},
-        {"20004", withCode(grpc::StatusCode::UNAUTHENTICATED, "20004", 401)},
-        {"401 without code", rejected401()},
-        {"plain UNAUTHENTICATED", grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "token revoked")},
-        {"no refresh token", std::nullopt},
+        {"20000", withCode(grpc::StatusCode::UNAUTHENTICATED, "20000", 401), 2},
+        {"20002", withCode(grpc::StatusCode::UNAUTHENTICATED, "20002", 401), 2},
+        {"20003", withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401), 2},
+        {"20004", withCode(grpc::StatusCode::UNAUTHENTICATED, "20004", 401), 2},
+        {"401 without code", rejected401(), 2},
+        {"plain UNAUTHENTICATED", grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "token revoked"), 2},
+        // Nothing to wait for: the session ends before a second call could start.
+        {"no refresh token", std::nullopt, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,8 +244,8 @@ TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
         service.faults().delayNext(kRefresh, 100ms);
 
         std::vector<QCoro::Task<UserModel>> calls;
-        calls.push_back(client->getCurrentUser(QString()));
-        calls.push_back(client->getCurrentUser(QString()));
+        for (int i = 0; i < c.calls; ++i)
+            calls.push_back(client->getCurrentUser(QString()));
         const auto outcomes = runToEnd(settleAll(std::move(calls)));
 
         for (const auto &o : outcomes) {
@@ -398,18 +400,3 @@ TEST(RefreshingApiClientRules, WhichFailuresRefresh) {
         EXPECT_EQ(RefreshingApiClient::_shouldRefreshApi(c.e), c.refresh) << c.name;
 }
 
-TEST_F(RefreshingApiClientTest, DebugDirectRefresh) {
-    const TokenPair pair = signIn();
-    const TokenPairModel fresh = runToEnd(base->refreshToken(pair.accessToken, pair.refreshToken));
-    EXPECT_FALSE(fresh.accessToken.isEmpty());
-}
-
-TEST_F(RefreshingApiClientTest, DebugDirectUser) {
-    const TokenPair pair = signIn();
-    const UserModel u = runToEnd(base->getCurrentUser(pair.accessToken));
-    EXPECT_FALSE(u.id.isEmpty());
-}
-TEST_F(RefreshingApiClientTest, DebugDirectHealth) {
-    const auto h = runToEnd(base->health());
-    EXPECT_FALSE(h.version.isEmpty());
-}

@@ -1,0 +1,268 @@
+// Sign-in, sign-up, the saved session and sign-out through AuthUseCases;
+// role lists and health through their use cases.
+
+#include "repository_fixture.h"
+
+#include "data/errors/api_exception.h"
+#include "data/errors/session_expired_exception.h"
+#include "helpers/services/legal_bundle_cache.h"
+
+#include "app_error.h"
+#include "auth_state.h"
+
+#include "auth.pb.h"
+
+using morlan::test::runToEnd;
+using testservice::AppError;
+using testservice::AuthState;
+using testservice::errorStatus;
+
+namespace {
+
+constexpr const char *kCurrentUser = "/morlan.UserService/GetCurrentUser";
+constexpr const char *kLogout = "/morlan.AuthService/Logout";
+
+template <typename T>
+ApiException apiFailure(QCoro::Task<T> &&task) {
+    try {
+        runToEnd(std::move(task));
+    } catch (const ApiException &e) {
+        return e;
+    }
+    ADD_FAILURE() << "expected an ApiException";
+    return {};
+}
+
+grpc::Status userGone() {
+    return errorStatus(grpc::StatusCode::NOT_FOUND, "user not found",
+                       AppError{.reason = "30001", .http = 404, .grpc = std::nullopt, .messageEn = "User not found",
+                                .messageRu = "", .detail = std::nullopt});
+}
+
+using AuthRepositoryTest = RepositoryFixture;
+
+} // namespace
+
+TEST_F(AuthRepositoryTest, LoginSavesThePairBeforeReadingTheUser) {
+    const AuthSession session = runToEnd(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1")));
+    EXPECT_EQ(session.user.id.toStdString(), userId);
+    EXPECT_EQ(session.user.name, QStringLiteral("Ann"));
+    ASSERT_TRUE(tokens->cached().has_value());
+    EXPECT_EQ(storedAccessToken(), tokens->cached()->accessToken);
+    EXPECT_EQ(service.recorder().last(kCurrentUser)->header("authorization"),
+              "Bearer " + tokens->cached()->accessToken.toStdString());
+
+    // Reading the user fails: the pair is kept all the same.
+    runToEnd(tokens->clear());
+    service.faults().failNext(kCurrentUser, userGone());
+    EXPECT_EQ(apiFailure(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1"))).code, 30001);
+    ASSERT_TRUE(tokens->cached().has_value());
+    EXPECT_FALSE(storedAccessToken().isEmpty());
+}
+
+TEST_F(AuthRepositoryTest, RefusedSignInSavesNothing) {
+    EXPECT_EQ(apiFailure(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("wrong"))).code, 20001);
+    EXPECT_FALSE(tokens->cached().has_value());
+    EXPECT_TRUE(storage->entries.isEmpty());
+}
+
+TEST_F(AuthRepositoryTest, SignUpVerifyTheAddressAndSignIn) {
+    LegalBundleCache::instance().setBundle(runToEnd(base->getCurrentLegalBundle()));
+    const auto acceptance = LegalBundleCache::instance().buildAcceptance(QStringLiteral("/auth/register"));
+    ASSERT_TRUE(acceptance.has_value());
+    const QString email = QStringLiteral("bea@example.test");
+    const QString password = QStringLiteral("long password");
+
+    const QString id =
+        runToEnd(auth->registerUser(email, QStringLiteral("en-GB"), *acceptance, QStringLiteral("Bea"), password));
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(apiFailure(auth->login(email, password)).code, 21005);
+    EXPECT_EQ(apiFailure(auth->verifyEmail(QStringLiteral("000000"), email)).code, 21006);
+
+    runToEnd(auth->resendVerificationEmail(email, QStringLiteral("ru")));
+    const auto mails = service.state().with<AuthState>([](AuthState &s) { return s.mails; });
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].language, "en");
+    runToEnd(auth->verifyEmail(QString::fromStdString(mails.back().code), email));
+
+    const AuthSession session = runToEnd(auth->login(email, password));
+    EXPECT_EQ(session.user.id, id);
+    EXPECT_TRUE(session.user.vemail);
+    EXPECT_TRUE(session.user.vemailAt.has_value());
+    LegalBundleCache::instance().setBundle(std::nullopt);
+}
+
+TEST_F(AuthRepositoryTest, MailRequestsSendTheirLanguageAndWaitLonger) {
+    struct Case {
+        QString language;
+        std::string sent;
+    };
+    for (const Case &c : {Case{QStringLiteral("en-US"), "en"}, Case{QStringLiteral("uk"), "ru"}}) {
+        runToEnd(auth->requestPasswordReset(QStringLiteral("ann@example.test"), c.language));
+        const auto call = service.recorder().last("/morlan.AuthService/RequestPasswordReset");
+        ASSERT_TRUE(call.has_value());
+        EXPECT_EQ(call->requestAs<morlan::RequestPasswordResetRequest>()->language(), c.sent);
+        ASSERT_TRUE(call->deadline.has_value());
+        EXPECT_GT(call->deadline->count(), 30'000);
+    }
+    const auto mails = service.state().with<AuthState>([](AuthState &s) { return s.mails; });
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].kind, "password_reset");
+    EXPECT_FALSE(mails[0].code.empty());
+}
+
+TEST_F(AuthRepositoryTest, SavedSessionIsKeptUnlessTheServiceRejectsIt) {
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        bool restored;
+        bool pairKept;
+        int expiries;
+    };
+    const Case cases[] = {
+        {"nothing saved", [] {}, false, false, 0},
+        {"valid", [this] { signIn(); }, true, true, 0},
+        {"service unreachable",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, grpc::Status(grpc::StatusCode::UNAVAILABLE, "unreachable"));
+         },
+         false, true, 0},
+        {"service too slow",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, grpc::Status(grpc::StatusCode::DEADLINE_EXCEEDED, "slow"));
+         },
+         false, true, 0},
+        {"account gone",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, userGone());
+         },
+         false, false, 0},
+        {"refresh rejected",
+         [this] {
+             const TokenPair pair = signIn();
+             runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(-60s)), pair.refreshToken}));
+             service.state().with<AuthState>([](AuthState &s) { s.sessionsByRefreshToken.clear(); });
+         },
+         false, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        storage->entries.clear();
+        expiredCalls.clear();
+        service.faults().clear();
+        build();
+        c.prepare();
+        const QMap<QString, QString> saved = storage->entries;
+        build(); // a new start: the pair is read back from the store
+
+        const std::optional<AuthSession> session = runToEnd(auth->bootstrap());
+
+        EXPECT_EQ(session.has_value(), c.restored);
+        if (c.pairKept) {
+            EXPECT_EQ(storage->entries, saved);
+        } else {
+            EXPECT_TRUE(storedAccessToken().isEmpty());
+            EXPECT_FALSE(tokens->cached().has_value());
+        }
+        EXPECT_EQ(int(expiredCalls.size()), c.expiries);
+    }
+}
+
+TEST_F(AuthRepositoryTest, LogoutEndsTheSessionAndAlwaysClears) {
+    // Nothing saved: nothing is sent.
+    runToEnd(auth->logout());
+    EXPECT_EQ(service.recorder().count(), 0u);
+
+    const TokenPair pair = signIn();
+    runToEnd(auth->logout());
+    ASSERT_EQ(service.recorder().count(kLogout), 1u);
+    EXPECT_EQ(service.recorder().last(kLogout)->header("authorization"), "Bearer " + pair.accessToken.toStdString());
+    EXPECT_EQ(service.state().with<AuthState>([this](AuthState &s) { return s.openSessions(userId); }), 0);
+    EXPECT_FALSE(tokens->cached().has_value());
+    EXPECT_TRUE(storage->entries.isEmpty());
+
+    signIn();
+    service.faults().failNext(kLogout, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    EXPECT_EQ(apiFailure(auth->logout()).httpStatus, 503);
+    EXPECT_FALSE(tokens->cached().has_value());
+    EXPECT_TRUE(storage->entries.isEmpty());
+}
+
+TEST_F(AuthRepositoryTest, OwnSignOutOfAnExpiredSessionShowsNoExpiryDialog) {
+    AuthService &session = AuthService::instance();
+    int dialogs = 0;
+    session.setSessionExpiredPresenter([&dialogs]() -> QCoro::Task<void> {
+        ++dialogs;
+        co_return;
+    });
+    session.setEndSessionAction([this]() { return auth->logout(); });
+    handToAuthService = true;
+
+    const TokenPair pair = signIn();
+    session.applyUser(runToEnd(user->getCurrentUser()));
+    runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(-60s)), pair.refreshToken}));
+    service.state().with<AuthState>([](AuthState &s) { s.sessionsByRefreshToken.clear(); });
+
+    runToEnd(session.logout());
+
+    EXPECT_EQ(expiredCalls, std::vector<bool>{false}); // the refresh layer did report it
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(session.isSignedIn());
+    EXPECT_TRUE(storage->entries.isEmpty());
+    session.setSessionExpiredPresenter({});
+    session.setEndSessionAction({});
+}
+
+TEST_F(AuthRepositoryTest, OAuthSignInWithTheLegalStep) {
+    LegalBundleCache::instance().setBundle(runToEnd(base->getCurrentLegalBundle()));
+    service.state().with<AuthState>([](AuthState &s) {
+        s.addOAuthCode("yandex", "code-1", {"carl@example.test", "Carl"});
+    });
+    const QString redirect = QStringLiteral("https://morlan.example/app/auth/oauth/yandex");
+
+    const OAuthStartResult start = runToEnd(auth->oauthStart(QStringLiteral("yandex"), redirect));
+    EXPECT_TRUE(start.authorizeUrl.contains(start.state));
+
+    const OAuthCompleteResult pending = runToEnd(auth->oauthComplete(
+        {.provider = QStringLiteral("yandex"), .code = QStringLiteral("code-1"), .redirectUri = redirect,
+         .state = start.state}));
+    EXPECT_TRUE(pending.needsLegal);
+    EXPECT_FALSE(pending.hasTokens());
+    EXPECT_FALSE(pending.pendingId.isEmpty());
+
+    const OAuthCompleteResult done = runToEnd(auth->oauthComplete(
+        {.provider = QStringLiteral("yandex"),
+         .legal = LegalBundleCache::instance().buildAcceptance(QStringLiteral("/auth/oauth/yandex")),
+         .pendingId = pending.pendingId}));
+    ASSERT_TRUE(done.hasTokens());
+
+    const AuthSession session = runToEnd(auth->loginWithTokens(done.accessToken, done.refreshToken));
+    EXPECT_EQ(session.user.email, QStringLiteral("carl@example.test"));
+    EXPECT_FALSE(session.user.hasPassword);
+    EXPECT_EQ(tokens->cached()->accessToken, done.accessToken);
+    LegalBundleCache::instance().setBundle(std::nullopt);
+}
+
+TEST_F(AuthRepositoryTest, OAuthCompleteLeavesAbsentFieldsUnset) {
+    apiFailure(auth->oauthComplete({.provider = QStringLiteral("vk"), .code = QStringLiteral("c")}));
+    const auto call = service.recorder().last("/morlan.AuthService/OAuthComplete");
+    ASSERT_TRUE(call.has_value());
+    const auto *request = call->requestAs<morlan::OAuthCompleteRequest>();
+    EXPECT_EQ(request->provider(), "vk");
+    EXPECT_EQ(request->code(), "c");
+    EXPECT_FALSE(request->has_state());
+    EXPECT_FALSE(request->has_deviceid());
+    EXPECT_FALSE(request->has_redirecturi());
+    EXPECT_FALSE(request->has_pendingid());
+    EXPECT_FALSE(request->has_legal());
+}
+
+TEST_F(AuthRepositoryTest, RoleListsAndHealth) {
+    EXPECT_EQ(runToEnd(info->getAclInfo()),
+              (QList<AclRole>{{QStringLiteral("root"), 1}, {QStringLiteral("admin"), 2}, {QStringLiteral("user"), 3}}));
+    EXPECT_EQ(runToEnd(info->getAclWsInfo()).size(), 3);
+    EXPECT_EQ(runToEnd(check->health()).version, QStringLiteral("2.4.1"));
+}

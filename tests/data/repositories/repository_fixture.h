@@ -1,0 +1,111 @@
+#pragma once
+
+// The client as the service registry builds it, over the local test service:
+// "baseClient", "authorizedClient", the token managers, the repositories
+// and their use cases.
+
+#include "core/token_storage_in_memory.h"
+#include "data/grpc/grpc_channel_factory.h"
+#include "data/grpc_api_client.h"
+#include "data/models/token_pair_mappers.h"
+#include "data/refreshing_api_client.h"
+#include "data/repositories/auth_repository_impl.h"
+#include "data/repositories/check_repository_impl.h"
+#include "data/repositories/info_repository_impl.h"
+#include "data/repositories/user_repository_impl.h"
+#include "data/tokens/auth_token_manager.h"
+#include "data/tokens/ws_token_manager.h"
+#include "domain/usecases/auth_use_cases.h"
+#include "domain/usecases/check_use_cases.h"
+#include "domain/usecases/info_use_cases.h"
+#include "domain/usecases/user_use_cases.h"
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/auth/avatar_cache.h"
+
+#include "auth_service.h"
+#include "jwt_helper.h"
+#include "test_service.h"
+#include "user_service_state.h"
+
+#include "data/refreshing/run_to_end.h"
+
+#include "user.pb.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+class RepositoryFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service.start();
+        base = std::make_shared<GrpcApiClient>(GrpcChannelFactory::create(
+            QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
+        build();
+        userId = service.state().with<testservice::UserAccounts>(
+            [](testservice::UserAccounts &a) { return a.add("ann@example.test", "Ann", "password1", 4); });
+    }
+
+    // Everything above "baseClient", fresh: as after a restart of the program
+    // with `storage` as the credential store.
+    void build() {
+        tokens = std::make_shared<AuthTokenManager>(storage);
+        wsTokens = std::make_shared<WsTokenManager>(*tokens);
+        auto onExpired = [this](bool silent) { return sessionExpired(silent); };
+        authorized = std::make_shared<RefreshingApiClient>(
+            base,
+            [this]() -> std::optional<TokenPairModel> {
+                return tokens->cached() ? std::optional(toModel(*tokens->cached())) : std::nullopt;
+            },
+            [this](TokenPairModel pair) { return tokens->save(toDomain(pair)); },
+            [this]() { return clearBoth(); }, onExpired, [this]() { return wsTokens->cachedModel(); });
+        avatars = std::make_shared<AvatarCache>(avatarDir.path());
+        auth = std::make_shared<AuthUseCases>(std::make_shared<AuthRepositoryImpl>(base, tokens, onExpired));
+        info = std::make_shared<InfoUseCases>(std::make_shared<InfoRepositoryImpl>(base));
+        check = std::make_shared<CheckUseCases>(std::make_shared<CheckRepositoryImpl>(base));
+        user = std::make_shared<UserUseCases>(std::make_shared<UserRepositoryImpl>(authorized, tokens, avatars));
+    }
+
+    QCoro::Task<void> clearBoth() {
+        co_await tokens->clear();
+        wsTokens->clear();
+    }
+
+    QCoro::Task<void> sessionExpired(bool silent) {
+        expiredCalls.push_back(silent);
+        if (handToAuthService)
+            co_await AuthService::instance().handleSessionExpired(silent);
+    }
+
+    // A session the service opened for the user, saved as the global pair.
+    TokenPair signIn() {
+        const TokenPair pair =
+            toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), userId)));
+        morlan::test::runToEnd(tokens->save(pair));
+        return pair;
+    }
+
+    std::string issueAccess(std::chrono::seconds ttl) {
+        return testservice::issueAccessToken(service.state(), userId, ttl);
+    }
+
+    QString storedAccessToken() const { return storage->entries.value(TokenStorage::kAccessTokenKey); }
+
+    testservice::TestService service;
+    QTemporaryDir avatarDir;
+    std::shared_ptr<GrpcApiClient> base;
+    std::shared_ptr<InMemoryTokenStorage> storage = std::make_shared<InMemoryTokenStorage>();
+    std::shared_ptr<AuthTokenManager> tokens;
+    std::shared_ptr<WsTokenManager> wsTokens;
+    std::shared_ptr<RefreshingApiClient> authorized;
+    std::shared_ptr<AvatarCache> avatars;
+    std::shared_ptr<AuthUseCases> auth;
+    std::shared_ptr<InfoUseCases> info;
+    std::shared_ptr<CheckUseCases> check;
+    std::shared_ptr<UserUseCases> user;
+    std::string userId;
+    std::vector<bool> expiredCalls;
+    bool handToAuthService = false; // the expiry goes on to the session service
+};
