@@ -7,11 +7,14 @@ QCoro::Task<UserModel> GrpcApiClient::getCurrentUser(QString token) {
     co_return UserModel::fromProto(reply);
 }
 
+// The option makers capture the token by reference: it outlives the call,
+// and a lambda temporary with captured objects inside a co_await expression
+// is destroyed twice by GCC 12.
 QCoro::Task<void> GrpcApiClient::updateName(QString token, QString name) {
     morlan::UpdateNameRequest request;
     request.set_name(name.toStdString());
     co_await _callRpc<morlan::MessageResponse>(QStringLiteral("UserService.UpdateName"), std::move(request),
-                                               [this, token] { return _authOptions(token); },
+                                               [this, &token] { return _authOptions(token); },
                                                MORLAN_GRPC_CALL(user, UpdateName));
 }
 
@@ -22,13 +25,13 @@ QCoro::Task<void> GrpcApiClient::changePassword(QString token, QString confirmPa
     request.set_newpassword(newPassword.toStdString());
     request.set_confirmpassword(confirmPassword.toStdString());
     co_await _callRpc<morlan::MessageResponse>(QStringLiteral("UserService.ChangePassword"), std::move(request),
-                                               [this, token] { return _authOptions(token); },
+                                               [this, &token] { return _authOptions(token); },
                                                MORLAN_GRPC_CALL(user, ChangePassword));
 }
 
 QCoro::Task<void> GrpcApiClient::blockSelf(QString token) {
     co_await _callRpc<morlan::MessageResponse>(QStringLiteral("UserService.BlockSelf"), morlan::BlockSelfRequest(),
-                                               [this, token] { return _authOptions(token); },
+                                               [this, &token] { return _authOptions(token); },
                                                MORLAN_GRPC_CALL(user, BlockSelf));
 }
 
@@ -38,14 +41,14 @@ QCoro::Task<AvatarModel> GrpcApiClient::uploadAvatar(QString token, QByteArray d
     request.set_filename(filename.toStdString());
     const auto reply = co_await _callRpc<morlan::AvatarResponse>(
         QStringLiteral("UserService.UploadAvatar"), std::move(request),
-        [this, token] { return _authFileOptions(token); }, MORLAN_GRPC_CALL(user, UploadAvatar));
+        [this, &token] { return _authFileOptions(token); }, MORLAN_GRPC_CALL(user, UploadAvatar));
     co_return AvatarModel::fromProto(reply);
 }
 
 QCoro::Task<void> GrpcApiClient::deleteAvatar(QString token) {
     co_await _callRpc<morlan::MessageResponse>(QStringLiteral("UserService.DeleteAvatar"),
                                                morlan::DeleteAvatarRequest(),
-                                               [this, token] { return _authOptions(token); },
+                                               [this, &token] { return _authOptions(token); },
                                                MORLAN_GRPC_CALL(user, DeleteAvatar));
 }
 
@@ -54,6 +57,6 @@ QCoro::Task<AvatarContentDto> GrpcApiClient::downloadAvatar(QString token, std::
     request.set_userid(userId ? userId->toStdString() : std::string());
     const auto reply = co_await _callRpc<morlan::AvatarContentResponse>(
         QStringLiteral("UserService.DownloadAvatar"), std::move(request),
-        [this, token] { return _authFileOptions(token); }, MORLAN_GRPC_CALL(user, DownloadAvatar));
+        [this, &token] { return _authFileOptions(token); }, MORLAN_GRPC_CALL(user, DownloadAvatar));
     co_return AvatarContentDto::fromProto(reply);
 }
