@@ -4,6 +4,8 @@
 #include "helpers/theme/app_notifier.h"
 #include "helpers/theme/app_theme.h"
 #include "helpers/theme/theme_customizer.h"
+#include "helpers/widgets/my_constant.h"
+#include "helpers/widgets/my_text_style.h"
 
 #include <QApplication>
 
@@ -34,9 +36,12 @@ void AppStyle::init()
 void AppStyle::initMyStyle()
 {
     AppFonts::load();
+    MyTextStyle::resetFontStyles();
+    MyTextStyle::setFontFamily(MyTextStyle::kInter);
     _containerRadius = 4;
     _cardRadius = 4;
     _buttonRadius = 4;
+    MyConstant::setConstant(MyConstantData{4, 4, 4});
     _pageSpacing = 24;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr && AppFonts::hasInter()) {
         QFont f = QApplication::font();

@@ -124,3 +124,29 @@ TEST(AppFonts, IconFontComesFromTheResourcesAndInterFromTheSystem)
         EXPECT_EQ(QFontInfo(AppFonts::text(14)).family(), QStringLiteral("Inter"));
     }
 }
+
+TEST_F(ThemePropagation, LanguageChangeIsStoredRefreshesPushAndTellsTheRoot)
+{
+    QStringList pushed;
+    AppNotifier::setPushLanguageRefresher([&](const Language& l) -> QCoro::Task<void> {
+        pushed << l.code();
+        co_return;
+    });
+    QSignalSpy rebuilt(root.get(), &AppNotifier::changed);
+    int listenerCalls = 0;
+    ThemeCustomizer::addListener([&](const ThemeCustomizer&, const ThemeCustomizer&) { ++listenerCalls; });
+
+    const Language russian = Language::getLanguageFromCode(QStringLiteral("ru"));
+    morlan::test::runSync(root->changeLanguage(russian));
+
+    EXPECT_EQ(ThemeCustomizer::instance().language.code(), QStringLiteral("ru"));
+    EXPECT_EQ(ThemeCustomizer::oldInstance().language.code(), QStringLiteral("en"));
+    EXPECT_EQ(LocalStorage::getLanguage().value_or(QString()), QStringLiteral("ru"));
+    EXPECT_EQ(QLocale().language(), QLocale::Russian);
+    EXPECT_EQ(pushed, QStringList{"ru"});
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(listenerCalls, 0) << "the menu that changed the language notifies";
+
+    AppNotifier::setPushLanguageRefresher({});
+    QLocale::setDefault(QLocale::c());
+}
