@@ -1,5 +1,7 @@
 #include "helpers/services/legal_bundle_cache.h"
 
+#include "core/app_config.h"
+
 LegalBundleCache &LegalBundleCache::instance()
 {
     static LegalBundleCache cache;
@@ -8,7 +10,8 @@ LegalBundleCache &LegalBundleCache::instance()
 
 QString LegalBundleCache::userAgent()
 {
-    return QStringLiteral("MorlanDesktop/1.8.0 (windows)");
+    return QStringLiteral("MorlanDesktop/") + AppConfig::appVersion() + QStringLiteral(" (") +
+           AppConfig::appPlatform() + QLatin1Char(')');
 }
 
 void LegalBundleCache::setBundle(std::optional<LegalBundle> bundle)

@@ -111,4 +111,6 @@ TEST_F(UserRepositoryTest, BlockingTheOwnAccountWithAnExpiredTokenRefreshesFirst
     EXPECT_EQ(service.recorder().count("/morlan.UserService/BlockSelf"), 1u);
     EXPECT_TRUE(service.state().with<UserAccounts>([this](UserAccounts &a) { return a.find(userId)->user.blocked(); }));
     EXPECT_EQ(service.state().with<AuthState>([this](AuthState &s) { return s.openSessions(userId); }), 0);
+    // The token is still well-formed; the service says it no longer counts.
+    EXPECT_FALSE(runToEnd(authorized->validAccessToken(QString())));
 }
