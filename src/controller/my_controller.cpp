@@ -3,6 +3,12 @@
 #include "controller/frame_scheduler.h"
 #include "helpers/theme/theme_customizer.h"
 
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcMyController, "morlan.controllers.views")
+
 MyController::MyController(QObject* parent)
     : QObject(parent)
 {
@@ -92,7 +98,13 @@ void MyController::deliverUpdates()
         }
         const bool reached = v.id.isEmpty() ? all : ids.contains(v.id);
         if (reached) {
-            v.rebuild();
+            try {
+                v.rebuild();
+            } catch (const std::exception& e) {
+                qCWarning(lcMyController) << "rebuilding a view failed:" << e.what();
+            } catch (...) {
+                qCWarning(lcMyController) << "rebuilding a view failed";
+            }
         }
     }
     QStringList idList(ids.begin(), ids.end());
