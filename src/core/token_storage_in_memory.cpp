@@ -1,7 +1,16 @@
 #include "core/token_storage_in_memory.h"
 
+#include <QCoroTimer>
+#include <QTimer>
+
 QCoro::Task<QString> InMemoryTokenStorage::readEntry(QString key) {
     ++reads;
+    if (readDelay.count() > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(readDelay);
+        co_await timer;
+    }
     if (failWith)
         throw TokenStorageException(failWith->toStdString());
     co_return entries.value(key);

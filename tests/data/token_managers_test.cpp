@@ -117,6 +117,7 @@ TEST(AuthTokenManager, LoadsSavesAndClears) {
 
     const int readsBefore = storage->reads;
     EXPECT_EQ(awaitSync(manager.load()), (TokenPair{"a2", "r2"}));
+    EXPECT_EQ(manager.cached(), (TokenPair{"a2", "r2"})) << "loading leaves the cached pair in place";
     EXPECT_EQ(storage->reads, readsBefore) << "a cached pair is returned without reading";
 
     WsTokenManager ws(manager);
@@ -128,6 +129,25 @@ TEST(AuthTokenManager, LoadsSavesAndClears) {
     EXPECT_EQ(manager.cached(), std::nullopt);
     EXPECT_EQ(ws.cached(), std::nullopt);
     EXPECT_TRUE(storage->entries.isEmpty());
+}
+
+TEST(AuthTokenManager, APairSavedWhileLoadingIsNotOverwritten) {
+    auto storage = std::make_shared<InMemoryTokenStorage>();
+    storage->entries.insert(kAccess, QStringLiteral("old-a"));
+    storage->entries.insert(kRefresh, QStringLiteral("old-r"));
+    storage->readDelay = std::chrono::milliseconds(50);
+    AuthTokenManager manager(storage);
+
+    auto both = [&]() -> QCoro::Task<std::optional<TokenPair>> {
+        auto loading = manager.load();
+        auto saving = manager.save(TokenPair{"new-a", "new-r"});
+        co_await std::move(saving);
+        const std::optional<TokenPair> loaded = co_await std::move(loading);
+        co_return loaded;
+    };
+    const std::optional<TokenPair> loaded = awaitSync(both());
+    EXPECT_EQ(loaded, (TokenPair{"new-a", "new-r"}));
+    EXPECT_EQ(manager.cached(), (TokenPair{"new-a", "new-r"}));
 }
 
 TEST(AuthTokenManager, WorkspacePairDoesNotSurviveARestart) {

@@ -5,14 +5,19 @@
 
 AuthTokenManager::AuthTokenManager(std::shared_ptr<TokenStorage> storage) : _storage(std::move(storage)) {}
 
+// The member is copied out explicitly: GCC 12 moves from a member named in
+// a co_return statement.
 QCoro::Task<std::optional<TokenPair>> AuthTokenManager::load() {
-    if (_cached)
-        co_return _cached;
+    if (_cached) {
+        const std::optional<TokenPair> pair = _cached;
+        co_return pair;
+    }
     const std::optional<TokenPairModel> stored = co_await _storage->read();
     // A pair saved while the storage was being read wins over what was read.
     if (!_cached)
         _cached = stored ? std::optional<TokenPair>(toDomain(*stored)) : std::nullopt;
-    co_return _cached;
+    const std::optional<TokenPair> pair = _cached;
+    co_return pair;
 }
 
 QCoro::Task<> AuthTokenManager::save(TokenPair pair) {
