@@ -22,8 +22,8 @@ std::optional<ThemeMode> themeModeFromName(const QString& name);
 // Listeners are functions of (previous, current) settings, called in the
 // order they were added. `addListener` returns an id for `removeListener`;
 // the form with a context object also ends the subscription when that
-// object is destroyed. A listener added or removed while a notification
-// runs takes effect from the next notification.
+// object is destroyed. A listener removed while a notification runs is not
+// called by it any more; one added then is called from the next one.
 //
 // The widget layer plugs in what must happen before the listeners run (the
 // bar colours, the application style, the root's restyle and the stored
