@@ -5,8 +5,8 @@
 
 AuthTokenManager::AuthTokenManager(std::shared_ptr<TokenStorage> storage) : _storage(std::move(storage)) {}
 
-// The member is copied out explicitly: GCC 12 moves from a member named in
-// a co_return statement.
+// The member is copied out explicitly: QCoro 0.8's Task moves from any
+// non-const lvalue given to co_return, members included.
 QCoro::Task<std::optional<TokenPair>> AuthTokenManager::load() {
     if (_cached) {
         const std::optional<TokenPair> pair = _cached;
