@@ -215,6 +215,18 @@ TEST_F(RefreshingApiClientTest, RejectionAfterARefreshReachesTheCallerWithoutAno
     EXPECT_TRUE(expiredCalls.empty());
 }
 
+TEST_F(RefreshingApiClientTest, PlainUnauthenticatedStatusIsRefreshedToo) {
+    // A status 16 without the application's detail, as a proxy in front of
+    // the service answers an expired token.
+    const TokenPair pair = signIn();
+    service.faults().failNext(kCurrentUser, grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "jwt expired"));
+
+    EXPECT_EQ(runToEnd(client->getCurrentUser(QString())).id.toStdString(), userId);
+    EXPECT_EQ(service.recorder().count(kRefresh), 1u);
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 2u);
+    EXPECT_NE(tokens->cached()->accessToken, pair.accessToken);
+}
+
 TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
     struct Case {
         const char *name;
