@@ -3,7 +3,7 @@
 QCoro::Task<UserModel> GrpcApiClient::getCurrentUser(QString token) {
     const auto reply = co_await _callRpc<morlan::UserResponse>(
         QStringLiteral("UserService.GetCurrentUser"), morlan::GetCurrentUserRequest(),
-        [this, token] { return _authOptions(token); }, MORLAN_GRPC_CALL(user, GetCurrentUser));
+        [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(user, GetCurrentUser));
     co_return UserModel::fromProto(reply);
 }
 
