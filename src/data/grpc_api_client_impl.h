@@ -57,6 +57,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 // The twenty stubs, all on one channel.
 struct GrpcApiClient::Stubs {
@@ -150,6 +151,8 @@ struct CallAwaiter {
 
 template <typename Reply, typename Request, typename Options, typename Start>
 QCoro::Task<Reply> GrpcApiClient::_callRpc(QString method, Request request, Options options, Start start) {
+    static_assert(std::is_trivially_destructible_v<Options> && std::is_trivially_destructible_v<Start>,
+                  "capture by reference in the options lambda (see the note at the top of this file)");
     // Only locals are used after the call resumes: the client may be gone.
     NetworkDebugLogStore &log = *_log;
     const QString transport = QStringLiteral("gRPC");
