@@ -23,14 +23,14 @@
 
 #include "user.pb.h"
 
-#include "data/refreshing/run_to_end.h"
+#include "support/coro.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace std::chrono_literals;
-using morlan::test::runToEnd;
+using morlan::test::runSync;
 using testservice::AppError;
 using testservice::errorStatus;
 
@@ -119,7 +119,7 @@ protected:
     // Signs the user in: a fresh pair from the service, kept as the global pair.
     TokenPair signIn() {
         const TokenPair pair = toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), userId)));
-        runToEnd(tokens->save(pair));
+        runSync(tokens->save(pair));
         return pair;
     }
 
@@ -164,7 +164,7 @@ TEST_F(RefreshingApiClientTest, ConcurrentRejectionsShareOneRefreshAndRepeatOnce
     std::vector<QCoro::Task<UserModel>> calls;
     for (int i = 0; i < 3; ++i)
         calls.push_back(client->getCurrentUser(QString()));
-    const auto outcomes = runToEnd(settleAll(std::move(calls)));
+    const auto outcomes = runSync(settleAll(std::move(calls)));
 
     for (const auto &o : outcomes)
         EXPECT_EQ(o, nullptr);
@@ -181,9 +181,9 @@ TEST_F(RefreshingApiClientTest, ConcurrentRejectionsShareOneRefreshAndRepeatOnce
 
 TEST_F(RefreshingApiClientTest, TokenAboutToExpireIsRefreshedBeforeTheCall) {
     const TokenPair pair = signIn();
-    runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(3s)), pair.refreshToken}));
+    runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(3s)), pair.refreshToken}));
 
-    const UserModel user = runToEnd(client->getCurrentUser(QString()));
+    const UserModel user = runSync(client->getCurrentUser(QString()));
 
     EXPECT_EQ(user.id.toStdString(), userId);
     EXPECT_EQ(service.recorder().count(kRefresh), 1u);
@@ -195,9 +195,9 @@ TEST_F(RefreshingApiClientTest, TokenAboutToExpireIsRefreshedBeforeTheCall) {
 TEST_F(RefreshingApiClientTest, RejectionAfterARefreshReachesTheCallerWithoutAnother) {
     // Refreshed up front, then rejected.
     const TokenPair pair = signIn();
-    runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(3s)), pair.refreshToken}));
+    runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(3s)), pair.refreshToken}));
     service.faults().failNext(kCurrentUser, rejected401());
-    EXPECT_THROW(runToEnd(client->getCurrentUser(QString())), ApiException);
+    EXPECT_THROW(runSync(client->getCurrentUser(QString())), ApiException);
     EXPECT_EQ(service.recorder().count(kRefresh), 1u);
     EXPECT_EQ(service.recorder().count(kCurrentUser), 1u);
 
@@ -205,7 +205,7 @@ TEST_F(RefreshingApiClientTest, RejectionAfterARefreshReachesTheCallerWithoutAno
     service.recorder().clear();
     service.faults().failNext(kCurrentUser, rejected401(), 2);
     try {
-        runToEnd(client->getCurrentUser(QString()));
+        runSync(client->getCurrentUser(QString()));
         ADD_FAILURE() << "expected the second rejection";
     } catch (const ApiException &e) {
         EXPECT_EQ(e.httpStatus, 401);
@@ -221,7 +221,7 @@ TEST_F(RefreshingApiClientTest, PlainUnauthenticatedStatusIsRefreshedToo) {
     const TokenPair pair = signIn();
     service.faults().failNext(kCurrentUser, grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "jwt expired"));
 
-    EXPECT_EQ(runToEnd(client->getCurrentUser(QString())).id.toStdString(), userId);
+    EXPECT_EQ(runSync(client->getCurrentUser(QString())).id.toStdString(), userId);
     EXPECT_EQ(service.recorder().count(kRefresh), 1u);
     EXPECT_EQ(service.recorder().count(kCurrentUser), 2u);
     EXPECT_NE(tokens->cached()->accessToken, pair.accessToken);
@@ -248,7 +248,7 @@ TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
         expiredCalls.clear();
         service.recorder().clear();
         const TokenPair pair = signIn();
-        runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(-10s)),
+        runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(-10s)),
                                        c.refreshFailure ? pair.refreshToken : QString()}));
         wsTokens->save(TokenPair{QStringLiteral("ws-access"), QStringLiteral("ws-refresh")});
         if (c.refreshFailure)
@@ -258,7 +258,7 @@ TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
         std::vector<QCoro::Task<UserModel>> calls;
         for (int i = 0; i < c.calls; ++i)
             calls.push_back(client->getCurrentUser(QString()));
-        const auto outcomes = runToEnd(settleAll(std::move(calls)));
+        const auto outcomes = runSync(settleAll(std::move(calls)));
 
         for (const auto &o : outcomes) {
             try {
@@ -283,12 +283,12 @@ TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
 TEST_F(RefreshingApiClientTest, RefreshThatCannotReachTheServiceKeepsTheSession) {
     const TokenPair pair = signIn();
     const TokenPair expired{QString::fromStdString(issueAccess(-10s)), pair.refreshToken};
-    runToEnd(tokens->save(expired));
+    runSync(tokens->save(expired));
     wsTokens->save(TokenPair{QStringLiteral("ws-access"), QStringLiteral("ws-refresh")});
     service.faults().failNext(kRefresh, grpc::Status(grpc::StatusCode::UNAVAILABLE, "connection refused"));
 
     try {
-        runToEnd(client->getCurrentUser(QString()));
+        runSync(client->getCurrentUser(QString()));
         ADD_FAILURE() << "expected the network failure";
     } catch (const ApiException &e) {
         EXPECT_EQ(e.httpStatus, 503);
@@ -315,7 +315,7 @@ TEST_F(RefreshingApiClientTest, LateRejectionUsesThePairAnotherCallAlreadyRefres
     std::vector<QCoro::Task<UserModel>> calls;
     calls.push_back(std::move(first));
     calls.push_back(std::move(second));
-    const auto outcomes = runToEnd(settleAll(std::move(calls)));
+    const auto outcomes = runSync(settleAll(std::move(calls)));
 
     EXPECT_EQ(outcomes[0], nullptr);
     EXPECT_EQ(outcomes[1], nullptr);
@@ -330,7 +330,7 @@ TEST_F(RefreshingApiClientTest, WorkspaceContextErrorReconnectsWhileAWorkspaceIs
     wsTokens->save(ws);
     service.faults().failNext(kCurrentUser, withCode(grpc::StatusCode::FAILED_PRECONDITION, "21024", 409));
 
-    runToEnd(client->currentUserAs(QStringLiteral("disconnect"))); // a workspace-data operation
+    runSync(client->currentUserAs(QStringLiteral("disconnect"))); // a workspace-data operation
 
     EXPECT_EQ(reconnects, 1);
     EXPECT_EQ(service.recorder().count(kRefresh), 0u);
@@ -345,7 +345,7 @@ TEST_F(RefreshingApiClientTest, WorkspaceContextErrorWithoutWorkspaceRefreshesTh
     const TokenPair pair = signIn();
     service.faults().failNext(kCurrentUser, withCode(grpc::StatusCode::FAILED_PRECONDITION, "21028", 409));
 
-    runToEnd(client->currentUserAs(QStringLiteral("disconnect")));
+    runSync(client->currentUserAs(QStringLiteral("disconnect")));
 
     EXPECT_EQ(reconnects, 0);
     EXPECT_EQ(service.recorder().count(kRefresh), 1u);
@@ -366,11 +366,11 @@ TEST_F(RefreshingApiClientTest, MissingTokensFailBeforeAnythingIsSent) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.operation);
-        runToEnd(tokens->clear());
+        runSync(tokens->clear());
         if (c.signedIn)
             signIn();
         try {
-            runToEnd(client->currentUserAs(QString::fromLatin1(c.operation)));
+            runSync(client->currentUserAs(QString::fromLatin1(c.operation)));
             ADD_FAILURE() << "expected StateException";
         } catch (const StateException &e) {
             EXPECT_EQ(e.message, c.message);
@@ -383,7 +383,7 @@ TEST_F(RefreshingApiClientTest, WorkspaceOnlyPolicyReconnectsAnExpiredWorkspaceT
     signIn();
     wsTokens->save(TokenPair{QString::fromStdString(issueAccess(-10s)), QStringLiteral("ws-refresh")});
 
-    runToEnd(client->currentUserAs(QStringLiteral("deleteWsUnit")));
+    runSync(client->currentUserAs(QStringLiteral("deleteWsUnit")));
 
     EXPECT_EQ(reconnects, 1);
     EXPECT_EQ(service.recorder().count(kCurrentUser), 1u);

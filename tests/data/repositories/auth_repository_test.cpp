@@ -12,7 +12,7 @@
 
 #include "auth.pb.h"
 
-using morlan::test::runToEnd;
+using morlan::test::runSync;
 using testservice::AppError;
 using testservice::AuthState;
 using testservice::errorStatus;
@@ -25,7 +25,7 @@ constexpr const char *kLogout = "/morlan.AuthService/Logout";
 template <typename T>
 ApiException apiFailure(QCoro::Task<T> &&task) {
     try {
-        runToEnd(std::move(task));
+        runSync(std::move(task));
     } catch (const ApiException &e) {
         return e;
     }
@@ -44,7 +44,7 @@ using AuthRepositoryTest = RepositoryFixture;
 } // namespace
 
 TEST_F(AuthRepositoryTest, LoginSavesThePairBeforeReadingTheUser) {
-    const AuthSession session = runToEnd(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1")));
+    const AuthSession session = runSync(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1")));
     EXPECT_EQ(session.user.id.toStdString(), userId);
     EXPECT_EQ(session.user.name, QStringLiteral("Ann"));
     ASSERT_TRUE(tokens->cached().has_value());
@@ -53,7 +53,7 @@ TEST_F(AuthRepositoryTest, LoginSavesThePairBeforeReadingTheUser) {
               "Bearer " + tokens->cached()->accessToken.toStdString());
 
     // Reading the user fails: the pair is kept all the same.
-    runToEnd(tokens->clear());
+    runSync(tokens->clear());
     service.faults().failNext(kCurrentUser, userGone());
     EXPECT_EQ(apiFailure(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1"))).code, 30001);
     ASSERT_TRUE(tokens->cached().has_value());
@@ -67,25 +67,25 @@ TEST_F(AuthRepositoryTest, RefusedSignInSavesNothing) {
 }
 
 TEST_F(AuthRepositoryTest, SignUpVerifyTheAddressAndSignIn) {
-    LegalBundleCache::instance().setBundle(runToEnd(base->getCurrentLegalBundle()));
+    LegalBundleCache::instance().setBundle(runSync(base->getCurrentLegalBundle()));
     const auto acceptance = LegalBundleCache::instance().buildAcceptance(QStringLiteral("/auth/register"));
     ASSERT_TRUE(acceptance.has_value());
     const QString email = QStringLiteral("bea@example.test");
     const QString password = QStringLiteral("long password");
 
     const QString id =
-        runToEnd(auth->registerUser(email, QStringLiteral("en-GB"), *acceptance, QStringLiteral("Bea"), password));
+        runSync(auth->registerUser(email, QStringLiteral("en-GB"), *acceptance, QStringLiteral("Bea"), password));
     EXPECT_FALSE(id.isEmpty());
     EXPECT_EQ(apiFailure(auth->login(email, password)).code, 21005);
     EXPECT_EQ(apiFailure(auth->verifyEmail(QStringLiteral("000000"), email)).code, 21006);
 
-    runToEnd(auth->resendVerificationEmail(email, QStringLiteral("ru")));
+    runSync(auth->resendVerificationEmail(email, QStringLiteral("ru")));
     const auto mails = service.state().with<AuthState>([](AuthState &s) { return s.mails; });
     ASSERT_EQ(mails.size(), 2u);
     EXPECT_EQ(mails[0].language, "en");
-    runToEnd(auth->verifyEmail(QString::fromStdString(mails.back().code), email));
+    runSync(auth->verifyEmail(QString::fromStdString(mails.back().code), email));
 
-    const AuthSession session = runToEnd(auth->login(email, password));
+    const AuthSession session = runSync(auth->login(email, password));
     EXPECT_EQ(session.user.id, id);
     EXPECT_TRUE(session.user.vemail);
     EXPECT_TRUE(session.user.vemailAt.has_value());
@@ -98,7 +98,7 @@ TEST_F(AuthRepositoryTest, MailRequestsSendTheirLanguageAndWaitLonger) {
         std::string sent;
     };
     for (const Case &c : {Case{QStringLiteral("en-US"), "en"}, Case{QStringLiteral("uk"), "ru"}}) {
-        runToEnd(auth->requestPasswordReset(QStringLiteral("ann@example.test"), c.language));
+        runSync(auth->requestPasswordReset(QStringLiteral("ann@example.test"), c.language));
         const auto call = service.recorder().last("/morlan.AuthService/RequestPasswordReset");
         ASSERT_TRUE(call.has_value());
         EXPECT_EQ(call->requestAs<morlan::RequestPasswordResetRequest>()->language(), c.sent);
@@ -143,7 +143,7 @@ TEST_F(AuthRepositoryTest, SavedSessionIsKeptUnlessTheServiceRejectsIt) {
         {"refresh rejected",
          [this] {
              const TokenPair pair = signIn();
-             runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(-60s)), pair.refreshToken}));
+             runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(-60s)), pair.refreshToken}));
              service.state().with<AuthState>([](AuthState &s) { s.sessionsByRefreshToken.clear(); });
          },
          false, false, 1},
@@ -158,7 +158,7 @@ TEST_F(AuthRepositoryTest, SavedSessionIsKeptUnlessTheServiceRejectsIt) {
         const QMap<QString, QString> saved = storage->entries;
         build(); // a new start: the pair is read back from the store
 
-        const std::optional<AuthSession> session = runToEnd(auth->bootstrap());
+        const std::optional<AuthSession> session = runSync(auth->bootstrap());
 
         EXPECT_EQ(session.has_value(), c.restored);
         if (c.pairKept) {
@@ -173,11 +173,11 @@ TEST_F(AuthRepositoryTest, SavedSessionIsKeptUnlessTheServiceRejectsIt) {
 
 TEST_F(AuthRepositoryTest, LogoutEndsTheSessionAndAlwaysClears) {
     // Nothing saved: nothing is sent.
-    runToEnd(auth->logout());
+    runSync(auth->logout());
     EXPECT_EQ(service.recorder().count(), 0u);
 
     const TokenPair pair = signIn();
-    runToEnd(auth->logout());
+    runSync(auth->logout());
     ASSERT_EQ(service.recorder().count(kLogout), 1u);
     EXPECT_EQ(service.recorder().last(kLogout)->header("authorization"), "Bearer " + pair.accessToken.toStdString());
     EXPECT_EQ(service.state().with<AuthState>([this](AuthState &s) { return s.openSessions(userId); }), 0);
@@ -202,11 +202,11 @@ TEST_F(AuthRepositoryTest, OwnSignOutOfAnExpiredSessionShowsNoExpiryDialog) {
     handToAuthService = true;
 
     const TokenPair pair = signIn();
-    session.applyUser(runToEnd(user->getCurrentUser()));
-    runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(-60s)), pair.refreshToken}));
+    session.applyUser(runSync(user->getCurrentUser()));
+    runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(-60s)), pair.refreshToken}));
     service.state().with<AuthState>([](AuthState &s) { s.sessionsByRefreshToken.clear(); });
 
-    runToEnd(session.logout());
+    runSync(session.logout());
 
     EXPECT_EQ(expiredCalls, std::vector<bool>{false}); // the refresh layer did report it
     EXPECT_EQ(dialogs, 0);
@@ -217,29 +217,29 @@ TEST_F(AuthRepositoryTest, OwnSignOutOfAnExpiredSessionShowsNoExpiryDialog) {
 }
 
 TEST_F(AuthRepositoryTest, OAuthSignInWithTheLegalStep) {
-    LegalBundleCache::instance().setBundle(runToEnd(base->getCurrentLegalBundle()));
+    LegalBundleCache::instance().setBundle(runSync(base->getCurrentLegalBundle()));
     service.state().with<AuthState>([](AuthState &s) {
         s.addOAuthCode("yandex", "code-1", {"carl@example.test", "Carl"});
     });
     const QString redirect = QStringLiteral("https://morlan.example/app/auth/oauth/yandex");
 
-    const OAuthStartResult start = runToEnd(auth->oauthStart(QStringLiteral("yandex"), redirect));
+    const OAuthStartResult start = runSync(auth->oauthStart(QStringLiteral("yandex"), redirect));
     EXPECT_TRUE(start.authorizeUrl.contains(start.state));
 
-    const OAuthCompleteResult pending = runToEnd(auth->oauthComplete(
+    const OAuthCompleteResult pending = runSync(auth->oauthComplete(
         {.provider = QStringLiteral("yandex"), .code = QStringLiteral("code-1"), .redirectUri = redirect,
          .state = start.state}));
     EXPECT_TRUE(pending.needsLegal);
     EXPECT_FALSE(pending.hasTokens());
     EXPECT_FALSE(pending.pendingId.isEmpty());
 
-    const OAuthCompleteResult done = runToEnd(auth->oauthComplete(
+    const OAuthCompleteResult done = runSync(auth->oauthComplete(
         {.provider = QStringLiteral("yandex"),
          .legal = LegalBundleCache::instance().buildAcceptance(QStringLiteral("/auth/oauth/yandex")),
          .pendingId = pending.pendingId}));
     ASSERT_TRUE(done.hasTokens());
 
-    const AuthSession session = runToEnd(auth->loginWithTokens(done.accessToken, done.refreshToken));
+    const AuthSession session = runSync(auth->loginWithTokens(done.accessToken, done.refreshToken));
     EXPECT_EQ(session.user.email, QStringLiteral("carl@example.test"));
     EXPECT_FALSE(session.user.hasPassword);
     EXPECT_EQ(tokens->cached()->accessToken, done.accessToken);
@@ -261,8 +261,8 @@ TEST_F(AuthRepositoryTest, OAuthCompleteLeavesAbsentFieldsUnset) {
 }
 
 TEST_F(AuthRepositoryTest, RoleListsAndHealth) {
-    EXPECT_EQ(runToEnd(info->getAclInfo()),
+    EXPECT_EQ(runSync(info->getAclInfo()),
               (QList<AclRole>{{QStringLiteral("root"), 1}, {QStringLiteral("admin"), 2}, {QStringLiteral("user"), 3}}));
-    EXPECT_EQ(runToEnd(info->getAclWsInfo()).size(), 3);
-    EXPECT_EQ(runToEnd(check->health()).version, QStringLiteral("2.4.1"));
+    EXPECT_EQ(runSync(info->getAclWsInfo()).size(), 3);
+    EXPECT_EQ(runSync(check->health()).version, QStringLiteral("2.4.1"));
 }

@@ -27,7 +27,7 @@
 #include "test_service.h"
 #include "user_service_state.h"
 
-#include "data/refreshing/run_to_end.h"
+#include "support/coro.h"
 
 #include "user.pb.h"
 
@@ -83,7 +83,7 @@ protected:
     TokenPair signIn() {
         const TokenPair pair =
             toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), userId)));
-        morlan::test::runToEnd(tokens->save(pair));
+        morlan::test::runSync(tokens->save(pair));
         return pair;
     }
 

@@ -10,7 +10,7 @@
 
 #include <QCryptographicHash>
 
-using morlan::test::runToEnd;
+using morlan::test::runSync;
 using testservice::AuthState;
 using testservice::UserAccounts;
 
@@ -23,7 +23,7 @@ const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("pixels"
 template <typename T>
 ApiException apiFailure(QCoro::Task<T> &&task) {
     try {
-        runToEnd(std::move(task));
+        runSync(std::move(task));
     } catch (const ApiException &e) {
         return e;
     }
@@ -43,9 +43,9 @@ using UserRepositoryTest = RepositoryFixture;
 
 TEST_F(UserRepositoryTest, ProfileNameAndPassword) {
     signIn();
-    EXPECT_EQ(runToEnd(user->getCurrentUser()).name, QStringLiteral("Ann"));
+    EXPECT_EQ(runSync(user->getCurrentUser()).name, QStringLiteral("Ann"));
 
-    const User renamed = runToEnd(user->updateName(QStringLiteral("Anna")));
+    const User renamed = runSync(user->updateName(QStringLiteral("Anna")));
     EXPECT_EQ(renamed.name, QStringLiteral("Anna"));
     EXPECT_EQ(service.recorder().count("/morlan.UserService/GetCurrentUser"), 2u);
 
@@ -53,14 +53,14 @@ TEST_F(UserRepositoryTest, ProfileNameAndPassword) {
                                               QStringLiteral("not mine")))
                   .code,
               21020);
-    runToEnd(user->changePassword(QStringLiteral("new password"), QStringLiteral("new password"),
+    runSync(user->changePassword(QStringLiteral("new password"), QStringLiteral("new password"),
                                   QStringLiteral("password1")));
-    EXPECT_NO_THROW(runToEnd(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("new password"))));
+    EXPECT_NO_THROW(runSync(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("new password"))));
 }
 
 TEST_F(UserRepositoryTest, WithoutASessionNothingIsSent) {
     try {
-        runToEnd(user->getCurrentUser());
+        runSync(user->getCurrentUser());
         ADD_FAILURE() << "expected StateException";
     } catch (const StateException &e) {
         EXPECT_EQ(e.message, QStringLiteral("Необходима авторизация"));
@@ -70,16 +70,16 @@ TEST_F(UserRepositoryTest, WithoutASessionNothingIsSent) {
 
 TEST_F(UserRepositoryTest, UploadedAvatarIsServedFromTheCache) {
     signIn();
-    const UserAvatar avatar = runToEnd(user->uploadAvatar(kPng, QStringLiteral("me.png")));
+    const UserAvatar avatar = runSync(user->uploadAvatar(kPng, QStringLiteral("me.png")));
     EXPECT_EQ(avatar.id,
               QString::fromLatin1(QCryptographicHash::hash(kPng, QCryptographicHash::Sha256).toHex()));
-    EXPECT_EQ(runToEnd(user->getCurrentUser()).avatarId, avatar.id);
+    EXPECT_EQ(runSync(user->getCurrentUser()).avatarId, avatar.id);
 
-    EXPECT_EQ(runToEnd(user->downloadAvatar(avatar.id)), kPng);
+    EXPECT_EQ(runSync(user->downloadAvatar(avatar.id)), kPng);
     EXPECT_EQ(service.recorder().count(kDownload), 0u);
 
-    runToEnd(user->deleteAvatar());
-    EXPECT_FALSE(runToEnd(user->getCurrentUser()).hasAvatar());
+    runSync(user->deleteAvatar());
+    EXPECT_FALSE(runSync(user->getCurrentUser()).hasAvatar());
 }
 
 TEST_F(UserRepositoryTest, AnotherUsersAvatarIsFetchedOnce) {
@@ -94,7 +94,7 @@ TEST_F(UserRepositoryTest, AnotherUsersAvatarIsFetchedOnce) {
     signIn();
 
     const QString otherId = QString::fromStdString(other);
-    const auto [a, b] = runToEnd(both(user->downloadAvatar(digest, otherId), user->downloadAvatar(digest, otherId)));
+    const auto [a, b] = runSync(both(user->downloadAvatar(digest, otherId), user->downloadAvatar(digest, otherId)));
     EXPECT_EQ(a, jpeg);
     EXPECT_EQ(b, jpeg);
     ASSERT_EQ(service.recorder().count(kDownload), 1u);
@@ -103,14 +103,14 @@ TEST_F(UserRepositoryTest, AnotherUsersAvatarIsFetchedOnce) {
 
 TEST_F(UserRepositoryTest, BlockingTheOwnAccountWithAnExpiredTokenRefreshesFirst) {
     const TokenPair pair = signIn();
-    runToEnd(tokens->save(TokenPair{QString::fromStdString(issueAccess(-60s)), pair.refreshToken}));
+    runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(-60s)), pair.refreshToken}));
 
-    runToEnd(user->blockSelf());
+    runSync(user->blockSelf());
 
     EXPECT_EQ(service.recorder().count("/morlan.AuthService/RefreshToken"), 1u);
     EXPECT_EQ(service.recorder().count("/morlan.UserService/BlockSelf"), 1u);
     EXPECT_TRUE(service.state().with<UserAccounts>([this](UserAccounts &a) { return a.find(userId)->user.blocked(); }));
     EXPECT_EQ(service.state().with<AuthState>([this](AuthState &s) { return s.openSessions(userId); }), 0);
     // The token is still well-formed; the service says it no longer counts.
-    EXPECT_FALSE(runToEnd(authorized->validAccessToken(QString())));
+    EXPECT_FALSE(runSync(authorized->validAccessToken(QString())));
 }

@@ -3,7 +3,7 @@
 #include "helpers/services/auth/auth_service.h"
 #include "helpers/services/auth/workspace_session_service.h"
 
-#include "data/refreshing/run_to_end.h"
+#include "support/coro.h"
 
 #include <QCoroTimer>
 #include <QSignalSpy>
@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-using morlan::test::runToEnd;
+using morlan::test::runSync;
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(AuthServiceTest, AppliedUserIsNormalised) {
 
 TEST_F(AuthServiceTest, ExpiryReportedTwiceRunsOnce) {
     QSignalSpy ending(&auth, &AuthService::sessionEnding);
-    runToEnd(awaitAll(auth.handleSessionExpired(), auth.handleSessionExpired()));
+    runSync(awaitAll(auth.handleSessionExpired(), auth.handleSessionExpired()));
 
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(routes, QStringList{QStringLiteral("/auth/login")});
@@ -87,12 +87,12 @@ TEST_F(AuthServiceTest, ExpiryReportedTwiceRunsOnce) {
     expectSignedOut();
 
     // A later expiry is a new one.
-    runToEnd(auth.handleSessionExpired());
+    runSync(auth.handleSessionExpired());
     EXPECT_EQ(dialogs, 2);
 }
 
 TEST_F(AuthServiceTest, SilentExpiryShowsNoDialog) {
-    runToEnd(auth.handleSessionExpired(true));
+    runSync(auth.handleSessionExpired(true));
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(routes, QStringList{QStringLiteral("/auth/login")});
     expectSignedOut();
@@ -106,7 +106,7 @@ TEST_F(AuthServiceTest, OwnSignOutThatRunsIntoAnExpiredSessionShowsNoDialog) {
         throw std::runtime_error("Сессия истекла, выполните вход заново");
     });
 
-    runToEnd(auth.logout());
+    runSync(auth.logout());
 
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(routes.isEmpty()); // the sign-out's caller navigates
@@ -115,7 +115,7 @@ TEST_F(AuthServiceTest, OwnSignOutThatRunsIntoAnExpiredSessionShowsNoDialog) {
 
     // Outside a sign-out the dialog is back.
     auth.applyUser(User{.id = QStringLiteral("u1")});
-    runToEnd(auth.handleSessionExpired());
+    runSync(auth.handleSessionExpired());
     EXPECT_EQ(dialogs, 1);
 }
 

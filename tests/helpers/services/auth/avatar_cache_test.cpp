@@ -3,7 +3,7 @@
 
 #include "helpers/services/auth/avatar_cache.h"
 
-#include "data/refreshing/run_to_end.h"
+#include "support/coro.h"
 
 #include <QCoroTimer>
 #include <QCryptographicHash>
@@ -16,7 +16,7 @@
 
 #include <stdexcept>
 
-using morlan::test::runToEnd;
+using morlan::test::runSync;
 
 namespace {
 
@@ -69,7 +69,7 @@ QCoro::Task<std::pair<QByteArray, QByteArray>> both(QCoro::Task<QByteArray> a, Q
 
 TEST_F(AvatarCacheTest, ConcurrentRequestsShareOneFetchAndTheResultIsKept) {
     AvatarCache cache(dir.path());
-    const auto [a, b] = runToEnd(both(cache.getOrFetch(kDigest, fetching("png")),
+    const auto [a, b] = runSync(both(cache.getOrFetch(kDigest, fetching("png")),
                                      cache.getOrFetch(QStringLiteral(" ") + kDigest.toUpper(), fetching("png"))));
     EXPECT_EQ(a, "png");
     EXPECT_EQ(b, "png");
@@ -78,7 +78,7 @@ TEST_F(AvatarCacheTest, ConcurrentRequestsShareOneFetchAndTheResultIsKept) {
 
     // A new cache on the same folder serves it from disk.
     AvatarCache again(dir.path());
-    EXPECT_EQ(runToEnd(again.getOrFetch(kDigest, fetching("other"))), "png");
+    EXPECT_EQ(runSync(again.getOrFetch(kDigest, fetching("other"))), "png");
     EXPECT_EQ(fetches, 1);
     EXPECT_EQ(again.peek(kDigest), QByteArray("png"));
 }
@@ -88,27 +88,27 @@ TEST_F(AvatarCacheTest, FailuresAndEmptyResultsAreNotKept) {
     auto failing = [this]() { return failingFetch(); };
     QCoro::Task<QByteArray> first = cache.getOrFetch(kDigest, failing);
     QCoro::Task<QByteArray> second = cache.getOrFetch(kDigest, failing);
-    EXPECT_THROW(runToEnd(std::move(first)), std::runtime_error);
-    EXPECT_THROW(runToEnd(std::move(second)), std::runtime_error);
+    EXPECT_THROW(runSync(std::move(first)), std::runtime_error);
+    EXPECT_THROW(runSync(std::move(second)), std::runtime_error);
     EXPECT_EQ(fetches, 1);
 
-    EXPECT_EQ(runToEnd(cache.getOrFetch(kDigest, fetching(QByteArray()))), QByteArray());
-    EXPECT_EQ(runToEnd(cache.getOrFetch(kDigest, fetching("jpg"))), "jpg");
+    EXPECT_EQ(runSync(cache.getOrFetch(kDigest, fetching(QByteArray()))), QByteArray());
+    EXPECT_EQ(runSync(cache.getOrFetch(kDigest, fetching("jpg"))), "jpg");
     EXPECT_EQ(fetches, 3);
 }
 
 TEST_F(AvatarCacheTest, PutKeysByDigestOrByTheBytes) {
     AvatarCache cache(dir.path());
-    runToEnd(cache.put(QStringLiteral(" ") + kDigest.toUpper() + QStringLiteral(" "), "a"));
+    runSync(cache.put(QStringLiteral(" ") + kDigest.toUpper() + QStringLiteral(" "), "a"));
     EXPECT_EQ(readFile(dir.filePath(kDigest)), "a");
     EXPECT_EQ(cache.peek(kDigest), QByteArray("a"));
 
     // Not a digest: the bytes' own digest names them.
-    runToEnd(cache.put(QStringLiteral("avatar-7"), "b"));
+    runSync(cache.put(QStringLiteral("avatar-7"), "b"));
     EXPECT_EQ(readFile(dir.filePath(sha256("b"))), "b");
     EXPECT_EQ(cache.peek(sha256("b")), QByteArray("b"));
 
-    runToEnd(cache.put(kDigest, QByteArray()));
+    runSync(cache.put(kDigest, QByteArray()));
     EXPECT_EQ(cache.peek(kDigest), QByteArray("a"));
 }
 
@@ -118,8 +118,8 @@ TEST_F(AvatarCacheTest, IdsThatAreNotDigestsNeverBecomePaths) {
     AvatarCache cache(cacheDir);
     const QString hostile = QStringLiteral("../escaped");
 
-    EXPECT_EQ(runToEnd(cache.getOrFetch(hostile, fetching("x"))), "x");
-    EXPECT_EQ(runToEnd(cache.getOrFetch(hostile, fetching("y"))), "x"); // from memory
+    EXPECT_EQ(runSync(cache.getOrFetch(hostile, fetching("x"))), "x");
+    EXPECT_EQ(runSync(cache.getOrFetch(hostile, fetching("y"))), "x"); // from memory
     EXPECT_EQ(fetches, 1);
     EXPECT_FALSE(QFile::exists(outer.filePath(QStringLiteral("escaped"))));
     EXPECT_EQ(QDir(cacheDir).entryList(QDir::Files), QStringList{sha256("x")});
@@ -127,8 +127,8 @@ TEST_F(AvatarCacheTest, IdsThatAreNotDigestsNeverBecomePaths) {
 
 TEST_F(AvatarCacheTest, WithoutAnIdNothingIsCached) {
     AvatarCache cache(dir.path());
-    EXPECT_EQ(runToEnd(cache.getOrFetch(std::nullopt, fetching("own"))), "own");
-    EXPECT_EQ(runToEnd(cache.getOrFetch(QStringLiteral("  "), fetching("own"))), "own");
+    EXPECT_EQ(runSync(cache.getOrFetch(std::nullopt, fetching("own"))), "own");
+    EXPECT_EQ(runSync(cache.getOrFetch(QStringLiteral("  "), fetching("own"))), "own");
     EXPECT_EQ(fetches, 2);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
