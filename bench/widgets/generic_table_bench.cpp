@@ -60,8 +60,8 @@ QList<QStandardItem*> standardRow(int i)
     return items;
 }
 
-// The kit: the owner passes all rows loaded so far after each page; the
-// table works out the display rows and the model appends the new ones.
+// Owner-paged: the owner passes all rows loaded so far after each page;
+// the table works out the display rows and the model appends the new ones.
 void BM_GenericTable_FillPageByPage(benchmark::State& state)
 {
     const int pages = kRows / kPage;
@@ -77,6 +77,27 @@ void BM_GenericTable_FillPageByPage(benchmark::State& state)
             }
             checked.syncFromIncomingRows(loaded);
             model.setRows(checked.rowsForDisplay(loaded, true));
+        }
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["per_page_us"] =
+        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
+// Grid-paged: the table appends each page the source answers.
+void BM_GenericTable_AppendPageByPage(benchmark::State& state)
+{
+    const int pages = kRows / kPage;
+    for (auto _ : state) {
+        GenericTableModel model;
+        model.setColumns(columns());
+        for (int p = 0; p < pages; ++p) {
+            QList<GenericTableRow> page;
+            for (int i = 0; i < kPage; ++i) {
+                page << row(p * kPage + i);
+            }
+            model.appendRows(page);
         }
         benchmark::DoNotOptimize(model.rowCount());
     }
@@ -159,6 +180,7 @@ void BM_StandardModel_RepaintVisibleRows(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GenericTable_FillPageByPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenericTable_AppendPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardModel_FillPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericTable_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandardModel_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);

@@ -90,16 +90,16 @@ FormModalTemplate::FormModalTemplate(QWidget* context, QWidget* child, Options o
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    _scroll->viewport()->setAutoFillBackground(false);
     _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    _content->setAutoFillBackground(false);
-    _content->setAttribute(Qt::WA_TranslucentBackground);
     _contentLayout->setSpacing(0);
     if (_child) {
         _contentLayout->addWidget(_child);
     }
     _contentLayout->addStretch(0);
     _scroll->setWidget(_content);
+    // The surface shows through the body (setWidget turns filling on).
+    _scroll->viewport()->setAutoFillBackground(false);
+    _content->setAutoFillBackground(false);
     _content->installEventFilter(this);
     columnLayout->addWidget(_scroll, 1);
 
