@@ -48,6 +48,7 @@ TEST(MyTextTest, KeysAreTranslatedDataIsShownAsItIs)
 
 TEST(MyTextTest, OneLineEllipsisAndPageHeader)
 {
+    MyTextStyle::resetFontStyles();
     AppPageHeader header(QStringLiteral("admin_orgs_title"), new QWidget);
     EXPECT_EQ(header.titleText()->style().font.pixelSize(), 18);
     EXPECT_EQ(header.titleText()->style().font.weight(), QFont::Weight(500)); // logical 600
