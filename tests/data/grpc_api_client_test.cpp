@@ -18,7 +18,7 @@
 #include "auth.pb.h"
 #include "user.pb.h"
 
-#include "await_sync.h"
+#include "support/coro.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,7 +29,7 @@
 #include <thread>
 
 using namespace std::chrono_literals;
-using data_test::awaitSync;
+using morlan::test::runSync;
 using testservice::AppError;
 using testservice::TestService;
 using testservice::UserAccounts;
@@ -42,7 +42,7 @@ constexpr const char *kHealth = "/morlan.CheckService/Health";
 template <typename T>
 ApiException apiFailureOf(QCoro::Task<T> &&task) {
     try {
-        awaitSync(std::move(task));
+        runSync(std::move(task));
     } catch (const ApiException &e) {
         return e;
     }
@@ -85,12 +85,12 @@ protected:
 TEST_F(GrpcApiClientTest, UnauthorisedOperationsOverTls) {
     auto client = makeClient();
 
-    const HealthResponseModel health = awaitSync(client->health());
+    const HealthResponseModel health = runSync(client->health());
     EXPECT_EQ(health.status, QStringLiteral("ok"));
     EXPECT_EQ(health.version, QStringLiteral("2.4.1"));
     EXPECT_EQ(health.checks.value(QStringLiteral("database")), QStringLiteral("ok"));
 
-    const LegalBundle bundle = awaitSync(client->getCurrentLegalBundle());
+    const LegalBundle bundle = runSync(client->getCurrentLegalBundle());
     EXPECT_EQ(bundle.version, QStringLiteral("2024.1"));
     ASSERT_EQ(bundle.documents.size(), 3);
     EXPECT_EQ(bundle.documents[1], (LegalDocument{"privacy", "2", "Privacy policy"}));
@@ -109,7 +109,7 @@ TEST_F(GrpcApiClientTest, AuthorisedCallCarriesTheBearerTokenAndATwentySecondDea
     const auto [userId, token] = signedInUser();
     auto client = makeClient();
 
-    const UserModel user = awaitSync(client->getCurrentUser(token));
+    const UserModel user = runSync(client->getCurrentUser(token));
     EXPECT_EQ(user.id.toStdString(), userId);
     EXPECT_EQ(user.email, QStringLiteral("ann@example.test"));
     EXPECT_EQ(user.acl, 6);
@@ -232,7 +232,7 @@ TEST_F(GrpcApiClientTest, EndpointWithAnExtraCaFile) {
     GrpcApiClient client(
         GrpcChannelFactory::endpointMaker(QString::fromStdString(service.address()),
                                           QString::fromStdString(service.caFile())));
-    EXPECT_EQ(awaitSync(client.health()).status, QStringLiteral("ok"));
+    EXPECT_EQ(runSync(client.health()).status, QStringLiteral("ok"));
 
     EXPECT_THROW(GrpcChannelFactory::endpointMaker(QStringLiteral("127.0.0.1:1"), QStringLiteral("/nonexistent.pem")),
                  std::runtime_error);
@@ -241,7 +241,7 @@ TEST_F(GrpcApiClientTest, EndpointWithAnExtraCaFile) {
 TEST_F(GrpcApiClientTest, ReplyConversionFailureAfterALoggedResponse) {
     service.state().with<testservice::LegalState>([](auto &s) { s.bundle.set_publishedat(""); });
     auto client = makeClient();
-    EXPECT_THROW(awaitSync(client->getCurrentLegalBundle()), FormatException);
+    EXPECT_THROW(runSync(client->getCurrentLegalBundle()), FormatException);
     ASSERT_EQ(log.ofKind("RES").size(), 1);
     const QStringList lines = log.ofKind("RES")[0].split(QLatin1Char('\n'));
     EXPECT_EQ(lines.value(1), QStringLiteral("gRPC LegalService.GetCurrentBundle LegalService.GetCurrentBundle"))
@@ -287,7 +287,7 @@ TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
 
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(awaitSync(all()), (QStringList{"2.4.1", "ann@example.test", "2024.1"}));
+    EXPECT_EQ(runSync(all()), (QStringList{"2.4.1", "ann@example.test", "2024.1"}));
     EXPECT_LT(timer.elapsed(), 550) << "the three delayed calls overlap";
     EXPECT_EQ(resumedOnUi, 3);
 }
@@ -303,11 +303,11 @@ TEST_F(GrpcApiClientTest, OldConnectionsAreReplacedBetweenCalls) {
         }),
         GrpcClientSettings{.connectionLifetime = 300ms});
     EXPECT_EQ(channelsMade, 1);
-    awaitSync(client.health());
-    awaitSync(client.health());
+    runSync(client.health());
+    runSync(client.health());
     EXPECT_EQ(channelsMade, 1);
     std::this_thread::sleep_for(350ms);
-    awaitSync(client.health());
+    runSync(client.health());
     EXPECT_EQ(channelsMade, 2);
     EXPECT_EQ(service.recorder().count(kHealth), 3u);
 }

@@ -6,7 +6,7 @@
 #include "data/tokens/jwt_access.h"
 #include "data/tokens/ws_token_manager.h"
 
-#include "await_sync.h"
+#include "support/coro.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-using data_test::awaitSync;
+using morlan::test::runSync;
 
 namespace {
 
@@ -89,15 +89,15 @@ TEST(JwtAccess, CountsAsExpiredFiveSecondsEarly) {
 TEST(TokenStorage, ReadsAPairOnlyWhenBothEntriesAreSet) {
     InMemoryTokenStorage storage;
     storage.entries.insert(kAccess, QStringLiteral("a1"));
-    EXPECT_EQ(awaitSync(storage.read()), std::nullopt);
+    EXPECT_EQ(runSync(storage.read()), std::nullopt);
 
     storage.entries.insert(kRefresh, QString());
-    EXPECT_EQ(awaitSync(storage.read()), std::nullopt);
+    EXPECT_EQ(runSync(storage.read()), std::nullopt);
 
     storage.entries.insert(kRefresh, QStringLiteral("r1"));
-    EXPECT_EQ(awaitSync(storage.read()), (TokenPairModel{"a1", "r1"}));
+    EXPECT_EQ(runSync(storage.read()), (TokenPairModel{"a1", "r1"}));
 
-    awaitSync(storage.clear());
+    runSync(storage.clear());
     EXPECT_TRUE(storage.entries.isEmpty());
 }
 
@@ -106,17 +106,17 @@ TEST(AuthTokenManager, LoadsSavesAndClears) {
     storage->entries.insert(kAccess, QStringLiteral("a1")); // refresh entry missing
     AuthTokenManager manager(storage);
 
-    EXPECT_EQ(awaitSync(manager.load()), std::nullopt);
+    EXPECT_EQ(runSync(manager.load()), std::nullopt);
     const int readsAfterFirst = storage->reads;
-    EXPECT_EQ(awaitSync(manager.load()), std::nullopt);
+    EXPECT_EQ(runSync(manager.load()), std::nullopt);
     EXPECT_GT(storage->reads, readsAfterFirst) << "without a stored pair every load reads again";
 
-    awaitSync(manager.save(TokenPair{"a2", "r2"}));
+    runSync(manager.save(TokenPair{"a2", "r2"}));
     EXPECT_EQ(storage->entries.value(kAccess), QStringLiteral("a2"));
     EXPECT_EQ(storage->entries.value(kRefresh), QStringLiteral("r2"));
 
     const int readsBefore = storage->reads;
-    EXPECT_EQ(awaitSync(manager.load()), (TokenPair{"a2", "r2"}));
+    EXPECT_EQ(runSync(manager.load()), (TokenPair{"a2", "r2"}));
     EXPECT_EQ(manager.cached(), (TokenPair{"a2", "r2"})) << "loading leaves the cached pair in place";
     EXPECT_EQ(storage->reads, readsBefore) << "a cached pair is returned without reading";
 
@@ -125,7 +125,7 @@ TEST(AuthTokenManager, LoadsSavesAndClears) {
     EXPECT_EQ(manager.wsModel(), (TokenPairModel{"wa", "wr"}));
     EXPECT_EQ(ws.cachedModel(), (TokenPairModel{"wa", "wr"}));
 
-    awaitSync(manager.clear());
+    runSync(manager.clear());
     EXPECT_EQ(manager.cached(), std::nullopt);
     EXPECT_EQ(ws.cached(), std::nullopt);
     EXPECT_TRUE(storage->entries.isEmpty());
@@ -145,7 +145,7 @@ TEST(AuthTokenManager, APairSavedWhileLoadingIsNotOverwritten) {
         const std::optional<TokenPair> loaded = co_await std::move(loading);
         co_return loaded;
     };
-    const std::optional<TokenPair> loaded = awaitSync(both());
+    const std::optional<TokenPair> loaded = runSync(both());
     EXPECT_EQ(loaded, (TokenPair{"new-a", "new-r"}));
     EXPECT_EQ(manager.cached(), (TokenPair{"new-a", "new-r"}));
 }
@@ -155,7 +155,7 @@ TEST(AuthTokenManager, WorkspacePairDoesNotSurviveARestart) {
     {
         AuthTokenManager manager(storage);
         WsTokenManager ws(manager);
-        awaitSync(manager.save(TokenPair{"a", "r"}));
+        runSync(manager.save(TokenPair{"a", "r"}));
         ws.save(TokenPair{"wa", "wr"});
         ws.clear();
         EXPECT_EQ(ws.cached(), std::nullopt);
@@ -165,7 +165,7 @@ TEST(AuthTokenManager, WorkspacePairDoesNotSurviveARestart) {
     AuthTokenManager restarted(storage);
     WsTokenManager ws(restarted);
     EXPECT_EQ(ws.cached(), std::nullopt);
-    EXPECT_EQ(awaitSync(restarted.load()), (TokenPair{"a", "r"}));
+    EXPECT_EQ(runSync(restarted.load()), (TokenPair{"a", "r"}));
 }
 
 TEST(AuthTokenManager, StorageFailuresReachTheCallerAfterMemoryIsUpdated) {
@@ -174,15 +174,15 @@ TEST(AuthTokenManager, StorageFailuresReachTheCallerAfterMemoryIsUpdated) {
     WsTokenManager ws(manager);
     storage->failWith = QStringLiteral("store locked");
 
-    EXPECT_THROW(awaitSync(manager.save(TokenPair{"a", "r"})), TokenStorageException);
+    EXPECT_THROW(runSync(manager.save(TokenPair{"a", "r"})), TokenStorageException);
     EXPECT_EQ(manager.cached(), (TokenPair{"a", "r"}));
 
     ws.save(TokenPair{"wa", "wr"});
-    EXPECT_THROW(awaitSync(manager.clear()), TokenStorageException);
+    EXPECT_THROW(runSync(manager.clear()), TokenStorageException);
     EXPECT_EQ(manager.cached(), std::nullopt);
     EXPECT_EQ(ws.cached(), std::nullopt);
 
-    EXPECT_THROW(awaitSync(manager.load()), TokenStorageException);
+    EXPECT_THROW(runSync(manager.load()), TokenStorageException);
 }
 
 // The OS credential store through qtkeychain. The round trip runs in a child
@@ -191,12 +191,12 @@ TEST(AuthTokenManager, StorageFailuresReachTheCallerAfterMemoryIsUpdated) {
 TEST(IoTokenStorage, RoundTripInTheSecretService) {
     if (qEnvironmentVariableIsSet("MORLAN_KEYRING_CHILD")) {
         IoTokenStorage storage(QStringLiteral("ru.morlan.client.tests"));
-        awaitSync(storage.clear());
-        EXPECT_EQ(awaitSync(storage.read()), std::nullopt);
-        awaitSync(storage.save(TokenPairModel{"access-1", "refresh-1"}));
-        EXPECT_EQ(awaitSync(storage.read()), (TokenPairModel{"access-1", "refresh-1"}));
-        awaitSync(storage.clear());
-        EXPECT_EQ(awaitSync(storage.read()), std::nullopt);
+        runSync(storage.clear());
+        EXPECT_EQ(runSync(storage.read()), std::nullopt);
+        runSync(storage.save(TokenPairModel{"access-1", "refresh-1"}));
+        EXPECT_EQ(runSync(storage.read()), (TokenPairModel{"access-1", "refresh-1"}));
+        runSync(storage.clear());
+        EXPECT_EQ(runSync(storage.read()), std::nullopt);
         return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() ||
@@ -231,5 +231,5 @@ TEST(IoTokenStorage, FailsWithoutACredentialStore) {
     if (qEnvironmentVariableIsSet("MORLAN_KEYRING_CHILD") || qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "a session bus is present";
     IoTokenStorage storage(QStringLiteral("ru.morlan.client.tests"));
-    EXPECT_THROW(awaitSync(storage.save(TokenPairModel{"a", "r"})), TokenStorageException);
+    EXPECT_THROW(runSync(storage.save(TokenPairModel{"a", "r"})), TokenStorageException);
 }
