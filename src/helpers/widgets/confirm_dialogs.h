@@ -61,10 +61,10 @@ FormModalTemplate* createReactiveDeleteConfirmDialog(QWidget* context, MyControl
 template <typename C>
 struct ReactiveDeleteConfirmOptions
 {
-    std::optional<QString> confirmLabel;
-    QString id;        // the controller's view id the dialog listens to
+    std::optional<QString> confirmLabel{};
+    QString id{};        // the controller's view id the dialog listens to
     C* init = nullptr; // put into the registry while the dialog is open when none is registered
-    QString tag;       // the controller's registry tag
+    QString tag{};       // the controller's registry tag
 };
 
 // The controller is the one registered for C (under `tag`); when there is

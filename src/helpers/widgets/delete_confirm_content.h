@@ -22,11 +22,11 @@ class DeleteConfirmContent : public QWidget
 public:
     struct Options
     {
-        QString message;
+        QString message{};
         bool busy = false;
-        std::function<void()> onConfirm;
-        std::function<void()> onCancel;
-        std::optional<QString> confirmLabel; // default: the text of "delete"
+        std::function<void()> onConfirm{};
+        std::function<void()> onCancel{};
+        std::optional<QString> confirmLabel{}; // default: the text of "delete"
     };
 
     explicit DeleteConfirmContent(Options options, QWidget* parent = nullptr);

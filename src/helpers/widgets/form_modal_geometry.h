@@ -12,7 +12,7 @@ struct FormModalSizing
 {
     double maxWidth = 380;
     double minWidth = 320;
-    std::optional<double> width;
+    std::optional<double> width{};
     double minHeight = 0;
     double maxHeightFactor = 0.9; // of the safe height
 };

@@ -18,7 +18,7 @@ struct FormModalTemplateOptions
 {
     // The header title, shown as given (callers translate); none: the
     // header shows only the close icon.
-    std::optional<QString> title;
+    std::optional<QString> title{};
     // An extra control between the title and the close icon (only with a title).
     QWidget* headerAction = nullptr;
     FormModalSizing sizing;

@@ -12,10 +12,10 @@
 // fixed height) hover colour follow `color`, the primary colour by default.
 struct FormOutlinedButtonOptions
 {
-    std::optional<int> width;
-    std::optional<int> height;
-    std::optional<QMargins> padding;
-    std::optional<QColor> color;
+    std::optional<int> width{};
+    std::optional<int> height{};
+    std::optional<QMargins> padding{};
+    std::optional<QColor> color{};
     double borderWidth = 1;
 };
 

@@ -12,9 +12,9 @@
 // while loading it shows a spinner before the label and cannot be pressed.
 struct FormPrimaryButtonOptions
 {
-    std::optional<int> width;
-    std::optional<int> height;
-    std::optional<QMargins> padding;
+    std::optional<int> width{};
+    std::optional<int> height{};
+    std::optional<QMargins> padding{};
 };
 
 class FormPrimaryButton : public MyButton

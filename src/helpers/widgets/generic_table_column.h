@@ -33,14 +33,14 @@ using GenericTableCellWidgetBuilder = std::function<QWidget*(const GenericTableR
 
 struct GenericTableColumn
 {
-    QString field;
-    QString title;
+    QString field{};
+    QString title{};
     double width = 150;
     double minWidth = 80;
-    std::optional<QMargins> titlePadding;
-    std::optional<QMargins> cellPadding;
-    GenericTableRenderer renderer;
-    GenericTableCellWidgetBuilder cellWidget;
+    std::optional<QMargins> titlePadding{};
+    std::optional<QMargins> cellPadding{};
+    GenericTableRenderer renderer{};
+    GenericTableCellWidgetBuilder cellWidget{};
     bool enableRowChecked = false; // the column carries the row check boxes
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

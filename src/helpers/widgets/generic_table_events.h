@@ -13,7 +13,7 @@ struct GenericTableRowCheckedEvent
 {
     bool allRows = false;
     bool checked = false;
-    std::optional<GenericTableRow> row; // one-row events; the row with its new state
+    std::optional<GenericTableRow> row{}; // one-row events; the row with its new state
     int rowIndex = -1;                  // one-row events; the row's display index
 };
 
@@ -23,7 +23,7 @@ struct GenericTableActiveCellEvent
 {
     int rowIndex = -1;
     int columnIndex = -1;
-    QString field;
+    QString field{};
     GenericTableRow row;
 };
 
@@ -36,6 +36,6 @@ struct GenericTableLoadedEvent
 // One page of a grid-paged table.
 struct GenericTablePage
 {
-    QList<GenericTableRow> rows;
+    QList<GenericTableRow> rows{};
     bool isLast = false;
 };

@@ -21,10 +21,10 @@
 struct GenericTableParams
 {
     // Key of the saved column widths ("table_column_widths_" + tableId).
-    QString tableId;
-    QList<GenericTableColumn> columns;
+    QString tableId{};
+    QList<GenericTableColumn> columns{};
     // Owner-paged: the rows loaded so far. Grid-paged: empty.
-    QList<GenericTableRow> rows;
+    QList<GenericTableRow> rows{};
     // Preferred height when the parent leaves the height open.
     int height = 600;
     // The first page is loading.
@@ -32,35 +32,35 @@ struct GenericTableParams
     // The owner runs an operation: toolbar ring, refresh disabled.
     bool busy = false;
     // Translation keys of the search hint and the empty text.
-    QString searchHint;
-    QString emptyText;
+    QString searchHint{};
+    QString emptyText{};
     // Every edit of the search field, with the whole text (owners debounce).
-    std::function<void(const QString&)> onSearchChanged;
-    std::function<QCoro::Task<void>()> onRefresh;
+    std::function<void(const QString&)> onSearchChanged{};
+    std::function<QCoro::Task<void>()> onRefresh{};
     // Owner-paged: asked to load the next page.
-    std::function<void()> onLoadMore;
+    std::function<void()> onLoadMore{};
     bool hasMore = false;
     bool loadingMore = false;
     bool showToolbar = true;
     bool showRefresh = true;
     int rowHeight = 48;
-    std::function<void(const GenericTableLoadedEvent&)> onLoaded;
-    std::function<void(const GenericTableRowCheckedEvent&)> onRowChecked;
+    std::function<void(const GenericTableLoadedEvent&)> onLoaded{};
+    std::function<void(const GenericTableRowCheckedEvent&)> onRowChecked{};
     // A click on a cell; when given, cells outside "check", "action" and
     // "documents" show the hand cursor.
-    std::function<void(const GenericTableActiveCellEvent&)> onActiveCellChanged;
-    GenericTableRowColor rowColor;
-    GenericTableCellColor cellColor;
+    std::function<void(const GenericTableActiveCellEvent&)> onActiveCellChanged{};
+    GenericTableRowColor rowColor{};
+    GenericTableCellColor cellColor{};
     // Shown at the end of the search field (a counter); the table takes it.
-    QPointer<QWidget> toolbarTrailing;
+    QPointer<QWidget> toolbarTrailing{};
     // Shown above the toolbar; the table takes it.
-    QPointer<QWidget> headerView;
+    QPointer<QWidget> headerView{};
     // Grid-paged mode: the table loads its pages from this source.
-    GenericTablePageSource infiniteScroll;
+    GenericTablePageSource infiniteScroll{};
     // A new value clears the checked rows.
-    std::optional<int> selectionResetKey;
+    std::optional<int> selectionResetKey{};
     // A new value (once the grid is shown) restarts grid paging from page 1.
-    std::optional<int> reloadKey;
+    std::optional<int> reloadKey{};
     // Checked rows are shown before the others.
     bool checkedRowsOnTop = false;
 };

@@ -20,16 +20,16 @@ enum class MyTapTargetSize { padded, shrinkWrap };
 // outlined buttons.
 struct MyButtonStyle
 {
-    std::optional<QColor> background;
-    std::optional<QColor> disabledBackground;
-    std::optional<QColor> overlay; // hover and press
-    std::optional<QColor> shadowColor;
-    std::optional<double> elevation; // in every state
-    std::optional<QMargins> padding;
-    std::optional<QSize> minimumSize;
-    std::optional<QSize> fixedSize; // QWIDGETSIZE_MAX for an unbounded side
-    std::optional<QSize> maximumSize;
-    std::optional<QPen> border;
+    std::optional<QColor> background{};
+    std::optional<QColor> disabledBackground{};
+    std::optional<QColor> overlay{}; // hover and press
+    std::optional<QColor> shadowColor{};
+    std::optional<double> elevation{}; // in every state
+    std::optional<QMargins> padding{};
+    std::optional<QSize> minimumSize{};
+    std::optional<QSize> fixedSize{}; // QWIDGETSIZE_MAX for an unbounded side
+    std::optional<QSize> maximumSize{};
+    std::optional<QPen> border{};
     double radius = 8;
 };
 

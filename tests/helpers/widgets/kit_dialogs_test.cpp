@@ -259,7 +259,7 @@ TEST_F(DialogTest, FormButtonsBusyState)
     EXPECT_EQ(pressed, 1);
 
     // With a fixed height the outlined button shows the spinner alone.
-    FormOutlinedButton outlined(new MyText("save"), [] {}, FormOutlinedButton::Options{std::nullopt, 40});
+    FormOutlinedButton outlined(new MyText("save"), [] {}, FormOutlinedButton::Options{.height = 40});
     outlined.show();
     outlined.setLoading(true);
     settle();
@@ -267,9 +267,9 @@ TEST_F(DialogTest, FormButtonsBusyState)
     EXPECT_NE(outlined.findChild<KitProgressRing*>(), nullptr);
 
     // Fixed widths whatever the label; a 40 x 40 icon square.
-    FormOutlinedButton wide(new MyText("a_much_longer_label_than_fits"), [] {}, FormOutlinedButton::Options{260});
+    FormOutlinedButton wide(new MyText("a_much_longer_label_than_fits"), [] {}, FormOutlinedButton::Options{.width = 260});
     wide.show();
-    FormOutlinedButton square(new MyText("x"), [] {}, FormOutlinedButton::Options{40, 40, QMargins()});
+    FormOutlinedButton square(new MyText("x"), [] {}, FormOutlinedButton::Options{.width = 40, .height = 40, .padding = QMargins()});
     square.show();
     settle();
     EXPECT_EQ(wide.width(), 260);
