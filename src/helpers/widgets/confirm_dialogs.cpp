@@ -7,6 +7,7 @@
 #include "helpers/widgets/form_text_action_button.h"
 #include "helpers/widgets/kit_invoke.h"
 #include "helpers/widgets/kit_palette.h"
+#include "helpers/widgets/kit_translate.h"
 #include "helpers/widgets/my_spacing.h"
 #include "helpers/widgets/my_text.h"
 
@@ -34,9 +35,15 @@ MyText* keyLabel(const QString& key, const QColor& color)
     return buttonLabel(new MyText(key, MyTextType::bodyMedium), color);
 }
 
+// A caller's text: a key is looked up, a translated text shown as given.
+MyText* callerText(const QString& text)
+{
+    return MyText::data(kitTranslateIfKey(text), MyTextType::bodyMedium);
+}
+
 MyText* dataLabel(const QString& text, const QColor& color)
 {
-    return buttonLabel(MyText::data(text, MyTextType::bodyMedium), color);
+    return buttonLabel(callerText(text), color);
 }
 
 QHBoxLayout* centred(QWidget* widget)
@@ -51,7 +58,7 @@ QHBoxLayout* centred(QWidget* widget)
 FormModalTemplate* makeDialog(QWidget* context, const QString& title, QWidget* body, double minHeight)
 {
     FormModalTemplate::Options options;
-    options.title = title;
+    options.title = kitTranslateIfKey(title);
     options.sizing = FormModalSizing{380, 320, std::nullopt, minHeight};
     return new FormModalTemplate(context, body, options);
 }
@@ -68,7 +75,7 @@ FormModalTemplate* createDeleteConfirmDialog(QWidget* context, const QString& ti
     FormModalTemplate* dialog = makeDialog(context, title, body, 260);
     QPointer<FormModalTemplate> guard(dialog);
 
-    layout->addWidget(MyText::data(message, MyTextType::bodyMedium));
+    layout->addWidget(callerText(message));
     layout->addWidget(MySpacing::height(20));
     auto* ok = new FormTextActionButton(okLabel ? dataLabel(*okLabel, kDestructive)
                                                 : keyLabel(QStringLiteral("delete"), kDestructive),
@@ -122,7 +129,7 @@ FormModalTemplate* createActionConfirmDialog(QWidget* context, const QString& me
     };
     scope->setOnSubmit(finish(kDialogCancelled));
 
-    layout->addWidget(MyText::data(message, MyTextType::bodyMedium));
+    layout->addWidget(callerText(message));
     layout->addWidget(MySpacing::height(20));
     auto* buttons = new QWidget;
     buttons->setFixedWidth(260);
@@ -164,7 +171,7 @@ FormModalTemplate* createInfoDialog(QWidget* context, const QString& message, co
         }
     };
     scope->setOnSubmit(close);
-    layout->addWidget(MyText::data(message, MyTextType::bodyMedium));
+    layout->addWidget(callerText(message));
     layout->addWidget(MySpacing::height(20));
     auto* ok = new FormPrimaryButton(dataLabel(QStringLiteral("OK"), Qt::white), close,
                                      FormPrimaryButton::Options{260, std::nullopt, std::nullopt});

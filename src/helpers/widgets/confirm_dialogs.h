@@ -13,9 +13,10 @@
 #include <optional>
 
 
-// The application's standard small dialogs. Title and message are shown as
-// given (callers translate them); the dialogs translate only their own
-// button labels.
+// The application's standard small dialogs. Callers pass title, message
+// and confirm label translated or as translation keys: a text shaped like a
+// key is looked up, any other text is shown as given. The dialogs' own
+// labels ("delete", "cancel") are keys; "OK" is fixed.
 //
 // Each dialog comes in two forms: create...() builds it without showing it
 // (the caller opens it and reads finished(int); exec() is never needed), and

@@ -3,6 +3,7 @@
 #include "helpers/widgets/form_primary_button.h"
 #include "helpers/widgets/form_text_action_button.h"
 #include "helpers/widgets/kit_translate.h"
+#include "helpers/widgets/kit_translate.h"
 #include "helpers/widgets/my_spacing.h"
 #include "helpers/widgets/my_text.h"
 
@@ -21,10 +22,10 @@ DeleteConfirmContent::DeleteConfirmContent(Options options, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    layout->addWidget(MyText::data(_options.message, MyTextType::bodyMedium));
+    layout->addWidget(MyText::data(kitTranslateIfKey(_options.message), MyTextType::bodyMedium));
     layout->addWidget(MySpacing::height(20));
 
-    auto* confirmLabel = _options.confirmLabel ? MyText::data(*_options.confirmLabel, MyTextType::bodyMedium)
+    auto* confirmLabel = _options.confirmLabel ? MyText::data(kitTranslateIfKey(*_options.confirmLabel), MyTextType::bodyMedium)
                                                : new MyText(QStringLiteral("delete"), MyTextType::bodyMedium);
     confirmLabel->setFontWeight(600);
     confirmLabel->setColor(kDestructive);

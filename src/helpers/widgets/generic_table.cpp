@@ -647,10 +647,11 @@ void GenericTable::applyLook()
     look.text = palette.contentText;
     look.primary = palette.primary;
     look.activeCell = kitWithAlpha(palette.primary, palette.dark ? 30 : 20);
+    look.divider = kitWithAlpha(palette.divider, 160);
     look.font = MyTextStyle::getStyle(palette.contentText, 14).font;
     _view->delegate()->setLook(look);
-    _view->header()->setLook(palette.primary, palette.primary,
-                             MyTextStyle::getStyle(palette.primary, 14, 600).font);
+    _view->header()->setLook(palette.primary, palette.primary, MyTextStyle::getStyle(palette.primary, 14, 600).font,
+                             palette.divider);
     _view->viewport()->update();
 }
 

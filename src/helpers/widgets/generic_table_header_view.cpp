@@ -19,8 +19,10 @@ GenericTableHeaderView::GenericTableHeaderView(QWidget* parent)
     connect(this, &QHeaderView::sectionResized, this, &GenericTableHeaderView::enforceMinimum);
 }
 
-void GenericTableHeaderView::setLook(const QColor& title, const QColor& primary, const QFont& font)
+void GenericTableHeaderView::setLook(const QColor& title, const QColor& primary, const QFont& font,
+                                     const QColor& divider)
 {
+    _divider = divider;
     _title = title;
     _primary = primary;
     _font = font;
@@ -56,6 +58,10 @@ void GenericTableHeaderView::paintSection(QPainter* p, const QRect& rect, int lo
         return;
     }
     p->save();
+    if (_divider.isValid()) {
+        p->setPen(QPen(_divider, 1));
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
     const QMargins padding = model()->headerData(logicalIndex, Qt::Horizontal, GenericTableModel::TitlePaddingRole)
                                  .value<QMargins>();
     const QVariant check = model()->headerData(logicalIndex, Qt::Horizontal, Qt::CheckStateRole);

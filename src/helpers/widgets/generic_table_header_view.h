@@ -14,7 +14,7 @@ class GenericTableHeaderView : public QHeaderView
 public:
     explicit GenericTableHeaderView(QWidget* parent = nullptr);
 
-    void setLook(const QColor& title, const QColor& primary, const QFont& font);
+    void setLook(const QColor& title, const QColor& primary, const QFont& font, const QColor& divider = QColor());
     void setMinimumWidths(const QList<int>& widths);
     int minimumWidthOf(int logicalIndex) const;
 
@@ -31,6 +31,7 @@ private:
 
     QColor _title;
     QColor _primary;
+    QColor _divider;
     QFont _font;
     QList<int> _minimumWidths;
     bool _enforcing = false;

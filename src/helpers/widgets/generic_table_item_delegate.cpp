@@ -71,6 +71,10 @@ void GenericTableItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
     if (view && view->currentIndex() == index) {
         p->fillRect(cell, _look.activeCell);
     }
+    if (_look.divider.isValid()) {
+        p->setPen(QPen(_look.divider, 1));
+        p->drawLine(cell.bottomLeft(), cell.bottomRight());
+    }
 
     const QMargins padding = index.data(GenericTableModel::CellPaddingRole).value<QMargins>();
     const QVariant check = index.data(Qt::CheckStateRole);

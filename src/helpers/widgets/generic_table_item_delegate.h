@@ -17,6 +17,7 @@ public:
         QColor text;
         QColor primary;
         QColor activeCell;
+        QColor divider; // the thin line under each row
         QFont font;
     };
 

@@ -6,3 +6,23 @@ QString kitTranslate(const QString& key)
 {
     return Translator::translate(key);
 }
+
+bool kitLooksLikeKey(const QString& text)
+{
+    if (text.isEmpty() || !(text.at(0) >= QLatin1Char('a') && text.at(0) <= QLatin1Char('z'))) {
+        return false;
+    }
+    for (const QChar c : text) {
+        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                        || c == QLatin1Char('_');
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString kitTranslateIfKey(const QString& text)
+{
+    return kitLooksLikeKey(text) ? kitTranslate(text) : text;
+}

@@ -133,7 +133,7 @@ TEST_F(DialogTest, ConfirmationsAnswerFalseUnlessConfirmed)
     EXPECT_TRUE(closed);
 }
 
-TEST_F(DialogTest, LabelsAreTranslatedButTitleAndMessageAreShownAsGiven)
+TEST_F(DialogTest, KeysAreLookedUpAndOtherTextsShownAsGiven)
 {
     FormModalTemplate* dialog = createDeleteConfirmDialog(&host, "order_42.pdf", "anna_smith@example.com");
     QStringList shown;
@@ -144,6 +144,18 @@ TEST_F(DialogTest, LabelsAreTranslatedButTitleAndMessageAreShownAsGiven)
     EXPECT_TRUE(shown.contains("anna_smith@example.com"));
     EXPECT_TRUE(shown.contains("Delete")); // the key "delete" looked up
     EXPECT_TRUE(shown.contains("Cancel"));
+    delete dialog;
+
+    // Callers also pass keys: a key-shaped text is looked up.
+    dialog = createActionConfirmDialog(&host, "Cancel 3 broadcasts?", "admin_broadcast_cancel_title",
+                                       QStringLiteral("admin_broadcast_cancel"));
+    shown.clear();
+    for (MyText* t : dialog->findChildren<MyText*>()) {
+        shown << t->shownText();
+    }
+    EXPECT_TRUE(shown.contains("Admin Broadcast Cancel Title"));
+    EXPECT_TRUE(shown.contains("Cancel 3 broadcasts?"));
+    EXPECT_TRUE(shown.contains("Admin Broadcast Cancel"));
     delete dialog;
 }
 
