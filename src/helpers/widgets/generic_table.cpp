@@ -595,8 +595,11 @@ void GenericTable::onCellClicked(const QModelIndex& index)
     event.columnIndex = index.column();
     event.field = _model->columns().value(index.column()).field;
     event.row = _model->rowAt(index.row());
+    QPointer<GenericTable> self(this);
     kitInvoke(_params.onActiveCellChanged, event);
-    _stateManager->clearCurrentCell();
+    if (self) { // the owner may have closed the screen
+        _stateManager->clearCurrentCell();
+    }
 }
 
 void GenericTable::updateGridOverlays()
