@@ -1,6 +1,8 @@
 #include "di/locator.h"
 
 #include "core/token_storage.h"
+#include "controller/navigation/navigation_service.h"
+#include "data/grpc/api_exception_from_grpc.h"
 #include "data/grpc/grpc_channel_factory.h"
 #include "data/grpc_api_client.h"
 #include "data/models/token_pair_mappers.h"
@@ -17,7 +19,10 @@
 #include "domain/usecases/user_use_cases.h"
 #include "helpers/services/auth/auth_service.h"
 #include "helpers/services/auth/avatar_cache.h"
+#include "helpers/services/auth/session_check_service.h"
 #include "helpers/services/auth/workspace_session_service.h"
+#include "helpers/services/messages/app_message_resolver.h"
+#include "widgets/session_expired_dialog.h"
 
 #include <stdexcept>
 
@@ -83,6 +88,45 @@ std::shared_ptr<ApiClient> makeAuthorizedClient()
             throw std::runtime_error("Нет активного подключения к рабочему пространству");
             co_return TokenPairModel{};
         });
+}
+
+// The session services reach the registry, the dialogs and the navigator
+// through what is handed in here; nothing is built until first used.
+void wireSessionServices()
+{
+    AuthService& auth = AuthService::instance();
+    auth.setRegistry({
+        .ensureBuilt = [] { setupLocator(); },
+        .authUseCases = [] { return lookup<AuthUseCases>(); },
+        .infoUseCases = [] { return lookup<InfoUseCases>(); },
+        .userUseCases = [] { return lookup<UserUseCases>(); },
+    });
+    // The user's own sign-out on the service; it clears the saved pair
+    // whatever the service answers.
+    auth.setEndSessionAction([]() -> QCoro::Task<void> {
+        const std::shared_ptr<AuthUseCases> useCases = lookup<AuthUseCases>();
+        co_await useCases->logout();
+    });
+    auth.setSessionExpiredPresenter([]() -> QCoro::Task<void> { co_await showSessionExpiredDialog(); });
+    auth.setNavigator([](const QString& route) {
+        if (NavigationService* nav = NavigationService::instance()) {
+            nav->replaceAllNamed(route);
+        }
+    });
+
+    SessionCheckService::instance().setBackend({
+        .readTokens = []() -> std::optional<TokenPair> { return lookup<AuthTokenManager>()->cached(); },
+        .validAccessToken = [](QString accessToken) -> QCoro::Task<bool> {
+            const std::shared_ptr<ApiClient> client = lookup<ApiClient>(LocatorNames::authorizedClient);
+            const bool valid = co_await client->validAccessToken(accessToken);
+            co_return valid;
+        },
+        .convertGrpcError = &apiExceptionFromGrpc,
+    });
+
+    // Without it a failed call reaches the message resolver without its
+    // HTTP status.
+    AppMessageResolver::instance().setGrpcErrorConverter(&apiExceptionFromGrpc);
 }
 
 } // namespace
@@ -160,4 +204,6 @@ void setupLocator()
         lookup<UserRepository>();
         return std::make_shared<AuthUseCases>(lookup<AuthRepository>());
     });
+
+    wireSessionServices();
 }

@@ -1,5 +1,7 @@
 #include "controller/layout/about_info.h"
 
+#include "core/app_config.h"
+
 #include <QLoggingCategory>
 
 #include <exception>
@@ -10,7 +12,7 @@ QCoro::Task<AboutInfo> AboutInfo::load(std::function<QCoro::Task<HealthStatus>()
                                        std::function<QString(const QString&)> translate)
 {
     AboutInfo info;
-    info.client = QString::fromLatin1(clientVersion);
+    info.client = AppConfig::appVersion();
     QString server;
     try {
         if (health) {

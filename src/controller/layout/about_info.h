@@ -9,9 +9,7 @@
 
 // The versions section of the About dialog.
 struct AboutInfo {
-    static constexpr const char* clientVersion = "1.8.0";
-
-    QString client;
+    QString client; // AppConfig::appVersion()
     QString server;
 
     // Asks the service for its health; a blank version or any failure gives

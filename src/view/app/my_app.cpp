@@ -2,10 +2,12 @@
 
 #include "controller/controller_registry.h"
 #include "controller/layout/frame_geometry.h"
+#include "helpers/services/auth/post_auth_navigator.h"
 #include "helpers/services/messages/app_tooltip_notifier.h"
 #include "helpers/theme/app_notifier.h"
 #include "routes/page_routes.h"
 #include "routes/route_names.h"
+#include "view/app/shell_async.h"
 #include "widgets/navigation/navigator.h"
 #include "widgets/overlay_host.h"
 #include "widgets/snackbar_presenter.h"
@@ -30,6 +32,11 @@ MyApp::MyApp(QWidget* parent)
     OverlayHost::install(this);
     _snackbars = new SnackbarPresenter(this, {}, this);
     AppTooltipNotifier::instance().setSink(_snackbars);
+    // The routing callback: a route worth returning to becomes the
+    // signed-in user's last route.
+    connect(_navigator, &NavigationService::routeChanged, this, [](const QString& route) {
+        ShellAsync::detach([route]() { return PostAuthNavigator::instance().rememberRoute(route); });
+    });
     _navigator->pushNamed(RouteNames::home);
 }
 

@@ -48,11 +48,6 @@ QString workspaceName()
 
 void disconnectWorkspace() {}
 
-int adminIssueCount()
-{
-    return 0;
-}
-
 QObject* userInfoNotifier()
 {
     return &AuthService::instance();

@@ -20,8 +20,6 @@ QString workspaceName();
 // Leaves the connected workspace (the session service shows the message
 // and opens the workspace list).
 void disconnectWorkspace();
-// The administrative issue count of the navigation's badge.
-int adminIssueCount();
 
 // The object whose `changed`-style signals the frame listens to for user
 // state changes, and the signal's normalised signature.

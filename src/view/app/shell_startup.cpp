@@ -1,15 +1,12 @@
 #include "view/app/shell_startup.h"
 
+#include "core/app_config.h"
 #include "data/clients/api_client.h"
 #include "di/locator.h"
-#include "domain/usecases/auth_use_cases.h"
-#include "domain/usecases/info_use_cases.h"
-#include "domain/usecases/user_use_cases.h"
 #include "helpers/services/auth/auth_service.h"
 #include "helpers/services/legal_bundle_cache.h"
 #include "helpers/services/localizations/language.h"
 #include "helpers/services/storage/local_storage.h"
-#include "helpers/services/system_info_service.h"
 #include "helpers/theme/app_fonts.h"
 #include "helpers/theme/app_style.h"
 #include "helpers/theme/theme_customizer.h"
@@ -37,7 +34,7 @@ void ShellStartup::ensureInitialized()
     }
     QCoreApplication::setOrganizationName(QStringLiteral("Morlan"));
     QCoreApplication::setApplicationName(QStringLiteral("morlan-client"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.8.0"));
+    QCoreApplication::setApplicationVersion(AppConfig::appVersion());
 }
 
 bool ShellStartup::consumeDesktopWebViewTitleBar(const QStringList& arguments)
@@ -48,6 +45,8 @@ bool ShellStartup::consumeDesktopWebViewTitleBar(const QStringList& arguments)
 QCoro::Task<> ShellStartup::initLocalStorage()
 {
     co_await LocalStorage::init();
+    // Until the saved session is restored, the stored flag stands for it.
+    AuthService::instance().setSignedIn(LocalStorage::getLoggedInUser());
 }
 
 void ShellStartup::setupLocator()
@@ -72,54 +71,7 @@ QCoro::Task<> ShellStartup::changeLanguage()
 
 QCoro::Task<> ShellStartup::bootstrapAuth()
 {
-    co_await bootstrapSession();
-}
-
-QCoro::Task<> ShellStartup::bootstrapSession()
-{
-    auto& auth = AuthService::instance();
-    bool signedIn = false;
-    try {
-        ::setupLocator();
-        const std::optional<AuthSession> session = co_await getIt().get<AuthUseCases>().bootstrap();
-        if (session) {
-            auth.applyUser(session->user);
-            signedIn = true;
-            try {
-                SystemInfoService::instance().setAclList(co_await getIt().get<InfoUseCases>().getAclInfo());
-            } catch (const std::exception& e) {
-                qCInfo(lcStartup) << "role list not loaded:" << e.what();
-            }
-            if (session->user.hasAvatar()) {
-                try {
-                    const QByteArray bytes
-                        = co_await getIt().get<UserUseCases>().downloadAvatar(session->user.avatarId, {});
-                    if (!bytes.isEmpty()) {
-                        auth.updateCurrentUserAvatarBytes(bytes);
-                    }
-                } catch (const std::exception& e) {
-                    qCInfo(lcStartup) << "avatar not loaded:" << e.what();
-                }
-            }
-        } else {
-            auth.clearSession();
-            SystemInfoService::instance().setAclList({});
-        }
-    } catch (const std::exception& e) {
-        qCInfo(lcStartup) << "no session restored:" << e.what();
-        signedIn = false;
-    } catch (...) {
-        signedIn = false;
-    }
-    if (!signedIn) {
-        auth.clearSession();
-        SystemInfoService::instance().setAclList({});
-    }
-    try {
-        co_await LocalStorage::setLoggedInUser(signedIn);
-    } catch (...) {
-        qCInfo(lcStartup) << "signed-in flag not stored";
-    }
+    co_await AuthService::instance().bootstrap();
 }
 
 QCoro::Task<> ShellStartup::fetchLegalBundle()

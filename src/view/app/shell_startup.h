@@ -15,10 +15,6 @@ public:
 
     MyApp* root() const { return _root.data(); }
 
-    // Restores the saved session: the user, the role list and the avatar;
-    // on any failure the user counts as signed out. Never fails.
-    static QCoro::Task<> bootstrapSession();
-
 protected:
     bool consumeDesktopWebViewTitleBar(const QStringList& arguments) override;
     void ensureInitialized() override;

@@ -1,7 +1,7 @@
 #include "view/layouts/account_menu.h"
 
-#include "controller/layout/about_info.h"
 #include "controller/layout/frame_geometry.h"
+#include "core/app_config.h"
 #include "view/app/shell_text.h"
 #include "view/layouts/frame_colors.h"
 #include "view/layouts/frame_icons.h"
@@ -78,7 +78,7 @@ AccountMenu::AccountMenu(QWidget* window, const QPoint& at, Actions actions)
     line->setStyleSheet(QStringLiteral("background: %1;").arg(FrameColors::border().name()));
     col->addWidget(line);
     addEntry(0xE10E, QStringLiteral("log_out"), true, _actions.logout);
-    auto* version = new QLabel(QStringLiteral("v") + QString::fromLatin1(AboutInfo::clientVersion), _panel);
+    auto* version = new QLabel(QStringLiteral("v") + AppConfig::appVersion(), _panel);
     version->setFixedHeight(22);
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     version->setContentsMargins(0, 0, 12, 0);

@@ -6,6 +6,7 @@
 #include "helpers/services/localizations/language.h"
 #include "helpers/theme/theme_customizer.h"
 #include "view/app/shell_text.h"
+#include "view/apps/support/notifications_bell_button.h"
 #include "view/layouts/avatar_circle.h"
 #include "view/layouts/frame_actions.h"
 #include "view/layouts/frame_colors.h"
@@ -298,7 +299,7 @@ void Layout::buildNarrow()
     _languageMenu->setObjectName(QStringLiteral("LanguageMenu"));
     bar->addWidget(_languageMenu);
 
-    auto* bell = new GlyphButton(GlyphButton::Painter(&FrameShapes::bell), 18, _appBar);
+    auto* bell = new NotificationsBellButton(18, _appBar);
     bell->setAttribute(Qt::WA_TransparentForMouseEvents);
     _notificationsMenu = new CustomPopupMenu(
         bell, [](bool) {},

@@ -3,6 +3,7 @@
 #include "controller/layout/navigation_entry.h"
 #include "core/app_assets.h"
 #include "helpers/services/auth/workspace_session_service.h"
+#include "helpers/services/issues/admin_issues_badge_service.h"
 #include "view/app/shell_session.h"
 #include "view/app/shell_text.h"
 #include "view/layouts/frame_colors.h"
@@ -173,7 +174,10 @@ void LeftBar::rebuildList()
         case NavigationEntry::Kind::Item: {
             auto* item = new NavigationItem(e.icon, ShellText::tr(e.labelKey), _condensed, e.route, e.hasCount, list);
             if (e.hasCount) {
-                item->setCount(ShellSession::adminIssueCount());
+                // The administrative issue count, kept current while shown.
+                auto& badge = AdminIssuesBadgeService::instance().count;
+                item->setCount(badge.value());
+                badge.watch(item, [item](int n) { item->setCount(n); });
             }
             _listLayout->addWidget(item);
             break;

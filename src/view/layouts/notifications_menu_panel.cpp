@@ -1,5 +1,6 @@
 #include "view/layouts/notifications_menu_panel.h"
 
+#include "helpers/services/notifications/notifications_inbox_service.h"
 #include "routes/route_names.h"
 #include "view/app/shell_text.h"
 #include "view/layouts/frame_colors.h"
@@ -13,6 +14,7 @@ NotificationsMenuPanel::NotificationsMenuPanel(std::function<void()> closeReques
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("NotificationsMenuPanel"));
+    NotificationsInboxService::instance().attachWatcher(true);
     setAttribute(Qt::WA_StyledBackground);
     setFixedWidth(320);
     setStyleSheet(QStringLiteral("#NotificationsMenuPanel { background: %1; border: 1px solid %2; border-radius: 8px; }"
@@ -37,4 +39,9 @@ NotificationsMenuPanel::NotificationsMenuPanel(std::function<void()> closeReques
         }
         ShellNavigation::push(RouteNames::notifications);
     });
+}
+
+NotificationsMenuPanel::~NotificationsMenuPanel()
+{
+    NotificationsInboxService::instance().detachWatcher(true);
 }

@@ -8,6 +8,7 @@
 #include "view/app/deployment_info.h"
 #include "view/app/shell_session.h"
 #include "view/app/shell_text.h"
+#include "view/apps/support/notifications_bell_button.h"
 #include "view/layouts/account_menu.h"
 #include "view/layouts/avatar_circle.h"
 #include "view/layouts/frame_actions.h"
@@ -151,7 +152,7 @@ void TopBar::rebuild()
     _row->addWidget(_languageMenu);
     _row->addSpacing(24);
 
-    auto* bell = new GlyphButton(GlyphButton::Painter(&FrameShapes::bell), 20, this);
+    auto* bell = new NotificationsBellButton(20, this);
     bell->setAttribute(Qt::WA_TransparentForMouseEvents);
     _notificationsMenu = new CustomPopupMenu(
         bell, [](bool) {},

@@ -1,11 +1,20 @@
 #include "helpers/services/auth/auth_service.h"
 
+#include "domain/usecases/auth_use_cases.h"
+#include "domain/usecases/info_use_cases.h"
+#include "domain/usecases/user_use_cases.h"
+#include "helpers/services/auth/session_check_service.h"
 #include "helpers/services/auth/workspace_session_service.h"
+#include "helpers/services/issues/admin_issues_badge_service.h"
+#include "helpers/services/notifications/notifications_inbox_service.h"
+#include "helpers/services/storage/local_storage.h"
 #include "helpers/services/system_info_service.h"
 
 #include <QCoroFuture>
 #include <QLoggingCategory>
 #include <QPromise>
+
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcAuthService, "morlan.auth.service")
 
@@ -86,6 +95,125 @@ void AuthService::clearSession()
     bumpUserInfo();
 }
 
+void AuthService::ensureRegistry()
+{
+    if (_registry.ensureBuilt)
+        _registry.ensureBuilt();
+}
+
+void AuthService::startSessionServices()
+{
+    SessionCheckService::instance().start();
+    NotificationsInboxService::instance().start();
+    // Runs for privileged users only; it reads the role list loaded before.
+    AdminIssuesBadgeService::instance().start();
+}
+
+void AuthService::stopSessionServices()
+{
+    SessionCheckService::instance().stop();
+    NotificationsInboxService::instance().stop();
+    AdminIssuesBadgeService::instance().stop();
+}
+
+QCoro::Task<void> AuthService::storeSignedIn(bool signedIn)
+{
+    try {
+        co_await LocalStorage::setLoggedInUser(signedIn);
+    } catch (const std::exception &e) {
+        qCInfo(lcAuthService) << "signed-in flag not stored:" << e.what();
+    }
+}
+
+QCoro::Task<void> AuthService::forgetSignedIn()
+{
+    try {
+        co_await LocalStorage::removeLoggedInUser();
+    } catch (const std::exception &e) {
+        qCInfo(lcAuthService) << "signed-in flag not removed:" << e.what();
+    }
+}
+
+QCoro::Task<void> AuthService::bootstrap()
+{
+    bool signedIn = false;
+    try {
+        signedIn = co_await restoreSession();
+    } catch (const std::exception &e) {
+        qCInfo(lcAuthService) << "no session restored:" << e.what();
+        signedIn = false;
+    } catch (...) {
+        qCInfo(lcAuthService) << "no session restored";
+        signedIn = false;
+    }
+    if (!signedIn) {
+        stopSessionServices();
+        clearSession();
+    }
+    co_await storeSignedIn(signedIn);
+}
+
+QCoro::Task<bool> AuthService::restoreSession()
+{
+    ensureRegistry();
+    if (!_registry.authUseCases)
+        co_return false;
+    const std::shared_ptr<AuthUseCases> useCases = _registry.authUseCases();
+    // The sign-in repository keeps a pair the service could not be asked
+    // about (no network) and drops one the service rejected; both give none.
+    const std::optional<AuthSession> session = co_await useCases->bootstrap();
+    if (!session)
+        co_return false;
+
+    const User user = session->user;
+    applyUser(user);
+    co_await getAclInfo();
+    co_await refreshCurrentUserAvatar(_avatarId, _avatarId.has_value());
+    startSessionServices();
+    co_return true;
+}
+
+QCoro::Task<QList<AclRole>> AuthService::getAclInfo()
+{
+    if (!_signedIn)
+        co_return QList<AclRole>{};
+    QList<AclRole> roles;
+    try {
+        ensureRegistry();
+        if (!_registry.infoUseCases)
+            throw std::runtime_error("no role information service");
+        const std::shared_ptr<InfoUseCases> info = _registry.infoUseCases();
+        roles = co_await info->getAclInfo();
+    } catch (const std::exception &e) {
+        qCInfo(lcAuthService) << "role list not loaded:" << e.what();
+        roles.clear();
+    }
+    SystemInfoService::instance().setAclList(roles);
+    co_return roles;
+}
+
+QCoro::Task<void> AuthService::refreshCurrentUserAvatar(std::optional<QString> avatarId, bool hasAvatar)
+{
+    if (!hasAvatar) {
+        _avatarBytes.reset();
+        bumpUserInfo();
+        co_return;
+    }
+    QByteArray bytes;
+    try {
+        ensureRegistry();
+        if (!_registry.userUseCases)
+            throw std::runtime_error("no account service");
+        const std::shared_ptr<UserUseCases> users = _registry.userUseCases();
+        const std::optional<QString> id = avatarId ? avatarId : _avatarId;
+        bytes = co_await users->downloadAvatar(id);
+    } catch (const std::exception &e) {
+        qCInfo(lcAuthService) << "avatar not loaded:" << e.what();
+        bytes.clear();
+    }
+    updateCurrentUserAvatarBytes(bytes);
+}
+
 bool AuthService::hasPermissionSync(int bit) const
 {
     return _signedIn && _acl.has(bit);
@@ -127,7 +255,9 @@ QCoro::Task<void> AuthService::runSessionExpired(bool silent)
     qCInfo(lcAuthService) << "session expired; silent:" << (silent || ownLogout);
 
     Q_EMIT sessionEnding();
+    stopSessionServices();
     clearSession();
+    co_await forgetSignedIn();
 
     if (!silent && !ownLogout && _showExpiredDialog) {
         try {
@@ -160,6 +290,8 @@ QCoro::Task<void> AuthService::logout()
         co_await shared;
     }
     Q_EMIT sessionEnding();
+    stopSessionServices();
     clearSession();
+    co_await forgetSignedIn();
     _logoutInProgress = false;
 }

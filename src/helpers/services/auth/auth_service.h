@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/entities/acl_role.h"
 #include "domain/entities/user.h"
 #include "utils/acl/acl.h"
 
@@ -11,12 +12,20 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class AuthUseCases;
+class InfoUseCases;
+class UserUseCases;
+
 // The signed-in state of the process: who is signed in, with which global
-// roles, and the session-expiry and sign-out flows. Views watch it through
-// its properties; the refresh layer hands an expired session to
-// handleSessionExpired.
+// roles, the restore of the saved session at start-up, and the
+// session-expiry and sign-out flows. Views watch it through its properties;
+// the refresh layer hands an expired session to handleSessionExpired.
+//
+// While signed in, the session check, the notifications inbox and the
+// administrative issue badge run; every way out of the session stops them.
 class AuthService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool signedIn READ isSignedIn NOTIFY signedInChanged)
@@ -45,6 +54,32 @@ public:
     void clearCurrentUserAvatar();
     // Forgets the signed-in user and the workspace session.
     void clearSession();
+
+    // Where the session reaches the service: the registry hands these in
+    // when it is set up. `ensureBuilt` builds the registry when needed.
+    struct Registry {
+        std::function<void()> ensureBuilt;
+        std::function<std::shared_ptr<AuthUseCases>()> authUseCases;
+        std::function<std::shared_ptr<InfoUseCases>()> infoUseCases;
+        std::function<std::shared_ptr<UserUseCases>()> userUseCases;
+    };
+    void setRegistry(Registry registry) { _registry = std::move(registry); }
+
+    // Restores the saved session at start-up. Signed in: the role list and
+    // the avatar are loaded and the session's services started. Any failure
+    // counts as signed out (a pair the service could not be asked about
+    // stays saved; the sign-in repository decides that). Stores the
+    // signed-in flag ("user"). Never fails.
+    QCoro::Task<void> bootstrap();
+
+    // Loads the service's role list into SystemInfoService and returns it;
+    // empty when signed out or when loading fails (the held list is then
+    // emptied too).
+    QCoro::Task<QList<AclRole>> getAclInfo();
+
+    // Reloads the signed-in user's avatar bytes (none without an avatar or
+    // when the download fails).
+    QCoro::Task<void> refreshCurrentUserAvatar(std::optional<QString> avatarId, bool hasAvatar);
 
     bool hasPermissionSync(int bit) const;
     // Empty lists give true.
@@ -81,6 +116,12 @@ private:
     AuthService() = default;
     void bumpUserInfo();
     QCoro::Task<void> runSessionExpired(bool silent);
+    void ensureRegistry();
+    QCoro::Task<bool> restoreSession();
+    static void startSessionServices();
+    static void stopSessionServices();
+    static QCoro::Task<void> storeSignedIn(bool signedIn);
+    static QCoro::Task<void> forgetSignedIn();
 
     bool _signedIn = false;
     std::optional<QString> _userId;
@@ -93,6 +134,7 @@ private:
     bool _logoutInProgress = false;
     std::optional<QFuture<void>> _expiryInFlight;
 
+    Registry _registry;
     AsyncAction _endSession;
     AsyncAction _showExpiredDialog;
     std::function<void(const QString &)> _navigate;

@@ -1,15 +1,13 @@
 #include "view/apps/users/home_screen.h"
 
 #include "controller/frame_scheduler.h"
-#include "controller/layout/navigation_entry.h"
 #include "controller/layout/top_bar_actions_controller.h"
+#include "helpers/services/auth/post_auth_navigator.h"
 #include "helpers/theme/theme_customizer.h"
 #include "view/app/shell_async.h"
-#include "view/app/shell_session.h"
 #include "view/app/shell_text.h"
 #include "view/layouts/frame_colors.h"
 #include "view/layouts/layout.h"
-#include "view/layouts/shell_navigation.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,7 +15,7 @@
 #include <QVBoxLayout>
 
 HomeScreen::HomeScreen(QWidget* parent)
-    : HomeScreen(&HomeScreen::openDefaultLanding, parent)
+    : HomeScreen([]() { return PostAuthNavigator::instance().openLanding(); }, parent)
 {
 }
 
@@ -93,19 +91,4 @@ QCoro::Task<void> HomeScreen::afterFirstFrame()
     _opening = false;
     rebuild();
     Q_EMIT openingFinished();
-}
-
-QString HomeScreen::defaultLandingRoute()
-{
-    return NavigationEntry::brandRoute(ShellSession::workspaceConnected(), ShellSession::user(),
-                                       ShellSession::privileged());
-}
-
-QCoro::Task<void> HomeScreen::openDefaultLanding()
-{
-    const QString route = defaultLandingRoute();
-    if (route != QStringLiteral("/")) {
-        ShellNavigation::replaceAll(route);
-    }
-    co_return;
 }

@@ -16,7 +16,8 @@ class QProgressBar;
 class HomeScreen : public QWidget {
     Q_OBJECT
 public:
-    // Opens the landing route; the default chooses it from the user's roles.
+    // Opens the landing route; the default is PostAuthNavigator's, chosen
+    // from the user's roles and remembered route.
     using OpenLanding = std::function<QCoro::Task<void>()>;
 
     explicit HomeScreen(QWidget* parent = nullptr);
@@ -25,10 +26,6 @@ public:
 
     bool isOpening() const { return _opening; }
     Layout* frame() const { return _frame; }
-
-    // The landing route of the signed-in user when nothing was remembered.
-    static QString defaultLandingRoute();
-    static QCoro::Task<void> openDefaultLanding();
 
 Q_SIGNALS:
     void openingFinished();

@@ -1,0 +1,60 @@
+#include "helpers/services/auth/post_auth_navigator.h"
+
+#include "controller/navigation/navigation_service.h"
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/auth/post_auth_landing.h"
+#include "helpers/services/storage/local_storage.h"
+#include "helpers/services/system_info_service.h"
+#include "utils/acl/acl_role_bits.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPostAuth, "morlan.auth.landing")
+
+PostAuthNavigator &PostAuthNavigator::instance()
+{
+    static PostAuthNavigator navigator;
+    return navigator;
+}
+
+void PostAuthNavigator::goTo(const QString &route)
+{
+    NavigationService *nav = NavigationService::instance();
+    if (nav == nullptr || nav->currentRoute() == route)
+        return;
+    nav->replaceAllNamed(route);
+}
+
+QCoro::Task<void> PostAuthNavigator::openLanding(std::optional<QString> explicitNext)
+{
+    if (explicitNext) {
+        const QString next = explicitNext->trimmed();
+        if (!next.isEmpty() && next != QLatin1String("/")) {
+            goTo(next);
+            co_return;
+        }
+    }
+    AuthService &auth = AuthService::instance();
+    if (!SystemInfoService::instance().hasAclInfo())
+        co_await auth.getAclInfo();
+    const bool user = auth.hasPermissionSync(AclRoleBits::user());
+    const bool privileged = auth.hasPermissionsAnySync(AclRoleBits::privileged());
+    const std::optional<QString> remembered = LocalStorage::getLastAppRoute(auth.userId());
+    const QString route = resolvePostAuthRoute(privileged, user, remembered);
+    qCDebug(lcPostAuth) << "landing on" << route;
+    goTo(route);
+}
+
+QCoro::Task<void> PostAuthNavigator::rememberRoute(std::optional<QString> route)
+{
+    if (!route || !shouldRememberAppRoute(*route))
+        co_return;
+    const std::optional<QString> userId = AuthService::instance().userId();
+    if (!userId || userId->isEmpty())
+        co_return;
+    try {
+        co_await LocalStorage::setLastAppRoute(normalizeAppRoute(*route), userId);
+    } catch (const std::exception &e) {
+        qCWarning(lcPostAuth) << "last route not stored:" << e.what();
+    }
+}
