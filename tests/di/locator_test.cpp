@@ -1,14 +1,48 @@
+#include "controller/navigation/navigation_service.h"
 #include "data/clients/api_client.h"
+#include "data/errors/grpc_call_error.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 #include "di/locator.h"
 #include "domain/usecases/auth_use_cases.h"
 #include "domain/usecases/check_use_cases.h"
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/messages/app_message_resolver.h"
 #include "test_service.h"
 
 #include "support/coro.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A navigator that only keeps its page stack.
+class StackNavigator : public NavigationService {
+public:
+    QStringList stack;
+    bool pushNamed(const QString& route, const QVariant&) override
+    {
+        stack << route;
+        return true;
+    }
+    bool replaceNamed(const QString& route, const QVariant&) override
+    {
+        stack.last() = route;
+        return true;
+    }
+    bool replaceAllNamed(const QString& route, const QVariant&) override
+    {
+        stack = {route};
+        return true;
+    }
+    bool pop() override { return false; }
+    bool canPop() const override { return false; }
+    QString currentRoute() const override { return stack.value(stack.size() - 1); }
+    QVariant currentArguments() const override { return {}; }
+    QStringList routeStack() const override { return stack; }
+};
+
+} // namespace
 
 // The registry is process-wide: these tests share one, in this order.
 TEST(Locator, RegistersLazilyAndASecondCallChangesNothing)
@@ -52,6 +86,34 @@ TEST(Locator, RegistersLazilyAndASecondCallChangesNothing)
     // service that "baseClient" was pointed at.
     morlan::test::runSync(authorized->health());
     EXPECT_TRUE(service.recorder().last("/morlan.CheckService/Health").has_value());
+}
+
+// The registry hands the session what it reaches the rest of the program
+// through; nothing of it is built before it is used.
+TEST(Locator, WiresTheSessionServices)
+{
+    setupLocator();
+    ServiceLocator& r = getIt();
+
+    // A failed call keeps its meaning in messages (HTTP 503, the network key).
+    const ResolvedAppMessage m = AppMessageResolver::instance().resolveError(GrpcCallError(14, QStringLiteral("down")));
+    EXPECT_EQ(m.key, QStringLiteral("common.network_error"));
+
+    // An expired session opens the sign-in page through the application's
+    // navigator (silent: no dialog).
+    StackNavigator nav;
+    nav.stack = {QStringLiteral("/app/workspace/list")};
+    NavigationService::setInstance(&nav);
+    AuthService::instance().applyUser(User{.id = QStringLiteral("u1")});
+    morlan::test::runSync(AuthService::instance().handleSessionExpired(true));
+    EXPECT_EQ(nav.stack, QStringList{QStringLiteral("/auth/login")});
+    NavigationService::setInstance(nullptr);
+
+    // The restore at start-up goes through the registry's sign-in use cases;
+    // without a saved pair nobody is signed in.
+    morlan::test::runSync(AuthService::instance().bootstrap());
+    EXPECT_TRUE(r.isCreated<AuthUseCases>());
+    EXPECT_FALSE(AuthService::instance().isSignedIn());
 }
 
 TEST(Locator, UnknownRegistrationFailsClearly)

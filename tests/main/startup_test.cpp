@@ -110,7 +110,8 @@ TEST(Startup, UnreachableServiceStillShowsTheRootSignedOut)
     EXPECT_FALSE(AuthService::instance().isSignedIn());
     EXPECT_FALSE(LegalBundleCache::instance().hasBundle());
     // The root's guard sent the signed-out user from "/" to the sign-in page.
-    QTRY_COMPARE_WITH_TIMEOUT(NavigationService::instance()->currentRoute(), QStringLiteral("/auth/login"), 2000);
+    QTest::qWaitFor([] { return NavigationService::instance()->currentRoute() == QStringLiteral("/auth/login"); }, 2000);
+    EXPECT_EQ(NavigationService::instance()->currentRoute(), QStringLiteral("/auth/login"));
     delete startup.root();
 }
 

@@ -2,11 +2,17 @@
 #include "domain/entities/user.h"
 #include "helpers/services/auth/auth_service.h"
 #include "helpers/services/auth/workspace_session_service.h"
+#include "helpers/services/issues/admin_issues_badge_service.h"
+#include "helpers/services/notifications/notifications_inbox_service.h"
+#include "helpers/services/storage/in_memory_secret_store.h"
+#include "helpers/services/storage/local_storage.h"
 #include "helpers/theme/admin_theme.h"
 #include "helpers/theme/app_notifier.h"
 #include "helpers/theme/app_style.h"
 #include "helpers/theme/theme_customizer.h"
+#include "view/app/my_app.h"
 #include "view/app/shell_text.h"
+#include "view/apps/support/notifications_bell_button.h"
 #include "view/apps/users/home_screen.h"
 #include "view/error_pages/error_404_screen.h"
 #include "view/layouts/about_program_modal.h"
@@ -17,12 +23,16 @@
 #include "view/layouts/right_bar.h"
 #include "view/layouts/top_bar.h"
 #include "widgets/custom_switch.h"
+#include "widgets/navigation/navigator.h"
+
+#include "support/coro.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -197,6 +207,74 @@ TEST_F(FrameTest, IssueBadgeOverTheIconWhenCondensed)
     EXPECT_EQ(NavigationItem::badgeText(100), "99+");
 }
 
+TEST_F(FrameTest, BadgesFollowTheUnreadAndTheWaitingIssueCounts)
+{
+    signIn(kRoot | kUser);
+    auto& unread = NotificationsInboxService::instance().unreadCount;
+    auto& waiting = AdminIssuesBadgeService::instance().count;
+    Layout* frame = nullptr;
+    auto window = frameWindow(1200, &frame);
+    for (bool wide : {true, false}) {
+        if (!wide) {
+            frame->setGeometry(0, 0, 700, 700);
+            QApplication::processEvents();
+        }
+        SCOPED_TRACE(wide ? "wide" : "narrow");
+        unread.set(0);
+        auto* bell = frame->findChild<NotificationsBellButton*>();
+        ASSERT_NE(bell, nullptr);
+        EXPECT_TRUE(bell->badgeRect().isEmpty()) << "nothing at 0";
+        unread.set(120);
+        EXPECT_EQ(bell->count(), 120);
+        EXPECT_FALSE(bell->badgeRect().isEmpty());
+        EXPECT_TRUE(bell->rect().contains(bell->badgeRect())) << "the widest badge fits";
+    }
+    LeftBar bar(false);
+    NavigationItem* issues = nullptr;
+    for (auto* item : bar.items()) {
+        if (item->route() == QStringLiteral("/app/admin/issues")) {
+            issues = item;
+        }
+    }
+    ASSERT_NE(issues, nullptr);
+    waiting.set(4);
+    EXPECT_EQ(issues->count(), 4);
+    waiting.set(0);
+    EXPECT_EQ(issues->count(), 0);
+    unread.set(0);
+}
+
+// The root lands the signed-in user from "/" and remembers every route
+// worth returning to; back on "/", the remembered one is opened.
+TEST_F(FrameTest, RootRemembersTheRouteAndLandsOnIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    morlan::test::runSync(
+        LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    signIn(kUser);
+    {
+        MyApp app;
+        app.resize(1280, 800);
+        app.show();
+        NavigationService* nav = app.navigator();
+        const auto remembered = [] { return LocalStorage::getLastAppRoute(QStringLiteral("u1")).value_or(QString()); };
+        QTest::qWaitFor([&] { return nav->currentRoute() == QStringLiteral("/app/workspace/list"); }, 3000);
+        EXPECT_EQ(nav->currentRoute(), QStringLiteral("/app/workspace/list"));
+        QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/workspace/list"); }, 2000);
+        EXPECT_EQ(remembered(), QStringLiteral("/app/workspace/list"));
+
+        nav->replaceAllNamed(QStringLiteral("/app/tools/vesper-converter"));
+        QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/tools/vesper-converter"); }, 2000);
+        EXPECT_EQ(remembered(), QStringLiteral("/app/tools/vesper-converter"));
+        nav->replaceAllNamed(QStringLiteral("/"));
+        QTest::qWaitFor([&] { return nav->currentRoute() == QStringLiteral("/app/tools/vesper-converter"); }, 3000);
+        EXPECT_EQ(nav->currentRoute(), QStringLiteral("/app/tools/vesper-converter"));
+    }
+    morlan::test::runSync(LocalStorage::flush());
+    LocalStorage::close();
+}
+
 TEST_F(FrameTest, AccountMenuNearTheRightEdgeAndTapOutsideCloses)
 {
     signIn(kUser);
@@ -265,7 +343,7 @@ TEST_F(FrameTest, AboutShowsUnavailableWhenTheServiceCannotAnswer)
     auto* body = dialog->findChild<AboutProgramBody*>();
     ASSERT_NE(body, nullptr);
     // No health use case is reachable here: the version is "unavailable".
-    QTRY_VERIFY_WITH_TIMEOUT(body->isLoaded(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return body->isLoaded(); }, 5000));
     const QString unavailable = ShellText::tr(QStringLiteral("unavailable"));
     EXPECT_EQ(body->serverVersion(), unavailable);
     auto* server = dialog->findChild<QLabel*>(QStringLiteral("version:server_version"));
@@ -293,7 +371,7 @@ TEST_F(FrameTest, HomeScreenDisposedBeforeItsFirstFrameDoesNothing)
         landed = true;
         co_return;
     }, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.isOpening(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isOpening(); }, 2000));
     EXPECT_TRUE(landed);
     EXPECT_FALSE(actions.filterVisible());
 }
@@ -352,7 +430,7 @@ TEST_F(FrameTest, Screenshots)
         host.show();
         QWidget* about = showAboutProgramModal(&host);
         auto* body = about->findChild<AboutProgramBody*>();
-        QTRY_VERIFY_WITH_TIMEOUT(body && body->isLoaded(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return body && body->isLoaded(); }, 5000));
         QTest::qWait(100);
         EXPECT_TRUE(about->grab().save(dir + QStringLiteral("/about_dialog.png")));
         delete about;

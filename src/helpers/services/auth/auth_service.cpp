@@ -136,6 +136,7 @@ QCoro::Task<void> AuthService::forgetSignedIn()
 
 QCoro::Task<void> AuthService::bootstrap()
 {
+    _bootstrapInProgress = true;
     bool signedIn = false;
     try {
         signedIn = co_await restoreSession();
@@ -146,6 +147,7 @@ QCoro::Task<void> AuthService::bootstrap()
         qCInfo(lcAuthService) << "no session restored";
         signedIn = false;
     }
+    _bootstrapInProgress = false;
     if (!signedIn) {
         stopSessionServices();
         clearSession();
@@ -251,7 +253,9 @@ QCoro::Task<void> AuthService::runSessionExpired(bool silent)
 {
     // The user's own sign-out may run into an expired session on its way
     // out; that is no news to the user and the sign-out's caller navigates.
-    const bool ownLogout = _logoutInProgress;
+    // A saved session refused while it is restored at start-up simply
+    // leaves the user signed out.
+    const bool ownLogout = _logoutInProgress || _bootstrapInProgress;
     qCInfo(lcAuthService) << "session expired; silent:" << (silent || ownLogout);
 
     Q_EMIT sessionEnding();

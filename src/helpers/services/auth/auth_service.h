@@ -90,7 +90,8 @@ public:
     // the session's pollers, clears the signed-in state, shows the
     // session-expired dialog unless silent, then opens the sign-in page.
     // While the user's own sign-out runs, the expiry is silent and does not
-    // navigate (the sign-out's caller does).
+    // navigate (the sign-out's caller does); the same while the saved session
+    // is being restored at start-up.
     QCoro::Task<void> handleSessionExpired(bool silent = false);
 
     // The user's own sign-out: ends the session on the service (a failure
@@ -132,6 +133,7 @@ private:
     int _userInfoVersion = 0;
 
     bool _logoutInProgress = false;
+    bool _bootstrapInProgress = false;
     std::optional<QFuture<void>> _expiryInFlight;
 
     Registry _registry;

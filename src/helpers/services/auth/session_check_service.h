@@ -51,6 +51,8 @@ public:
     int intervalMs() const;
     // How often the periodic timer has been (re)started: a resume restarts it.
     int timerStarts() const { return _timerStarts; }
+    // A check of the running checker is under way.
+    bool isChecking() const { return _busy; }
 
     // One check. Never fails; a check that starts while another runs, or
     // while nobody is signed in, does nothing.

@@ -1,0 +1,172 @@
+// The landing route after a sign-in and the remembered last route.
+
+#include "controller/navigation/navigation_service.h"
+#include "domain/entities/user.h"
+#include "helpers/services/auth/auth_service.h"
+#include "helpers/services/auth/post_auth_landing.h"
+#include "helpers/services/auth/post_auth_navigator.h"
+#include "helpers/services/storage/in_memory_secret_store.h"
+#include "helpers/services/storage/local_storage.h"
+#include "helpers/services/system_info_service.h"
+
+#include "support/coro.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using morlan::test::runSync;
+
+namespace {
+
+constexpr qint64 kRoot = 1LL << 1;
+constexpr qint64 kUser = 1LL << 3;
+
+// A navigator that only keeps its page stack.
+class FakeNavigator : public NavigationService {
+public:
+    QStringList stack;
+    int replacements = 0;
+
+    bool pushNamed(const QString& route, const QVariant&) override
+    {
+        stack << route;
+        return true;
+    }
+    bool replaceNamed(const QString& route, const QVariant&) override
+    {
+        stack.last() = route;
+        return true;
+    }
+    bool replaceAllNamed(const QString& route, const QVariant&) override
+    {
+        stack = {route};
+        ++replacements;
+        return true;
+    }
+    bool pop() override { return false; }
+    bool canPop() const override { return false; }
+    QString currentRoute() const override { return stack.isEmpty() ? QString() : stack.last(); }
+    QVariant currentArguments() const override { return {}; }
+    QStringList routeStack() const override { return stack; }
+};
+
+class PostAuthNavigatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        runSync(LocalStorage::init({dir.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+        NavigationService::setInstance(&nav);
+        nav.stack = {QStringLiteral("/")};
+        // The role list is known, so landing asks no service.
+        SystemInfoService::instance().setAclList(
+            {{QStringLiteral("root"), 1}, {QStringLiteral("admin"), 2}, {QStringLiteral("user"), 3}});
+    }
+    void TearDown() override
+    {
+        NavigationService::setInstance(nullptr);
+        AuthService::instance().clearSession();
+        runSync(LocalStorage::flush());
+        LocalStorage::close();
+    }
+
+    static void signIn(const QString& id, qint64 acl)
+    {
+        User u;
+        u.id = id;
+        u.acl = acl;
+        AuthService::instance().applyUser(u);
+        SystemInfoService::instance().setAclList(
+            {{QStringLiteral("root"), 1}, {QStringLiteral("admin"), 2}, {QStringLiteral("user"), 3}});
+    }
+
+    QTemporaryDir dir;
+    FakeNavigator nav;
+    PostAuthNavigator& navigator = PostAuthNavigator::instance();
+};
+
+} // namespace
+
+TEST(PostAuthLanding, RouteRules)
+{
+    struct Case {
+        bool privileged;
+        bool user;
+        std::optional<QString> remembered;
+        QString landing;
+    };
+    const Case cases[] = {
+        {false, true, std::nullopt, "/app/workspace/list"},
+        {true, true, std::nullopt, "/app/workspace/list"}, // the user bit wins over privilege
+        {true, false, std::nullopt, "/app/contact/member_list"},
+        {false, false, std::nullopt, "/"},
+        {false, true, QStringLiteral("  "), "/app/workspace/list"},
+        {false, true, QStringLiteral("/app/ws/warehouses"), "/app/workspace/list"},
+        {false, true, QStringLiteral("/app/ws"), "/app/workspace/list"},
+        {true, false, QStringLiteral("/app/admin/tariffs"), "/app/admin/tariffs"},
+        {false, true, QStringLiteral("/app/admin/tariffs"), "/app/workspace/list"},
+        {false, true, QStringLiteral(" /app/issues/mine?tab=open#x "), "/app/issues/mine"},
+        {false, true, QStringLiteral("/app/notifications/broadcast"), "/app/workspace/list"},
+        {false, true, QStringLiteral("/auth/login"), "/app/workspace/list"},
+        {false, false, QStringLiteral("/app/tools/vesper-converter"), "/app/tools/vesper-converter"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolvePostAuthRoute(c.privileged, c.user, c.remembered), c.landing)
+            << c.remembered.value_or("none").toStdString() << " privileged " << c.privileged << " user " << c.user;
+    }
+}
+
+TEST_F(PostAuthNavigatorTest, OnlyAppRoutesOfAKnownUserAreRemembered)
+{
+    const QString u1 = QStringLiteral("u1");
+    runSync(navigator.rememberRoute(QStringLiteral("/app/issues/mine"))); // nobody signed in
+    EXPECT_EQ(LocalStorage::getLastAppRoute(u1), std::nullopt);
+
+    signIn(u1, kUser);
+    struct Case {
+        std::optional<QString> route;
+        std::optional<QString> stored; // what is remembered afterwards
+    };
+    const Case cases[] = {
+        {QStringLiteral("/app/admin/tariffs"), QStringLiteral("/app/admin/tariffs")}, // filtered when read back
+        {QStringLiteral("/app/ws/warehouses"), QStringLiteral("/app/ws/warehouses")},
+        {QStringLiteral("/"), QStringLiteral("/app/ws/warehouses")},
+        {QStringLiteral("/auth/login"), QStringLiteral("/app/ws/warehouses")},
+        {QStringLiteral("/error/404"), QStringLiteral("/app/ws/warehouses")},
+        {std::nullopt, QStringLiteral("/app/ws/warehouses")},
+        {QStringLiteral("/app/issues/mine?tab=2"), QStringLiteral("/app/issues/mine")},
+    };
+    for (const Case& c : cases) {
+        runSync(navigator.rememberRoute(c.route));
+        EXPECT_EQ(LocalStorage::getLastAppRoute(u1), c.stored) << c.route.value_or("none").toStdString();
+    }
+
+    // Per user: another user's page is not the first one's.
+    signIn(QStringLiteral("u2"), kUser);
+    runSync(navigator.rememberRoute(QStringLiteral("/app/notifications")));
+    EXPECT_EQ(LocalStorage::getLastAppRoute(u1), QStringLiteral("/app/issues/mine"));
+    EXPECT_EQ(LocalStorage::getLastAppRoute(QStringLiteral("u2")), QStringLiteral("/app/notifications"));
+}
+
+TEST_F(PostAuthNavigatorTest, LandingOpensTheRememberedOrTheRoleRoute)
+{
+    signIn(QStringLiteral("u1"), kRoot);
+    runSync(LocalStorage::setLastAppRoute(QStringLiteral("/app/admin/tariffs"), QStringLiteral("u1")));
+    runSync(navigator.openLanding());
+    EXPECT_EQ(nav.stack, QStringList{"/app/admin/tariffs"});
+
+    // An explicit route goes first, unchecked; "/" and blanks do not count.
+    runSync(navigator.openLanding(QStringLiteral(" /app/admin/issues ")));
+    EXPECT_EQ(nav.stack, QStringList{"/app/admin/issues"});
+    runSync(navigator.openLanding(QStringLiteral("/")));
+    EXPECT_EQ(nav.stack, QStringList{"/app/admin/tariffs"});
+
+    // Neither bit: "/" and, already there, nothing happens.
+    signIn(QStringLiteral("u3"), 0);
+    nav.stack = {QStringLiteral("/")};
+    nav.replacements = 0;
+    runSync(navigator.openLanding());
+    EXPECT_EQ(nav.stack, QStringList{"/"});
+    EXPECT_EQ(nav.replacements, 0);
+}
