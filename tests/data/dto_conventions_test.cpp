@@ -83,7 +83,7 @@ TEST(DtoDates, ParseIsoDate) {
     struct Case {
         std::optional<QString> text;
         std::optional<qint64> epochMs;
-        Qt::TimeSpec spec;
+        Qt::TimeSpec zone;
     };
     const QDateTime localNoon = QDateTime(QDate(2024, 1, 15), QTime(9, 0), Qt::LocalTime);
     const QDateTime localMidnight = QDateTime(QDate(2024, 1, 15), QTime(0, 0), Qt::LocalTime);
@@ -106,7 +106,7 @@ TEST(DtoDates, ParseIsoDate) {
         ASSERT_EQ(d.has_value(), c.epochMs.has_value());
         if (d) {
             EXPECT_EQ(d->toMSecsSinceEpoch(), *c.epochMs);
-            EXPECT_EQ(d->timeSpec(), c.spec);
+            EXPECT_EQ(d->timeSpec(), c.zone);
         }
     }
     EXPECT_THROW(DtoDates::parseIsoDate(QStringLiteral("1e20")), std::range_error);
