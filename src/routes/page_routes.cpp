@@ -4,15 +4,25 @@
 #include "routes/page_route_info.h"
 #include "view/apps/users/home_screen.h"
 #include "view/error_pages/error_404_screen.h"
+#include "view/layouts/layout.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
 
+// A page whose screen is not part of the program yet. Signed-in pages
+// ("/app/...") keep the page frame around their empty content, so the
+// navigation stays usable; the sign-in pages have a frame of their own.
 QWidget* emptyPage(const QString& name)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("EmptyPage:") + name);
+    if (name.startsWith(QLatin1String("/app/"))) {
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new Layout(new QWidget, nullptr, false, page));
+    }
     return page;
 }
 

@@ -4,10 +4,16 @@
 #include "helpers/services/auth/workspace_session_service.h"
 #include "routes/page_route_guards.h"
 #include "routes/page_route_info.h"
+#include "routes/page_routes.h"
+#include "view/layouts/layout.h"
+#include "widgets/navigation/named_route.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -120,4 +126,27 @@ TEST_F(PageRouteGuardsTest, UnknownRouteHasNoGuardsAndErrorPagesShowTheErrorScre
         EXPECT_EQ(PageRouteInfo::find(r)->screen, PageScreen::Error404) << r;
     }
     EXPECT_EQ(PageRouteInfo::find("/app/ws/admin/users")->screen, PageScreen::MemberList);
+}
+
+// Pages whose screens are not part of the program yet: a signed-in page keeps
+// the page frame (so the navigation stays usable), a sign-in page does not.
+TEST(PageRoutes, PagesNotBuiltYetKeepTheFrameWhenSignedIn)
+{
+    const std::map<QString, bool> framed{
+        {QStringLiteral("/app/admin/tariffs"), true},
+        {QStringLiteral("/app/ws/products"), true},
+        {QStringLiteral("/auth/login"), false},
+        {QStringLiteral("/auth/register_account"), false},
+    };
+    int seen = 0;
+    for (const NamedRoute& route : getPageRoute()) {
+        const auto it = framed.find(route.name);
+        if (it == framed.end()) {
+            continue;
+        }
+        ++seen;
+        std::unique_ptr<QWidget> page(route.builder({}));
+        EXPECT_EQ(page->findChild<Layout*>() != nullptr, it->second) << route.name.toStdString();
+    }
+    EXPECT_EQ(seen, int(framed.size()));
 }

@@ -1,17 +1,24 @@
 // The local test service as a program of its own, for local runs of the
-// client: morlan_test_service --state-dir DIR [--port N]
+// client: morlan_test_service --state-dir DIR [--port N] [--seed-demo]
 // It writes DIR/ca.pem, prints
 //   address 127.0.0.1:PORT
 //   ca /abs/path/ca.pem
-// and serves until it receives SIGINT or SIGTERM.
+// and serves until it receives SIGINT or SIGTERM. With --seed-demo it first
+// creates a verified demo account with every global role ("root", "admin",
+// "user") and a password made for this run, and also prints
+//   demo-email demo@morlan.test
+//   demo-password PASSWORD
 
+#include "user_service_state.h"
 #include "test_service.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <random>
 #include <string>
 
 #include <pthread.h>
@@ -20,15 +27,31 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: morlan_test_service --state-dir DIR [--port N]\n";
+    std::cerr << "usage: morlan_test_service --state-dir DIR [--port N] [--seed-demo]\n";
     return 2;
 }
+
+// A password for one run: 20 letters and digits from the system's random
+// source, never a fixed one.
+std::string randomPassword()
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+    std::string password;
+    for (int i = 0; i < 20; ++i)
+        password += alphabet[pick(random)];
+    return password;
+}
+
+constexpr std::int64_t kAllGlobalRoles = (1LL << 1) | (1LL << 2) | (1LL << 3); // root, admin, user
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     testservice::TestServiceOptions options;
+    bool seedDemo = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--state-dir" && i + 1 < argc) {
@@ -39,6 +62,8 @@ int main(int argc, char** argv)
             if (!end || *end != '\0' || port < 0 || port > 65535)
                 return usage();
             options.port = static_cast<int>(port);
+        } else if (arg == "--seed-demo") {
+            seedDemo = true;
         } else {
             return usage();
         }
@@ -56,8 +81,20 @@ int main(int argc, char** argv)
 
     try {
         testservice::TestService service(options);
+        std::string demoEmail;
+        std::string demoPassword;
+        if (seedDemo) {
+            demoEmail = "demo@morlan.test";
+            demoPassword = randomPassword();
+            service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts& accounts) {
+                accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles);
+            });
+        }
         service.start();
-        std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n' << std::flush;
+        std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';
+        if (seedDemo)
+            std::cout << "demo-email " << demoEmail << '\n' << "demo-password " << demoPassword << '\n';
+        std::cout << std::flush;
 
         int signal = 0;
         sigwait(&stopSignals, &signal);

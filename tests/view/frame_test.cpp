@@ -394,6 +394,9 @@ TEST_F(FrameTest, Screenshots)
                 if (signedIn) {
                     signIn(kRoot | kAdmin);
                 }
+                // Badges on the bell and on the administrative issue entry.
+                NotificationsInboxService::instance().unreadCount.set(signedIn ? 7 : 0);
+                AdminIssuesBadgeService::instance().count.set(signedIn ? 3 : 0);
                 ThemeCustomizer::setTheme(mode);
                 HomeScreen home([]() -> QCoro::Task<void> { co_return; }, nullptr);
                 home.resize(width, 800);
@@ -407,6 +410,8 @@ TEST_F(FrameTest, Screenshots)
             }
         }
     }
+    NotificationsInboxService::instance().unreadCount.set(0);
+    AdminIssuesBadgeService::instance().count.set(0);
     // The condensed navigation with a connected workspace, and the error page.
     signIn(kUser | kAdmin);
     auto& ws = WorkspaceSessionService::instance();

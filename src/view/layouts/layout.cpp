@@ -31,6 +31,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDrawerWidth = 250;
@@ -335,7 +337,7 @@ void Layout::buildNarrow()
     // Content that scrolls by itself takes its natural height in landscape
     // (the whole page scrolls) and fills the viewport in portrait.
     const bool landscape = width() >= height();
-    _child->setMinimumHeight(!_scrollable && landscape ? _child->sizeHint().height() : 0);
+    _child->setMinimumHeight(!_scrollable && landscape ? std::max(0, _child->sizeHint().height()) : 0);
     _scroll->setWidget(_child);
     // The scroll view fills its widget's background; the page shows through.
     _child->setAutoFillBackground(false);
