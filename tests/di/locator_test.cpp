@@ -104,7 +104,9 @@ TEST(Locator, WiresTheSessionServices)
     StackNavigator nav;
     nav.stack = {QStringLiteral("/app/workspace/list")};
     NavigationService::setInstance(&nav);
-    AuthService::instance().applyUser(User{.id = QStringLiteral("u1")});
+    User user;
+    user.id = QStringLiteral("u1");
+    AuthService::instance().applyUser(user);
     morlan::test::runSync(AuthService::instance().handleSessionExpired(true));
     EXPECT_EQ(nav.stack, QStringList{QStringLiteral("/auth/login")});
     NavigationService::setInstance(nullptr);

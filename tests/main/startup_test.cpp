@@ -110,8 +110,9 @@ TEST(Startup, UnreachableServiceStillShowsTheRootSignedOut)
     EXPECT_FALSE(AuthService::instance().isSignedIn());
     EXPECT_FALSE(LegalBundleCache::instance().hasBundle());
     // The root's guard sent the signed-out user from "/" to the sign-in page.
-    QTest::qWaitFor([] { return NavigationService::instance()->currentRoute() == QStringLiteral("/auth/login"); }, 2000);
-    EXPECT_EQ(NavigationService::instance()->currentRoute(), QStringLiteral("/auth/login"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return NavigationService::instance()->currentRoute() == QStringLiteral("/auth/login"); }, 2000))
+        << NavigationService::instance()->currentRoute().toStdString();
     delete startup.root();
 }
 

@@ -259,17 +259,18 @@ TEST_F(FrameTest, RootRemembersTheRouteAndLandsOnIt)
         app.show();
         NavigationService* nav = app.navigator();
         const auto remembered = [] { return LocalStorage::getLastAppRoute(QStringLiteral("u1")).value_or(QString()); };
-        QTest::qWaitFor([&] { return nav->currentRoute() == QStringLiteral("/app/workspace/list"); }, 3000);
-        EXPECT_EQ(nav->currentRoute(), QStringLiteral("/app/workspace/list"));
-        QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/workspace/list"); }, 2000);
-        EXPECT_EQ(remembered(), QStringLiteral("/app/workspace/list"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nav->currentRoute() == QStringLiteral("/app/workspace/list"); }, 3000))
+            << nav->currentRoute().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/workspace/list"); }, 2000))
+            << remembered().toStdString();
 
         nav->replaceAllNamed(QStringLiteral("/app/tools/vesper-converter"));
-        QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/tools/vesper-converter"); }, 2000);
-        EXPECT_EQ(remembered(), QStringLiteral("/app/tools/vesper-converter"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/tools/vesper-converter"); }, 2000))
+            << remembered().toStdString();
         nav->replaceAllNamed(QStringLiteral("/"));
-        QTest::qWaitFor([&] { return nav->currentRoute() == QStringLiteral("/app/tools/vesper-converter"); }, 3000);
-        EXPECT_EQ(nav->currentRoute(), QStringLiteral("/app/tools/vesper-converter"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return nav->currentRoute() == QStringLiteral("/app/tools/vesper-converter"); }, 3000))
+            << nav->currentRoute().toStdString();
     }
     morlan::test::runSync(LocalStorage::flush());
     LocalStorage::close();

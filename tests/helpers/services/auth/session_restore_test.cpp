@@ -317,10 +317,11 @@ TEST_F(SessionRestoreTest, SessionCheckEndsOnlyARefusedSession)
         // second refusal reaches the check.
         {"service says 20003 twice",
          [this](const std::string&) {
-             service.faults().failNext(kValidToken,
-                                       testservice::errorStatus(grpc::StatusCode::UNAUTHENTICATED, "expired",
-                                                                {.reason = "20003", .http = 401}),
-                                       2);
+             testservice::AppError expired;
+             expired.reason = "20003";
+             expired.http = 401;
+             service.faults().failNext(
+                 kValidToken, testservice::errorStatus(grpc::StatusCode::UNAUTHENTICATED, "expired", expired), 2);
          },
          true, true},
         {"service unavailable",
