@@ -1,5 +1,6 @@
 #include "helpers/widgets/app_page_header.h"
 
+#include "helpers/widgets/kit_layout_slot.h"
 #include "helpers/widgets/my_text.h"
 
 #include <QHBoxLayout>
@@ -27,15 +28,5 @@ void AppPageHeader::setTitle(const QString& title)
 
 void AppPageHeader::setTrailing(QWidget* trailing)
 {
-    if (_trailing == trailing) {
-        return;
-    }
-    if (_trailing) {
-        _layout->removeWidget(_trailing);
-        _trailing->deleteLater();
-    }
-    _trailing = trailing;
-    if (trailing) {
-        _layout->addWidget(trailing, 0, Qt::AlignVCenter);
-    }
+    kitReplaceInLayout(_layout, _trailing, trailing, Qt::AlignVCenter);
 }

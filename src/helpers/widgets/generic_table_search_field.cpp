@@ -2,6 +2,7 @@
 
 #include "helpers/theme/theme_rebuild_mixin.h"
 #include "helpers/widgets/kit_glyph.h"
+#include "helpers/widgets/kit_layout_slot.h"
 #include "helpers/widgets/kit_palette.h"
 #include "helpers/widgets/kit_progress_ring.h"
 #include "helpers/widgets/my_text_style.h"
@@ -75,16 +76,10 @@ void GenericTableSearchField::setBusy(bool busy)
 
 void GenericTableSearchField::setTrailing(QWidget* trailing)
 {
-    if (_trailing == trailing) {
+    if (!kitReplaceInLayout(_endLayout, _trailing, trailing, Qt::AlignVCenter)) {
         return;
     }
-    if (_trailing) {
-        _endLayout->removeWidget(_trailing);
-        _trailing->deleteLater();
-    }
-    _trailing = trailing;
     if (trailing) {
-        _endLayout->addWidget(trailing, 0, Qt::AlignVCenter);
         _endLayout->addSpacing(10);
     }
     _endLayout->setSpacing(_ring->isVisibleTo(this) && _trailing ? 6 : 0);

@@ -2,6 +2,8 @@
 
 #include "helpers/theme/theme_rebuild_mixin.h"
 #include "helpers/widgets/kit_invoke.h"
+#include "helpers/widgets/kit_layout_slot.h"
+#include "helpers/widgets/kit_paint_box.h"
 #include "helpers/widgets/kit_palette.h"
 #include "helpers/widgets/my_constant.h"
 
@@ -44,18 +46,12 @@ void MyButton::setOnPressed(std::function<void()> onPressed)
 
 void MyButton::setChild(QWidget* child)
 {
-    if (_child == child) {
+    if (!kitReplaceInLayout(_layout, _child, child, Qt::AlignCenter)) {
         return;
     }
-    if (_child) {
-        _layout->removeWidget(_child);
-        _child->deleteLater();
-    }
-    _child = child;
     if (child) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
         child->setFocusPolicy(Qt::NoFocus);
-        _layout->addWidget(child, 0, Qt::AlignCenter);
     }
     updateGeometry();
 }
@@ -350,11 +346,7 @@ void MyButton::paintEvent(QPaintEvent*)
             border.setColor(c);
         }
     }
-    const double inset = border.style() == Qt::NoPen ? 0 : border.widthF() / 2;
-    const QRectF shape = r.adjusted(inset, inset, -inset, -inset);
-    p.setPen(border);
-    p.setBrush(currentBackground());
-    p.drawRoundedRect(shape, rad, rad);
+    const QRectF shape = kitPaintBox(p, r, border, currentBackground(), rad);
 
     const QColor overlay = currentOverlay();
     if (overlay.alpha() > 0) {

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QColor>
-#include <QFrame>
-#include <QMargins>
+#include "helpers/widgets/kit_box.h"
+
 #include <QPen>
 
 #include <functional>
-#include <optional>
-
-class QVBoxLayout;
 
 // A decorated box around one child: background, optional border, rounded
 // corners (or a circle), inner and outer spacing, and an optional tap
 // action without visual feedback. Colours left unset follow the theme.
-class MyContainer : public QFrame
+class MyContainer : public KitBox
 {
     Q_OBJECT
 
@@ -22,15 +18,7 @@ public:
 
     explicit MyContainer(QWidget* child = nullptr, QWidget* parent = nullptr);
 
-    void setChild(QWidget* child);
-    QWidget* child() const { return _child; }
-
-    void setBorderRadiusAll(double radius);
-    double borderRadiusAll() const { return _radius; }
-    void setPaddingAll(int padding);
-    void setPadding(const QMargins& padding);
     void setMargin(const QMargins& margin);
-    void setColor(std::optional<QColor> color);
     void setBordered(bool bordered);
     // An explicit border; drawn only when bordered.
     void setBorder(std::optional<QPen> border);
@@ -43,7 +31,7 @@ public:
     QColor effectiveColor() const;
     bool drawsBorder() const { return _bordered; }
     // The rounding the tap area uses: none for a circle.
-    double tapRadius() const { return _shape == Shape::circle ? 0 : _radius; }
+    double tapRadius() const { return _shape == Shape::circle ? 0 : borderRadiusAll(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,14 +39,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void updateMargins();
-
-    QVBoxLayout* _layout;
-    QWidget* _child = nullptr;
-    double _radius;
-    QMargins _padding{16, 16, 16, 16};
-    QMargins _margin;
-    std::optional<QColor> _color;
     bool _bordered = false;
     std::optional<QPen> _border;
     std::optional<QColor> _borderColor;
