@@ -1,15 +1,11 @@
 #pragma once
 
 #include "helpers/widgets/form_modal_geometry.h"
-#include "helpers/widgets/modal_metrics.h"
-
-#include <QDialog>
-#include <QPointer>
+#include "helpers/widgets/kit_modal_frame.h"
 
 #include <optional>
 
 class KitIconButton;
-class MyContainer;
 class MyText;
 class QScrollArea;
 class QVBoxLayout;
@@ -31,7 +27,7 @@ struct FormModalTemplateOptions
 // be dragged by its header but never leaves the host window; on a narrow
 // host it floats centred. The close icon rejects the dialog; every other
 // result comes from the body's controls (accept(), done(n)). Escape rejects.
-class FormModalTemplate : public QDialog
+class FormModalTemplate : public KitModalFrame
 {
     Q_OBJECT
 
@@ -43,34 +39,22 @@ public:
     QWidget* body() const { return _child; }
     MyText* titleText() const { return _title; }
     KitIconButton* closeButton() const { return _close; }
-    QWidget* header() const { return _header; }
     QScrollArea* scrollArea() const { return _scroll; }
 
     QPointF offset() const { return _offset; }
     const FormModalLayout& currentLayout() const { return _layout; }
 
-    // Metrics to place by instead of the host window's (tests, touch hosts).
-    void setMetricsOverride(std::optional<ModalMetrics> metrics);
-    ModalMetrics metrics() const;
-
-    // Lays the window out again for the current host and content.
-    void relayout();
-    // One drag step of the header.
-    void dragBy(QPointF delta);
+    void relayout() override;
+    void dragBy(QPointF delta) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void scheduleRelayout();
     int contentHeight(int width) const;
 
-    QPointer<QWidget> _host;
     Options _options;
     QWidget* _child;
-    MyContainer* _surface;
-    QWidget* _header;
     MyText* _title = nullptr;
     KitIconButton* _close;
     QScrollArea* _scroll;
@@ -78,8 +62,4 @@ private:
     QVBoxLayout* _contentLayout;
     QPointF _offset;
     FormModalLayout _layout;
-    std::optional<ModalMetrics> _metricsOverride;
-    bool _relayoutPending = false;
-    bool _dragging = false;
-    QPointF _dragLast;
 };

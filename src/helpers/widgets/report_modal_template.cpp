@@ -4,16 +4,13 @@
 #include "helpers/widgets/kit_icon_button.h"
 #include "helpers/widgets/kit_palette.h"
 #include "helpers/widgets/kit_translate.h"
-#include "helpers/widgets/modal_host.h"
 #include "helpers/widgets/my_container.h"
 #include "helpers/widgets/my_text.h"
 #include "helpers/widgets/report_modal_resize_handle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -25,44 +22,17 @@ const QStringList kEdges = {QStringLiteral("left"), QStringLiteral("right"), QSt
 
 ReportModalTemplate::ReportModalTemplate(QWidget* context, const QString& title, QWidget* child,
                                          const ReportModalSizing& sizing)
-    : QDialog(ModalHost::window(context), Qt::Dialog | Qt::FramelessWindowHint)
-    , _host(ModalHost::window(context))
+    : KitModalFrame(context, QStringLiteral("reportModalSurface"), QStringLiteral("reportModalHeader"))
     , _geometry(sizing)
     , _child(child)
-    , _surface(new MyContainer)
-    , _header(new QWidget)
-    , _title(MyText::data(title, MyTextType::titleLarge))
+    , _title(makeTitle(title))
     , _maximize(new KitIconButton(KitGlyph::maximize, 18, 6))
     , _close(new KitIconButton(KitGlyph::close, 18, 6))
     , _bodyBox(new QWidget)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowModality(Qt::WindowModal);
     setWindowTitle(title);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSizeConstraint(QLayout::SetNoConstraint);
-    outer->addWidget(_surface);
-
-    _surface->setObjectName(QStringLiteral("reportModalSurface"));
-    _surface->setPaddingAll(0);
-    _surface->setBordered(false);
-    _surface->setClip(true);
-    auto* column = new QWidget;
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(0);
-    _surface->setChild(column);
-
-    _header->setObjectName(QStringLiteral("reportModalHeader"));
-    _header->installEventFilter(this);
-    auto* headerLayout = new QHBoxLayout(_header);
-    headerLayout->setSpacing(0);
-    _title->setFontWeight(600);
-    _title->setMaxLines(1);
-    _title->setOverflow(MyTextOverflow::ellipsis);
-    _title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QHBoxLayout* headerLayout = this->headerLayout();
     headerLayout->addWidget(_title, 1);
     headerLayout->addSpacing(8);
     _maximize->setObjectName(QStringLiteral("reportModalMaximize"));
@@ -73,23 +43,19 @@ ReportModalTemplate::ReportModalTemplate(QWidget* context, const QString& title,
     headerLayout->addWidget(_close, 0, Qt::AlignVCenter);
     connect(_maximize, &QAbstractButton::clicked, this, &ReportModalTemplate::toggleMaximize);
     connect(_close, &QAbstractButton::clicked, this, &QDialog::reject);
-    columnLayout->addWidget(_header);
 
     auto* bodyLayout = new QVBoxLayout(_bodyBox);
     bodyLayout->setSpacing(0);
     if (_child) {
         bodyLayout->addWidget(_child, 1);
     }
-    columnLayout->addWidget(_bodyBox, 1);
+    columnLayout()->addWidget(_bodyBox, 1);
 
     for (const QString& edge : kEdges) {
-        auto* handle = new ReportModalResizeHandle(edge, [this, edge](QPointF d) { resizeBy(edge, d); }, _surface);
+        auto* handle = new ReportModalResizeHandle(edge, [this, edge](QPointF d) { resizeBy(edge, d); }, surface());
         _handles.append(handle);
     }
 
-    if (_host) {
-        _host->installEventFilter(this);
-    }
     new ThemeRebuildMixin(this, [this] {
         _close->setToolTip(kitTranslate(QStringLiteral("rpt_modal_close")));
         applyGeometry();
@@ -106,17 +72,6 @@ QWidget* ReportModalTemplate::resizeHandle(const QString& edge) const
         }
     }
     return nullptr;
-}
-
-void ReportModalTemplate::setMetricsOverride(std::optional<ModalMetrics> metrics)
-{
-    _metricsOverride = std::move(metrics);
-    relayout();
-}
-
-ModalMetrics ReportModalTemplate::metrics() const
-{
-    return _metricsOverride ? *_metricsOverride : ModalHost::metrics(_host);
 }
 
 void ReportModalTemplate::relayout()
@@ -136,18 +91,17 @@ void ReportModalTemplate::applyGeometry()
     const bool fills = _geometry.fillsPhone(m);
     const bool narrow = _geometry.isNarrow(m);
 
-    _surface->setBorderRadiusAll(fills ? 0 : 8);
-    auto* headerLayout = static_cast<QHBoxLayout*>(_header->layout());
+    surface()->setBorderRadiusAll(fills ? 0 : 8);
     if (!narrow && !compact) {
-        headerLayout->setContentsMargins(20, 12, 12, 12);
+        headerLayout()->setContentsMargins(20, 12, 12, 12);
     } else {
-        headerLayout->setContentsMargins(12, 8, 4, 8);
+        headerLayout()->setContentsMargins(12, 8, 4, 8);
     }
     _maximize->setVisible(_geometry.showsMaximizeButton(m));
     _maximize->setGlyph(_geometry.maximized() ? KitGlyph::restore : KitGlyph::maximize);
     _maximize->setToolTip(kitTranslate(_geometry.maximized() ? QStringLiteral("rpt_modal_restore")
                                                              : QStringLiteral("rpt_modal_maximize")));
-    _header->setCursor(_geometry.canDrag(m) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    header()->setCursor(_geometry.canDrag(m) ? Qt::SizeAllCursor : Qt::ArrowCursor);
 
     QMargins body(20, 12, 20, 20);
     if (fills) {
@@ -157,8 +111,7 @@ void ReportModalTemplate::applyGeometry()
     }
     _bodyBox->layout()->setContentsMargins(body);
 
-    const QRect host = _metricsOverride ? QRect(QPoint(0, 0), _metricsOverride->raw.size.toSize())
-                                        : ModalHost::globalRect(_host);
+    const QRect host = hostRect();
     QRectF target;
     if (compact) {
         const ModalEdgeInsets in = _geometry.compactInset(m);
@@ -179,8 +132,8 @@ void ReportModalTemplate::applyGeometry()
 
 void ReportModalTemplate::placeHandles()
 {
-    const int w = _surface->width();
-    const int h = _surface->height();
+    const int w = surface()->width();
+    const int h = surface()->height();
     for (ReportModalResizeHandle* handle : _handles) {
         const QString& edge = handle->edge();
         if (edge == QLatin1String("left")) {
@@ -223,24 +176,6 @@ void ReportModalTemplate::resizeBy(const QString& edge, QPointF delta)
     applyGeometry();
 }
 
-void ReportModalTemplate::scheduleRelayout()
-{
-    if (_relayoutPending) {
-        return;
-    }
-    _relayoutPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _relayoutPending = false;
-        relayout();
-    });
-}
-
-void ReportModalTemplate::showEvent(QShowEvent* event)
-{
-    relayout();
-    QDialog::showEvent(event);
-}
-
 void ReportModalTemplate::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
@@ -249,47 +184,17 @@ void ReportModalTemplate::resizeEvent(QResizeEvent* event)
 
 bool ReportModalTemplate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == _host) {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
-            scheduleRelayout();
-        }
-    } else if (watched == _header) {
-        switch (event->type()) {
-        case QEvent::Paint: {
-            QPainter p(_header);
+    if (watched == header()) {
+        if (event->type() == QEvent::Paint) {
+            QPainter p(header());
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(KitPalette::current().divider, 0.5));
-            const double y = _header->height() - 0.25;
-            p.drawLine(QPointF(0, y), QPointF(_header->width(), y));
-            break;
-        }
-        case QEvent::MouseButtonDblClick:
+            const double y = header()->height() - 0.25;
+            p.drawLine(QPointF(0, y), QPointF(header()->width(), y));
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
             toggleMaximize();
             return true;
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton) {
-                _dragging = true;
-                _dragLast = e->globalPosition();
-                return true;
-            }
-            break;
-        }
-        case QEvent::MouseMove:
-            if (_dragging) {
-                auto* e = static_cast<QMouseEvent*>(event);
-                const QPointF now = e->globalPosition();
-                dragBy(now - _dragLast);
-                _dragLast = now;
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            _dragging = false;
-            break;
-        default:
-            break;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return KitModalFrame::eventFilter(watched, event);
 }

@@ -1,17 +1,10 @@
 #pragma once
 
-#include "helpers/widgets/modal_metrics.h"
+#include "helpers/widgets/kit_modal_frame.h"
 #include "helpers/widgets/report_modal_geometry.h"
 
-#include <QDialog>
-#include <QPointer>
-
-#include <optional>
-
 class KitIconButton;
-class MyContainer;
 class MyText;
-class QVBoxLayout;
 class ReportModalResizeHandle;
 
 // A window for wide or long content (report tables, documents, previews)
@@ -21,7 +14,7 @@ class ReportModalResizeHandle;
 // restored (header button or double click), and is fitted back into the
 // host whenever the host changes size. On a narrow host it fills it. The
 // close button rejects the dialog; the body brings its own buttons.
-class ReportModalTemplate : public QDialog
+class ReportModalTemplate : public KitModalFrame
 {
     Q_OBJECT
 
@@ -32,44 +25,31 @@ public:
     MyText* titleText() const { return _title; }
     KitIconButton* maximizeButton() const { return _maximize; }
     KitIconButton* closeButton() const { return _close; }
-    QWidget* header() const { return _header; }
     QWidget* resizeHandle(const QString& edge) const; // "left", "right", "bottom", "corner"
 
     const ReportModalGeometry& geometryState() const { return _geometry; }
 
-    void setMetricsOverride(std::optional<ModalMetrics> metrics);
-    ModalMetrics metrics() const;
-
     void toggleMaximize();
-    void dragBy(QPointF delta);
+    void dragBy(QPointF delta) override;
     // Resize steps by edge, as the handles do.
     void resizeBy(const QString& edge, QPointF delta);
 
     // Fits the geometry to the host and applies it.
-    void relayout();
+    void relayout() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyGeometry();
     void placeHandles();
-    void scheduleRelayout();
 
-    QPointer<QWidget> _host;
     ReportModalGeometry _geometry;
     QWidget* _child;
-    MyContainer* _surface;
-    QWidget* _header;
     MyText* _title;
     KitIconButton* _maximize;
     KitIconButton* _close;
     QWidget* _bodyBox;
     QList<ReportModalResizeHandle*> _handles;
-    std::optional<ModalMetrics> _metricsOverride;
-    bool _relayoutPending = false;
-    bool _dragging = false;
-    QPointF _dragLast;
 };

@@ -365,3 +365,22 @@ TEST_F(DialogTest, ReportWindowMaximiseRestoreAndFit)
     EXPECT_EQ(report.width(), 884);
     EXPECT_LE(report.geometry().right() + 1, origin.x() + 900);
 }
+
+TEST_F(DialogTest, BothWindowsAreDraggedByTheirHeader)
+{
+    FormModalTemplate form(&host, new QLabel("body"), {QStringLiteral("Form"), nullptr, {380, 320, std::nullopt, 200}});
+    ReportModalTemplate report(&host, QStringLiteral("Report"), new QLabel("table"), {600, 400, 240, 300, true});
+    for (KitModalFrame* dialog : {static_cast<KitModalFrame*>(&form), static_cast<KitModalFrame*>(&report)}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->show();
+        settle();
+        const QPoint before = dialog->pos();
+        QTest::mousePress(dialog->header(), Qt::LeftButton, {}, QPoint(40, 10));
+        QTest::mouseMove(dialog->header(), QPoint(70, 30));
+        QTest::mouseRelease(dialog->header(), Qt::LeftButton, {}, QPoint(70, 30));
+        EXPECT_EQ(dialog->pos(), before + QPoint(30, 20));
+        // Released: a move without a press drags no more.
+        QTest::mouseMove(dialog->header(), QPoint(90, 40));
+        EXPECT_EQ(dialog->pos(), before + QPoint(30, 20));
+    }
+}

@@ -1,0 +1,136 @@
+#include "helpers/widgets/kit_modal_frame.h"
+
+#include "helpers/widgets/modal_host.h"
+#include "helpers/widgets/my_container.h"
+#include "helpers/widgets/my_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+KitModalFrame::KitModalFrame(QWidget* context, const QString& surfaceName, const QString& headerName)
+    : QDialog(ModalHost::window(context), Qt::Dialog | Qt::FramelessWindowHint)
+    , _host(ModalHost::window(context))
+    , _surface(new MyContainer)
+    , _header(new QWidget)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowModality(Qt::WindowModal);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
+    outer->addWidget(_surface);
+
+    _surface->setObjectName(surfaceName);
+    _surface->setPaddingAll(0);
+    _surface->setBordered(false);
+    _surface->setClip(true);
+    auto* column = new QWidget;
+    _column = new QVBoxLayout(column);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    _surface->setChild(column);
+
+    _header->setObjectName(headerName);
+    _header->installEventFilter(this);
+    auto* headerLayout = new QHBoxLayout(_header);
+    headerLayout->setSpacing(0);
+    _column->addWidget(_header);
+
+    if (_host) {
+        _host->installEventFilter(this);
+    }
+}
+
+MyText* KitModalFrame::makeTitle(const QString& text)
+{
+    MyText* title = MyText::data(text, MyTextType::titleLarge);
+    title->setFontWeight(600);
+    title->setMaxLines(1);
+    title->setOverflow(MyTextOverflow::ellipsis);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return title;
+}
+
+void KitModalFrame::setMetricsOverride(std::optional<ModalMetrics> metrics)
+{
+    _metricsOverride = std::move(metrics);
+    relayout();
+}
+
+ModalMetrics KitModalFrame::metrics() const
+{
+    return _metricsOverride ? *_metricsOverride : ModalHost::metrics(_host);
+}
+
+QRect KitModalFrame::hostRect() const
+{
+    return _metricsOverride ? QRect(QPoint(0, 0), _metricsOverride->raw.size.toSize()) : ModalHost::globalRect(_host);
+}
+
+QHBoxLayout* KitModalFrame::headerLayout() const
+{
+    return static_cast<QHBoxLayout*>(_header->layout());
+}
+
+void KitModalFrame::scheduleRelayout()
+{
+    if (_relayoutPending) {
+        return;
+    }
+    _relayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _relayoutPending = false;
+        relayout();
+    });
+}
+
+void KitModalFrame::showEvent(QShowEvent* event)
+{
+    relayout();
+    QDialog::showEvent(event);
+}
+
+bool KitModalFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _host) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            scheduleRelayout();
+        }
+    } else if (watched == _header && dragHeader(event)) {
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool KitModalFrame::dragHeader(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) {
+            _dragging = true;
+            _dragLast = e->globalPosition();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (_dragging) {
+            const QPointF now = static_cast<QMouseEvent*>(event)->globalPosition();
+            dragBy(now - _dragLast);
+            _dragLast = now;
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        _dragging = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
