@@ -217,46 +217,42 @@ bool GenericTable::hasCheckSupport() const
     return false;
 }
 
-void GenericTable::setRows(const QList<GenericTableRow>& rows)
+template <typename T>
+void GenericTable::setParam(T GenericTableParams::*member, T value)
 {
     GenericTableParams p = _params;
-    p.rows = rows;
+    p.*member = std::move(value);
     setParams(std::move(p));
+}
+
+void GenericTable::setRows(const QList<GenericTableRow>& rows)
+{
+    setParam(&GenericTableParams::rows, rows);
 }
 
 void GenericTable::setColumns(const QList<GenericTableColumn>& columns)
 {
-    GenericTableParams p = _params;
-    p.columns = columns;
-    setParams(std::move(p));
+    setParam(&GenericTableParams::columns, columns);
 }
 
 void GenericTable::setLoading(bool loading)
 {
-    GenericTableParams p = _params;
-    p.loading = loading;
-    setParams(std::move(p));
+    setParam(&GenericTableParams::loading, loading);
 }
 
 void GenericTable::setLoadingMore(bool loadingMore)
 {
-    GenericTableParams p = _params;
-    p.loadingMore = loadingMore;
-    setParams(std::move(p));
+    setParam(&GenericTableParams::loadingMore, loadingMore);
 }
 
 void GenericTable::setHasMore(bool hasMore)
 {
-    GenericTableParams p = _params;
-    p.hasMore = hasMore;
-    setParams(std::move(p));
+    setParam(&GenericTableParams::hasMore, hasMore);
 }
 
 void GenericTable::setBusy(bool busy)
 {
-    GenericTableParams p = _params;
-    p.busy = busy;
-    setParams(std::move(p));
+    setParam(&GenericTableParams::busy, busy);
 }
 
 void GenericTable::setParams(GenericTableParams params)

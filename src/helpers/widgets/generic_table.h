@@ -88,6 +88,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // setParams with one member of the current parameters changed.
+    template <typename T>
+    void setParam(T GenericTableParams::*member, T value);
     bool hasCheckSupport() const;
     bool gridPaged() const { return bool(_params.infiniteScroll); }
     void syncColumns();
