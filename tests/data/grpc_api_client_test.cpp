@@ -29,6 +29,7 @@
 #include <thread>
 
 using namespace std::chrono_literals;
+using morlan::test::failureOf;
 using morlan::test::runSync;
 using testservice::AppError;
 using testservice::TestService;
@@ -38,17 +39,6 @@ namespace {
 
 constexpr const char *kCurrentUser = "/morlan.UserService/GetCurrentUser";
 constexpr const char *kHealth = "/morlan.CheckService/Health";
-
-template <typename T>
-ApiException apiFailureOf(QCoro::Task<T> &&task) {
-    try {
-        runSync(std::move(task));
-    } catch (const ApiException &e) {
-        return e;
-    }
-    ADD_FAILURE() << "expected an ApiException";
-    return {};
-}
 
 class GrpcApiClientTest : public ::testing::Test {
 protected:
@@ -144,7 +134,7 @@ TEST_F(GrpcApiClientTest, CallOptionsOfTheThreeClasses) {
 
 TEST_F(GrpcApiClientTest, EmptyTokenSendsNothingAndFailsWith401) {
     auto client = makeClient();
-    const ApiException e = apiFailureOf(client->getCurrentUser(QString()));
+    const ApiException e = failureOf<ApiException>(client->getCurrentUser(QString()));
     EXPECT_EQ(e.httpStatus, 401);
     EXPECT_EQ(e.clientKey, QStringLiteral("auth.unauthorized"));
     EXPECT_EQ(e.message, QStringLiteral("Необходима авторизация"));
@@ -169,7 +159,7 @@ TEST_F(GrpcApiClientTest, ErrorInfoReplyBecomesTheApiException) {
                                                                 .detail = "by admin"}));
     auto client = makeClient();
 
-    const ApiException e = apiFailureOf(client->getCurrentUser(token));
+    const ApiException e = failureOf<ApiException>(client->getCurrentUser(token));
     EXPECT_EQ(e.code, 20007);
     EXPECT_EQ(e.httpStatus, 403);
     EXPECT_EQ(e.grpcCode, 7);
@@ -187,7 +177,7 @@ TEST_F(GrpcApiClientTest, ErrorInfoReplyBecomesTheApiException) {
 
     // An expired token, as the service itself reports it.
     const auto [_, expired] = signedInUser(-1min);
-    const ApiException ex = apiFailureOf(client->getCurrentUser(expired));
+    const ApiException ex = failureOf<ApiException>(client->getCurrentUser(expired));
     EXPECT_EQ(ex.code, 20003);
     EXPECT_EQ(ex.httpStatus, 401);
     EXPECT_EQ(ex.grpcCode, 16);
@@ -198,7 +188,7 @@ TEST_F(GrpcApiClientTest, PassedDeadlineGives408) {
     service.faults().dropNext(kHealth);
     QElapsedTimer timer;
     timer.start();
-    const ApiException e = apiFailureOf(client->health());
+    const ApiException e = failureOf<ApiException>(client->health());
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(e.httpStatus, 408);
     EXPECT_EQ(e.clientKey, QStringLiteral("common.timeout"));
@@ -211,7 +201,7 @@ TEST_F(GrpcApiClientTest, UnreachableHostGives503) {
     service.stop();
     GrpcApiClient client(GrpcChannelFactory::create(address, QByteArray::fromStdString(service.caPem())),
                          GrpcClientSettings{.callTimeout = 3s});
-    const ApiException e = apiFailureOf(client.health());
+    const ApiException e = failureOf<ApiException>(client.health());
     EXPECT_EQ(e.httpStatus, 503);
     EXPECT_EQ(e.clientKey, QStringLiteral("common.network_error"));
     EXPECT_EQ(e.grpcCode, 14);
@@ -222,7 +212,7 @@ TEST_F(GrpcApiClientTest, UntrustedServerCertificateIsRefused) {
     GrpcApiClient client(GrpcChannelFactory::create(QString::fromStdString(service.address()),
                                                     GrpcChannelFactory::systemRootsPem()),
                          GrpcClientSettings{.callTimeout = 3s});
-    const ApiException e = apiFailureOf(client.health());
+    const ApiException e = failureOf<ApiException>(client.health());
     EXPECT_EQ(e.grpcCode, 14);
     EXPECT_EQ(e.clientKey, QStringLiteral("common.network_error"));
     EXPECT_EQ(service.recorder().count(kHealth), 0u);

@@ -2,8 +2,11 @@
 
 #include <QCoroTask>
 
+#include <gtest/gtest.h>
+
 #include <exception>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 namespace morlan::test {
@@ -42,6 +45,21 @@ inline void runSync(QCoro::Task<void>&& task)
     QCoro::waitFor(guarded(std::move(task), error));
     if (error)
         std::rethrow_exception(error);
+}
+
+// The exception of type E that `task` ends with. A task that ends without
+// one fails the test and gives a default E; any other exception goes on to
+// the caller.
+template <typename E, typename T>
+E failureOf(QCoro::Task<T>&& task)
+{
+    try {
+        runSync(std::move(task));
+    } catch (const E& e) {
+        return e;
+    }
+    ADD_FAILURE() << "expected the task to fail with " << typeid(E).name();
+    return {};
 }
 
 } // namespace morlan::test

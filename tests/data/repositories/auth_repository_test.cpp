@@ -12,6 +12,7 @@
 
 #include "auth.pb.h"
 
+using morlan::test::failureOf;
 using morlan::test::runSync;
 using testservice::AppError;
 using testservice::AuthState;
@@ -21,17 +22,6 @@ namespace {
 
 constexpr const char *kCurrentUser = "/morlan.UserService/GetCurrentUser";
 constexpr const char *kLogout = "/morlan.AuthService/Logout";
-
-template <typename T>
-ApiException apiFailure(QCoro::Task<T> &&task) {
-    try {
-        runSync(std::move(task));
-    } catch (const ApiException &e) {
-        return e;
-    }
-    ADD_FAILURE() << "expected an ApiException";
-    return {};
-}
 
 grpc::Status userGone() {
     return errorStatus(grpc::StatusCode::NOT_FOUND, "user not found",
@@ -55,13 +45,13 @@ TEST_F(AuthRepositoryTest, LoginSavesThePairBeforeReadingTheUser) {
     // Reading the user fails: the pair is kept all the same.
     runSync(tokens->clear());
     service.faults().failNext(kCurrentUser, userGone());
-    EXPECT_EQ(apiFailure(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1"))).code, 30001);
+    EXPECT_EQ(failureOf<ApiException>(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1"))).code, 30001);
     ASSERT_TRUE(tokens->cached().has_value());
     EXPECT_FALSE(storedAccessToken().isEmpty());
 }
 
 TEST_F(AuthRepositoryTest, RefusedSignInSavesNothing) {
-    EXPECT_EQ(apiFailure(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("wrong"))).code, 20001);
+    EXPECT_EQ(failureOf<ApiException>(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("wrong"))).code, 20001);
     EXPECT_FALSE(tokens->cached().has_value());
     EXPECT_TRUE(storage->entries.isEmpty());
 }
@@ -76,8 +66,8 @@ TEST_F(AuthRepositoryTest, SignUpVerifyTheAddressAndSignIn) {
     const QString id =
         runSync(auth->registerUser(email, QStringLiteral("en-GB"), *acceptance, QStringLiteral("Bea"), password));
     EXPECT_FALSE(id.isEmpty());
-    EXPECT_EQ(apiFailure(auth->login(email, password)).code, 21005);
-    EXPECT_EQ(apiFailure(auth->verifyEmail(QStringLiteral("000000"), email)).code, 21006);
+    EXPECT_EQ(failureOf<ApiException>(auth->login(email, password)).code, 21005);
+    EXPECT_EQ(failureOf<ApiException>(auth->verifyEmail(QStringLiteral("000000"), email)).code, 21006);
 
     runSync(auth->resendVerificationEmail(email, QStringLiteral("ru")));
     const auto mails = service.state().with<AuthState>([](AuthState &s) { return s.mails; });
@@ -186,7 +176,7 @@ TEST_F(AuthRepositoryTest, LogoutEndsTheSessionAndAlwaysClears) {
 
     signIn();
     service.faults().failNext(kLogout, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
-    EXPECT_EQ(apiFailure(auth->logout()).httpStatus, 503);
+    EXPECT_EQ(failureOf<ApiException>(auth->logout()).httpStatus, 503);
     EXPECT_FALSE(tokens->cached().has_value());
     EXPECT_TRUE(storage->entries.isEmpty());
 }
@@ -247,7 +237,7 @@ TEST_F(AuthRepositoryTest, OAuthSignInWithTheLegalStep) {
 }
 
 TEST_F(AuthRepositoryTest, OAuthCompleteLeavesAbsentFieldsUnset) {
-    apiFailure(auth->oauthComplete({.provider = QStringLiteral("vk"), .code = QStringLiteral("c")}));
+    failureOf<ApiException>(auth->oauthComplete({.provider = QStringLiteral("vk"), .code = QStringLiteral("c")}));
     const auto call = service.recorder().last("/morlan.AuthService/OAuthComplete");
     ASSERT_TRUE(call.has_value());
     const auto *request = call->requestAs<morlan::OAuthCompleteRequest>();

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 
+using morlan::test::failureOf;
 using morlan::test::runSync;
 using testservice::AuthState;
 using testservice::UserAccounts;
@@ -19,17 +20,6 @@ namespace {
 constexpr const char *kDownload = "/morlan.UserService/DownloadAvatar";
 
 const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("pixels");
-
-template <typename T>
-ApiException apiFailure(QCoro::Task<T> &&task) {
-    try {
-        runSync(std::move(task));
-    } catch (const ApiException &e) {
-        return e;
-    }
-    ADD_FAILURE() << "expected an ApiException";
-    return {};
-}
 
 QCoro::Task<std::pair<QByteArray, QByteArray>> both(QCoro::Task<QByteArray> a, QCoro::Task<QByteArray> b) {
     const QByteArray x = co_await a;
@@ -49,7 +39,7 @@ TEST_F(UserRepositoryTest, ProfileNameAndPassword) {
     EXPECT_EQ(renamed.name, QStringLiteral("Anna"));
     EXPECT_EQ(service.recorder().count("/morlan.UserService/GetCurrentUser"), 2u);
 
-    EXPECT_EQ(apiFailure(user->changePassword(QStringLiteral("new password"), QStringLiteral("new password"),
+    EXPECT_EQ(failureOf<ApiException>(user->changePassword(QStringLiteral("new password"), QStringLiteral("new password"),
                                               QStringLiteral("not mine")))
                   .code,
               21020);
