@@ -49,68 +49,65 @@ void NetworkDebugLogStore::write(NetworkLogEntry entry) {
     }
 }
 
-void NetworkDebugLogStore::logRequest(const QString &method, const QString &target, const QVariant &payload,
-                                      const QString &transport) {
+namespace {
+
+// An entry of a call; the caller adds its outcome and body.
+NetworkLogEntry callEntry(NetworkLogType type, const QString &transport, const QString &method,
+                          const QString &target) {
     NetworkLogEntry entry;
-    entry.type = NetworkLogType::request;
+    entry.type = type;
     entry.transport = transport;
     entry.method = method;
     entry.target = target;
+    return entry;
+}
+
+// The body `make` writes; one it cannot write is left empty.
+template <typename Make>
+QString bodyOrEmpty(Make make) {
     try {
-        entry.body = LogRedaction::toText(payload);
+        return make();
     } catch (...) {
-        entry.body.clear();
+        return {};
     }
+}
+
+} // namespace
+
+void NetworkDebugLogStore::logRequest(const QString &method, const QString &target, const QVariant &payload,
+                                      const QString &transport) {
+    NetworkLogEntry entry = callEntry(NetworkLogType::request, transport, method, target);
+    entry.body = bodyOrEmpty([&] { return LogRedaction::toText(payload); });
     write(std::move(entry));
 }
 
 void NetworkDebugLogStore::logResponse(const QString &method, const QString &target, const QVariant &payload,
                                        const QString &transport, bool failed,
                                        const std::optional<QString> &status) {
-    NetworkLogEntry entry;
-    entry.type = NetworkLogType::response;
-    entry.transport = transport;
-    entry.method = method;
-    entry.target = target;
+    NetworkLogEntry entry = callEntry(NetworkLogType::response, transport, method, target);
     entry.failed = failed;
     entry.status = status;
-    try {
-        entry.body = LogRedaction::toText(payload);
-    } catch (...) {
-        entry.body.clear();
-    }
+    entry.body = bodyOrEmpty([&] { return LogRedaction::toText(payload); });
     write(std::move(entry));
 }
 
 void NetworkDebugLogStore::logError(const QVariant &error, const QString &method, const QString &target,
                                     const QString &transport, const std::optional<QString> &stackTrace,
                                     const std::optional<QString> &statusCode) {
-    NetworkLogEntry entry;
-    entry.type = NetworkLogType::error;
-    entry.transport = transport;
-    entry.method = method;
-    entry.target = target;
+    NetworkLogEntry entry = callEntry(NetworkLogType::error, transport, method, target);
     entry.failed = true;
     entry.status = statusCode;
-    try {
-        entry.body = LogRedaction::toText(error);
+    entry.body = bodyOrEmpty([&] {
+        QString body = LogRedaction::toText(error);
         if (stackTrace)
-            entry.body += QLatin1Char('\n') + LogRedaction::redactText(*stackTrace);
-    } catch (...) {
-        entry.body.clear();
-    }
+            body += QLatin1Char('\n') + LogRedaction::redactText(*stackTrace);
+        return body;
+    });
     write(std::move(entry));
 }
 
 void NetworkDebugLogStore::logUiMessage(const QString &method, const QString &detail, const QString &summary) {
-    NetworkLogEntry entry;
-    entry.type = NetworkLogType::ui;
-    entry.transport = QStringLiteral("UI");
-    entry.method = method;
-    try {
-        entry.body = LogRedaction::redactText(summary + QLatin1Char('\n') + detail);
-    } catch (...) {
-        entry.body.clear();
-    }
+    NetworkLogEntry entry = callEntry(NetworkLogType::ui, QStringLiteral("UI"), method, QString());
+    entry.body = bodyOrEmpty([&] { return LogRedaction::redactText(summary + QLatin1Char('\n') + detail); });
     write(std::move(entry));
 }
