@@ -64,6 +64,18 @@ QList<GenericTableColumn> makeColumns(bool withCheck = false)
     return columns;
 }
 
+// Owner-paged parameters with rows 0 .. count - 1 that count the requests
+// for the next page in `asked`.
+GenericTableParams pagedParams(int count, bool hasMore, int& asked)
+{
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.rows = makeRows(0, count);
+    p.hasMore = hasMore;
+    p.onLoadMore = [&asked] { ++asked; };
+    return p;
+}
+
 QList<int> ids(const QList<GenericTableRow>& rows)
 {
     QList<int> out;
@@ -194,11 +206,7 @@ TEST_F(GenericTableTest, LoadingAndEmptyStates)
 TEST_F(GenericTableTest, AsksForTheNextPageOnceNearTheEnd)
 {
     int asked = 0;
-    GenericTableParams p;
-    p.columns = makeColumns();
-    p.rows = makeRows(0, 40); // 40 x 48 px: well beyond a 500 px table
-    p.hasMore = true;
-    p.onLoadMore = [&] { ++asked; };
+    GenericTableParams p = pagedParams(40, true, asked); // 40 x 48 px: well beyond a 500 px table
     auto table = shown(p);
     ASSERT_TRUE(table->isGridReady());
     EXPECT_EQ(asked, 0);
@@ -243,11 +251,7 @@ TEST_F(GenericTableTest, AsksForTheNextPageOnceNearTheEnd)
 TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
 {
     int asked = 0;
-    GenericTableParams p;
-    p.columns = makeColumns();
-    p.rows = makeRows(0, 3);
-    p.hasMore = true;
-    p.onLoadMore = [&] { ++asked; };
+    GenericTableParams p = pagedParams(3, true, asked);
     auto table = shown(p);
     EXPECT_EQ(asked, 1);
 
@@ -268,11 +272,7 @@ TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
 TEST_F(GenericTableTest, MetricsChangesAreDebounced)
 {
     int asked = 0;
-    GenericTableParams p;
-    p.columns = makeColumns();
-    p.rows = makeRows(0, 3);
-    p.hasMore = false;
-    p.onLoadMore = [&] { ++asked; };
+    GenericTableParams p = pagedParams(3, false, asked);
     auto table = shown(p);
     QTest::qWait(260); // the first layout's wait runs out
     // More pages appear without a change of the rows: nothing is due yet.
