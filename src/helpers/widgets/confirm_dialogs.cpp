@@ -5,6 +5,7 @@
 #include "helpers/widgets/form_primary_button.h"
 #include "helpers/widgets/form_submit_scope.h"
 #include "helpers/widgets/form_text_action_button.h"
+#include "helpers/widgets/kit_dialog_parts.h"
 #include "helpers/widgets/kit_invoke.h"
 #include "helpers/widgets/kit_palette.h"
 #include "helpers/widgets/kit_translate.h"
@@ -20,40 +21,7 @@
 
 namespace {
 
-const QColor kDestructive = QColor::fromRgba(0xFFDC3545);
 const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
-
-MyText* buttonLabel(MyText* label, const QColor& color)
-{
-    label->setFontWeight(600);
-    label->setColor(color);
-    return label;
-}
-
-MyText* keyLabel(const QString& key, const QColor& color)
-{
-    return buttonLabel(new MyText(key, MyTextType::bodyMedium), color);
-}
-
-// A caller's text: a key is looked up, a translated text shown as given.
-MyText* callerText(const QString& text)
-{
-    return MyText::data(kitTranslateIfKey(text), MyTextType::bodyMedium);
-}
-
-MyText* dataLabel(const QString& text, const QColor& color)
-{
-    return buttonLabel(callerText(text), color);
-}
-
-QHBoxLayout* centred(QWidget* widget)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(widget);
-    row->addStretch(1);
-    return row;
-}
 
 FormModalTemplate* makeDialog(QWidget* context, const QString& title, QWidget* body, double minHeight)
 {
@@ -63,43 +31,29 @@ FormModalTemplate* makeDialog(QWidget* context, const QString& title, QWidget* b
     return new FormModalTemplate(context, body, options);
 }
 
+// Closes `dialog` with `code` if it still exists.
+std::function<void()> closeWith(FormModalTemplate* dialog, int code)
+{
+    QPointer<FormModalTemplate> guard(dialog);
+    return [guard, code] {
+        if (guard) {
+            guard->done(code);
+        }
+    };
+}
+
 } // namespace
 
 FormModalTemplate* createDeleteConfirmDialog(QWidget* context, const QString& title, const QString& message,
                                              const std::optional<QString>& okLabel)
 {
     auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = kitBareColumn(body);
     FormModalTemplate* dialog = makeDialog(context, title, body, 260);
-    QPointer<FormModalTemplate> guard(dialog);
-
-    layout->addWidget(callerText(message));
-    layout->addWidget(MySpacing::height(20));
-    auto* ok = new FormTextActionButton(okLabel ? dataLabel(*okLabel, kDestructive)
-                                                : keyLabel(QStringLiteral("delete"), kDestructive),
-                                        [guard] {
-                                            if (guard) {
-                                                guard->done(kDialogConfirmed);
-                                            }
-                                        },
-                                        kDestructive);
+    auto [ok, cancel] = kitAddDeleteConfirmation(layout, message, okLabel, closeWith(dialog, kDialogConfirmed),
+                                                 closeWith(dialog, kDialogCancelled));
     ok->setObjectName(QStringLiteral("confirmButton"));
-    auto* okRow = new QHBoxLayout;
-    okRow->addStretch(1);
-    okRow->addWidget(ok);
-    layout->addLayout(okRow);
-    layout->addWidget(MySpacing::height(10));
-    auto* cancel = new FormPrimaryButton(keyLabel(QStringLiteral("cancel"), Qt::white),
-                                         [guard] {
-                                             if (guard) {
-                                                 guard->done(kDialogCancelled);
-                                             }
-                                         },
-                                         FormPrimaryButton::Options{260, std::nullopt, std::nullopt});
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    layout->addLayout(centred(cancel));
     return dialog;
 }
 
@@ -114,38 +68,27 @@ FormModalTemplate* createActionConfirmDialog(QWidget* context, const QString& me
                                              const std::optional<QString>& okLabel)
 {
     auto* inner = new QWidget;
-    auto* layout = new QVBoxLayout(inner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = kitBareColumn(inner);
     auto* scope = new FormSubmitScope(inner);
     FormModalTemplate* dialog = makeDialog(context, title, scope, 220);
-    QPointer<FormModalTemplate> guard(dialog);
-    auto finish = [guard](int code) {
-        return [guard, code] {
-            if (guard) {
-                guard->done(code);
-            }
-        };
-    };
-    scope->setOnSubmit(finish(kDialogCancelled));
+    scope->setOnSubmit(closeWith(dialog, kDialogCancelled));
 
-    layout->addWidget(callerText(message));
+    layout->addWidget(kitCallerText(message));
     layout->addWidget(MySpacing::height(20));
     auto* buttons = new QWidget;
     buttons->setFixedWidth(260);
-    auto* column = new QVBoxLayout(buttons);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* ok = new FormOutlinedButton(dataLabel(okLabel.value_or(QStringLiteral("OK")), kPrimary),
-                                      finish(kDialogConfirmed),
+    QVBoxLayout* column = kitBareColumn(buttons);
+    auto* ok = new FormOutlinedButton(kitCallerLabel(okLabel.value_or(QStringLiteral("OK")), kPrimary),
+                                      closeWith(dialog, kDialogConfirmed),
                                       FormOutlinedButton::Options{260, std::nullopt, std::nullopt, std::nullopt, 1});
     ok->setObjectName(QStringLiteral("confirmButton"));
     column->addWidget(ok);
     column->addWidget(MySpacing::height(10));
-    auto* cancel = new FormPrimaryButton(keyLabel(QStringLiteral("cancel"), Qt::white), finish(kDialogCancelled));
+    auto* cancel =
+        new FormPrimaryButton(kitKeyLabel(QStringLiteral("cancel"), Qt::white), closeWith(dialog, kDialogCancelled));
     cancel->setObjectName(QStringLiteral("cancelButton"));
     column->addWidget(cancel);
-    layout->addLayout(centred(buttons));
+    layout->addLayout(kitCentred(buttons));
     return dialog;
 }
 
@@ -159,24 +102,17 @@ QCoro::Task<bool> showActionConfirmDialog(QWidget* context, QString message, QSt
 FormModalTemplate* createInfoDialog(QWidget* context, const QString& message, const QString& title)
 {
     auto* inner = new QWidget;
-    auto* layout = new QVBoxLayout(inner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = kitBareColumn(inner);
     auto* scope = new FormSubmitScope(inner);
     FormModalTemplate* dialog = makeDialog(context, title, scope, 200);
-    QPointer<FormModalTemplate> guard(dialog);
-    auto close = [guard] {
-        if (guard) {
-            guard->accept();
-        }
-    };
+    auto close = closeWith(dialog, QDialog::Accepted);
     scope->setOnSubmit(close);
-    layout->addWidget(callerText(message));
+    layout->addWidget(kitCallerText(message));
     layout->addWidget(MySpacing::height(20));
-    auto* ok = new FormPrimaryButton(dataLabel(QStringLiteral("OK"), Qt::white), close,
+    auto* ok = new FormPrimaryButton(kitCallerLabel(QStringLiteral("OK"), Qt::white), close,
                                      FormPrimaryButton::Options{260, std::nullopt, std::nullopt});
     ok->setObjectName(QStringLiteral("okButton"));
-    layout->addLayout(centred(ok));
+    layout->addLayout(kitCentred(ok));
     return dialog;
 }
 

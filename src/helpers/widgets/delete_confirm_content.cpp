@@ -2,53 +2,19 @@
 
 #include "helpers/widgets/form_primary_button.h"
 #include "helpers/widgets/form_text_action_button.h"
-#include "helpers/widgets/kit_translate.h"
-#include "helpers/widgets/kit_translate.h"
-#include "helpers/widgets/my_spacing.h"
-#include "helpers/widgets/my_text.h"
+#include "helpers/widgets/kit_dialog_parts.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-const QColor kDestructive = QColor::fromRgba(0xFFDC3545);
-} // namespace
+#include <tuple>
 
 DeleteConfirmContent::DeleteConfirmContent(Options options, QWidget* parent)
     : QWidget(parent)
     , _options(std::move(options))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    layout->addWidget(MyText::data(kitTranslateIfKey(_options.message), MyTextType::bodyMedium));
-    layout->addWidget(MySpacing::height(20));
-
-    auto* confirmLabel = _options.confirmLabel ? MyText::data(kitTranslateIfKey(*_options.confirmLabel), MyTextType::bodyMedium)
-                                               : new MyText(QStringLiteral("delete"), MyTextType::bodyMedium);
-    confirmLabel->setFontWeight(600);
-    confirmLabel->setColor(kDestructive);
-    _confirm = new FormTextActionButton(confirmLabel, {}, kDestructive);
+    std::tie(_confirm, _cancel) = kitAddDeleteConfirmation(kitBareColumn(this), _options.message, _options.confirmLabel);
     _confirm->setObjectName(QStringLiteral("deleteConfirmButton"));
-    auto* confirmRow = new QHBoxLayout;
-    confirmRow->addStretch(1);
-    confirmRow->addWidget(_confirm);
-    layout->addLayout(confirmRow);
-
-    layout->addWidget(MySpacing::height(10));
-
-    auto* cancelLabel = new MyText(QStringLiteral("cancel"), MyTextType::bodyMedium);
-    cancelLabel->setFontWeight(600);
-    cancelLabel->setColor(QColor(Qt::white));
-    _cancel = new FormPrimaryButton(cancelLabel, {}, FormPrimaryButton::Options{260, std::nullopt, std::nullopt});
     _cancel->setObjectName(QStringLiteral("deleteCancelButton"));
-    auto* cancelRow = new QHBoxLayout;
-    cancelRow->addStretch(1);
-    cancelRow->addWidget(_cancel);
-    cancelRow->addStretch(1);
-    layout->addLayout(cancelRow);
-
     apply();
 }
 

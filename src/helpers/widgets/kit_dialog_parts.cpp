@@ -1,0 +1,73 @@
+#include "helpers/widgets/kit_dialog_parts.h"
+
+#include "helpers/widgets/form_primary_button.h"
+#include "helpers/widgets/form_text_action_button.h"
+#include "helpers/widgets/kit_translate.h"
+#include "helpers/widgets/my_spacing.h"
+#include "helpers/widgets/my_text.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+MyText* buttonLabel(MyText* label, const QColor& color)
+{
+    label->setFontWeight(600);
+    label->setColor(color);
+    return label;
+}
+
+} // namespace
+
+QVBoxLayout* kitBareColumn(QWidget* widget)
+{
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QHBoxLayout* kitCentred(QWidget* widget)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
+MyText* kitCallerText(const QString& text)
+{
+    return MyText::data(kitTranslateIfKey(text), MyTextType::bodyMedium);
+}
+
+MyText* kitKeyLabel(const QString& key, const QColor& color)
+{
+    return buttonLabel(new MyText(key, MyTextType::bodyMedium), color);
+}
+
+MyText* kitCallerLabel(const QString& text, const QColor& color)
+{
+    return buttonLabel(kitCallerText(text), color);
+}
+
+std::pair<FormTextActionButton*, FormPrimaryButton*>
+kitAddDeleteConfirmation(QVBoxLayout* layout, const QString& message, const std::optional<QString>& confirmLabel,
+                         std::function<void()> onConfirm, std::function<void()> onCancel)
+{
+    layout->addWidget(kitCallerText(message));
+    layout->addWidget(MySpacing::height(20));
+    auto* confirm = new FormTextActionButton(confirmLabel ? kitCallerLabel(*confirmLabel, kitDestructiveColor)
+                                                          : kitKeyLabel(QStringLiteral("delete"), kitDestructiveColor),
+                                             std::move(onConfirm), kitDestructiveColor);
+    auto* confirmRow = new QHBoxLayout;
+    confirmRow->addStretch(1);
+    confirmRow->addWidget(confirm);
+    layout->addLayout(confirmRow);
+    layout->addWidget(MySpacing::height(10));
+    auto* cancel = new FormPrimaryButton(kitKeyLabel(QStringLiteral("cancel"), Qt::white), std::move(onCancel),
+                                         FormPrimaryButton::Options{260, std::nullopt, std::nullopt});
+    layout->addLayout(kitCentred(cancel));
+    return {confirm, cancel};
+}
