@@ -12,7 +12,8 @@ DeleteConfirmContent::DeleteConfirmContent(Options options, QWidget* parent)
     : QWidget(parent)
     , _options(std::move(options))
 {
-    std::tie(_confirm, _cancel) = kitAddDeleteConfirmation(kitBareColumn(this), _options.message, _options.confirmLabel);
+    std::tie(_confirm, _cancel) =
+        kitAddDeleteConfirmation(kitBareColumn(this), _options.message, _options.confirmLabel);
     _confirm->setObjectName(QStringLiteral("deleteConfirmButton"));
     _cancel->setObjectName(QStringLiteral("deleteCancelButton"));
     apply();

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <cmath>
 
 void paintKitGlyph(QPainter& p, KitGlyph glyph, const QRectF& box, const QColor& color, double stroke)
@@ -18,32 +19,30 @@ void paintKitGlyph(QPainter& p, KitGlyph glyph, const QRectF& box, const QColor&
     const QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
     const double u = s / 24.0; // drawn on a 24-unit grid
     auto pt = [&](double x, double y) { return QPointF(r.left() + x * u, r.top() + y * u); };
+    // Corner marks of three grid points each (x, y of each point in turn).
+    auto corners = [&](const std::array<std::array<double, 6>, 4>& marks) {
+        QPainterPath path;
+        for (const auto& m : marks) {
+            path.moveTo(pt(m[0], m[1]));
+            path.lineTo(pt(m[2], m[3]));
+            path.lineTo(pt(m[4], m[5]));
+        }
+        p.drawPath(path);
+    };
 
     switch (glyph) {
     case KitGlyph::close:
         p.drawLine(pt(6, 6), pt(18, 18));
         p.drawLine(pt(18, 6), pt(6, 18));
         break;
-    case KitGlyph::maximize: {
+    case KitGlyph::maximize:
         // Four corners pointing outwards.
-        QPainterPath path;
-        path.moveTo(pt(3, 8)); path.lineTo(pt(3, 3)); path.lineTo(pt(8, 3));
-        path.moveTo(pt(16, 3)); path.lineTo(pt(21, 3)); path.lineTo(pt(21, 8));
-        path.moveTo(pt(21, 16)); path.lineTo(pt(21, 21)); path.lineTo(pt(16, 21));
-        path.moveTo(pt(8, 21)); path.lineTo(pt(3, 21)); path.lineTo(pt(3, 16));
-        p.drawPath(path);
+        corners({{{3, 8, 3, 3, 8, 3}, {16, 3, 21, 3, 21, 8}, {21, 16, 21, 21, 16, 21}, {8, 21, 3, 21, 3, 16}}});
         break;
-    }
-    case KitGlyph::restore: {
+    case KitGlyph::restore:
         // Four corners pointing inwards.
-        QPainterPath path;
-        path.moveTo(pt(3, 8)); path.lineTo(pt(8, 8)); path.lineTo(pt(8, 3));
-        path.moveTo(pt(16, 3)); path.lineTo(pt(16, 8)); path.lineTo(pt(21, 8));
-        path.moveTo(pt(21, 16)); path.lineTo(pt(16, 16)); path.lineTo(pt(16, 21));
-        path.moveTo(pt(8, 21)); path.lineTo(pt(8, 16)); path.lineTo(pt(3, 16));
-        p.drawPath(path);
+        corners({{{3, 8, 8, 8, 8, 3}, {16, 3, 16, 8, 21, 8}, {21, 16, 16, 16, 16, 21}, {8, 21, 8, 16, 3, 16}}});
         break;
-    }
     case KitGlyph::search:
         p.drawEllipse(QRectF(pt(3.5, 3.5), pt(17.5, 17.5)));
         p.drawLine(pt(15.5, 15.5), pt(21, 21));
