@@ -1,12 +1,10 @@
 #include "helpers/widgets/form_outlined_button.h"
 
-#include "helpers/widgets/form_button_busy.h"
 #include "helpers/widgets/kit_palette.h"
 
 FormOutlinedButton::FormOutlinedButton(QWidget* child, std::function<void()> onPressed, Options options,
                                        QWidget* parent)
-    : MyButton(MyButtonType::outlined, child, parent)
-    , _action(std::move(onPressed))
+    : FormButton(MyButtonType::outlined, child, std::move(onPressed), parent)
     , _options(options)
     , _color(options.color.value_or(KitPalette::current().primary))
 {
@@ -52,23 +50,13 @@ FormOutlinedButton::FormOutlinedButton(QWidget* child, std::function<void()> onP
     apply();
 }
 
-void FormOutlinedButton::setAction(std::function<void()> onPressed)
+QColor FormOutlinedButton::spinnerColor() const
 {
-    _action = std::move(onPressed);
-    apply();
+    return _color;
 }
 
-void FormOutlinedButton::setLoading(bool loading)
-{
-    if (_loading == loading) {
-        return;
-    }
-    _loading = loading;
-    apply();
-}
-
-void FormOutlinedButton::apply()
+bool FormOutlinedButton::spinnerOnly() const
 {
     // With a fixed height the spinner takes the label's place.
-    applyFormButtonBusy(this, _loading, _color, _options.height.has_value(), _action);
+    return _options.height.has_value();
 }

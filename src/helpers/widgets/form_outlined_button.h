@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/my_button.h"
+#include "helpers/widgets/form_button.h"
 
 #include <QColor>
 #include <QMargins>
@@ -19,7 +19,7 @@ struct FormOutlinedButtonOptions
     double borderWidth = 1;
 };
 
-class FormOutlinedButton : public MyButton
+class FormOutlinedButton : public FormButton
 {
     Q_OBJECT
 
@@ -29,16 +29,13 @@ public:
     FormOutlinedButton(QWidget* child, std::function<void()> onPressed = {}, Options options = {},
                        QWidget* parent = nullptr);
 
-    void setAction(std::function<void()> onPressed);
-    void setLoading(bool loading);
-    bool isLoading() const { return _loading; }
     QColor color() const { return _color; }
 
-private:
-    void apply();
+protected:
+    QColor spinnerColor() const override;
+    bool spinnerOnly() const override;
 
-    std::function<void()> _action;
+private:
     Options _options;
     QColor _color;
-    bool _loading = false;
 };

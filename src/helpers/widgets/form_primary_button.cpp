@@ -1,12 +1,10 @@
 #include "helpers/widgets/form_primary_button.h"
 
-#include "helpers/widgets/form_button_busy.h"
 #include "helpers/widgets/kit_palette.h"
 
 FormPrimaryButton::FormPrimaryButton(QWidget* child, std::function<void()> onPressed, Options options,
                                      QWidget* parent)
-    : MyButton(MyButtonType::elevated, child, parent)
-    , _action(std::move(onPressed))
+    : FormButton(MyButtonType::elevated, child, std::move(onPressed), parent)
     , _options(options)
 {
     const QColor primary = KitPalette::current().primary;
@@ -44,22 +42,7 @@ FormPrimaryButton::FormPrimaryButton(QWidget* child, std::function<void()> onPre
     apply();
 }
 
-void FormPrimaryButton::setAction(std::function<void()> onPressed)
+QColor FormPrimaryButton::spinnerColor() const
 {
-    _action = std::move(onPressed);
-    apply();
-}
-
-void FormPrimaryButton::setLoading(bool loading)
-{
-    if (_loading == loading) {
-        return;
-    }
-    _loading = loading;
-    apply();
-}
-
-void FormPrimaryButton::apply()
-{
-    applyFormButtonBusy(this, _loading, KitPalette::current().onPrimary, false, _action);
+    return KitPalette::current().onPrimary;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/my_button.h"
+#include "helpers/widgets/form_button.h"
 
 #include <QMargins>
 
@@ -17,7 +17,7 @@ struct FormPrimaryButtonOptions
     std::optional<QMargins> padding{};
 };
 
-class FormPrimaryButton : public MyButton
+class FormPrimaryButton : public FormButton
 {
     Q_OBJECT
 
@@ -31,14 +31,10 @@ public:
     {
     }
 
-    void setAction(std::function<void()> onPressed);
-    void setLoading(bool loading);
-    bool isLoading() const { return _loading; }
+
+protected:
+    QColor spinnerColor() const override;
 
 private:
-    void apply();
-
-    std::function<void()> _action;
     Options _options;
-    bool _loading = false;
 };

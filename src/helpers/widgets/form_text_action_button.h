@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/my_button.h"
+#include "helpers/widgets/form_button.h"
 
 #include <QColor>
 
@@ -10,7 +10,7 @@
 // A plain text action (a destructive "delete" in red, for example): no
 // background, no hover effect, as wide as its label. The label brings its
 // own colour; `color` is the spinner's (the primary colour by default).
-class FormTextActionButton : public MyButton
+class FormTextActionButton : public FormButton
 {
     Q_OBJECT
 
@@ -18,14 +18,10 @@ public:
     FormTextActionButton(QWidget* child, std::function<void()> onPressed = {},
                          std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
 
-    void setAction(std::function<void()> onPressed);
-    void setLoading(bool loading);
-    bool isLoading() const { return _loading; }
+
+protected:
+    QColor spinnerColor() const override;
 
 private:
-    void apply();
-
-    std::function<void()> _action;
     QColor _color;
-    bool _loading = false;
 };
