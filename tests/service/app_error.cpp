@@ -35,4 +35,12 @@ grpc::Status errorStatus(grpc::StatusCode code, const std::string& message, cons
     return statusWithDetails(code, message, {&info});
 }
 
+grpc::Status appErrorStatus(grpc::StatusCode code, int http, const std::string& reason, const std::string& en,
+                            const std::string& ru)
+{
+    return errorStatus(code, en,
+                       AppError{.reason = reason, .http = http, .grpc = std::nullopt, .messageEn = en, .messageRu = ru,
+                                .detail = std::nullopt});
+}
+
 } // namespace testservice

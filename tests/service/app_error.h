@@ -34,4 +34,9 @@ grpc::Status statusWithDetails(grpc::StatusCode code, const std::string& message
 // A failed status carrying the application's ErrorInfo.
 grpc::Status errorStatus(grpc::StatusCode code, const std::string& message, const AppError& error);
 
+// errorStatus for an application error given by its code, HTTP status and
+// both texts; the English text is also the status message.
+grpc::Status appErrorStatus(grpc::StatusCode code, int http, const std::string& reason, const std::string& en,
+                            const std::string& ru);
+
 } // namespace testservice

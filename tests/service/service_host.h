@@ -33,6 +33,9 @@ namespace testservice {
 //           });
 //   }
 //
+// A method that only answers a copy of one member of a state area can
+// hand serve() answerFrom(&CheckState::health) as its handler.
+//
 // The handler may run on a gRPC thread or, for a delayed call, on the timer
 // thread; it must not keep the request or response beyond its return. An
 // exception it throws ends the call with INTERNAL and the exception's text.
@@ -55,6 +58,16 @@ public:
                         [request, response, h = std::move(handler)](const RecordedCall& call) mutable {
                             return h(*request, *response, call);
                         });
+    }
+
+    // A handler that answers a copy of `member` of the state area Part.
+    template <typename Part, typename Value>
+    auto answerFrom(Value Part::*member)
+    {
+        return [this, member](const auto&, Value& out, const RecordedCall&) {
+            out = m_state.with<Part>([member](Part& part) { return part.*member; });
+            return grpc::Status::OK;
+        };
     }
 
 private:

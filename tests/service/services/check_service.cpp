@@ -9,10 +9,7 @@ grpc::ServerUnaryReactor* CheckService::Health(grpc::CallbackServerContext* ctx,
                                                morlan::HealthResponse* response)
 {
     return m_host.serve(ctx, "/morlan.CheckService/Health", request, response,
-                        [this](const morlan::HealthRequest&, morlan::HealthResponse& out, const RecordedCall&) {
-                            out = m_host.state().with<CheckState>([](CheckState& s) { return s.health; });
-                            return grpc::Status::OK;
-                        });
+                        m_host.answerFrom(&CheckState::health));
 }
 
 } // namespace testservice

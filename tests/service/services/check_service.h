@@ -1,24 +1,18 @@
 #pragma once
 
+#include "hosted_service.h"
+
 #include "check.grpc.pb.h"
 
 namespace testservice {
 
-class ServiceHost;
-
 // CheckService: Health answers the CheckState held in the shared state.
-class CheckService final : public morlan::CheckService::CallbackService {
+class CheckService final : public HostedService<morlan::CheckService::CallbackService> {
 public:
-    explicit CheckService(ServiceHost& host)
-        : m_host(host)
-    {
-    }
+    using HostedService::HostedService;
 
     grpc::ServerUnaryReactor* Health(grpc::CallbackServerContext* ctx, const morlan::HealthRequest* request,
                                      morlan::HealthResponse* response) override;
-
-private:
-    ServiceHost& m_host;
 };
 
 } // namespace testservice

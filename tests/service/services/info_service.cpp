@@ -10,10 +10,7 @@ grpc::ServerUnaryReactor* InfoService::GetAclInfo(grpc::CallbackServerContext* c
                                                   morlan::AclInfoResponse* response)
 {
     return m_host.serve(ctx, "/morlan.InfoService/GetAclInfo", request, response,
-                        [this](const morlan::GetAclInfoRequest&, morlan::AclInfoResponse& out, const RecordedCall&) {
-                            out = m_host.state().with<InfoState>([](InfoState& s) { return s.globalRoles; });
-                            return grpc::Status::OK;
-                        });
+                        m_host.answerFrom(&InfoState::globalRoles));
 }
 
 grpc::ServerUnaryReactor* InfoService::GetAclWsInfo(grpc::CallbackServerContext* ctx,
@@ -21,10 +18,7 @@ grpc::ServerUnaryReactor* InfoService::GetAclWsInfo(grpc::CallbackServerContext*
                                                     morlan::AclInfoResponse* response)
 {
     return m_host.serve(ctx, "/morlan.InfoService/GetAclWsInfo", request, response,
-                        [this](const morlan::GetAclWsInfoRequest&, morlan::AclInfoResponse& out, const RecordedCall&) {
-                            out = m_host.state().with<InfoState>([](InfoState& s) { return s.workspaceRoles; });
-                            return grpc::Status::OK;
-                        });
+                        m_host.answerFrom(&InfoState::workspaceRoles));
 }
 
 } // namespace testservice

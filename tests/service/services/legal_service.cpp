@@ -9,12 +9,8 @@ grpc::ServerUnaryReactor* LegalService::GetCurrentBundle(grpc::CallbackServerCon
                                                          const morlan::GetCurrentBundleRequest* request,
                                                          morlan::LegalBundleResponse* response)
 {
-    return m_host.serve(
-        ctx, "/morlan.LegalService/GetCurrentBundle", request, response,
-        [this](const morlan::GetCurrentBundleRequest&, morlan::LegalBundleResponse& out, const RecordedCall&) {
-            out = m_host.state().with<LegalState>([](LegalState& s) { return s.bundle; });
-            return grpc::Status::OK;
-        });
+    return m_host.serve(ctx, "/morlan.LegalService/GetCurrentBundle", request, response,
+                        m_host.answerFrom(&LegalState::bundle));
 }
 
 } // namespace testservice

@@ -1,25 +1,19 @@
 #pragma once
 
+#include "hosted_service.h"
+
 #include "legal.grpc.pb.h"
 
 namespace testservice {
 
-class ServiceHost;
-
 // LegalService: GetCurrentBundle answers the LegalState held in the shared state.
-class LegalService final : public morlan::LegalService::CallbackService {
+class LegalService final : public HostedService<morlan::LegalService::CallbackService> {
 public:
-    explicit LegalService(ServiceHost& host)
-        : m_host(host)
-    {
-    }
+    using HostedService::HostedService;
 
     grpc::ServerUnaryReactor* GetCurrentBundle(grpc::CallbackServerContext* ctx,
                                                const morlan::GetCurrentBundleRequest* request,
                                                morlan::LegalBundleResponse* response) override;
-
-private:
-    ServiceHost& m_host;
 };
 
 } // namespace testservice

@@ -1,9 +1,15 @@
 #include "user_service.h"
 
 #include "app_error.h"
+#include "auth_service.h"
+#include "avatar_files_state.h"
 #include "jwt_helper.h"
 #include "service_host.h"
 #include "user_service_state.h"
+
+#include <google/protobuf/util/time_util.h>
+
+#include <openssl/sha.h>
 
 namespace testservice {
 
@@ -14,51 +20,6 @@ grpc::Status userNotFound()
     return errorStatus(grpc::StatusCode::NOT_FOUND, "user not found",
                        AppError{.reason = "30001", .http = 404, .grpc = std::nullopt,
                                 .messageEn = "User not found", .messageRu = "Пользователь не найден",
-                                .detail = std::nullopt});
-}
-
-} // namespace
-
-grpc::ServerUnaryReactor* UserService::GetCurrentUser(grpc::CallbackServerContext* ctx,
-                                                      const morlan::GetCurrentUserRequest* request,
-                                                      morlan::UserResponse* response)
-{
-    return m_host.serve(ctx, "/morlan.UserService/GetCurrentUser", request, response,
-                        [this](const morlan::GetCurrentUserRequest&, morlan::UserResponse& out,
-                               const RecordedCall& call) {
-                            std::string userId;
-                            if (grpc::Status auth = authenticate(m_host.state(), call, &userId); !auth.ok())
-                                return auth;
-                            return m_host.state().with<UserAccounts>([&](UserAccounts& accounts) {
-                                const UserAccount* account = accounts.find(userId);
-                                if (!account)
-                                    return userNotFound();
-                                *out.mutable_user() = account->user;
-                                return grpc::Status::OK;
-                            });
-                        });
-}
-
-} // namespace testservice
-
-// --- the own account: name, password, blocking, avatar ---------------------
-
-#include "auth_service.h"
-#include "avatar_files_state.h"
-
-#include <google/protobuf/util/time_util.h>
-
-#include <openssl/sha.h>
-
-namespace testservice {
-
-namespace {
-
-grpc::Status accountError(grpc::StatusCode code, int http, const std::string& reason, const std::string& en,
-                          const std::string& ru)
-{
-    return errorStatus(code, en,
-                       AppError{.reason = reason, .http = http, .grpc = std::nullopt, .messageEn = en, .messageRu = ru,
                                 .detail = std::nullopt});
 }
 
@@ -108,6 +69,20 @@ void touch(morlan::User& user)
 
 } // namespace
 
+grpc::ServerUnaryReactor* UserService::GetCurrentUser(grpc::CallbackServerContext* ctx,
+                                                      const morlan::GetCurrentUserRequest* request,
+                                                      morlan::UserResponse* response)
+{
+    return m_host.serve(ctx, "/morlan.UserService/GetCurrentUser", request, response,
+                        [this](const morlan::GetCurrentUserRequest&, morlan::UserResponse& out,
+                               const RecordedCall& call) {
+                            return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto&) {
+                                *out.mutable_user() = account.user;
+                                return grpc::Status::OK;
+                            });
+                        });
+}
+
 grpc::ServerUnaryReactor* UserService::UpdateName(grpc::CallbackServerContext* ctx,
                                                   const morlan::UpdateNameRequest* request,
                                                   morlan::MessageResponse* response)
@@ -117,7 +92,7 @@ grpc::ServerUnaryReactor* UserService::UpdateName(grpc::CallbackServerContext* c
                                const RecordedCall& call) {
                             return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto&) {
                                 if (in.name().find_first_not_of(" \t") == std::string::npos)
-                                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21040",
+                                    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "21040",
                                                         "The name must not be empty", "Имя не может быть пустым");
                                 account.user.set_name(in.name());
                                 touch(account.user);
@@ -156,13 +131,13 @@ grpc::ServerUnaryReactor* UserService::ChangePassword(grpc::CallbackServerContex
                             return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto&) {
                                 // An account made by OAuth sets its first password without an old one.
                                 if (!account.password.empty() && account.password != in.oldpassword())
-                                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21020",
+                                    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "21020",
                                                         "The current password is wrong", "Неверный текущий пароль");
                                 if (in.newpassword() != in.confirmpassword())
-                                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21021",
+                                    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "21021",
                                                         "The passwords do not match", "Пароли не совпадают");
                                 if (in.newpassword().size() < 8)
-                                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21002",
+                                    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "21002",
                                                         "The password is too short", "Пароль слишком короткий");
                                 account.password = in.newpassword();
                                 account.user.set_haspassword(true);
@@ -183,11 +158,11 @@ grpc::ServerUnaryReactor* UserService::UploadAvatar(grpc::CallbackServerContext*
             return withOwnAccount(m_host.state(), call, [&](UserAccount& account, auto& lock) {
                 auto& files = m_host.state().get<AvatarFiles>(lock);
                 if (in.data().size() > files.maxBytes)
-                    return accountError(grpc::StatusCode::RESOURCE_EXHAUSTED, 413, "21041", "The image is too large",
+                    return appErrorStatus(grpc::StatusCode::RESOURCE_EXHAUSTED, 413, "21041", "The image is too large",
                                         "Изображение слишком большое");
                 const std::string type = imageType(in.data());
                 if (type.empty())
-                    return accountError(grpc::StatusCode::INVALID_ARGUMENT, 400, "21042",
+                    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "21042",
                                         "The file is not a PNG, JPEG or WebP image",
                                         "Файл не является изображением PNG, JPEG или WebP");
                 const std::string id = sha256Hex(in.data());
@@ -236,7 +211,7 @@ grpc::ServerUnaryReactor* UserService::DownloadAvatar(grpc::CallbackServerContex
                 auto& files = m_host.state().get<AvatarFiles>(lock).byId;
                 const auto file = files.find(account->user.avatarid());
                 if (account->user.avatarid().empty() || file == files.end())
-                    return accountError(grpc::StatusCode::NOT_FOUND, 404, "30010", "The user has no avatar",
+                    return appErrorStatus(grpc::StatusCode::NOT_FOUND, 404, "30010", "The user has no avatar",
                                         "У пользователя нет аватара");
                 out.set_contenttype(file->second.contentType);
                 out.set_filename(file->second.filename);

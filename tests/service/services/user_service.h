@@ -1,19 +1,16 @@
 #pragma once
 
+#include "hosted_service.h"
+
 #include "user.grpc.pb.h"
 
 namespace testservice {
 
-class ServiceHost;
-
 // UserService: the signed-in user's own account, found by the access token
 // the call carries (see jwt_helper.h).
-class UserService final : public morlan::UserService::CallbackService {
+class UserService final : public HostedService<morlan::UserService::CallbackService> {
 public:
-    explicit UserService(ServiceHost& host)
-        : m_host(host)
-    {
-    }
+    using HostedService::HostedService;
 
     grpc::ServerUnaryReactor* GetCurrentUser(grpc::CallbackServerContext* ctx,
                                              const morlan::GetCurrentUserRequest* request,
@@ -34,9 +31,6 @@ public:
     grpc::ServerUnaryReactor* DownloadAvatar(grpc::CallbackServerContext* ctx,
                                              const morlan::DownloadAvatarRequest* request,
                                              morlan::AvatarContentResponse* response) override;
-
-private:
-    ServiceHost& m_host;
 };
 
 } // namespace testservice
