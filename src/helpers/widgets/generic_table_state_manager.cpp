@@ -2,7 +2,6 @@
 
 #include "helpers/widgets/generic_table_model.h"
 
-#include <QTimer>
 
 namespace {
 const QList<GenericTableRow> kNoRows;
@@ -12,6 +11,7 @@ const QList<GenericTableColumn> kNoColumns;
 GenericTableStateManager::GenericTableStateManager(GenericTableModel* model, QObject* parent)
     : QObject(parent)
     , _model(model)
+    , _notifyCall(this, [this] { Q_EMIT changed(); })
 {
 }
 
@@ -48,14 +48,7 @@ void GenericTableStateManager::appendRows(const QList<GenericTableRow>& rows)
 
 void GenericTableStateManager::notifyListeners()
 {
-    if (_notifyPending) {
-        return;
-    }
-    _notifyPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _notifyPending = false;
-        Q_EMIT changed();
-    });
+    _notifyCall.request();
 }
 
 void GenericTableStateManager::clearCurrentCell()

@@ -3,6 +3,7 @@
 #include "helpers/widgets/generic_table_column.h"
 #include "helpers/widgets/generic_table_model.h"
 #include "helpers/widgets/generic_table_row.h"
+#include "helpers/widgets/kit_deferred_call.h"
 
 #include <QList>
 #include <QObject>
@@ -68,6 +69,6 @@ private:
     QPointer<GenericTableModel> _model;
     TableScrollController* _scroll = nullptr;
     std::optional<Cell> _currentCell;
-    bool _notifyPending = false;
+    KitDeferredCall _notifyCall;
     bool _showLoading = false;
 };

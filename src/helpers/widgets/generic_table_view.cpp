@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace {
 constexpr int kWidgetRowBuffer = 4;
@@ -19,6 +18,7 @@ GenericTableView::GenericTableView(QWidget* parent)
     , _header(new GenericTableHeaderView(this))
     , _delegate(new GenericTableItemDelegate(this))
     , _scroll(this)
+    , _cellWidgetsCall(this, [this] { updateCellWidgets(); })
 {
     setHorizontalHeader(_header);
     setItemDelegate(_delegate);
@@ -158,14 +158,7 @@ void GenericTableView::refreshCellWidgets()
 
 void GenericTableView::scheduleCellWidgets()
 {
-    if (_cellWidgetsPending) {
-        return;
-    }
-    _cellWidgetsPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _cellWidgetsPending = false;
-        updateCellWidgets();
-    });
+    _cellWidgetsCall.request();
 }
 
 void GenericTableView::dropCellWidgets(int first, int last)

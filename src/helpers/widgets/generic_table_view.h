@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpers/widgets/kit_deferred_call.h"
 #include "helpers/widgets/table_scroll_controller.h"
 
 #include <QPersistentModelIndex>
@@ -86,6 +87,6 @@ private:
     Scroll _scroll;
     bool _clickable = false;
     QList<QPersistentModelIndex> _widgetIndexes;
-    bool _cellWidgetsPending = false;
+    KitDeferredCall _cellWidgetsCall;
     QList<QMetaObject::Connection> _modelConnections;
 };

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 KitModalFrame::KitModalFrame(QWidget* context, const QString& surfaceName, const QString& headerName)
@@ -15,6 +14,7 @@ KitModalFrame::KitModalFrame(QWidget* context, const QString& surfaceName, const
     , _host(ModalHost::window(context))
     , _surface(new MyContainer)
     , _header(new QWidget)
+    , _relayoutCall(this, [this] { relayout(); })
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowModality(Qt::WindowModal);
@@ -78,14 +78,7 @@ QHBoxLayout* KitModalFrame::headerLayout() const
 
 void KitModalFrame::scheduleRelayout()
 {
-    if (_relayoutPending) {
-        return;
-    }
-    _relayoutPending = true;
-    QTimer::singleShot(0, this, [this] {
-        _relayoutPending = false;
-        relayout();
-    });
+    _relayoutCall.request();
 }
 
 void KitModalFrame::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpers/widgets/kit_deferred_call.h"
 #include "helpers/widgets/modal_metrics.h"
 
 #include <QDialog>
@@ -63,7 +64,7 @@ private:
     QWidget* _header;
     QVBoxLayout* _column;
     std::optional<ModalMetrics> _metricsOverride;
-    bool _relayoutPending = false;
+    KitDeferredCall _relayoutCall;
     bool _dragging = false;
     QPointF _dragLast;
 };
