@@ -2,13 +2,7 @@
 
 #include "data/errors/app_error_locale.h"
 
-namespace {
-
-std::string text(const QString &s) {
-    return s.toStdString();
-}
-
-} // namespace
+using grpc_convert::text;
 
 QCoro::Task<TokenPairModel> GrpcApiClient::login(QString email, QString password) {
     morlan::LoginRequest request;
