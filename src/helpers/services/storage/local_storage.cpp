@@ -163,6 +163,17 @@ std::optional<QString> textValue(const QString &key) {
     return v.toString();
 }
 
+// The text stored under `key` without surrounding blanks; none when absent or blank.
+std::optional<QString> trimmedTextValue(const QString &key) {
+    const std::optional<QString> text = textValue(key);
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
 bool boolValue(const QString &key) {
     return state().values.value(key).toBool(false);
 }
@@ -323,13 +334,7 @@ QCoro::Task<bool> LocalStorage::setRememberMe(bool rememberMe) {
 std::optional<QString> LocalStorage::getLastAppRoute(const std::optional<QString> &userId) {
     if (!state().open || !userId || userId->isEmpty())
         return std::nullopt;
-    const std::optional<QString> route = textValue(kLastAppRoutePrefix + *userId);
-    if (!route)
-        return std::nullopt;
-    const QString trimmed = route->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
+    return trimmedTextValue(kLastAppRoutePrefix + *userId);
 }
 
 QCoro::Task<bool> LocalStorage::setLastAppRoute(QString route, std::optional<QString> userId) {
@@ -341,13 +346,7 @@ QCoro::Task<bool> LocalStorage::setLastAppRoute(QString route, std::optional<QSt
 std::optional<QString> LocalStorage::getDesktopPushInstallId() {
     if (!state().open)
         return std::nullopt;
-    const std::optional<QString> id = textValue(kDesktopPushInstallId);
-    if (!id)
-        return std::nullopt;
-    const QString trimmed = id->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
+    return trimmedTextValue(kDesktopPushInstallId);
 }
 
 QCoro::Task<bool> LocalStorage::setDesktopPushInstallId(QString id) {
