@@ -10,6 +10,7 @@
 #include "helpers/widgets/my_text.h"
 #include "helpers/widgets/table_viewport_paging.h"
 
+#include "manual_page_source.h"
 #include "support/coro.h"
 
 #include <QAbstractItemModelTester>
@@ -468,44 +469,9 @@ TEST_F(GenericTableTest, FirstColumnGetsTheWiderEdgeInset)
     EXPECT_EQ(inset(2).left(), 4);
 }
 
-namespace {
-
-struct ManualSource
-{
-    struct Pending {
-        std::optional<GenericTableRow> last;
-        QTimer* gate = nullptr;
-        GenericTablePage page;
-    };
-    QList<std::shared_ptr<Pending>> requests;
-
-    GenericTablePageSource source()
-    {
-        return [this](std::optional<GenericTableRow> last) -> QCoro::Task<GenericTablePage> {
-            auto pending = std::make_shared<Pending>();
-            pending->last = last;
-            QTimer gate;
-            gate.setSingleShot(true);
-            gate.start(3600 * 1000);
-            pending->gate = &gate;
-            requests << pending;
-            co_await gate;
-            co_return pending->page;
-        };
-    }
-
-    void answer(int i, GenericTablePage page)
-    {
-        requests[i]->page = std::move(page);
-        requests[i]->gate->start(0);
-    }
-};
-
-} // namespace
-
 TEST_F(GenericTableTest, GridPagedTableDropsAStalePage)
 {
-    ManualSource source;
+    ManualPageSource source;
     GenericTableStateManager* manager = nullptr;
     GenericTableParams p;
     p.columns = makeColumns();

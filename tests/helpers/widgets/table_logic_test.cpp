@@ -7,6 +7,7 @@
 #include "helpers/widgets/table_scroll_controller.h"
 #include "helpers/widgets/table_viewport_paging.h"
 
+#include "manual_page_source.h"
 #include "support/coro.h"
 
 #include <QCoroTimer>
@@ -244,35 +245,6 @@ TEST(GenericTableLoadMore, FailedPageIsNotRequestedInALoop)
 
 namespace {
 
-// A page source the test answers by hand.
-struct ManualPages
-{
-    struct Pending {
-        std::optional<GenericTableRow> last;
-        std::function<void(GenericTablePage)> answer;
-    };
-    QList<std::shared_ptr<Pending>> requests;
-
-    GenericTablePageSource source()
-    {
-        return [this](std::optional<GenericTableRow> last) -> QCoro::Task<GenericTablePage> {
-            auto pending = std::make_shared<Pending>();
-            pending->last = last;
-            QTimer done;
-            done.setSingleShot(true);
-            done.start(3600 * 1000); // held until the test answers
-            GenericTablePage result;
-            pending->answer = [&](GenericTablePage page) {
-                result = std::move(page);
-                done.start(0);
-            };
-            requests.append(pending);
-            co_await done;
-            co_return result;
-        };
-    }
-};
-
 QList<GenericTableRow> pageRows(int from, int count)
 {
     QList<GenericTableRow> rows;
@@ -291,7 +263,7 @@ TEST(GenericTableInfiniteScroll, PagesAndStaleAnswers)
     FakeScroll scroll;
     scroll.extent = 500;
     sm.setVerticalScroll(&scroll);
-    ManualPages pages;
+    ManualPageSource pages;
     GenericTableInfiniteScroll paging(&sm, pages.source());
 
     paging.start();
