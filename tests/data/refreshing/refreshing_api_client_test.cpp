@@ -2,30 +2,19 @@
 // service: refresh before and after a rejection, single flight, session
 // expiry, workspace reconnect.
 
+#include "../service_user_fixture.h"
+
 #include "core/network_debug_log_store.h"
-#include "core/token_storage_in_memory.h"
 #include "data/errors/api_exception.h"
 #include "data/errors/session_expired_exception.h"
-#include "data/grpc/grpc_channel_factory.h"
-#include "data/grpc_api_client.h"
-#include "data/models/token_pair_mappers.h"
 #include "data/refreshing_api_client.h"
-#include "data/tokens/auth_token_manager.h"
-#include "data/tokens/ws_token_manager.h"
 #include "domain/errors/state_exception.h"
 
 #include "app_error.h"
 #include "auth_service.h"
 #include "auth_state.h"
-#include "jwt_helper.h"
-#include "test_service.h"
-#include "user_service_state.h"
 
 #include "user.pb.h"
-
-#include "support/coro.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -77,16 +66,12 @@ QCoro::Task<std::vector<std::exception_ptr>> settleAll(std::vector<QCoro::Task<T
     co_return outcomes;
 }
 
-class RefreshingApiClientTest : public ::testing::Test {
+class RefreshingApiClientTest : public ServiceUserFixture {
 protected:
     void SetUp() override {
-        service.start();
+        ServiceUserFixture::SetUp();
         NetworkDebugLogStore::instance().setWriter([this](const QString &entry) { log.append(entry); });
-        base = std::make_shared<GrpcApiClient>(GrpcChannelFactory::create(
-            QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
-        storage = std::make_shared<InMemoryTokenStorage>();
-        tokens = std::make_shared<AuthTokenManager>(storage);
-        wsTokens = std::make_shared<WsTokenManager>(*tokens);
+        makeTokenManagers();
         client = std::make_unique<ProbeClient>(
             base,
             [this]() -> std::optional<TokenPairModel> {
@@ -110,22 +95,9 @@ protected:
                 ++reconnects;
                 co_return TokenPairModel::fromProto(testservice::openSession(service.state(), userId));
             });
-        userId = service.state().with<testservice::UserAccounts>(
-            [](testservice::UserAccounts &a) { return a.add("ann@example.test", "Ann", "password1", 4); });
     }
 
     void TearDown() override { NetworkDebugLogStore::instance().setWriter({}); }
-
-    // Signs the user in: a fresh pair from the service, kept as the global pair.
-    TokenPair signIn() {
-        const TokenPair pair = toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), userId)));
-        runSync(tokens->save(pair));
-        return pair;
-    }
-
-    std::string issueAccess(std::chrono::seconds ttl) {
-        return testservice::issueAccessToken(service.state(), userId, ttl);
-    }
 
     int logged(const QString &method) const {
         int n = 0;
@@ -141,15 +113,8 @@ protected:
         return out;
     }
 
-    testservice::TestService service;
     QStringList log;
-    std::shared_ptr<GrpcApiClient> base;
-    std::shared_ptr<InMemoryTokenStorage> storage;
-    std::shared_ptr<AuthTokenManager> tokens;
-    std::shared_ptr<WsTokenManager> wsTokens;
     std::unique_ptr<ProbeClient> client;
-    std::string userId;
-    std::vector<bool> expiredCalls;
     int reconnects = 0;
 };
 

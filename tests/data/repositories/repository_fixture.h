@@ -4,17 +4,13 @@
 // "baseClient", "authorizedClient", the token managers, the repositories
 // and their use cases.
 
-#include "core/token_storage_in_memory.h"
-#include "data/grpc/grpc_channel_factory.h"
-#include "data/grpc_api_client.h"
-#include "data/models/token_pair_mappers.h"
+#include "../service_user_fixture.h"
+
 #include "data/refreshing_api_client.h"
 #include "data/repositories/auth_repository_impl.h"
 #include "data/repositories/check_repository_impl.h"
 #include "data/repositories/info_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
-#include "data/tokens/auth_token_manager.h"
-#include "data/tokens/ws_token_manager.h"
 #include "domain/usecases/auth_use_cases.h"
 #include "domain/usecases/check_use_cases.h"
 #include "domain/usecases/info_use_cases.h"
@@ -23,36 +19,24 @@
 #include "helpers/services/auth/avatar_cache.h"
 
 #include "auth_service.h"
-#include "jwt_helper.h"
-#include "test_service.h"
-#include "user_service_state.h"
-
-#include "support/coro.h"
 
 #include "user.pb.h"
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 using namespace std::chrono_literals;
 
-class RepositoryFixture : public ::testing::Test {
+class RepositoryFixture : public ServiceUserFixture {
 protected:
     void SetUp() override {
-        service.start();
-        base = std::make_shared<GrpcApiClient>(GrpcChannelFactory::create(
-            QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
+        ServiceUserFixture::SetUp();
         build();
-        userId = service.state().with<testservice::UserAccounts>(
-            [](testservice::UserAccounts &a) { return a.add("ann@example.test", "Ann", "password1", 4); });
     }
 
     // Everything above "baseClient", fresh: as after a restart of the program
     // with `storage` as the credential store.
     void build() {
-        tokens = std::make_shared<AuthTokenManager>(storage);
-        wsTokens = std::make_shared<WsTokenManager>(*tokens);
+        makeTokenManagers();
         auto onExpired = [this](bool silent) { return sessionExpired(silent); };
         authorized = std::make_shared<RefreshingApiClient>(
             base,
@@ -79,33 +63,14 @@ protected:
             co_await AuthService::instance().handleSessionExpired(silent);
     }
 
-    // A session the service opened for the user, saved as the global pair.
-    TokenPair signIn() {
-        const TokenPair pair =
-            toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), userId)));
-        morlan::test::runSync(tokens->save(pair));
-        return pair;
-    }
-
-    std::string issueAccess(std::chrono::seconds ttl) {
-        return testservice::issueAccessToken(service.state(), userId, ttl);
-    }
-
     QString storedAccessToken() const { return storage->entries.value(TokenStorage::kAccessTokenKey); }
 
-    testservice::TestService service;
     QTemporaryDir avatarDir;
-    std::shared_ptr<GrpcApiClient> base;
-    std::shared_ptr<InMemoryTokenStorage> storage = std::make_shared<InMemoryTokenStorage>();
-    std::shared_ptr<AuthTokenManager> tokens;
-    std::shared_ptr<WsTokenManager> wsTokens;
     std::shared_ptr<RefreshingApiClient> authorized;
     std::shared_ptr<AvatarCache> avatars;
     std::shared_ptr<AuthUseCases> auth;
     std::shared_ptr<InfoUseCases> info;
     std::shared_ptr<CheckUseCases> check;
     std::shared_ptr<UserUseCases> user;
-    std::string userId;
-    std::vector<bool> expiredCalls;
     bool handToAuthService = false; // the expiry goes on to the session service
 };
