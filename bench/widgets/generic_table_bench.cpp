@@ -60,6 +60,24 @@ QList<QStandardItem*> standardRow(int i)
     return items;
 }
 
+// Reports the time a page takes, in microseconds ("per_page_us").
+void reportPerPage(benchmark::State& state, int pages)
+{
+    state.counters["per_page_us"] =
+        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
+// Rows p * kPage .. (p + 1) * kPage - 1: page p.
+QList<GenericTableRow> page(int p)
+{
+    QList<GenericTableRow> rows;
+    for (int i = 0; i < kPage; ++i) {
+        rows << row(p * kPage + i);
+    }
+    return rows;
+}
+
 // Owner-paged: the owner passes all rows loaded so far after each page;
 // the table works out the display rows and the model appends the new ones.
 void BM_GenericTable_FillPageByPage(benchmark::State& state)
@@ -72,17 +90,13 @@ void BM_GenericTable_FillPageByPage(benchmark::State& state)
         checked.setEnabled(true);
         QList<GenericTableRow> loaded;
         for (int p = 0; p < pages; ++p) {
-            for (int i = 0; i < kPage; ++i) {
-                loaded << row(p * kPage + i);
-            }
+            loaded << page(p);
             checked.syncFromIncomingRows(loaded);
             model.setRows(checked.rowsForDisplay(loaded, true));
         }
         benchmark::DoNotOptimize(model.rowCount());
     }
-    state.counters["per_page_us"] =
-        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    reportPerPage(state, pages);
 }
 
 // Grid-paged: the table appends each page the source answers.
@@ -93,17 +107,11 @@ void BM_GenericTable_AppendPageByPage(benchmark::State& state)
         GenericTableModel model;
         model.setColumns(columns());
         for (int p = 0; p < pages; ++p) {
-            QList<GenericTableRow> page;
-            for (int i = 0; i < kPage; ++i) {
-                page << row(p * kPage + i);
-            }
-            model.appendRows(page);
+            model.appendRows(page(p));
         }
         benchmark::DoNotOptimize(model.rowCount());
     }
-    state.counters["per_page_us"] =
-        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    reportPerPage(state, pages);
 }
 
 void BM_StandardModel_FillPageByPage(benchmark::State& state)
@@ -118,9 +126,7 @@ void BM_StandardModel_FillPageByPage(benchmark::State& state)
         }
         benchmark::DoNotOptimize(model.rowCount());
     }
-    state.counters["per_page_us"] =
-        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    reportPerPage(state, pages);
 }
 
 // Repaints every row in view at a few scroll positions of a 10,000-row table.
