@@ -33,45 +33,38 @@ std::string normalizeEmail(const std::string& email)
     return lower(email.substr(first, last - first + 1));
 }
 
-grpc::Status appError(grpc::StatusCode code, int http, const std::string& reason, const std::string& en,
-                      const std::string& ru)
-{
-    return errorStatus(code, en,
-                       AppError{.reason = reason, .http = http, .grpc = std::nullopt, .messageEn = en, .messageRu = ru,
-                                .detail = std::nullopt});
-}
-
 grpc::Status wrongCredentials()
 {
-    return appError(grpc::StatusCode::UNAUTHENTICATED, 401, "20001", "Wrong e-mail or password",
-                    "Неверный e-mail или пароль");
+    return appErrorStatus(grpc::StatusCode::UNAUTHENTICATED, 401, "20001", "Wrong e-mail or password",
+                          "Неверный e-mail или пароль");
 }
 
 grpc::Status invalidRefreshToken()
 {
-    return appError(grpc::StatusCode::UNAUTHENTICATED, 401, "20002", "Invalid session", "Сессия недействительна");
+    return appErrorStatus(grpc::StatusCode::UNAUTHENTICATED, 401, "20002", "Invalid session",
+                          "Сессия недействительна");
 }
 
 grpc::Status refreshTokenExpired()
 {
-    return appError(grpc::StatusCode::UNAUTHENTICATED, 401, "20004", "Session expired", "Сессия истекла");
+    return appErrorStatus(grpc::StatusCode::UNAUTHENTICATED, 401, "20004", "Session expired", "Сессия истекла");
 }
 
 grpc::Status accountBlocked()
 {
-    return appError(grpc::StatusCode::PERMISSION_DENIED, 403, "20007", "The account is blocked",
-                    "Учётная запись заблокирована");
+    return appErrorStatus(grpc::StatusCode::PERMISSION_DENIED, 403, "20007", "The account is blocked",
+                          "Учётная запись заблокирована");
 }
 
 grpc::Status emailNotVerified()
 {
-    return appError(grpc::StatusCode::FAILED_PRECONDITION, 403, "21005", "The e-mail address is not verified",
-                    "Адрес e-mail не подтверждён");
+    return appErrorStatus(grpc::StatusCode::FAILED_PRECONDITION, 403, "21005",
+                          "The e-mail address is not verified", "Адрес e-mail не подтверждён");
 }
 
 grpc::Status badRequest(const std::string& reason, const std::string& en, const std::string& ru)
 {
-    return appError(grpc::StatusCode::INVALID_ARGUMENT, 400, reason, en, ru);
+    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, reason, en, ru);
 }
 
 UserAccount* findByEmail(UserAccounts& accounts, const std::string& email)
@@ -107,13 +100,13 @@ bool acceptsCurrentBundle(const morlan::LegalAcceptance& legal, const morlan::Le
     return true;
 }
 
-std::string accessTokenOf(const RecordedCall& call)
+// Mails a new code of `kind` to `email` and keeps it in `codes`.
+void mailCode(AuthState& auth, std::map<std::string, std::string>& codes, const char* kind, const std::string& email,
+              const std::string& language)
 {
-    const auto header = call.header("authorization");
-    const std::string prefix = "Bearer ";
-    if (!header || header->compare(0, prefix.size(), prefix) != 0)
-        return {};
-    return header->substr(prefix.size());
+    const std::string code = auth.nextCode();
+    codes[email] = code;
+    auth.mails.push_back(SentMail{kind, email, languageOf(language), code});
 }
 
 // An account made by an OAuth sign-in: verified, without a password.
@@ -184,16 +177,14 @@ grpc::ServerUnaryReactor* AuthService::Register(grpc::CallbackServerContext* ctx
             if (!in.has_legal() || !acceptsCurrentBundle(in.legal(), state.get<LegalState>(lock).bundle))
                 return badRequest("21010", "The current terms must be accepted", "Необходимо принять текущие условия");
             if (findByEmail(accounts, email))
-                return appError(grpc::StatusCode::ALREADY_EXISTS, 409, "21001", "The e-mail address is taken",
-                                "Адрес e-mail уже занят");
+                return appErrorStatus(grpc::StatusCode::ALREADY_EXISTS, 409, "21001", "The e-mail address is taken",
+                                      "Адрес e-mail уже занят");
 
             const std::string id = accounts.add(email, in.name(), in.password());
             morlan::User& user = accounts.find(id)->user;
             user.set_vemail(false);
             user.clear_vemailat();
-            const std::string code = auth.nextCode();
-            auth.verificationCodes[email] = code;
-            auth.mails.push_back(SentMail{"verification", email, languageOf(in.language()), code});
+            mailCode(auth, auth.verificationCodes, "verification", email, in.language());
             out.set_id(id);
             return grpc::Status::OK;
         });
@@ -270,11 +261,8 @@ grpc::ServerUnaryReactor* AuthService::ResendVerificationEmail(grpc::CallbackSer
                             const std::string email = normalizeEmail(in.email());
                             const UserAccount* account = findByEmail(state.get<UserAccounts>(lock), email);
                             // Nothing tells a caller whether an address is registered.
-                            if (account && !account->user.vemail()) {
-                                const std::string code = auth.nextCode();
-                                auth.verificationCodes[email] = code;
-                                auth.mails.push_back(SentMail{"verification", email, languageOf(in.language()), code});
-                            }
+                            if (account && !account->user.vemail())
+                                mailCode(auth, auth.verificationCodes, "verification", email, in.language());
                             out.set_message("Sent");
                             return grpc::Status::OK;
                         });
@@ -291,12 +279,8 @@ grpc::ServerUnaryReactor* AuthService::RequestPasswordReset(grpc::CallbackServer
                             auto lock = state.lock();
                             auto& auth = state.get<AuthState>(lock);
                             const std::string email = normalizeEmail(in.email());
-                            if (findByEmail(state.get<UserAccounts>(lock), email)) {
-                                const std::string code = auth.nextCode();
-                                auth.resetCodes[email] = code;
-                                auth.mails.push_back(
-                                    SentMail{"password_reset", email, languageOf(in.language()), code});
-                            }
+                            if (findByEmail(state.get<UserAccounts>(lock), email))
+                                mailCode(auth, auth.resetCodes, "password_reset", email, in.language());
                             out.set_message("Sent");
                             return grpc::Status::OK;
                         });
@@ -307,17 +291,15 @@ grpc::ServerUnaryReactor* AuthService::Logout(grpc::CallbackServerContext* ctx, 
 {
     return m_host.serve(ctx, "/morlan.AuthService/Logout", request, response,
                         [this](const morlan::LogoutRequest&, morlan::MessageResponse& out, const RecordedCall& call) {
-                            ServiceState& state = m_host.state();
-                            std::string userId;
-                            if (grpc::Status s = authenticate(state, call, &userId); !s.ok())
-                                return s;
-                            const std::string token = accessTokenOf(call);
-                            state.with<AuthState>([&](AuthState& auth) {
-                                std::erase_if(auth.sessionsByRefreshToken,
-                                              [&](const auto& e) { return e.second.accessToken == token; });
+                            return asSignedIn(m_host.state(), call, [&](const std::string&) {
+                                const std::string token = bearerToken(call);
+                                m_host.state().with<AuthState>([&](AuthState& auth) {
+                                    std::erase_if(auth.sessionsByRefreshToken,
+                                                  [&](const auto& e) { return e.second.accessToken == token; });
+                                });
+                                out.set_message("Signed out");
+                                return grpc::Status::OK;
                             });
-                            out.set_message("Signed out");
-                            return grpc::Status::OK;
                         });
 }
 
@@ -327,14 +309,13 @@ grpc::ServerUnaryReactor* AuthService::LogoutWs(grpc::CallbackServerContext* ctx
 {
     return m_host.serve(ctx, "/morlan.AuthService/LogoutWs", request, response,
                         [this](const morlan::LogoutWsRequest&, morlan::MessageResponse& out, const RecordedCall& call) {
-                            ServiceState& state = m_host.state();
-                            std::string userId;
-                            if (grpc::Status s = authenticate(state, call, &userId); !s.ok())
-                                return s;
-                            const std::string token = accessTokenOf(call);
-                            state.with<AuthState>([&](AuthState& auth) { auth.endedWorkspaceTokens.push_back(token); });
-                            out.set_message("Workspace session ended");
-                            return grpc::Status::OK;
+                            return asSignedIn(m_host.state(), call, [&](const std::string&) {
+                                const std::string token = bearerToken(call);
+                                m_host.state().with<AuthState>(
+                                    [&](AuthState& auth) { auth.endedWorkspaceTokens.push_back(token); });
+                                out.set_message("Workspace session ended");
+                                return grpc::Status::OK;
+                            });
                         });
 }
 
@@ -345,16 +326,14 @@ grpc::ServerUnaryReactor* AuthService::ValidAccessToken(grpc::CallbackServerCont
     return m_host.serve(ctx, "/morlan.AuthService/ValidAccessToken", request, response,
                         [this](const morlan::ValidAccessTokenRequest&, morlan::ValidTokenResponse& out,
                                const RecordedCall& call) {
-                            ServiceState& state = m_host.state();
-                            std::string userId;
-                            if (grpc::Status s = authenticate(state, call, &userId); !s.ok())
-                                return s;
-                            const bool ok = state.with<UserAccounts>([&](UserAccounts& accounts) {
-                                const UserAccount* account = accounts.find(userId);
-                                return account && !account->user.blocked();
+                            return asSignedIn(m_host.state(), call, [&](const std::string& userId) {
+                                const bool ok = m_host.state().with<UserAccounts>([&](UserAccounts& accounts) {
+                                    const UserAccount* account = accounts.find(userId);
+                                    return account && !account->user.blocked();
+                                });
+                                out.set_ok(ok);
+                                return grpc::Status::OK;
                             });
-                            out.set_ok(ok);
-                            return grpc::Status::OK;
                         });
 }
 
@@ -397,8 +376,8 @@ grpc::ServerUnaryReactor* AuthService::OAuthComplete(grpc::CallbackServerContext
                 // The legal step of a sign-in that made no account yet.
                 auto pending = auth.oauthPending.find(in.pendingid());
                 if (pending == auth.oauthPending.end() || pending->second.first != in.provider())
-                    return appError(grpc::StatusCode::NOT_FOUND, 404, "21033", "The sign-in has expired",
-                                    "Вход устарел, начните заново");
+                    return appErrorStatus(grpc::StatusCode::NOT_FOUND, 404, "21033", "The sign-in has expired",
+                                          "Вход устарел, начните заново");
                 if (!in.has_legal() || !acceptsCurrentBundle(in.legal(), bundle))
                     return badRequest("21010", "The current terms must be accepted",
                                       "Необходимо принять текущие условия");

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "hosted_service.h"
+
 #include "auth.grpc.pb.h"
 
 namespace testservice {
 
-class ServiceHost;
 class ServiceState;
 
 // AuthService: accounts with passwords (UserAccounts), token pairs with
 // expiry and rotation of the refresh token, e-mail verification and
 // password-reset codes (AuthState.mails), OAuth against faked providers.
-class AuthService final : public morlan::AuthService::CallbackService {
+class AuthService final : public HostedService<morlan::AuthService::CallbackService> {
 public:
-    explicit AuthService(ServiceHost& host)
-        : m_host(host)
-    {
-    }
+    using HostedService::HostedService;
 
     grpc::ServerUnaryReactor* Login(grpc::CallbackServerContext* ctx, const morlan::LoginRequest* request,
                                     morlan::TokenPairResponse* response) override;
@@ -44,9 +42,6 @@ public:
     grpc::ServerUnaryReactor* OAuthComplete(grpc::CallbackServerContext* ctx,
                                             const morlan::OAuthCompleteRequest* request,
                                             morlan::OAuthCompleteResponse* response) override;
-
-private:
-    ServiceHost& m_host;
 };
 
 // Opens a session for the user: a new token pair, remembered so that its

@@ -188,15 +188,23 @@ std::string issueRefreshToken(ServiceState& state, const std::string& userId, st
     return issueToken(state, userId, "refresh", ttl);
 }
 
-grpc::Status authenticate(ServiceState& state, const RecordedCall& call, std::string* userId)
+std::string bearerToken(const RecordedCall& call)
 {
     const auto header = call.header("authorization");
     const std::string prefix = "Bearer ";
-    if (!header || header->compare(0, prefix.size(), prefix) != 0 || header->size() == prefix.size())
+    if (!header || header->compare(0, prefix.size(), prefix) != 0)
+        return {};
+    return header->substr(prefix.size());
+}
+
+grpc::Status authenticate(ServiceState& state, const RecordedCall& call, std::string* userId)
+{
+    const std::string token = bearerToken(call);
+    if (token.empty())
         return unauthenticated("20000", "missing access token", "Authorization required", "Необходима авторизация");
 
     const std::string key = state.with<TokenKeys>([](TokenKeys& k) { return k.secret; });
-    const auto claims = JwtHelper(key).verify(header->substr(prefix.size()));
+    const auto claims = JwtHelper(key).verify(token);
     if (!claims || claims->type != "access" || claims->subject.empty())
         return unauthenticated("20000", "invalid access token", "Invalid session", "Сессия недействительна");
     if (claims->expiresAt <= nowSeconds())

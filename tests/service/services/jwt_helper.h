@@ -61,4 +61,19 @@ std::string issueRefreshToken(ServiceState& state, const std::string& userId,
 // ErrorInfo: 20000 for a missing or invalid token, 20003 for an expired one.
 grpc::Status authenticate(ServiceState& state, const RecordedCall& call, std::string* userId);
 
+// The token of the call's "authorization: Bearer <token>"; empty where the
+// call carries none.
+std::string bearerToken(const RecordedCall& call);
+
+// Runs `body(userId)` for the user whose access token the call carries;
+// otherwise answers the failed status of authenticate().
+template <typename Body>
+grpc::Status asSignedIn(ServiceState& state, const RecordedCall& call, Body body)
+{
+    std::string userId;
+    if (grpc::Status auth = authenticate(state, call, &userId); !auth.ok())
+        return auth;
+    return body(userId);
+}
+
 } // namespace testservice

@@ -52,14 +52,13 @@ std::string imageType(const std::string& data)
 template <typename Body>
 grpc::Status withOwnAccount(ServiceState& state, const RecordedCall& call, Body body)
 {
-    std::string userId;
-    if (grpc::Status auth = authenticate(state, call, &userId); !auth.ok())
-        return auth;
-    auto lock = state.lock();
-    UserAccount* account = state.get<UserAccounts>(lock).find(userId);
-    if (!account)
-        return userNotFound();
-    return body(*account, lock);
+    return asSignedIn(state, call, [&](const std::string& userId) {
+        auto lock = state.lock();
+        UserAccount* account = state.get<UserAccounts>(lock).find(userId);
+        if (!account)
+            return userNotFound();
+        return body(*account, lock);
+    });
 }
 
 void touch(morlan::User& user)
