@@ -27,10 +27,15 @@ class ServiceUserFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         service.start();
-        base = std::make_shared<GrpcApiClient>(GrpcChannelFactory::create(
-            QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
+        connectBase();
         userId = service.state().with<testservice::UserAccounts>(
             [](testservice::UserAccounts &a) { return a.add("ann@example.test", "Ann", "password1", 4); });
+    }
+
+    // A new "baseClient" over the running service (after a restart of it).
+    void connectBase() {
+        base = std::make_shared<GrpcApiClient>(GrpcChannelFactory::create(
+            QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
     }
 
     // Fresh token managers over `storage`, as after a restart of the program.

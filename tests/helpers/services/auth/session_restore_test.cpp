@@ -2,23 +2,10 @@
 // at start-up, the session's services, the ways out of a session, and the
 // periodic token check.
 
+#include "data/repositories/repository_fixture.h"
+
 #include "core/token_storage.h"
-#include "core/token_storage_in_memory.h"
 #include "data/grpc/api_exception_from_grpc.h"
-#include "data/grpc/grpc_channel_factory.h"
-#include "data/grpc_api_client.h"
-#include "data/models/token_pair_mappers.h"
-#include "data/refreshing_api_client.h"
-#include "data/repositories/auth_repository_impl.h"
-#include "data/repositories/info_repository_impl.h"
-#include "data/repositories/user_repository_impl.h"
-#include "data/tokens/auth_token_manager.h"
-#include "data/tokens/ws_token_manager.h"
-#include "domain/usecases/auth_use_cases.h"
-#include "domain/usecases/info_use_cases.h"
-#include "domain/usecases/user_use_cases.h"
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/avatar_cache.h"
 #include "helpers/services/auth/session_check_service.h"
 #include "helpers/services/auth/workspace_session_service.h"
 #include "helpers/services/issues/admin_issues_badge_service.h"
@@ -28,10 +15,7 @@
 #include "helpers/services/system_info_service.h"
 
 #include "app_error.h"
-#include "auth_service.h"
 #include "avatar_files_state.h"
-#include "test_service.h"
-#include "user_service_state.h"
 
 #include "support/coro.h"
 
@@ -62,25 +46,26 @@ QCoro::Task<void> pause(int ms)
     co_await timer;
 }
 
-class SessionRestoreTest : public ::testing::Test {
+// The client over the test service as the data tests build it; a fresh
+// build() is what a new start of the program finds: the saved pair only in
+// the credential store. Expiries go on to the session service.
+class SessionRestoreTest : public RepositoryFixture {
 protected:
     void SetUp() override
     {
-        service.start();
         ASSERT_TRUE(prefs.isValid());
         runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
-        base = std::make_shared<GrpcApiClient>(GrpcChannelFactory::create(
-            QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
-        build();
+        handToAuthService = true;
+        RepositoryFixture::SetUp();
 
         auth.clearSession();
         auth.setRegistry({
             .ensureBuilt = {},
-            .authUseCases = [this] { return authUseCases; },
-            .infoUseCases = [this] { return infoUseCases; },
-            .userUseCases = [this] { return userUseCases; },
+            .authUseCases = [this] { return RepositoryFixture::auth; },
+            .infoUseCases = [this] { return info; },
+            .userUseCases = [this] { return user; },
         });
-        auth.setEndSessionAction([this]() { return authUseCases->logout(); });
+        auth.setEndSessionAction([this]() { return RepositoryFixture::auth->logout(); });
         auth.setSessionExpiredPresenter([this]() -> QCoro::Task<void> {
             events << QStringLiteral("dialog shown");
             co_await pause(20);
@@ -107,32 +92,6 @@ protected:
         auth.clearSession();
         runSync(LocalStorage::flush());
         LocalStorage::close();
-    }
-
-    // Everything above "baseClient", as a fresh start of the program finds
-    // it: the saved pair only in the credential store.
-    void build()
-    {
-        tokens = std::make_shared<AuthTokenManager>(storage);
-        wsTokens = std::make_shared<WsTokenManager>(*tokens);
-        auto onExpired = [](bool silent) { return AuthService::instance().handleSessionExpired(silent); };
-        authorized = std::make_shared<RefreshingApiClient>(
-            base,
-            [this]() -> std::optional<TokenPairModel> {
-                return tokens->cached() ? std::optional(toModel(*tokens->cached())) : std::nullopt;
-            },
-            [this](TokenPairModel pair) { return tokens->save(toDomain(pair)); },
-            [this]() { return clearBoth(); }, onExpired, [this]() { return wsTokens->cachedModel(); });
-        authUseCases = std::make_shared<AuthUseCases>(std::make_shared<AuthRepositoryImpl>(base, tokens, onExpired));
-        infoUseCases = std::make_shared<InfoUseCases>(std::make_shared<InfoRepositoryImpl>(base));
-        userUseCases = std::make_shared<UserUseCases>(
-            std::make_shared<UserRepositoryImpl>(authorized, tokens, std::make_shared<AvatarCache>(avatarDir.path())));
-    }
-
-    QCoro::Task<void> clearBoth()
-    {
-        co_await tokens->clear();
-        wsTokens->clear();
     }
 
     std::string addAccount(std::int64_t acl, const std::string& email = "ann@example.test")
@@ -164,18 +123,10 @@ protected:
             || AdminIssuesBadgeService::instance().isRunning();
     }
 
+    // The session service under test; the fixture's own `auth` (the use
+    // cases) is reached as RepositoryFixture::auth.
     AuthService& auth = AuthService::instance();
-    testservice::TestService service;
     QTemporaryDir prefs;
-    QTemporaryDir avatarDir;
-    std::shared_ptr<GrpcApiClient> base;
-    std::shared_ptr<InMemoryTokenStorage> storage = std::make_shared<InMemoryTokenStorage>();
-    std::shared_ptr<AuthTokenManager> tokens;
-    std::shared_ptr<WsTokenManager> wsTokens;
-    std::shared_ptr<RefreshingApiClient> authorized;
-    std::shared_ptr<AuthUseCases> authUseCases;
-    std::shared_ptr<InfoUseCases> infoUseCases;
-    std::shared_ptr<UserUseCases> userUseCases;
     QStringList events; // dialog and navigation, in order
 };
 
@@ -235,8 +186,7 @@ TEST_F(SessionRestoreTest, WithoutASessionNobodyIsSignedIn)
         SCOPED_TRACE(c.name);
         if (!service.isRunning()) {
             service.start();
-            base = std::make_shared<GrpcApiClient>(GrpcChannelFactory::create(
-                QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
+            connectBase();
         }
         TokenPair pair = savedSession(id);
         if (c.garbagePair) {
