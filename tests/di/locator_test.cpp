@@ -11,38 +11,11 @@
 #include "test_service.h"
 
 #include "support/coro.h"
+#include "support/stack_navigator.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A navigator that only keeps its page stack.
-class StackNavigator : public NavigationService {
-public:
-    QStringList stack;
-    bool pushNamed(const QString& route, const QVariant&) override
-    {
-        stack << route;
-        return true;
-    }
-    bool replaceNamed(const QString& route, const QVariant&) override
-    {
-        stack.last() = route;
-        return true;
-    }
-    bool replaceAllNamed(const QString& route, const QVariant&) override
-    {
-        stack = {route};
-        return true;
-    }
-    bool pop() override { return false; }
-    bool canPop() const override { return false; }
-    QString currentRoute() const override { return stack.value(stack.size() - 1); }
-    QVariant currentArguments() const override { return {}; }
-    QStringList routeStack() const override { return stack; }
-};
-
-} // namespace
+using morlan::test::StackNavigator;
 
 // The registry is process-wide: these tests share one, in this order.
 TEST(Locator, RegistersLazilyAndASecondCallChangesNothing)

@@ -10,46 +10,19 @@
 #include "helpers/services/system_info_service.h"
 
 #include "support/coro.h"
+#include "support/stack_navigator.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using morlan::test::runSync;
+using morlan::test::StackNavigator;
 
 namespace {
 
 constexpr qint64 kRoot = 1LL << 1;
 constexpr qint64 kUser = 1LL << 3;
-
-// A navigator that only keeps its page stack.
-class FakeNavigator : public NavigationService {
-public:
-    QStringList stack;
-    int replacements = 0;
-
-    bool pushNamed(const QString& route, const QVariant&) override
-    {
-        stack << route;
-        return true;
-    }
-    bool replaceNamed(const QString& route, const QVariant&) override
-    {
-        stack.last() = route;
-        return true;
-    }
-    bool replaceAllNamed(const QString& route, const QVariant&) override
-    {
-        stack = {route};
-        ++replacements;
-        return true;
-    }
-    bool pop() override { return false; }
-    bool canPop() const override { return false; }
-    QString currentRoute() const override { return stack.isEmpty() ? QString() : stack.last(); }
-    QVariant currentArguments() const override { return {}; }
-    QStringList routeStack() const override { return stack; }
-};
 
 class PostAuthNavigatorTest : public ::testing::Test {
 protected:
@@ -82,7 +55,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    FakeNavigator nav;
+    StackNavigator nav;
     PostAuthNavigator& navigator = PostAuthNavigator::instance();
 };
 
