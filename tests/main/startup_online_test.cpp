@@ -7,6 +7,8 @@
 
 #include "support/coro.h"
 
+#include "shell_run.h"
+
 #include <gtest/gtest.h>
 
 // In an executable of its own: the service client is built once per
@@ -20,11 +22,9 @@ TEST(Startup, ReachableServiceCachesTheLegalBundle)
     setServiceEndpoint({QString::fromStdString(service.address()), QString::fromStdString(service.caFile())});
     LegalBundleCache::instance().setBundle(std::nullopt);
 
-    int argc = 1;
-    char arg0[] = "morlan_client";
-    char* argv[] = {arg0, nullptr};
-    ShellStartup startup(argc, argv);
-    EXPECT_TRUE(morlan::test::runSync(startup.run({"morlan_client"})));
+    ShellRun shell;
+    EXPECT_TRUE(shell.run());
+    ShellStartup& startup = shell.startup;
     ASSERT_NE(startup.root(), nullptr);
     EXPECT_FALSE(AuthService::instance().isSignedIn());
     EXPECT_TRUE(service.recorder().last("/morlan.LegalService/GetCurrentBundle").has_value());

@@ -10,6 +10,8 @@
 
 #include "support/coro.h"
 
+#include "shell_run.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTest>
@@ -100,11 +102,9 @@ TEST(Startup, UnreachableServiceStillShowsTheRootSignedOut)
     service.stop(); // nothing listens on that port any more
     setServiceEndpoint({QString::fromStdString(service.address()), ca});
 
-    int argc = 1;
-    char arg0[] = "morlan_client";
-    char* argv[] = {arg0, nullptr};
-    ShellStartup startup(argc, argv);
-    EXPECT_TRUE(morlan::test::runSync(startup.run({"morlan_client"})));
+    ShellRun shell;
+    EXPECT_TRUE(shell.run());
+    ShellStartup& startup = shell.startup;
     ASSERT_NE(startup.root(), nullptr);
     EXPECT_TRUE(startup.root()->isVisible());
     EXPECT_FALSE(AuthService::instance().isSignedIn());
