@@ -67,6 +67,53 @@ QWidget* scrim(QWidget* parent, std::function<void()> onTap)
     return s;
 }
 
+// The frame's scroll view around `child`, which takes its minimum height
+// before it is placed: no frame, no horizontal scrolling, and no fill of
+// its own or of the child's, so the page shows through.
+QScrollArea* contentScroll(QWidget* parent, QWidget* child)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("ContentScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setWidget(child);
+    child->setAutoFillBackground(false);
+    return scroll;
+}
+
+// Shows a drawer over its scrim; false where the arrangement has none.
+bool showDrawer(QWidget* drawer, QWidget* drawerScrim)
+{
+    if (!drawer) {
+        return false;
+    }
+    drawerScrim->show();
+    drawer->show();
+    return true;
+}
+
+void hideDrawer(QWidget* drawer, QWidget* drawerScrim)
+{
+    if (drawer) {
+        drawer->hide();
+    }
+    if (drawerScrim) {
+        drawerScrim->hide();
+    }
+}
+
+// Keeps an open drawer and its scrim above the rest.
+void raiseOpenDrawer(QWidget* drawer, QWidget* drawerScrim)
+{
+    if (drawerScrim && drawerScrim->isVisible()) {
+        drawerScrim->raise();
+        drawer->raise();
+    }
+}
+
 } // namespace
 
 Layout::Layout(QWidget* child, QWidget* floatingActionButton, bool scrollable, QWidget* parent)
@@ -195,18 +242,9 @@ void Layout::buildWide()
     _footer = new LegalFooter(_arrangement);
     col->addWidget(_footer);
 
-    _scroll = new QScrollArea(_contentArea);
-    _scroll->setObjectName(QStringLiteral("ContentScroll"));
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setVerticalScrollBarPolicy(_scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     _child->setMinimumHeight(0);
-    _scroll->setWidget(_child);
-    // The scroll view fills its widget's background; the page shows through.
-    _child->setAutoFillBackground(false);
+    _scroll = contentScroll(_contentArea, _child);
+    _scroll->setVerticalScrollBarPolicy(_scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     _topBar = new TopBar(_contentArea);
     if (_fab) {
         _fab->setParent(_contentArea);
@@ -327,20 +365,11 @@ void Layout::buildNarrow()
     bar->addWidget(_accountMenu);
     col->addWidget(_appBar);
 
-    _scroll = new QScrollArea(_arrangement);
-    _scroll->setObjectName(QStringLiteral("ContentScroll"));
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     // Content that scrolls by itself takes its natural height in landscape
     // (the whole page scrolls) and fills the viewport in portrait.
     const bool landscape = width() >= height();
     _child->setMinimumHeight(!_scrollable && landscape ? std::max(0, _child->sizeHint().height()) : 0);
-    _scroll->setWidget(_child);
-    // The scroll view fills its widget's background; the page shows through.
-    _child->setAutoFillBackground(false);
+    _scroll = contentScroll(_arrangement, _child);
     col->addWidget(_scroll, 1);
     if (_fab) {
         _fab->setParent(_scroll);
@@ -436,14 +465,8 @@ void Layout::placeOverlays()
     if (_drawer) {
         _drawer->setGeometry(0, 0, kDrawerWidth, height());
     }
-    if (_endScrim && _endScrim->isVisible()) {
-        _endScrim->raise();
-        _rightBar->raise();
-    }
-    if (_drawerScrim && _drawerScrim->isVisible()) {
-        _drawerScrim->raise();
-        _drawer->raise();
-    }
+    raiseOpenDrawer(_rightBar, _endScrim);
+    raiseOpenDrawer(_drawer, _drawerScrim);
 }
 
 bool Layout::isEndDrawerOpen() const
@@ -453,22 +476,14 @@ bool Layout::isEndDrawerOpen() const
 
 void Layout::openEndDrawer()
 {
-    if (!_rightBar) {
-        return;
+    if (showDrawer(_rightBar, _endScrim)) {
+        placeOverlays();
     }
-    _endScrim->show();
-    _rightBar->show();
-    placeOverlays();
 }
 
 void Layout::closeEndDrawer()
 {
-    if (_rightBar) {
-        _rightBar->hide();
-    }
-    if (_endScrim) {
-        _endScrim->hide();
-    }
+    hideDrawer(_rightBar, _endScrim);
 }
 
 bool Layout::isDrawerOpen() const
@@ -478,22 +493,14 @@ bool Layout::isDrawerOpen() const
 
 void Layout::openDrawer()
 {
-    if (!_drawer) {
-        return;
+    if (showDrawer(_drawer, _drawerScrim)) {
+        placeOverlays();
     }
-    _drawerScrim->show();
-    _drawer->show();
-    placeOverlays();
 }
 
 void Layout::closeDrawer()
 {
-    if (_drawer) {
-        _drawer->hide();
-    }
-    if (_drawerScrim) {
-        _drawerScrim->hide();
-    }
+    hideDrawer(_drawer, _drawerScrim);
 }
 
 bool Layout::eventFilter(QObject* watched, QEvent* event)
