@@ -69,15 +69,8 @@ AccountMenu::AccountMenu(QWidget* window, const QPoint& at, Actions actions)
     auto* col = new QVBoxLayout(_panel);
     col->setContentsMargins(0, 6, 0, 0);
     col->setSpacing(0);
-    addEntry(0xE19F, QStringLiteral("profile_label"), false, _actions.profile);
-    addEntry(0xE5BD, QStringLiteral("tech_support"), false, _actions.techSupport);
-    addEntry(0xE117, QStringLiteral("issue_my_list"), false, _actions.myIssues);
-    addEntry(0xE0F9, QStringLiteral("about_program"), false, _actions.about);
-    auto* line = new QWidget(_panel);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(FrameColors::border().name()));
-    col->addWidget(line);
-    addEntry(0xE10E, QStringLiteral("log_out"), true, _actions.logout);
+    addEntries(_panel, col, _actions, {.height = 44, .margin = 14, .spacing = 10, .iconSize = 16},
+               [this] { dismiss(); });
     auto* version = new QLabel(QStringLiteral("v") + AppConfig::appVersion(), _panel);
     version->setFixedHeight(22);
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -89,38 +82,51 @@ AccountMenu::AccountMenu(QWidget* window, const QPoint& at, Actions actions)
     col->addWidget(version);
 }
 
-void AccountMenu::addEntry(char32_t icon, const QString& key, bool danger, std::function<void()> action)
+void AccountMenu::addEntries(QWidget* panel, QVBoxLayout* column, const Actions& actions, EntryMetrics metrics,
+                             std::function<void()> close)
 {
-    auto* button = new QPushButton(_panel);
-    button->setObjectName(QStringLiteral("AccountMenuEntry:") + key);
-    button->setFixedHeight(44);
-    button->setCursor(Qt::PointingHandCursor);
-    auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(14, 0, 14, 0);
-    row->setSpacing(10);
-    const QColor color = danger ? QColor(0xFFDC3545) : QColor();
-    auto* glyph = new QLabel(FrameIcons::glyph(icon), button);
-    glyph->setFont(FrameIcons::font(16));
-    auto* text = new QLabel(ShellText::tr(key), button);
-    QFont tf = text->font();
-    tf.setWeight(QFont::DemiBold);
-    text->setFont(tf);
-    if (danger) {
-        const QString style = QStringLiteral("color: %1;").arg(color.name());
-        glyph->setStyleSheet(style);
-        text->setStyleSheet(style);
-    }
-    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(glyph);
-    row->addWidget(text, 1);
-    qobject_cast<QVBoxLayout*>(_panel->layout())->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
-        dismiss();
-        if (action) {
-            action();
+    auto add = [&](char32_t icon, const QString& key, bool danger, std::function<void()> action) {
+        auto* button = new QPushButton(panel);
+        button->setObjectName(QStringLiteral("AccountMenuEntry:") + key);
+        button->setFixedHeight(metrics.height);
+        button->setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(metrics.margin, 0, metrics.margin, 0);
+        row->setSpacing(metrics.spacing);
+        auto* glyph = new QLabel(FrameIcons::glyph(icon), button);
+        glyph->setFont(FrameIcons::font(metrics.iconSize));
+        auto* text = new QLabel(ShellText::tr(key), button);
+        QFont tf = text->font();
+        tf.setWeight(QFont::DemiBold);
+        text->setFont(tf);
+        if (danger) {
+            const QString style = QStringLiteral("color: %1;").arg(QColor(0xFFDC3545).name());
+            glyph->setStyleSheet(style);
+            text->setStyleSheet(style);
         }
-    });
+        glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(glyph);
+        row->addWidget(text, 1);
+        column->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, panel, [close, action = std::move(action)] {
+            if (close) {
+                close();
+            }
+            if (action) {
+                action();
+            }
+        });
+    };
+    add(0xE19F, QStringLiteral("profile_label"), false, actions.profile);
+    add(0xE5BD, QStringLiteral("tech_support"), false, actions.techSupport);
+    add(0xE117, QStringLiteral("issue_my_list"), false, actions.myIssues);
+    add(0xE0F9, QStringLiteral("about_program"), false, actions.about);
+    auto* line = new QWidget(panel);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(FrameColors::border().name()));
+    column->addWidget(line);
+    add(0xE10E, QStringLiteral("log_out"), true, actions.logout);
 }
 
 void AccountMenu::dismiss()

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 // The top bar's account menu: a transparent layer over the whole window
 // (a tap on it closes the menu) holding the menu at its place, 240 by 249,
 // with five entries and the client version. It lives while it is shown;
@@ -20,6 +22,21 @@ public:
         std::function<void()> logout;
     };
 
+    // The size of one entry: its height, the room on its sides, the gap
+    // between icon and text, and the icon's size.
+    struct EntryMetrics {
+        int height;
+        int margin;
+        int spacing;
+        int iconSize;
+    };
+
+    // Adds the account entries to `column` of `panel`: profile, support,
+    // my issues, about, a line, and signing out. A tap calls `close`, then
+    // the entry's action.
+    static void addEntries(QWidget* panel, QVBoxLayout* column, const Actions& actions, EntryMetrics metrics,
+                           std::function<void()> close);
+
     // Opens the menu below `button` in its window's overlay; nullptr when
     // the button or the window has no size yet.
     static AccountMenu* open(QWidget* button, Actions actions);
@@ -33,7 +50,6 @@ protected:
 
 private:
     AccountMenu(QWidget* window, const QPoint& at, Actions actions);
-    void addEntry(char32_t icon, const QString& key, bool danger, std::function<void()> action);
 
     QWidget* _panel = nullptr;
     Actions _actions;

@@ -5,12 +5,10 @@
 #include "controller/layout/top_bar_actions_controller.h"
 #include "helpers/services/localizations/language.h"
 #include "helpers/theme/theme_customizer.h"
-#include "view/app/shell_text.h"
 #include "view/apps/support/notifications_bell_button.h"
 #include "view/layouts/avatar_circle.h"
 #include "view/layouts/frame_actions.h"
 #include "view/layouts/frame_colors.h"
-#include "view/layouts/frame_icons.h"
 #include "view/layouts/glyph_button.h"
 #include "view/layouts/language_selector.h"
 #include "view/layouts/left_bar.h"
@@ -27,7 +25,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -398,49 +395,13 @@ QWidget* Layout::buildAccountMenuContent()
     auto* col = new QVBoxLayout(menu);
     col->setContentsMargins(4, 4, 4, 4);
     col->setSpacing(0);
-    const AccountMenu::Actions actions = FrameActions::accountActions(this);
     QPointer<Layout> self(this);
-    auto add = [&](char32_t icon, const QString& key, bool danger, std::function<void()> act) {
-        auto* b = new QPushButton(menu);
-        b->setObjectName(QStringLiteral("AccountMenuEntry:") + key);
-        b->setFixedHeight(36);
-        b->setCursor(Qt::PointingHandCursor);
-        auto* h = new QHBoxLayout(b);
-        h->setContentsMargins(8, 0, 8, 0);
-        h->setSpacing(8);
-        auto* i = new QLabel(FrameIcons::glyph(icon), b);
-        i->setFont(FrameIcons::font(14));
-        auto* t = new QLabel(ShellText::tr(key), b);
-        QFont f = t->font();
-        f.setWeight(QFont::DemiBold);
-        t->setFont(f);
-        if (danger) {
-            i->setStyleSheet(QStringLiteral("color: #DC3545;"));
-            t->setStyleSheet(QStringLiteral("color: #DC3545;"));
-        }
-        i->setAttribute(Qt::WA_TransparentForMouseEvents);
-        t->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(i);
-        h->addWidget(t, 1);
-        col->addWidget(b);
-        connect(b, &QPushButton::clicked, menu, [self, act] {
-            if (self && self->_closeAccount) {
-                self->_closeAccount();
-            }
-            if (act) {
-                act();
-            }
-        });
-    };
-    add(0xE19F, QStringLiteral("profile_label"), false, actions.profile);
-    add(0xE5BD, QStringLiteral("tech_support"), false, actions.techSupport);
-    add(0xE117, QStringLiteral("issue_my_list"), false, actions.myIssues);
-    add(0xE0F9, QStringLiteral("about_program"), false, actions.about);
-    auto* line = new QWidget(menu);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(FrameColors::border().name()));
-    col->addWidget(line);
-    add(0xE10E, QStringLiteral("log_out"), true, actions.logout);
+    AccountMenu::addEntries(menu, col, FrameActions::accountActions(this),
+                            {.height = 36, .margin = 8, .spacing = 8, .iconSize = 14}, [self] {
+                                if (self && self->_closeAccount) {
+                                    self->_closeAccount();
+                                }
+                            });
     return menu;
 }
 
