@@ -6,8 +6,12 @@
 #include "helpers/theme/theme_customizer.h"
 #include "routes/route_names.h"
 #include "view/app/shell_async.h"
+#include "view/apps/support/notifications_bell_button.h"
 #include "view/layouts/about_program_modal.h"
+#include "view/layouts/language_selector.h"
+#include "view/layouts/notifications_menu_panel.h"
 #include "view/layouts/shell_navigation.h"
+#include "widgets/custom_popup_menu.h"
 
 namespace FrameActions {
 
@@ -63,6 +67,55 @@ AccountMenu::Actions accountActions(QWidget* context)
         });
     };
     return a;
+}
+
+CustomPopupMenu* languageMenu(QWidget* flag, int width, int inset, MenuPlace place, std::function<void()> rebuild,
+                              QWidget* parent)
+{
+    QPointer<QWidget> owner(place.owner);
+    std::function<void()>* close = place.close;
+    auto* menu = new CustomPopupMenu(
+        flag, {},
+        [owner, close, width, inset, rebuild]() -> QWidget* {
+            return new LanguageSelector(width, inset, [owner, close, rebuild](const Language& lang) {
+                if (!owner) {
+                    return;
+                }
+                if (*close) {
+                    (*close)();
+                }
+                changeLanguage(lang, owner, [owner, rebuild] {
+                    if (owner) {
+                        rebuild();
+                    }
+                });
+            });
+        },
+        CustomPopupMenuPlacement::bottom, place.horizontalOffset, place.verticalOffset,
+        [close](std::function<void()> closeMenu) { *close = closeMenu; }, parent);
+    menu->setObjectName(QStringLiteral("LanguageMenu"));
+    return menu;
+}
+
+CustomPopupMenu* notificationsMenu(int bellSize, MenuPlace place, QWidget* parent)
+{
+    QPointer<QWidget> owner(place.owner);
+    std::function<void()>* close = place.close;
+    auto* bell = new NotificationsBellButton(bellSize, parent);
+    bell->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* menu = new CustomPopupMenu(
+        bell, [](bool) {},
+        [owner, close]() -> QWidget* {
+            return new NotificationsMenuPanel([owner, close] {
+                if (owner && *close) {
+                    (*close)();
+                }
+            });
+        },
+        CustomPopupMenuPlacement::bottom, place.horizontalOffset, place.verticalOffset,
+        [close](std::function<void()> closeMenu) { *close = closeMenu; }, parent);
+    menu->setObjectName(QStringLiteral("NotificationsMenu"));
+    return menu;
 }
 
 } // namespace FrameActions

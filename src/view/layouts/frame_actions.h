@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class CustomPopupMenu;
 class Language;
 class QWidget;
 
@@ -21,4 +22,22 @@ char32_t themeIcon();
 void changeLanguage(const Language& language, QWidget* context, std::function<void()> done);
 // The account menu's entries, opened from `context`.
 AccountMenu::Actions accountActions(QWidget* context);
+
+// Where a bar's popup menu opens below its button, and where the bar keeps
+// the menu's close function while `owner` lives.
+struct MenuPlace {
+    QWidget* owner;
+    double horizontalOffset;
+    double verticalOffset;
+    std::function<void()>* close;
+};
+
+// The language menu: `flag` opens a LanguageSelector `width` wide with
+// `inset`; a choice closes the menu, changes the language and then calls
+// `rebuild` while the owner lives.
+CustomPopupMenu* languageMenu(QWidget* flag, int width, int inset, MenuPlace place, std::function<void()> rebuild,
+                              QWidget* parent);
+// The notifications menu: a bell of `bellSize` opens the notifications panel,
+// which closes the menu when it asks to.
+CustomPopupMenu* notificationsMenu(int bellSize, MenuPlace place, QWidget* parent);
 } // namespace FrameActions

@@ -5,7 +5,6 @@
 #include "controller/layout/top_bar_actions_controller.h"
 #include "helpers/services/localizations/language.h"
 #include "helpers/theme/theme_customizer.h"
-#include "view/apps/support/notifications_bell_button.h"
 #include "view/layouts/avatar_circle.h"
 #include "view/layouts/frame_actions.h"
 #include "view/layouts/frame_colors.h"
@@ -13,7 +12,6 @@
 #include "view/layouts/language_selector.h"
 #include "view/layouts/left_bar.h"
 #include "view/layouts/legal_footer.h"
-#include "view/layouts/notifications_menu_panel.h"
 #include "view/layouts/right_bar.h"
 #include "view/layouts/svg_image.h"
 #include "view/layouts/top_bar.h"
@@ -314,42 +312,11 @@ void Layout::buildNarrow()
         l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(FrameColors::topBarForeground().name()));
         flag = l;
     }
-    _languageMenu = new CustomPopupMenu(
-        flag, {},
-        [self]() -> QWidget* {
-            return new LanguageSelector(125, 8, [self](const Language& lang) {
-                if (!self) {
-                    return;
-                }
-                if (self->_closeLanguage) {
-                    self->_closeLanguage();
-                }
-                FrameActions::changeLanguage(lang, self, [self] {
-                    if (self) {
-                        self->arrange(true);
-                    }
-                });
-            });
-        },
-        CustomPopupMenuPlacement::bottom, -36, 0, [this](std::function<void()> close) { _closeLanguage = close; },
-        _appBar);
-    _languageMenu->setObjectName(QStringLiteral("LanguageMenu"));
+    _languageMenu = FrameActions::languageMenu(flag, 125, 8, {this, -36, 0, &_closeLanguage}, [this] { arrange(true); },
+                                               _appBar);
     bar->addWidget(_languageMenu);
 
-    auto* bell = new NotificationsBellButton(18, _appBar);
-    bell->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _notificationsMenu = new CustomPopupMenu(
-        bell, [](bool) {},
-        [self]() -> QWidget* {
-            return new NotificationsMenuPanel([self] {
-                if (self && self->_closeNotifications) {
-                    self->_closeNotifications();
-                }
-            });
-        },
-        CustomPopupMenuPlacement::bottom, -210, 0,
-        [this](std::function<void()> close) { _closeNotifications = close; }, _appBar);
-    _notificationsMenu->setObjectName(QStringLiteral("NotificationsMenu"));
+    _notificationsMenu = FrameActions::notificationsMenu(18, {this, -210, 0, &_closeNotifications}, _appBar);
     bar->addWidget(_notificationsMenu);
 
     auto* avatar = new AvatarCircle(_appBar);

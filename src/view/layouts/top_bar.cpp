@@ -8,7 +8,6 @@
 #include "view/app/deployment_info.h"
 #include "view/app/shell_session.h"
 #include "view/app/shell_text.h"
-#include "view/apps/support/notifications_bell_button.h"
 #include "view/layouts/account_menu.h"
 #include "view/layouts/avatar_circle.h"
 #include "view/layouts/frame_actions.h"
@@ -16,7 +15,6 @@
 #include "view/layouts/frame_icons.h"
 #include "view/layouts/glyph_button.h"
 #include "view/layouts/language_selector.h"
-#include "view/layouts/notifications_menu_panel.h"
 #include "view/layouts/svg_image.h"
 #include "widgets/custom_popup_menu.h"
 #include "widgets/overlay_veil.h"
@@ -128,44 +126,12 @@ void TopBar::rebuild()
     _row->addWidget(_themeSwitch);
     _row->addSpacing(24);
 
-    QPointer<TopBar> self(this);
-    _languageMenu = new CustomPopupMenu(
-        flagButton(this), {},
-        [self]() -> QWidget* {
-            return new LanguageSelector(140, 16, [self](const Language& lang) {
-                if (!self) {
-                    return;
-                }
-                if (self->_closeLanguageMenu) {
-                    self->_closeLanguageMenu();
-                }
-                FrameActions::changeLanguage(lang, self, [self] {
-                    if (self) {
-                        self->rebuild();
-                    }
-                });
-            });
-        },
-        CustomPopupMenuPlacement::bottom, -36, 20, [this](std::function<void()> close) { _closeLanguageMenu = close; },
-        this);
-    _languageMenu->setObjectName(QStringLiteral("LanguageMenu"));
+    _languageMenu = FrameActions::languageMenu(flagButton(this), 140, 16, {this, -36, 20, &_closeLanguageMenu},
+                                               [this] { rebuild(); }, this);
     _row->addWidget(_languageMenu);
     _row->addSpacing(24);
 
-    auto* bell = new NotificationsBellButton(20, this);
-    bell->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _notificationsMenu = new CustomPopupMenu(
-        bell, [](bool) {},
-        [self]() -> QWidget* {
-            return new NotificationsMenuPanel([self] {
-                if (self && self->_closeNotificationsMenu) {
-                    self->_closeNotificationsMenu();
-                }
-            });
-        },
-        CustomPopupMenuPlacement::bottom, -160, 21,
-        [this](std::function<void()> close) { _closeNotificationsMenu = close; }, this);
-    _notificationsMenu->setObjectName(QStringLiteral("NotificationsMenu"));
+    _notificationsMenu = FrameActions::notificationsMenu(20, {this, -160, 21, &_closeNotificationsMenu}, this);
     _row->addWidget(_notificationsMenu);
     _row->addSpacing(24);
 
