@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "view/layouts/left_bar_entry.h"
 
 // The navigation's last workspace entry: it leaves the connected workspace.
 // Expanded (icon and text) while the navigation is not condensed and it is
 // at least 120 wide, otherwise drawn like a condensed entry.
-class LeaveWorkspaceEntry : public QWidget {
+class LeaveWorkspaceEntry : public LeftBarEntry {
     Q_OBJECT
 public:
     LeaveWorkspaceEntry(const QString& title, bool condensed, QWidget* parent = nullptr);
@@ -17,12 +17,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void onTap() override;
 
 private:
     QString _title;
     bool _condensed;
-    bool _hovered = false;
 };

@@ -1,41 +1,33 @@
 #include "view/layouts/navigation_item.h"
 
 #include "controller/navigation/navigation_service.h"
-#include "view/layouts/frame_colors.h"
 #include "view/layouts/frame_icons.h"
 #include "view/layouts/shell_navigation.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-constexpr int kHeight = 42;
-constexpr int kIndicatorWidth = 6;
-constexpr int kIndicatorHeight = 26;
 constexpr int kIconSize = 20;
 constexpr int kBadge = 16;
 } // namespace
 
 NavigationItem::NavigationItem(char32_t icon, const QString& title, bool condensed, const QString& route,
                                bool hasCount, QWidget* parent)
-    : QWidget(parent)
+    : LeftBarEntry(title, condensed, parent)
     , _icon(icon)
     , _title(title)
     , _condensed(condensed)
     , _route(route)
     , _hasCount(hasCount)
 {
-    setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setFixedHeight(kHeight);
-    setToolTip(condensed ? title : QString());
     setObjectName(QStringLiteral("NavigationItem:") + route);
 }
 
 QSize NavigationItem::sizeHint() const
 {
-    return {_condensed ? 60 : 250, kHeight};
+    return {_condensed ? 60 : 250, LeftBarEntry::kHeight};
 }
 
 bool NavigationItem::isActive() const
@@ -65,7 +57,7 @@ QRect NavigationItem::badgeRect() const
     if (!_hasCount || _count < 1) {
         return {};
     }
-    const int iconLeft = kIndicatorWidth + 12;
+    const int iconLeft = static_cast<int>(iconRect().left());
     const int iconTop = (height() - kIconSize) / 2;
     if (_condensed) {
         // Over the icon's top-right corner.
@@ -81,20 +73,16 @@ void NavigationItem::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool lit = isLit();
-    const QColor fg = lit ? FrameColors::leftBarActiveItem() : FrameColors::leftBarForeground();
-    const QRectF bg = QRectF(rect()).adjusted(4, 3, -4, -3);
+    const QColor fg = foreground(lit);
     if (lit) {
-        QPainterPath path;
-        path.addRoundedRect(bg, 6, 6);
-        p.fillPath(path, FrameColors::leftBarActiveItemBackground());
-        p.fillRect(QRectF(0, (height() - kIndicatorHeight) / 2.0, kIndicatorWidth, kIndicatorHeight),
-                   FrameColors::leftBarActiveItem());
+        paintLitBackground(p);
+        paintIndicator(p);
     }
-    const QRectF iconRect(kIndicatorWidth + 12, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
-    FrameIcons::paint(p, iconRect, _icon, kIconSize, fg);
+    const QRectF icon = iconRect();
+    FrameIcons::paint(p, icon, _icon, kIconSize, fg);
     const QRect badge = badgeRect();
     if (!_condensed) {
-        const int left = static_cast<int>(iconRect.right()) + 16;
+        const int left = static_cast<int>(icon.right()) + 16;
         const int right = badge.isEmpty() ? width() - 8 : badge.left() - 8;
         QFont f = font();
         f.setPixelSize(14);
@@ -119,26 +107,8 @@ void NavigationItem::paintEvent(QPaintEvent*)
     }
 }
 
-void NavigationItem::enterEvent(QEnterEvent* event)
+void NavigationItem::onTap()
 {
-    _hovered = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void NavigationItem::leaveEvent(QEvent* event)
-{
-    _hovered = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void NavigationItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Q_EMIT tapped(_route);
-        ShellNavigation::replaceAll(_route);
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    Q_EMIT tapped(_route);
+    ShellNavigation::replaceAll(_route);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "view/layouts/left_bar_entry.h"
+
 #include <QString>
-#include <QWidget>
 
 // One entry of the left navigation: an indicator bar, the icon and, when
 // not condensed, the title and an optional count badge. It is lit while
 // its route is the current one or the pointer is over it; a tap replaces
 // the whole route stack with its route.
-class NavigationItem : public QWidget {
+class NavigationItem : public LeftBarEntry {
     Q_OBJECT
 public:
     NavigationItem(char32_t icon, const QString& title, bool condensed, const QString& route,
@@ -19,7 +20,7 @@ public:
     bool hasCount() const { return _hasCount; }
     int count() const { return _count; }
     bool isActive() const;
-    bool isLit() const { return isActive() || _hovered; }
+    bool isLit() const { return isActive() || hovered(); }
     // Where the count badge is drawn; empty while it shows nothing.
     QRect badgeRect() const;
 
@@ -34,9 +35,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void onTap() override;
 
 private:
     char32_t _icon;
@@ -45,5 +44,4 @@ private:
     QString _route;
     bool _hasCount;
     int _count = 0;
-    bool _hovered = false;
 };
