@@ -205,10 +205,7 @@ grpc::ServerUnaryReactor* AuthService::RefreshToken(grpc::CallbackServerContext*
             auto session = auth.sessionsByRefreshToken.find(in.refreshtoken());
             if (!claims || claims->type != "refresh" || session == auth.sessionsByRefreshToken.end())
                 return invalidRefreshToken();
-            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-            if (claims->expiresAt <= now) {
+            if (claims->expiresAt <= nowSeconds()) {
                 auth.sessionsByRefreshToken.erase(session);
                 return refreshTokenExpired();
             }

@@ -40,12 +40,6 @@ std::string jsonEscape(const std::string& s)
     return out;
 }
 
-std::int64_t nowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string nextTokenId()
 {
     static std::atomic<std::uint64_t> counter{1};
@@ -176,6 +170,12 @@ TokenKeys::TokenKeys()
     if (RAND_bytes(key, sizeof key) != 1)
         throw std::runtime_error("no random bytes for the token key");
     secret.assign(reinterpret_cast<const char*>(key), sizeof key);
+}
+
+std::int64_t nowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string issueAccessToken(ServiceState& state, const std::string& userId, std::chrono::seconds ttl)

@@ -49,6 +49,9 @@ struct TokenKeys {
     TokenKeys();
 };
 
+// The current time as tokens count it: seconds since the epoch.
+std::int64_t nowSeconds();
+
 // Access tokens of the test service for a user, valid for `ttl` (a
 // negative ttl gives a token that has already expired).
 std::string issueAccessToken(ServiceState& state, const std::string& userId,
