@@ -28,6 +28,11 @@ QThreadPool &writerPool() {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(1);
         p->setExpiryTimeout(5000);
+        // The pool is never destroyed, so its thread would still be writing
+        // while the process exits and tears down what the write uses. The
+        // entries queued so far are written before the application object
+        // goes away.
+        qAddPostRoutine([] { writerPool().waitForDone(); });
         return p;
     }();
     return *pool;
