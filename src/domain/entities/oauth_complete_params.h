@@ -11,12 +11,12 @@
 // required; absent values are not sent.
 struct OAuthCompleteParams {
     QString provider;
-    std::optional<QString> code;
-    std::optional<QString> deviceId;
-    std::optional<LegalAcceptance> legal;
-    std::optional<QString> pendingId;
-    std::optional<QString> redirectUri;
-    std::optional<QString> state;
+    std::optional<QString> code{};
+    std::optional<QString> deviceId{};
+    std::optional<LegalAcceptance> legal{};
+    std::optional<QString> pendingId{};
+    std::optional<QString> redirectUri{};
+    std::optional<QString> state{};
 
     bool operator==(const OAuthCompleteParams &) const = default;
 };
