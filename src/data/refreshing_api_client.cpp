@@ -170,8 +170,8 @@ QCoro::Task<TokenPairModel> RefreshingApiClient::_refreshDeduplicated(const Toke
     auto promise = std::make_shared<QPromise<TokenPairModel>>();
     promise->start();
     _refreshInFlight = promise->future();
-    return _runShared(_refresh(pair), promise, &_refreshInFlight, ++_refreshGeneration,
-                      &_refreshGeneration);
+    const quint64 generation = ++_refreshGeneration;
+    return _runShared(_refresh(pair), promise, &_refreshInFlight, generation, &_refreshGeneration);
 }
 
 QCoro::Task<TokenPairModel> RefreshingApiClient::awaitShared(QFuture<TokenPairModel> running) {
@@ -275,8 +275,8 @@ QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWsDeduplicated() {
     auto promise = std::make_shared<QPromise<TokenPairModel>>();
     promise->start();
     _wsReconnectInFlight = promise->future();
-    return _runShared(_reconnectWs(), promise, &_wsReconnectInFlight, ++_wsReconnectGeneration,
-                      &_wsReconnectGeneration);
+    const quint64 generation = ++_wsReconnectGeneration;
+    return _runShared(_reconnectWs(), promise, &_wsReconnectInFlight, generation, &_wsReconnectGeneration);
 }
 
 QCoro::Task<TokenPairModel> RefreshingApiClient::failed(StateException e) {
