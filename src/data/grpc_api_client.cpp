@@ -144,10 +144,16 @@ QString statusText(int code) {
     return QString::number(code) + QLatin1Char(' ') + GrpcCallError::codeName(code);
 }
 
-void resumeOnUiThread(std::coroutine_handle<> handle) {
+void resumeOnUiThread(std::coroutine_handle<> handle, std::shared_ptr<void> hold) {
     QCoreApplication *app = QCoreApplication::instance();
     Q_ASSERT_X(app, "GrpcApiClient", "calls need a QCoreApplication");
-    QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [handle, hold = std::move(hold)]() mutable {
+            handle.resume();
+            hold.reset();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace grpc_frame

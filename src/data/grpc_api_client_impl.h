@@ -114,8 +114,9 @@ void applyOptions(grpc::ClientContext &context, const GrpcCallOptions &options);
 GrpcCallError callErrorFrom(const grpc::Status &status, const grpc::ClientContext &context);
 QString statusText(int code);
 
-// Resumes the coroutine on the application object's thread.
-void resumeOnUiThread(std::coroutine_handle<> handle);
+// Resumes the coroutine on the application object's thread. `hold` is
+// released there too, after the resumption.
+void resumeOnUiThread(std::coroutine_handle<> handle, std::shared_ptr<void> hold);
 
 template <typename Request, typename Reply, typename Start>
 struct CallAwaiter {
@@ -128,11 +129,16 @@ struct CallAwaiter {
         state->waiting = handle;
         auto keep = state;
         // The callback runs on a gRPC thread; it only records the outcome
-        // and hands it over. `keep` holds the call state until then.
+        // and hands it over. `keep` holds the call state until then and is
+        // handed over with it: were the callback to drop the last reference,
+        // the context and the channel would be destroyed on gRPC's own
+        // completion thread, and the last channel going away there shuts
+        // down the queue that thread is still serving.
         start(state->connection->stubs, &state->context, &state->request, &state->reply,
-              [keep](grpc::Status status) {
+              [keep](grpc::Status status) mutable {
                   keep->status = std::move(status);
-                  resumeOnUiThread(keep->waiting);
+                  const std::coroutine_handle<> waiting = keep->waiting;
+                  resumeOnUiThread(waiting, std::move(keep));
               });
     }
 
