@@ -22,11 +22,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using morlan::test::failureOf;
@@ -197,7 +203,19 @@ TEST_F(GrpcApiClientTest, PassedDeadlineGives408) {
 }
 
 TEST_F(GrpcApiClientTest, UnreachableHostGives503) {
-    const QString address = QString::fromStdString(service.address());
+    // A port bound here but never listened on refuses connections, and
+    // unlike the port of a stopped service no other process can take it
+    // over meanwhile.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len), 0);
+    const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(ntohs(addr.sin_port));
     service.stop();
     GrpcApiClient client(GrpcChannelFactory::create(address, QByteArray::fromStdString(service.caPem())),
                          GrpcClientSettings{.callTimeout = 3s});
