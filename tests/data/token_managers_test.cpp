@@ -13,7 +13,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +189,9 @@ TEST(AuthTokenManager, StorageFailuresReachTheCallerAfterMemoryIsUpdated) {
 // and a throw-away HOME, so no user keyring is touched.
 TEST(IoTokenStorage, RoundTripInTheSecretService) {
     if (qEnvironmentVariableIsSet("MORLAN_KEYRING_CHILD")) {
+        if (qEnvironmentVariableIsSet("MORLAN_TEST_SECRET_SERVICE_UNAVAILABLE"))
+            GTEST_SKIP() << "no Secret Service could be started: "
+                         << qEnvironmentVariable("MORLAN_TEST_SECRET_SERVICE_UNAVAILABLE").toStdString();
         IoTokenStorage storage(QStringLiteral("ru.morlan.client.tests"));
         runSync(storage.clear());
         EXPECT_EQ(runSync(storage.read()), std::nullopt);
@@ -203,25 +205,22 @@ TEST(IoTokenStorage, RoundTripInTheSecretService) {
         QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
         GTEST_SKIP() << "dbus-run-session and gnome-keyring-daemon are needed";
 
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
+    // The wrapper runs the child with its own home and an unlocked keyring
+    // that never prompts.
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MORLAN_KEYRING_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString script = QStringLiteral(
-        "echo test | gnome-keyring-daemon --unlock --components=secrets >/dev/null && "
-        "exec \"$0\" --gtest_filter=IoTokenStorage.RoundTripInTheSecretService");
     child.start(QStringLiteral("dbus-run-session"),
-                {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                 QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForFinished(60'000));
+                {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral(MORLAN_WITH_SECRET_SERVICE),
+                 QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=IoTokenStorage.RoundTripInTheSecretService")});
+    ASSERT_TRUE(child.waitForFinished(120'000));
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    if (output.contains("[  SKIPPED ] 1 test"))
+        GTEST_SKIP() << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 

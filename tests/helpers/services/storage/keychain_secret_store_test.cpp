@@ -29,6 +29,9 @@ bool anyFileContains(const QString &folder, const QByteArray &needle) {
 // dbus-run-session with gnome-keyring), secrets round-trip through it.
 // Without one, every operation fails. Either way nothing is written in the clear.
 TEST(KeychainSecretStore, StoresSecretsOnlyInTheCredentialStore) {
+    if (qEnvironmentVariableIsSet("MORLAN_TEST_SECRET_SERVICE_UNAVAILABLE"))
+        GTEST_SKIP() << "no Secret Service could be started: "
+                     << qEnvironmentVariable("MORLAN_TEST_SECRET_SERVICE_UNAVAILABLE").toStdString();
     KeychainSecretStore store(QStringLiteral("ru.morlan.client.tests"));
     const QString key = QStringLiteral("test_entry_") + QUuid::createUuid().toString(QUuid::Id128);
     const QString secret = QStringLiteral("keychain-secret-") + QUuid::createUuid().toString(QUuid::Id128);
