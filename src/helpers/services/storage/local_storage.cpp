@@ -12,15 +12,17 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcStorage, "morlan.storage")
 
@@ -41,20 +43,39 @@ State &state() {
 // Writes the file off the UI thread, one write at a time. Changes made
 // while a write runs are gathered into the next one, which snapshots the
 // values when it starts; each setter completes with the outcome of the
-// first write that holds its change.
-class PreferencesWriter : public QObject {
-    Q_OBJECT
-public:
+// first write that holds its change. A waiter awaits a future of its own:
+// a waiting coroutine that is destroyed takes its watcher with it, so a
+// later write never resumes a frame that is gone.
+struct PreferencesWriter {
+    struct Waiter {
+        quint64 generation;
+        std::shared_ptr<QPromise<bool>> promise;
+    };
+
     quint64 changed = 0; // generation of the last change
     quint64 saved = 0;   // generation the file holds (or failed to take)
     bool lastOk = true;
     bool running = false;
+    std::vector<Waiter> waiters;
 
-Q_SIGNALS:
-    void written(quint64 generation, bool ok);
+    // Completes every waiter whose change the file now holds.
+    void written(quint64 generation, bool ok) {
+        std::vector<Waiter> done;
+        std::erase_if(waiters, [&](Waiter &waiter) {
+            if (waiter.generation > generation)
+                return false;
+            done.push_back(std::move(waiter));
+            return true;
+        });
+        for (Waiter &waiter : done) {
+            waiter.promise->addResult(ok);
+            waiter.promise->finish();
+        }
+    }
 };
 
 PreferencesWriter &writer() {
+    // Never destroyed: writes may still finish while the process exits.
     static PreferencesWriter *w = new PreferencesWriter;
     return *w;
 }
@@ -119,7 +140,7 @@ QCoro::Task<void> runWriter() {
         }
         w.saved = generation;
         w.lastOk = ok;
-        Q_EMIT w.written(generation, ok);
+        w.written(generation, ok);
     }
     w.running = false;
 }
@@ -129,11 +150,11 @@ QCoro::Task<bool> waitForWrite(quint64 generation) {
     PreferencesWriter &w = writer();
     if (w.saved >= generation)
         co_return w.lastOk;
-    while (true) {
-        const auto [written, ok] = co_await qCoro(&w, &PreferencesWriter::written);
-        if (written >= generation)
-            co_return ok;
-    }
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> future = promise->future();
+    w.waiters.push_back({generation, std::move(promise)});
+    co_return co_await future;
 }
 
 QCoro::Task<bool> persist() {
@@ -431,4 +452,3 @@ QCoro::Task<bool> LocalStorage::setStringList(QString key, QStringList values) {
     return put(key, toJsonArray(values));
 }
 
-#include "local_storage.moc"
