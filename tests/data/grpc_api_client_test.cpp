@@ -322,7 +322,7 @@ TEST_F(GrpcApiClientTest, OldConnectionsAreReplacedBetweenCalls) {
 
 TEST(GrpcApiClientLogging, SecretsAndBytesNeverReachTheLog) {
     LogCapture log;
-    for (const std::string password : {std::string(), std::string("x"), std::string("correct horse battery staple")}) {
+    for (const std::string& password : {std::string(), std::string("x"), std::string("correct horse battery staple")}) {
         morlan::LoginRequest login;
         login.set_email("ann@example.test");
         login.set_password(password);
@@ -332,8 +332,9 @@ TEST(GrpcApiClientLogging, SecretsAndBytesNeverReachTheLog) {
         const QString entry = log.entries.last();
         EXPECT_TRUE(entry.contains(QStringLiteral("\"password\": \"********\""))) << entry.toStdString();
         EXPECT_TRUE(entry.contains(QStringLiteral("ann@example.test")));
-        if (password.size() > 1)
+        if (password.size() > 1) {
             EXPECT_FALSE(entry.contains(QString::fromStdString(password)));
+        }
     }
 
     morlan::UploadAvatarRequest avatar;

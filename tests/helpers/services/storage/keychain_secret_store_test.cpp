@@ -43,8 +43,9 @@ TEST(KeychainSecretStore, StoresSecretsOnlyInTheCredentialStore) {
         written = true;
     } catch (const SecretStoreException &) {
     }
-    if (haveService)
+    if (haveService) {
         EXPECT_TRUE(written);
+    }
     if (written) {
         EXPECT_EQ(runSync(store.readSecret(key)), secret);
         runSync(store.removeSecret(key));
