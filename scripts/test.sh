@@ -15,5 +15,5 @@ cmake --build --preset ci -j "$jobs"
 echo "build took $(( $(date +%s) - start )) s on $jobs cores"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --preset ci -j "$jobs"
-echo "build and tests took $(( $(date +%s) - start )) s on $jobs cores"
+# ctest's summary stays the last thing printed.
+exec ctest --preset ci -j "$jobs"
