@@ -1,5 +1,7 @@
 #include "view/app/shell_async.h"
 
+#include "helpers/services/messages/app_tooltip_notifier.h"
+
 #include <QLoggingCategory>
 
 #include <exception>
@@ -14,8 +16,10 @@ QCoro::Task<> runGuarded(std::function<QCoro::Task<>()> work)
         co_await work();
     } catch (const std::exception& e) {
         qCWarning(lcShellAsync) << "background task failed:" << e.what();
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
     } catch (...) {
         qCWarning(lcShellAsync) << "background task failed";
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
     }
 }
 

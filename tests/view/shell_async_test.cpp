@@ -1,0 +1,40 @@
+#include "view/app/shell_async.h"
+
+#include "data/errors/api_exception.h"
+#include "helpers/services/messages/app_message_sink.h"
+#include "helpers/services/messages/app_tooltip_notifier.h"
+
+#include <QCoroTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+struct RecordingSink : AppMessageSink {
+    QList<ResolvedAppMessage> shown;
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override { shown.append(message); }
+};
+
+} // namespace
+
+// A detached task's failure never escapes to the event loop and reaches the
+// user as an error snackbar; a task that succeeds shows nothing.
+TEST(ShellAsync, FailureOfADetachedTaskIsShownNotThrown) {
+    RecordingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+
+    ShellAsync::detach([]() -> QCoro::Task<> { co_return; });
+    ShellAsync::detach([]() -> QCoro::Task<> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        throw std::runtime_error("boom");
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.isEmpty(); }, 5000));
+    QTest::qWait(20);
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.shown.first().status, AppMessageStatus::error);
+
+    AppTooltipNotifier::instance().clearSink(&sink);
+}
