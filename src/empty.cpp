@@ -1,1 +1,0 @@
-// A layer with no sources yet still needs one translation unit.
