@@ -9,10 +9,12 @@ bash scripts/setup-debian.sh
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 host="${MORLAN_SERVICE_HOST:-}"
-cmake --preset dev -DMORLAN_SERVICE_HOST="$host" >/dev/null
-cmake --build --preset dev -j "$(nproc)"
+# An optimised build of the client and the local test service only; the
+# test suites and benchmarks are built by scripts/test.sh.
+cmake --preset run -DMORLAN_SERVICE_HOST="$host" >/dev/null
+cmake --build --preset run -j "$(nproc)"
 
-bin=build/dev
+bin=build/run
 if [ -n "$host" ] && [ -x "$bin/src/morlan_client" ]; then
   exec "$bin/src/morlan_client"
 fi

@@ -1,7 +1,7 @@
-#include "di/locator.h"
-#include "view/app/my_app.h"
-#include "view/app/shell_startup.h"
-#include "view/app/startup_clock.h"
+#include "shell/locator.h"
+#include "shell/my_app.h"
+#include "shell/shell_startup.h"
+#include "shell/startup_clock.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

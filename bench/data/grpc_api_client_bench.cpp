@@ -4,10 +4,10 @@
 //
 //   build/<preset>/bench/data/bench_grpc_api_client
 
-#include "core/network_debug_log_store.h"
+#include "core/logs/network_debug_log_store.h"
 #include "data/grpc/grpc_channel_factory.h"
-#include "data/grpc_api_client.h"
-#include "data/models/user_model.h"
+#include "data/client/grpc_api_client.h"
+#include "data/account/user_model.h"
 
 #include "jwt_helper.h"
 #include "test_service.h"

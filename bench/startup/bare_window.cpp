@@ -2,7 +2,7 @@
 // from process start to the end of the first paint of its window. It prints
 // the time and the resident memory after start, then quits.
 
-#include "view/app/startup_clock.h"
+#include "shell/startup_clock.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,9 +4,9 @@
 // QStandardItemModel fed the same pages. Run headless:
 //   QT_QPA_PLATFORM=offscreen widgets_bench
 
-#include "helpers/widgets/generic_table_checked_rows.h"
-#include "helpers/widgets/generic_table_model.h"
-#include "helpers/widgets/generic_table_view.h"
+#include "ui/kit/table/generic_table_checked_rows.h"
+#include "ui/kit/table/generic_table_model.h"
+#include "ui/kit/table/generic_table_view.h"
 
 #include <QApplication>
 #include <QHeaderView>

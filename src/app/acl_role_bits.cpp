@@ -1,6 +1,6 @@
-#include "utils/acl/acl_role_bits.h"
+#include "app/acl_role_bits.h"
 
-#include "helpers/services/system_info_service.h"
+#include "app/system_info_service.h"
 
 std::optional<int> AclRoleBits::_resolveBitByName(const QString &name)
 {

@@ -1,7 +1,7 @@
-#include "helpers/services/issues/admin_issues_badge_service.h"
+#include "app/admin_issues_badge_service.h"
 
-#include "helpers/services/auth/auth_service.h"
-#include "utils/acl/acl_role_bits.h"
+#include "app/session/auth_service.h"
+#include "app/acl_role_bits.h"
 
 AdminIssuesBadgeService &AdminIssuesBadgeService::instance()
 {

@@ -1,6 +1,6 @@
-#include "helpers/services/await_app_resumed.h"
+#include "app/await_app_resumed.h"
 
-#include "controller/frame_scheduler.h"
+#include "app/frame_scheduler.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>

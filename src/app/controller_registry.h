@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/my_controller.h"
+#include "app/my_controller.h"
 
 #include <QList>
 #include <QString>

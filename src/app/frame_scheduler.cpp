@@ -1,4 +1,4 @@
-#include "controller/frame_scheduler.h"
+#include "app/frame_scheduler.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "helpers/services/legal_bundle_cache.h"
+#include "app/legal_bundle_cache.h"
 
-#include "core/app_config.h"
+#include "core/config/app_config.h"
 
 LegalBundleCache &LegalBundleCache::instance()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/entities/legal_acceptance.h"
-#include "domain/entities/legal_bundle.h"
+#include "domain/system/legal_acceptance.h"
+#include "domain/system/legal_bundle.h"
 
 #include <QObject>
 

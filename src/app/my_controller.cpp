@@ -1,7 +1,7 @@
-#include "controller/my_controller.h"
+#include "app/my_controller.h"
 
-#include "controller/frame_scheduler.h"
-#include "helpers/theme/theme_customizer.h"
+#include "app/frame_scheduler.h"
+#include "core/storage/theme_customizer.h"
 
 #include <QLoggingCategory>
 

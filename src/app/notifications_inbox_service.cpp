@@ -1,4 +1,4 @@
-#include "helpers/services/notifications/notifications_inbox_service.h"
+#include "app/notifications_inbox_service.h"
 
 #include <algorithm>
 

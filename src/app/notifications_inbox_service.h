@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/observable.h"
+#include "app/observable.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/observable_base.h"
+#include "app/observable_base.h"
 
 #include <concepts>
 #include <functional>

@@ -126,3 +126,7 @@ private:
     };
     std::map<Key, Entry> _entries;
 };
+
+// The process-wide registry instance. The shell fills it at start-up; the
+// layers above the data layer only look services up.
+ServiceLocator& getIt();

@@ -1,4 +1,4 @@
-#include "helpers/services/system_info_service.h"
+#include "app/system_info_service.h"
 
 SystemInfoService &SystemInfoService::instance()
 {

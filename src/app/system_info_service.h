@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/system_info.h"
+#include "domain/system/system_info.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "helpers/services/url_service.h"
+#include "app/url_service.h"
 
-#include "controller/navigation/navigation_service.h"
-#include "helpers/services/localizations/translator.h"
-#include "helpers/services/messages/app_tooltip_notifier.h"
+#include "app/navigation/navigation_service.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

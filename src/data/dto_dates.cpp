@@ -1,4 +1,4 @@
-#include "data/models/dto_dates.h"
+#include "data/dto_dates.h"
 
 #include <google/protobuf/timestamp.pb.h>
 

@@ -3,19 +3,19 @@
 // Transfer objects of the sign-in, role, health and user operations to
 // their entities.
 
-#include "data/models/acl_role_model.h"
-#include "data/models/avatar_model.h"
-#include "data/models/health_response_model.h"
-#include "data/models/oauth_complete_model.h"
-#include "data/models/oauth_start_model.h"
-#include "data/models/token_pair_mappers.h"
-#include "data/models/user_model.h"
-#include "domain/entities/acl_role.h"
-#include "domain/entities/health_status.h"
-#include "domain/entities/oauth_complete_result.h"
-#include "domain/entities/oauth_start_result.h"
-#include "domain/entities/user.h"
-#include "domain/entities/user_avatar.h"
+#include "data/account/acl_role_model.h"
+#include "data/account/avatar_model.h"
+#include "data/system/health_response_model.h"
+#include "data/account/oauth_complete_model.h"
+#include "data/account/oauth_start_model.h"
+#include "data/account/token_pair_mappers.h"
+#include "data/account/user_model.h"
+#include "domain/account/acl_role.h"
+#include "domain/system/health_status.h"
+#include "domain/account/oauth_complete_result.h"
+#include "domain/account/oauth_start_result.h"
+#include "domain/account/user.h"
+#include "domain/account/user_avatar.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "domain/errors/state_exception.h"
+#include "domain/state_exception.h"
 
 StateException::StateException(QString message)
     : message(std::move(message))

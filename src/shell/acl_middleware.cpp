@@ -1,7 +1,7 @@
-#include "routes/acl_middleware.h"
+#include "shell/acl_middleware.h"
 
-#include "helpers/services/auth/auth_service.h"
-#include "routes/route_names.h"
+#include "app/session/auth_service.h"
+#include "app/navigation/route_names.h"
 
 AclMiddleware::AclMiddleware(QList<int> allOf, QList<int> anyOf)
     : _allOf(std::move(allOf))

@@ -1,4 +1,4 @@
-#include "view/app/app_startup.h"
+#include "shell/app_startup.h"
 
 QCoro::Task<bool> AppStartup::run(QStringList arguments)
 {

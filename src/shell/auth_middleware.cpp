@@ -1,7 +1,7 @@
-#include "routes/auth_middleware.h"
+#include "shell/auth_middleware.h"
 
-#include "helpers/services/auth/auth_service.h"
-#include "routes/route_names.h"
+#include "app/session/auth_service.h"
+#include "app/navigation/route_names.h"
 
 std::optional<QString> AuthMiddleware::redirect(const QString&) const
 {

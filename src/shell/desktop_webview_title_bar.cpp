@@ -1,4 +1,4 @@
-#include "view/app/desktop_webview_title_bar.h"
+#include "shell/desktop_webview_title_bar.h"
 
 bool consumeDesktopWebViewTitleBar(const QStringList& arguments)
 {

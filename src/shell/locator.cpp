@@ -1,28 +1,28 @@
-#include "di/locator.h"
+#include "shell/locator.h"
 
-#include "core/token_storage.h"
-#include "controller/navigation/navigation_service.h"
+#include "data/tokens/token_storage.h"
+#include "app/navigation/navigation_service.h"
 #include "data/grpc/api_exception_from_grpc.h"
 #include "data/grpc/grpc_channel_factory.h"
-#include "data/grpc_api_client.h"
-#include "data/models/token_pair_mappers.h"
-#include "data/refreshing_api_client.h"
-#include "data/repositories/auth_repository_impl.h"
-#include "data/repositories/check_repository_impl.h"
-#include "data/repositories/info_repository_impl.h"
-#include "data/repositories/user_repository_impl.h"
+#include "data/client/grpc_api_client.h"
+#include "data/account/token_pair_mappers.h"
+#include "data/client/refreshing_api_client.h"
+#include "data/account/auth_repository_impl.h"
+#include "data/system/check_repository_impl.h"
+#include "data/system/info_repository_impl.h"
+#include "data/account/user_repository_impl.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
-#include "domain/usecases/auth_use_cases.h"
-#include "domain/usecases/check_use_cases.h"
-#include "domain/usecases/info_use_cases.h"
-#include "domain/usecases/user_use_cases.h"
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/avatar_cache.h"
-#include "helpers/services/auth/session_check_service.h"
-#include "helpers/services/auth/workspace_session_service.h"
-#include "helpers/services/messages/app_message_resolver.h"
-#include "widgets/session_expired_dialog.h"
+#include "domain/account/auth_use_cases.h"
+#include "domain/system/check_use_cases.h"
+#include "domain/system/info_use_cases.h"
+#include "domain/account/user_use_cases.h"
+#include "app/session/auth_service.h"
+#include "app/session/avatar_cache.h"
+#include "app/session/session_check_service.h"
+#include "app/session/workspace_session_service.h"
+#include "core/messages/app_message_resolver.h"
+#include "ui/frame/session_expired_dialog.h"
 
 #include <stdexcept>
 
@@ -130,12 +130,6 @@ void wireSessionServices()
 }
 
 } // namespace
-
-ServiceLocator& getIt()
-{
-    static ServiceLocator registry;
-    return registry;
-}
 
 void setServiceEndpoint(const ServiceEndpoint& endpoint)
 {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "di/service_locator.h"
+#include "app/service_locator.h"
 
 #include <QString>
-
-// The process-wide registry instance.
-ServiceLocator& getIt();
 
 // Fills the registry with every service-facing object of the process, each
 // built lazily on its first lookup. Returns at once when the registry is

@@ -1,9 +1,9 @@
-#include "routes/page_route_guards.h"
+#include "shell/page_route_guards.h"
 
-#include "routes/acl_middleware.h"
-#include "routes/auth_middleware.h"
-#include "routes/workspace_session_middleware.h"
-#include "utils/acl/acl_role_bits.h"
+#include "shell/acl_middleware.h"
+#include "shell/auth_middleware.h"
+#include "shell/workspace_session_middleware.h"
+#include "app/acl_role_bits.h"
 
 #include <QHash>
 

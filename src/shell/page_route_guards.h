@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controller/navigation/route_guard.h"
-#include "routes/page_route_info.h"
+#include "app/navigation/route_guard.h"
+#include "shell/page_route_info.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "routes/page_route_info.h"
+#include "shell/page_route_info.h"
 
-#include "routes/route_names.h"
+#include "app/navigation/route_names.h"
 
 namespace {
 

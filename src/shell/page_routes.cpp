@@ -1,10 +1,10 @@
-#include "routes/page_routes.h"
+#include "shell/page_routes.h"
 
-#include "routes/page_route_guards.h"
-#include "routes/page_route_info.h"
-#include "view/apps/users/home_screen.h"
-#include "view/error_pages/error_404_screen.h"
-#include "view/layouts/layout.h"
+#include "shell/page_route_guards.h"
+#include "shell/page_route_info.h"
+#include "screens/home/home_screen.h"
+#include "screens/errors/error_404_screen.h"
+#include "ui/frame/layout.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

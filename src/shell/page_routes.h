@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/navigation/named_route.h"
+#include "ui/navigation/named_route.h"
 
 #include <QList>
 

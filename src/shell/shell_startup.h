@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/app/app_startup.h"
+#include "shell/app_startup.h"
 
 #include <QPointer>
 

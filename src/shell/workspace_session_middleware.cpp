@@ -1,8 +1,8 @@
-#include "routes/workspace_session_middleware.h"
+#include "shell/workspace_session_middleware.h"
 
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/workspace_session_service.h"
-#include "routes/route_names.h"
+#include "app/session/auth_service.h"
+#include "app/session/workspace_session_service.h"
+#include "app/navigation/route_names.h"
 
 std::optional<QString> WorkspaceSessionMiddleware::redirect(const QString&) const
 {

@@ -1,5 +1,5 @@
-#include "controller/frame_scheduler.h"
-#include "helpers/services/await_app_resumed.h"
+#include "app/frame_scheduler.h"
+#include "app/await_app_resumed.h"
 
 #include "support/coro.h"
 

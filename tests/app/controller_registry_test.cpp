@@ -1,4 +1,4 @@
-#include "controller/controller_registry.h"
+#include "app/controller_registry.h"
 
 #include <QCoreApplication>
 #include <QPointer>

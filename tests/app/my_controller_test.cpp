@@ -1,6 +1,6 @@
-#include "controller/controller_registry.h"
-#include "controller/my_controller.h"
-#include "helpers/theme/theme_customizer.h"
+#include "app/controller_registry.h"
+#include "app/my_controller.h"
+#include "core/storage/theme_customizer.h"
 
 #include "support/coro.h"
 

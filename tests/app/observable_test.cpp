@@ -1,5 +1,5 @@
-#include "controller/frame_scheduler.h"
-#include "controller/observable.h"
+#include "app/frame_scheduler.h"
+#include "app/observable.h"
 
 #include <QCoreApplication>
 #include <QStringList>

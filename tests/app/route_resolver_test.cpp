@@ -1,4 +1,4 @@
-#include "controller/navigation/route_resolver.h"
+#include "app/navigation/route_resolver.h"
 
 #include <QHash>
 

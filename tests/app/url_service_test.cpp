@@ -1,4 +1,4 @@
-#include "helpers/services/url_service.h"
+#include "app/url_service.h"
 
 #include "support/coro.h"
 

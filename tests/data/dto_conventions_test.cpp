@@ -1,13 +1,13 @@
 // Transfer-object conventions: dates, optional fields, map forms, and the
 // request-side conversions of the call frame.
 
-#include "data/errors/grpc_call_error.h"
-#include "data/grpc_api_client_impl.h"
-#include "data/models/batch_result_dto.h"
-#include "data/models/dto_dates.h"
-#include "data/models/health_response_model.h"
-#include "data/models/user_model.h"
-#include "domain/entities/legal_acceptance.h"
+#include "core/errors/grpc_call_error.h"
+#include "data/client/grpc_api_client_impl.h"
+#include "data/batch_result_dto.h"
+#include "data/dto_dates.h"
+#include "data/system/health_response_model.h"
+#include "data/account/user_model.h"
+#include "domain/system/legal_acceptance.h"
 
 #include "billing.pb.h"
 #include "common.pb.h"

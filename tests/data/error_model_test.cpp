@@ -1,15 +1,15 @@
 // The error model: conversion of failed gRPC calls, localized texts, the
 // text rules of batch replies and the developer log line.
 
-#include "data/errors/api_exception.h"
-#include "data/errors/app_error_codes.h"
-#include "data/errors/app_error_locale.h"
-#include "data/errors/grpc_call_error.h"
-#include "data/errors/log_api_exception.h"
-#include "data/errors/pick_localized_text.h"
-#include "data/errors/session_expired_exception.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/app_error_codes.h"
+#include "core/errors/app_error_locale.h"
+#include "core/errors/grpc_call_error.h"
+#include "core/errors/log_api_exception.h"
+#include "core/errors/pick_localized_text.h"
+#include "core/errors/session_expired_exception.h"
 #include "data/grpc/api_exception_from_grpc.h"
-#include "helpers/theme/theme_customizer.h"
+#include "core/storage/theme_customizer.h"
 
 #include "google/rpc/error_details.pb.h"
 #include "google/rpc/status.pb.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network_debug_log_store.h"
+#include "core/logs/network_debug_log_store.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,10 +3,10 @@
 // The local test service with one account ("ann@example.test", "Ann"), the
 // client's "baseClient" over it, and the account's token managers.
 
-#include "core/token_storage_in_memory.h"
+#include "data/tokens/token_storage_in_memory.h"
 #include "data/grpc/grpc_channel_factory.h"
-#include "data/grpc_api_client.h"
-#include "data/models/token_pair_mappers.h"
+#include "data/client/grpc_api_client.h"
+#include "data/account/token_pair_mappers.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 

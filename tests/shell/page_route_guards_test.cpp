@@ -1,12 +1,12 @@
-#include "controller/navigation/route_resolver.h"
-#include "domain/entities/user.h"
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/workspace_session_service.h"
-#include "routes/page_route_guards.h"
-#include "routes/page_route_info.h"
-#include "routes/page_routes.h"
-#include "view/layouts/layout.h"
-#include "widgets/navigation/named_route.h"
+#include "app/navigation/route_resolver.h"
+#include "domain/account/user.h"
+#include "app/session/auth_service.h"
+#include "app/session/workspace_session_service.h"
+#include "shell/page_route_guards.h"
+#include "shell/page_route_info.h"
+#include "shell/page_routes.h"
+#include "ui/frame/layout.h"
+#include "ui/navigation/named_route.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/app/shell_startup.h"
+#include "shell/shell_startup.h"
 
 #include "support/coro.h"
 

@@ -1,9 +1,9 @@
-#include "di/locator.h"
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/legal_bundle_cache.h"
+#include "shell/locator.h"
+#include "app/session/auth_service.h"
+#include "app/legal_bundle_cache.h"
 #include "test_service.h"
-#include "view/app/my_app.h"
-#include "view/app/shell_startup.h"
+#include "shell/my_app.h"
+#include "shell/shell_startup.h"
 
 #include "support/coro.h"
 

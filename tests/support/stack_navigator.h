@@ -1,7 +1,7 @@
 #pragma once
 
 // For tests that link the controller layer.
-#include "controller/navigation/navigation_service.h"
+#include "app/navigation/navigation_service.h"
 
 #include <QStringList>
 

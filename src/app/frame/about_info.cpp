@@ -1,6 +1,6 @@
-#include "controller/layout/about_info.h"
+#include "app/frame/about_info.h"
 
-#include "core/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
-#include "controller/layout/layout_controller.h"
+#include "app/frame/layout_controller.h"
 
-#include "helpers/theme/theme_customizer.h"
+#include "core/storage/theme_customizer.h"
 
 LayoutController::LayoutController(QObject* parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "controller/layout/navigation_entry.h"
+#include "app/frame/navigation_entry.h"
 
 namespace {
 

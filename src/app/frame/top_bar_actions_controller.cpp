@@ -1,4 +1,4 @@
-#include "controller/layout/top_bar_actions_controller.h"
+#include "app/frame/top_bar_actions_controller.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "controller/navigation/navigation_service.h"
+#include "app/navigation/navigation_service.h"
 
 QPointer<NavigationService> NavigationService::_instance;
 

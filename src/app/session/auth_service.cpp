@@ -1,14 +1,14 @@
-#include "helpers/services/auth/auth_service.h"
+#include "app/session/auth_service.h"
 
-#include "domain/usecases/auth_use_cases.h"
-#include "domain/usecases/info_use_cases.h"
-#include "domain/usecases/user_use_cases.h"
-#include "helpers/services/auth/session_check_service.h"
-#include "helpers/services/auth/workspace_session_service.h"
-#include "helpers/services/issues/admin_issues_badge_service.h"
-#include "helpers/services/notifications/notifications_inbox_service.h"
-#include "helpers/services/storage/local_storage.h"
-#include "helpers/services/system_info_service.h"
+#include "domain/account/auth_use_cases.h"
+#include "domain/system/info_use_cases.h"
+#include "domain/account/user_use_cases.h"
+#include "app/session/session_check_service.h"
+#include "app/session/workspace_session_service.h"
+#include "app/admin_issues_badge_service.h"
+#include "app/notifications_inbox_service.h"
+#include "core/storage/local_storage.h"
+#include "app/system_info_service.h"
 
 #include <QCoroFuture>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "domain/entities/acl_role.h"
-#include "domain/entities/user.h"
-#include "utils/acl/acl.h"
+#include "domain/account/acl_role.h"
+#include "domain/account/user.h"
+#include "core/acl/acl.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "helpers/services/auth/avatar_cache.h"
+#include "app/session/avatar_cache.h"
 
 #include <QCoroFuture>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/repositories/avatar_store.h"
+#include "domain/account/avatar_store.h"
 
 #include <QByteArray>
 #include <QCoroTask>

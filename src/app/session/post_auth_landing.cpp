@@ -1,4 +1,4 @@
-#include "helpers/services/auth/post_auth_landing.h"
+#include "app/session/post_auth_landing.h"
 
 #include <QStringList>
 #include <QUrl>

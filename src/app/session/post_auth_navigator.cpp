@@ -1,11 +1,11 @@
-#include "helpers/services/auth/post_auth_navigator.h"
+#include "app/session/post_auth_navigator.h"
 
-#include "controller/navigation/navigation_service.h"
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/post_auth_landing.h"
-#include "helpers/services/storage/local_storage.h"
-#include "helpers/services/system_info_service.h"
-#include "utils/acl/acl_role_bits.h"
+#include "app/navigation/navigation_service.h"
+#include "app/session/auth_service.h"
+#include "app/session/post_auth_landing.h"
+#include "core/storage/local_storage.h"
+#include "app/system_info_service.h"
+#include "app/acl_role_bits.h"
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
-#include "helpers/services/auth/session_check_service.h"
+#include "app/session/session_check_service.h"
 
-#include "data/errors/session_expired_exception.h"
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/workspace_session_service.h"
+#include "core/errors/session_expired_exception.h"
+#include "app/session/auth_service.h"
+#include "app/session/workspace_session_service.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/errors/api_exception.h"
-#include "data/errors/grpc_call_error.h"
-#include "domain/entities/token_pair.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/grpc_call_error.h"
+#include "domain/account/token_pair.h"
 
 #include <QCoroTask>
 #include <QObject>

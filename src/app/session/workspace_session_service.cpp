@@ -1,4 +1,4 @@
-#include "helpers/services/auth/workspace_session_service.h"
+#include "app/session/workspace_session_service.h"
 
 WorkspaceSessionService &WorkspaceSessionService::instance()
 {

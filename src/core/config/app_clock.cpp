@@ -1,4 +1,4 @@
-#include "core/app_clock.h"
+#include "core/config/app_clock.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "core/app_config.h"
+#include "core/config/app_config.h"
 
 QString AppConfig::appVersion() {
     return QStringLiteral(MORLAN_APP_VERSION);

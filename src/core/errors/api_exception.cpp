@@ -1,4 +1,4 @@
-#include "data/errors/api_exception.h"
+#include "core/errors/api_exception.h"
 
 ApiException::ApiException(int httpStatus_, std::optional<int> code_, std::optional<int> grpcCode_,
                            QString message_, std::optional<QList<AppErrorText>> texts_,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/errors/app_error_text.h"
+#include "core/errors/app_error_text.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "data/errors/app_error_codes.h"
+#include "core/errors/app_error_codes.h"
 
 #include <array>
 

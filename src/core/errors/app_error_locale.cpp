@@ -1,6 +1,6 @@
-#include "data/errors/app_error_locale.h"
+#include "core/errors/app_error_locale.h"
 
-#include "helpers/theme/theme_customizer.h"
+#include "core/storage/theme_customizer.h"
 
 QString normalizeAppErrorLocale(const QString &languageCode) {
     return languageCode.toLower().startsWith(QLatin1String("en")) ? QStringLiteral("en")

@@ -1,4 +1,4 @@
-#include "data/errors/grpc_call_error.h"
+#include "core/errors/grpc_call_error.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "data/errors/log_api_exception.h"
+#include "core/errors/log_api_exception.h"
 
 #include <QHash>
 #include <QLoggingCategory>

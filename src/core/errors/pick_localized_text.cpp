@@ -1,4 +1,4 @@
-#include "data/errors/pick_localized_text.h"
+#include "core/errors/pick_localized_text.h"
 
 QString pickLocalizedText(const QList<AppErrorText> &texts, const QString &locale) {
     QString en;

@@ -1,4 +1,4 @@
-#include "data/errors/session_expired_exception.h"
+#include "core/errors/session_expired_exception.h"
 
 SessionExpiredException::SessionExpiredException(QString message_)
     : message(std::move(message_)), _what(toString().toUtf8()) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/services/localizations/translator.h"
+#include "core/i18n/translator.h"
 
 // How interface code writes its texts: LocalizationExtension::key("ok") is the
 // text of "ok" in the current language, with "{name}" parameters replaced.

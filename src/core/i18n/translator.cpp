@@ -1,8 +1,8 @@
-#include "helpers/services/localizations/translator.h"
+#include "core/i18n/translator.h"
 
-#include "core/app_assets.h"
-#include "helpers/services/storage/local_storage.h"
-#include "helpers/utils/json_text.h"
+#include "core/config/app_assets.h"
+#include "core/storage/local_storage.h"
+#include "core/utils/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "core/log_redaction.h"
+#include "core/logs/log_redaction.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "helpers/utils/morlan_log_highlighter.h"
+#include "core/logs/morlan_log_highlighter.h"
 
-#include "helpers/utils/morlan_log_marker.h"
+#include "core/logs/morlan_log_marker.h"
 
 #include <QRegularExpression>
 #include <QStringList>

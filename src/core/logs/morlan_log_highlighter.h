@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/utils/morlan_log_palette.h"
-#include "helpers/utils/morlan_log_run.h"
+#include "core/logs/morlan_log_palette.h"
+#include "core/logs/morlan_log_run.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "helpers/utils/morlan_log_marker.h"
+#include "core/logs/morlan_log_marker.h"
 
 #include <QRegularExpression>
 

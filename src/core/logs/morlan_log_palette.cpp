@@ -1,6 +1,6 @@
-#include "helpers/utils/morlan_log_palette.h"
+#include "core/logs/morlan_log_palette.h"
 
-#include "helpers/theme/theme_customizer.h"
+#include "core/storage/theme_customizer.h"
 
 namespace {
 

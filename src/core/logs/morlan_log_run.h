@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/utils/morlan_log_palette.h"
+#include "core/logs/morlan_log_palette.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "core/network_debug_log_store.h"
+#include "core/logs/network_debug_log_store.h"
 
-#include "core/log_redaction.h"
-#include "core/support_log_files.h"
+#include "core/logs/log_redaction.h"
+#include "core/logs/support_log_files.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_clock.h"
-#include "core/network_log_entry.h"
+#include "core/config/app_clock.h"
+#include "core/logs/network_log_entry.h"
 
 #include <QString>
 #include <QVariant>

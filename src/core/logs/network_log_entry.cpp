@@ -1,6 +1,6 @@
-#include "core/network_log_entry.h"
+#include "core/logs/network_log_entry.h"
 
-#include "core/network_debug_log_store.h"
+#include "core/logs/network_debug_log_store.h"
 
 QString NetworkLogEntry::format() const {
     QString text = networkLogKindWord(type) + QLatin1Char(' ') + NetworkDebugLogStore::formatTimestamp(timeMicros) +

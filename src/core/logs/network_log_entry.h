@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network_log_type.h"
+#include "core/logs/network_log_type.h"
 
 #include <QString>
 

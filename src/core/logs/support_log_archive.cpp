@@ -1,9 +1,9 @@
-#include "core/support_log_archive.h"
+#include "core/logs/support_log_archive.h"
 
-#include "core/app_config.h"
-#include "core/support_log_files.h"
-#include "helpers/utils/morlan_log_marker.h"
-#include "helpers/utils/zip_named_files.h"
+#include "core/config/app_config.h"
+#include "core/logs/support_log_files.h"
+#include "core/logs/morlan_log_marker.h"
+#include "core/utils/zip_named_files.h"
 
 #include <QtConcurrent>
 

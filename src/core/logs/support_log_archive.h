@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/utils/named_file.h"
+#include "core/utils/named_file.h"
 
 #include <QByteArray>
 #include <QDateTime>

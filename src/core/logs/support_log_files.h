@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_clock.h"
-#include "helpers/utils/named_file.h"
+#include "core/config/app_clock.h"
+#include "core/utils/named_file.h"
 
 #include <QDateTime>
 #include <QFuture>

@@ -1,7 +1,7 @@
-#include "helpers/services/messages/app_message_catalog.h"
+#include "core/messages/app_message_catalog.h"
 
-#include "core/app_assets.h"
-#include "helpers/utils/json_text.h"
+#include "core/config/app_assets.h"
+#include "core/utils/json_text.h"
 
 #include <QFile>
 #include <QJsonDocument>

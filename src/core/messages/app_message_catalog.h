@@ -1,8 +1,8 @@
 #pragma once
 
-#include "helpers/services/localizations/language.h"
-#include "helpers/services/messages/app_error_message.h"
-#include "helpers/services/messages/app_event_message.h"
+#include "core/i18n/language.h"
+#include "core/messages/app_error_message.h"
+#include "core/messages/app_event_message.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,11 +1,11 @@
-#include "helpers/services/messages/app_message_resolver.h"
+#include "core/messages/app_message_resolver.h"
 
-#include "core/log_redaction.h"
-#include "core/network_debug_log_store.h"
-#include "core/platform_exception.h"
-#include "core/platform_file_read_exception.h"
-#include "data/errors/log_api_exception.h"
-#include "helpers/services/messages/app_message_catalog.h"
+#include "core/logs/log_redaction.h"
+#include "core/logs/network_debug_log_store.h"
+#include "core/errors/platform_exception.h"
+#include "core/errors/platform_file_read_exception.h"
+#include "core/errors/log_api_exception.h"
+#include "core/messages/app_message_catalog.h"
 
 #include <QLoggingCategory>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/errors/api_exception.h"
-#include "data/errors/grpc_call_error.h"
-#include "helpers/services/messages/resolved_app_message.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/grpc_call_error.h"
+#include "core/messages/resolved_app_message.h"
 
 #include <QString>
 

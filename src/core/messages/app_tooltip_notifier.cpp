@@ -1,8 +1,8 @@
-#include "helpers/services/messages/app_tooltip_notifier.h"
+#include "core/messages/app_tooltip_notifier.h"
 
-#include "core/log_redaction.h"
-#include "core/network_debug_log_store.h"
-#include "helpers/services/localizations/translator.h"
+#include "core/logs/log_redaction.h"
+#include "core/logs/network_debug_log_store.h"
+#include "core/i18n/translator.h"
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "helpers/services/messages/app_message_resolver.h"
-#include "helpers/services/messages/app_message_sink.h"
-#include "helpers/services/messages/resolved_app_message.h"
+#include "core/messages/app_message_resolver.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/resolved_app_message.h"
 
 #include <QString>
 

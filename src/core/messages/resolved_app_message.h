@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/services/messages/app_message_status.h"
+#include "core/messages/app_message_status.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "helpers/services/storage/in_memory_secret_store.h"
+#include "core/storage/in_memory_secret_store.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/services/storage/secret_store.h"
+#include "core/storage/secret_store.h"
 
 #include <QHash>
 

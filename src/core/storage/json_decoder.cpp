@@ -1,6 +1,6 @@
-#include "helpers/services/storage/json_decoder.h"
+#include "core/storage/json_decoder.h"
 
-#include "helpers/utils/json_text.h"
+#include "core/utils/json_text.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

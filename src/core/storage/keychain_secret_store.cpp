@@ -1,4 +1,4 @@
-#include "helpers/services/storage/keychain_secret_store.h"
+#include "core/storage/keychain_secret_store.h"
 
 #include <qt6keychain/keychain.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/services/storage/secret_store.h"
+#include "core/storage/secret_store.h"
 
 // Secrets in the operating system's credential store through qtkeychain.
 // The library's plaintext fallback is always off: when no credential store

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/services/storage/local_storage_exception.h"
-#include "helpers/services/storage/secret_store.h"
+#include "core/storage/local_storage_exception.h"
+#include "core/storage/secret_store.h"
 
 #include <QMap>
 #include <QSet>

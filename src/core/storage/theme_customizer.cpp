@@ -1,4 +1,4 @@
-#include "helpers/theme/theme_customizer.h"
+#include "core/storage/theme_customizer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,9 +8,9 @@
 
 #include <exception>
 
-#include "helpers/services/localizations/translator.h"
-#include "helpers/services/messages/app_message_catalog.h"
-#include "helpers/services/storage/json_decoder.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_catalog.h"
+#include "core/storage/json_decoder.h"
 
 Q_LOGGING_CATEGORY(lcTheme, "morlan.theme")
 

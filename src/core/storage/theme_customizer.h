@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/services/localizations/language.h"
+#include "core/i18n/language.h"
 
 #include <QCoroTask>
 #include <QObject>

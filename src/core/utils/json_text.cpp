@@ -1,4 +1,4 @@
-#include "helpers/utils/json_text.h"
+#include "core/utils/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

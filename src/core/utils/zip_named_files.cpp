@@ -1,4 +1,4 @@
-#include "helpers/utils/zip_named_files.h"
+#include "core/utils/zip_named_files.h"
 
 #include <archive.h>
 #include <archive_entry.h>

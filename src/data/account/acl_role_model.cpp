@@ -1,4 +1,4 @@
-#include "data/models/acl_role_model.h"
+#include "data/account/acl_role_model.h"
 
 #include "info.pb.h"
 

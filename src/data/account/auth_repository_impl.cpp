@@ -1,7 +1,7 @@
-#include "data/repositories/auth_repository_impl.h"
+#include "data/account/auth_repository_impl.h"
 
-#include "data/errors/session_expired_exception.h"
-#include "data/repositories/mappers.h"
+#include "core/errors/session_expired_exception.h"
+#include "data/mappers.h"
 #include "data/tokens/auth_token_manager.h"
 
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/refreshing_api_client.h"
-#include "domain/entities/token_pair.h"
-#include "domain/repositories/auth_repository.h"
+#include "data/client/refreshing_api_client.h"
+#include "domain/account/token_pair.h"
+#include "domain/account/auth_repository.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "data/models/avatar_content_dto.h"
+#include "data/account/avatar_content_dto.h"
 
 #include "user.pb.h"
 

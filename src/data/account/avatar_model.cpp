@@ -1,6 +1,6 @@
-#include "data/models/avatar_model.h"
+#include "data/account/avatar_model.h"
 
-#include "data/models/dto_lists.h"
+#include "data/dto_lists.h"
 
 #include "user.pb.h"
 

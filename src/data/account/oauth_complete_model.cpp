@@ -1,4 +1,4 @@
-#include "data/models/oauth_complete_model.h"
+#include "data/account/oauth_complete_model.h"
 
 #include "auth.pb.h"
 

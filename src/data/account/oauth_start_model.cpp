@@ -1,4 +1,4 @@
-#include "data/models/oauth_start_model.h"
+#include "data/account/oauth_start_model.h"
 
 #include "auth.pb.h"
 

@@ -1,8 +1,8 @@
-#include "data/repositories/repository_tokens.h"
+#include "data/account/repository_tokens.h"
 
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
-#include "domain/errors/state_exception.h"
+#include "domain/state_exception.h"
 
 QString RepositoryTokens::global(const AuthTokenManager &tokens) {
     const std::optional<TokenPair> &pair = tokens.cached();

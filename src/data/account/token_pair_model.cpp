@@ -1,4 +1,4 @@
-#include "data/models/token_pair_model.h"
+#include "data/account/token_pair_model.h"
 
 #include "auth.pb.h"
 

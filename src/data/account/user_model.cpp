@@ -1,7 +1,7 @@
-#include "data/models/user_model.h"
+#include "data/account/user_model.h"
 
-#include "data/models/dto_dates.h"
-#include "data/models/dto_lists.h"
+#include "data/dto_dates.h"
+#include "data/dto_lists.h"
 
 #include "common.pb.h"
 

@@ -1,8 +1,8 @@
-#include "data/repositories/user_repository_impl.h"
+#include "data/account/user_repository_impl.h"
 
-#include "data/clients/api_client.h"
-#include "data/repositories/mappers.h"
-#include "data/repositories/repository_tokens.h"
+#include "data/client/api_client.h"
+#include "data/mappers.h"
+#include "data/account/repository_tokens.h"
 #include "data/tokens/auth_token_manager.h"
 
 UserRepositoryImpl::UserRepositoryImpl(std::shared_ptr<ApiClient> client, std::shared_ptr<AuthTokenManager> tokens,

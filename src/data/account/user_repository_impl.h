@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/repositories/avatar_store.h"
-#include "domain/repositories/user_repository.h"
+#include "domain/account/avatar_store.h"
+#include "domain/account/user_repository.h"
 
 #include <memory>
 

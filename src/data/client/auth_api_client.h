@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/clients/api_operations.h"
-#include "data/models/oauth_complete_model.h"
-#include "data/models/oauth_start_model.h"
-#include "data/models/token_pair_model.h"
-#include "domain/entities/legal_acceptance.h"
-#include "domain/entities/oauth_complete_params.h"
+#include "data/client/api_operations.h"
+#include "data/account/oauth_complete_model.h"
+#include "data/account/oauth_start_model.h"
+#include "data/account/token_pair_model.h"
+#include "domain/system/legal_acceptance.h"
+#include "domain/account/oauth_complete_params.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/clients/api_operations.h"
-#include "data/models/health_response_model.h"
+#include "data/client/api_operations.h"
+#include "data/system/health_response_model.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "data/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_impl.h"
 
-#include "data/errors/app_error_codes.h"
-#include "domain/entities/legal_acceptance.h"
+#include "core/errors/app_error_codes.h"
+#include "domain/system/legal_acceptance.h"
 
 #include <google/protobuf/timestamp.pb.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/clients/api_client.h"
+#include "data/client/api_client.h"
 #include "data/grpc/grpc_call_options.h"
 #include "data/grpc/grpc_channel_factory.h"
 

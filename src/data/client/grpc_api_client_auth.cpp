@@ -1,6 +1,6 @@
-#include "data/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_impl.h"
 
-#include "data/errors/app_error_locale.h"
+#include "core/errors/app_error_locale.h"
 
 using grpc_convert::text;
 

@@ -1,4 +1,4 @@
-#include "data/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_impl.h"
 
 QCoro::Task<HealthResponseModel> GrpcApiClient::health() {
     const auto reply = co_await _callRpc<morlan::HealthResponse>(

@@ -16,14 +16,14 @@
 // parameter outlives the call): GCC 12 destroys a lambda temporary of a
 // co_await expression twice, which frees a captured QString too early.
 
-#include "data/grpc_api_client.h"
+#include "data/client/grpc_api_client.h"
 
-#include "data/errors/api_exception.h"
-#include "data/errors/grpc_call_error.h"
-#include "data/errors/log_api_exception.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/grpc_call_error.h"
+#include "core/errors/log_api_exception.h"
 #include "data/grpc/api_exception_from_grpc.h"
-#include "core/log_redaction.h"
-#include "core/network_debug_log_store.h"
+#include "core/logs/log_redaction.h"
+#include "core/logs/network_debug_log_store.h"
 
 #include "auth.grpc.pb.h"
 #include "billing.grpc.pb.h"

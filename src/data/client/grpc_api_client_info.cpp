@@ -1,6 +1,6 @@
-#include "data/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_impl.h"
 
-#include "data/models/dto_lists.h"
+#include "data/dto_lists.h"
 
 QCoro::Task<QList<AclRoleModel>> GrpcApiClient::getAclInfo() {
     const auto reply = co_await _callRpc<morlan::AclInfoResponse>(

@@ -1,6 +1,6 @@
-#include "data/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_impl.h"
 
-#include "data/errors/format_exception.h"
+#include "core/errors/format_exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_impl.h"
 
 #include "data/grpc/proto_loggable.h"
 

@@ -1,4 +1,4 @@
-#include "data/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_impl.h"
 
 QCoro::Task<UserModel> GrpcApiClient::getCurrentUser(QString token) {
     const auto reply = co_await _callRpc<morlan::UserResponse>(

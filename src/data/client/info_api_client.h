@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/clients/api_operations.h"
-#include "data/models/acl_role_model.h"
+#include "data/client/api_operations.h"
+#include "data/account/acl_role_model.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/clients/api_operations.h"
-#include "domain/entities/legal_bundle.h"
+#include "data/client/api_operations.h"
+#include "domain/system/legal_bundle.h"
 
 #include <QCoroTask>
 #include <QString>

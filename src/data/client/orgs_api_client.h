@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/clients/api_operations.h"
+#include "data/client/api_operations.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "data/refreshing_api_client.h"
+#include "data/client/refreshing_api_client.h"
 
-#include "data/errors/app_error_codes.h"
-#include "data/errors/session_expired_exception.h"
+#include "core/errors/app_error_codes.h"
+#include "core/errors/session_expired_exception.h"
 #include "data/grpc/api_exception_from_grpc.h"
 #include "data/tokens/jwt_access.h"
 
-#include "core/network_debug_log_store.h"
+#include "core/logs/network_debug_log_store.h"
 
 #include <QCoroFuture>
 #include <QLoggingCategory>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/clients/api_client.h"
-#include "data/errors/api_exception.h"
-#include "data/errors/grpc_call_error.h"
-#include "data/models/token_pair_model.h"
-#include "data/refreshing_api_client_policy_table.h"
-#include "domain/errors/state_exception.h"
+#include "data/client/api_client.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/grpc_call_error.h"
+#include "data/account/token_pair_model.h"
+#include "data/client/refreshing_api_client_policy_table.h"
+#include "domain/state_exception.h"
 
 #include <QCoroTask>
 #include <QFuture>

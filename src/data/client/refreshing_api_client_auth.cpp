@@ -1,4 +1,4 @@
-#include "data/refreshing_api_client.h"
+#include "data/client/refreshing_api_client.h"
 
 // AuthService: the sign-in operations go out unchanged; the three that carry
 // a token run under their policy.

@@ -1,4 +1,4 @@
-#include "data/refreshing_api_client.h"
+#include "data/client/refreshing_api_client.h"
 
 // InfoService, CheckService and LegalService need no token: passed on.
 

@@ -1,4 +1,4 @@
-#include "data/refreshing_api_client_policy_table.h"
+#include "data/client/refreshing_api_client_policy_table.h"
 
 namespace {
 

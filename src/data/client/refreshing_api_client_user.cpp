@@ -1,4 +1,4 @@
-#include "data/refreshing_api_client.h"
+#include "data/client/refreshing_api_client.h"
 
 // UserService: every operation carries the global token.
 

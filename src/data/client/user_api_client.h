@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/clients/api_operations.h"
-#include "data/models/avatar_content_dto.h"
-#include "data/models/avatar_model.h"
-#include "data/models/user_model.h"
+#include "data/client/api_operations.h"
+#include "data/account/avatar_content_dto.h"
+#include "data/account/avatar_model.h"
+#include "data/account/user_model.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "data/grpc/api_exception_from_grpc.h"
 
-#include "data/errors/app_error_locale.h"
+#include "core/errors/app_error_locale.h"
 #include "data/grpc/morlan_error_info.h"
 #include "data/grpc/proto_loggable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/errors/api_exception.h"
-#include "data/errors/grpc_call_error.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/grpc_call_error.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #include "data/grpc/morlan_error_info.h"
 
-#include "data/errors/pick_localized_text.h"
+#include "core/errors/pick_localized_text.h"
 
 namespace {
 

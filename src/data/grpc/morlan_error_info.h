@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/errors/api_exception.h"
+#include "core/errors/api_exception.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "data/grpc/proto_loggable.h"
 
-#include "core/log_redaction.h"
+#include "core/logs/log_redaction.h"
 
 #include <google/protobuf/any.pb.h>
 #include <google/protobuf/descriptor.h>

@@ -1,7 +1,7 @@
-#include "data/repositories/check_repository_impl.h"
+#include "data/system/check_repository_impl.h"
 
-#include "data/clients/api_client.h"
-#include "data/repositories/mappers.h"
+#include "data/client/api_client.h"
+#include "data/mappers.h"
 
 CheckRepositoryImpl::CheckRepositoryImpl(std::shared_ptr<ApiClient> client)
     : _client(std::move(client))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/repositories/check_repository.h"
+#include "domain/system/check_repository.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "data/models/health_response_model.h"
+#include "data/system/health_response_model.h"
 
-#include "data/models/dto_lists.h"
+#include "data/dto_lists.h"
 
 #include "check.pb.h"
 

@@ -1,7 +1,7 @@
-#include "data/repositories/info_repository_impl.h"
+#include "data/system/info_repository_impl.h"
 
-#include "data/clients/api_client.h"
-#include "data/repositories/mappers.h"
+#include "data/client/api_client.h"
+#include "data/mappers.h"
 
 InfoRepositoryImpl::InfoRepositoryImpl(std::shared_ptr<ApiClient> client)
     : _client(std::move(client))

@@ -1,7 +1,7 @@
 #include "data/tokens/auth_token_manager.h"
 
-#include "core/token_storage.h"
-#include "data/models/token_pair_mappers.h"
+#include "data/tokens/token_storage.h"
+#include "data/account/token_pair_mappers.h"
 
 AuthTokenManager::AuthTokenManager(std::shared_ptr<TokenStorage> storage) : _storage(std::move(storage)) {}
 

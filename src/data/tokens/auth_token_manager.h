@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/token_pair_model.h"
-#include "domain/entities/token_pair.h"
+#include "data/account/token_pair_model.h"
+#include "domain/account/token_pair.h"
 
 #include <QCoroTask>
 

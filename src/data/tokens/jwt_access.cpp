@@ -1,6 +1,6 @@
 #include "data/tokens/jwt_access.h"
 
-#include "data/models/dto_dates.h"
+#include "data/dto_dates.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "core/token_storage.h"
+#include "data/tokens/token_storage.h"
 
-#include "core/token_storage_io.h"
+#include "data/tokens/token_storage_io.h"
 
 QCoro::Task<std::optional<TokenPairModel>> TokenStorage::read() {
     const QString access = co_await readEntry(kAccessTokenKey);

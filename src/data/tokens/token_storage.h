@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models/token_pair_model.h"
+#include "data/account/token_pair_model.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/token_storage_in_memory.h"
+#include "data/tokens/token_storage_in_memory.h"
 
 #include <QCoroTimer>
 #include <QTimer>

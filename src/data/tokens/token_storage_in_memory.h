@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/token_storage.h"
+#include "data/tokens/token_storage.h"
 
 #include <QMap>
 

@@ -1,4 +1,4 @@
-#include "core/token_storage_io.h"
+#include "data/tokens/token_storage_io.h"
 
 #include <qt6keychain/keychain.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/token_storage.h"
+#include "data/tokens/token_storage.h"
 
 // Token storage on the OS credential store through qtkeychain (Windows
 // Credential Manager, macOS Keychain, the Secret Service on Linux). The

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "domain/entities/auth_session.h"
-#include "domain/entities/legal_acceptance.h"
-#include "domain/entities/oauth_complete_params.h"
-#include "domain/entities/oauth_complete_result.h"
-#include "domain/entities/oauth_start_result.h"
+#include "domain/account/auth_session.h"
+#include "domain/system/legal_acceptance.h"
+#include "domain/account/oauth_complete_params.h"
+#include "domain/account/oauth_complete_result.h"
+#include "domain/account/oauth_start_result.h"
 
 #include <QCoroTask>
 #include <QString>

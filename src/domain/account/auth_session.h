@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/user.h"
+#include "domain/account/user.h"
 
 // A signed-in session: the user it belongs to.
 struct AuthSession {

@@ -1,4 +1,4 @@
-#include "domain/usecases/auth_use_cases.h"
+#include "domain/account/auth_use_cases.h"
 
 AuthUseCases::AuthUseCases(std::shared_ptr<AuthRepository> repository)
     : _repository(std::move(repository))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/repositories/auth_repository.h"
+#include "domain/account/auth_repository.h"
 
 #include <memory>
 

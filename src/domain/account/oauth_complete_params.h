@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/legal_acceptance.h"
+#include "domain/system/legal_acceptance.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "domain/entities/user.h"
+#include "domain/account/user.h"
 
 User User::copyWith(const Changes &c) const
 {

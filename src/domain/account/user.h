@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/acl/acl.h"
+#include "core/acl/acl.h"
 
 #include <QDateTime>
 #include <QString>

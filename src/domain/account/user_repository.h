@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/entities/user.h"
-#include "domain/entities/user_avatar.h"
+#include "domain/account/user.h"
+#include "domain/account/user_avatar.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "domain/usecases/user_use_cases.h"
+#include "domain/account/user_use_cases.h"
 
 UserUseCases::UserUseCases(std::shared_ptr<UserRepository> repository)
     : _repository(std::move(repository))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/repositories/user_repository.h"
+#include "domain/account/user_repository.h"
 
 #include <memory>
 

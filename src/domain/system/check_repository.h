@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/health_status.h"
+#include "domain/system/health_status.h"
 
 #include <QCoroTask>
 

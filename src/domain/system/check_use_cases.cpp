@@ -1,4 +1,4 @@
-#include "domain/usecases/check_use_cases.h"
+#include "domain/system/check_use_cases.h"
 
 CheckUseCases::CheckUseCases(std::shared_ptr<CheckRepository> repository)
     : _repository(std::move(repository))

@@ -1,4 +1,4 @@
-#include "domain/usecases/info_use_cases.h"
+#include "domain/system/info_use_cases.h"
 
 InfoUseCases::InfoUseCases(std::shared_ptr<InfoRepository> repository)
     : _repository(std::move(repository))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/repositories/info_repository.h"
+#include "domain/system/info_repository.h"
 
 #include <memory>
 

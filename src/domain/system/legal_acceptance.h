@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/legal_acceptance_item.h"
+#include "domain/system/legal_acceptance_item.h"
 
 #include <QList>
 #include <QString>

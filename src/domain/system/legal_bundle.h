@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/legal_document.h"
+#include "domain/system/legal_document.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/acl_role.h"
+#include "domain/account/acl_role.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "view/error_pages/bubble_backdrop.h"
+#include "screens/errors/bubble_backdrop.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
-#include "controller/apps/error_pages/error_404_controller.h"
+#include "screens/errors/error_404_controller.h"
 
-#include "controller/navigation/navigation_service.h"
+#include "app/navigation/navigation_service.h"
 
 void Error404Controller::goToDashboardScreen()
 {

@@ -1,10 +1,10 @@
-#include "view/error_pages/error_404_screen.h"
+#include "screens/errors/error_404_screen.h"
 
-#include "controller/apps/error_pages/error_404_controller.h"
-#include "controller/controller_registry.h"
-#include "core/app_assets.h"
-#include "view/app/shell_text.h"
-#include "view/error_pages/bubble_backdrop.h"
+#include "screens/errors/error_404_controller.h"
+#include "app/controller_registry.h"
+#include "core/config/app_assets.h"
+#include "ui/frame/shell_text.h"
+#include "screens/errors/bubble_backdrop.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,13 +1,13 @@
-#include "view/apps/users/home_screen.h"
+#include "screens/home/home_screen.h"
 
-#include "controller/frame_scheduler.h"
-#include "controller/layout/top_bar_actions_controller.h"
-#include "helpers/services/auth/post_auth_navigator.h"
-#include "helpers/theme/theme_customizer.h"
-#include "view/app/shell_async.h"
-#include "view/app/shell_text.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/layout.h"
+#include "app/frame_scheduler.h"
+#include "app/frame/top_bar_actions_controller.h"
+#include "app/session/post_auth_navigator.h"
+#include "core/storage/theme_customizer.h"
+#include "ui/frame/shell_async.h"
+#include "ui/frame/shell_text.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/layout.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,13 +1,13 @@
-#include "view/layouts/about_program_modal.h"
+#include "ui/frame/about_program_modal.h"
 
-#include "di/locator.h"
-#include "domain/usecases/check_use_cases.h"
-#include "helpers/widgets/form_modal_template.h"
-#include "view/app/deployment_info.h"
-#include "view/app/shell_async.h"
-#include "view/app/shell_text.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/frame_icons.h"
+#include "app/service_locator.h"
+#include "domain/system/check_use_cases.h"
+#include "ui/kit/form_modal_template.h"
+#include "ui/frame/deployment_info.h"
+#include "ui/frame/shell_async.h"
+#include "ui/frame/shell_text.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/frame_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -189,7 +189,6 @@ QWidget* showAboutProgramModal(QWidget* context)
     QPointer<AboutProgramBody> guard(body);
     ShellAsync::detach([guard]() -> QCoro::Task<> {
         auto health = []() -> QCoro::Task<HealthStatus> {
-            setupLocator();
             co_return co_await getIt().get<CheckUseCases>().health();
         };
         const AboutInfo info = co_await AboutInfo::load(health, &ShellText::tr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/layout/about_info.h"
+#include "app/frame/about_info.h"
 
 #include <QWidget>
 

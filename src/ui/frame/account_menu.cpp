@@ -1,11 +1,11 @@
-#include "view/layouts/account_menu.h"
+#include "ui/frame/account_menu.h"
 
-#include "controller/layout/frame_geometry.h"
-#include "core/app_config.h"
-#include "view/app/shell_text.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/frame_icons.h"
-#include "widgets/overlay_host.h"
+#include "app/frame/frame_geometry.h"
+#include "core/config/app_config.h"
+#include "ui/frame/shell_text.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/frame_icons.h"
+#include "ui/kit/overlay_host.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -1,8 +1,8 @@
-#include "view/layouts/avatar_circle.h"
+#include "ui/frame/avatar_circle.h"
 
-#include "view/app/shell_session.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/frame_icons.h"
+#include "ui/frame/shell_session.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/frame_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

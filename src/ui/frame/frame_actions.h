@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/layouts/account_menu.h"
+#include "ui/frame/account_menu.h"
 
 #include <QPointer>
 

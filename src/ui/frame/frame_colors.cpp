@@ -1,7 +1,7 @@
-#include "view/layouts/frame_colors.h"
+#include "ui/frame/frame_colors.h"
 
-#include "helpers/theme/admin_theme.h"
-#include "helpers/theme/app_theme.h"
+#include "ui/theme/admin_theme.h"
+#include "ui/theme/app_theme.h"
 
 namespace FrameColors {
 

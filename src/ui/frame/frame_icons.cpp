@@ -1,6 +1,6 @@
-#include "view/layouts/frame_icons.h"
+#include "ui/frame/frame_icons.h"
 
-#include "helpers/theme/app_fonts.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QPainter>
 

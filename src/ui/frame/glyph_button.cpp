@@ -1,7 +1,7 @@
-#include "view/layouts/glyph_button.h"
+#include "ui/frame/glyph_button.h"
 
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/frame_icons.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/frame_icons.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "view/layouts/language_selector.h"
+#include "ui/frame/language_selector.h"
 
-#include "core/app_assets.h"
-#include "helpers/services/localizations/language.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/svg_image.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/svg_image.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "view/layouts/leave_workspace_entry.h"
+#include "ui/frame/leave_workspace_entry.h"
 
-#include "view/layouts/frame_icons.h"
+#include "ui/frame/frame_icons.h"
 
 #include <QPainter>
 

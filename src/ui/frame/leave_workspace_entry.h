@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/layouts/left_bar_entry.h"
+#include "ui/frame/left_bar_entry.h"
 
 // The navigation's last workspace entry: it leaves the connected workspace.
 // Expanded (icon and text) while the navigation is not condensed and it is

@@ -1,16 +1,16 @@
-#include "view/layouts/left_bar.h"
+#include "ui/frame/left_bar.h"
 
-#include "controller/layout/navigation_entry.h"
-#include "core/app_assets.h"
-#include "helpers/services/auth/workspace_session_service.h"
-#include "helpers/services/issues/admin_issues_badge_service.h"
-#include "view/app/shell_session.h"
-#include "view/app/shell_text.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/svg_image.h"
-#include "view/layouts/leave_workspace_entry.h"
-#include "view/layouts/navigation_item.h"
-#include "view/layouts/shell_navigation.h"
+#include "app/frame/navigation_entry.h"
+#include "core/config/app_assets.h"
+#include "app/session/workspace_session_service.h"
+#include "app/admin_issues_badge_service.h"
+#include "ui/frame/shell_session.h"
+#include "ui/frame/shell_text.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/svg_image.h"
+#include "ui/frame/leave_workspace_entry.h"
+#include "ui/frame/navigation_item.h"
+#include "ui/frame/shell_navigation.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "view/layouts/left_bar_entry.h"
+#include "ui/frame/left_bar_entry.h"
 
-#include "view/layouts/frame_colors.h"
+#include "ui/frame/frame_colors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "view/layouts/legal_footer.h"
+#include "ui/frame/legal_footer.h"
 
-#include "view/app/deployment_info.h"
-#include "view/app/shell_text.h"
+#include "ui/frame/deployment_info.h"
+#include "ui/frame/shell_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

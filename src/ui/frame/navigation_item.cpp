@@ -1,8 +1,8 @@
-#include "view/layouts/navigation_item.h"
+#include "ui/frame/navigation_item.h"
 
-#include "controller/navigation/navigation_service.h"
-#include "view/layouts/frame_icons.h"
-#include "view/layouts/shell_navigation.h"
+#include "app/navigation/navigation_service.h"
+#include "ui/frame/frame_icons.h"
+#include "ui/frame/shell_navigation.h"
 
 #include <QPainter>
 #include <QPainterPath>

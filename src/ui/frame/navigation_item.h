@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/layouts/left_bar_entry.h"
+#include "ui/frame/left_bar_entry.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "view/apps/support/notifications_bell_button.h"
+#include "ui/frame/notifications_bell_button.h"
 
-#include "helpers/services/notifications/notifications_inbox_service.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/glyph_button.h"
-#include "view/layouts/navigation_item.h"
+#include "app/notifications_inbox_service.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/glyph_button.h"
+#include "ui/frame/navigation_item.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
-#include "view/layouts/notifications_menu_panel.h"
+#include "ui/frame/notifications_menu_panel.h"
 
-#include "helpers/services/notifications/notifications_inbox_service.h"
-#include "routes/route_names.h"
-#include "view/app/shell_text.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/shell_navigation.h"
+#include "app/notifications_inbox_service.h"
+#include "app/navigation/route_names.h"
+#include "ui/frame/shell_text.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/shell_navigation.h"
 
 #include <QLabel>
 #include <QPushButton>

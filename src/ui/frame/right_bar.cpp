@@ -1,11 +1,11 @@
-#include "view/layouts/right_bar.h"
+#include "ui/frame/right_bar.h"
 
-#include "helpers/theme/app_theme.h"
-#include "helpers/theme/theme_customizer.h"
-#include "view/app/shell_text.h"
-#include "view/layouts/frame_colors.h"
-#include "view/layouts/glyph_button.h"
-#include "widgets/custom_switch.h"
+#include "ui/theme/app_theme.h"
+#include "core/storage/theme_customizer.h"
+#include "ui/frame/shell_text.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/frame/glyph_button.h"
+#include "ui/kit/custom_switch.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "widgets/session_expired_dialog.h"
+#include "ui/frame/session_expired_dialog.h"
 
-#include "controller/navigation/navigation_service.h"
-#include "helpers/services/localizations/translator.h"
-#include "widgets/navigation/navigator.h"
+#include "app/navigation/navigation_service.h"
+#include "core/i18n/translator.h"
+#include "ui/navigation/navigator.h"
 
 #include <QMessageBox>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "view/app/shell_async.h"
+#include "ui/frame/shell_async.h"
 
-#include "helpers/services/messages/app_tooltip_notifier.h"
+#include "core/messages/app_tooltip_notifier.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
-#include "view/layouts/shell_navigation.h"
+#include "ui/frame/shell_navigation.h"
 
-#include "controller/navigation/navigation_service.h"
-#include "helpers/services/url_service.h"
+#include "app/navigation/navigation_service.h"
+#include "app/url_service.h"
 
 namespace ShellNavigation {
 

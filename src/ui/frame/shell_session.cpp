@@ -1,8 +1,8 @@
-#include "view/app/shell_session.h"
+#include "ui/frame/shell_session.h"
 
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/workspace_session_service.h"
-#include "utils/acl/acl_role_bits.h"
+#include "app/session/auth_service.h"
+#include "app/session/workspace_session_service.h"
+#include "app/acl_role_bits.h"
 
 namespace ShellSession {
 

@@ -1,8 +1,8 @@
-#include "view/app/shell_text.h"
+#include "ui/frame/shell_text.h"
 
-#include "helpers/services/localizations/translator.h"
-#include "helpers/services/url_service.h"
-#include "view/app/shell_async.h"
+#include "core/i18n/translator.h"
+#include "app/url_service.h"
+#include "ui/frame/shell_async.h"
 
 
 namespace ShellText {

@@ -1,4 +1,4 @@
-#include "view/layouts/svg_image.h"
+#include "ui/frame/svg_image.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,7 +1,7 @@
-#include "helpers/widgets/app_page_header.h"
+#include "ui/kit/app_page_header.h"
 
-#include "helpers/widgets/kit_layout_slot.h"
-#include "helpers/widgets/my_text.h"
+#include "ui/kit/kit_layout_slot.h"
+#include "ui/kit/my_text.h"
 
 #include <QHBoxLayout>
 

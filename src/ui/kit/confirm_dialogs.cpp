@@ -1,16 +1,16 @@
-#include "helpers/widgets/confirm_dialogs.h"
+#include "ui/kit/confirm_dialogs.h"
 
-#include "helpers/widgets/delete_confirm_content.h"
-#include "helpers/widgets/form_outlined_button.h"
-#include "helpers/widgets/form_primary_button.h"
-#include "helpers/widgets/form_submit_scope.h"
-#include "helpers/widgets/form_text_action_button.h"
-#include "helpers/widgets/kit_dialog_parts.h"
-#include "helpers/widgets/kit_invoke.h"
-#include "helpers/widgets/kit_palette.h"
-#include "helpers/widgets/kit_translate.h"
-#include "helpers/widgets/my_spacing.h"
-#include "helpers/widgets/my_text.h"
+#include "ui/kit/delete_confirm_content.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_invoke.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_spacing.h"
+#include "ui/kit/my_text.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controller/controller_registry.h"
-#include "controller/my_controller.h"
-#include "helpers/widgets/form_modal_template.h"
-#include "helpers/widgets/kit_dialog_runner.h"
+#include "app/controller_registry.h"
+#include "app/my_controller.h"
+#include "ui/kit/form_modal_template.h"
+#include "ui/kit/kit_dialog_runner.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/overlay_veil.h"
+#include "ui/kit/overlay_veil.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,7 +1,7 @@
-#include "widgets/custom_switch.h"
+#include "ui/kit/custom_switch.h"
 
-#include "helpers/theme/admin_theme.h"
-#include "helpers/theme/app_theme.h"
+#include "ui/theme/admin_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

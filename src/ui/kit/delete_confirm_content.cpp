@@ -1,8 +1,8 @@
-#include "helpers/widgets/delete_confirm_content.h"
+#include "ui/kit/delete_confirm_content.h"
 
-#include "helpers/widgets/form_primary_button.h"
-#include "helpers/widgets/form_text_action_button.h"
-#include "helpers/widgets/kit_dialog_parts.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_dialog_parts.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
-#include "helpers/widgets/form_button.h"
+#include "ui/kit/form_button.h"
 
-#include "helpers/widgets/kit_progress_ring.h"
+#include "ui/kit/kit_progress_ring.h"
 
 FormButton::FormButton(MyButtonType type, QWidget* child, std::function<void()> onPressed, QWidget* parent)
     : MyButton(type, child, parent)

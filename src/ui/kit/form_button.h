@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/my_button.h"
+#include "ui/kit/my_button.h"
 
 #include <QColor>
 

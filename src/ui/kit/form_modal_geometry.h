@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/modal_metrics.h"
+#include "ui/kit/modal_metrics.h"
 
 #include <QPointF>
 #include <QSizeF>

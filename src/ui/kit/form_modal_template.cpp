@@ -1,11 +1,11 @@
-#include "helpers/widgets/form_modal_template.h"
+#include "ui/kit/form_modal_template.h"
 
-#include "helpers/theme/theme_rebuild_mixin.h"
-#include "helpers/widgets/kit_clamp.h"
-#include "helpers/widgets/kit_icon_button.h"
-#include "helpers/widgets/kit_palette.h"
-#include "helpers/widgets/my_container.h"
-#include "helpers/widgets/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
+#include "ui/kit/kit_clamp.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/my_container.h"
+#include "ui/kit/my_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/widgets/form_modal_geometry.h"
-#include "helpers/widgets/kit_modal_frame.h"
+#include "ui/kit/form_modal_geometry.h"
+#include "ui/kit/kit_modal_frame.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "helpers/widgets/form_outlined_button.h"
+#include "ui/kit/form_outlined_button.h"
 
-#include "helpers/widgets/kit_palette.h"
+#include "ui/kit/kit_palette.h"
 
 FormOutlinedButton::FormOutlinedButton(QWidget* child, std::function<void()> onPressed, Options options,
                                        QWidget* parent)

@@ -1,6 +1,6 @@
-#include "helpers/widgets/form_primary_button.h"
+#include "ui/kit/form_primary_button.h"
 
-#include "helpers/widgets/kit_palette.h"
+#include "ui/kit/kit_palette.h"
 
 FormPrimaryButton::FormPrimaryButton(QWidget* child, std::function<void()> onPressed, Options options,
                                      QWidget* parent)

@@ -1,6 +1,6 @@
-#include "helpers/widgets/form_submit_scope.h"
+#include "ui/kit/form_submit_scope.h"
 
-#include "helpers/widgets/kit_invoke.h"
+#include "ui/kit/kit_invoke.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>

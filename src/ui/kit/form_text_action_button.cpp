@@ -1,6 +1,6 @@
-#include "helpers/widgets/form_text_action_button.h"
+#include "ui/kit/form_text_action_button.h"
 
-#include "helpers/widgets/kit_palette.h"
+#include "ui/kit/kit_palette.h"
 
 FormTextActionButton::FormTextActionButton(QWidget* child, std::function<void()> onPressed,
                                            std::optional<QColor> color, QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/form_button.h"
+#include "ui/kit/form_button.h"
 
 #include <QColor>
 

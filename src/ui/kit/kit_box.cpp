@@ -1,7 +1,7 @@
-#include "helpers/widgets/kit_box.h"
+#include "ui/kit/kit_box.h"
 
-#include "helpers/theme/theme_rebuild_mixin.h"
-#include "helpers/widgets/kit_layout_slot.h"
+#include "ui/theme/theme_rebuild_mixin.h"
+#include "ui/kit/kit_layout_slot.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "helpers/widgets/kit_deferred_call.h"
+#include "ui/kit/kit_deferred_call.h"
 
 #include <QTimer>
 

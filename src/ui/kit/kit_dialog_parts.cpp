@@ -1,10 +1,10 @@
-#include "helpers/widgets/kit_dialog_parts.h"
+#include "ui/kit/kit_dialog_parts.h"
 
-#include "helpers/widgets/form_primary_button.h"
-#include "helpers/widgets/form_text_action_button.h"
-#include "helpers/widgets/kit_translate.h"
-#include "helpers/widgets/my_spacing.h"
-#include "helpers/widgets/my_text.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_spacing.h"
+#include "ui/kit/my_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "helpers/widgets/kit_dialog_runner.h"
+#include "ui/kit/kit_dialog_runner.h"
 
 #include <QCoroSignal>
 #include <QDialog>

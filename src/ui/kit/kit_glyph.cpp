@@ -1,4 +1,4 @@
-#include "helpers/widgets/kit_glyph.h"
+#include "ui/kit/kit_glyph.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
-#include "helpers/widgets/kit_icon_button.h"
+#include "ui/kit/kit_icon_button.h"
 
-#include "helpers/theme/theme_rebuild_mixin.h"
-#include "helpers/widgets/kit_palette.h"
+#include "ui/theme/theme_rebuild_mixin.h"
+#include "ui/kit/kit_palette.h"
 
 #include <QEvent>
 #include <QPainter>

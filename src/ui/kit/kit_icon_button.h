@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/kit_glyph.h"
+#include "ui/kit/kit_glyph.h"
 
 #include <QAbstractButton>
 #include <QColor>

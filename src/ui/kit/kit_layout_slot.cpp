@@ -1,4 +1,4 @@
-#include "helpers/widgets/kit_layout_slot.h"
+#include "ui/kit/kit_layout_slot.h"
 
 #include <QBoxLayout>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "helpers/widgets/kit_modal_frame.h"
+#include "ui/kit/kit_modal_frame.h"
 
-#include "helpers/widgets/modal_host.h"
-#include "helpers/widgets/my_container.h"
-#include "helpers/widgets/my_text.h"
+#include "ui/kit/modal_host.h"
+#include "ui/kit/my_container.h"
+#include "ui/kit/my_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

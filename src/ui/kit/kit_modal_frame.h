@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/widgets/kit_deferred_call.h"
-#include "helpers/widgets/modal_metrics.h"
+#include "ui/kit/kit_deferred_call.h"
+#include "ui/kit/modal_metrics.h"
 
 #include <QDialog>
 #include <QPointer>

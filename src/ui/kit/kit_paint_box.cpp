@@ -1,4 +1,4 @@
-#include "helpers/widgets/kit_paint_box.h"
+#include "ui/kit/kit_paint_box.h"
 
 #include <QColor>
 #include <QPainter>

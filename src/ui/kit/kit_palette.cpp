@@ -1,7 +1,7 @@
-#include "helpers/widgets/kit_palette.h"
+#include "ui/kit/kit_palette.h"
 
-#include "helpers/theme/admin_theme.h"
-#include "helpers/theme/app_theme.h"
+#include "ui/theme/admin_theme.h"
+#include "ui/theme/app_theme.h"
 
 KitPalette KitPalette::current()
 {

@@ -1,6 +1,6 @@
-#include "helpers/widgets/kit_progress_ring.h"
+#include "ui/kit/kit_progress_ring.h"
 
-#include "helpers/widgets/kit_palette.h"
+#include "ui/kit/kit_palette.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,6 +1,6 @@
-#include "helpers/widgets/kit_translate.h"
+#include "ui/kit/kit_translate.h"
 
-#include "helpers/services/localizations/translator.h"
+#include "core/i18n/translator.h"
 
 QString kitTranslate(const QString& key)
 {

@@ -1,4 +1,4 @@
-#include "helpers/widgets/modal_host.h"
+#include "ui/kit/modal_host.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "helpers/widgets/modal_metrics.h"
+#include "ui/kit/modal_metrics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "helpers/widgets/my_button.h"
+#include "ui/kit/my_button.h"
 
-#include "helpers/theme/theme_rebuild_mixin.h"
-#include "helpers/widgets/kit_invoke.h"
-#include "helpers/widgets/kit_layout_slot.h"
-#include "helpers/widgets/kit_paint_box.h"
-#include "helpers/widgets/kit_palette.h"
-#include "helpers/widgets/my_constant.h"
+#include "ui/theme/theme_rebuild_mixin.h"
+#include "ui/kit/kit_invoke.h"
+#include "ui/kit/kit_layout_slot.h"
+#include "ui/kit/kit_paint_box.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/my_constant.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "helpers/widgets/my_card.h"
+#include "ui/kit/my_card.h"
 
-#include "helpers/widgets/kit_palette.h"
-#include "helpers/widgets/my_constant.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/my_constant.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/widgets/kit_box.h"
-#include "helpers/widgets/my_shadow.h"
+#include "ui/kit/kit_box.h"
+#include "ui/kit/my_shadow.h"
 
 // A card: a rounded box in the theme's card colour with one soft shadow.
 // The widget keeps a thin margin around the card for the shadow.

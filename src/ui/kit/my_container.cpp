@@ -1,9 +1,9 @@
-#include "helpers/widgets/my_container.h"
+#include "ui/kit/my_container.h"
 
-#include "helpers/widgets/kit_invoke.h"
-#include "helpers/widgets/kit_paint_box.h"
-#include "helpers/widgets/kit_palette.h"
-#include "helpers/widgets/my_constant.h"
+#include "ui/kit/kit_invoke.h"
+#include "ui/kit/kit_paint_box.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/my_constant.h"
 
 #include <QMouseEvent>
 #include <QPainter>

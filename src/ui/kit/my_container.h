@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/kit_box.h"
+#include "ui/kit/kit_box.h"
 
 #include <QPen>
 

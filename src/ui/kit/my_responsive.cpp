@@ -1,7 +1,7 @@
-#include "helpers/widgets/my_responsive.h"
+#include "ui/kit/my_responsive.h"
 
-#include "helpers/widgets/kit_invoke.h"
-#include "helpers/widgets/my_screen_media.h"
+#include "ui/kit/kit_invoke.h"
+#include "ui/kit/my_screen_media.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>

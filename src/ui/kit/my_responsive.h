@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/my_screen_media_type.h"
+#include "ui/kit/my_screen_media_type.h"
 
 #include <QSize>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "helpers/widgets/my_shadow.h"
+#include "ui/kit/my_shadow.h"
 
 QString myShadowPositionName(MyShadowPosition position)
 {

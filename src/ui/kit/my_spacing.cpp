@@ -1,4 +1,4 @@
-#include "helpers/widgets/my_spacing.h"
+#include "ui/kit/my_spacing.h"
 
 #include <QWidget>
 

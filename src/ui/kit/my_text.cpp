@@ -1,7 +1,7 @@
-#include "helpers/widgets/my_text.h"
+#include "ui/kit/my_text.h"
 
-#include "helpers/theme/theme_rebuild_mixin.h"
-#include "helpers/widgets/kit_translate.h"
+#include "ui/theme/theme_rebuild_mixin.h"
+#include "ui/kit/kit_translate.h"
 
 #include <QEvent>
 #include <QPainter>

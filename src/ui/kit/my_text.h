@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/widgets/my_text_style.h"
-#include "helpers/widgets/my_text_type.h"
+#include "ui/kit/my_text_style.h"
+#include "ui/kit/my_text_type.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "helpers/widgets/my_text_style.h"
+#include "ui/kit/my_text_style.h"
 
-#include "helpers/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 const QString MyTextStyle::kIbmPlexSans = QStringLiteral("IBM Plex Sans");
 const QString MyTextStyle::kInter = QStringLiteral("Inter");

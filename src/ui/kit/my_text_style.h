@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/my_text_type.h"
+#include "ui/kit/my_text_type.h"
 
 #include <QColor>
 #include <QFont>

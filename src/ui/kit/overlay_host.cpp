@@ -1,4 +1,4 @@
-#include "widgets/overlay_host.h"
+#include "ui/kit/overlay_host.h"
 
 #include <QChildEvent>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "widgets/overlay_veil.h"
+#include "ui/kit/overlay_veil.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "widgets/popup_menu_layout.h"
+#include "ui/kit/popup_menu_layout.h"
 
 #include <algorithm>
 

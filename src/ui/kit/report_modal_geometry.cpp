@@ -1,6 +1,6 @@
-#include "helpers/widgets/report_modal_geometry.h"
+#include "ui/kit/report_modal_geometry.h"
 
-#include "helpers/widgets/kit_clamp.h"
+#include "ui/kit/kit_clamp.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "helpers/widgets/report_modal_resize_handle.h"
+#include "ui/kit/report_modal_resize_handle.h"
 
-#include "helpers/widgets/kit_invoke.h"
-#include "helpers/widgets/kit_palette.h"
+#include "ui/kit/kit_invoke.h"
+#include "ui/kit/kit_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

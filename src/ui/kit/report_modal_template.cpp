@@ -1,12 +1,12 @@
-#include "helpers/widgets/report_modal_template.h"
+#include "ui/kit/report_modal_template.h"
 
-#include "helpers/theme/theme_rebuild_mixin.h"
-#include "helpers/widgets/kit_icon_button.h"
-#include "helpers/widgets/kit_palette.h"
-#include "helpers/widgets/kit_translate.h"
-#include "helpers/widgets/my_container.h"
-#include "helpers/widgets/my_text.h"
-#include "helpers/widgets/report_modal_resize_handle.h"
+#include "ui/theme/theme_rebuild_mixin.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_container.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/report_modal_resize_handle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

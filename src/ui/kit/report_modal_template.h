@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/widgets/kit_modal_frame.h"
-#include "helpers/widgets/report_modal_geometry.h"
+#include "ui/kit/kit_modal_frame.h"
+#include "ui/kit/report_modal_geometry.h"
 
 class KitIconButton;
 class MyText;

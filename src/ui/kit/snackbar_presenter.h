@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/services/messages/app_message_sink.h"
-#include "widgets/snackbar_queue.h"
+#include "core/messages/app_message_sink.h"
+#include "ui/kit/snackbar_queue.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "widgets/snackbar_queue.h"
+#include "ui/kit/snackbar_queue.h"
 
 #include <QPointer>
 #include <QTimer>

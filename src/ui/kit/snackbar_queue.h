@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/services/messages/resolved_app_message.h"
+#include "core/messages/resolved_app_message.h"
 
 #include <QList>
 #include <QObject>

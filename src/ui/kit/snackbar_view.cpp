@@ -1,6 +1,6 @@
-#include "widgets/snackbar_view.h"
+#include "ui/kit/snackbar_view.h"
 
-#include "helpers/theme/app_fonts.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/navigation/route_guard.h"
+#include "app/navigation/route_guard.h"
 
 #include <QList>
 #include <QString>

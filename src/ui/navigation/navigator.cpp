@@ -1,7 +1,7 @@
-#include "widgets/navigation/navigator.h"
+#include "ui/navigation/navigator.h"
 
-#include "controller/frame_scheduler.h"
-#include "controller/navigation/route_resolver.h"
+#include "app/frame_scheduler.h"
+#include "app/navigation/route_resolver.h"
 
 #include <QLoggingCategory>
 

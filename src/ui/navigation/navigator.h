@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controller/controller_registry.h"
-#include "controller/navigation/navigation_service.h"
-#include "widgets/navigation/named_route.h"
+#include "app/controller_registry.h"
+#include "app/navigation/navigation_service.h"
+#include "ui/navigation/named_route.h"
 
 #include <QList>
 #include <QPointer>

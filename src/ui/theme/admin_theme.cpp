@@ -1,7 +1,7 @@
-#include "helpers/theme/admin_theme.h"
+#include "ui/theme/admin_theme.h"
 
-#include "helpers/theme/app_theme.h"
-#include "helpers/theme/theme_customizer.h"
+#include "ui/theme/app_theme.h"
+#include "core/storage/theme_customizer.h"
 
 namespace {
 AdminTheme& current()

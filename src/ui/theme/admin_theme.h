@@ -1,9 +1,9 @@
 #pragma once
 
-#include "helpers/theme/content_theme.h"
-#include "helpers/theme/left_bar_theme.h"
-#include "helpers/theme/right_bar_theme.h"
-#include "helpers/theme/top_bar_theme.h"
+#include "ui/theme/content_theme.h"
+#include "ui/theme/left_bar_theme.h"
+#include "ui/theme/right_bar_theme.h"
+#include "ui/theme/top_bar_theme.h"
 
 // The colour set of the page frame's bars and of the content, for the mode
 // in force. `theme()` is the light set until the first `setTheme`.

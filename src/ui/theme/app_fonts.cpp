@@ -1,4 +1,4 @@
-#include "helpers/theme/app_fonts.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QCoreApplication>
 #include <QDir>

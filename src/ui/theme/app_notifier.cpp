@@ -1,14 +1,14 @@
-#include "helpers/theme/app_notifier.h"
+#include "ui/theme/app_notifier.h"
 
-#include "helpers/theme/app_style.h"
-#include "helpers/theme/app_theme.h"
+#include "ui/theme/app_style.h"
+#include "ui/theme/app_theme.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
 
 #include <exception>
 
-#include "helpers/services/storage/local_storage.h"
+#include "core/storage/local_storage.h"
 
 Q_LOGGING_CATEGORY(lcAppNotifier, "morlan.theme.root")
 

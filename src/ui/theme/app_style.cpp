@@ -1,11 +1,11 @@
-#include "helpers/theme/app_style.h"
+#include "ui/theme/app_style.h"
 
-#include "helpers/theme/app_fonts.h"
-#include "helpers/theme/app_notifier.h"
-#include "helpers/theme/app_theme.h"
-#include "helpers/theme/theme_customizer.h"
-#include "helpers/widgets/my_constant.h"
-#include "helpers/widgets/my_text_style.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_notifier.h"
+#include "ui/theme/app_theme.h"
+#include "core/storage/theme_customizer.h"
+#include "ui/kit/my_constant.h"
+#include "ui/kit/my_text_style.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/theme/admin_theme.h"
-#include "helpers/theme/app_theme_data.h"
+#include "ui/theme/admin_theme.h"
+#include "ui/theme/app_theme_data.h"
 
 #include <QPalette>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "helpers/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <optional>
 

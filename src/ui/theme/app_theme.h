@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/theme/app_theme_data.h"
-#include "helpers/theme/theme_customizer.h"
+#include "ui/theme/app_theme_data.h"
+#include "core/storage/theme_customizer.h"
 
 #include <QColor>
 

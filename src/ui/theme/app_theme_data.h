@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/theme/app_color_scheme.h"
+#include "ui/theme/app_color_scheme.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
-#include "helpers/theme/theme_rebuild_mixin.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
-#include "controller/frame_scheduler.h"
+#include "app/frame_scheduler.h"
 
 ThemeRebuildMixin::ThemeRebuildMixin(QObject* view, std::function<void()> rebuild)
     : QObject(view)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/theme/theme_customizer.h"
+#include "core/storage/theme_customizer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "controller/layout/about_info.h"
+#include "app/frame/about_info.h"
 
 #include "support/coro.h"
 

@@ -1,4 +1,4 @@
-#include "controller/layout/frame_geometry.h"
+#include "app/frame/frame_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // AuthService: the session-expiry flow, the own sign-out, permission checks.
 
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/workspace_session_service.h"
+#include "app/session/auth_service.h"
+#include "app/session/workspace_session_service.h"
 
 #include "support/coro.h"
 

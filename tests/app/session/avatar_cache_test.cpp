@@ -1,7 +1,7 @@
 // AvatarCache: memory and disk, one fetch per id at a time, keys that are
 // never paths.
 
-#include "helpers/services/auth/avatar_cache.h"
+#include "app/session/avatar_cache.h"
 
 #include "support/coro.h"
 

@@ -1,13 +1,13 @@
 // The landing route after a sign-in and the remembered last route.
 
-#include "controller/navigation/navigation_service.h"
-#include "domain/entities/user.h"
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/post_auth_landing.h"
-#include "helpers/services/auth/post_auth_navigator.h"
-#include "helpers/services/storage/in_memory_secret_store.h"
-#include "helpers/services/storage/local_storage.h"
-#include "helpers/services/system_info_service.h"
+#include "app/navigation/navigation_service.h"
+#include "domain/account/user.h"
+#include "app/session/auth_service.h"
+#include "app/session/post_auth_landing.h"
+#include "app/session/post_auth_navigator.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "app/system_info_service.h"
 
 #include "support/coro.h"
 #include "support/stack_navigator.h"

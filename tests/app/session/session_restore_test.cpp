@@ -2,17 +2,17 @@
 // at start-up, the session's services, the ways out of a session, and the
 // periodic token check.
 
-#include "data/repositories/repository_fixture.h"
+#include "data/account/repository_fixture.h"
 
-#include "core/token_storage.h"
+#include "data/tokens/token_storage.h"
 #include "data/grpc/api_exception_from_grpc.h"
-#include "helpers/services/auth/session_check_service.h"
-#include "helpers/services/auth/workspace_session_service.h"
-#include "helpers/services/issues/admin_issues_badge_service.h"
-#include "helpers/services/notifications/notifications_inbox_service.h"
-#include "helpers/services/storage/in_memory_secret_store.h"
-#include "helpers/services/storage/local_storage.h"
-#include "helpers/services/system_info_service.h"
+#include "app/session/session_check_service.h"
+#include "app/session/workspace_session_service.h"
+#include "app/admin_issues_badge_service.h"
+#include "app/notifications_inbox_service.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "app/system_info_service.h"
 
 #include "app_error.h"
 #include "avatar_files_state.h"

@@ -1,10 +1,10 @@
 // The role list holder, the role bits resolved from it, the legal bundle
 // cache and the workspace session.
 
-#include "helpers/services/auth/workspace_session_service.h"
-#include "helpers/services/legal_bundle_cache.h"
-#include "helpers/services/system_info_service.h"
-#include "utils/acl/acl_role_bits.h"
+#include "app/session/workspace_session_service.h"
+#include "app/legal_bundle_cache.h"
+#include "app/system_info_service.h"
+#include "app/acl_role_bits.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "core/app_config.h"
+#include "core/config/app_config.h"
 
 #include <gtest/gtest.h>
 

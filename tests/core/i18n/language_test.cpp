@@ -1,8 +1,8 @@
 #include "support/coro.h"
-#include "helpers/services/localizations/language.h"
-#include "helpers/services/storage/in_memory_secret_store.h"
-#include "helpers/services/storage/local_storage.h"
-#include "helpers/theme/theme_customizer.h"
+#include "core/i18n/language.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "core/storage/theme_customizer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

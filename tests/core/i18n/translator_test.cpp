@@ -1,9 +1,9 @@
-#include "core/app_assets.h"
+#include "core/config/app_assets.h"
 #include "support/coro.h"
-#include "helpers/extensions/localization_extension.h"
-#include "helpers/services/localizations/translator.h"
-#include "helpers/services/storage/in_memory_secret_store.h"
-#include "helpers/services/storage/local_storage.h"
+#include "core/i18n/localization_extension.h"
+#include "core/i18n/translator.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
 
 #include <QTemporaryDir>
 

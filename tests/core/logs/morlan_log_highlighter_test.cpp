@@ -1,5 +1,5 @@
-#include "helpers/utils/morlan_log_highlighter.h"
-#include "helpers/utils/morlan_log_marker.h"
+#include "core/logs/morlan_log_highlighter.h"
+#include "core/logs/morlan_log_marker.h"
 
 #include <gtest/gtest.h>
 

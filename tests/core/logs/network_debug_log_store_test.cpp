@@ -1,4 +1,4 @@
-#include "core/network_debug_log_store.h"
+#include "core/logs/network_debug_log_store.h"
 
 #include <QDateTime>
 #include <QStringList>

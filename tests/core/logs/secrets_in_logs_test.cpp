@@ -1,9 +1,9 @@
-#include "core/network_debug_log_store.h"
-#include "core/support_log_archive.h"
-#include "core/support_log_files.h"
-#include "data/errors/api_exception.h"
-#include "helpers/services/messages/app_tooltip_notifier.h"
-#include "zip_reader.h"
+#include "core/logs/network_debug_log_store.h"
+#include "core/logs/support_log_archive.h"
+#include "core/logs/support_log_files.h"
+#include "core/errors/api_exception.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "support/zip_reader.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

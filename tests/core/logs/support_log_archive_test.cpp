@@ -1,8 +1,8 @@
-#include "core/support_log_archive.h"
-#include "core/support_log_files.h"
-#include "helpers/utils/morlan_log_marker.h"
+#include "core/logs/support_log_archive.h"
+#include "core/logs/support_log_files.h"
+#include "core/logs/morlan_log_marker.h"
 #include "support/coro.h"
-#include "zip_reader.h"
+#include "support/zip_reader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

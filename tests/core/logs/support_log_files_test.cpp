@@ -1,4 +1,4 @@
-#include "core/support_log_files.h"
+#include "core/logs/support_log_files.h"
 
 #include <QDir>
 #include <QFile>

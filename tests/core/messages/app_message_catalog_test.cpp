@@ -1,6 +1,6 @@
-#include "core/app_assets.h"
+#include "core/config/app_assets.h"
 #include "support/coro.h"
-#include "helpers/services/messages/app_message_catalog.h"
+#include "core/messages/app_message_catalog.h"
 
 #include <gtest/gtest.h>
 

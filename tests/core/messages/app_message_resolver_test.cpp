@@ -1,10 +1,10 @@
-#include "core/app_assets.h"
-#include "core/network_debug_log_store.h"
-#include "core/platform_exception.h"
-#include "core/platform_file_read_exception.h"
+#include "core/config/app_assets.h"
+#include "core/logs/network_debug_log_store.h"
+#include "core/errors/platform_exception.h"
+#include "core/errors/platform_file_read_exception.h"
 #include "support/coro.h"
-#include "helpers/services/messages/app_message_catalog.h"
-#include "helpers/services/messages/app_message_resolver.h"
+#include "core/messages/app_message_catalog.h"
+#include "core/messages/app_message_resolver.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "core/network_debug_log_store.h"
-#include "helpers/services/messages/app_message_catalog.h"
-#include "helpers/services/messages/app_tooltip_notifier.h"
+#include "core/logs/network_debug_log_store.h"
+#include "core/messages/app_message_catalog.h"
+#include "core/messages/app_tooltip_notifier.h"
 
 #include <QList>
 #include <QStringList>

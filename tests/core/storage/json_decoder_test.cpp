@@ -1,4 +1,4 @@
-#include "helpers/services/storage/json_decoder.h"
+#include "core/storage/json_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "helpers/theme/theme_customizer.h"
+#include "core/storage/theme_customizer.h"
 
 #include <QObject>
 

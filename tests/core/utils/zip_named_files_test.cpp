@@ -1,5 +1,5 @@
-#include "core/zip_reader.h"
-#include "helpers/utils/zip_named_files.h"
+#include "support/zip_reader.h"
+#include "core/utils/zip_named_files.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 
 #include "repository_fixture.h"
 
-#include "data/errors/api_exception.h"
-#include "data/errors/session_expired_exception.h"
-#include "helpers/services/legal_bundle_cache.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/session_expired_exception.h"
+#include "app/legal_bundle_cache.h"
 
 #include "app_error.h"
 #include "auth_state.h"

@@ -1,9 +1,9 @@
 // Transfer objects of the sign-in and account replies and their entities.
 
-#include "data/models/acl_role_model.h"
-#include "data/models/avatar_model.h"
-#include "data/models/oauth_complete_model.h"
-#include "data/repositories/mappers.h"
+#include "data/account/acl_role_model.h"
+#include "data/account/avatar_model.h"
+#include "data/account/oauth_complete_model.h"
+#include "data/mappers.h"
 
 #include "auth.pb.h"
 #include "info.pb.h"

@@ -6,17 +6,17 @@
 
 #include "../service_user_fixture.h"
 
-#include "data/refreshing_api_client.h"
-#include "data/repositories/auth_repository_impl.h"
-#include "data/repositories/check_repository_impl.h"
-#include "data/repositories/info_repository_impl.h"
-#include "data/repositories/user_repository_impl.h"
-#include "domain/usecases/auth_use_cases.h"
-#include "domain/usecases/check_use_cases.h"
-#include "domain/usecases/info_use_cases.h"
-#include "domain/usecases/user_use_cases.h"
-#include "helpers/services/auth/auth_service.h"
-#include "helpers/services/auth/avatar_cache.h"
+#include "data/client/refreshing_api_client.h"
+#include "data/account/auth_repository_impl.h"
+#include "data/system/check_repository_impl.h"
+#include "data/system/info_repository_impl.h"
+#include "data/account/user_repository_impl.h"
+#include "domain/account/auth_use_cases.h"
+#include "domain/system/check_use_cases.h"
+#include "domain/system/info_use_cases.h"
+#include "domain/account/user_use_cases.h"
+#include "app/session/auth_service.h"
+#include "app/session/avatar_cache.h"
 
 #include "auth_service.h"
 

@@ -2,8 +2,8 @@
 
 #include "repository_fixture.h"
 
-#include "data/errors/api_exception.h"
-#include "domain/errors/state_exception.h"
+#include "core/errors/api_exception.h"
+#include "domain/state_exception.h"
 
 #include "auth_state.h"
 #include "avatar_files_state.h"

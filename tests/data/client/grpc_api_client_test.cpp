@@ -1,13 +1,13 @@
 // GrpcApiClient against the local test service over TLS on loopback.
 
-#include "log_capture.h"
+#include "data/log_capture.h"
 
-#include "core/log_redaction.h"
-#include "data/errors/api_exception.h"
-#include "data/errors/app_error_locale.h"
-#include "data/errors/format_exception.h"
+#include "core/logs/log_redaction.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/app_error_locale.h"
+#include "core/errors/format_exception.h"
 #include "data/grpc/grpc_channel_factory.h"
-#include "data/grpc_api_client.h"
+#include "data/client/grpc_api_client.h"
 
 #include "app_error.h"
 #include "jwt_helper.h"

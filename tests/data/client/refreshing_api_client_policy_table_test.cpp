@@ -1,7 +1,7 @@
 // The policy table against the schema's services and the rules by which
 // each service's operations are authorised.
 
-#include "data/refreshing_api_client_policy_table.h"
+#include "data/client/refreshing_api_client_policy_table.h"
 
 #include "auth.pb.h"
 #include "billing.pb.h"

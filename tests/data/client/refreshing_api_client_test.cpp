@@ -4,11 +4,11 @@
 
 #include "../service_user_fixture.h"
 
-#include "core/network_debug_log_store.h"
-#include "data/errors/api_exception.h"
-#include "data/errors/session_expired_exception.h"
-#include "data/refreshing_api_client.h"
-#include "domain/errors/state_exception.h"
+#include "core/logs/network_debug_log_store.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/session_expired_exception.h"
+#include "data/client/refreshing_api_client.h"
+#include "domain/state_exception.h"
 
 #include "app_error.h"
 #include "auth_service.h"

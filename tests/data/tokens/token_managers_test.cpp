@@ -1,7 +1,7 @@
 // Token storage, the token managers and the expiry of access tokens.
 
-#include "core/token_storage_in_memory.h"
-#include "core/token_storage_io.h"
+#include "data/tokens/token_storage_in_memory.h"
+#include "data/tokens/token_storage_io.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/jwt_access.h"
 #include "data/tokens/ws_token_manager.h"

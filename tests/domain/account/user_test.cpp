@@ -1,7 +1,7 @@
 // The user entity's derived members and the role bit set.
 
-#include "domain/entities/user.h"
-#include "utils/acl/acl.h"
+#include "domain/account/user.h"
+#include "core/acl/acl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "widgets/navigation/navigator.h"
-#include "widgets/session_expired_dialog.h"
+#include "ui/navigation/navigator.h"
+#include "ui/frame/session_expired_dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>

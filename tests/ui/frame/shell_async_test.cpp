@@ -1,8 +1,8 @@
-#include "view/app/shell_async.h"
+#include "ui/frame/shell_async.h"
 
-#include "data/errors/api_exception.h"
-#include "helpers/services/messages/app_message_sink.h"
-#include "helpers/services/messages/app_tooltip_notifier.h"
+#include "core/errors/api_exception.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
 
 #include <QCoroTimer>
 #include <QTest>

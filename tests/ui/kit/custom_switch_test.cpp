@@ -1,5 +1,5 @@
-#include "helpers/theme/admin_theme.h"
-#include "widgets/custom_switch.h"
+#include "ui/theme/admin_theme.h"
+#include "ui/kit/custom_switch.h"
 
 #include <QImage>
 #include <QTest>

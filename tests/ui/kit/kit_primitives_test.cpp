@@ -1,6 +1,6 @@
-#include "helpers/widgets/my_screen_media.h"
-#include "helpers/widgets/my_shadow.h"
-#include "helpers/widgets/my_text_style.h"
+#include "ui/kit/my_screen_media.h"
+#include "ui/kit/my_shadow.h"
+#include "ui/kit/my_text_style.h"
 
 #include <gtest/gtest.h>
 

@@ -4,22 +4,22 @@
 // hand under a display server:
 //   xvfb-run -a kit_screenshots /tmp
 
-#include "helpers/theme/app_notifier.h"
-#include "helpers/theme/app_style.h"
-#include "helpers/theme/admin_theme.h"
-#include "helpers/theme/theme_customizer.h"
-#include "helpers/widgets/app_page_header.h"
-#include "helpers/widgets/form_modal_template.h"
-#include "helpers/widgets/form_outlined_button.h"
-#include "helpers/widgets/form_primary_button.h"
-#include "helpers/widgets/form_submit_scope.h"
-#include "helpers/widgets/generic_table.h"
-#include "helpers/widgets/generic_table_model.h"
-#include "helpers/widgets/kit_icon_button.h"
-#include "helpers/widgets/my_spacing.h"
-#include "helpers/widgets/my_text.h"
-#include "helpers/widgets/my_text_style.h"
-#include "helpers/widgets/report_modal_template.h"
+#include "ui/theme/app_notifier.h"
+#include "ui/theme/app_style.h"
+#include "ui/theme/admin_theme.h"
+#include "core/storage/theme_customizer.h"
+#include "ui/kit/app_page_header.h"
+#include "ui/kit/form_modal_template.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_model.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/my_spacing.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/my_text_style.h"
+#include "ui/kit/report_modal_template.h"
 
 #include <QApplication>
 #include <QDir>

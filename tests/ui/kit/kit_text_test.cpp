@@ -1,10 +1,10 @@
-#include "helpers/services/localizations/translator.h"
-#include "helpers/services/storage/in_memory_secret_store.h"
-#include "helpers/services/storage/local_storage.h"
-#include "helpers/widgets/app_page_header.h"
-#include "helpers/widgets/my_responsive.h"
-#include "helpers/widgets/my_text.h"
-#include "helpers/widgets/my_text_style.h"
+#include "core/i18n/translator.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "ui/kit/app_page_header.h"
+#include "ui/kit/my_responsive.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/my_text_style.h"
 
 #include "support/coro.h"
 

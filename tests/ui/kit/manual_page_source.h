@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/generic_table_infinite_scroll.h"
+#include "ui/kit/table/generic_table_infinite_scroll.h"
 
 #include <QCoroTimer>
 #include <QList>

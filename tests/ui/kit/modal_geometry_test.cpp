@@ -1,7 +1,7 @@
-#include "helpers/widgets/form_modal_geometry.h"
-#include "helpers/widgets/kit_clamp.h"
-#include "helpers/widgets/modal_metrics.h"
-#include "helpers/widgets/report_modal_geometry.h"
+#include "ui/kit/form_modal_geometry.h"
+#include "ui/kit/kit_clamp.h"
+#include "ui/kit/modal_metrics.h"
+#include "ui/kit/report_modal_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "widgets/custom_popup_menu.h"
-#include "widgets/overlay_host.h"
-#include "widgets/overlay_veil.h"
-#include "widgets/popup_menu_layout.h"
+#include "ui/kit/custom_popup_menu.h"
+#include "ui/kit/overlay_host.h"
+#include "ui/kit/overlay_veil.h"
+#include "ui/kit/popup_menu_layout.h"
 
 #include <QLabel>
 #include <QTest>

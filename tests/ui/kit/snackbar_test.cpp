@@ -1,8 +1,8 @@
-#include "helpers/services/messages/app_tooltip_notifier.h"
-#include "widgets/overlay_host.h"
-#include "widgets/snackbar_presenter.h"
-#include "widgets/snackbar_queue.h"
-#include "widgets/snackbar_view.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "ui/kit/overlay_host.h"
+#include "ui/kit/snackbar_presenter.h"
+#include "ui/kit/snackbar_queue.h"
+#include "ui/kit/snackbar_view.h"
 
 #include <QCoreApplication>
 

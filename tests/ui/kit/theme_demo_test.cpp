@@ -3,17 +3,17 @@
 // take the colours of the mode in force after a switch, and saves the two
 // pictures when MORLAN_THEME_DEMO_DIR names a folder (run it under Xvfb to
 // look at them).
-#include "helpers/services/messages/resolved_app_message.h"
-#include "helpers/theme/admin_theme.h"
-#include "helpers/theme/app_fonts.h"
-#include "helpers/theme/app_notifier.h"
-#include "helpers/theme/app_style.h"
-#include "helpers/theme/app_theme.h"
-#include "helpers/theme/theme_customizer.h"
-#include "widgets/custom_popup_menu.h"
-#include "widgets/custom_switch.h"
-#include "widgets/snackbar_presenter.h"
-#include "widgets/snackbar_view.h"
+#include "core/messages/resolved_app_message.h"
+#include "ui/theme/admin_theme.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_notifier.h"
+#include "ui/theme/app_style.h"
+#include "ui/theme/app_theme.h"
+#include "core/storage/theme_customizer.h"
+#include "ui/kit/custom_popup_menu.h"
+#include "ui/kit/custom_switch.h"
+#include "ui/kit/snackbar_presenter.h"
+#include "ui/kit/snackbar_view.h"
 
 #include <QApplication>
 #include <QDir>

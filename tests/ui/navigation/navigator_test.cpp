@@ -1,5 +1,5 @@
-#include "controller/controller_registry.h"
-#include "widgets/navigation/navigator.h"
+#include "app/controller_registry.h"
+#include "ui/navigation/navigator.h"
 
 #include <QCoreApplication>
 #include <QLabel>

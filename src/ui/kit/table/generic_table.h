@@ -1,8 +1,8 @@
 #pragma once
 
-#include "helpers/widgets/generic_table_checked_rows.h"
-#include "helpers/widgets/generic_table_load_more.h"
-#include "helpers/widgets/generic_table_params.h"
+#include "ui/kit/table/generic_table_checked_rows.h"
+#include "ui/kit/table/generic_table_load_more.h"
+#include "ui/kit/table/generic_table_params.h"
 
 #include <QPointer>
 #include <QWidget>

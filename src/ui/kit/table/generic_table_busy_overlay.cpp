@@ -1,7 +1,7 @@
-#include "helpers/widgets/generic_table_busy_overlay.h"
+#include "ui/kit/table/generic_table_busy_overlay.h"
 
-#include "helpers/widgets/kit_palette.h"
-#include "helpers/widgets/kit_progress_ring.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_progress_ring.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "helpers/widgets/generic_table_checked_rows.h"
+#include "ui/kit/table/generic_table_checked_rows.h"
 
 void GenericTableCheckedRows::setEnabled(bool enabled)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/widgets/generic_table_events.h"
-#include "helpers/widgets/generic_table_row.h"
+#include "ui/kit/table/generic_table_events.h"
+#include "ui/kit/table/generic_table_row.h"
 
 #include <QHash>
 #include <QList>

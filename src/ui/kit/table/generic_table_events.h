@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/widgets/generic_table_row.h"
+#include "ui/kit/table/generic_table_row.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "helpers/widgets/generic_table_header_view.h"
+#include "ui/kit/table/generic_table_header_view.h"
 
-#include "helpers/widgets/generic_table_item_delegate.h"
-#include "helpers/widgets/generic_table_model.h"
+#include "ui/kit/table/generic_table_item_delegate.h"
+#include "ui/kit/table/generic_table_model.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "helpers/widgets/generic_table_infinite_scroll.h"
+#include "ui/kit/table/generic_table_infinite_scroll.h"
 
-#include "helpers/widgets/generic_table_state_manager.h"
-#include "helpers/widgets/table_scroll_controller.h"
-#include "helpers/widgets/table_viewport_paging.h"
+#include "ui/kit/table/generic_table_state_manager.h"
+#include "ui/kit/table/table_scroll_controller.h"
+#include "ui/kit/table/table_viewport_paging.h"
 
 #include <QLoggingCategory>
 

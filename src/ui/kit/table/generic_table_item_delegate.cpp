@@ -1,6 +1,6 @@
-#include "helpers/widgets/generic_table_item_delegate.h"
+#include "ui/kit/table/generic_table_item_delegate.h"
 
-#include "helpers/widgets/generic_table_model.h"
+#include "ui/kit/table/generic_table_model.h"
 
 #include <QAbstractItemView>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "helpers/widgets/generic_table_model.h"
+#include "ui/kit/table/generic_table_model.h"
 
 #include <algorithm>
 

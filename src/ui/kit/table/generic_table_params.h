@@ -1,10 +1,10 @@
 #pragma once
 
-#include "helpers/widgets/generic_table_column.h"
-#include "helpers/widgets/generic_table_events.h"
-#include "helpers/widgets/generic_table_infinite_scroll.h"
-#include "helpers/widgets/generic_table_model.h"
-#include "helpers/widgets/generic_table_row.h"
+#include "ui/kit/table/generic_table_column.h"
+#include "ui/kit/table/generic_table_events.h"
+#include "ui/kit/table/generic_table_infinite_scroll.h"
+#include "ui/kit/table/generic_table_model.h"
+#include "ui/kit/table/generic_table_row.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "helpers/widgets/generic_table_row.h"
+#include "ui/kit/table/generic_table_row.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "helpers/widgets/generic_table_search_field.h"
+#include "ui/kit/table/generic_table_search_field.h"
 
-#include "helpers/theme/theme_rebuild_mixin.h"
-#include "helpers/widgets/kit_glyph.h"
-#include "helpers/widgets/kit_layout_slot.h"
-#include "helpers/widgets/kit_palette.h"
-#include "helpers/widgets/kit_progress_ring.h"
-#include "helpers/widgets/my_text_style.h"
+#include "ui/theme/theme_rebuild_mixin.h"
+#include "ui/kit/kit_glyph.h"
+#include "ui/kit/kit_layout_slot.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_progress_ring.h"
+#include "ui/kit/my_text_style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "helpers/widgets/generic_table_state_manager.h"
+#include "ui/kit/table/generic_table_state_manager.h"
 
-#include "helpers/widgets/generic_table_model.h"
+#include "ui/kit/table/generic_table_model.h"
 
 
 namespace {

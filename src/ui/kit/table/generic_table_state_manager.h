@@ -1,9 +1,9 @@
 #pragma once
 
-#include "helpers/widgets/generic_table_column.h"
-#include "helpers/widgets/generic_table_model.h"
-#include "helpers/widgets/generic_table_row.h"
-#include "helpers/widgets/kit_deferred_call.h"
+#include "ui/kit/table/generic_table_column.h"
+#include "ui/kit/table/generic_table_model.h"
+#include "ui/kit/table/generic_table_row.h"
+#include "ui/kit/kit_deferred_call.h"
 
 #include <QList>
 #include <QObject>

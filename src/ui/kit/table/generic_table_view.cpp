@@ -1,9 +1,9 @@
-#include "helpers/widgets/generic_table_view.h"
+#include "ui/kit/table/generic_table_view.h"
 
-#include "helpers/widgets/generic_table_header_view.h"
-#include "helpers/widgets/generic_table_item_delegate.h"
-#include "helpers/widgets/generic_table_model.h"
-#include "helpers/widgets/kit_invoke.h"
+#include "ui/kit/table/generic_table_header_view.h"
+#include "ui/kit/table/generic_table_item_delegate.h"
+#include "ui/kit/table/generic_table_model.h"
+#include "ui/kit/kit_invoke.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "helpers/widgets/kit_deferred_call.h"
-#include "helpers/widgets/table_scroll_controller.h"
+#include "ui/kit/kit_deferred_call.h"
+#include "ui/kit/table/table_scroll_controller.h"
 
 #include <QPersistentModelIndex>
 #include <QTableView>

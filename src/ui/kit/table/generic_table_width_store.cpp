@@ -1,6 +1,6 @@
-#include "helpers/widgets/generic_table_width_store.h"
+#include "ui/kit/table/generic_table_width_store.h"
 
-#include "helpers/services/storage/local_storage.h"
+#include "core/storage/local_storage.h"
 
 #include <QDebug>
 

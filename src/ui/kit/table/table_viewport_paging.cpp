@@ -1,7 +1,7 @@
-#include "helpers/widgets/table_viewport_paging.h"
+#include "ui/kit/table/table_viewport_paging.h"
 
-#include "helpers/widgets/generic_table_state_manager.h"
-#include "helpers/widgets/table_scroll_controller.h"
+#include "ui/kit/table/generic_table_state_manager.h"
+#include "ui/kit/table/table_scroll_controller.h"
 
 #include <cmath>
 

@@ -1,0 +1,7 @@
+#include "app/service_locator.h"
+
+ServiceLocator& getIt()
+{
+    static ServiceLocator registry;
+    return registry;
+}
