@@ -1,4 +1,6 @@
 #include "app/frame/top_bar_actions_controller.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
 #include "domain/account/user.h"
 #include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
@@ -377,17 +379,41 @@ TEST_F(FrameTest, HomeScreenDisposedBeforeItsFirstFrameDoesNothing)
     EXPECT_FALSE(actions.filterVisible());
 }
 
-// Pictures of the frame for a person to look at: written only when
-// MORLAN_SCREENSHOT_DIR names a folder.
+// Pictures of the frame for a person to look at, in each language with the
+// texts delivered in assets/: written only when MORLAN_SCREENSHOT_DIR names
+// a folder. No text shown may lack its translation ("test_tr" stays empty).
+void takeFrameScreenshots(const QString& dir);
+
 TEST_F(FrameTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("MORLAN_SCREENSHOT_DIR");
-    if (dir.isEmpty()) {
+    const QString base = qEnvironmentVariable("MORLAN_SCREENSHOT_DIR");
+    if (base.isEmpty()) {
         GTEST_SKIP() << "MORLAN_SCREENSHOT_DIR not set";
     }
-    QDir().mkpath(dir);
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    morlan::test::runSync(
+        LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     AppNotifier notifier;
     AppStyle::init();
+    for (const Language& language : Language::languages()) {
+        morlan::test::runSync(notifier.changeLanguage(language));
+        takeFrameScreenshots(base + QLatin1Char('/') + language.code());
+        AuthService::instance().clearSession();
+        WorkspaceSessionService::instance().clear();
+    }
+    const QStringList missing = LocalStorage::getStringList(LocalStorage::kTestTr).value_or(QStringList());
+    EXPECT_TRUE(missing.isEmpty()) << "shown without a translation: " << missing.join(", ").toStdString();
+    morlan::test::runSync(notifier.changeLanguage(Language::english()));
+    AppAssets::setBaseDir({});
+    morlan::test::runSync(LocalStorage::flush());
+    LocalStorage::close();
+}
+
+void takeFrameScreenshots(const QString& dir)
+{
+    QDir().mkpath(dir);
     for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         for (bool signedIn : {false, true}) {
             for (int width : {1280, 700}) {
