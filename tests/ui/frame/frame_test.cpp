@@ -456,6 +456,7 @@ void takeFrameScreenshots(const QString& dir)
         home.resize(1280, 800);
         home.show();
         QTest::qWait(100);
+        EXPECT_TRUE(saveShot(&home, dir, QStringLiteral("frame_wide_light_workspace.png")));
         home.frame()->topBar()->leftBarCondensedToggle();
         QTest::qWait(600);
         EXPECT_TRUE(saveShot(&home, dir, QStringLiteral("frame_wide_light_condensed_workspace.png")));
