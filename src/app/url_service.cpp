@@ -1,6 +1,7 @@
 #include "app/url_service.h"
 
 #include "app/navigation/navigation_service.h"
+#include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
 
@@ -95,7 +96,7 @@ QCoro::Task<bool> UrlService::goToUrl(QString text)
     }
     if (!isAllowedScheme(url->scheme())) {
         qCWarning(lcUrl) << "refused to open an address with the scheme" << url->scheme();
-        const QString message = Translator::translate(QStringLiteral("url_scheme_not_allowed"),
+        const QString message = Translator::translate(TR_KEY("url_scheme_not_allowed"),
             {{QStringLiteral("scheme"), url->scheme()}});
         if (settings().reporter) {
             settings().reporter(message);

@@ -1,6 +1,7 @@
 #include "app/frame/about_info.h"
 
 #include "core/config/app_config.h"
+#include "core/i18n/text_keys.h"
 
 #include <QLoggingCategory>
 
@@ -25,7 +26,7 @@ QCoro::Task<AboutInfo> AboutInfo::load(std::function<QCoro::Task<HealthStatus>()
     } catch (...) {
         server.clear();
     }
-    const QString unavailable = QStringLiteral("unavailable");
+    const QString unavailable = TR_KEY("unavailable");
     info.server = server.isEmpty() ? (translate ? translate(unavailable) : unavailable) : server;
     co_return info;
 }

@@ -15,6 +15,9 @@ QString customBaseDir;
 QString AppAssets::baseDir() {
     if (!customBaseDir.isEmpty())
         return customBaseDir;
+    const QString fromEnvironment = qEnvironmentVariable(baseDirVariable);
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
     return QCoreApplication::applicationDirPath();
 }
 

@@ -11,7 +11,12 @@
 // on the UI thread; loaders resolve paths there before reading elsewhere.
 class AppAssets {
 public:
-    // The folder that holds "assets/": the program's folder unless set.
+    // The environment variable that names another folder holding "assets/"
+    // (tests and runs from a build folder without the tree beside them).
+    static constexpr const char *baseDirVariable = "MORLAN_ASSET_ROOT";
+
+    // The folder that holds "assets/": the one set through setBaseDir, else
+    // the one named by MORLAN_ASSET_ROOT, else the program's folder.
     static QString baseDir();
     // Points asset lookups at another folder (tests); empty restores the default.
     static void setBaseDir(const QString &dir);

@@ -5,6 +5,7 @@
 #include "core/errors/platform_exception.h"
 #include "core/errors/platform_file_read_exception.h"
 #include "core/errors/log_api_exception.h"
+#include "core/i18n/text_keys.h"
 #include "core/messages/app_message_catalog.h"
 
 #include <QLoggingCategory>
@@ -89,7 +90,7 @@ ResolvedAppMessage AppMessageResolver::resolveError(const std::exception &error,
     try {
         if (dynamic_cast<const PlatformFileReadException *>(&error)) {
             const QString key =
-                fallbackKey == unknownErrorKey ? QStringLiteral("common.file_access_error") : fallbackKey;
+                fallbackKey == unknownErrorKey ? ERR_KEY("common.file_access_error") : fallbackKey;
             return resolveClientKey(key, fallbackKey, &error, nullptr);
         }
         if (const auto *grpc = dynamic_cast<const GrpcCallError *>(&error)) {
@@ -101,11 +102,11 @@ ResolvedAppMessage AppMessageResolver::resolveError(const std::exception &error,
         if (const auto *platform = dynamic_cast<const PlatformException *>(&error)) {
             QString key;
             if (platform->code == QLatin1String("picker_failed") || platform->code == QLatin1String("already_active"))
-                key = QStringLiteral("documents.picker.failed");
+                key = ERR_KEY("documents.picker.failed");
             else if (platform->code == QLatin1String("not_configured"))
-                key = QStringLiteral("auth.oauth.android_not_configured");
+                key = ERR_KEY("auth.oauth.android_not_configured");
             else
-                key = fallbackKey == unknownErrorKey ? QStringLiteral("common.platform_error") : fallbackKey;
+                key = fallbackKey == unknownErrorKey ? ERR_KEY("common.platform_error") : fallbackKey;
             return resolveClientKey(key, fallbackKey, &error, nullptr);
         }
         return resolveClientKey(fallbackKey, unknownErrorKey, &error, nullptr);
@@ -117,7 +118,7 @@ ResolvedAppMessage AppMessageResolver::resolveError(const std::exception &error,
 ResolvedAppMessage AppMessageResolver::resolveApiException(const ApiException &e, const QString &fallbackKey) {
     logApiException(e, std::nullopt, QStringLiteral("AppMsg"));
     const QString effectiveFallback =
-        e.code == 20013 ? QStringLiteral("auth.oauth.email_required") : fallbackKey;
+        e.code == 20013 ? ERR_KEY("auth.oauth.email_required") : fallbackKey;
     if (!e.code) {
         const QString clientKey = e.clientKey && !e.clientKey->isEmpty() ? *e.clientKey : effectiveFallback;
         return resolveClientKey(clientKey, effectiveFallback, &e, &e);

@@ -2,6 +2,7 @@
 
 #include "core/errors/api_exception.h"
 #include "core/errors/grpc_call_error.h"
+#include "core/i18n/text_keys.h"
 #include "core/messages/resolved_app_message.h"
 
 #include <QString>
@@ -15,7 +16,7 @@
 // error is written to the developer log ("AppMsg") and the support log.
 class AppMessageResolver {
 public:
-    static inline const QString unknownErrorKey = QStringLiteral("common.unknown_error");
+    static inline const QString unknownErrorKey = ERR_KEY("common.unknown_error");
     static inline const QString lastResortText = QStringLiteral("Что-то пошло не так. Попробуйте позже.");
 
     static AppMessageResolver &instance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/text_keys.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -19,11 +21,11 @@ inline QString appMessageStatusName(AppMessageStatus status) {
 // The translation key of the snackbar title.
 inline QString appMessageStatusTitleKey(AppMessageStatus status) {
     switch (status) {
-    case AppMessageStatus::error: return QStringLiteral("msg_error");
-    case AppMessageStatus::info: return QStringLiteral("msg_info");
-    case AppMessageStatus::warn: return QStringLiteral("msg_warning");
+    case AppMessageStatus::error: return TR_KEY("msg_error");
+    case AppMessageStatus::info: return TR_KEY("msg_info");
+    case AppMessageStatus::warn: return TR_KEY("msg_warning");
     }
-    return QStringLiteral("msg_error");
+    return TR_KEY("msg_error");
 }
 
 // The snackbar background as ARGB: red D32F2F at 92 %, green 388E3C at 92 %,

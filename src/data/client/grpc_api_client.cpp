@@ -1,6 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
 #include "core/errors/app_error_codes.h"
+#include "core/i18n/text_keys.h"
 #include "domain/system/legal_acceptance.h"
 
 #include <google/protobuf/timestamp.pb.h>
@@ -66,7 +67,7 @@ namespace {
 
 GrpcCallOptions withBearer(GrpcCallOptions options, const QString &token) {
     if (token.isEmpty())
-        throw ApiException::client(401, QStringLiteral("auth.unauthorized"),
+        throw ApiException::client(401, ERR_KEY("auth.unauthorized"),
                                    QStringLiteral("Необходима авторизация"));
     options.metadata.append({QByteArrayLiteral("authorization"), "Bearer " + token.toUtf8()});
     return options;

@@ -1,6 +1,7 @@
 #include "data/grpc/api_exception_from_grpc.h"
 
 #include "core/errors/app_error_locale.h"
+#include "core/i18n/text_keys.h"
 #include "data/grpc/morlan_error_info.h"
 #include "data/grpc/proto_loggable.h"
 
@@ -60,12 +61,12 @@ ApiException apiExceptionFromGrpc(const GrpcCallError &error) {
 
     const QString message = error.message.value_or(QString());
     if (error.code == kDeadlineExceeded)
-        return ApiException::client(408, QStringLiteral("common.timeout"), message, error.code);
+        return ApiException::client(408, ERR_KEY("common.timeout"), message, error.code);
     if (error.code == kUnavailable)
-        return ApiException::client(503, QStringLiteral("common.network_error"), message, error.code);
+        return ApiException::client(503, ERR_KEY("common.network_error"), message, error.code);
     if (grpcLooksLikePayloadTooLarge(error))
-        return ApiException::client(413, QStringLiteral("common.payload_too_large"), message, error.code);
-    return ApiException::client(0, QStringLiteral("common.unknown_error"),
+        return ApiException::client(413, ERR_KEY("common.payload_too_large"), message, error.code);
+    return ApiException::client(0, ERR_KEY("common.unknown_error"),
                                 error.message ? *error.message : error.toString(), error.code);
 }
 

@@ -3,6 +3,7 @@
 #include "screens/errors/error_404_controller.h"
 #include "app/controller_registry.h"
 #include "core/config/app_assets.h"
+#include "core/i18n/text_keys.h"
 #include "ui/frame/shell_text.h"
 #include "screens/errors/bubble_backdrop.h"
 
@@ -33,7 +34,7 @@ Error404Screen::Error404Screen(QWidget* parent)
     _column->setAttribute(Qt::WA_TranslucentBackground);
     auto* col = new QVBoxLayout(_column);
     col->setAlignment(Qt::AlignCenter);
-    auto* title = new QLabel(ShellText::tr(QStringLiteral("page_not_found")), _column);
+    auto* title = new QLabel(ShellText::tr(TR_KEY("page_not_found")), _column);
     QFont tf = title->font();
     tf.setPixelSize(36);
     tf.setWeight(QFont::DemiBold);
@@ -41,7 +42,7 @@ Error404Screen::Error404Screen(QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     col->addWidget(title);
-    auto* code = new QLabel(ShellText::tr(QStringLiteral("key_404")), _column);
+    auto* code = new QLabel(ShellText::tr(TR_KEY("key_404")), _column);
     QFont cf = code->font();
     cf.setPixelSize(200);
     cf.setWeight(QFont::DemiBold);
@@ -50,7 +51,7 @@ Error404Screen::Error404Screen(QWidget* parent)
     code->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     col->addWidget(code);
     col->addSpacing(40);
-    _back = new QPushButton(ShellText::tr(QStringLiteral("back_to_home")), _column);
+    _back = new QPushButton(ShellText::tr(TR_KEY("back_to_home")), _column);
     _back->setObjectName(QStringLiteral("BackToHome"));
     _back->setFixedSize(200, 44);
     _back->setCursor(Qt::PointingHandCursor);

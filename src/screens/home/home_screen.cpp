@@ -3,6 +3,7 @@
 #include "app/frame_scheduler.h"
 #include "app/frame/top_bar_actions_controller.h"
 #include "app/session/post_auth_navigator.h"
+#include "core/i18n/text_keys.h"
 #include "core/storage/theme_customizer.h"
 #include "ui/frame/shell_async.h"
 #include "ui/frame/shell_text.h"
@@ -72,7 +73,7 @@ void HomeScreen::rebuild()
 {
     _progress->setVisible(_opening);
     _welcome->setVisible(!_opening);
-    _welcome->setText(ShellText::tr(QStringLiteral("welcome")));
+    _welcome->setText(ShellText::tr(TR_KEY("welcome")));
     _welcome->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::contentForeground().name()));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/frame/about_program_modal.h"
 
 #include "app/service_locator.h"
+#include "core/i18n/text_keys.h"
 #include "domain/system/check_use_cases.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/frame/deployment_info.h"
@@ -122,37 +123,37 @@ QWidget* AboutProgramBody::buildContent(const AboutInfo& info)
                             .arg(kAccent.name()));
     col->addWidget(tile, 0, Qt::AlignHCenter);
 
-    auto* name = text(ShellText::tr(QStringLiteral("app_name")), body, 20, QFont::Bold);
+    auto* name = text(ShellText::tr(TR_KEY("app_name")), body, 20, QFont::Bold);
     name->setAlignment(Qt::AlignCenter);
     col->addWidget(name);
-    auto* tagline = text(ShellText::tr(QStringLiteral("about_program_tagline")), body);
+    auto* tagline = text(ShellText::tr(TR_KEY("about_program_tagline")), body);
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));
     col->addWidget(tagline);
-    auto* intro = text(ShellText::tr(QStringLiteral("about_program_intro")), body);
+    auto* intro = text(ShellText::tr(TR_KEY("about_program_intro")), body);
     intro->setAlignment(Qt::AlignJustify);
     col->addWidget(intro);
 
     col->addWidget(divider(body));
-    col->addWidget(sectionTitle(QStringLiteral("about_program_features_title"), body));
-    const std::pair<char32_t, const char*> features[] = {
-        {0xE290, "about_program_feature_orgs"},         {0xE129, "about_program_feature_products"},
-        {0xE3E6, "about_program_feature_warehouse"},    {0xE05F, "about_program_feature_journals"},
-        {0xE304, "about_program_feature_supply_plans"}, {0xE311, "about_program_feature_reports"},
-        {0xE1A4, "about_program_feature_team"},         {0xE3A2, "about_program_feature_crossplatform"},
+    col->addWidget(sectionTitle(TR_KEY("about_program_features_title"), body));
+    const std::pair<char32_t, QString> features[] = {
+        {0xE290, TR_KEY("about_program_feature_orgs")},         {0xE129, TR_KEY("about_program_feature_products")},
+        {0xE3E6, TR_KEY("about_program_feature_warehouse")},    {0xE05F, TR_KEY("about_program_feature_journals")},
+        {0xE304, TR_KEY("about_program_feature_supply_plans")}, {0xE311, TR_KEY("about_program_feature_reports")},
+        {0xE1A4, TR_KEY("about_program_feature_team")},         {0xE3A2, TR_KEY("about_program_feature_crossplatform")},
     };
     for (const auto& [icon, key] : features) {
-        col->addWidget(featureItem(icon, QString::fromLatin1(key), body));
+        col->addWidget(featureItem(icon, key, body));
     }
 
     col->addWidget(divider(body));
-    col->addWidget(sectionTitle(QStringLiteral("about_program_versions_title"), body));
-    col->addWidget(versionRow(QStringLiteral("client_version"), info.client, body));
-    col->addWidget(versionRow(QStringLiteral("server_version"), info.server, body));
+    col->addWidget(sectionTitle(TR_KEY("about_program_versions_title"), body));
+    col->addWidget(versionRow(TR_KEY("client_version"), info.client, body));
+    col->addWidget(versionRow(TR_KEY("server_version"), info.server, body));
 
     col->addWidget(divider(body));
-    col->addWidget(sectionTitle(QStringLiteral("about_program_contact_title"), body));
-    auto* message = text(ShellText::tr(QStringLiteral("about_program_contact_message")), body);
+    col->addWidget(sectionTitle(TR_KEY("about_program_contact_title"), body));
+    auto* message = text(ShellText::tr(TR_KEY("about_program_contact_message")), body);
     message->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));
     col->addWidget(message);
     auto* mailRow = new QWidget(body);
@@ -175,7 +176,7 @@ QWidget* showAboutProgramModal(QWidget* context)
 {
     auto* body = new AboutProgramBody;
     FormModalTemplate::Options options;
-    options.title = ShellText::tr(QStringLiteral("about_program"));
+    options.title = ShellText::tr(TR_KEY("about_program"));
     options.sizing.width = 460;
     options.sizing.maxWidth = 520;
     options.sizing.minWidth = 520; // limited by the kit to the width in use

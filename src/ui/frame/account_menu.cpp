@@ -2,6 +2,7 @@
 
 #include "app/frame/frame_geometry.h"
 #include "core/config/app_config.h"
+#include "core/i18n/text_keys.h"
 #include "ui/frame/shell_text.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/frame/frame_icons.h"
@@ -118,15 +119,15 @@ void AccountMenu::addEntries(QWidget* panel, QVBoxLayout* column, const Actions&
             }
         });
     };
-    add(0xE19F, QStringLiteral("profile_label"), false, actions.profile);
-    add(0xE5BD, QStringLiteral("tech_support"), false, actions.techSupport);
-    add(0xE117, QStringLiteral("issue_my_list"), false, actions.myIssues);
-    add(0xE0F9, QStringLiteral("about_program"), false, actions.about);
+    add(0xE19F, TR_KEY("profile_label"), false, actions.profile);
+    add(0xE5BD, TR_KEY("tech_support"), false, actions.techSupport);
+    add(0xE117, TR_KEY("issue_my_list"), false, actions.myIssues);
+    add(0xE0F9, TR_KEY("about_program"), false, actions.about);
     auto* line = new QWidget(panel);
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(FrameColors::border().name()));
     column->addWidget(line);
-    add(0xE10E, QStringLiteral("log_out"), true, actions.logout);
+    add(0xE10E, TR_KEY("log_out"), true, actions.logout);
 }
 
 void AccountMenu::dismiss()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/text_keys.h"
+
 #include <QString>
 
 // Texts that belong to the operator of a deployment rather than to the
@@ -10,5 +12,5 @@ inline const QString operatorLegalIdentity = QStringLiteral("ООО «Морла
 inline const QString contactEmail = QStringLiteral("info@morlan.ru");
 inline const QString supportEmail = QStringLiteral("support@morlan.ru");
 // The translation key whose text names a user who has no display name.
-inline const QString placeholderUserNameKey = QStringLiteral("user_name_placeholder");
+inline const QString placeholderUserNameKey = TR_KEY("user_name_placeholder");
 } // namespace DeploymentInfo

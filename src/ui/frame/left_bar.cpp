@@ -4,6 +4,7 @@
 #include "core/config/app_assets.h"
 #include "app/session/workspace_session_service.h"
 #include "app/admin_issues_badge_service.h"
+#include "core/i18n/text_keys.h"
 #include "ui/frame/shell_session.h"
 #include "ui/frame/shell_text.h"
 #include "ui/frame/frame_colors.h"
@@ -111,7 +112,7 @@ void LeftBar::rebuildHeader()
         f.setPixelSize(18);
         f.setWeight(QFont::ExtraBold);
         name->setFont(f);
-        name->setText(ShellText::tr(QStringLiteral("app_name")));
+        name->setText(ShellText::tr(TR_KEY("app_name")));
         name->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::info().name()));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(name);

@@ -1,4 +1,5 @@
 #include "ui/frame/legal_footer.h"
+#include "core/i18n/text_keys.h"
 
 #include "ui/frame/deployment_info.h"
 #include "ui/frame/shell_text.h"
@@ -51,7 +52,7 @@ QString LegalFooter::html() const
             .arg(linkStyle, target.toHtmlEscaped(), text.toHtmlEscaped());
     };
     const QString sep = QStringLiteral(" · ");
-    QString line = QStringLiteral("© ") + ShellText::tr(QStringLiteral("app_name")).toHtmlEscaped();
+    QString line = QStringLiteral("© ") + ShellText::tr(TR_KEY("app_name")).toHtmlEscaped();
     line += sep + DeploymentInfo::operatorLegalIdentity.toHtmlEscaped() + sep;
     line += a(QStringLiteral("mailto:") + DeploymentInfo::contactEmail, DeploymentInfo::contactEmail);
     line += sep + a(QStringLiteral("/docs/"), QStringLiteral("Документация"));

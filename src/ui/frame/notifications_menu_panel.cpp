@@ -2,6 +2,7 @@
 
 #include "app/notifications_inbox_service.h"
 #include "app/navigation/route_names.h"
+#include "core/i18n/text_keys.h"
 #include "ui/frame/shell_text.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/frame/shell_navigation.h"
@@ -24,13 +25,13 @@ NotificationsMenuPanel::NotificationsMenuPanel(std::function<void()> closeReques
                            FrameColors::contentForeground().name(), FrameColors::primary().name()));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 12, 16, 12);
-    auto* title = new QLabel(ShellText::tr(QStringLiteral("notifications")), this);
+    auto* title = new QLabel(ShellText::tr(TR_KEY("notifications")), this);
     QFont f = title->font();
     f.setBold(true);
     title->setFont(f);
     col->addWidget(title);
     col->addSpacing(40);
-    auto* all = new QPushButton(ShellText::tr(QStringLiteral("show_all")), this);
+    auto* all = new QPushButton(ShellText::tr(TR_KEY("show_all")), this);
     all->setCursor(Qt::PointingHandCursor);
     col->addWidget(all, 0, Qt::AlignRight);
     connect(all, &QPushButton::clicked, this, [closeRequest] {

@@ -1,4 +1,5 @@
 #include "ui/frame/right_bar.h"
+#include "core/i18n/text_keys.h"
 
 #include "ui/theme/app_theme.h"
 #include "core/storage/theme_customizer.h"
@@ -56,7 +57,7 @@ RightBar::RightBar(QWidget* parent)
                               .arg(headerBg.name(), headerFg.name()));
     auto* hrow = new QHBoxLayout(header);
     hrow->setContentsMargins(24, 0, 24, 0);
-    auto* title = new QLabel(ShellText::tr(QStringLiteral("settings")), header);
+    auto* title = new QLabel(ShellText::tr(TR_KEY("settings")), header);
     QFont tf = title->font();
     tf.setPixelSize(16);
     tf.setBold(true);
@@ -75,7 +76,7 @@ RightBar::RightBar(QWidget* parent)
     auto* b = new QVBoxLayout(body);
     b->setContentsMargins(24, 24, 24, 24);
     b->setSpacing(0);
-    b->addWidget(new QLabel(ShellText::tr(QStringLiteral("color_scheme")), body));
+    b->addWidget(new QLabel(ShellText::tr(TR_KEY("color_scheme")), body));
     b->addWidget(divider(body));
     b->addSpacing(8);
 
@@ -91,13 +92,13 @@ RightBar::RightBar(QWidget* parent)
         b->addWidget(row);
         return sw;
     };
-    _light = addRow(mode == ThemeMode::light, ThemeMode::light, QStringLiteral("Light"));
+    _light = addRow(mode == ThemeMode::light, ThemeMode::light, TR_KEY("Light"));
     _light->setObjectName(QStringLiteral("LightSwitch"));
     b->addSpacing(8);
-    _dark = addRow(mode == ThemeMode::dark, ThemeMode::dark, QStringLiteral("Dark"));
+    _dark = addRow(mode == ThemeMode::dark, ThemeMode::dark, TR_KEY("Dark"));
     _dark->setObjectName(QStringLiteral("DarkSwitch"));
     b->addWidget(divider(body));
-    auto* topBar = new QLabel(ShellText::tr(QStringLiteral("top_bar")), body);
+    auto* topBar = new QLabel(ShellText::tr(TR_KEY("top_bar")), body);
     QFont hf = topBar->font();
     hf.setBold(true);
     topBar->setFont(hf);

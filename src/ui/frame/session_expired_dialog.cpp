@@ -1,6 +1,7 @@
 #include "ui/frame/session_expired_dialog.h"
 
 #include "app/navigation/navigation_service.h"
+#include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "ui/navigation/navigator.h"
 
@@ -48,10 +49,10 @@ QCoro::Task<void> showSessionExpiredDialog()
     QPointer<QMessageBox> box = new QMessageBox(window);
     box->setObjectName(QStringLiteral("sessionExpiredDialog"));
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(Translator::translate(QStringLiteral("session_expired")));
-    box->setText(Translator::translate(QStringLiteral("session_expired_message")));
+    box->setWindowTitle(Translator::translate(TR_KEY("session_expired")));
+    box->setText(Translator::translate(TR_KEY("session_expired_message")));
     box->setTextFormat(Qt::PlainText);
-    box->addButton(Translator::translate(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->addButton(Translator::translate(TR_KEY("ok")), QMessageBox::AcceptRole);
     box->setWindowModality(Qt::WindowModal);
     box->open();
     DialogClosed closed{box.data()};

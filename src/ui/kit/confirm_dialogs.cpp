@@ -1,4 +1,5 @@
 #include "ui/kit/confirm_dialogs.h"
+#include "core/i18n/text_keys.h"
 
 #include "ui/kit/delete_confirm_content.h"
 #include "ui/kit/form_outlined_button.h"
@@ -85,7 +86,7 @@ FormModalTemplate* createActionConfirmDialog(QWidget* context, const QString& me
     column->addWidget(ok);
     column->addWidget(MySpacing::height(10));
     auto* cancel =
-        new FormPrimaryButton(kitKeyLabel(QStringLiteral("cancel"), Qt::white), closeWith(dialog, kDialogCancelled));
+        new FormPrimaryButton(kitKeyLabel(TR_KEY("cancel"), Qt::white), closeWith(dialog, kDialogCancelled));
     cancel->setObjectName(QStringLiteral("cancelButton"));
     column->addWidget(cancel);
     layout->addLayout(kitCentred(buttons));

@@ -1,4 +1,5 @@
 #include "ui/kit/kit_dialog_parts.h"
+#include "core/i18n/text_keys.h"
 
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
@@ -59,14 +60,14 @@ kitAddDeleteConfirmation(QVBoxLayout* layout, const QString& message, const std:
     layout->addWidget(kitCallerText(message));
     layout->addWidget(MySpacing::height(20));
     auto* confirm = new FormTextActionButton(confirmLabel ? kitCallerLabel(*confirmLabel, kitDestructiveColor)
-                                                          : kitKeyLabel(QStringLiteral("delete"), kitDestructiveColor),
+                                                          : kitKeyLabel(TR_KEY("delete"), kitDestructiveColor),
                                              std::move(onConfirm), kitDestructiveColor);
     auto* confirmRow = new QHBoxLayout;
     confirmRow->addStretch(1);
     confirmRow->addWidget(confirm);
     layout->addLayout(confirmRow);
     layout->addWidget(MySpacing::height(10));
-    auto* cancel = new FormPrimaryButton(kitKeyLabel(QStringLiteral("cancel"), Qt::white), std::move(onCancel),
+    auto* cancel = new FormPrimaryButton(kitKeyLabel(TR_KEY("cancel"), Qt::white), std::move(onCancel),
                                          FormPrimaryButton::Options{260, std::nullopt, std::nullopt});
     layout->addLayout(kitCentred(cancel));
     return {confirm, cancel};

@@ -4,6 +4,11 @@
 
 QString kitTranslate(const QString& key)
 {
+    // An empty text (a label not filled in yet) is no key: nothing to look
+    // up or record as missing.
+    if (key.isEmpty()) {
+        return key;
+    }
     return Translator::translate(key);
 }
 

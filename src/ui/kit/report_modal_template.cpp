@@ -1,4 +1,5 @@
 #include "ui/kit/report_modal_template.h"
+#include "core/i18n/text_keys.h"
 
 #include "ui/theme/theme_rebuild_mixin.h"
 #include "ui/kit/kit_icon_button.h"
@@ -39,7 +40,7 @@ ReportModalTemplate::ReportModalTemplate(QWidget* context, const QString& title,
     headerLayout->addWidget(_maximize, 0, Qt::AlignVCenter);
     headerLayout->addSpacing(4);
     _close->setObjectName(QStringLiteral("reportModalClose"));
-    _close->setToolTip(kitTranslate(QStringLiteral("rpt_modal_close")));
+    _close->setToolTip(kitTranslate(TR_KEY("rpt_modal_close")));
     headerLayout->addWidget(_close, 0, Qt::AlignVCenter);
     connect(_maximize, &QAbstractButton::clicked, this, &ReportModalTemplate::toggleMaximize);
     connect(_close, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -57,7 +58,7 @@ ReportModalTemplate::ReportModalTemplate(QWidget* context, const QString& title,
     }
 
     new ThemeRebuildMixin(this, [this] {
-        _close->setToolTip(kitTranslate(QStringLiteral("rpt_modal_close")));
+        _close->setToolTip(kitTranslate(TR_KEY("rpt_modal_close")));
         applyGeometry();
         update();
     });
@@ -99,8 +100,8 @@ void ReportModalTemplate::applyGeometry()
     }
     _maximize->setVisible(_geometry.showsMaximizeButton(m));
     _maximize->setGlyph(_geometry.maximized() ? KitGlyph::restore : KitGlyph::maximize);
-    _maximize->setToolTip(kitTranslate(_geometry.maximized() ? QStringLiteral("rpt_modal_restore")
-                                                             : QStringLiteral("rpt_modal_maximize")));
+    _maximize->setToolTip(kitTranslate(_geometry.maximized() ? TR_KEY("rpt_modal_restore")
+                                                             : TR_KEY("rpt_modal_maximize")));
     header()->setCursor(_geometry.canDrag(m) ? Qt::SizeAllCursor : Qt::ArrowCursor);
 
     QMargins body(20, 12, 20, 20);

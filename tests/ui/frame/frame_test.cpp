@@ -1,4 +1,6 @@
 #include "app/frame/top_bar_actions_controller.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
 #include "domain/account/user.h"
 #include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
@@ -377,17 +379,47 @@ TEST_F(FrameTest, HomeScreenDisposedBeforeItsFirstFrameDoesNothing)
     EXPECT_FALSE(actions.filterVisible());
 }
 
-// Pictures of the frame for a person to look at: written only when
+// The frame's pages in each language with the texts delivered in assets/:
+// no text shown may lack its translation ("test_tr" stays empty). The
+// pictures, for a person to look at, are written only when
 // MORLAN_SCREENSHOT_DIR names a folder.
+void takeFrameScreenshots(const QString& dir);
+
+// Saves a picture of the widget when there is a folder to save it in.
+bool saveShot(QWidget* widget, const QString& dir, const QString& name)
+{
+    return dir.isEmpty() || widget->grab().save(dir + QLatin1Char('/') + name);
+}
+
 TEST_F(FrameTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("MORLAN_SCREENSHOT_DIR");
-    if (dir.isEmpty()) {
-        GTEST_SKIP() << "MORLAN_SCREENSHOT_DIR not set";
-    }
-    QDir().mkpath(dir);
+    const QString base = qEnvironmentVariable("MORLAN_SCREENSHOT_DIR");
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    morlan::test::runSync(
+        LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     AppNotifier notifier;
     AppStyle::init();
+    for (const Language& language : Language::languages()) {
+        morlan::test::runSync(notifier.changeLanguage(language));
+        takeFrameScreenshots(base.isEmpty() ? base : base + QLatin1Char('/') + language.code());
+        AuthService::instance().clearSession();
+        WorkspaceSessionService::instance().clear();
+    }
+    const QStringList missing = LocalStorage::getStringList(LocalStorage::kTestTr).value_or(QStringList());
+    EXPECT_TRUE(missing.isEmpty()) << "shown without a translation: " << missing.join(", ").toStdString();
+    morlan::test::runSync(notifier.changeLanguage(Language::english()));
+    AppAssets::setBaseDir({});
+    morlan::test::runSync(LocalStorage::flush());
+    LocalStorage::close();
+}
+
+void takeFrameScreenshots(const QString& dir)
+{
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+    }
     for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         for (bool signedIn : {false, true}) {
             for (int width : {1280, 700}) {
@@ -403,11 +435,11 @@ TEST_F(FrameTest, Screenshots)
                 home.resize(width, 800);
                 home.show();
                 QTest::qWait(200);
-                const QString name = QStringLiteral("%1/frame_%2_%3_%4.png")
-                                         .arg(dir, width > 768 ? "wide" : "narrow",
+                const QString name = QStringLiteral("frame_%1_%2_%3.png")
+                                         .arg(width > 768 ? "wide" : "narrow",
                                               mode == ThemeMode::dark ? "dark" : "light",
                                               signedIn ? "privileged" : "signed_out");
-                EXPECT_TRUE(home.grab().save(name)) << name.toStdString();
+                EXPECT_TRUE(saveShot(&home, dir, name)) << name.toStdString();
             }
         }
     }
@@ -424,9 +456,10 @@ TEST_F(FrameTest, Screenshots)
         home.resize(1280, 800);
         home.show();
         QTest::qWait(100);
+        EXPECT_TRUE(saveShot(&home, dir, QStringLiteral("frame_wide_light_workspace.png")));
         home.frame()->topBar()->leftBarCondensedToggle();
         QTest::qWait(600);
-        EXPECT_TRUE(home.grab().save(dir + QStringLiteral("/frame_wide_light_condensed_workspace.png")));
+        EXPECT_TRUE(saveShot(&home, dir, QStringLiteral("frame_wide_light_condensed_workspace.png")));
         home.frame()->topBar()->leftBarCondensedToggle();
         QTest::qWait(600);
     }
@@ -438,12 +471,12 @@ TEST_F(FrameTest, Screenshots)
         auto* body = about->findChild<AboutProgramBody*>();
         EXPECT_TRUE(QTest::qWaitFor([&] { return body && body->isLoaded(); }, 5000));
         QTest::qWait(100);
-        EXPECT_TRUE(about->grab().save(dir + QStringLiteral("/about_dialog.png")));
+        EXPECT_TRUE(saveShot(about, dir, QStringLiteral("about_dialog.png")));
         delete about;
     }
     Error404Screen error;
     error.resize(1280, 800);
     error.show();
     QTest::qWait(300);
-    EXPECT_TRUE(error.grab().save(dir + QStringLiteral("/error_404.png")));
+    EXPECT_TRUE(saveShot(&error, dir, QStringLiteral("error_404.png")));
 }

@@ -1,4 +1,5 @@
 #include "ui/kit/table/generic_table.h"
+#include "core/i18n/text_keys.h"
 
 #include "ui/theme/theme_rebuild_mixin.h"
 #include "ui/kit/table/generic_table_busy_overlay.h"
@@ -183,11 +184,11 @@ GenericTable::GenericTable(GenericTableParams params, QWidget* parent)
     new ThemeRebuildMixin(this, [this] {
         applyLook();
         _search->lineEdit()->setPlaceholderText(kitTranslate(_params.searchHint));
-        _refresh->setToolTip(kitTranslate(QStringLiteral("refresh")));
+        _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
         _view->viewport()->update();
     });
     applyLook();
-    _refresh->setToolTip(kitTranslate(QStringLiteral("refresh")));
+    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
     setParams(std::move(params));
 }
 

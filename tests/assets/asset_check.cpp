@@ -1,0 +1,200 @@
+#include "asset_check.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QRegularExpression>
+
+namespace assetcheck {
+
+namespace {
+
+int lineOf(const QString &text, qsizetype offset) {
+    return int(text.left(offset).count(QLatin1Char('\n'))) + 1;
+}
+
+KeyKind kindOf(QStringView marker) {
+    if (marker == u"ERR_KEY")
+        return KeyKind::error;
+    if (marker == u"EVENT_KEY")
+        return KeyKind::event;
+    return KeyKind::translation;
+}
+
+bool nonEmptyText(const QJsonValue &value) {
+    return value.isString() && !value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+void scanText(const QString &text, const QString &fileName, Scan &scan) {
+    // A marker around one string literal.
+    static const QRegularExpression marked(
+        QStringLiteral(R"re(\b(TR_KEY|ERR_KEY|EVENT_KEY)\(\s*"((?:[^"\\\n]|\\.)*)"\s*\))re"));
+    // A marker around anything else (a variable, a built text).
+    static const QRegularExpression markedOther(QStringLiteral(R"(\b(TR_KEY|ERR_KEY|EVENT_KEY)\((?!\s*"))"));
+    // A lookup given a literal directly: the literal is a key the check
+    // cannot tell from data, so it must carry a marker.
+    static const QRegularExpression unmarked(QStringLiteral(
+        R"re((?:\b(?:tr|translate|translateVariant|kitTranslate|kitTranslateIfKey|kitKeyLabel|showEvent|)re"
+        R"re(resolveEvent|textByErrorKey|eventByKey|MyText)|::key)\(\s*(?:QStringLiteral\(|QLatin1String\(|)re"
+        R"re(QString::fromUtf8\(|QString::fromLatin1\(|u)?")re"));
+
+    for (auto it = marked.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        scan.keys.append({kindOf(m.capturedView(1)), m.captured(2),
+                          fileName + QLatin1Char(':') + QString::number(lineOf(text, m.capturedStart()))});
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.trimmed().startsWith(QLatin1String("#define")) || line.trimmed().startsWith(QLatin1String("//")))
+            continue;
+        const QString where = fileName + QLatin1Char(':') + QString::number(i + 1);
+        if (markedOther.match(line).hasMatch())
+            scan.problems << where + QStringLiteral(": a key marker holds no string literal: ") + line.trimmed();
+        if (unmarked.match(line).hasMatch())
+            scan.problems << where + QStringLiteral(": a key looked up without TR_KEY/ERR_KEY/EVENT_KEY: ") +
+                                 line.trimmed();
+    }
+}
+
+Scan scanSources(const QString &srcDir) {
+    Scan scan;
+    QStringList files;
+    QDirIterator it(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    const QDir base(srcDir + QStringLiteral("/.."));
+    for (const QString &path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            scan.problems << path + QStringLiteral(": cannot be read");
+            continue;
+        }
+        scanText(QString::fromUtf8(f.readAll()), base.relativeFilePath(path), scan);
+    }
+    return scan;
+}
+
+bool readObject(const QString &path, QJsonObject &object, QStringList &problems) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        problems << path + QStringLiteral(": cannot be read");
+        return false;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        problems << path + QStringLiteral(": not JSON (") + error.errorString() + QStringLiteral(" at offset ") +
+                        QString::number(error.offset) + QLatin1Char(')');
+        return false;
+    }
+    if (!doc.isObject()) {
+        problems << path + QStringLiteral(": not a JSON object");
+        return false;
+    }
+    object = doc.object();
+    return true;
+}
+
+void checkTranslationFile(const QString &name, const QJsonObject &object, Texts &texts, QStringList &problems) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString where = name + QStringLiteral(": \"") + it.key() + QStringLiteral("\"");
+        QHash<QString, QString> entry;
+        if (it.value().isObject()) {
+            const QJsonObject o = it.value().toObject();
+            for (auto m = o.begin(); m != o.end(); ++m) {
+                if (!m.value().isString())
+                    problems << where + QStringLiteral(": member \"") + m.key() + QStringLiteral("\" is not a text");
+            }
+            for (const char *code : {"en", "ru"}) {
+                const QJsonValue v = o.value(QLatin1String(code));
+                if (nonEmptyText(v))
+                    entry.insert(QLatin1String(code), v.toString());
+                else
+                    problems << where + QStringLiteral(": no \"") + QLatin1String(code) + QStringLiteral("\" text");
+            }
+        } else if (it.value().isArray()) {
+            const QJsonArray a = it.value().toArray();
+            if (a.size() >= 2 && nonEmptyText(a.at(0)) && nonEmptyText(a.at(1))) {
+                entry.insert(QStringLiteral("en"), a.at(0).toString());
+                entry.insert(QStringLiteral("ru"), a.at(1).toString());
+            } else {
+                problems << where + QStringLiteral(": a list needs the English and the Russian text");
+            }
+        } else {
+            problems << where + QStringLiteral(": neither an object of texts nor a list");
+        }
+        if (entry.size() == 2)
+            texts.insert(it.key(), entry);
+    }
+}
+
+void checkCatalogFile(const QString &name, const QJsonObject &object, bool events, Texts &texts,
+                      QStringList &problems) {
+    static const QRegularExpression dotted(QStringLiteral(R"(^[a-z0-9_]+(\.[a-z0-9_]+)+$)"));
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString where = name + QStringLiteral(": \"") + it.key() + QStringLiteral("\"");
+        if (!dotted.match(it.key()).hasMatch())
+            problems << where + QStringLiteral(": a message key is dotted lower-case words");
+        if (!it.value().isObject()) {
+            problems << where + QStringLiteral(": not an object (the program skips it)");
+            continue;
+        }
+        const QJsonObject o = it.value().toObject();
+        QHash<QString, QString> entry;
+        for (const char *code : {"en", "ru"}) {
+            const QJsonValue v = o.value(QLatin1String(code));
+            if (nonEmptyText(v))
+                entry.insert(QLatin1String(code), v.toString());
+            else
+                problems << where + QStringLiteral(": no \"") + QLatin1String(code) + QStringLiteral("\" text");
+        }
+        if (events) {
+            const QJsonValue view = o.value(QStringLiteral("view"));
+            if (!view.isBool())
+                problems << where + QStringLiteral(": \"view\" must be true or false");
+            const QJsonValue stat = o.value(QStringLiteral("stat"));
+            static const QStringList stats = {QStringLiteral("info"), QStringLiteral("warn"), QStringLiteral("warning")};
+            if (!stat.isUndefined() && !(stat.isString() && stats.contains(stat.toString().toLower())))
+                problems << where + QStringLiteral(": \"stat\" must be \"info\" or \"warn\"");
+        }
+        if (entry.size() == 2)
+            texts.insert(it.key(), entry);
+    }
+}
+
+QString permissionFault(const QString &fileName, const QJsonObject &object) {
+    if (object.isEmpty())
+        return fileName + QStringLiteral(" is empty");
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString &k = it.key();
+        bool numeric = false;
+        const int bit = k.toInt(&numeric);
+        if (!numeric || QString::number(bit) != k || bit < 0 || bit > 63)
+            return QStringLiteral("ACL key must be numeric bit value: ") + k;
+        if (!it.value().isObject())
+            return QStringLiteral("ACL bit ") + k + QStringLiteral(" must be an object");
+        const QJsonObject entry = it.value().toObject();
+        for (const char *code : {"en", "ru"}) {
+            const QString l = QLatin1String(code);
+            if (!entry.value(l).isObject())
+                return QStringLiteral("ACL bit ") + k + QStringLiteral(" must contain \"") + l + QStringLiteral("\" object");
+            const QJsonObject texts = entry.value(l).toObject();
+            if (!nonEmptyText(texts.value(QStringLiteral("name"))))
+                return QStringLiteral("ACL bit ") + k + QStringLiteral(" locale \"") + l +
+                       QStringLiteral("\" must contain non-empty \"name\"");
+            if (!nonEmptyText(texts.value(QStringLiteral("description"))))
+                return QStringLiteral("ACL bit ") + k + QStringLiteral(" locale \"") + l +
+                       QStringLiteral("\" must contain non-empty \"description\"");
+        }
+    }
+    return {};
+}
+
+} // namespace assetcheck
