@@ -195,9 +195,14 @@ QCoro::Task<QString> WorkspaceRepositoryImpl::disconnect() {
         failure = std::current_exception();
     }
     // Once the user has left, no call may carry the old workspace pair,
-    // whatever the service answered.
+    // whatever the service answered. When the service did not end the
+    // session, it is ended the way a later connect would end it.
+    const std::optional<TokenPair> left = _wsTokens->cached();
     _wsTokens->clear();
-    if (failure)
+    if (failure) {
+        if (left)
+            co_await _revokePreviousWsSession(left->accessToken);
         std::rethrow_exception(failure);
+    }
     co_return message;
 }
