@@ -90,7 +90,17 @@ std::shared_ptr<ApiClient> makeAuthorizedClient()
             // Through "authorizedClient": the global token goes out and is
             // refreshed when needed. The pair it replaces is not revoked.
             const std::shared_ptr<ApiClient> client = lookup<ApiClient>(LocatorNames::authorizedClient);
-            co_return co_await client->connect(QString(), id);
+            TokenPairModel pair = co_await client->connect(QString(), id);
+            if (WorkspaceSessionService::instance().workspaceId() != id) {
+                // The user left (or changed) the workspace meanwhile: the new
+                // session is ended at once and never stored.
+                try {
+                    co_await lookup<ApiClient>(LocatorNames::baseClient)->logoutWs(pair.accessToken);
+                } catch (...) {
+                }
+                throw std::runtime_error("Нет активного подключения к рабочему пространству");
+            }
+            co_return pair;
         });
 }
 

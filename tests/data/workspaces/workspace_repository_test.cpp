@@ -19,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 
@@ -106,8 +108,12 @@ TEST_F(WorkspaceSession, TwoConnectsAtOnceLeaveOnlyTheHeldSessionOpen) {
     const TokenPair pa = runSync(std::move(a));
     const TokenPair pb = runSync(std::move(b));
     // Let the revoke of the later connect finish too.
-    for (int i = 0; i < 50 && callsOf(kLogoutWs).size() < 2; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QElapsedTimer waited;
+    waited.start();
+    while (callsOf(kLogoutWs).size() < 2 && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
 
     const std::string held = wsTokens->cached()->accessToken.toStdString();
     std::vector<std::string> issued = {before.accessToken.toStdString(), pa.accessToken.toStdString(),
