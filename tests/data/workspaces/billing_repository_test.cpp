@@ -32,6 +32,12 @@ TEST_F(Billing, APlanChangeMovesTheBalance) {
     EXPECT_FALSE(plan.maxMembers);
     EXPECT_EQ(plans.page, 1);
     EXPECT_EQ(plans.total, 1);
+    const auto *asked =
+        static_cast<const morlan::ListPlansRequest *>(callsOf("/morlan.BillingService/ListPlans").back().request.get());
+    EXPECT_EQ(asked->page(), 1);
+    EXPECT_EQ(asked->limit(), 200);
+    EXPECT_TRUE(asked->has_sortby() && asked->sortby().empty());
+    EXPECT_EQ(asked->workspaceid(), "");
 
     const BalanceTransaction topUp = runSync(billing->topUp(QStringLiteral("1000,5"), workspaceId));
     EXPECT_EQ(topUp.type, QStringLiteral("topup"));
