@@ -23,6 +23,10 @@
 #include "app/session/workspace_session_service.h"
 #include "core/messages/app_message_resolver.h"
 #include "ui/frame/session_expired_dialog.h"
+#include "data/billing/billing_repository_impl.h"
+#include "data/workspaces/workspace_repository_impl.h"
+#include "domain/billing/billing_use_cases.h"
+#include "domain/workspaces/workspace_use_cases.h"
 
 #include <stdexcept>
 
@@ -83,10 +87,20 @@ std::shared_ptr<ApiClient> makeAuthorizedClient()
             if (id.isEmpty()) {
                 throw std::runtime_error("Нет активного подключения к рабочему пространству");
             }
-            // TODO(workspaces): connect on "authorizedClient" with an empty
-            // token and this id, once the workspace operations exist.
-            throw std::runtime_error("Нет активного подключения к рабочему пространству");
-            co_return TokenPairModel{};
+            // Through "authorizedClient": the global token goes out and is
+            // refreshed when needed. The pair it replaces is not revoked.
+            const std::shared_ptr<ApiClient> client = lookup<ApiClient>(LocatorNames::authorizedClient);
+            TokenPairModel pair = co_await client->connect(QString(), id);
+            if (WorkspaceSessionService::instance().workspaceId() != id) {
+                // The user left (or changed) the workspace meanwhile: the new
+                // session is ended at once and never stored.
+                try {
+                    co_await lookup<ApiClient>(LocatorNames::baseClient)->logoutWs(pair.accessToken);
+                } catch (...) {
+                }
+                throw std::runtime_error("Нет активного подключения к рабочему пространству");
+            }
+            co_return pair;
         });
 }
 
@@ -122,6 +136,17 @@ void wireSessionServices()
             co_return valid;
         },
         .convertGrpcError = &apiExceptionFromGrpc,
+    });
+
+    WorkspaceSessionService::instance().setBackend({
+        .workspaceUseCases = [] { return lookup<WorkspaceUseCases>(); },
+        .userUseCases = [] { return lookup<UserUseCases>(); },
+        .navigate =
+            [](const QString& route) {
+                if (NavigationService* nav = NavigationService::instance()) {
+                    nav->replaceAllNamed(route);
+                }
+            },
     });
 
     // Without it a failed call reaches the message resolver without its
@@ -175,6 +200,15 @@ void setupLocator()
         [] { return std::make_shared<InfoRepositoryImpl>(lookup<ApiClient>(LocatorNames::baseClient)); });
     r.registerLazySingleton<CheckRepository>(
         [] { return std::make_shared<CheckRepositoryImpl>(lookup<ApiClient>(LocatorNames::baseClient)); });
+    r.registerLazySingleton<BillingRepository>([] {
+        return std::make_shared<BillingRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                       lookup<AuthTokenManager>());
+    });
+    r.registerLazySingleton<WorkspaceRepository>([] {
+        return std::make_shared<WorkspaceRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                         lookup<ApiClient>(LocatorNames::baseClient),
+                                                         lookup<AuthTokenManager>(), lookup<WsTokenManager>());
+    });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
     // WsReports, Vesper, Documents, Notifications and Issues repositories
@@ -189,6 +223,10 @@ void setupLocator()
     r.registerLazySingleton<InfoUseCases>([] { return std::make_shared<InfoUseCases>(lookup<InfoRepository>()); });
     r.registerLazySingleton<CheckUseCases>(
         [] { return std::make_shared<CheckUseCases>(lookup<CheckRepository>()); });
+    r.registerLazySingleton<BillingUseCases>(
+        [] { return std::make_shared<BillingUseCases>(lookup<BillingRepository>()); });
+    r.registerLazySingleton<WorkspaceUseCases>(
+        [] { return std::make_shared<WorkspaceUseCases>(lookup<WorkspaceRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.

@@ -5,11 +5,13 @@
 //   ca /abs/path/ca.pem
 // and serves until it receives SIGINT or SIGTERM. With --seed-demo it first
 // creates a verified demo account with every global role ("root", "admin",
-// "user") and a password made for this run, and also prints
+// "user") and a password made for this run, with a workspace (a plan, a
+// balance and a second member), and also prints
 //   demo-email demo@morlan.test
 //   demo-password PASSWORD
 
 #include "user_service_state.h"
+#include "workspace_demo.h"
 #include "test_service.h"
 
 #include <csignal>
@@ -86,9 +88,12 @@ int main(int argc, char** argv)
         if (seedDemo) {
             demoEmail = "demo@morlan.test";
             demoPassword = randomPassword();
-            service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts& accounts) {
-                accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles);
-            });
+            const auto [ownerId, memberId] =
+                service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts& accounts) {
+                    return std::pair(accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles),
+                                     accounts.add("member@morlan.test", "Demo Member", randomPassword(), 1LL << 3));
+                });
+            testservice::seedDemoWorkspace(service.state(), ownerId, memberId);
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';

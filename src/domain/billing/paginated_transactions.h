@@ -1,0 +1,10 @@
+#pragma once
+
+#include "domain/billing/balance_transaction.h"
+
+#include <QList>
+
+// The latest transactions of a workspace (one page, without totals).
+struct PaginatedTransactions {
+    QList<BalanceTransaction> items;
+};
