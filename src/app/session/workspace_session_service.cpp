@@ -1,5 +1,6 @@
 #include "app/session/workspace_session_service.h"
 
+#include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/account/user_use_cases.h"
@@ -119,7 +120,7 @@ QCoro::Task<void> WorkspaceSessionService::disconnect()
     }
     self.setDisconnected();
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
-        AppMessageStatus::info, Translator::translate(QStringLiteral("ws_disconnect")), QStringLiteral("ws_disconnect")});
+        AppMessageStatus::info, Translator::translate(TR_KEY("ws_disconnect")), TR_KEY("ws_disconnect")});
     if (backend.navigate)
         backend.navigate(kWorkspaceListRoute);
 }
