@@ -94,6 +94,48 @@ QString sanitisedHtml(QString html)
     return html;
 }
 
+// Quote markers beyond this depth at the start of a line are dropped: the
+// parser would open a container for each, and nothing deeper is readable.
+constexpr int kMaxQuoteDepth = 32;
+
+QString limitQuoteNesting(const QString& text)
+{
+    if (text.count(QLatin1Char('>')) <= kMaxQuoteDepth) {
+        return text;
+    }
+    QString out;
+    out.reserve(text.size());
+    qsizetype p = 0;
+    const qsizetype n = text.size();
+    while (p < n) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), p);
+        end = end < 0 ? n : end + 1;
+        int depth = 0;
+        qsizetype i = p;
+        qsizetype cut = -1;
+        while (i < end) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('>')) {
+                if (++depth == kMaxQuoteDepth) {
+                    cut = i + 1;
+                }
+            } else if (c != QLatin1Char(' ') && c != QLatin1Char('\t')) {
+                break;
+            }
+            ++i;
+        }
+        if (depth > kMaxQuoteDepth) {
+            out += QStringView(text).mid(p, cut - p);
+            out += QLatin1Char(' ');
+            out += QStringView(text).mid(i, end - i);
+        } else {
+            out += QStringView(text).mid(p, end - p);
+        }
+        p = end;
+    }
+    return out;
+}
+
 struct InlineFrame
 {
     QString tag; // the HTML tag that opened it; empty for markdown's own spans
@@ -140,7 +182,7 @@ public:
 
     int parse(const QString& markdown)
     {
-        const QByteArray utf8 = markdown.toUtf8();
+        const QByteArray utf8 = limitQuoteNesting(markdown).toUtf8();
         MD_PARSER parser{};
         parser.abi_version = 0;
         parser.flags = MD_DIALECT_GITHUB;
@@ -399,9 +441,6 @@ private:
             QTextListFormat lf;
             lf.setStyle(frame.style);
             lf.setIndent(int(std::min<size_t>(_lists.size(), MarkdownDocumentBuilder::kMaxVisualDepth)));
-            if (frame.style == QTextListFormat::ListDecimal) {
-                lf.setStart(frame.start);
-            }
             frame.list = _cursor.createList(lf);
         }
     }

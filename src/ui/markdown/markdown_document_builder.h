@@ -33,8 +33,8 @@ public:
                       bool tasksEnabled);
 
     // Limits that keep hostile texts cheap to lay out.
-    static constexpr int kMaxTableRows = 2000;
-    static constexpr int kMaxTableColumns = 64;
+    static constexpr int kMaxTableRows = 1000;
+    static constexpr int kMaxTableColumns = 50;
     static constexpr int kMaxVisualDepth = 8;
 
 private:
