@@ -33,13 +33,13 @@ QString FormatMarkdown::tableMarkdown(int cols, int rows, const QString& selecte
             given.append(cells);
         }
     }
-    auto cell = [&given](int r, int c) {
+    auto cell = [&given](int r, int c) -> QString {
         if (r < given.size() && c < given[r].size()) {
             return given[r][c];
         }
         return r == 0 ? QStringLiteral("Header %1").arg(c + 1) : QStringLiteral("Cell %1:%2").arg(r + 1).arg(c + 1);
     };
-    auto row = [&](int r) {
+    auto row = [&](int r) -> QString {
         QStringList cells;
         for (int c = 0; c < cols; ++c) {
             cells.append(cell(r, c));

@@ -238,8 +238,14 @@ MarkdownTextInput::MarkdownTextInput(QList<MarkdownType> actions, QWidget* paren
     row->addWidget(_toolbar, 1);
     row->addSpacing(4);
     row->addWidget(_rightHint);
-    _leftHint->hide();
-    _rightHint->hide();
+    // A hint keeps its place while hidden, so showing it never changes the
+    // scroll range it depends on.
+    for (QWidget* hint : {_leftHint, _rightHint}) {
+        QSizePolicy policy = hint->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        hint->setSizePolicy(policy);
+        hint->hide();
+    }
     column->addWidget(bar);
     column->addSpacing(1); // the divider, painted
 
