@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QTextCursor>
 #include <QScrollBar>
 
 namespace {
@@ -112,6 +113,7 @@ void BroadcastMarkdownBody::render()
     const int position = verticalScrollBar() ? verticalScrollBar()->value() : 0;
     _tasks = MarkdownDocumentBuilder::render(document(), _text, MarkdownRenderStyle::fromTheme(), bool(_onToggleTask));
     document()->setDocumentMargin(0);
+    setTextCursor(QTextCursor(document())); // the view's cursor, not the end of the new text
     verticalScrollBar()->setValue(position);
     updateGeometry();
 }

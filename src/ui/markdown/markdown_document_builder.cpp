@@ -247,9 +247,13 @@ private:
         switch (type) {
         case MD_BLOCK_DOC:
             break;
-        case MD_BLOCK_QUOTE:
+        case MD_BLOCK_QUOTE: {
             ++_quoteDepth;
+            QTextCharFormat f = currentFormat();
+            f.setForeground(_style.muted);
+            pushFormat(QString(), f);
             break;
+        }
         case MD_BLOCK_UL:
         case MD_BLOCK_OL: {
             ListFrame frame;
@@ -347,6 +351,7 @@ private:
         switch (type) {
         case MD_BLOCK_QUOTE:
             --_quoteDepth;
+            popFormat();
             break;
         case MD_BLOCK_UL:
         case MD_BLOCK_OL:

@@ -27,6 +27,20 @@ namespace {
 
 const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
 
+QIcon glyphIcon(char32_t glyph, const QColor& color)
+{
+    const qreal dpr = 2;
+    QPixmap pm(int(16 * dpr), int(16 * dpr));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(AppFonts::icons(16));
+    p.setPen(color);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, AppFonts::icon(glyph));
+    return QIcon(pm);
+}
+
 QString chipStyle(bool dark)
 {
     const QString text = dark ? QStringLiteral("rgba(255,255,255,200)") : QStringLiteral("rgba(0,0,0,190)");
@@ -62,15 +76,12 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
         };
         for (const auto& [chipMode, info] : entries) {
             auto* chip = new QPushButton(kitTranslate(QString::fromLatin1(info.first)));
-            chip->setIcon(QIcon());
-            chip->setText(AppFonts::icon(info.second) + QStringLiteral("  ") + chip->text());
+            chip->setIcon(glyphIcon(info.second, palette.dark ? QColor::fromRgba(0xFF90CAF9) : kPrimary));
+            chip->setIconSize(QSize(16, 16));
             chip->setCheckable(true);
             chip->setCursor(Qt::PointingHandCursor);
             chip->setFocusPolicy(Qt::NoFocus);
             chip->setStyleSheet(chipStyle(palette.dark));
-            QFont f = chip->font();
-            f.setFamilies({MyTextStyle::fontFamily(), AppFonts::iconFamily()});
-            chip->setFont(f);
             connect(chip, &QPushButton::clicked, this, [this, m = chipMode] { setMode(m); });
             _chips.append(chip);
             chips->addWidget(chip, 1);

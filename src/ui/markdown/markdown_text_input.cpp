@@ -219,7 +219,7 @@ MarkdownTextInput::MarkdownTextInput(QList<MarkdownType> actions, QWidget* paren
     _toolbar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _toolbar->setWidgetResizable(true);
     _toolbar->viewport()->setAutoFillBackground(false);
-    _toolbar->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _toolbar->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* strip = new QWidget;
     strip->setAutoFillBackground(false);
     auto* actionsRow = new QHBoxLayout(strip);
