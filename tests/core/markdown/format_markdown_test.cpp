@@ -82,14 +82,14 @@ TEST(FormatMarkdown, ActionsOverTextsAndSelections)
         {"table default", MarkdownType::table, "", 0, 0, withTable(3, 3, ""),
          "| Header 1 | Header 2 | Header 3 |\n| --- | --- | --- |\n| Cell 2:1 | Cell 2:2 | Cell 2:3 |\n"
          "| Cell 3:1 | Cell 3:2 | Cell 3:3 |\n",
-         137},
+         123},
         {"table from text", MarkdownType::table, "a|b\nc|d", 0, 7, withTable(2, 2, "a|b\nc|d"),
-         "| a | b |\n| --- | --- |\n| c | d |\n", 32},
+         "| a | b |\n| --- | --- |\n| c | d |\n", 34},
         {"table header only", MarkdownType::table, "", 0, 0, withTable(0, 1, ""), "| Header 1 |\n| --- |\n", 19},
         {"align center", MarkdownType::alignCenter, "one\ntwo", 5, 5, {}, "one\n:::center\ntwo\n:::", 21},
         {"align left", MarkdownType::alignLeft, "x", 0, 1, {}, ":::left\nx\n:::", 13},
         {"align right", MarkdownType::alignRight, "x", 0, 0, {}, ":::right\nx\n:::", 14},
-        {"color", MarkdownType::color, "a b", 2, 3, withColor("#dc3545"), "a <span style=\"color:#DC3545\">b</span>", 32},
+        {"color", MarkdownType::color, "a b", 2, 3, withColor("#dc3545"), "a <span style=\"color:#DC3545\">b</span>", 31},
         {"size", MarkdownType::fontSize, "b", 0, 1, withSize(22), "<span style=\"font-size:22px\">b</span>", 30},
         {"size invalid", MarkdownType::fontSize, "b", 0, 1, withSize(80), "b", 1},
     };
