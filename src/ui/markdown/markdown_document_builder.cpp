@@ -693,15 +693,7 @@ private:
         }
         QTextCharFormat f = currentFormat();
         if (name == QLatin1String("span")) {
-            const MarkdownInlineStyle style = parseMarkdownInlineStyle(attributeOf(tag, QStringLiteral("style")));
-            if (const auto rgb = markdownColorValue(style.color)) {
-                f.setForeground(QColor::fromRgba(*rgb));
-            }
-            if (style.fontSize) {
-                QFont font = f.font();
-                font.setPixelSize(int(*style.fontSize));
-                f.setFont(font);
-            }
+            f = markdownStyleSpanNode(attributeOf(tag, QStringLiteral("style")), f);
         } else if (name == QLatin1String("b") || name == QLatin1String("strong")) {
             f.setFontWeight(QFont::Bold);
         } else if (name == QLatin1String("i") || name == QLatin1String("em")) {
@@ -778,6 +770,21 @@ private:
 };
 
 } // namespace
+
+QTextCharFormat markdownStyleSpanNode(const QString& styleAttribute, const QTextCharFormat& parent)
+{
+    QTextCharFormat f = parent;
+    const MarkdownInlineStyle style = parseMarkdownInlineStyle(styleAttribute);
+    if (const auto rgb = markdownColorValue(style.color)) {
+        f.setForeground(QColor::fromRgba(*rgb));
+    }
+    if (style.fontSize) {
+        QFont font = f.font();
+        font.setPixelSize(int(*style.fontSize));
+        f.setFont(font);
+    }
+    return f;
+}
 
 MarkdownDocumentBuilder::MarkdownDocumentBuilder(QTextDocument* document, MarkdownRenderStyle style)
     : _document(document)

@@ -3,10 +3,16 @@
 #include "ui/markdown/markdown_render_style.h"
 
 #include <QString>
+#include <QTextCharFormat>
 
 #include <Qt>
 
 class QTextDocument;
+
+// The format of a <span> of a rendered text: the colour (always opaque) and
+// the font size (10 to 48 px) of its style attribute over the format around
+// it; invalid declarations leave the surrounding format as it is.
+QTextCharFormat markdownStyleSpanNode(const QString& styleAttribute, const QTextCharFormat& parent);
 
 // Builds a rich-text document from markdown (GitHub flavour: tables, task
 // lists, strikethrough, autolinks) parsed with md4c, with the system's two

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -165,6 +166,13 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
         buttons->addWidget(cancel);
     }
     column->addLayout(kitCentred(footer));
+    _previewDelay = new QTimer(this);
+    _previewDelay->setSingleShot(true);
+    _previewDelay->setInterval(200);
+    connect(_previewDelay, &QTimer::timeout, this, [this] {
+        _preview->setMarkdownText(_previewText);
+        _previewStack->setCurrentIndex(_previewText.trimmed().isEmpty() ? 0 : 1);
+    });
     applyMode();
 }
 
@@ -239,8 +247,15 @@ void MarkdownEditorDialog::onTextChanged(const QString& text)
         return;
     }
     _previewText = text;
-    _preview->setMarkdownText(text);
-    _previewStack->setCurrentIndex(text.trimmed().isEmpty() ? 0 : 1);
+    // A long text is rendered once the typing pauses; a short one at once.
+    constexpr int kLongText = 50 * 1024;
+    if (text.size() <= kLongText) {
+        _previewDelay->stop();
+        _preview->setMarkdownText(text);
+        _previewStack->setCurrentIndex(text.trimmed().isEmpty() ? 0 : 1);
+        return;
+    }
+    _previewDelay->start();
 }
 
 void MarkdownEditorDialog::toggleTask(int index)

@@ -12,6 +12,7 @@ class MyText;
 class QAbstractButton;
 class QSplitter;
 class QStackedWidget;
+class QTimer;
 
 enum class MarkdownEditorMode { view, edit, split };
 
@@ -65,6 +66,7 @@ private:
     QStackedWidget* _previewStack = nullptr;
     QSplitter* _splitter = nullptr;
     QList<QAbstractButton*> _chips;
+    QTimer* _previewDelay = nullptr;
 };
 
 // Opens the editor window (after taking the focus from whatever holds it)
