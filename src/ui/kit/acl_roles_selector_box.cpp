@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,12 +30,10 @@ public:
         row->setSpacing(10);
         _box = new QCheckBox;
         _box->setChecked(checked);
-        _box->setStyleSheet(QStringLiteral(
-            "QCheckBox::indicator { width: 16px; height: 16px; border: 1.5px solid #1E88E5; border-radius: 3px;"
-            " background: transparent; }"
-            "QCheckBox::indicator:checked { image: none; background: #1E88E5; }"));
+        _box->setFixedSize(18, 18);
         _box->setAttribute(Qt::WA_TransparentForMouseEvents);
         _box->setFocusPolicy(Qt::NoFocus);
+        _box->installEventFilter(this);
         row->addWidget(_box, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setContentsMargins(0, 4, 0, 4);
@@ -49,6 +48,30 @@ public:
     QCheckBox* box() const { return _box; }
 
 protected:
+    // The box drawn in the kit's look: a transparent square with a 1.5 px
+    // border and, when checked, a check mark in the primary colour.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != _box || event->type() != QEvent::Paint) {
+            return QWidget::eventFilter(watched, event);
+        }
+        QPainter p(_box);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor primary = QColor::fromRgba(0xFF1E88E5);
+        p.setPen(QPen(primary, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 3, 3);
+        if (_box->isChecked()) {
+            QPainterPath check;
+            check.moveTo(5, 9.2);
+            check.lineTo(8, 12);
+            check.lineTo(13.2, 6);
+            p.setPen(QPen(primary, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(check);
+        }
+        return true;
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onToggle) {
