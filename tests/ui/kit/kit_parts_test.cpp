@@ -88,6 +88,7 @@ TEST(InboxCountBadge, LabelAndRippleOnlyWhenTheCountGrows)
     window.show();
     settle();
     EXPECT_TRUE(host->mark()->isVisible());
+    EXPECT_EQ(host->sizeHint(), QSize(16, 16)); // the compact form's whole layout size
     EXPECT_FALSE(host->rippleRunning());
 
     count.set(4);
