@@ -13,6 +13,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter fonts-dejavu-core
   xvfb xauth dbus dbus-x11 gnome-keyring
+  libmd4c-dev
   python3 python3-openpyxl unzip p7zip-full libarchive-tools openssl ca-certificates
 )
 

@@ -514,3 +514,51 @@ TEST_F(GenericTableTest, GridPagedTableDropsAStalePage)
     EXPECT_EQ(table->model()->rowCount(), 0);
     EXPECT_TRUE(table->findChildren<MyText*>().size() > 0);
 }
+
+TEST_F(GenericTableTest, AFailedPageOrRefreshReachesTheOwnerAndThePageCanBeAskedAgain)
+{
+    ManualPageSource source;
+    QList<QString> errors;
+    GenericTableParams p;
+    p.columns = makeColumns();
+    p.infiniteScroll = source.source();
+    p.onError = [&errors](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            errors << QString::fromUtf8(e.what());
+        }
+    };
+    p.onRefresh = []() -> QCoro::Task<void> {
+        throw std::runtime_error("refresh failed");
+        co_return;
+    };
+    auto table = shown(p, {700, 400});
+    ASSERT_EQ(source.requests.size(), 1);
+    source.answer(0, {makeRows(0, 20), false});
+    settle();
+
+    QScrollBar* bar = table->view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle();
+    ASSERT_EQ(source.requests.size(), 2);
+    source.fail(1);
+    settle();
+    EXPECT_EQ(errors, QList<QString>{QStringLiteral("page failed")});
+    EXPECT_TRUE(table->retryBar()->isVisible());
+    EXPECT_EQ(table->model()->rowCount(), 20);
+
+    table->findChild<QAbstractButton*>(QStringLiteral("tableRetryButton"))->click();
+    settle();
+    ASSERT_EQ(source.requests.size(), 3);
+    EXPECT_EQ(source.requests[2]->last->cell(QStringLiteral("id")).toInt(), 19);
+    EXPECT_FALSE(table->retryBar()->isVisible());
+    source.answer(2, {makeRows(20, 5), true});
+    settle();
+    EXPECT_EQ(table->model()->rowCount(), 25);
+
+    table->refreshButton()->click();
+    settle();
+    EXPECT_EQ(errors.last(), QStringLiteral("refresh failed"));
+    EXPECT_TRUE(table->refreshButton()->isEnabled());
+}

@@ -20,6 +20,21 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/my_text_style.h"
 #include "ui/kit/report_modal_template.h"
+#include "ui/kit/acl_roles_selector_box.h"
+#include "ui/kit/app_time_picker.h"
+#include "ui/kit/inbox_count_badge_host.h"
+#include "ui/kit/linked_item_badge.h"
+#include "ui/kit/linked_items_list_body.h"
+#include "ui/markdown/markdown_editor_dialog.h"
+#include "ui/markdown/markdown_text_input.h"
+#include "ui/theme/app_fonts.h"
+
+#include "core/config/app_assets.h"
+#include "core/i18n/translator.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include <QApplication>
 #include <QDir>
@@ -198,6 +213,165 @@ void shoot(const QString& dir, const QString& mode)
     delete host;
 }
 
+const char* kMarkdownSample = R"(# Delivery schedule
+
+Deliveries to the **north warehouse** move to <span style="color:#DC3545;font-weight:bold">Tuesday</span>, see the table.
+Questions: [support](https://example.com/support) or <span style="color:#2E7D32;font-size:18px">call us</span>.
+
+:::center
+<span style="font-size:22px">Thank you for your patience!</span>
+All orders placed before _Friday_ ship as planned.
+:::
+
+| Warehouse | Day | Window |
+| --- | :-: | --: |
+| North | Tuesday | 08:00-12:00 |
+| South | Monday | 10:00-16:00 |
+
+- [x] Update the routes
+- [ ] Tell the drivers
+> Quoted note with `code`.
+
+:::right
+Logistics team
+:::
+)";
+
+void shootMarkdown(const QString& dir, const QString& mode)
+{
+    auto* host = new QWidget;
+    host->setAutoFillBackground(true);
+    QPalette pal = host->palette();
+    pal.setColor(QPalette::Window, AdminTheme::theme().contentTheme.background);
+    host->setPalette(pal);
+    host->setGeometry(40, 40, 1280, 860);
+    host->show();
+    settle();
+    auto* editor = new MarkdownEditorDialog(host, "Broadcast text", QString::fromUtf8(kMarkdownSample), false,
+                                            MarkdownEditorMode::split);
+    editor->show();
+    settle();
+    editor->resizeBy("corner", QPointF(240, 200));
+    editor->dragBy(QPointF(-120, -100));
+    settle();
+    QTextCursor c = editor->input()->editor()->textCursor();
+    c.setPosition(60);
+    c.setPosition(75, QTextCursor::KeepAnchor);
+    editor->input()->editor()->setTextCursor(c);
+    editor->input()->editor()->setFocus();
+    settle();
+    compose(host, {editor}).save(dir + "/markdown_editor_split_" + mode + ".png");
+    // The heading strip open, the toolbar scrolled to its end.
+    if (auto* strip = editor->findChild<QAbstractButton*>("headingCollapsed")) {
+        strip->click();
+    }
+    editor->resize(560, editor->height());
+    settle();
+    QTest::qWait(50);
+    settle();
+    compose(host, {editor}).save(dir + "/markdown_editor_narrow_" + mode + ".png");
+    delete editor;
+
+    auto* view = new MarkdownEditorDialog(host, "Broadcast", QString::fromUtf8(kMarkdownSample), true,
+                                          MarkdownEditorMode::split);
+    view->show();
+    settle();
+    compose(host, {view}).save(dir + "/markdown_view_readonly_" + mode + ".png");
+    delete view;
+    delete host;
+}
+
+void shootParts(const QString& dir, const QString& mode)
+{
+    auto* host = new QWidget;
+    host->setAutoFillBackground(true);
+    QPalette pal = host->palette();
+    pal.setColor(QPalette::Window, AdminTheme::theme().contentTheme.background);
+    host->setPalette(pal);
+    host->setGeometry(40, 40, 1000, 640);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(18);
+
+    static Observable<int> unread(0);
+    static Observable<int> issues(0);
+    auto* badges = new QHBoxLayout;
+    badges->setSpacing(28);
+    auto* bell = new QLabel(AppFonts::icon(0xE059));
+    bell->setFont(AppFonts::icons(22));
+    bell->setFixedSize(24, 24);
+    badges->addWidget(new InboxCountBadgeHost(&unread, bell, true, false));
+    auto* label = MyText::data("Active issues", MyTextType::bodyMedium);
+    badges->addWidget(label);
+    badges->addWidget(new InboxCountBadgeHost(&issues, nullptr, false, true));
+    auto* big = new QLabel("Inbox");
+    big->setFixedHeight(24);
+    static Observable<int> many(0);
+    badges->addWidget(new InboxCountBadgeHost(&many, big, false, false));
+    badges->addStretch();
+    layout->addLayout(badges);
+
+    AclRolesSelectorBox::Params roles;
+    for (int i = 0; i < 9; ++i) {
+        static const char* names[] = {"admin", "support", "warehouse", "buyer", "viewer", "finance", "auditor", "driver", " "};
+        roles.roles << AclRole{QString::fromLatin1(names[i]), i + 1};
+    }
+    roles.selectedBits = {1, 3};
+    roles.emptyText = "No data";
+    roles.resolveBitName = [](int bit) -> std::optional<QString> {
+        if (bit == 1) return QStringLiteral("Administrator");
+        if (bit == 2) return QStringLiteral("Support agent");
+        return std::nullopt;
+    };
+    roles.resolveBitDescription = [](int bit) -> std::optional<QString> {
+        if (bit == 1) return QStringLiteral("Full access to the organisation");
+        return std::nullopt;
+    };
+    auto* rolesBox = new AclRolesSelectorBox(roles);
+    rolesBox->setFixedWidth(420);
+    layout->addWidget(rolesBox);
+
+    LinkedItemsListBody::Params linked;
+    linked.loading = false;
+    linked.isEmpty = false;
+    linked.itemCount = 3;
+    linked.itemBuilder = [](int i) -> QWidget* {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(8, 6, 8, 6);
+        h->addWidget(MyText::data(QStringLiteral("Hex bolt M%1 analog").arg(8 + i)), 1);
+        h->addWidget(i == 1 ? new LinkedItemBadge("inactive", QColor(0x75, 0x75, 0x75))
+                            : new LinkedItemBadge("active", QColor(0x2E, 0x7D, 0x32)));
+        return row;
+    };
+    linked.canAdd = true;
+    linked.addLabel = "Add analog";
+    linked.onAdd = [] {};
+    linked.onCancel = [] {};
+    auto* body = new LinkedItemsListBody(linked);
+    body->setFixedSize(420, 220);
+    layout->addWidget(body);
+    layout->addStretch();
+    host->show();
+    settle();
+    unread.set(7);
+    issues.set(128);
+    many.set(3);
+    settle();
+    QTest::qWait(300); // mid-ripple
+    compose(host, {}).save(dir + "/kit_parts_ripple_" + mode + ".png");
+    QTest::qWait(1100);
+    settle();
+    compose(host, {}).save(dir + "/kit_parts_" + mode + ".png");
+
+    FormModalTemplate* picker = createAppTimePicker(host, QTime(9, 30));
+    picker->show();
+    settle();
+    compose(host, {picker}).save(dir + "/kit_time_picker_" + mode + ".png");
+    delete picker;
+    delete host;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,14 +379,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     AppNotifier notifier;
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_DIR));
+    QCoro::waitFor(Translator::changeLanguage(Language(QLocale(QStringLiteral("en")), QStringLiteral("English"), 0)));
     AppStyle::init();
     MyTextStyle::resetFontStyles();
     MyTextStyle::setFontFamily(MyTextStyle::kInter);
     ThemeCustomizer::setTheme(ThemeMode::light);
     settle();
     shoot(dir, "light");
+    shootMarkdown(dir, "light");
+    shootParts(dir, "light");
     ThemeCustomizer::setTheme(ThemeMode::dark);
     settle();
     shoot(dir, "dark");
+    shootMarkdown(dir, "dark");
+    shootParts(dir, "dark");
     return 0;
 }

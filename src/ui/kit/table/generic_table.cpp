@@ -20,12 +20,14 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/my_text_style.h"
 #include "ui/kit/table/table_viewport_paging.h"
+#include "core/messages/app_tooltip_notifier.h"
 
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -142,6 +144,24 @@ GenericTable::GenericTable(GenericTableParams params, QWidget* parent)
     _gridPage->installEventFilter(this);
     _stack->addWidget(_gridPage);
     _cardLayout->addWidget(_stack, 1);
+
+    // Offered after a page of the grid failed to load.
+    _retryBar = new QWidget;
+    _retryBar->setObjectName(QStringLiteral("tableRetryBar"));
+    auto* retryRow = new QHBoxLayout(_retryBar);
+    retryRow->setContentsMargins(12, 6, 12, 6);
+    auto* retryText = new MyText(QStringLiteral("table_page_failed"), MyTextType::bodySmall);
+    retryText->setMuted(true);
+    retryRow->addWidget(retryText, 1);
+    auto* retryButton = new QPushButton(kitTranslate(QStringLiteral("table_retry")));
+    retryButton->setObjectName(QStringLiteral("tableRetryButton"));
+    retryButton->setFlat(true);
+    retryButton->setCursor(Qt::PointingHandCursor);
+    retryButton->setStyleSheet(QStringLiteral("QPushButton { color: #1E88E5; font-weight: 600; border: none; padding: 4px 10px; }"));
+    connect(retryButton, &QPushButton::clicked, this, &GenericTable::retryFailedPage);
+    retryRow->addWidget(retryButton);
+    _retryBar->hide();
+    _cardLayout->addWidget(_retryBar);
 
     _stateManager->setVerticalScroll(_view->scrollController());
 
@@ -315,8 +335,16 @@ void GenericTable::setParams(GenericTableParams params)
         connect(_view, &GenericTableView::movedPastLastRow, _infinite,
                 &GenericTableInfiniteScroll::onMovedPastLastRow);
         connect(_infinite, &GenericTableInfiniteScroll::runningChanged, this, &GenericTable::updateGridOverlays);
-        connect(_infinite, &GenericTableInfiniteScroll::pageFailed, this,
-                [](const QString& message) { qWarning() << "table page failed:" << message; });
+        connect(_infinite, &GenericTableInfiniteScroll::runningChanged, this, [this](bool running) {
+            if (running) {
+                _retryBar->hide();
+            }
+        });
+        connect(_infinite, &GenericTableInfiniteScroll::pageFailed, this, [this](const QString& message) {
+            qWarning() << "table page failed:" << message;
+            _retryBar->show();
+            reportError(_infinite->lastError());
+        });
     }
     if (_params.reloadKey != _lastReloadKey) {
         const bool restart = _gridReady && _lastReloadKey.has_value();
@@ -626,16 +654,22 @@ void GenericTable::runRefresh()
     _refresh->setEnabled(false);
     QPointer<GenericTable> self(this);
     [](QPointer<GenericTable> table, std::function<QCoro::Task<void>()> refresh) -> QCoro::Task<void> {
+        std::exception_ptr error;
         try {
             co_await refresh();
         } catch (const std::exception& e) {
             qWarning() << "table refresh failed:" << e.what();
+            error = std::current_exception();
         } catch (...) {
             qWarning() << "table refresh failed";
+            error = std::current_exception();
         }
         if (table) {
             table->_refreshRunning = false;
             table->_refresh->setEnabled(!table->_params.loading && !table->_params.busy);
+            if (error) {
+                table->reportError(error);
+            }
         }
     }(self, _params.onRefresh);
 }
@@ -681,4 +715,28 @@ bool GenericTable::eventFilter(QObject* watched, QEvent* event)
         _noRowsLabel->setGeometry(_view->viewport()->rect());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void GenericTable::reportError(std::exception_ptr error)
+{
+    if (!error) {
+        return;
+    }
+    if (_params.onError) {
+        try {
+            _params.onError(error);
+        } catch (...) {
+            qWarning() << "table error handler failed";
+        }
+        return;
+    }
+    AppTooltipNotifier::instance().showErrorFromException(error);
+}
+
+void GenericTable::retryFailedPage()
+{
+    _retryBar->hide();
+    if (_infinite) {
+        _infinite->retry();
+    }
 }

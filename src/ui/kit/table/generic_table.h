@@ -74,6 +74,9 @@ public:
     GenericTableInfiniteScroll* infiniteScroll() const { return _infinite; }
     const GenericTableCheckedRows& checkedRows() const { return _checked; }
     bool isGridReady() const { return _gridReady; }
+    // The footer that offers to load a failed page again (hidden otherwise).
+    QWidget* retryBar() const { return _retryBar; }
+    void retryFailedPage();
 
     // Builds the widgets of widget-rendered cells again.
     void refreshCellWidgets();
@@ -92,6 +95,8 @@ private:
     template <typename T>
     void setParam(T GenericTableParams::*member, T value);
     bool hasCheckSupport() const;
+    // Hands a failed refresh or page to the owner, else to the notifier.
+    void reportError(std::exception_ptr error);
     bool gridPaged() const { return bool(_params.infiniteScroll); }
     void syncColumns();
     QList<GenericTableColumn> withEdgeInsets(const QList<GenericTableColumn>& columns) const;
@@ -135,6 +140,7 @@ private:
     GenericTableView* _view;
     GenericTableStateManager* _stateManager;
     GenericTableInfiniteScroll* _infinite = nullptr;
+    QWidget* _retryBar = nullptr;
     GenericTableCheckedRows _checked;
     GenericTableLoadMore _loadMore;
 

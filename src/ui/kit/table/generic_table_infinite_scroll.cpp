@@ -40,6 +40,21 @@ void GenericTableInfiniteScroll::restart()
     load(_generation, std::nullopt, true);
 }
 
+void GenericTableInfiniteScroll::retry()
+{
+    if (!_failed || _running) {
+        return;
+    }
+    _failed = false;
+    _lastError = nullptr;
+    if (_failedReplace || !_stateManager || _stateManager->rows().isEmpty()) {
+        _started = true;
+        load(_generation, std::nullopt, _failedReplace);
+        return;
+    }
+    requestNext();
+}
+
 void GenericTableInfiniteScroll::onScrolled()
 {
     if (!_stateManager) {
@@ -97,12 +112,18 @@ QCoro::Task<void> GenericTableInfiniteScroll::load(quint64 generation, std::opti
         page = co_await _source(std::move(lastRow));
     } catch (const std::exception& e) {
         if (self && generation == _generation) {
+            _failed = true;
+            _failedReplace = replace;
+            _lastError = std::current_exception();
             setRunning(false);
             Q_EMIT pageFailed(QString::fromUtf8(e.what()));
         }
         co_return;
     } catch (...) {
         if (self && generation == _generation) {
+            _failed = true;
+            _failedReplace = replace;
+            _lastError = std::current_exception();
             setRunning(false);
             Q_EMIT pageFailed(QStringLiteral("unknown error"));
         }
@@ -120,6 +141,8 @@ QCoro::Task<void> GenericTableInfiniteScroll::load(quint64 generation, std::opti
     }
     _stateManager->appendRows(page.rows);
     _lastPageCame = page.isLast;
+    _failed = false;
+    _lastError = nullptr;
     setRunning(false);
     _stateManager->notifyListeners();
     if (!_lastPageCame && tableViewportNeedsMoreRows(_stateManager->verticalScroll())) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <exception>
 #include <optional>
 
 class GenericTableStateManager;
@@ -43,6 +44,12 @@ public:
     bool lastPageCame() const { return _lastPageCame; }
     quint64 generation() const { return _generation; }
 
+    // The last page failed and has not been asked for again.
+    bool failed() const { return _failed; }
+    std::exception_ptr lastError() const { return _lastError; }
+    // Asks again for the page that failed.
+    void retry();
+
 Q_SIGNALS:
     void runningChanged(bool running);
     // The page source failed; the message is for the log.
@@ -59,4 +66,7 @@ private:
     bool _running = false;
     bool _lastPageCame = false;
     bool _started = false;
+    bool _failed = false;
+    bool _failedReplace = false;
+    std::exception_ptr _lastError;
 };

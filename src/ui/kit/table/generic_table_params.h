@@ -12,6 +12,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
+
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -37,6 +40,9 @@ struct GenericTableParams
     // Every edit of the search field, with the whole text (owners debounce).
     std::function<void(const QString&)> onSearchChanged{};
     std::function<QCoro::Task<void>()> onRefresh{};
+    // A failed refresh or page of the grid; without it the error is shown
+    // through the notifier.
+    std::function<void(std::exception_ptr)> onError{};
     // Owner-paged: asked to load the next page.
     std::function<void()> onLoadMore{};
     bool hasMore = false;

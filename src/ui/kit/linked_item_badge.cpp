@@ -1,0 +1,42 @@
+#include "ui/kit/linked_item_badge.h"
+
+#include "ui/kit/my_text_style.h"
+
+#include <QPainter>
+
+LinkedItemBadge::LinkedItemBadge(const QString& text, const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , _text(text)
+    , _color(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QFont LinkedItemBadge::labelFont() const
+{
+    QFont f = MyTextStyle::getStyle(_color, 10, 600).font;
+    f.setPixelSize(10);
+    return f;
+}
+
+QSize LinkedItemBadge::sizeHint() const
+{
+    const QFontMetrics fm(labelFont());
+    return {fm.horizontalAdvance(_text) + 12 + 2, fm.height() + 4 + 2};
+}
+
+void LinkedItemBadge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = _color;
+    fill.setAlpha(25);
+    QColor border = _color;
+    border.setAlpha(80);
+    p.setPen(QPen(border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setFont(labelFont());
+    p.setPen(_color);
+    p.drawText(rect(), Qt::AlignCenter, _text);
+}

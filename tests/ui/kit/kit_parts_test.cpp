@@ -1,0 +1,318 @@
+#include "ui/kit/acl_roles_selector_box.h"
+#include "ui/kit/app_time_picker.h"
+#include "ui/kit/form_modal_template.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/inbox_count_badge.h"
+#include "ui/kit/inbox_count_badge_host.h"
+#include "ui/kit/linked_item_badge.h"
+#include "ui/kit/linked_item_form_scaffold.h"
+#include "ui/kit/linked_items_list_body.h"
+#include "ui/kit/pin_scroll_bottom_on_shrink.h"
+#include "ui/kit/portrait_ime_scope.h"
+
+#include "support/coro.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle(int rounds = 6)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+template <typename T, typename F>
+void whenOpen(F action)
+{
+    QTimer::singleShot(0, [action] {
+        T* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                found = d;
+            }
+        }
+        ASSERT_NE(found, nullptr);
+        action(found);
+    });
+}
+
+} // namespace
+
+TEST(InboxCountBadge, PulseAndRingsOverTime)
+{
+    struct Case
+    {
+        double t;
+        double pulse;
+    } cases[] = {{-0.1, 1.0}, {0.0, 1.0}, {0.28, 1.28}, {1.0, 1.0}, {1.5, 1.0}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(InboxCountBadgeHost::badgePulse(c.t), c.pulse, 1e-9) << c.t;
+    }
+    EXPECT_GT(InboxCountBadgeHost::badgePulse(0.14), 1.0);
+    EXPECT_LT(InboxCountBadgeHost::badgePulse(0.14), 1.28);
+    EXPECT_GT(InboxCountBadgeHost::badgePulse(0.5), InboxCountBadgeHost::badgePulse(0.9)); // shrinking back
+
+    EXPECT_TRUE(InboxCountBadgeHost::rippleRings(0).isEmpty());
+    // At 0.1 only the first ring has started; at 0.5 all three.
+    EXPECT_EQ(InboxCountBadgeHost::rippleRings(0.1).size(), 1);
+    EXPECT_EQ(InboxCountBadgeHost::rippleRings(0.5).size(), 3);
+    const auto first = InboxCountBadgeHost::rippleRings(0.36).first(); // local 0.5
+    EXPECT_NEAR(first.radius, 15, 1e-9);
+    EXPECT_NEAR(first.stroke, 2.2 * (1 - 0.275), 1e-9);
+    EXPECT_NEAR(first.opacity, 0.275, 1e-9);
+    EXPECT_EQ(InboxCountBadgeHost::rippleRings(0.99).size(), 1); // the first two are done
+}
+
+TEST(InboxCountBadge, LabelAndRippleOnlyWhenTheCountGrows)
+{
+    EXPECT_EQ(InboxCountBadge::labelFor(99), QStringLiteral("99"));
+    EXPECT_EQ(InboxCountBadge::labelFor(100), QStringLiteral("99+"));
+
+    QWidget window;
+    window.resize(200, 100);
+    Observable<int> count(3);
+    auto* host = new InboxCountBadgeHost(&count, nullptr, false, true, &window);
+    host->move(50, 40);
+    window.show();
+    settle();
+    EXPECT_TRUE(host->mark()->isVisible());
+    EXPECT_EQ(host->sizeHint(), QSize(16, 16)); // the compact form's whole layout size
+    EXPECT_FALSE(host->rippleRunning());
+
+    count.set(4);
+    settle();
+    EXPECT_TRUE(host->rippleRunning());
+    QTest::qWait(300);
+    const double during = host->rippleValue();
+    EXPECT_GT(during, 0.0);
+    count.set(5); // rising again restarts it
+    settle();
+    EXPECT_LT(host->rippleValue(), during);
+
+    QTest::qWait(InboxCountBadgeHost::kRippleMs + 200);
+    EXPECT_FALSE(host->rippleRunning());
+    count.set(2); // falling: no ripple
+    settle();
+    EXPECT_FALSE(host->rippleRunning());
+    EXPECT_EQ(host->shownCount(), 2);
+
+    Observable<int> other(50);
+    host->setCount(&other); // a new number, higher, without a ripple
+    settle();
+    EXPECT_FALSE(host->rippleRunning());
+    EXPECT_EQ(host->shownCount(), 50);
+    count.set(80); // the old number is no longer watched
+    settle();
+    EXPECT_EQ(host->shownCount(), 50);
+
+    other.set(0);
+    settle();
+    EXPECT_FALSE(host->mark()->isVisible());
+}
+
+TEST(InboxCountBadge, IconForms)
+{
+    Observable<int> count(0);
+    auto* icon = new QLabel(QStringLiteral("bell"));
+    icon->setFixedSize(24, 24);
+    InboxCountBadgeHost host(&count, icon, true, false);
+    host.show();
+    settle();
+    EXPECT_FALSE(host.mark()->isVisible()); // the bare icon
+    count.set(7);
+    settle();
+    QTest::qWait(InboxCountBadgeHost::kRippleMs + 200);
+    EXPECT_TRUE(host.mark()->isVisible());
+    // The circle's centre lies 4 px inside the icon's top right corner.
+    const QPoint centre = host.mark()->geometry().center();
+    EXPECT_NEAR(centre.x(), icon->geometry().right() - 3, 1);
+    EXPECT_NEAR(centre.y(), icon->geometry().top() + 4, 1);
+}
+
+TEST(AclRolesSelectorBox, RowsCaptionsAndToggles)
+{
+    QList<QSet<int>> changes;
+    AclRolesSelectorBox::Params params;
+    params.roles = {AclRole{QStringLiteral("admin"), 1}, AclRole{QStringLiteral("  "), 7},
+                    AclRole{QStringLiteral("viewer"), 3}};
+    params.selectedBits = {1};
+    params.onChanged = [&changes](QSet<int> bits) { changes << bits; };
+    params.emptyText = QStringLiteral("No data");
+    params.resolveBitName = [](int bit) -> std::optional<QString> {
+        return bit == 1 ? std::optional<QString>(QStringLiteral("Administrator")) : std::nullopt;
+    };
+    EXPECT_EQ(AclRolesSelectorBox::resolveRoleText(params.roles[0], params.resolveBitName),
+              QStringLiteral("Administrator"));
+    EXPECT_EQ(AclRolesSelectorBox::resolveRoleText(params.roles[1], params.resolveBitName), QStringLiteral("7"));
+    EXPECT_EQ(AclRolesSelectorBox::resolveRoleText(params.roles[2], {}), QStringLiteral("viewer"));
+
+    AclRolesSelectorBox box(params);
+    box.resize(300, 196);
+    box.show();
+    settle();
+    QWidget* row = box.findChild<QWidget*>(QStringLiteral("role_3"));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0], (QSet<int>{1, 3}));
+    EXPECT_EQ(box.selectedBits(), QSet<int>{1}); // shown only when the owner hands it back
+    box.toggle(1);
+    EXPECT_EQ(changes[1], QSet<int>{});
+
+    // Many roles scroll inside the box; none show the empty text.
+    for (int i = 10; i < 40; ++i) {
+        params.roles << AclRole{QStringLiteral("role %1").arg(i), i};
+    }
+    AclRolesSelectorBox many(params);
+    many.resize(300, 400);
+    many.show();
+    settle();
+    EXPECT_LE(many.height(), 196);
+    ASSERT_NE(many.scrollArea(), nullptr);
+    EXPECT_GT(many.scrollArea()->verticalScrollBar()->maximum(), 0);
+
+    params.roles.clear();
+    AclRolesSelectorBox empty(params);
+    EXPECT_EQ(empty.scrollArea(), nullptr);
+}
+
+TEST(LinkedItems, BodyStatesButtonsAndFormSubmit)
+{
+    int adds = 0;
+    int cancels = 0;
+    LinkedItemsListBody::Params p;
+    p.loading = true;
+    p.isEmpty = true;
+    p.emptyText = QStringLiteral("Nothing");
+    p.onCancel = [&cancels] { ++cancels; };
+    LinkedItemsListBody body(p);
+    EXPECT_EQ(body.shownState(), QStringLiteral("loading")); // loading wins over empty
+    EXPECT_EQ(body.findChild<QAbstractButton*>(QStringLiteral("addButton")), nullptr);
+    auto* cancel = body.findChild<QAbstractButton*>(QStringLiteral("cancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->width(), 260);
+    cancel->click();
+    EXPECT_EQ(cancels, 1);
+
+    p.loading = false;
+    p.isEmpty = false;
+    p.itemCount = 3;
+    p.itemBuilder = [](int i) { return new LinkedItemBadge(QStringLiteral("item %1").arg(i), Qt::darkGreen); };
+    p.canAdd = true;
+    p.addLabel = QStringLiteral("Add analog");
+    p.onAdd = [&adds] { ++adds; };
+    body.update(p);
+    settle();
+    EXPECT_EQ(body.shownState(), QStringLiteral("list"));
+    EXPECT_EQ(body.findChildren<LinkedItemBadge*>().size(), 3);
+    body.findChild<QAbstractButton*>(QStringLiteral("addButton"))->click();
+    EXPECT_EQ(adds, 1);
+
+    // Enter in a field saves, as the button does; not while saving.
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    int saves = 0;
+    auto* field = new QLineEdit;
+    LinkedItemFormScaffold::Params fp;
+    fp.title = QStringLiteral("Analog");
+    fp.fields = {field};
+    fp.onSave = [&saves] { ++saves; };
+    fp.onCancel = [] {};
+    auto* form = new LinkedItemFormScaffold(&host, fp);
+    form->show();
+    settle();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    form->setSaving(true);
+    QTest::keyClick(field, Qt::Key_Return);
+    form->saveButton()->click();
+    EXPECT_EQ(saves, 1);
+    form->setSaving(false);
+    form->saveButton()->click();
+    EXPECT_EQ(saves, 2);
+    delete form;
+}
+
+TEST(AppTimePicker, TwentyFourHoursAndCancel)
+{
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    settle();
+    whenOpen<FormModalTemplate>([](FormModalTemplate* d) {
+        auto* hours = d->findChild<QSpinBox*>(QStringLiteral("hours"));
+        EXPECT_EQ(hours->maximum(), 23);
+        EXPECT_EQ(hours->text(), QStringLiteral("09"));
+        hours->setValue(21);
+        d->findChild<QAbstractButton*>(QStringLiteral("okButton"))->click();
+    });
+    EXPECT_EQ(morlan::test::runSync(showAppTimePicker(&host, QTime(9, 5))), QTime(21, 5));
+
+    whenOpen<FormModalTemplate>(
+        [](FormModalTemplate* d) { d->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click(); });
+    EXPECT_EQ(morlan::test::runSync(showAppTimePicker(&host, QTime(9, 5))), std::nullopt);
+}
+
+TEST(SoftKeyboardHelpers, EmptyTapHidesTheKeyboardDragsAndFieldsDoNot)
+{
+    auto* form = new QWidget;
+    form->setFixedSize(400, 300);
+    auto* field = new QLineEdit(form);
+    field->setGeometry(20, 20, 200, 30);
+    PortraitImeScope scope(form);
+    scope.show();
+    settle();
+    QApplication::setActiveWindow(&scope);
+
+    auto focus = [&] {
+        field->setFocus();
+        settle();
+        return field->hasFocus();
+    };
+    if (!focus()) {
+        GTEST_SKIP() << "the platform gives no focus";
+    }
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5)); // on the field
+    EXPECT_TRUE(field->hasFocus());
+
+    QTest::mousePress(form, Qt::LeftButton, {}, QPoint(300, 250)); // a drag on empty space
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 200), form->mapToGlobal(QPointF(300, 200)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form, &move);
+    QTest::mouseRelease(form, Qt::LeftButton, {}, QPoint(300, 250)); // back where it started
+    EXPECT_TRUE(field->hasFocus());
+
+    QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(300, 250)); // a tap on empty space
+    EXPECT_FALSE(field->hasFocus());
+}
+
+TEST(SoftKeyboardHelpers, ScrollKeepsItsBottomWhenItShrinks)
+{
+    auto* content = new QWidget;
+    content->setMinimumHeight(2000);
+    PinScrollBottomOnShrink scroll(content);
+    scroll.resize(300, 800);
+    scroll.show();
+    settle();
+    scroll.verticalScrollBar()->setValue(100);
+    scroll.resize(300, 500);
+    settle();
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), 400);
+    scroll.resize(300, 500); // no change, no move
+    settle();
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), 400);
+}
