@@ -1,5 +1,6 @@
 #include "ui/kit/app_time_picker.h"
 
+#include "core/i18n/text_keys.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -59,7 +60,7 @@ FormModalTemplate* createAppTimePicker(QWidget* context, QTime initial)
     }
     auto* inner = new QWidget;
     QVBoxLayout* column = kitBareColumn(inner);
-    auto* help = new MyText(QStringLiteral("time_picker_help"), MyTextType::bodySmall);
+    auto* help = new MyText(TR_KEY("time_picker_help"), MyTextType::bodySmall);
     help->setFontSize(12);
     help->setFontWeight(500);
     column->addWidget(help);
@@ -90,7 +91,7 @@ FormModalTemplate* createAppTimePicker(QWidget* context, QTime initial)
 
     auto* scope = new FormSubmitScope(inner);
     FormModalTemplate::Options options;
-    options.title = kitTranslate(QStringLiteral("time_picker_title"));
+    options.title = kitTranslate(TR_KEY("time_picker_title"));
     options.sizing = FormModalSizing{360, 300, 340, 0};
     auto* dialog = new FormModalTemplate(context, scope, options);
     QPointer<FormModalTemplate> guard(dialog);

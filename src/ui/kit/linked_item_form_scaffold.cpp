@@ -1,5 +1,6 @@
 #include "ui/kit/linked_item_form_scaffold.h"
 
+#include "core/i18n/text_keys.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -32,12 +33,12 @@ QWidget* LinkedItemFormScaffold::makeBody(const Params& params)
     auto* buttons = new QWidget;
     buttons->setFixedWidth(260);
     QVBoxLayout* stack = kitBareColumn(buttons);
-    auto* save = new FormPrimaryButton(kitKeyLabel(QStringLiteral("save"), Qt::white), params.onSave,
+    auto* save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), params.onSave,
                                  FormPrimaryButton::Options{260});
     save->setObjectName(QStringLiteral("saveButton"));
     stack->addWidget(save);
     stack->addWidget(MySpacing::height(10));
-    auto* cancel = new FormOutlinedButton(kitKeyLabel(QStringLiteral("cancel"), QColor::fromRgba(0xFF1E88E5)),
+    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)),
                                           params.onCancel, FormOutlinedButton::Options{260});
     cancel->setObjectName(QStringLiteral("cancelButton"));
     stack->addWidget(cancel);

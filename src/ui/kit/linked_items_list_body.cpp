@@ -1,5 +1,6 @@
 #include "ui/kit/linked_items_list_body.h"
 
+#include "core/i18n/text_keys.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -95,7 +96,7 @@ void LinkedItemsListBody::rebuild()
         column->addWidget(add);
         column->addWidget(MySpacing::height(10));
     }
-    auto* cancel = new FormOutlinedButton(kitKeyLabel(QStringLiteral("cancel"), QColor::fromRgba(0xFF1E88E5)),
+    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)),
                                           _params.onCancel, FormOutlinedButton::Options{260});
     cancel->setObjectName(QStringLiteral("cancelButton"));
     column->addWidget(cancel);

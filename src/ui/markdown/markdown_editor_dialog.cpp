@@ -1,5 +1,6 @@
 #include "ui/markdown/markdown_editor_dialog.h"
 
+#include "core/i18n/text_keys.h"
 #include "core/markdown/markdown_task_list.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -98,7 +99,7 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
     auto* previewLayout = new QVBoxLayout(_previewPanel);
     previewLayout->setContentsMargins(12, 10, 12, 10);
     _previewStack = new QStackedWidget;
-    auto* empty = new MyText(QStringLiteral("markdown_editor_empty"));
+    auto* empty = new MyText(TR_KEY("markdown_editor_empty"));
     empty->setMuted(true);
     empty->setTextAlign(Qt::AlignLeft | Qt::AlignTop);
     _previewStack->addWidget(empty);
@@ -141,7 +142,7 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
     QVBoxLayout* buttons = kitBareColumn(footer);
     QPointer<MarkdownEditorDialog> self(this);
     if (_readOnly) {
-        auto* close = new FormPrimaryButton(kitKeyLabel(QStringLiteral("close"), Qt::white), [self] {
+        auto* close = new FormPrimaryButton(kitKeyLabel(TR_KEY("close"), Qt::white), [self] {
             if (self) {
                 self->reject();
             }
@@ -149,7 +150,7 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
         close->setObjectName(QStringLiteral("closeButton"));
         buttons->addWidget(close);
     } else {
-        auto* saveButton = new FormPrimaryButton(kitKeyLabel(QStringLiteral("save"), Qt::white), [self] {
+        auto* saveButton = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
             if (self) {
                 self->save();
             }
@@ -157,7 +158,7 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
         saveButton->setObjectName(QStringLiteral("saveButton"));
         buttons->addWidget(saveButton);
         buttons->addWidget(MySpacing::height(10));
-        auto* cancel = new FormOutlinedButton(kitKeyLabel(QStringLiteral("cancel"), kPrimary), [self] {
+        auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kPrimary), [self] {
             if (self) {
                 self->reject();
             }

@@ -1,5 +1,6 @@
 #include "ui/markdown/markdown_text_input.h"
 
+#include "core/i18n/text_keys.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -150,7 +151,7 @@ QWidget* stackedFormActions(const QString& confirmKey, std::function<void()> onC
     ok->setObjectName(QStringLiteral("confirmButton"));
     column->addWidget(ok);
     column->addWidget(MySpacing::height(12));
-    auto* cancel = new FormOutlinedButton(kitKeyLabel(QStringLiteral("cancel"), kPrimary), std::move(onCancel),
+    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kPrimary), std::move(onCancel),
                                           FormOutlinedButton::Options{260});
     cancel->setObjectName(QStringLiteral("cancelButton"));
     column->addWidget(cancel);
@@ -309,7 +310,7 @@ QWidget* MarkdownTextInput::makeHeadingStrip()
 {
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("headingStrip"));
-    strip->setToolTip(kitTranslate(QStringLiteral("markdown_editor_heading")));
+    strip->setToolTip(kitTranslate(TR_KEY("markdown_editor_heading")));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -150,10 +150,10 @@ GenericTable::GenericTable(GenericTableParams params, QWidget* parent)
     _retryBar->setObjectName(QStringLiteral("tableRetryBar"));
     auto* retryRow = new QHBoxLayout(_retryBar);
     retryRow->setContentsMargins(12, 6, 12, 6);
-    auto* retryText = new MyText(QStringLiteral("table_page_failed"), MyTextType::bodySmall);
+    auto* retryText = new MyText(TR_KEY("table_page_failed"), MyTextType::bodySmall);
     retryText->setMuted(true);
     retryRow->addWidget(retryText, 1);
-    auto* retryButton = new QPushButton(kitTranslate(QStringLiteral("table_retry")));
+    auto* retryButton = new QPushButton(kitTranslate(TR_KEY("table_retry")));
     retryButton->setObjectName(QStringLiteral("tableRetryButton"));
     retryButton->setFlat(true);
     retryButton->setCursor(Qt::PointingHandCursor);
