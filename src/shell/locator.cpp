@@ -22,6 +22,8 @@
 #include "app/session/session_check_service.h"
 #include "app/session/workspace_session_service.h"
 #include "core/messages/app_message_resolver.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/i18n/translator.h"
 #include "ui/frame/session_expired_dialog.h"
 
 #include <stdexcept>
@@ -100,6 +102,7 @@ void wireSessionServices()
         .authUseCases = [] { return lookup<AuthUseCases>(); },
         .infoUseCases = [] { return lookup<InfoUseCases>(); },
         .userUseCases = [] { return lookup<UserUseCases>(); },
+        .convertGrpcError = &apiExceptionFromGrpc,
     });
     // The user's own sign-out on the service; it clears the saved pair
     // whatever the service answers.
@@ -122,6 +125,30 @@ void wireSessionServices()
             co_return valid;
         },
         .convertGrpcError = &apiExceptionFromGrpc,
+    });
+
+    // The workspace connection reads the role list and the user here; the
+    // member list and the service-side disconnect come with the workspace
+    // operations.
+    WorkspaceSessionService::instance().setBackend({
+        .getAclWsInfo = []() -> QCoro::Task<QList<AclRole>> {
+            const std::shared_ptr<InfoUseCases> info = lookup<InfoUseCases>();
+            co_return co_await info->getAclWsInfo();
+        },
+        .currentUserId = []() -> QCoro::Task<QString> {
+            const std::shared_ptr<UserUseCases> users = lookup<UserUseCases>();
+            const User user = co_await users->getCurrentUser();
+            co_return user.id;
+        },
+        .listMembers = {},
+        .disconnect = {},
+        .afterDisconnect = [] {
+            AppTooltipNotifier::instance().showResolved(
+                {AppMessageStatus::info, Translator::translate(QStringLiteral("ws_disconnect")), std::nullopt});
+            if (NavigationService* nav = NavigationService::instance()) {
+                nav->replaceAllNamed(QStringLiteral("/app/workspace/list"));
+            }
+        },
     });
 
     // Without it a failed call reaches the message resolver without its

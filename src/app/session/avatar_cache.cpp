@@ -19,7 +19,7 @@ constexpr qint64 kMaxDiskBytes = 16 * 1024 * 1024;
 
 AvatarCache::AvatarCache(QString directory)
     : _directory(directory.isEmpty()
-                     ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/avatars")
+                     ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/avatar_cache")
                      : std::move(directory))
 {
 }
@@ -95,12 +95,14 @@ QCoro::Task<void> AvatarCache::put(QString avatarId, QByteArray bytes)
 
 QCoro::Task<QByteArray> AvatarCache::getOrFetch(std::optional<QString> avatarId, Fetch fetch)
 {
-    const QString key = avatarId ? normalizeId(*avatarId) : QString();
-    if (key.isEmpty())
-        co_return co_await fetch();
+    const QString id = avatarId ? normalizeId(*avatarId) : QString();
+    // Requests without an id share one fetch key.
+    const QString key = id.isEmpty() ? QStringLiteral("__fetch__") : id;
 
-    if (const auto it = _memory.constFind(key); it != _memory.constEnd())
-        co_return *it;
+    if (isDigestKey(id)) {
+        if (const auto it = _memory.constFind(id); it != _memory.constEnd())
+            co_return *it;
+    }
 
     if (const auto it = _inFlight.constFind(key); it != _inFlight.constEnd()) {
         const QFuture<QByteArray> shared = *it;
@@ -115,16 +117,20 @@ QCoro::Task<QByteArray> AvatarCache::getOrFetch(std::optional<QString> avatarId,
     std::exception_ptr failure;
     QByteArray bytes;
     try {
-        if (auto fromDisk = co_await readDisk(key)) {
+        std::optional<QByteArray> fromDisk;
+        if (isDigestKey(id))
+            fromDisk = co_await readDisk(id);
+        if (fromDisk) {
             bytes = *fromDisk;
-            _memory.insert(key, bytes);
+            _memory.insert(id, bytes);
         } else {
             bytes = co_await fetch();
             if (!bytes.isEmpty()) {
                 // Served under the id asked for, also when the bytes are
                 // stored under their digest.
-                _memory.insert(key, bytes);
-                co_await put(key, bytes);
+                if (isDigestKey(id))
+                    _memory.insert(id, bytes);
+                co_await put(id, bytes);
             }
         }
     } catch (...) {

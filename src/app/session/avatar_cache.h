@@ -15,13 +15,14 @@
 // fetched once per id at a time; callers asking meanwhile share that fetch.
 class AvatarCache : public AvatarStore {
 public:
-    // `directory` is where images are kept on disk; by default a folder
-    // "avatars" in the application's cache location.
+    // `directory` is where images are kept on disk; by default the folder
+    // "avatar_cache" in the application's data location.
     explicit AvatarCache(QString directory = {});
 
     // The bytes held for the id (memory, then disk), else the result of
-    // `fetch`, kept when not empty. Without an id nothing is cached. Fetch
-    // failures pass through.
+    // `fetch`, kept when not empty (under the id, or under the digest of the
+    // bytes without one). Requests without an id share one fetch. Fetch
+    // failures pass through to every waiting caller.
     QCoro::Task<QByteArray> getOrFetch(std::optional<QString> avatarId, Fetch fetch) override;
 
     // Keeps the bytes under the id (when it is a 64-digit hex digest) or

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/acl/acl.h"
+#include "domain/account/acl_role.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The connected workspace of the process: whether one is connected, its id
@@ -32,9 +35,42 @@ public:
     void setMemberAcl(std::optional<Acl> acl);
     // Forgets the workspace session.
     void clear();
+    // Forgets the workspace session and the workspace role list.
+    void setDisconnected();
 
-    // True for an empty list; false while no member mask is known; else
-    // whether the member's mask has any of the bits.
+    // One page of a workspace's members, as the connection reads it.
+    struct MemberPage {
+        struct Member {
+            QString userId;
+            qint64 acl = 0;
+        };
+        QList<Member> items;
+        int totalPages = 0;
+    };
+    // How the connection reaches the service, handed in by the registry.
+    // A missing entry counts as a failed step.
+    struct Backend {
+        std::function<QCoro::Task<QList<AclRole>>()> getAclWsInfo;
+        std::function<QCoro::Task<QString>()> currentUserId;
+        std::function<QCoro::Task<MemberPage>(QString workspaceId, int page, int limit)> listMembers;
+        // Ends the workspace session on the service (drops the workspace pair).
+        std::function<QCoro::Task<void>()> disconnect;
+        // Shows the "left the workspace" message and opens the workspace list.
+        std::function<void()> afterDisconnect;
+    };
+    void setBackend(Backend backend) { _backend = std::move(backend); }
+
+    // Records the workspace id and loads the workspace role list with its
+    // captions and the signed-in member's mask (100 members a page until
+    // the user is found). The mask of an earlier workspace never carries
+    // over. Never fails.
+    QCoro::Task<void> loadAclWsInfo(QString workspaceId);
+    // Ends the workspace session on the user's request: the service is
+    // asked (a failure is ignored), then the session is forgotten locally.
+    QCoro::Task<void> disconnect();
+
+    // True for an empty list; false while disconnected or while no member
+    // mask is known; else whether the member's mask has any of the bits.
     bool hasWsPermissionsAnySync(const QList<int> &bits) const;
 
 Q_SIGNALS:
@@ -49,4 +85,5 @@ private:
     QString _workspaceName;
     std::optional<Acl> _memberAcl;
     int _sessionVersion = 0;
+    Backend _backend;
 };

@@ -39,13 +39,30 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::_readSession() {
 QCoro::Task<AuthSession> AuthRepositoryImpl::login(QString email, QString password) {
     const TokenPair pair = toDomain(co_await _client->login(email, password));
     co_await _tokens->save(pair);
-    co_return co_await _readSession();
+    co_return co_await _readSessionOrForget();
 }
 
 QCoro::Task<AuthSession> AuthRepositoryImpl::loginWithTokens(QString accessToken, QString refreshToken) {
     const TokenPair pair{accessToken, refreshToken};
     co_await _tokens->save(pair);
-    co_return co_await _readSession();
+    co_return co_await _readSessionOrForget();
+}
+
+QCoro::Task<AuthSession> AuthRepositoryImpl::_readSessionOrForget() {
+    // A sign-in whose user cannot be read is no sign-in: the pair just
+    // saved is dropped, so nothing of it is left for the next start.
+    std::exception_ptr failure;
+    try {
+        const AuthSession session = co_await _readSession();
+        co_return session;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await _tokens->clear();
+    } catch (...) {
+    }
+    std::rethrow_exception(failure);
 }
 
 bool AuthRepositoryImpl::rejectsSession(const std::exception_ptr &failure) {

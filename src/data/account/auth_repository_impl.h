@@ -39,6 +39,7 @@ public:
 
 private:
     QCoro::Task<AuthSession> _readSession();
+    QCoro::Task<AuthSession> _readSessionOrForget();
 
     std::shared_ptr<ApiClient> _client;
     std::shared_ptr<AuthTokenManager> _tokens;

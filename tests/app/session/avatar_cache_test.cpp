@@ -119,16 +119,27 @@ TEST_F(AvatarCacheTest, IdsThatAreNotDigestsNeverBecomePaths) {
     const QString hostile = QStringLiteral("../escaped");
 
     EXPECT_EQ(runSync(cache.getOrFetch(hostile, fetching("x"))), "x");
-    EXPECT_EQ(runSync(cache.getOrFetch(hostile, fetching("y"))), "x"); // from memory
-    EXPECT_EQ(fetches, 1);
+    // Kept under the digest of the bytes only: the hostile id finds nothing.
+    EXPECT_EQ(runSync(cache.getOrFetch(hostile, fetching("x"))), "x");
+    EXPECT_EQ(fetches, 2);
     EXPECT_FALSE(QFile::exists(outer.filePath(QStringLiteral("escaped"))));
     EXPECT_EQ(QDir(cacheDir).entryList(QDir::Files), QStringList{sha256("x")});
 }
 
-TEST_F(AvatarCacheTest, WithoutAnIdNothingIsCached) {
+TEST_F(AvatarCacheTest, WithoutAnIdTheBytesAreKeptUnderTheirDigest) {
     AvatarCache cache(dir.path());
     EXPECT_EQ(runSync(cache.getOrFetch(std::nullopt, fetching("own"))), "own");
     EXPECT_EQ(runSync(cache.getOrFetch(QStringLiteral("  "), fetching("own"))), "own");
     EXPECT_EQ(fetches, 2);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{sha256("own")});
+    EXPECT_EQ(cache.peek(sha256("own")), QByteArray("own"));
+}
+
+TEST_F(AvatarCacheTest, RequestsWithoutAnIdShareOneFetch) {
+    AvatarCache cache(dir.path());
+    const auto [a, b] = runSync(both(cache.getOrFetch(std::nullopt, fetching("own")),
+                                     cache.getOrFetch(QString(), fetching("other"))));
+    EXPECT_EQ(a, "own");
+    EXPECT_EQ(b, "own");
+    EXPECT_EQ(fetches, 1);
 }
