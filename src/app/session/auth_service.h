@@ -69,6 +69,9 @@ public:
         std::function<ApiException(const GrpcCallError &)> convertGrpcError;
     };
     void setRegistry(Registry registry) { _registry = std::move(registry); }
+    // Builds the service registry when it is not built yet (screens call it
+    // before they take a use case from it).
+    void ensureRegistryBuilt() { ensureRegistry(); }
 
     // Restores the saved session at start-up. Signed in: the role list and
     // the avatar are loaded and the session's services started. Any failure
