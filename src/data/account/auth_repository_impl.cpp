@@ -3,6 +3,7 @@
 #include "core/errors/session_expired_exception.h"
 #include "data/mappers.h"
 #include "data/tokens/auth_token_manager.h"
+#include "data/tokens/token_storage.h"
 
 #include <QLoggingCategory>
 
@@ -38,14 +39,24 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::_readSession() {
 
 QCoro::Task<AuthSession> AuthRepositoryImpl::login(QString email, QString password) {
     const TokenPair pair = toDomain(co_await _client->login(email, password));
-    co_await _tokens->save(pair);
+    co_await _savePair(pair);
     co_return co_await _readSessionOrForget();
 }
 
 QCoro::Task<AuthSession> AuthRepositoryImpl::loginWithTokens(QString accessToken, QString refreshToken) {
     const TokenPair pair{accessToken, refreshToken};
-    co_await _tokens->save(pair);
+    co_await _savePair(pair);
     co_return co_await _readSessionOrForget();
+}
+
+QCoro::Task<> AuthRepositoryImpl::_savePair(TokenPair pair) {
+    // Without a usable credential store the pair lives in memory for this
+    // run only: the sign-in works, it is just not kept for the next start.
+    try {
+        co_await _tokens->save(pair);
+    } catch (const TokenStorageException &e) {
+        qCWarning(lcAuthRepository) << "sign-in not saved for the next start:" << e.what();
+    }
 }
 
 QCoro::Task<AuthSession> AuthRepositoryImpl::_readSessionOrForget() {

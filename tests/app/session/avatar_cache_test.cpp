@@ -137,8 +137,9 @@ TEST_F(AvatarCacheTest, WithoutAnIdTheBytesAreKeptUnderTheirDigest) {
 
 TEST_F(AvatarCacheTest, RequestsWithoutAnIdShareOneFetch) {
     AvatarCache cache(dir.path());
-    const auto [a, b] = runSync(both(cache.getOrFetch(std::nullopt, fetching("own")),
-                                     cache.getOrFetch(QString(), fetching("other"))));
+    QCoro::Task<QByteArray> first = cache.getOrFetch(std::nullopt, fetching("own"));
+    QCoro::Task<QByteArray> second = cache.getOrFetch(QString(), fetching("other"));
+    const auto [a, b] = runSync(both(std::move(first), std::move(second)));
     EXPECT_EQ(a, "own");
     EXPECT_EQ(b, "own");
     EXPECT_EQ(fetches, 1);
