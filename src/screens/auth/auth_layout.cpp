@@ -174,9 +174,11 @@ void AuthLayout::placeChildren()
     int wanted = maxHeight;
     if (_child) {
         const int inner = width - 48;
-        const int childHeight =
-            _child->hasHeightForWidth() ? _child->heightForWidth(inner) : _child->sizeHint().height();
-        wanted = std::min(maxHeight, childHeight + 48 + 2);
+        int childHeight = _child->sizeHint().height();
+        if (_child->hasHeightForWidth())
+            childHeight = std::max(childHeight, _child->heightForWidth(inner));
+        childHeight = std::max(childHeight, _child->minimumSizeHint().height());
+        wanted = std::min(maxHeight, childHeight + 48 + 2 * _scroll->frameWidth() + 8);
     }
     _card->setGeometry((area.width() - width) / 2, (area.height() - wanted) / 2, width, wanted);
 
@@ -200,8 +202,15 @@ void AuthLayout::resizeEvent(QResizeEvent *event)
 
 bool AuthLayout::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == _cardArea || watched == _child) && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-        placeChildren();
+    if ((watched == _cardArea || watched == _child)
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        // After the content's layout has taken the change in.
+        QPointer<AuthLayout> self(this);
+        QMetaObject::invokeMethod(this, [self] {
+            if (self)
+                self->placeChildren();
+        }, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

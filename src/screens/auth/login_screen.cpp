@@ -65,11 +65,13 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
 
     auto *orRow = new QHBoxLayout;
     orRow->setSpacing(12);
-    orRow->addWidget(dividerLine(content), 1);
+    _dividers << dividerLine(content);
+    orRow->addWidget(_dividers.last(), 1);
     auto *orText = new MyText(QStringLiteral("oauth_or"), MyTextType::bodySmall, content);
     orText->setMuted(true);
     orRow->addWidget(orText);
-    orRow->addWidget(dividerLine(content), 1);
+    _dividers << dividerLine(content);
+    orRow->addWidget(_dividers.last(), 1);
     column->addLayout(orRow);
 
     auto oauth = [c](const QString &provider) {
@@ -93,7 +95,8 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
         content);
     registerLink->setObjectName(QStringLiteral("RegisterLink"));
     column->addWidget(registerLink, 0, Qt::AlignHCenter);
-    column->addWidget(_buildLegalLinks(content));
+    _legal = _buildLegalLinks(content);
+    column->addWidget(_legal);
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -103,8 +106,10 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
     if (_controller) {
         _controller->addView(this, [this] { refreshForm(); }, QStringLiteral("form"));
         _controller->addView(this, [this] { refreshButton(); }, QStringLiteral("login-btn"));
+        // Theme and language changes.
+        _controller->addView(this, [this] { restyle(); });
     }
-    refreshForm();
+    restyle();
     refreshButton();
 }
 
@@ -221,27 +226,41 @@ QWidget *LoginScreen::_buildRememberRow(QWidget *parent)
 
 QLabel *LoginScreen::_buildLegalLinks(QWidget *parent)
 {
-    const QString accent = KitPalette::current().primary.name();
-    auto link = [&accent](const QString &path, const QString &key) {
-        return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration: underline;\">%3</a>")
-            .arg(path, accent, kitTranslate(key).toHtmlEscaped());
-    };
-    const QString html = kitTranslate(QStringLiteral("legal_view_prefix")).toHtmlEscaped() + QLatin1Char(' ')
-                         + link(QStringLiteral("/public_offer.html"), QStringLiteral("legal_terms"))
-                         + QStringLiteral(", ")
-                         + link(QStringLiteral("/privacy.html"), QStringLiteral("legal_privacy")) + QLatin1Char(' ')
-                         + kitTranslate(QStringLiteral("legal_and_also")).toHtmlEscaped() + QLatin1Char(' ')
-                         + link(QStringLiteral("/consent.html"), QStringLiteral("legal_consent"))
-                         + QStringLiteral(".");
-    auto *label = new QLabel(html, parent);
+    auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("LegalLinks"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
     label->setTextFormat(Qt::RichText);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                             .arg(KitPalette::current().onSurface.name()));
     connect(label, &QLabel::linkActivated, label, [](const QString &target) { ShellText::openUrl(target); });
     return label;
+}
+
+void LoginScreen::restyle()
+{
+    const KitPalette palette = KitPalette::current();
+    for (QWidget *line : std::as_const(_dividers))
+        line->setStyleSheet(QStringLiteral("background: %1;").arg(palette.divider.name()));
+    if (_legal) {
+        const QString accent = palette.primary.name();
+        auto link = [&accent](const QString &path, const QString &key) {
+            return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration: underline;\">%3</a>")
+                .arg(path, accent, kitTranslate(key).toHtmlEscaped());
+        };
+        _legal->setText(kitTranslate(QStringLiteral("legal_view_prefix")).toHtmlEscaped() + QLatin1Char(' ')
+                        + link(QStringLiteral("/public_offer.html"), QStringLiteral("legal_terms")) + QStringLiteral(", ")
+                        + link(QStringLiteral("/privacy.html"), QStringLiteral("legal_privacy")) + QLatin1Char(' ')
+                        + kitTranslate(QStringLiteral("legal_and_also")).toHtmlEscaped() + QLatin1Char(' ')
+                        + link(QStringLiteral("/consent.html"), QStringLiteral("legal_consent")) + QStringLiteral("."));
+        _legal->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
+                                  .arg(palette.onSurface.name()));
+    }
+    if (_remember)
+        _remember->setStyleSheet(QStringLiteral("QCheckBox { background: transparent; }"
+                                                "QCheckBox::indicator { width: 16px; height: 16px;"
+                                                " border: 1px solid %1; border-radius: 3px; background: transparent; }"
+                                                "QCheckBox::indicator:checked { background: %2; border-color: %2; }")
+                                     .arg(palette.onSurface.name(), palette.primary.name()));
+    refreshForm();
 }
 
 void LoginScreen::refreshForm()

@@ -36,6 +36,8 @@ private:
     QLabel *_buildLegalLinks(QWidget *parent);
     void refreshForm();
     void refreshButton();
+    // Colours that do not follow the theme by themselves.
+    void restyle();
 
     QPointer<LoginController> _controller;
     AuthLayout *_layout = nullptr;
@@ -44,4 +46,6 @@ private:
     MorlanTextField *_password = nullptr;
     QCheckBox *_remember = nullptr;
     FormPrimaryButton *_loginButton = nullptr;
+    QLabel *_legal = nullptr;
+    QList<QWidget *> _dividers;
 };
