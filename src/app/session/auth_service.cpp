@@ -13,6 +13,7 @@
 #include "app/navigation/route_names.h"
 #include "app/session/permissions/acl_permission_localizer.h"
 #include "core/i18n/translator.h"
+#include "core/logs/network_debug_log_store.h"
 #include "core/messages/app_message_resolver.h"
 #include "core/utils/my_string_utils.h"
 #include "domain/account/auth_session.h"
@@ -300,8 +301,13 @@ QCoro::Task<void> AuthService::logout()
             co_await _endSession();
         } catch (const std::exception &e) {
             qCWarning(lcAuthService) << "sign-out on the service failed:" << e.what();
+            // Kept in the support log; the local sign-out goes on.
+            NetworkDebugLogStore::instance().logError(QString::fromUtf8(e.what()), QStringLiteral("LOGOUT_FALLBACK"),
+                                                      QStringLiteral("/auth/logout"), QStringLiteral("AUTH"));
         } catch (...) {
             qCWarning(lcAuthService) << "sign-out on the service failed";
+            NetworkDebugLogStore::instance().logError(QStringLiteral("unknown failure"), QStringLiteral("LOGOUT_FALLBACK"),
+                                                      QStringLiteral("/auth/logout"), QStringLiteral("AUTH"));
         }
     }
     // An expiry started by the sign-out call finishes before the state goes.

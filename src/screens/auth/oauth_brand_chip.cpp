@@ -29,6 +29,10 @@ OAuthBrandChip::OAuthBrandChip(QString captionKey, QString iconPath, bool tintIc
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setText(kitTranslate(_captionKey));
+    ThemeCustomizer::addListener(this, [this](const ThemeCustomizer &, const ThemeCustomizer &) {
+        setText(kitTranslate(_captionKey));
+        update();
+    });
 }
 
 void OAuthBrandChip::changeEvent(QEvent *event)

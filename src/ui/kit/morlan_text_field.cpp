@@ -3,6 +3,7 @@
 #include "app/forms/form_text_controller.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
+#include "core/storage/theme_customizer.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -69,6 +70,8 @@ MorlanTextField::MorlanTextField(FormTextController *controller, MyFormValidator
     if (_options.autofocus)
         _edit->setFocus();
     restyle();
+    // The hint follows the language, the colours the theme.
+    ThemeCustomizer::addListener(this, [this](const ThemeCustomizer &, const ThemeCustomizer &) { restyle(); });
 }
 
 void MorlanTextField::setSuffix(QWidget *suffix)

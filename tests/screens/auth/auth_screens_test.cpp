@@ -12,6 +12,9 @@
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/form_primary_button.h"
 
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -243,4 +246,32 @@ TEST_F(AuthScreensTest, ExplicitNextStillPassesTheRouteGuards)
     fill(page, authtest::plainEmail, authtest::plainPassword);
     runSync(page->controller()->onLogin());
     EXPECT_EQ(route(), QStringLiteral("/app/issues/mine"));
+}
+
+namespace {
+
+class KeySink : public AppMessageSink {
+public:
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
+    {
+        keys << message.key.value_or(QString());
+    }
+    QStringList keys;
+};
+
+} // namespace
+
+TEST_F(AuthScreensTest, ProviderSignInWithoutABrowserWindowSaysSo)
+{
+    LoginScreen* page = openLogin();
+    ASSERT_NE(page, nullptr);
+    AppMessageSink* previous = AppTooltipNotifier::instance().sink();
+    KeySink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    runSync(page->controller()->startOAuth(QStringLiteral("vk")));
+    AppTooltipNotifier::instance().setSink(previous);
+
+    EXPECT_EQ(sink.keys, QStringList{QStringLiteral("auth.oauth.desktop_webview_unavailable")});
+    EXPECT_EQ(route(), QStringLiteral("/auth/login"));
+    EXPECT_FALSE(page->controller()->isBusy);
 }

@@ -68,7 +68,14 @@ int main(int argc, char** argv)
     shoot(root, QStringLiteral("login_wide_dark"), wide);
     shoot(root, QStringLiteral("login_narrow_dark"), narrow);
 
+    // The same page in Russian, then back.
     setTheme(ThemeMode::light);
+    morlan::test::runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));
+    ThemeCustomizer::notify();
+    shoot(root, QStringLiteral("login_wide_ru"), wide);
+    morlan::test::runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    ThemeCustomizer::notify();
+
     auto* login = authtest::App::page<LoginScreen>();
     login->controller()->formValidator.getController(QStringLiteral("email"))->setText(authtest::demoEmail);
     login->controller()->formValidator.getController(QStringLiteral("password"))->setText(QStringLiteral("wrong-pass"));
