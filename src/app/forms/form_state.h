@@ -9,4 +9,7 @@ public:
     virtual bool validateFields() = 0;
     // Drops the messages shown under the fields.
     virtual void resetFields() = 0;
+    // The validator goes away before the form (its controller closed
+    // first): the form must not reach it any more.
+    virtual void validatorDestroyed() {}
 };

@@ -33,6 +33,8 @@ QString messageText(const QVariant &value)
 
 MyFormValidator::~MyFormValidator()
 {
+    if (_form)
+        _form->validatorDestroyed();
     for (const Field &f : std::as_const(_fields))
         delete f.controller.data();
 }

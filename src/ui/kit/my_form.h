@@ -27,6 +27,7 @@ public:
 
     bool validateFields() override;
     void resetFields() override;
+    void validatorDestroyed() override { _validator = nullptr; }
 
     // The Enter rule, also used for keys that reach the page outside the
     // form: true when the key was taken.
