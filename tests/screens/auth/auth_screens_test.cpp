@@ -22,6 +22,20 @@
 #include <gtest/gtest.h>
 
 using authtest::App;
+
+namespace {
+
+class KeySink : public AppMessageSink {
+public:
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
+    {
+        keys << message.key.value_or(QString());
+    }
+    QStringList keys;
+};
+
+} // namespace
+
 using morlan::test::runSync;
 
 namespace {
@@ -222,8 +236,15 @@ TEST_F(AuthScreensTest, ResetRequestMailsTheAddressAndReturnsToLogin)
     ForgotPasswordScreen* reset = App::page<ForgotPasswordScreen>();
     ASSERT_NE(reset, nullptr);
     EXPECT_EQ(reset->emailField()->lineEdit()->text(), QStringLiteral(" Plain@Morlan.test"));
+    AppMessageSink* previous = AppTooltipNotifier::instance().sink();
+    KeySink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
     runSync(reset->controller()->onLogin());
     (void)QTest::qWaitFor([] { return route() == QStringLiteral("/auth/login"); }, 2000);
+    // The event shows on the login page, once it is drawn.
+    (void)QTest::qWaitFor([&sink] { return !sink.keys.isEmpty(); }, 2000);
+    AppTooltipNotifier::instance().setSink(previous);
+    EXPECT_EQ(sink.keys, QStringList{QStringLiteral("auth.password.reset.sent")});
 
     EXPECT_EQ(App::navigator()->routeStack(), QStringList{QStringLiteral("/auth/login")});
     EXPECT_EQ(app->lastCode("password_reset", authtest::plainEmail.toStdString()).size(), 6u);
@@ -248,18 +269,6 @@ TEST_F(AuthScreensTest, ExplicitNextStillPassesTheRouteGuards)
     EXPECT_EQ(route(), QStringLiteral("/app/issues/mine"));
 }
 
-namespace {
-
-class KeySink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
-    {
-        keys << message.key.value_or(QString());
-    }
-    QStringList keys;
-};
-
-} // namespace
 
 TEST_F(AuthScreensTest, ProviderSignInWithoutABrowserWindowSaysSo)
 {
