@@ -144,3 +144,17 @@ TEST_F(AvatarCacheTest, RequestsWithoutAnIdShareOneFetch) {
     EXPECT_EQ(b, "own");
     EXPECT_EQ(fetches, 1);
 }
+
+TEST_F(AvatarCacheTest, WithoutAFolderTheCacheWorksFromMemory) {
+    // The folder would have to be made inside a file: it cannot be.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto disk = std::make_shared<FileAvatarDiskStore>(dir.filePath(QStringLiteral("blocker/avatars")));
+    AvatarCache cache(disk);
+    runSync(cache.put(kDigest, "a"));
+    EXPECT_EQ(cache.peek(kDigest), QByteArray("a"));
+    EXPECT_TRUE(disk->directory().isEmpty());
+    EXPECT_EQ(runSync(cache.getOrFetch(kDigest, fetching("b"))), "a");
+    EXPECT_EQ(fetches, 0);
+}
