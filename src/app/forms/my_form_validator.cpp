@@ -57,6 +57,12 @@ FormTextController *MyFormValidator::getController(const QString &name) const
     return it == _fields.constEnd() ? nullptr : it->controller.data();
 }
 
+void MyFormValidator::setLabel(const QString &name, std::optional<QString> label)
+{
+    if (auto it = _fields.find(name); it != _fields.end())
+        it->label = std::move(label);
+}
+
 QString MyFormValidator::labelOf(const QString &name) const
 {
     const auto it = _fields.constFind(name);

@@ -36,6 +36,8 @@ public:
     void addField(const QString &name, FormTextController *controller, Rules rules,
                   std::optional<QString> label = std::nullopt);
     FormTextController *getController(const QString &name) const;
+    // Replaces a registered field's label (a language change).
+    void setLabel(const QString &name, std::optional<QString> label);
     // The field's validation: a service message for the field wins; then a
     // value that is empty after trimming gives "<label> is required"; then
     // the rules in order. None for a name that is not registered.

@@ -56,6 +56,13 @@ void LoginController::onInit()
     });
 }
 
+void LoginController::onThemeChanged()
+{
+    MyController::onThemeChanged();
+    formValidator.setLabel(QStringLiteral("email"), Translator::translate(QStringLiteral("email_address")));
+    formValidator.setLabel(QStringLiteral("password"), Translator::translate(QStringLiteral("password")));
+}
+
 QCoro::Task<void> LoginController::loadRememberedPassword()
 {
     QPointer<LoginController> self(this);

@@ -20,6 +20,8 @@ public:
     explicit LoginController(QString route, QObject *parent = nullptr);
 
     void onInit() override;
+    // The field labels are translations: they follow the language.
+    void onThemeChanged() override;
 
     // The submit: validate, sign in, then land; field messages on refusal;
     // the verification page for an unverified address.

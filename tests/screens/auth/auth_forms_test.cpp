@@ -180,6 +180,20 @@ TEST(AuthLayout, NarrowingKeepsWhatWasTyped)
     EXPECT_LE(layout.card()->width(), 400 - 32);
 }
 
+TEST(AuthLayout, ResizingClosesTheLanguageMenu)
+{
+    AuthLayout layout(new QWidget);
+    layout.resize(1000, 700);
+    layout.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout));
+    ASSERT_NE(layout.languageMenu(), nullptr);
+    layout.languageMenu()->open();
+    ASSERT_TRUE(layout.languageMenu()->isOpen());
+    layout.resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(layout.languageMenu()->isOpen());
+}
+
 TEST(OAuthAddresses, ReturnAddressAndCallbackRoute)
 {
     UrlService::setWebOrigin(QStringLiteral("https://site.test"));
