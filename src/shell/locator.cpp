@@ -22,6 +22,9 @@
 #include "app/session/session_check_service.h"
 #include "app/session/workspace_session_service.h"
 #include "core/messages/app_message_resolver.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "ui/frame/session_expired_dialog.h"
 #include "data/billing/billing_repository_impl.h"
 #include "data/workspaces/workspace_repository_impl.h"
@@ -114,6 +117,7 @@ void wireSessionServices()
         .authUseCases = [] { return lookup<AuthUseCases>(); },
         .infoUseCases = [] { return lookup<InfoUseCases>(); },
         .userUseCases = [] { return lookup<UserUseCases>(); },
+        .convertGrpcError = &apiExceptionFromGrpc,
     });
     // The user's own sign-out on the service; it clears the saved pair
     // whatever the service answers.
@@ -139,14 +143,37 @@ void wireSessionServices()
     });
 
     WorkspaceSessionService::instance().setBackend({
-        .workspaceUseCases = [] { return lookup<WorkspaceUseCases>(); },
-        .userUseCases = [] { return lookup<UserUseCases>(); },
-        .navigate =
-            [](const QString& route) {
-                if (NavigationService* nav = NavigationService::instance()) {
-                    nav->replaceAllNamed(route);
-                }
-            },
+        .getAclWsInfo = []() -> QCoro::Task<QList<AclRole>> {
+            const std::shared_ptr<InfoUseCases> info = lookup<InfoUseCases>();
+            co_return co_await info->getAclWsInfo();
+        },
+        .currentUserId = []() -> QCoro::Task<QString> {
+            const std::shared_ptr<UserUseCases> users = lookup<UserUseCases>();
+            const User user = co_await users->getCurrentUser();
+            co_return user.id;
+        },
+        .listMembers = [](QString workspaceId, int page,
+                          int limit) -> QCoro::Task<WorkspaceSessionService::MemberPage> {
+            const std::shared_ptr<WorkspaceUseCases> workspaces = lookup<WorkspaceUseCases>();
+            const PaginatedMembers members = co_await workspaces->listMembers(limit, workspaceId, page);
+            WorkspaceSessionService::MemberPage reply;
+            reply.totalPages = members.totalPages;
+            for (const WorkspaceMember& m : members.items) {
+                reply.items.append({m.userId, m.acl});
+            }
+            co_return reply;
+        },
+        .disconnect = []() -> QCoro::Task<void> {
+            const std::shared_ptr<WorkspaceUseCases> workspaces = lookup<WorkspaceUseCases>();
+            co_await workspaces->disconnect();
+        },
+        .afterDisconnect = [] {
+            AppTooltipNotifier::instance().showResolved(
+                {AppMessageStatus::info, Translator::translate(TR_KEY("ws_disconnect")), TR_KEY("ws_disconnect")});
+            if (NavigationService* nav = NavigationService::instance()) {
+                nav->replaceAllNamed(QStringLiteral("/app/workspace/list"));
+            }
+        },
     });
 
     // Without it a failed call reaches the message resolver without its

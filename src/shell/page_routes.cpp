@@ -4,6 +4,10 @@
 #include "shell/page_route_info.h"
 #include "screens/home/home_screen.h"
 #include "screens/errors/error_404_screen.h"
+#include "screens/auth/forgot_password_screen.h"
+#include "screens/auth/login_screen.h"
+#include "screens/auth/verify_email_screen.h"
+#include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
 #include <QVBoxLayout>
@@ -26,9 +30,23 @@ QWidget* emptyPage(const QString& name)
     return page;
 }
 
+// The whole name of the route being opened, with its query.
+QString openedRoute(const QString& name)
+{
+    NavigationService* nav = NavigationService::instance();
+    const QString building = nav != nullptr ? nav->buildingRoute() : QString();
+    return building.isEmpty() ? name : building;
+}
+
 QWidget* buildScreen(PageScreen screen, const QString& name)
 {
     switch (screen) {
+    case PageScreen::Login:
+        return new LoginScreen(openedRoute(name));
+    case PageScreen::ForgotPassword:
+        return new ForgotPasswordScreen(openedRoute(name));
+    case PageScreen::VerifyEmail:
+        return new VerifyEmailScreen(openedRoute(name));
     case PageScreen::Home:
         return new HomeScreen;
     case PageScreen::Error404:

@@ -38,6 +38,10 @@ public:
     virtual QVariant currentArguments() const = 0;
     // The route names of the stack, bottom first.
     virtual QStringList routeStack() const = 0;
+    // While a route's page is being built, that route's whole name (with
+    // its query), so a page can read its own parameters before it is in
+    // front; empty otherwise.
+    virtual QString buildingRoute() const { return {}; }
 
     // The navigator of the application's root window, or nullptr while none
     // exists (before the root is shown, and in tests that build none).

@@ -1,5 +1,6 @@
 #include "app/session/auth_service.h"
 
+#include "core/i18n/text_keys.h"
 #include "domain/account/auth_use_cases.h"
 #include "domain/system/info_use_cases.h"
 #include "domain/account/user_use_cases.h"
@@ -9,6 +10,14 @@
 #include "app/notifications_inbox_service.h"
 #include "core/storage/local_storage.h"
 #include "app/system_info_service.h"
+#include "app/navigation/navigation_service.h"
+#include "app/navigation/route_names.h"
+#include "app/session/permissions/acl_permission_localizer.h"
+#include "core/i18n/translator.h"
+#include "core/logs/network_debug_log_store.h"
+#include "core/messages/app_message_resolver.h"
+#include "core/utils/my_string_utils.h"
+#include "domain/account/auth_session.h"
 
 #include <QCoroFuture>
 #include <QLoggingCategory>
@@ -191,6 +200,14 @@ QCoro::Task<QList<AclRole>> AuthService::getAclInfo()
         roles.clear();
     }
     SystemInfoService::instance().setAclList(roles);
+    // The captions only name the bits: a captions file that fails its
+    // checks is reported and the role list the service gave stays, so
+    // access checks never depend on a file beside the program.
+    try {
+        co_await AclPermissionLocalizer::ensureLoaded();
+    } catch (const std::exception &e) {
+        qCWarning(lcAuthService) << "role captions not loaded:" << e.what();
+    }
     co_return roles;
 }
 
@@ -263,7 +280,8 @@ QCoro::Task<void> AuthService::runSessionExpired(bool silent)
     clearSession();
     co_await forgetSignedIn();
 
-    if (!silent && !ownLogout && _showExpiredDialog) {
+    const bool onLogin = currentRoute() == RouteNames::login;
+    if (!silent && !ownLogout && !onLogin && _showExpiredDialog) {
         try {
             co_await _showExpiredDialog();
         } catch (const std::exception &e) {
@@ -272,8 +290,8 @@ QCoro::Task<void> AuthService::runSessionExpired(bool silent)
             qCWarning(lcAuthService) << "session-expired dialog failed";
         }
     }
-    if (!ownLogout && _navigate)
-        _navigate(QStringLiteral("/auth/login"));
+    if (!ownLogout && _navigate && currentRoute() != RouteNames::login)
+        _navigate(RouteNames::login);
 }
 
 QCoro::Task<void> AuthService::logout()
@@ -284,8 +302,13 @@ QCoro::Task<void> AuthService::logout()
             co_await _endSession();
         } catch (const std::exception &e) {
             qCWarning(lcAuthService) << "sign-out on the service failed:" << e.what();
+            // Kept in the support log; the local sign-out goes on.
+            NetworkDebugLogStore::instance().logError(QString::fromUtf8(e.what()), QStringLiteral("LOGOUT_FALLBACK"),
+                                                      QStringLiteral("/auth/logout"), QStringLiteral("AUTH"));
         } catch (...) {
             qCWarning(lcAuthService) << "sign-out on the service failed";
+            NetworkDebugLogStore::instance().logError(QStringLiteral("unknown failure"), QStringLiteral("LOGOUT_FALLBACK"),
+                                                      QStringLiteral("/auth/logout"), QStringLiteral("AUTH"));
         }
     }
     // An expiry started by the sign-out call finishes before the state goes.
@@ -298,4 +321,92 @@ QCoro::Task<void> AuthService::logout()
     clearSession();
     co_await forgetSignedIn();
     _logoutInProgress = false;
+}
+
+QString AuthService::currentRoute()
+{
+    NavigationService *nav = NavigationService::instance();
+    if (nav == nullptr)
+        return {};
+    // The login route may carry a query ("/auth/login?email=").
+    const QString route = nav->currentRoute();
+    return route.section(QLatin1Char('?'), 0, 0);
+}
+
+QCoro::Task<void> AuthService::applySession(User user)
+{
+    applyUser(user);
+    co_await getAclInfo();
+    co_await refreshCurrentUserAvatar(_avatarId, _avatarId.has_value());
+    startSessionServices();
+    co_await storeSignedIn(true);
+}
+
+std::optional<int> AuthService::applicationCode(std::exception_ptr failure) const
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return e.code;
+    } catch (const GrpcCallError &e) {
+        if (_registry.convertGrpcError)
+            return _registry.convertGrpcError(e).code;
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+AuthService::FieldErrors AuthService::failureMessages(std::exception_ptr failure, bool verification,
+                                                      const QString &email) const
+{
+    const std::optional<int> code = applicationCode(failure);
+    if (verification && code == 21005)
+        return {{verificationRequiredKey, QStringLiteral("1")}, {verificationEmailKey, email}};
+    const QString message =
+        AppMessageResolver::instance().resolveError(failure, ERR_KEY("auth.login.failed")).text;
+    if (code == 20001 || code == 20007)
+        return {{QStringLiteral("email"), message}, {QStringLiteral("password"), message}};
+    return {{QStringLiteral("email"), message}};
+}
+
+QCoro::Task<std::optional<AuthService::FieldErrors>> AuthService::loginUser(QMap<QString, QString> formData)
+{
+    const QString email = MyStringUtils::normalizeEmail(formData.value(QStringLiteral("email")));
+    const QString password = formData.value(QStringLiteral("password"));
+    if (email.isEmpty() || password.isEmpty()) {
+        co_return FieldErrors{{QStringLiteral("email"), Translator::translate(TR_KEY("enter_email"))},
+                              {QStringLiteral("password"), Translator::translate(TR_KEY("enter_password"))}};
+    }
+    std::exception_ptr failure;
+    try {
+        ensureRegistry();
+        if (!_registry.authUseCases)
+            throw std::runtime_error("no sign-in service");
+        const std::shared_ptr<AuthUseCases> useCases = _registry.authUseCases();
+        const AuthSession session = co_await useCases->login(email, password);
+        co_await applySession(session.user);
+        co_return std::nullopt;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return failureMessages(failure, true, email);
+}
+
+QCoro::Task<std::optional<AuthService::FieldErrors>> AuthService::loginWithTokens(QString accessToken,
+                                                                                  QString refreshToken)
+{
+    std::exception_ptr failure;
+    try {
+        ensureRegistry();
+        if (!_registry.authUseCases)
+            throw std::runtime_error("no sign-in service");
+        const std::shared_ptr<AuthUseCases> useCases = _registry.authUseCases();
+        const AuthSession session = co_await useCases->loginWithTokens(accessToken, refreshToken);
+        co_await applySession(session.user);
+        co_return std::nullopt;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return failureMessages(failure, false, QString());
 }

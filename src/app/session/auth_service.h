@@ -3,11 +3,14 @@
 #include "domain/account/acl_role.h"
 #include "domain/account/user.h"
 #include "core/acl/acl.h"
+#include "core/errors/api_exception.h"
+#include "core/errors/grpc_call_error.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QFuture>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -62,8 +65,13 @@ public:
         std::function<std::shared_ptr<AuthUseCases>()> authUseCases;
         std::function<std::shared_ptr<InfoUseCases>()> infoUseCases;
         std::function<std::shared_ptr<UserUseCases>()> userUseCases;
+        // How a raw failed call is read (the data layer's mapping).
+        std::function<ApiException(const GrpcCallError &)> convertGrpcError;
     };
     void setRegistry(Registry registry) { _registry = std::move(registry); }
+    // Builds the service registry when it is not built yet (screens call it
+    // before they take a use case from it).
+    void ensureRegistryBuilt() { ensureRegistry(); }
 
     // Restores the saved session at start-up. Signed in: the role list and
     // the avatar are loaded and the session's services started. Any failure
@@ -71,6 +79,19 @@ public:
     // stays saved; the sign-in repository decides that). Stores the
     // signed-in flag ("user"). Never fails.
     QCoro::Task<void> bootstrap();
+
+    // Field name to message: what a failed sign-in gives back to its form.
+    using FieldErrors = QMap<QString, QString>;
+    static inline const QString verificationRequiredKey = QStringLiteral("__verification_required__");
+    static inline const QString verificationEmailKey = QStringLiteral("__verification_email__");
+
+    // Signs in with the form's "email" and "password". None on success;
+    // otherwise the messages per field, or the verification markers when
+    // the account's address is not verified yet. Never fails.
+    QCoro::Task<std::optional<FieldErrors>> loginUser(QMap<QString, QString> formData);
+    // Signs in with a token pair obtained elsewhere (OAuth). Failures as
+    // loginUser, without the verification markers.
+    QCoro::Task<std::optional<FieldErrors>> loginWithTokens(QString accessToken, QString refreshToken);
 
     // Loads the service's role list into SystemInfoService and returns it;
     // empty when signed out or when loading fails (the held list is then
@@ -123,6 +144,13 @@ private:
     static void stopSessionServices();
     static QCoro::Task<void> storeSignedIn(bool signedIn);
     static QCoro::Task<void> forgetSignedIn();
+    // The session application step after a sign-in.
+    QCoro::Task<void> applySession(User user);
+    // The application code of a failure, reading raw gRPC failures too.
+    std::optional<int> applicationCode(std::exception_ptr failure) const;
+    FieldErrors failureMessages(std::exception_ptr failure, bool verification, const QString &email) const;
+    // The route in front, empty without a navigator.
+    static QString currentRoute();
 
     bool _signedIn = false;
     std::optional<QString> _userId;

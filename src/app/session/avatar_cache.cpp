@@ -2,25 +2,16 @@
 
 #include <QCoroFuture>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QPromise>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
-
-namespace {
-
-// Avatars are small; anything larger on disk is not one of ours.
-constexpr qint64 kMaxDiskBytes = 16 * 1024 * 1024;
-
-} // namespace
 
 AvatarCache::AvatarCache(QString directory)
-    : _directory(directory.isEmpty()
-                     ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/avatars")
-                     : std::move(directory))
+    : _disk(std::make_shared<FileAvatarDiskStore>(std::move(directory)))
+{
+}
+
+AvatarCache::AvatarCache(std::shared_ptr<AvatarDiskStore> disk)
+    : _disk(disk ? std::move(disk) : createAvatarDiskStore())
 {
 }
 
@@ -43,45 +34,6 @@ std::optional<QByteArray> AvatarCache::peek(const QString &avatarId) const
     return *it;
 }
 
-QCoro::Task<std::optional<QByteArray>> AvatarCache::readDisk(QString key) const
-{
-    if (!isDigestKey(key))
-        co_return std::nullopt;
-    const QString path = _directory + QLatin1Char('/') + key;
-    // Started apart from the co_await: a lambda temporary inside a co_await
-    // expression is destroyed twice by GCC 12.
-    QFuture<std::optional<QByteArray>> reading = QtConcurrent::run([path]() -> std::optional<QByteArray> {
-        QFile f(path);
-        if (!f.exists() || f.size() > kMaxDiskBytes || !f.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        QByteArray data = f.readAll();
-        if (data.isEmpty())
-            return std::nullopt;
-        return data;
-    });
-    co_return co_await reading;
-}
-
-QCoro::Task<void> AvatarCache::writeDisk(QString key, QByteArray bytes) const
-{
-    if (!isDigestKey(key))
-        co_return;
-    const QString dir = _directory;
-    QFuture<void> writing = QtConcurrent::run([dir, key, bytes]() {
-        if (!QDir().mkpath(dir))
-            return;
-        QSaveFile f(dir + QLatin1Char('/') + key);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
-        if (f.write(bytes) != bytes.size()) {
-            f.cancelWriting();
-            return;
-        }
-        f.commit();
-    });
-    co_await writing;
-}
-
 QCoro::Task<void> AvatarCache::put(QString avatarId, QByteArray bytes)
 {
     if (bytes.isEmpty())
@@ -90,17 +42,19 @@ QCoro::Task<void> AvatarCache::put(QString avatarId, QByteArray bytes)
     if (!isDigestKey(key))
         key = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     _memory.insert(key, bytes);
-    co_await writeDisk(key, bytes);
+    co_await _disk->write(key, bytes);
 }
 
 QCoro::Task<QByteArray> AvatarCache::getOrFetch(std::optional<QString> avatarId, Fetch fetch)
 {
-    const QString key = avatarId ? normalizeId(*avatarId) : QString();
-    if (key.isEmpty())
-        co_return co_await fetch();
+    const QString id = avatarId ? normalizeId(*avatarId) : QString();
+    // Requests without an id share one fetch key.
+    const QString key = id.isEmpty() ? QStringLiteral("__fetch__") : id;
 
-    if (const auto it = _memory.constFind(key); it != _memory.constEnd())
-        co_return *it;
+    if (isDigestKey(id)) {
+        if (const auto it = _memory.constFind(id); it != _memory.constEnd())
+            co_return *it;
+    }
 
     if (const auto it = _inFlight.constFind(key); it != _inFlight.constEnd()) {
         const QFuture<QByteArray> shared = *it;
@@ -115,16 +69,20 @@ QCoro::Task<QByteArray> AvatarCache::getOrFetch(std::optional<QString> avatarId,
     std::exception_ptr failure;
     QByteArray bytes;
     try {
-        if (auto fromDisk = co_await readDisk(key)) {
+        std::optional<QByteArray> fromDisk;
+        if (isDigestKey(id))
+            fromDisk = co_await _disk->read(id);
+        if (fromDisk) {
             bytes = *fromDisk;
-            _memory.insert(key, bytes);
+            _memory.insert(id, bytes);
         } else {
             bytes = co_await fetch();
             if (!bytes.isEmpty()) {
                 // Served under the id asked for, also when the bytes are
                 // stored under their digest.
-                _memory.insert(key, bytes);
-                co_await put(key, bytes);
+                if (isDigestKey(id))
+                    _memory.insert(id, bytes);
+                co_await put(id, bytes);
             }
         }
     } catch (...) {

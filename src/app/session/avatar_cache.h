@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session/file_avatar_disk_store.h"
 #include "domain/account/avatar_store.h"
 
 #include <QByteArray>
@@ -15,13 +16,16 @@
 // fetched once per id at a time; callers asking meanwhile share that fetch.
 class AvatarCache : public AvatarStore {
 public:
-    // `directory` is where images are kept on disk; by default a folder
-    // "avatars" in the application's cache location.
+    // `directory` is where images are kept on disk; by default the folder
+    // "avatar_cache" in the application's data location.
     explicit AvatarCache(QString directory = {});
+    // Another store (tests, a store without a folder).
+    explicit AvatarCache(std::shared_ptr<AvatarDiskStore> disk);
 
     // The bytes held for the id (memory, then disk), else the result of
-    // `fetch`, kept when not empty. Without an id nothing is cached. Fetch
-    // failures pass through.
+    // `fetch`, kept when not empty (under the id, or under the digest of the
+    // bytes without one). Requests without an id share one fetch. Fetch
+    // failures pass through to every waiting caller.
     QCoro::Task<QByteArray> getOrFetch(std::optional<QString> avatarId, Fetch fetch) override;
 
     // Keeps the bytes under the id (when it is a 64-digit hex digest) or
@@ -32,7 +36,6 @@ public:
     // The bytes held in memory for the id; never reads the disk.
     std::optional<QByteArray> peek(const QString &avatarId) const override;
 
-    QString directory() const { return _directory; }
 
     // The cache key of an id: trimmed and in lower case.
     static QString normalizeId(const QString &avatarId);
@@ -41,10 +44,7 @@ public:
     static bool isDigestKey(const QString &key);
 
 private:
-    QCoro::Task<std::optional<QByteArray>> readDisk(QString key) const;
-    QCoro::Task<void> writeDisk(QString key, QByteArray bytes) const;
-
-    QString _directory;
+    std::shared_ptr<AvatarDiskStore> _disk;
     QHash<QString, QByteArray> _memory;
     QHash<QString, QFuture<QByteArray>> _inFlight;
 };

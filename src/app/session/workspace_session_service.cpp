@@ -1,14 +1,11 @@
 #include "app/session/workspace_session_service.h"
 
-#include "core/i18n/text_keys.h"
-#include "core/i18n/translator.h"
-#include "core/messages/app_tooltip_notifier.h"
-#include "domain/account/user_use_cases.h"
-#include "domain/workspaces/workspace_use_cases.h"
+#include "app/session/permissions/ws_permission_localizer.h"
+#include "app/ws_acl_info_service.h"
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcWorkspaceSession, "morlan.app.workspace")
+Q_LOGGING_CATEGORY(lcWorkspaceSession, "morlan.workspace.session")
 
 WorkspaceSessionService &WorkspaceSessionService::instance()
 {
@@ -50,17 +47,9 @@ void WorkspaceSessionService::clear()
     _workspaceId.clear();
     _workspaceName.clear();
     _memberAcl.reset();
+    WsAclInfoService::instance().setAclWsList({});
     if (!wasEmpty)
         bump();
-}
-
-bool WorkspaceSessionService::hasWsPermissionsAnySync(const QList<int> &bits) const
-{
-    if (bits.isEmpty())
-        return true;
-    if (!_memberAcl)
-        return false;
-    return _memberAcl->hasAny(bits);
 }
 
 void WorkspaceSessionService::setDisconnected()
@@ -69,58 +58,70 @@ void WorkspaceSessionService::setDisconnected()
     _workspaceId.clear();
     _workspaceName.clear();
     _memberAcl.reset();
+    WsAclInfoService::instance().setAclWsList({});
     bump();
 }
 
 QCoro::Task<void> WorkspaceSessionService::loadAclWsInfo(QString workspaceId)
 {
-    WorkspaceSessionService &self = instance();
-    self.setWorkspaceId(workspaceId);
-    const Backend backend = self._backend;
-    if (!backend.userUseCases || !backend.workspaceUseCases)
-        co_return;
+    // A new workspace starts without rights: the mask of the one before
+    // must not stand in for a member who is not found here.
+    _memberAcl.reset();
+    setWorkspaceId(workspaceId);
     try {
-        const std::shared_ptr<UserUseCases> users = backend.userUseCases();
-        const std::shared_ptr<WorkspaceUseCases> workspaces = backend.workspaceUseCases();
-        const User me = co_await users->getCurrentUser();
+        if (!_backend.getAclWsInfo)
+            throw std::runtime_error("no workspace role list");
+        const QList<AclRole> roles = co_await _backend.getAclWsInfo();
+        WsAclInfoService::instance().setAclWsList(roles);
+        co_await WsPermissionLocalizer::ensureLoaded();
+    } catch (const std::exception &e) {
+        qCInfo(lcWorkspaceSession) << "workspace role list not loaded:" << e.what();
+    }
+    try {
+        if (!_backend.currentUserId || !_backend.listMembers)
+            throw std::runtime_error("no member list");
+        const QString userId = co_await _backend.currentUserId();
         for (int page = 1;; ++page) {
-            const PaginatedMembers members =
-                co_await workspaces->listMembers(kMembersPageSize, workspaceId, page, std::nullopt);
-            for (const WorkspaceMember &member : members.items) {
-                if (member.userId == me.id) {
+            const MemberPage reply = co_await _backend.listMembers(workspaceId, page, 100);
+            for (const MemberPage::Member &m : reply.items) {
+                if (m.userId == userId) {
                     // Another workspace may have been chosen meanwhile.
-                    if (self._workspaceId == workspaceId)
-                        self.setMemberAcl(Acl::fromInt64(member.acl));
+                    if (_workspaceId == workspaceId)
+                        setMemberAcl(Acl::fromInt64(m.acl));
                     co_return;
                 }
             }
-            if (page >= members.totalPages)
+            if (page >= reply.totalPages)
                 break;
         }
+        qCInfo(lcWorkspaceSession) << "the user is not a member of" << workspaceId;
     } catch (const std::exception &e) {
-        qCInfo(lcWorkspaceSession) << "member role lookup failed:" << e.what();
-    } catch (...) {
-        qCInfo(lcWorkspaceSession) << "member role lookup failed";
+        qCInfo(lcWorkspaceSession) << "member rights not loaded:" << e.what();
     }
 }
 
 QCoro::Task<void> WorkspaceSessionService::disconnect()
 {
-    WorkspaceSessionService &self = instance();
-    const Backend backend = self._backend;
-    if (backend.workspaceUseCases) {
+    if (_backend.disconnect) {
         try {
-            const std::shared_ptr<WorkspaceUseCases> workspaces = backend.workspaceUseCases();
-            co_await workspaces->disconnect();
+            co_await _backend.disconnect();
         } catch (const std::exception &e) {
-            qCInfo(lcWorkspaceSession) << "the service did not end the workspace session:" << e.what();
+            qCInfo(lcWorkspaceSession) << "workspace disconnect on the service failed:" << e.what();
         } catch (...) {
-            qCInfo(lcWorkspaceSession) << "the service did not end the workspace session";
         }
     }
-    self.setDisconnected();
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
-        AppMessageStatus::info, Translator::translate(TR_KEY("ws_disconnect")), TR_KEY("ws_disconnect")});
-    if (backend.navigate)
-        backend.navigate(kWorkspaceListRoute);
+    setDisconnected();
+    if (_backend.afterDisconnect)
+        _backend.afterDisconnect();
+}
+
+bool WorkspaceSessionService::hasWsPermissionsAnySync(const QList<int> &bits) const
+{
+    if (bits.isEmpty())
+        return true;
+    if (!_connected && _workspaceId.isEmpty())
+        return false;
+    if (!_memberAcl)
+        return false;
+    return _memberAcl->hasAny(bits);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acl/acl.h"
+#include "domain/account/acl_role.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -8,11 +9,7 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
-
-class UserUseCases;
-class WorkspaceUseCases;
 
 // The connected workspace of the process: whether one is connected, its id
 // and name, and the signed-in member's role mask in it.
@@ -38,37 +35,43 @@ public:
     void setMemberAcl(std::optional<Acl> acl);
     // Forgets the workspace session.
     void clear();
+    // Forgets the workspace session and the workspace role list.
+    void setDisconnected();
 
-    // True for an empty list; false while no member mask is known; else
-    // whether the member's mask has any of the bits.
-    bool hasWsPermissionsAnySync(const QList<int> &bits) const;
-
-    // What connecting and disconnecting reach beyond this service; handed
-    // in by the shell's service registry.
+    // One page of a workspace's members, as the connection reads it.
+    struct MemberPage {
+        struct Member {
+            QString userId;
+            qint64 acl = 0;
+        };
+        QList<Member> items;
+        int totalPages = 0;
+    };
+    // How the connection reaches the service, handed in by the registry.
+    // A missing entry counts as a failed step.
     struct Backend {
-        std::function<std::shared_ptr<WorkspaceUseCases>()> workspaceUseCases;
-        std::function<std::shared_ptr<UserUseCases>()> userUseCases;
-        // Replaces the navigation stack with a route.
-        std::function<void(const QString &route)> navigate;
+        std::function<QCoro::Task<QList<AclRole>>()> getAclWsInfo;
+        std::function<QCoro::Task<QString>()> currentUserId;
+        std::function<QCoro::Task<MemberPage>(QString workspaceId, int page, int limit)> listMembers;
+        // Ends the workspace session on the service (drops the workspace pair).
+        std::function<QCoro::Task<void>()> disconnect;
+        // Shows the "left the workspace" message and opens the workspace list.
+        std::function<void()> afterDisconnect;
     };
     void setBackend(Backend backend) { _backend = std::move(backend); }
 
-    // Records the workspace's id and looks the signed-in user up among its
-    // members (pages of 100) for the user's role mask there. A failed or
-    // fruitless search keeps the mask as it was. Never fails.
-    static QCoro::Task<void> loadAclWsInfo(QString workspaceId);
+    // Records the workspace id and loads the workspace role list with its
+    // captions and the signed-in member's mask (100 members a page until
+    // the user is found). The mask of an earlier workspace never carries
+    // over. Never fails.
+    QCoro::Task<void> loadAclWsInfo(QString workspaceId);
+    // Ends the workspace session on the user's request: the service is
+    // asked (a failure is ignored), then the session is forgotten locally.
+    QCoro::Task<void> disconnect();
 
-    // Not connected: id, name and mask forgotten; the session version rises.
-    void setDisconnected();
-
-    // Ends the connection on the user's request: the service is asked to
-    // end the workspace session (its failure is ignored; the workspace pair
-    // is dropped either way), the session is marked disconnected, the user
-    // is told and the workspace list opens. Never fails.
-    static QCoro::Task<void> disconnect();
-
-    static constexpr int kMembersPageSize = 100;
-    static inline const QString kWorkspaceListRoute = QStringLiteral("/app/workspace/list");
+    // True for an empty list; false while disconnected or while no member
+    // mask is known; else whether the member's mask has any of the bits.
+    bool hasWsPermissionsAnySync(const QList<int> &bits) const;
 
 Q_SIGNALS:
     void sessionChanged();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <bit>
@@ -68,9 +70,18 @@ public:
     constexpr quint64 mask() const { return _mask; }
     constexpr qint64 toInt64() const { return static_cast<qint64>(_mask); }
 
+    // Base 2 without leading zeros ("0" for the empty mask).
+    QString toBinaryString() const { return QString::number(_mask, 2); }
+    QString toString() const { return toBinaryString(); }
+
     constexpr bool operator==(const Acl &) const = default;
 
 private:
     static constexpr bool inRange(int bit) { return bit >= 0 && bit < 64; }
     quint64 _mask = 0;
 };
+
+inline size_t qHash(const Acl &acl, size_t seed = 0) noexcept
+{
+    return ::qHash(acl.mask(), seed);
+}

@@ -3,6 +3,7 @@
 #include "core/errors/session_expired_exception.h"
 #include "data/mappers.h"
 #include "data/tokens/auth_token_manager.h"
+#include "data/tokens/token_storage.h"
 
 #include <QLoggingCategory>
 
@@ -38,14 +39,41 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::_readSession() {
 
 QCoro::Task<AuthSession> AuthRepositoryImpl::login(QString email, QString password) {
     const TokenPair pair = toDomain(co_await _client->login(email, password));
-    co_await _tokens->save(pair);
-    co_return co_await _readSession();
+    co_await _savePair(pair);
+    co_return co_await _readSessionOrForget();
 }
 
 QCoro::Task<AuthSession> AuthRepositoryImpl::loginWithTokens(QString accessToken, QString refreshToken) {
     const TokenPair pair{accessToken, refreshToken};
-    co_await _tokens->save(pair);
-    co_return co_await _readSession();
+    co_await _savePair(pair);
+    co_return co_await _readSessionOrForget();
+}
+
+QCoro::Task<> AuthRepositoryImpl::_savePair(TokenPair pair) {
+    // Without a usable credential store the pair lives in memory for this
+    // run only: the sign-in works, it is just not kept for the next start.
+    try {
+        co_await _tokens->save(pair);
+    } catch (const TokenStorageException &e) {
+        qCWarning(lcAuthRepository) << "sign-in not saved for the next start:" << e.what();
+    }
+}
+
+QCoro::Task<AuthSession> AuthRepositoryImpl::_readSessionOrForget() {
+    // A sign-in whose user cannot be read is no sign-in: the pair just
+    // saved is dropped, so nothing of it is left for the next start.
+    std::exception_ptr failure;
+    try {
+        const AuthSession session = co_await _readSession();
+        co_return session;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await _tokens->clear();
+    } catch (...) {
+    }
+    std::rethrow_exception(failure);
 }
 
 bool AuthRepositoryImpl::rejectsSession(const std::exception_ptr &failure) {

@@ -39,6 +39,8 @@ public:
 
 private:
     QCoro::Task<AuthSession> _readSession();
+    QCoro::Task<AuthSession> _readSessionOrForget();
+    QCoro::Task<> _savePair(TokenPair pair);
 
     std::shared_ptr<ApiClient> _client;
     std::shared_ptr<AuthTokenManager> _tokens;

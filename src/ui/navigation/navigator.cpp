@@ -96,8 +96,11 @@ QWidget* Navigator::currentPage() const
 
 const NamedRoute* Navigator::findRoute(const QString& name) const
 {
+    // A route may carry a query ("/auth/login?email=..."): the table is
+    // keyed by the path, the stack keeps the whole name.
+    const QString path = name.section(QLatin1Char('?'), 0, 0);
     for (const NamedRoute& r : _routes) {
-        if (r.name == name) {
+        if (r.name == path) {
             return &r;
         }
     }
@@ -144,6 +147,7 @@ bool Navigator::navigate(Mode mode, const QString& route, const QVariant& argume
     {
         ControllerRegistry::RouteScope scope(*_registry, entry.id);
         _building = true;
+        _buildingRoute = entry.name;
         try {
             if (target->builder) {
                 page = target->builder(arguments);
@@ -154,6 +158,7 @@ bool Navigator::navigate(Mode mode, const QString& route, const QVariant& argume
             qCWarning(lcNavigator) << "building" << entry.name << "failed";
         }
         _building = false;
+        _buildingRoute.clear();
     }
     if (page == nullptr) {
         page = new QWidget;

@@ -39,6 +39,7 @@ public:
     QString currentRoute() const override;
     QVariant currentArguments() const override;
     QStringList routeStack() const override;
+    QString buildingRoute() const override { return _buildingRoute; }
 
     // The page of the route in front, or nullptr.
     QWidget* currentPage() const;
@@ -63,4 +64,5 @@ private:
     QList<StackEntry> _stack;
     quint64 _nextId = 0;
     bool _building = false;
+    QString _buildingRoute;
 };

@@ -4,6 +4,7 @@
 #include "app/session/workspace_session_service.h"
 
 #include "support/coro.h"
+#include "support/stack_navigator.h"
 
 #include <QCoroTimer>
 #include <QSignalSpy>
@@ -117,6 +118,28 @@ TEST_F(AuthServiceTest, OwnSignOutThatRunsIntoAnExpiredSessionShowsNoDialog) {
     auth.applyUser(User{.id = QStringLiteral("u1")});
     runSync(auth.handleSessionExpired());
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(AuthServiceTest, ExpiryOnTheLoginPageNeitherAsksNorNavigates) {
+    morlan::test::StackNavigator nav;
+    nav.stack = {QStringLiteral("/auth/login?email=a%40b.test")};
+    NavigationService::setInstance(&nav);
+    // A silent and a non-silent report together: the first one decides.
+    runSync(awaitAll(auth.handleSessionExpired(false), auth.handleSessionExpired(true)));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(routes.isEmpty());
+    expectSignedOut();
+    NavigationService::setInstance(nullptr);
+}
+
+TEST_F(AuthServiceTest, SignInWithoutBothFieldsAsksForBoth) {
+    auth.clearSession();
+    const auto result = runSync(auth.loginUser({{QStringLiteral("email"), QStringLiteral("   ")},
+                                                {QStringLiteral("password"), QStringLiteral("x")}}));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->contains(QStringLiteral("email")));
+    EXPECT_TRUE(result->contains(QStringLiteral("password")));
+    EXPECT_FALSE(auth.isSignedIn());
 }
 
 TEST_F(AuthServiceTest, PermissionChecks) {

@@ -119,16 +119,42 @@ TEST_F(AvatarCacheTest, IdsThatAreNotDigestsNeverBecomePaths) {
     const QString hostile = QStringLiteral("../escaped");
 
     EXPECT_EQ(runSync(cache.getOrFetch(hostile, fetching("x"))), "x");
-    EXPECT_EQ(runSync(cache.getOrFetch(hostile, fetching("y"))), "x"); // from memory
-    EXPECT_EQ(fetches, 1);
+    // Kept under the digest of the bytes only: the hostile id finds nothing.
+    EXPECT_EQ(runSync(cache.getOrFetch(hostile, fetching("x"))), "x");
+    EXPECT_EQ(fetches, 2);
     EXPECT_FALSE(QFile::exists(outer.filePath(QStringLiteral("escaped"))));
     EXPECT_EQ(QDir(cacheDir).entryList(QDir::Files), QStringList{sha256("x")});
 }
 
-TEST_F(AvatarCacheTest, WithoutAnIdNothingIsCached) {
+TEST_F(AvatarCacheTest, WithoutAnIdTheBytesAreKeptUnderTheirDigest) {
     AvatarCache cache(dir.path());
     EXPECT_EQ(runSync(cache.getOrFetch(std::nullopt, fetching("own"))), "own");
     EXPECT_EQ(runSync(cache.getOrFetch(QStringLiteral("  "), fetching("own"))), "own");
     EXPECT_EQ(fetches, 2);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{sha256("own")});
+    EXPECT_EQ(cache.peek(sha256("own")), QByteArray("own"));
+}
+
+TEST_F(AvatarCacheTest, RequestsWithoutAnIdShareOneFetch) {
+    AvatarCache cache(dir.path());
+    QCoro::Task<QByteArray> first = cache.getOrFetch(std::nullopt, fetching("own"));
+    QCoro::Task<QByteArray> second = cache.getOrFetch(QString(), fetching("other"));
+    const auto [a, b] = runSync(both(std::move(first), std::move(second)));
+    EXPECT_EQ(a, "own");
+    EXPECT_EQ(b, "own");
+    EXPECT_EQ(fetches, 1);
+}
+
+TEST_F(AvatarCacheTest, WithoutAFolderTheCacheWorksFromMemory) {
+    // The folder would have to be made inside a file: it cannot be.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto disk = std::make_shared<FileAvatarDiskStore>(dir.filePath(QStringLiteral("blocker/avatars")));
+    AvatarCache cache(disk);
+    runSync(cache.put(kDigest, "a"));
+    EXPECT_EQ(cache.peek(kDigest), QByteArray("a"));
+    EXPECT_TRUE(disk->directory().isEmpty());
+    EXPECT_EQ(runSync(cache.getOrFetch(kDigest, fetching("b"))), "a");
+    EXPECT_EQ(fetches, 0);
 }

@@ -64,6 +64,7 @@ protected:
             .authUseCases = [this] { return RepositoryFixture::auth; },
             .infoUseCases = [this] { return info; },
             .userUseCases = [this] { return user; },
+            .convertGrpcError = {},
         });
         auth.setEndSessionAction([this]() { return RepositoryFixture::auth->logout(); });
         auth.setSessionExpiredPresenter([this]() -> QCoro::Task<void> {

@@ -42,12 +42,13 @@ TEST_F(AuthRepositoryTest, LoginSavesThePairBeforeReadingTheUser) {
     EXPECT_EQ(service.recorder().last(kCurrentUser)->header("authorization"),
               "Bearer " + tokens->cached()->accessToken.toStdString());
 
-    // Reading the user fails: the pair is kept all the same.
+    // Reading the user fails: the sign-in failed, so the pair just saved is
+    // dropped again and nothing is left for the next start.
     runSync(tokens->clear());
     service.faults().failNext(kCurrentUser, userGone());
     EXPECT_EQ(failureOf<ApiException>(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1"))).code, 30001);
-    ASSERT_TRUE(tokens->cached().has_value());
-    EXPECT_FALSE(storedAccessToken().isEmpty());
+    EXPECT_FALSE(tokens->cached().has_value());
+    EXPECT_TRUE(storedAccessToken().isEmpty());
 }
 
 TEST_F(AuthRepositoryTest, RefusedSignInSavesNothing) {

@@ -259,12 +259,26 @@ TEST_F(WorkspaceSession, MemberMaskIsFoundAndDisconnectAlwaysEndsLocally) {
         authorized, tokens, std::make_shared<AvatarCache>(QDir::tempPath() + QStringLiteral("/morlan-i14-avatars"))));
     QStringList routes;
     WorkspaceSessionService &session = WorkspaceSessionService::instance();
-    session.setBackend({.workspaceUseCases = [this] { return workspaces; },
-                        .userUseCases = [users] { return users; },
-                        .navigate = [&routes](const QString &route) { routes << route; }});
+    session.setBackend({
+        .getAclWsInfo = {},
+        .currentUserId = [users]() -> QCoro::Task<QString> {
+            const User me = co_await users->getCurrentUser();
+            co_return me.id;
+        },
+        .listMembers = [this](QString id, int page, int limit) -> QCoro::Task<WorkspaceSessionService::MemberPage> {
+            const PaginatedMembers members = co_await workspaces->listMembers(limit, id, page);
+            WorkspaceSessionService::MemberPage reply;
+            reply.totalPages = members.totalPages;
+            for (const WorkspaceMember &m : members.items)
+                reply.items.append({m.userId, m.acl});
+            co_return reply;
+        },
+        .disconnect = [this]() -> QCoro::Task<void> { co_await workspaces->disconnect(); },
+        .afterDisconnect = [&routes] { routes << QStringLiteral("/app/workspace/list"); },
+    });
 
     runSync(workspaces->connect(workspaceId));
-    runSync(WorkspaceSessionService::loadAclWsInfo(workspaceId));
+    runSync(session.loadAclWsInfo(workspaceId));
     session.setConnected(QStringLiteral("North warehouse"));
     EXPECT_EQ(session.workspaceId(), workspaceId);
     ASSERT_TRUE(session.memberAcl());
@@ -272,7 +286,7 @@ TEST_F(WorkspaceSession, MemberMaskIsFoundAndDisconnectAlwaysEndsLocally) {
 
     const int version = session.sessionVersion();
     service.faults().failNext(kDisconnect, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
-    runSync(WorkspaceSessionService::disconnect());
+    runSync(session.disconnect());
     EXPECT_FALSE(session.isConnected());
     EXPECT_TRUE(session.workspaceId().isEmpty());
     EXPECT_FALSE(session.memberAcl());

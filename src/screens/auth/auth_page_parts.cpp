@@ -1,0 +1,87 @@
+#include "screens/auth/auth_page_parts.h"
+
+#include "ui/frame/glyph_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/my_text.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+MyText *AuthPageParts::title(const QString &key, QWidget *parent)
+{
+    auto *t = new MyText(key, MyTextType::titleLarge, parent);
+    t->setFontWeight(700);
+    t->setTextAlign(Qt::AlignHCenter);
+    t->setObjectName(QStringLiteral("AuthTitle"));
+    return t;
+}
+
+MyText *AuthPageParts::subtitle(const QString &key, QWidget *parent)
+{
+    auto *t = new MyText(key, MyTextType::bodyMedium, parent);
+    t->setTextAlign(Qt::AlignHCenter);
+    t->setMuted(true);
+    t->setSoftWrap(true);
+    return t;
+}
+
+MyText *AuthPageParts::label(const QString &key, QWidget *parent)
+{
+    auto *t = new MyText(key, MyTextType::labelLarge, parent);
+    t->setFontWeight(600);
+    return t;
+}
+
+FormPrimaryButton *AuthPageParts::primaryButton(const QString &key, std::function<void()> onPressed,
+                                                QWidget *parent)
+{
+    auto *text = new MyText(key, MyTextType::labelLarge);
+    text->setFontWeight(600);
+    text->setColor(KitPalette::current().onPrimary);
+    FormPrimaryButtonOptions options;
+    options.height = 44;
+    auto *b = new FormPrimaryButton(text, std::move(onPressed), options, parent);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+FormTextActionButton *AuthPageParts::textButton(const QString &key, std::function<void()> onPressed,
+                                                QWidget *parent)
+{
+    auto *text = new MyText(key, MyTextType::labelLarge);
+    text->setFontWeight(600);
+    text->setColor(KitPalette::current().primary);
+    return new FormTextActionButton(text, std::move(onPressed), std::nullopt, parent);
+}
+
+QWidget *AuthPageParts::eyeToggle(bool obscured, std::function<void()> onPressed, QWidget *parent)
+{
+    auto *eye = new GlyphButton(
+        [obscured](QPainter &p, const QRectF &box, const QColor &color) {
+            p.setRenderHint(QPainter::Antialiasing);
+            QPen pen(color, 1.6);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            const QRectF r = box.adjusted(1, box.height() * 0.22, -1, -box.height() * 0.22);
+            QPainterPath outline;
+            outline.moveTo(r.left(), r.center().y());
+            outline.quadTo(r.center().x(), r.top() - r.height() * 0.5, r.right(), r.center().y());
+            outline.quadTo(r.center().x(), r.bottom() + r.height() * 0.5, r.left(), r.center().y());
+            p.drawPath(outline);
+            const double d = r.height() * 0.7;
+            p.drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
+            if (obscured)
+                p.drawLine(box.topLeft() + QPointF(3, 3), box.bottomRight() - QPointF(3, 3));
+        },
+        20, parent);
+    eye->setObjectName(QStringLiteral("PasswordEye"));
+    eye->setFixedSize(28, 28);
+    eye->setColor(KitPalette::current().onSurface);
+    QObject::connect(eye, &GlyphButton::clicked, eye, [onPressed = std::move(onPressed)] {
+        if (onPressed)
+            onPressed();
+    });
+    return eye;
+}

@@ -1,0 +1,89 @@
+#include "screens/auth/forgot_password_screen.h"
+
+#include "app/controller_registry.h"
+#include "screens/auth/auth_layout.h"
+#include "screens/auth/auth_page_parts.h"
+#include "screens/auth/forgot_password_controller.h"
+#include "ui/frame/shell_async.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/morlan_text_field.h"
+#include "ui/kit/my_form.h"
+#include "ui/kit/my_text.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+ForgotPasswordScreen::ForgotPasswordScreen(const QString &route, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ForgotPasswordScreen"));
+    _controller =
+        ControllerRegistry::instance().put(new ForgotPasswordController(route), ForgotPasswordController::tag);
+    QPointer<ForgotPasswordController> c = _controller;
+    auto submit = [c] {
+        if (c)
+            ShellAsync::detach([c]() -> QCoro::Task<> {
+                if (c)
+                    co_await c->onLogin();
+            });
+    };
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(AuthPageParts::title(QStringLiteral("morlan_reset_password_title"), content));
+    column->addWidget(AuthPageParts::subtitle(QStringLiteral("morlan_reset_password_subtitle"), content));
+
+    _form = new MyForm(c ? &c->formValidator : nullptr, submit, content);
+    auto *fields = new QVBoxLayout(_form);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(8);
+    fields->addWidget(AuthPageParts::label(QStringLiteral("email_address"), _form));
+    if (c) {
+        MorlanTextField::Options options;
+        options.hint = QStringLiteral("email_address");
+        options.autofocus = true;
+        _email = new MorlanTextField(c->formValidator.getController(QStringLiteral("email")),
+                                     c->formValidator.getValidation(QStringLiteral("email")), options, _form);
+        _email->setObjectName(QStringLiteral("EmailField"));
+        fields->addWidget(_email);
+        _form->addField(_email);
+        _email->lineEdit()->setFocus();
+    }
+    column->addWidget(_form);
+
+    _send = AuthPageParts::primaryButton(QStringLiteral("send"), submit, content);
+    _send->setObjectName(QStringLiteral("SendButton"));
+    column->addWidget(_send);
+    auto *back = AuthPageParts::textButton(
+        QStringLiteral("back_to_log_in"),
+        [c] {
+            if (c)
+                c->gotoLogIn();
+        },
+        content);
+    back->setObjectName(QStringLiteral("BackToLogin"));
+    column->addWidget(back, 0, Qt::AlignHCenter);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(new AuthLayout(content, this));
+
+    if (c) {
+        c->addView(this, [this] {
+            if (_controller && _send)
+                _send->setLoading(_controller->isSubmitting);
+        }, QStringLiteral("submit-btn"));
+    }
+}
+
+ForgotPasswordScreen::~ForgotPasswordScreen()
+{
+    if (_form)
+        _form->detach();
+    auto &registry = ControllerRegistry::instance();
+    if (_controller && registry.find<ForgotPasswordController>(ForgotPasswordController::tag) == _controller.data())
+        registry.remove<ForgotPasswordController>(ForgotPasswordController::tag);
+}

@@ -1,0 +1,118 @@
+#include "screens/auth/verify_email_screen.h"
+
+#include "app/controller_registry.h"
+#include "screens/auth/auth_layout.h"
+#include "screens/auth/auth_page_parts.h"
+#include "screens/auth/verify_email_controller.h"
+#include "ui/frame/shell_async.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/morlan_text_field.h"
+#include "ui/kit/my_form.h"
+#include "ui/kit/my_text.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+QString VerifyEmailScreen::codeInput(const QString &typed)
+{
+    QString digits;
+    for (const QChar ch : typed) {
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            digits.append(ch);
+    }
+    return digits.left(6);
+}
+
+VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VerifyEmailScreen"));
+    _controller = ControllerRegistry::instance().put(new VerifyEmailController(route), VerifyEmailController::tag);
+    QPointer<VerifyEmailController> c = _controller;
+    auto verify = [c] {
+        if (c)
+            ShellAsync::detach([c]() -> QCoro::Task<> {
+                if (c)
+                    co_await c->onVerify();
+            });
+    };
+    auto resend = [c] {
+        if (c)
+            ShellAsync::detach([c]() -> QCoro::Task<> {
+                if (c)
+                    co_await c->onResendCode();
+            });
+    };
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(AuthPageParts::title(QStringLiteral("morlan_email_verification_title"), content));
+    column->addWidget(AuthPageParts::subtitle(QStringLiteral("morlan_email_verification_subtitle"), content));
+
+    _form = new MyForm(c ? &c->formValidator : nullptr, verify, content);
+    auto *fields = new QVBoxLayout(_form);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(8);
+    fields->addWidget(AuthPageParts::label(QStringLiteral("morlan_code_will_be_sent_to_email"), _form));
+    const QString shownEmail = c && !c->email.isEmpty() ? c->email : QStringLiteral("-");
+    auto *address = MyText::data(shownEmail, MyTextType::bodyLarge, _form);
+    address->setObjectName(QStringLiteral("VerifyAddress"));
+    address->setFontWeight(700);
+    fields->addWidget(address);
+    fields->addSpacing(4);
+    fields->addWidget(AuthPageParts::label(QStringLiteral("code"), _form));
+    if (c) {
+        MorlanTextField::Options options;
+        options.hint = QStringLiteral("123456");
+        options.autofocus = true;
+        options.inputFormatter = &VerifyEmailScreen::codeInput;
+        _code = new MorlanTextField(c->formValidator.getController(QStringLiteral("code")),
+                                    c->formValidator.getValidation(QStringLiteral("code")), options, _form);
+        _code->setObjectName(QStringLiteral("CodeField"));
+        _code->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+        _code->lineEdit()->setMaxLength(6);
+        fields->addWidget(_code);
+        _form->addField(_code);
+        _code->lineEdit()->setFocus();
+    }
+    column->addWidget(_form);
+
+    auto *resendRow = new QHBoxLayout;
+    resendRow->addStretch(1);
+    _resend = AuthPageParts::textButton(QStringLiteral("morlan_resend_code"), resend, content);
+    _resend->setObjectName(QStringLiteral("ResendButton"));
+    resendRow->addWidget(_resend);
+    column->addLayout(resendRow);
+
+    _verify = AuthPageParts::primaryButton(QStringLiteral("morlan_verify_email"), verify, content);
+    _verify->setObjectName(QStringLiteral("VerifyButton"));
+    column->addWidget(_verify);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(new AuthLayout(content, this));
+
+    if (c) {
+        c->addView(this, [this] {
+            if (_controller && _verify)
+                _verify->setLoading(_controller->isVerifying);
+        }, QStringLiteral("verify-btn"));
+        c->addView(this, [this] {
+            if (_controller && _resend)
+                _resend->setLoading(_controller->isResending);
+        }, QStringLiteral("resend-btn"));
+    }
+}
+
+VerifyEmailScreen::~VerifyEmailScreen()
+{
+    if (_form)
+        _form->detach();
+    auto &registry = ControllerRegistry::instance();
+    if (_controller && registry.find<VerifyEmailController>(VerifyEmailController::tag) == _controller.data())
+        registry.remove<VerifyEmailController>(VerifyEmailController::tag);
+}
