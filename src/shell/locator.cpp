@@ -11,12 +11,14 @@
 #include "data/system/check_repository_impl.h"
 #include "data/system/info_repository_impl.h"
 #include "data/account/user_repository_impl.h"
+#include "data/issues/issues_repository_impl.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 #include "domain/account/auth_use_cases.h"
 #include "domain/system/check_use_cases.h"
 #include "domain/system/info_use_cases.h"
 #include "domain/account/user_use_cases.h"
+#include "domain/issues/issues_use_cases.h"
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/session_check_service.h"
@@ -175,6 +177,10 @@ void setupLocator()
         [] { return std::make_shared<InfoRepositoryImpl>(lookup<ApiClient>(LocatorNames::baseClient)); });
     r.registerLazySingleton<CheckRepository>(
         [] { return std::make_shared<CheckRepositoryImpl>(lookup<ApiClient>(LocatorNames::baseClient)); });
+    r.registerLazySingleton<IssuesRepository>([] {
+        return std::make_shared<IssuesRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                      lookup<AuthTokenManager>());
+    });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
     // WsReports, Vesper, Documents, Notifications and Issues repositories
@@ -189,6 +195,8 @@ void setupLocator()
     r.registerLazySingleton<InfoUseCases>([] { return std::make_shared<InfoUseCases>(lookup<InfoRepository>()); });
     r.registerLazySingleton<CheckUseCases>(
         [] { return std::make_shared<CheckUseCases>(lookup<CheckRepository>()); });
+    r.registerLazySingleton<IssuesUseCases>(
+        [] { return std::make_shared<IssuesUseCases>(lookup<IssuesRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.

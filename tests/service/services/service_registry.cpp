@@ -3,6 +3,7 @@
 #include "auth_service.h"
 #include "check_service.h"
 #include "info_service.h"
+#include "issues_service.h"
 #include "legal_service.h"
 #include "user_service.h"
 
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<UserService>(host));
     services.push_back(std::make_unique<AuthService>(host));
     services.push_back(std::make_unique<InfoService>(host));
+    services.push_back(std::make_unique<IssuesService>(host));
     return services;
 }
 
