@@ -12,6 +12,7 @@
 #include "data/system/info_repository_impl.h"
 #include "data/account/user_repository_impl.h"
 #include "data/issues/issues_repository_impl.h"
+#include "data/notifications/notifications_repository_impl.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 #include "domain/account/auth_use_cases.h"
@@ -19,6 +20,7 @@
 #include "domain/system/info_use_cases.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/issues/issues_use_cases.h"
+#include "domain/notifications/notifications_use_cases.h"
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/session_check_service.h"
@@ -181,6 +183,10 @@ void setupLocator()
         return std::make_shared<IssuesRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                       lookup<AuthTokenManager>());
     });
+    r.registerLazySingleton<NotificationsRepository>([] {
+        return std::make_shared<NotificationsRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                             lookup<AuthTokenManager>());
+    });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
     // WsReports, Vesper, Documents, Notifications and Issues repositories
@@ -197,6 +203,8 @@ void setupLocator()
         [] { return std::make_shared<CheckUseCases>(lookup<CheckRepository>()); });
     r.registerLazySingleton<IssuesUseCases>(
         [] { return std::make_shared<IssuesUseCases>(lookup<IssuesRepository>()); });
+    r.registerLazySingleton<NotificationsUseCases>(
+        [] { return std::make_shared<NotificationsUseCases>(lookup<NotificationsRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.

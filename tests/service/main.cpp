@@ -10,6 +10,7 @@
 //   demo-password PASSWORD
 
 #include "issues_service.h"
+#include "notifications_service.h"
 #include "user_service_state.h"
 #include "test_service.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
                     return accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles);
                 });
             testservice::seedDemoIssues(service.state(), demoId);
+            testservice::seedDemoNotifications(service.state(), demoId);
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';

@@ -5,6 +5,7 @@
 #include "info_service.h"
 #include "issues_service.h"
 #include "legal_service.h"
+#include "notifications_service.h"
 #include "user_service.h"
 
 namespace testservice {
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<AuthService>(host));
     services.push_back(std::make_unique<InfoService>(host));
     services.push_back(std::make_unique<IssuesService>(host));
+    services.push_back(std::make_unique<NotificationsService>(host));
     return services;
 }
 
