@@ -11,6 +11,7 @@
 #include "data/system/check_repository_impl.h"
 #include "data/system/info_repository_impl.h"
 #include "data/account/user_repository_impl.h"
+#include "data/converter/vesper_repository_impl.h"
 #include "data/issues/issues_repository_impl.h"
 #include "data/notifications/notifications_repository_impl.h"
 #include "data/tokens/auth_token_manager.h"
@@ -19,6 +20,7 @@
 #include "domain/system/check_use_cases.h"
 #include "domain/system/info_use_cases.h"
 #include "domain/account/user_use_cases.h"
+#include "domain/converter/vesper_use_cases.h"
 #include "domain/issues/issues_use_cases.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "app/session/auth_service.h"
@@ -187,6 +189,10 @@ void setupLocator()
         return std::make_shared<NotificationsRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                              lookup<AuthTokenManager>());
     });
+    r.registerLazySingleton<VesperRepository>([] {
+        return std::make_shared<VesperRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                      lookup<AuthTokenManager>());
+    });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
     // WsReports, Vesper, Documents, Notifications and Issues repositories
@@ -205,6 +211,8 @@ void setupLocator()
         [] { return std::make_shared<IssuesUseCases>(lookup<IssuesRepository>()); });
     r.registerLazySingleton<NotificationsUseCases>(
         [] { return std::make_shared<NotificationsUseCases>(lookup<NotificationsRepository>()); });
+    r.registerLazySingleton<VesperUseCases>(
+        [] { return std::make_shared<VesperUseCases>(lookup<VesperRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.

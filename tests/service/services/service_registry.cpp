@@ -7,6 +7,7 @@
 #include "legal_service.h"
 #include "notifications_service.h"
 #include "user_service.h"
+#include "vesper_service.h"
 
 namespace testservice {
 
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<InfoService>(host));
     services.push_back(std::make_unique<IssuesService>(host));
     services.push_back(std::make_unique<NotificationsService>(host));
+    services.push_back(std::make_unique<VesperService>(host));
     return services;
 }
 
