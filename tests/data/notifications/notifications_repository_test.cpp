@@ -9,7 +9,9 @@
 #include "domain/issues/issues_use_cases.h"
 #include "domain/notifications/notifications_use_cases.h"
 
+#include "issues_service.h"
 #include "notifications.pb.h"
+#include "notifications_service.h"
 
 using morlan::test::failureOf;
 using morlan::test::runSync;
@@ -198,4 +200,17 @@ TEST_F(NotificationsRepositoryTest, TemplatesAreReadUpdatedAndDeleted) {
     EXPECT_EQ(deleted.deleted, 1);
     EXPECT_EQ(deleted.errors.size(), 1);
     EXPECT_EQ(failureOf<ApiException>(notifications->getBroadcastTemplate(tpl.id)).httpStatus, 404);
+}
+
+TEST_F(NotificationsRepositoryTest, DemoDataGivesIssuesUnreadNotificationsAndABroadcast) {
+    testservice::seedDemoIssues(service.state(), userId);
+    testservice::seedDemoNotifications(service.state(), userId);
+    signIn();
+    const PaginatedIssues queue = runSync(issues->listAll(20, 1, std::nullopt));
+    EXPECT_EQ(queue.total, 3);
+    EXPECT_EQ(runSync(issues->listAll(20, 1, QStringLiteral("resolved"))).total, 1);
+    EXPECT_GE(runSync(notifications->unreadCount()), 2);
+    const PaginatedBroadcasts broadcasts = runSync(notifications->listBroadcasts(1, std::nullopt));
+    ASSERT_EQ(broadcasts.total, 1);
+    EXPECT_TRUE(broadcasts.items.front().isSent());
 }

@@ -640,8 +640,9 @@ void seedDemoIssues(ServiceState& state, const std::string& userId)
     UserAccount* account = state.get<UserAccounts>(lock).find(userId);
     if (!account)
         return;
-    // A second user whose issues the demo account answers as support.
-    const std::string otherId = state.get<UserAccounts>(lock).add("ivan@morlan.test", "Ivan Petrov");
+    // A second user whose issues the demo account answers as support; it
+    // has no password, so nobody signs in as it.
+    const std::string otherId = state.get<UserAccounts>(lock).add("ivan@morlan.test", "Ivan Petrov", "");
     SignedInCaller demo{userId, account->user.email(), account->user.acl(), state, lock};
     SignedInCaller ivan{otherId, "ivan@morlan.test", 0, state, lock};
     auto open = [](SignedInCaller& who, const std::string& summary, const std::string& description) {
