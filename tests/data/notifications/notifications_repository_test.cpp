@@ -4,6 +4,7 @@
 #include "../account/repository_fixture.h"
 
 #include "core/errors/api_exception.h"
+#include "core/errors/grpc_call_error.h"
 #include "data/issues/issues_repository_impl.h"
 #include "data/notifications/notifications_repository_impl.h"
 #include "domain/issues/issues_use_cases.h"
@@ -12,6 +13,7 @@
 #include "issues_service.h"
 #include "notifications.pb.h"
 #include "notifications_service.h"
+#include "notifications_state.h"
 
 using morlan::test::failureOf;
 using morlan::test::runSync;
@@ -213,4 +215,23 @@ TEST_F(NotificationsRepositoryTest, DemoDataGivesIssuesUnreadNotificationsAndABr
     const PaginatedBroadcasts broadcasts = runSync(notifications->listBroadcasts(1, std::nullopt));
     ASSERT_EQ(broadcasts.total, 1);
     EXPECT_TRUE(broadcasts.items.front().isSent());
+}
+
+TEST_F(NotificationsRepositoryTest, ABatchStoppedByAnExpiredSessionIsRepeatedOnceAfterARefresh) {
+    signIn();
+    CreateBroadcastInput input;
+    input.title = localeMap(QStringLiteral("T"), QString());
+    input.body = localeMap(QStringLiteral("B"), QString());
+    input.target = QStringLiteral("all");
+    const NotificationBroadcast sent = runSync(notifications->createBroadcast(input));
+
+    service.state().with<testservice::NotificationsState>([](auto &s) { s.expiredSessionBatches = 1; });
+    const BroadcastBatchDeletedResult deleted = runSync(notifications->deleteBroadcastsBatch({sent.id}));
+    EXPECT_EQ(deleted.deleted, 1);
+    EXPECT_EQ(service.recorder().count("/morlan.AuthService/RefreshToken"), 1u);
+    EXPECT_EQ(service.recorder().count("/morlan.NotificationsService/DeleteBroadcastsBatch"), 2u);
+
+    // Twice in a row: the failure of the repetition reaches the caller.
+    service.state().with<testservice::NotificationsState>([](auto &s) { s.expiredSessionBatches = 2; });
+    EXPECT_EQ(failureOf<GrpcCallError>(notifications->deleteBroadcastsBatch({sent.id})).code, 16);
 }

@@ -608,6 +608,12 @@ grpc::Status handleDeleteBroadcastsBatch(SignedInCaller& who, const morlan::Broa
 {
     if (!who.privileged())
         return forbidden();
+    if (int& expired = who.get<NotificationsState>().expiredSessionBatches; expired > 0) {
+        --expired;
+        out.set_deleted(0);
+        out.add_errors("token expired");
+        return grpc::Status::OK;
+    }
     auto& all = who.get<NotificationsState>().broadcasts;
     int done = 0;
     for (const std::string& id : in.ids()) {

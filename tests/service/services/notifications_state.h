@@ -44,6 +44,10 @@ struct NotificationsState {
     std::map<std::string, PushDevice> devices;         // by endpoint
     std::vector<morlan::Broadcast> broadcasts;         // oldest first
     std::vector<morlan::BroadcastTemplate> templates;  // oldest first
+    // Tests set this to have the next broadcast deletions do nothing and
+    // answer "token expired", as the service does when the session ends
+    // during a batch.
+    int expiredSessionBatches = 0;
 
     // Adds a notification to each recipient's inbox and returns its id.
     // `recipients` are (user id, e-mail) pairs.
