@@ -97,3 +97,17 @@ TEST(UserIssue, CopyWithReplacesTheConversation) {
     EXPECT_EQ(kept.summary, QStringLiteral("Summary"));
     EXPECT_EQ(issue.copyWith({}, QStringLiteral("resolved")).status, QStringLiteral("resolved"));
 }
+
+TEST(UserIssue, LogArchiveNameTakesTheLocalDate) {
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "UTC-2"); // two hours ahead of UTC, no daylight saving
+    UserIssue issue;
+    issue.id = QStringLiteral("abc");
+    issue.createdAt = QDateTime(QDate(2025, 3, 1), QTime(23, 30), Qt::UTC);
+    const QString name = issue.logArchiveFilename();
+    if (savedTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedTz);
+    EXPECT_EQ(name, QStringLiteral("morlan-logs-20250302-abc.zip"));
+}
