@@ -11,12 +11,18 @@
 #include "data/system/check_repository_impl.h"
 #include "data/system/info_repository_impl.h"
 #include "data/account/user_repository_impl.h"
+#include "data/converter/vesper_repository_impl.h"
+#include "data/issues/issues_repository_impl.h"
+#include "data/notifications/notifications_repository_impl.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 #include "domain/account/auth_use_cases.h"
 #include "domain/system/check_use_cases.h"
 #include "domain/system/info_use_cases.h"
 #include "domain/account/user_use_cases.h"
+#include "domain/converter/vesper_use_cases.h"
+#include "domain/issues/issues_use_cases.h"
+#include "domain/notifications/notifications_use_cases.h"
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/session_check_service.h"
@@ -235,6 +241,17 @@ void setupLocator()
         return std::make_shared<WorkspaceRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                          lookup<ApiClient>(LocatorNames::baseClient),
                                                          lookup<AuthTokenManager>(), lookup<WsTokenManager>());
+    r.registerLazySingleton<IssuesRepository>([] {
+        return std::make_shared<IssuesRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                      lookup<AuthTokenManager>());
+    });
+    r.registerLazySingleton<NotificationsRepository>([] {
+        return std::make_shared<NotificationsRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                             lookup<AuthTokenManager>());
+    });
+    r.registerLazySingleton<VesperRepository>([] {
+        return std::make_shared<VesperRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                      lookup<AuthTokenManager>());
     });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
@@ -254,6 +271,12 @@ void setupLocator()
         [] { return std::make_shared<BillingUseCases>(lookup<BillingRepository>()); });
     r.registerLazySingleton<WorkspaceUseCases>(
         [] { return std::make_shared<WorkspaceUseCases>(lookup<WorkspaceRepository>()); });
+    r.registerLazySingleton<IssuesUseCases>(
+        [] { return std::make_shared<IssuesUseCases>(lookup<IssuesRepository>()); });
+    r.registerLazySingleton<NotificationsUseCases>(
+        [] { return std::make_shared<NotificationsUseCases>(lookup<NotificationsRepository>()); });
+    r.registerLazySingleton<VesperUseCases>(
+        [] { return std::make_shared<VesperUseCases>(lookup<VesperRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.

@@ -10,6 +10,8 @@
 //   demo-email demo@morlan.test
 //   demo-password PASSWORD
 
+#include "issues_service.h"
+#include "notifications_service.h"
 #include "user_service_state.h"
 #include "workspace_demo.h"
 #include "test_service.h"
@@ -94,6 +96,8 @@ int main(int argc, char** argv)
                                      accounts.add("member@morlan.test", "Demo Member", randomPassword(), 1LL << 3));
                 });
             testservice::seedDemoWorkspace(service.state(), ownerId, memberId);
+            testservice::seedDemoIssues(service.state(), ownerId);
+            testservice::seedDemoNotifications(service.state(), ownerId);
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';

@@ -3,10 +3,13 @@
 #include "auth_service.h"
 #include "check_service.h"
 #include "info_service.h"
+#include "issues_service.h"
 #include "legal_service.h"
+#include "notifications_service.h"
 #include "user_service.h"
 #include "workspace_service.h"
 #include "billing_service.h"
+#include "vesper_service.h"
 
 namespace testservice {
 
@@ -20,6 +23,9 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<InfoService>(host));
     services.push_back(std::make_unique<WorkspaceService>(host));
     services.push_back(std::make_unique<BillingService>(host));
+    services.push_back(std::make_unique<IssuesService>(host));
+    services.push_back(std::make_unique<NotificationsService>(host));
+    services.push_back(std::make_unique<VesperService>(host));
     return services;
 }
 
