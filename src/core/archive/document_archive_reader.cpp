@@ -14,6 +14,11 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#ifdef Q_OS_UNIX
+#include <clocale>
+#include <locale.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -26,6 +31,38 @@ namespace {
 using Entries = QList<DocumentArchiveEntry>;
 
 [[noreturn]] void fail(const QString &key) { throw DocumentArchiveException(key); }
+
+// libarchive converts entry names to the C library's character set. Under a
+// UTF-8 character set it leaves names as the archive stores them (UTF-8
+// when flagged, raw bytes otherwise), so while it runs this thread uses
+// one, whatever the process locale is; decodeArchiveEntryName then decodes
+// them exactly as the program's own ZIP parser does.
+class Utf8NamesScope {
+public:
+    Utf8NamesScope() {
+#ifdef Q_OS_UNIX
+        static const locale_t utf8 = [] {
+            locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+            return l ? l : newlocale(LC_CTYPE_MASK, "en_US.UTF-8", locale_t(0));
+        }();
+        if (utf8)
+            _previous = uselocale(utf8);
+#endif
+    }
+    ~Utf8NamesScope() {
+#ifdef Q_OS_UNIX
+        if (_previous)
+            uselocale(_previous);
+#endif
+    }
+    Utf8NamesScope(const Utf8NamesScope &) = delete;
+    Utf8NamesScope &operator=(const Utf8NamesScope &) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    locale_t _previous = locale_t(0);
+#endif
+};
 
 enum class Container { zip, tar, raw };
 enum class Filter { none, gzip, bzip2, xz };
@@ -108,6 +145,12 @@ QByteArray readContent(archive *a, ArchiveOutputBudget &budget) {
 // The name of the current item as the archive stores it, decoded the way
 // the program's own ZIP parser decodes names.
 QString itemName(archive_entry *e) {
+#ifdef Q_OS_WIN
+    // On Windows libarchive itself reads unflagged ZIP names as the OEM
+    // code page (CP866 on Russian systems).
+    if (const wchar_t *wide = archive_entry_pathname_w(e))
+        return QString::fromWCharArray(wide);
+#endif
     if (const char *raw = archive_entry_pathname(e))
         return decodeArchiveEntryName(QByteArray(raw));
     if (const char *utf8 = archive_entry_pathname_utf8(e))
@@ -137,6 +180,7 @@ public:
 
     QByteArray read(int index) {
         std::lock_guard lock(_mutex);
+        const Utf8NamesScope names;
         if (!_reader || index <= _position) {
             _reader = openReader(_bytes, _container, Filter::none);
             _position = -1;
@@ -170,6 +214,7 @@ private:
 
 // Lists a TAR or a ZIP read without a password; contents come on demand.
 Entries listItems(const QByteArray &bytes, Container container, int depth, const ArchiveLimits &limits) {
+    const Utf8NamesScope names;
     ArchivePtr a = openReader(bytes, container, Filter::none);
     auto cursor = std::make_shared<ItemCursor>(bytes, container, limits);
     ArchiveOutputBudget budget(limits, bytes.size());
@@ -207,6 +252,7 @@ Entries listItems(const QByteArray &bytes, Container container, int depth, const
 
 // Decompresses a whole GZIP, BZIP2 or XZ input within the limits.
 QByteArray decompressWhole(const QByteArray &bytes, Filter filter, const ArchiveLimits &limits) {
+    const Utf8NamesScope names;
     ArchivePtr a = openReader(bytes, Container::raw, filter);
     archive_entry *e = nullptr;
     if (!headerOk(archive_read_next_header(a.get(), &e)))
@@ -260,6 +306,7 @@ QList<QByteArray> codecPasswordCandidates(const QString &password) {
 // does not unlock them all.
 std::optional<Entries> unlockedListing(const QByteArray &bytes, const QByteArray &candidate, int depth,
                                        const ArchiveLimits &limits) {
+    const Utf8NamesScope names;
     try {
         ArchivePtr a = openReader(bytes, Container::zip, Filter::none, candidate);
         ArchiveOutputBudget budget(limits, bytes.size());
