@@ -7,9 +7,6 @@
 #include "core/archive/zip_crypto_reader.h"
 
 #include <QLoggingCategory>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoroFuture>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -22,7 +19,6 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <variant>
 
 Q_LOGGING_CATEGORY(lcArchive, "morlan.archive")
 
@@ -411,24 +407,4 @@ QList<DocumentArchiveEntry> decodeDocumentArchive(const QByteArray &bytes, const
         qCDebug(lcArchive) << "decoding failed:" << e.what();
     }
     fail(DocumentArchiveException::failed);
-}
-
-QCoro::Task<QList<DocumentArchiveEntry>> decodeDocumentArchiveInBackground(QByteArray bytes, QString fileName,
-                                                                           QString contentType,
-                                                                           std::optional<QString> password,
-                                                                           int depth) {
-    using Outcome = std::variant<QList<DocumentArchiveEntry>, QString>;
-    auto future = QtConcurrent::run([bytes, fileName, contentType, password, depth]() -> Outcome {
-        try {
-            return decodeDocumentArchive(bytes, fileName, contentType, password, depth);
-        } catch (const DocumentArchiveException &e) {
-            return e.messageKey;
-        } catch (...) {
-            return DocumentArchiveException::failed;
-        }
-    });
-    const Outcome outcome = co_await future;
-    if (const auto *key = std::get_if<QString>(&outcome))
-        throw DocumentArchiveException(*key);
-    co_return std::get<QList<DocumentArchiveEntry>>(outcome);
 }

@@ -7,8 +7,6 @@
 #include <QList>
 #include <QString>
 
-#include <QCoroTask>
-
 #include <optional>
 
 // Lists the files of an archive held in memory: ZIP (plain, traditional or
@@ -24,8 +22,3 @@ QList<DocumentArchiveEntry> decodeDocumentArchive(const QByteArray &bytes, const
                                                   const std::optional<QString> &password = std::nullopt,
                                                   int depth = 0,
                                                   const ArchiveLimits &limits = ArchiveLimits::defaults());
-
-// The same on a worker thread, awaited from the UI thread.
-QCoro::Task<QList<DocumentArchiveEntry>> decodeDocumentArchiveInBackground(
-    QByteArray bytes, QString fileName, QString contentType, std::optional<QString> password = std::nullopt,
-    int depth = 0);
