@@ -17,7 +17,9 @@ constexpr qsizetype kChunk = 64 * 1024;
 char *growChunk(QByteArray &out, qsizetype &capacity, qint64 limit, qsizetype used) {
     if (used >= limit)
         tooLarge();
-    const qsizetype step = qsizetype(qMin<qint64>(kChunk, limit - used));
+    // Geometric growth (never beyond the limit): the output is counted as
+    // it comes, and no recorded size decides an allocation.
+    const qsizetype step = qsizetype(qMin<qint64>(qMax<qint64>(kChunk, used), limit - used));
     capacity = used + step;
     out.resize(capacity);
     return out.data() + used;

@@ -119,9 +119,10 @@ QByteArray readContent(archive *a, ArchiveOutputBudget &budget) {
     while (true) {
         const qint64 room = budget.room(used);
         // One byte past the room shows whether the item is larger than it.
-        const qsizetype step = qsizetype(qMin<qint64>(kChunk, room + 1));
-        out.resize(used + step);
-        const la_ssize_t n = archive_read_data(a, out.data() + used, size_t(step));
+        const qsizetype step = qsizetype(qMin<qint64>(qMax<qint64>(kChunk, used), room + 1));
+        if (out.size() < used + step)
+            out.resize(used + step);
+        const la_ssize_t n = archive_read_data(a, out.data() + used, size_t(out.size() - used));
         if (n < 0) {
             qCDebug(lcArchive) << "read failed:" << archive_error_string(a);
             fail(DocumentArchiveException::failed);

@@ -218,7 +218,15 @@ bool aesCtrDecrypt(const QByteArray &key, char *data, qsizetype size) {
         int outLength = 0;
         if (EVP_EncryptUpdate(ctx.get(), stream.data(), &outLength, counters.data(), blocks * 16) != 1)
             return false;
-        for (qsizetype i = 0; i < chunk; ++i)
+        qsizetype i = 0;
+        for (; i + 8 <= chunk; i += 8) {
+            quint64 word, key;
+            std::memcpy(&word, data + done + i, 8);
+            std::memcpy(&key, stream.data() + i, 8);
+            word ^= key;
+            std::memcpy(data + done + i, &word, 8);
+        }
+        for (; i < chunk; ++i)
             data[done + i] = char(quint8(data[done + i]) ^ stream[size_t(i)]);
         done += chunk;
     }
