@@ -161,13 +161,14 @@ QList<Range> payloadCandidates(const QByteArray &data, const QList<ZipCdRecord> 
     return out;
 }
 
+// `scratch` holds decrypted data between records, so that its memory is
+// reused instead of taken afresh for every file.
 std::optional<QByteArray> unlockPlain(const QByteArray &data, const QList<ZipCdRecord> &records, qsizetype index,
-                                      const QByteArray &password, qint64 limit) {
+                                      const QByteArray &password, qint64 limit, QByteArray &scratch) {
     const ZipCdRecord &r = records[index];
     for (const Range &c : payloadCandidates(data, records, index)) {
         const char *payload = data.constData() + c.start;
         qsizetype size = qsizetype(c.length);
-        QByteArray decrypted;
         if (r.encrypted()) {
             if (size < 12)
                 continue;
@@ -178,10 +179,11 @@ std::optional<QByteArray> unlockPlain(const QByteArray &data, const QList<ZipCdR
             const auto check = quint8(header[11]);
             if (check != quint8(r.crc >> 24) && check != quint8(r.time >> 8) && check != quint8(r.date >> 8))
                 continue;
-            decrypted = QByteArray(payload + 12, size - 12);
-            engine.decrypt(decrypted.data(), decrypted.size());
-            payload = decrypted.constData();
-            size = decrypted.size();
+            scratch.resize(size - 12);
+            std::memcpy(scratch.data(), payload + 12, size_t(size - 12));
+            engine.decrypt(scratch.data(), scratch.size());
+            payload = scratch.constData();
+            size = scratch.size();
         }
         auto out = decompress(payload, size, r.method, r.uncompressedSize, limit);
         if (!out)
@@ -234,7 +236,7 @@ bool aesCtrDecrypt(const QByteArray &key, char *data, qsizetype size) {
 }
 
 std::optional<QByteArray> unlockAes(const QByteArray &data, const ZipCdRecord &r, const QByteArray &password,
-                                    qint64 limit) {
+                                    qint64 limit, QByteArray &scratch) {
     const char *local = nullptr;
     const auto start = localDataStart(data, r.localHeaderOffset, &local);
     if (!start || r.compressedSize == 0 || !zipWithin(*start, r.compressedSize, quint64(data.size())))
@@ -269,10 +271,11 @@ std::optional<QByteArray> unlockAes(const QByteArray &data, const ZipCdRecord &r
               reinterpret_cast<const unsigned char *>(encrypted), size_t(encryptedLength), mac, &macLength) ||
         macLength < 10 || CRYPTO_memcmp(mac, encrypted + encryptedLength, 10) != 0)
         return std::nullopt;
-    QByteArray plain(encrypted, encryptedLength);
-    if (!aesCtrDecrypt(derived.left(keyLength), plain.data(), plain.size()))
+    scratch.resize(encryptedLength);
+    std::memcpy(scratch.data(), encrypted, size_t(encryptedLength));
+    if (!aesCtrDecrypt(derived.left(keyLength), scratch.data(), scratch.size()))
         return std::nullopt;
-    auto out = decompress(plain.constData(), plain.size(), aes->method, r.uncompressedSize, limit);
+    auto out = decompress(scratch.constData(), scratch.size(), aes->method, r.uncompressedSize, limit);
     if (!out || (r.crc != 0 && crc32Of(*out) != r.crc))
         return std::nullopt;
     return out;
@@ -291,6 +294,7 @@ std::optional<QList<ZipCryptoEntry>> decodeArchive(const QByteArray &data, const
         anyAes = anyAes || r.usesAes();
     if (anyAes != aesArchive)
         return std::nullopt;
+    QByteArray scratch;
     for (const QByteArray &variant : zipCryptoPasswordKeys(password)) {
         ArchiveOutputBudget budget(limits, data.size());
         QList<ZipCryptoEntry> entries;
@@ -300,7 +304,8 @@ std::optional<QList<ZipCryptoEntry>> decodeArchive(const QByteArray &data, const
             if (r.isDirectory())
                 continue;
             const qint64 limit = budget.room(0);
-            auto bytes = r.usesAes() ? unlockAes(data, r, variant, limit) : unlockPlain(data, records, i, variant, limit);
+            auto bytes = r.usesAes() ? unlockAes(data, r, variant, limit, scratch)
+                                     : unlockPlain(data, records, i, variant, limit, scratch);
             if (!bytes) {
                 unlocked = false;
                 break;
