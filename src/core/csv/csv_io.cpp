@@ -66,15 +66,31 @@ void appendField(QString &out, const QString &field) {
     out += u'"';
 }
 
-void appendRecord(QString &out, QStringView record, QChar separator) {
+// Rewrites one record with "," as separator, field by field, through one
+// reused buffer (the same walk as CsvIo::splitRow).
+void appendRecord(QString &out, QStringView record, QChar separator, QString &field) {
     if (record.isEmpty())
         return;
-    const QStringList fields = CsvIo::splitRow(record, separator);
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
+    field.clear();
+    bool quoted = false;
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const QChar c = record[i];
+        if (c == u'"') {
+            if (quoted && i + 1 < record.size() && record[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == separator && !quoted) {
+            appendField(out, field);
             out += u',';
-        appendField(out, fields[i]);
+            field.clear();
+        } else {
+            field += c;
+        }
     }
+    appendField(out, field);
 }
 
 bool isNumber(const QString &cell) {
@@ -199,12 +215,13 @@ CsvImportResult CsvIo::normalizeImport(const QStringList &canonicalHeaders, cons
     }
 
     QString out;
-    out.reserve(text.size() - position + 64);
-    appendRecord(out, canonicalHeaders.join(separator), separator);
+    out.reserve(text.size() - position + text.size() / 8 + 64);
+    QString field;
+    appendRecord(out, canonicalHeaders.join(separator), separator, field);
     if (position <= all.size()) {
         for (const QStringView record : splitRecords(all.mid(position))) {
             out += u'\n';
-            appendRecord(out, record, separator);
+            appendRecord(out, record, separator, field);
         }
     }
     return CsvImportResult{out.toUtf8()};

@@ -130,6 +130,14 @@ TEST_F(ArchiveFixtures, OwnReaderAndCodecAgree) {
                          .has_value());
         EXPECT_FALSE(decodeZipCryptoArchive(bytes, QStringLiteral("wrong")).has_value());
     }
+    // One AES and one traditional file under the same password: only the
+    // AES reader, which takes both kinds, decodes it.
+    const QByteArray mixed = fixture(QStringLiteral("mixed_aes_trad.zip"));
+    EXPECT_TRUE(decodeWinZipAesArchive(mixed, QStringLiteral("secret")).has_value());
+    EXPECT_FALSE(decodeZipCryptoArchive(mixed, QStringLiteral("secret")).has_value());
+    // A file under another password: the archive decodes only as a whole.
+    EXPECT_FALSE(decodeZipCryptoArchive(fixture(QStringLiteral("one_other_password.zip")), QStringLiteral("secret"))
+                     .has_value());
     EXPECT_FALSE(zipArchiveRequiresPassword(fixture(QStringLiteral("plain.zip"))));
     EXPECT_TRUE(zipArchiveRequiresPassword(fixture(QStringLiteral("trailing_junk.zip"))));
 }

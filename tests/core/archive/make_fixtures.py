@@ -123,6 +123,72 @@ write('ae2_cp1251.zip', winzip_aes([('a.txt', A.encode())], 'пароль'.encod
 add('ae2_cp1251.zip', {'a.txt': A}, 'пароль')
 
 
+# --- Traditional encryption written here, mixed with AES -------------------
+CRC_TABLE = [0] * 256
+for n in range(256):
+    c = n
+    for _ in range(8):
+        c = 0xEDB88320 ^ (c >> 1) if c & 1 else c >> 1
+    CRC_TABLE[n] = c
+
+
+def zipcrypto(password, plain):
+    k = [0x12345678, 0x23456789, 0x34567890]
+
+    def update(b):
+        k[0] = CRC_TABLE[(k[0] ^ b) & 0xFF] ^ (k[0] >> 8)
+        k[1] = ((k[1] + (k[0] & 0xFF)) * 134775813 + 1) & 0xFFFFFFFF
+        k[2] = CRC_TABLE[(k[2] ^ (k[1] >> 24)) & 0xFF] ^ (k[2] >> 8)
+
+    for b in password:
+        update(b)
+    out = bytearray()
+    for b in plain:
+        t = (k[2] | 2) & 0xFFFF
+        out.append(b ^ (((t * (t ^ 1)) >> 8) & 0xFF))
+        update(b)
+    return bytes(out)
+
+
+def mixed_zip(entries):
+    """entries: (name, content, kind, password) with kind 'aes' or 'trad'."""
+    body, central = b'', b''
+    for name, content, kind, password in entries:
+        raw = zlib.compressobj(9, zlib.DEFLATED, -15)
+        comp = raw.compress(content) + raw.flush()
+        crc = zlib.crc32(content)
+        nb = name.encode()
+        if kind == 'aes':
+            salt = hashlib.sha256(nb).digest()[:16]
+            derived = hashlib.pbkdf2_hmac('sha1', password, salt, 1000, 66)
+            enc = aes_ctr(derived[:32], comp)
+            payload = salt + derived[64:] + enc + hmac.new(derived[32:64], enc, hashlib.sha1).digest()[:10]
+            extra = struct.pack('<HHHH', 0x9901, 7, 1, 0x4541) + bytes([3]) + struct.pack('<H', 8)
+            method = 99
+        else:
+            payload = zipcrypto(password, bytes(11) + bytes([crc >> 24]) + comp)
+            extra, method = b'', 8
+        local = struct.pack('<4sHHHHHIIIHH', b'PK\x03\x04', 51, 1, method, 0, 0x21, crc, len(payload),
+                            len(content), len(nb), len(extra)) + nb + extra
+        central += struct.pack('<4sHHHHHHIIIHHHHHII', b'PK\x01\x02', 51, 51, 1, method, 0, 0x21, crc,
+                               len(payload), len(content), len(nb), len(extra), 0, 0, 0, 0, len(body)) + nb + extra
+        body += local + payload
+    end = struct.pack('<4sHHHHIIH', b'PK\x05\x06', 0, 0, len(entries), len(entries), len(central), len(body), 0)
+    return body + central + end
+
+
+write('mixed_aes_trad.zip', mixed_zip([('a.txt', A.encode(), 'aes', b'secret'),
+                                       ('dir/b.txt', B.encode(), 'trad', b'secret')]))
+add('mixed_aes_trad.zip', FILES, 'secret', reader='own', check7z='secret')
+write('trad_here.zip', mixed_zip([('a.txt', A.encode(), 'trad', b'secret'),
+                                  ('dir/b.txt', B.encode(), 'trad', b'secret')]))
+add('trad_here.zip', FILES, 'secret', reader='own', check7z='secret')
+write('one_other_password.zip', mixed_zip([('a.txt', A.encode(), 'trad', b'secret'),
+                                           ('c.txt', b'c', 'trad', b'other'),
+                                           ('dir/b.txt', B.encode(), 'trad', b'secret')]))
+add('one_other_password.zip', error='ws_document_preview_archive_password_wrong', password='secret')
+
+
 # --- Zip64: the 32-bit directory offset is 0xFFFFFFFF ---------------------
 def to_zip64(data):
     end = data.rfind(b'PK\x05\x06')
