@@ -1,3 +1,4 @@
+#include "core/archive/document_archive_background.h"
 #include "core/archive/document_archive_exception.h"
 #include "core/archive/document_archive_reader.h"
 #include "core/archive/zip_central_directory.h"
@@ -10,6 +11,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/coro.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,17 @@ TEST_F(ArchiveFixtures, EntriesReadInAnyOrderAndAgain) {
     EXPECT_EQ(entries[0].readBytes(), "hello a\n");
     EXPECT_EQ(entries[1].readBytes(), second);
     EXPECT_EQ(entries[1].size, second.size());
+}
+
+TEST_F(ArchiveFixtures, BackgroundDecodingGivesTheSameEntriesAndKeys) {
+    const auto entries = morlan::test::runSync(
+        decodeDocumentArchiveInBackground(fixture("aes256.zip"), "aes256.zip", {}, QStringLiteral("secret")));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].readBytes(), "hello a\n");
+    EXPECT_EQ(errorOf([&] {
+                  (void)morlan::test::runSync(decodeDocumentArchiveInBackground(fixture("aes256.zip"), "aes256.zip", {}));
+              }),
+              DocumentArchiveException::passwordRequired);
 }
 
 // Small hostile files kept in data/: each gives a key, none crashes.
