@@ -20,7 +20,7 @@
 #include <memory>
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcArchive, "morlan.archive")
+Q_LOGGING_CATEGORY(lcArchive, "morlan.archive", QtInfoMsg)
 
 namespace {
 
