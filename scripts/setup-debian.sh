@@ -9,12 +9,12 @@ PACKAGES=(
   libqt6svg6 libqt6opengl6-dev qt6-l10n-tools
   libgrpc++-dev protobuf-compiler protobuf-compiler-grpc libprotobuf-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
-  libxlsxwriter-dev libarchive-dev libssl-dev zlib1g-dev
+  libxlsxwriter-dev libarchive-dev libssl-dev zlib1g-dev libbz2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter fonts-dejavu-core
   xvfb xauth dbus dbus-x11 gnome-keyring
   libmd4c-dev
-  python3 python3-openpyxl unzip p7zip-full libarchive-tools openssl ca-certificates
+  python3 python3-openpyxl unzip zip p7zip-full libarchive-tools openssl ca-certificates
 )
 
 missing=()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/archive/document_archive_entry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// decodeDocumentArchive on a worker thread, awaited from the UI thread: the
+// window stays responsive while a large archive is read. Throws
+// DocumentArchiveException as the reader does.
+QCoro::Task<QList<DocumentArchiveEntry>> decodeDocumentArchiveInBackground(
+    QByteArray bytes, QString fileName, QString contentType, std::optional<QString> password = std::nullopt,
+    int depth = 0);

@@ -1,0 +1,59 @@
+#include "core/csv/csv_header_controller.h"
+
+#include "core/csv/csv_io.h"
+#include "core/i18n/localization_extension.h"
+#include "core/i18n/translator.h"
+
+namespace {
+
+const QStringList kProductKeys{
+    QStringLiteral("csv_header_name"),        QStringLiteral("csv_header_full_name"),
+    QStringLiteral("csv_header_model"),       QStringLiteral("csv_header_article"),
+    QStringLiteral("csv_header_description"), QStringLiteral("csv_header_inn_manufacturer"),
+    QStringLiteral("csv_header_unit"),
+};
+
+} // namespace
+
+const CsvHeaderController &CsvHeaderController::productColumns() {
+    static const CsvHeaderController controller(kProductKeys);
+    return controller;
+}
+
+const CsvHeaderController &CsvHeaderController::stockAndPlanColumns() {
+    static const CsvHeaderController controller(
+        kProductKeys + QStringList{QStringLiteral("csv_header_planned_qty"), QStringLiteral("csv_header_note")});
+    return controller;
+}
+
+QStringList CsvHeaderController::localizedHeaders() const {
+    QStringList out;
+    for (const QString &key : _keys)
+        out.append(LocalizationExtension::key(key));
+    return out;
+}
+
+QStringList CsvHeaderController::variant(const QString &code) const {
+    QStringList out;
+    for (const QString &key : _keys)
+        out.append(Translator::translateVariant(key, code));
+    return out;
+}
+
+QStringList CsvHeaderController::canonicalHeaders() const { return variant(QStringLiteral("csv")); }
+
+QStringList CsvHeaderController::englishHeaders() const { return variant(QStringLiteral("en")); }
+
+QStringList CsvHeaderController::russianHeaders() const { return variant(QStringLiteral("ru")); }
+
+QHash<QString, QString> CsvHeaderController::allAliases() const {
+    const QStringList canonical = canonicalHeaders();
+    QHash<QString, QString> aliases;
+    for (const QStringList &captions : {localizedHeaders(), englishHeaders(), russianHeaders()})
+        aliases.insert(CsvIo::buildHeaderAliases(canonical, captions));
+    return aliases;
+}
+
+CsvImportResult CsvHeaderController::normalizeImportForUpload(const QByteArray &bytes) const {
+    return CsvIo::normalizeImport(canonicalHeaders(), allAliases(), bytes);
+}

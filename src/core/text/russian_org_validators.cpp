@@ -1,0 +1,178 @@
+#include "core/text/russian_org_validators.h"
+
+#include "core/text/phone_utils.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+bool onlyDigits(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// A 64-bit signed integer: optional sign, then decimal digits or "0x" and
+// hexadecimal digits; none outside the range.
+std::optional<qint64> parseInteger(const QString &text) {
+    QStringView rest(text);
+    bool negative = false;
+    if (!rest.isEmpty() && (rest.front() == u'+' || rest.front() == u'-')) {
+        negative = rest.front() == u'-';
+        rest = rest.mid(1);
+    }
+    int base = 10;
+    if (rest.size() > 2 && rest[0] == u'0' && (rest[1] == u'x' || rest[1] == u'X')) {
+        base = 16;
+        rest = rest.mid(2);
+    }
+    if (rest.isEmpty())
+        return std::nullopt;
+    // Accumulate as a negative number so that the minimum fits.
+    qint64 value = 0;
+    const qint64 min = std::numeric_limits<qint64>::min();
+    for (const QChar c : rest) {
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c.unicode() - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c.unicode() - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c.unicode() - u'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        if (value < (min + digit) / base)
+            return std::nullopt;
+        value = value * base - digit;
+    }
+    if (!negative) {
+        if (value == min)
+            return std::nullopt;
+        value = -value;
+    }
+    return value;
+}
+
+// The address rule of the sign-in screens (one definition is due in the
+// string utilities; this mirrors it until they are merged).
+bool isEmail(const QString &text) {
+    const QString n = text.trimmed().toLower();
+    if (n.isEmpty() || n.size() > 254)
+        return false;
+    const qsizetype at = n.lastIndexOf(u'@');
+    if (at <= 0 || at == n.size() - 1)
+        return false;
+    const QString local = n.left(at), domain = n.mid(at + 1);
+    if (local.size() > 64)
+        return false;
+    if (!(local.size() >= 2 && local.startsWith(u'"') && local.endsWith(u'"'))) {
+        static const QRegularExpression localPart(QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+$"));
+        if (!localPart.match(local).hasMatch())
+            return false;
+    }
+    if (domain.isEmpty() || domain.size() > 253 || domain.startsWith(u'.') || domain.endsWith(u'.') ||
+        domain.contains(QStringLiteral("..")))
+        return false;
+    static const QRegularExpression literal(QStringLiteral("^\\[\\d{1,3}(\\.\\d{1,3}){3}\\]$"));
+    if (literal.match(domain).hasMatch())
+        return true;
+    const QStringList labels = domain.split(u'.');
+    if (labels.size() < 2)
+        return false;
+    static const QRegularExpression label(QStringLiteral("^(?:[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]{0,61}[\\p{L}\\p{N}])?)$"));
+    for (const QString &l : labels)
+        if (l.isEmpty() || l.size() > 63 || !label.match(l).hasMatch())
+            return false;
+    return true;
+}
+
+using Message = std::optional<QString>;
+
+Message digitsRule(const std::optional<QString> &text, int length, const QString &digitsMessage,
+                   const QString &lengthMessage, bool emptyTrimmedPasses) {
+    const QString t = text->trimmed();
+    if (t.isEmpty() && emptyTrimmedPasses)
+        return std::nullopt;
+    if (!onlyDigits(t))
+        return digitsMessage;
+    if (t.size() != length)
+        return lengthMessage;
+    return std::nullopt;
+}
+
+} // namespace
+
+Message RussianOrgValidators::validateRequired(const std::optional<QString> &text, const QString &label) {
+    if (!text || text->trimmed().isEmpty())
+        return label + QStringLiteral(" не может быть пустым");
+    return std::nullopt;
+}
+
+Message RussianOrgValidators::validatePositiveInteger(const std::optional<QString> &text) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const auto value = parseInteger(text->trimmed());
+    if (!value)
+        return QStringLiteral("Должно быть целым числом");
+    if (*value < 0)
+        return QStringLiteral("Значение не может быть отрицательным");
+    return std::nullopt;
+}
+
+Message RussianOrgValidators::validateKpp(const std::optional<QString> &text) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return digitsRule(text, 9, QStringLiteral("КПП должен содержать только цифры"),
+                      QStringLiteral("КПП должен содержать 9 цифр"), true);
+}
+
+Message RussianOrgValidators::validateBik(const std::optional<QString> &text) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return digitsRule(text, 9, QStringLiteral("БИК должен содержать только цифры"),
+                      QStringLiteral("БИК должен содержать 9 цифр"), false);
+}
+
+Message RussianOrgValidators::validateCorrespondentAccount(const std::optional<QString> &text) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return digitsRule(text, 20, QStringLiteral("Корреспондентский счет должен содержать только цифры"),
+                      QStringLiteral("Корреспондентский счет должен содержать 20 цифр"), false);
+}
+
+Message RussianOrgValidators::validateSettlementAccount(const std::optional<QString> &text) {
+    if (!text || text->isEmpty())
+        return QStringLiteral("Расчетный счет не может быть пустым");
+    return digitsRule(text, 20, QStringLiteral("Расчетный счет должен содержать только цифры"),
+                      QStringLiteral("Расчетный счет должен содержать 20 цифр"), false);
+}
+
+Message RussianOrgValidators::validateEmail(const std::optional<QString> &text) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    if (!isEmail(*text))
+        return QStringLiteral("Неверный формат email");
+    return std::nullopt;
+}
+
+Message RussianOrgValidators::validatePhone(const std::optional<QString> &text) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    if (!PhoneUtils::isValid(*text))
+        return QStringLiteral("Неверный формат телефона");
+    return std::nullopt;
+}
+
+RussianOrgValidators::Validator RussianOrgValidators::combine(QList<Validator> validators) {
+    return [validators = std::move(validators)](const std::optional<QString> &text) -> Message {
+        for (const Validator &v : validators)
+            if (auto message = v(text))
+                return message;
+        return std::nullopt;
+    };
+}

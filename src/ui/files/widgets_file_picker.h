@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/files/file_picker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The pickers of a desktop: the Qt file dialog, window-modal over `parent`.
+// There is no separate image picker here, so pickGalleryImage says so and
+// the callers fall back to the file dialog.
+class WidgetsFilePicker : public FilePicker {
+public:
+    explicit WidgetsFilePicker(QWidget *parent = nullptr) : _parent(parent) {}
+
+    QCoro::Task<QList<std::shared_ptr<PickedFile>>> pickFiles(bool multiple) override;
+    QCoro::Task<std::shared_ptr<PickedFile>> pickGalleryImage() override;
+
+private:
+    QPointer<QWidget> _parent;
+};

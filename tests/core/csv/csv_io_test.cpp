@@ -1,0 +1,117 @@
+#include "core/csv/csv_header_controller.h"
+#include "core/csv/csv_io.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kCanonical{"name", "article", "unit"};
+const QHash<QString, QString> kAliases =
+    CsvIo::buildHeaderAliases(kCanonical, {QString::fromUtf8("Наименование"), QString::fromUtf8("Артикул"),
+                                           QString::fromUtf8("Ед. изм.")});
+
+QByteArray dataFile(const char *name) {
+    QFile f(QStringLiteral(MORLAN_TEST_DATA_DIR "/") + QString::fromLatin1(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString normalized(const QByteArray &bytes) {
+    return QString::fromUtf8(CsvIo::normalizeImport(kCanonical, kAliases, bytes).bytes);
+}
+
+QString errorOf(const QByteArray &bytes) {
+    try {
+        (void)CsvIo::normalizeImport(kCanonical, kAliases, bytes);
+    } catch (const CsvFormatException &e) {
+        return e.messageKey;
+    }
+    return QStringLiteral("no error");
+}
+
+// The rows Python's csv module reads from a normalised file.
+QJsonArray pythonRows(const QByteArray &csv) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, io, json, sys\n"
+                                 "print(json.dumps(list(csv.reader(io.StringIO(sys.stdin.buffer.read()"
+                                 ".decode('utf-8'), newline='')))))")});
+    python.write(csv);
+    python.closeWriteChannel();
+    EXPECT_TRUE(python.waitForFinished(30000));
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+} // namespace
+
+TEST(CsvExport, LineEndsAndByteOrderMark) {
+    EXPECT_EQ(CsvIo::encodeForDownload("a\rb\nc\r\nd"), QByteArray("\xEF\xBB\xBF" "a\r\nb\r\nc\r\nd"));
+    EXPECT_EQ(CsvIo::encodeForDownload(QString::fromUtf8("я\n")), QByteArray("\xEF\xBB\xBF\xD1\x8F\r\n"));
+}
+
+TEST(CsvExport, CellsNeverRunAsFormulas) {
+    const std::pair<QString, QString> cases[] = {
+        {"=1+2", "'=1+2"},          {"+7 900", "'+7 900"},      {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},            {"\rx", "\"'\rx\""},        {"-5", "-5"},
+        {"-1,5", "-1,5"},           {"-2.5e3", "-2.5e3"},       {"-cmd|' /C calc'!A0", "'-cmd|' /C calc'!A0"},
+        {"-", "'-"},                {"a;b", "\"a;b\""},         {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"", ""},                   {"plain", "plain"},         {"=a;b", "\"'=a;b\""},
+    };
+    for (const auto &[cell, expected] : cases)
+        EXPECT_EQ(CsvIo::exportCell(cell), expected) << cell.toStdString();
+    EXPECT_EQ(CsvIo::exportRow({"a", "=b", "c;d"}), "a;'=b;\"c;d\"");
+}
+
+TEST(CsvImport, SpreadsheetFileWithSepLineBomAndMultiLineCell) {
+    // BOM, "sep=;", CR LF, Russian captions, a quoted ";" and a cell that
+    // spans two lines.
+    const QByteArray out = CsvIo::normalizeImport(kCanonical, kAliases, dataFile("bom_sep_multiline.csv")).bytes;
+    EXPECT_FALSE(out.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(out.contains('\r'));
+    const QJsonArray rows = pythonRows(out);
+    ASSERT_EQ(rows.size(), 3) << out.toStdString();
+    EXPECT_EQ(rows[0].toArray(), (QJsonArray{"name", "article", "unit"}));
+    EXPECT_EQ(rows[1].toArray(), (QJsonArray{QString::fromUtf8("Болт"), "a;b", QString::fromUtf8("шт")}));
+    EXPECT_EQ(rows[2].toArray(), (QJsonArray{QString::fromUtf8("многострочная\nячейка"), "x,y", "q\"q"}));
+    EXPECT_TRUE(out.endsWith('\n'));
+}
+
+TEST(CsvImport, Windows1251File) {
+    EXPECT_EQ(normalized(dataFile("windows1251.csv")), QString::fromUtf8("name,article,unit\nБолт,1,шт\n"));
+}
+
+TEST(CsvImport, SeparatorAndHeaderRules) {
+    // A declared separator other than ";" or "," is left out and counting decides.
+    EXPECT_EQ(normalized("sep=|\nname;article;unit\na;b;c"), "name,article,unit\na,b,c");
+    // "sep=" and a tab trims to four characters: it is the header line.
+    EXPECT_EQ(errorOf("sep=\t\nname,article,unit\n"), "invalid_csv_header");
+    // As many semicolons as commas outside quotes: ",".
+    EXPECT_EQ(CsvIo::normalizeImport({"a;b", "c"}, {}, "a;b,c\n1;2,3").bytes, "a;b,c\n1;2,3");
+    // Quoted semicolons do not count: "," wins here.
+    EXPECT_EQ(CsvIo::normalizeImport({"a;b;c", "d"}, {}, "\"a;b;c\",d\n").bytes, "a;b;c,d\n");
+}
+
+TEST(CsvImport, Failures) {
+    EXPECT_EQ(errorOf(""), "empty_csv");
+    EXPECT_EQ(errorOf("\n  \r\n\t\n"), "empty_csv");
+    EXPECT_EQ(errorOf("sep=;"), "empty_csv");
+    EXPECT_EQ(errorOf("name,article"), "invalid_csv_header");
+    EXPECT_EQ(errorOf("name,article,unit,extra"), "invalid_csv_header");
+    EXPECT_EQ(errorOf("article,name,unit"), "invalid_csv_header");
+    EXPECT_EQ(normalized(" NAME , Article ,UNIT\r\n\r\nx,y,z"), "name,article,unit\n\nx,y,z");
+}
+
+TEST(CsvImport, UnterminatedQuoteRunsToTheEnd) {
+    EXPECT_EQ(normalized("name,article,unit\n\"a,b\nc"), "name,article,unit\n\"a,b\nc\"");
+}
+
+TEST(CsvHeaderController, ColumnKeys) {
+    EXPECT_EQ(CsvHeaderController::productColumns().keys().size(), 7);
+    EXPECT_EQ(CsvHeaderController::stockAndPlanColumns().keys().size(), 9);
+    EXPECT_EQ(CsvHeaderController::stockAndPlanColumns().keys().last(), "csv_header_note");
+}

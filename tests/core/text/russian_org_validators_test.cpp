@@ -1,0 +1,56 @@
+#include "core/text/russian_org_validators.h"
+
+#include <gtest/gtest.h>
+
+using V = RussianOrgValidators;
+
+namespace {
+std::optional<QString> none() { return std::nullopt; }
+std::optional<QString> msg(const char *text) { return QString::fromUtf8(text); }
+} // namespace
+
+TEST(RussianOrgValidators, TableOfRules) {
+    EXPECT_EQ(V::validateRequired(QString("   "), "КПП"), msg("КПП не может быть пустым"));
+    EXPECT_EQ(V::validateRequired(std::nullopt, "ИНН"), msg("ИНН не может быть пустым"));
+    EXPECT_EQ(V::validateRequired(QString("x"), "ИНН"), none());
+
+    EXPECT_EQ(V::validatePositiveInteger(QString(" 12 ")), none());
+    EXPECT_EQ(V::validatePositiveInteger(QString("0")), none());
+    EXPECT_EQ(V::validatePositiveInteger(QString("0x1F")), none());
+    EXPECT_EQ(V::validatePositiveInteger(QString("")), none());
+    EXPECT_EQ(V::validatePositiveInteger(QString("-1")), msg("Значение не может быть отрицательным"));
+    EXPECT_EQ(V::validatePositiveInteger(QString("-9223372036854775808")), msg("Значение не может быть отрицательным"));
+    EXPECT_EQ(V::validatePositiveInteger(QString("1.5")), msg("Должно быть целым числом"));
+    EXPECT_EQ(V::validatePositiveInteger(QString("9223372036854775808")), msg("Должно быть целым числом"));
+    EXPECT_EQ(V::validatePositiveInteger(QString("   ")), msg("Должно быть целым числом"));
+
+    EXPECT_EQ(V::validateKpp(QString("   ")), none());
+    EXPECT_EQ(V::validateKpp(QString("12345678a")), msg("КПП должен содержать только цифры"));
+    EXPECT_EQ(V::validateKpp(QString("12345678")), msg("КПП должен содержать 9 цифр"));
+    EXPECT_EQ(V::validateKpp(QString(" 123456789 ")), none());
+
+    EXPECT_EQ(V::validateBik(QString("   ")), msg("БИК должен содержать только цифры"));
+    EXPECT_EQ(V::validateBik(QString("1234567890")), msg("БИК должен содержать 9 цифр"));
+    EXPECT_EQ(V::validateBik(std::nullopt), none());
+
+    EXPECT_EQ(V::validateCorrespondentAccount(QString("3010181040000000022")),
+              msg("Корреспондентский счет должен содержать 20 цифр"));
+    EXPECT_EQ(V::validateCorrespondentAccount(QString("30101810400000000225")), none());
+
+    EXPECT_EQ(V::validateSettlementAccount(QString("")), msg("Расчетный счет не может быть пустым"));
+    EXPECT_EQ(V::validateSettlementAccount(QString("  ")), msg("Расчетный счет должен содержать только цифры"));
+    EXPECT_EQ(V::validateSettlementAccount(QString("40702810900000000001")), none());
+
+    EXPECT_EQ(V::validateEmail(QString("info@завод.рф")), none());
+    EXPECT_EQ(V::validateEmail(QString("info@")), msg("Неверный формат email"));
+    EXPECT_EQ(V::validatePhone(QString("+7 900 123-45-67")), none());
+    EXPECT_EQ(V::validatePhone(QString("12345")), msg("Неверный формат телефона"));
+}
+
+TEST(RussianOrgValidators, CombineAnswersTheFirstMessage) {
+    const auto kpp = V::combine({[](const std::optional<QString> &t) { return V::validateRequired(t, "КПП"); },
+                                 &V::validateKpp});
+    EXPECT_EQ(kpp(QString("  ")), msg("КПП не может быть пустым"));
+    EXPECT_EQ(kpp(QString("12")), msg("КПП должен содержать 9 цифр"));
+    EXPECT_EQ(kpp(QString("123456789")), none());
+}
