@@ -17,6 +17,10 @@
 #include "domain/system/check_use_cases.h"
 #include "domain/system/info_use_cases.h"
 #include "domain/account/user_use_cases.h"
+#include "data/documents/documents_repository_impl.h"
+#include "data/stocks/ws_stocks_repository_impl.h"
+#include "domain/documents/documents_use_cases.h"
+#include "domain/stocks/ws_stocks_use_cases.h"
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/session_check_service.h"
@@ -175,6 +179,14 @@ void setupLocator()
         [] { return std::make_shared<InfoRepositoryImpl>(lookup<ApiClient>(LocatorNames::baseClient)); });
     r.registerLazySingleton<CheckRepository>(
         [] { return std::make_shared<CheckRepositoryImpl>(lookup<ApiClient>(LocatorNames::baseClient)); });
+    r.registerLazySingleton<DocumentsRepository>([] {
+        return std::make_shared<DocumentsRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                         lookup<AuthTokenManager>());
+    });
+    r.registerLazySingleton<WsStocksRepository>([] {
+        return std::make_shared<WsStocksRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                        lookup<AuthTokenManager>());
+    });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
     // WsReports, Vesper, Documents, Notifications and Issues repositories
@@ -189,6 +201,10 @@ void setupLocator()
     r.registerLazySingleton<InfoUseCases>([] { return std::make_shared<InfoUseCases>(lookup<InfoRepository>()); });
     r.registerLazySingleton<CheckUseCases>(
         [] { return std::make_shared<CheckUseCases>(lookup<CheckRepository>()); });
+    r.registerLazySingleton<DocumentsUseCases>(
+        [] { return std::make_shared<DocumentsUseCases>(lookup<DocumentsRepository>()); });
+    r.registerLazySingleton<WsStocksUseCases>(
+        [] { return std::make_shared<WsStocksUseCases>(lookup<WsStocksRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.
