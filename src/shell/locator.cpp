@@ -21,6 +21,8 @@
 #include "data/stocks/ws_stocks_repository_impl.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
+#include "data/supply_plans/ws_supply_plans_repository_impl.h"
+#include "domain/supply_plans/ws_supply_plans_use_cases.h"
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/session_check_service.h"
@@ -187,6 +189,10 @@ void setupLocator()
         return std::make_shared<WsStocksRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                         lookup<AuthTokenManager>());
     });
+    r.registerLazySingleton<WsSupplyPlansRepository>([] {
+        return std::make_shared<WsSupplyPlansRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                             lookup<AuthTokenManager>());
+    });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
     // WsReports, Vesper, Documents, Notifications and Issues repositories
@@ -205,6 +211,8 @@ void setupLocator()
         [] { return std::make_shared<DocumentsUseCases>(lookup<DocumentsRepository>()); });
     r.registerLazySingleton<WsStocksUseCases>(
         [] { return std::make_shared<WsStocksUseCases>(lookup<WsStocksRepository>()); });
+    r.registerLazySingleton<WsSupplyPlansUseCases>(
+        [] { return std::make_shared<WsSupplyPlansUseCases>(lookup<WsSupplyPlansRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.

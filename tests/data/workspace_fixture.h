@@ -7,8 +7,10 @@
 
 #include "data/documents/documents_repository_impl.h"
 #include "data/stocks/ws_stocks_repository_impl.h"
+#include "data/supply_plans/ws_supply_plans_repository_impl.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
+#include "domain/supply_plans/ws_supply_plans_use_cases.h"
 
 #include "stocks_state.h"
 #include "ws_scope.h"
@@ -19,6 +21,8 @@ protected:
         RepositoryFixture::SetUp();
         documents = std::make_shared<DocumentsUseCases>(std::make_shared<DocumentsRepositoryImpl>(authorized, tokens));
         stocks = std::make_shared<WsStocksUseCases>(std::make_shared<WsStocksRepositoryImpl>(authorized, tokens));
+        supplyPlans = std::make_shared<WsSupplyPlansUseCases>(
+            std::make_shared<WsSupplyPlansRepositoryImpl>(authorized, tokens));
     }
 
     // Signs in and connects to the workspace: the workspace pair is a token
@@ -62,4 +66,5 @@ protected:
 
     std::shared_ptr<DocumentsUseCases> documents;
     std::shared_ptr<WsStocksUseCases> stocks;
+    std::shared_ptr<WsSupplyPlansUseCases> supplyPlans;
 };

@@ -7,6 +7,7 @@
 #include "user_service.h"
 #include "ws_stocks_service.h"
 #include "documents_service.h"
+#include "ws_supply_plans_service.h"
 
 namespace testservice {
 
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<InfoService>(host));
     services.push_back(std::make_unique<WsStocksService>(host));
     services.push_back(std::make_unique<DocumentsService>(host));
+    services.push_back(std::make_unique<WsSupplyPlansService>(host));
     return services;
 }
 

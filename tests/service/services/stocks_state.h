@@ -52,11 +52,40 @@ struct JournalEntry {
     std::int64_t createdAt = 0;
 };
 
-// The stocks, products and journal of one workspace.
+// A plan position: the provider stock is to supply `planned` of a product
+// to the target stock. Its documents hang on "supply_plan" with its id.
+struct PlanPosition {
+    std::string id;
+    std::string providerId;
+    std::string targetId;
+    std::string productId;
+    double planned = 0;
+    std::optional<std::string> note;
+    std::int64_t createdAt = 0;
+    std::int64_t updatedAt = 0;
+};
+
+// An analog product supplied in place of a position's product. Its
+// documents hang on "substitution" with its id.
+struct Substitution {
+    std::string id;
+    std::string planId;
+    std::string substituteProductId;
+    double qtyPlanned = 0;
+    double qtySubstitute = 0;
+    std::optional<std::string> reason;
+    std::string userId;
+    std::int64_t createdAt = 0;
+    std::optional<std::int64_t> cancelledAt;
+};
+
+// The stocks, products, journal and supply plans of one workspace.
 struct WorkspaceStocks {
     std::vector<StockNode> stocks;
     std::vector<StockProduct> products;
     std::vector<JournalEntry> journal; // oldest first
+    std::vector<PlanPosition> plans;
+    std::vector<Substitution> substitutions;
 
     StockNode* stock(const std::string& id);
     const StockProduct* product(const std::string& id) const;
