@@ -23,6 +23,8 @@
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "data/supply_plans/ws_supply_plans_repository_impl.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
+#include "data/reports/ws_reports_repository_impl.h"
+#include "domain/reports/ws_reports_use_cases.h"
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/session_check_service.h"
@@ -193,6 +195,10 @@ void setupLocator()
         return std::make_shared<WsSupplyPlansRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                              lookup<AuthTokenManager>());
     });
+    r.registerLazySingleton<WsReportsRepository>([] {
+        return std::make_shared<WsReportsRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                         lookup<AuthTokenManager>());
+    });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
     // WsReports, Vesper, Documents, Notifications and Issues repositories
@@ -213,6 +219,8 @@ void setupLocator()
         [] { return std::make_shared<WsStocksUseCases>(lookup<WsStocksRepository>()); });
     r.registerLazySingleton<WsSupplyPlansUseCases>(
         [] { return std::make_shared<WsSupplyPlansUseCases>(lookup<WsSupplyPlansRepository>()); });
+    r.registerLazySingleton<WsReportsUseCases>(
+        [] { return std::make_shared<WsReportsUseCases>(lookup<WsReportsRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.

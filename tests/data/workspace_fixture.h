@@ -8,9 +8,11 @@
 #include "data/documents/documents_repository_impl.h"
 #include "data/stocks/ws_stocks_repository_impl.h"
 #include "data/supply_plans/ws_supply_plans_repository_impl.h"
+#include "data/reports/ws_reports_repository_impl.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
+#include "domain/reports/ws_reports_use_cases.h"
 
 #include "stocks_state.h"
 #include "ws_scope.h"
@@ -23,6 +25,7 @@ protected:
         stocks = std::make_shared<WsStocksUseCases>(std::make_shared<WsStocksRepositoryImpl>(authorized, tokens));
         supplyPlans = std::make_shared<WsSupplyPlansUseCases>(
             std::make_shared<WsSupplyPlansRepositoryImpl>(authorized, tokens));
+        reports = std::make_shared<WsReportsUseCases>(std::make_shared<WsReportsRepositoryImpl>(authorized, tokens));
     }
 
     // Signs in and connects to the workspace: the workspace pair is a token
@@ -67,4 +70,5 @@ protected:
     std::shared_ptr<DocumentsUseCases> documents;
     std::shared_ptr<WsStocksUseCases> stocks;
     std::shared_ptr<WsSupplyPlansUseCases> supplyPlans;
+    std::shared_ptr<WsReportsUseCases> reports;
 };

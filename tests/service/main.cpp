@@ -9,6 +9,7 @@
 //   demo-email demo@morlan.test
 //   demo-password PASSWORD
 
+#include "stocks_demo_seed.h"
 #include "user_service_state.h"
 #include "test_service.h"
 
@@ -43,6 +44,9 @@ std::string randomPassword()
         password += alphabet[pick(random)];
     return password;
 }
+
+// The workspace the demo stocks, journal and supply plan belong to.
+constexpr const char* kDemoWorkspaceId = "demo-workspace";
 
 constexpr std::int64_t kAllGlobalRoles = (1LL << 1) | (1LL << 2) | (1LL << 3); // root, admin, user
 
@@ -86,9 +90,11 @@ int main(int argc, char** argv)
         if (seedDemo) {
             demoEmail = "demo@morlan.test";
             demoPassword = randomPassword();
-            service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts& accounts) {
-                accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles);
-            });
+            const std::string demoUserId =
+                service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts& accounts) {
+                    return accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles);
+                });
+            testservice::seedDemoStocks(service.state(), kDemoWorkspaceId, demoUserId);
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';

@@ -8,6 +8,7 @@
 #include "ws_stocks_service.h"
 #include "documents_service.h"
 #include "ws_supply_plans_service.h"
+#include "ws_reports_service.h"
 
 namespace testservice {
 
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<WsStocksService>(host));
     services.push_back(std::make_unique<DocumentsService>(host));
     services.push_back(std::make_unique<WsSupplyPlansService>(host));
+    services.push_back(std::make_unique<WsReportsService>(host));
     return services;
 }
 
