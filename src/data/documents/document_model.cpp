@@ -1,4 +1,3 @@
-#include "data/documents/document_content_dto.h"
 #include "data/documents/document_model.h"
 
 #include "data/dto_dates.h"
@@ -11,20 +10,6 @@ namespace {
 QString str(const std::string &s) { return QString::fromStdString(s); }
 
 } // namespace
-
-DocumentLinkModel DocumentLinkModel::fromProto(const morlan::DocumentLinkMessage &m) {
-    return DocumentLinkModel{str(m.entitytype()), str(m.entityid()), str(m.createdby()),
-                             DtoDates::_tsToDate(m.createdat())};
-}
-
-QVariantMap DocumentLinkModel::toJson() const {
-    QVariantMap json{{QStringLiteral("entity_type"), entityType},
-                     {QStringLiteral("entity_id"), entityId},
-                     {QStringLiteral("created_by"), createdBy}};
-    if (createdAt)
-        json.insert(QStringLiteral("created_at"), *DtoDates::_dateToJson(createdAt));
-    return json;
-}
 
 DocumentModel DocumentModel::fromProto(const morlan::DocumentMessage &m, const QList<DocumentLinkModel> &links) {
     DocumentModel d;
@@ -78,7 +63,3 @@ QVariantMap DocumentModel::toJson() const {
     return json;
 }
 
-DocumentContentDto DocumentContentDto::fromProto(const morlan::DocumentContentResponse &reply) {
-    return DocumentContentDto{DocumentModel::fromProto(reply.document()),
-                              QByteArray(reply.data().data(), qsizetype(reply.data().size()))};
-}
