@@ -23,6 +23,14 @@
 #include "domain/converter/vesper_use_cases.h"
 #include "domain/issues/issues_use_cases.h"
 #include "domain/notifications/notifications_use_cases.h"
+#include "data/documents/documents_repository_impl.h"
+#include "data/stocks/ws_stocks_repository_impl.h"
+#include "domain/documents/documents_use_cases.h"
+#include "domain/stocks/ws_stocks_use_cases.h"
+#include "data/supply_plans/ws_supply_plans_repository_impl.h"
+#include "domain/supply_plans/ws_supply_plans_use_cases.h"
+#include "data/reports/ws_reports_repository_impl.h"
+#include "domain/reports/ws_reports_use_cases.h"
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/session_check_service.h"
@@ -241,6 +249,7 @@ void setupLocator()
         return std::make_shared<WorkspaceRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                          lookup<ApiClient>(LocatorNames::baseClient),
                                                          lookup<AuthTokenManager>(), lookup<WsTokenManager>());
+    });
     r.registerLazySingleton<IssuesRepository>([] {
         return std::make_shared<IssuesRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                       lookup<AuthTokenManager>());
@@ -252,6 +261,22 @@ void setupLocator()
     r.registerLazySingleton<VesperRepository>([] {
         return std::make_shared<VesperRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                       lookup<AuthTokenManager>());
+    });
+    r.registerLazySingleton<DocumentsRepository>([] {
+        return std::make_shared<DocumentsRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                         lookup<AuthTokenManager>());
+    });
+    r.registerLazySingleton<WsStocksRepository>([] {
+        return std::make_shared<WsStocksRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                        lookup<AuthTokenManager>());
+    });
+    r.registerLazySingleton<WsSupplyPlansRepository>([] {
+        return std::make_shared<WsSupplyPlansRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                             lookup<AuthTokenManager>());
+    });
+    r.registerLazySingleton<WsReportsRepository>([] {
+        return std::make_shared<WsReportsRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
+                                                         lookup<AuthTokenManager>());
     });
     // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
     // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
@@ -277,6 +302,14 @@ void setupLocator()
         [] { return std::make_shared<NotificationsUseCases>(lookup<NotificationsRepository>()); });
     r.registerLazySingleton<VesperUseCases>(
         [] { return std::make_shared<VesperUseCases>(lookup<VesperRepository>()); });
+    r.registerLazySingleton<DocumentsUseCases>(
+        [] { return std::make_shared<DocumentsUseCases>(lookup<DocumentsRepository>()); });
+    r.registerLazySingleton<WsStocksUseCases>(
+        [] { return std::make_shared<WsStocksUseCases>(lookup<WsStocksRepository>()); });
+    r.registerLazySingleton<WsSupplyPlansUseCases>(
+        [] { return std::make_shared<WsSupplyPlansUseCases>(lookup<WsSupplyPlansRepository>()); });
+    r.registerLazySingleton<WsReportsUseCases>(
+        [] { return std::make_shared<WsReportsUseCases>(lookup<WsReportsRepository>()); });
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.

@@ -12,6 +12,7 @@
 
 #include "issues_service.h"
 #include "notifications_service.h"
+#include "stocks_demo_seed.h"
 #include "user_service_state.h"
 #include "workspace_demo.h"
 #include "test_service.h"
@@ -47,6 +48,8 @@ std::string randomPassword()
         password += alphabet[pick(random)];
     return password;
 }
+
+// The workspace the demo stocks, journal and supply plan belong to.
 
 constexpr std::int64_t kAllGlobalRoles = (1LL << 1) | (1LL << 2) | (1LL << 3); // root, admin, user
 
@@ -95,7 +98,8 @@ int main(int argc, char** argv)
                     return std::pair(accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles),
                                      accounts.add("member@morlan.test", "Demo Member", randomPassword(), 1LL << 3));
                 });
-            testservice::seedDemoWorkspace(service.state(), ownerId, memberId);
+            const std::string workspaceId = testservice::seedDemoWorkspace(service.state(), ownerId, memberId);
+            testservice::seedDemoStocks(service.state(), workspaceId, ownerId);
             testservice::seedDemoIssues(service.state(), ownerId);
             testservice::seedDemoNotifications(service.state(), ownerId);
         }

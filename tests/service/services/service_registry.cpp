@@ -10,6 +10,10 @@
 #include "workspace_service.h"
 #include "billing_service.h"
 #include "vesper_service.h"
+#include "ws_stocks_service.h"
+#include "documents_service.h"
+#include "ws_supply_plans_service.h"
+#include "ws_reports_service.h"
 
 namespace testservice {
 
@@ -26,6 +30,10 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<IssuesService>(host));
     services.push_back(std::make_unique<NotificationsService>(host));
     services.push_back(std::make_unique<VesperService>(host));
+    services.push_back(std::make_unique<WsStocksService>(host));
+    services.push_back(std::make_unique<DocumentsService>(host));
+    services.push_back(std::make_unique<WsSupplyPlansService>(host));
+    services.push_back(std::make_unique<WsReportsService>(host));
     return services;
 }
 

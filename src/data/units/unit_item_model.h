@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+namespace morlan {
+class UnitItem;
+}
+
+// One unit of measure, from morlan.UnitItem.
+struct UnitItemModel {
+    QString name;
+    QString fullName;
+    QString toBase;
+
+    static UnitItemModel fromProto(const morlan::UnitItem &item);
+    QVariantMap toJson() const;
+
+    bool operator==(const UnitItemModel &) const = default;
+};

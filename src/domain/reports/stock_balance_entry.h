@@ -1,0 +1,14 @@
+#pragma once
+
+#include "domain/reports/report_product_info.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// One row of a report.
+struct StockBalanceEntry {
+    ReportProductInfo product;
+    QString balance;
+};

@@ -1,0 +1,62 @@
+#include "ws_scope.h"
+
+#include "app_error.h"
+#include "jwt_helper.h"
+#include "workspace_state.h"
+
+namespace testservice {
+
+std::string issueWorkspaceAccessToken(ServiceState& state, const std::string& userId,
+                                      const std::string& workspaceId, std::chrono::seconds ttl)
+{
+    const std::string token = issueAccessToken(state, userId, ttl);
+    state.with<WorkspaceScopes>([&](WorkspaceScopes& s) { s.workspaceByToken[token] = workspaceId; });
+    return token;
+}
+
+grpc::Status authenticateWorkspace(ServiceState& state, const RecordedCall& call, std::string* userId,
+                                   std::string* workspaceId)
+{
+    if (grpc::Status auth = authenticate(state, call, userId); !auth.ok())
+        return auth;
+    const std::string token = bearerToken(call);
+    bool found = false;
+    {
+        // A token is scoped either by a test (issueWorkspaceAccessToken) or
+        // by a live session that Connect opened; an ended session is none.
+        auto lock = state.lock();
+        const auto& scoped = state.get<WorkspaceScopes>(lock).workspaceByToken;
+        if (const auto it = scoped.find(token); it != scoped.end()) {
+            *workspaceId = it->second;
+            found = true;
+        }
+        const auto& sessions = state.get<WorkspaceState>(lock).sessionsByAccessToken;
+        if (const auto it = sessions.find(token); !found && it != sessions.end() && !it->second.ended) {
+            *workspaceId = it->second.workspaceId;
+            found = true;
+        }
+    }
+    if (!found)
+        return appErrorStatus(grpc::StatusCode::FAILED_PRECONDITION, 403, "21024", "Workspace session required",
+                              "Требуется подключение к рабочему пространству");
+    return grpc::Status::OK;
+}
+
+grpc::Status otherUserRefused()
+{
+    return appErrorStatus(grpc::StatusCode::PERMISSION_DENIED, 403, "20010",
+                          "The user id is not the signed-in user's",
+                          "Идентификатор пользователя не совпадает с текущим пользователем");
+}
+
+grpc::Status notFound(const std::string& what)
+{
+    return appErrorStatus(grpc::StatusCode::NOT_FOUND, 404, "40400", what + " not found", "Не найдено");
+}
+
+grpc::Status invalidArgument(const std::string& en, const std::string& ru)
+{
+    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "40000", en, ru);
+}
+
+} // namespace testservice
