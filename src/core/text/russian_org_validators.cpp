@@ -1,6 +1,7 @@
 #include "core/text/russian_org_validators.h"
 
 #include "core/text/phone_utils.h"
+#include "core/utils/my_string_utils.h"
 
 #include <QRegularExpression>
 
@@ -56,39 +57,6 @@ std::optional<qint64> parseInteger(const QString &text) {
         value = -value;
     }
     return value;
-}
-
-// The address rule of the sign-in screens (one definition is due in the
-// string utilities; this mirrors it until they are merged).
-bool isEmail(const QString &text) {
-    const QString n = text.trimmed().toLower();
-    if (n.isEmpty() || n.size() > 254)
-        return false;
-    const qsizetype at = n.lastIndexOf(u'@');
-    if (at <= 0 || at == n.size() - 1)
-        return false;
-    const QString local = n.left(at), domain = n.mid(at + 1);
-    if (local.size() > 64)
-        return false;
-    if (!(local.size() >= 2 && local.startsWith(u'"') && local.endsWith(u'"'))) {
-        static const QRegularExpression localPart(QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+$"));
-        if (!localPart.match(local).hasMatch())
-            return false;
-    }
-    if (domain.isEmpty() || domain.size() > 253 || domain.startsWith(u'.') || domain.endsWith(u'.') ||
-        domain.contains(QStringLiteral("..")))
-        return false;
-    static const QRegularExpression literal(QStringLiteral("^\\[\\d{1,3}(\\.\\d{1,3}){3}\\]$"));
-    if (literal.match(domain).hasMatch())
-        return true;
-    const QStringList labels = domain.split(u'.');
-    if (labels.size() < 2)
-        return false;
-    static const QRegularExpression label(QStringLiteral("^(?:[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]{0,61}[\\p{L}\\p{N}])?)$"));
-    for (const QString &l : labels)
-        if (l.isEmpty() || l.size() > 63 || !label.match(l).hasMatch())
-            return false;
-    return true;
 }
 
 using Message = std::optional<QString>;
@@ -155,7 +123,7 @@ Message RussianOrgValidators::validateSettlementAccount(const std::optional<QStr
 Message RussianOrgValidators::validateEmail(const std::optional<QString> &text) {
     if (!text || text->isEmpty())
         return std::nullopt;
-    if (!isEmail(*text))
+    if (!MyStringUtils::isEmail(*text))
         return QStringLiteral("Неверный формат email");
     return std::nullopt;
 }
