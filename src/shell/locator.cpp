@@ -1,4 +1,5 @@
 #include "shell/locator.h"
+#include "shell/locator_directory.h"
 
 #include "data/tokens/token_storage.h"
 #include "app/navigation/navigation_service.h"
@@ -192,6 +193,7 @@ void setupLocator()
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.
+    registerDirectoryServices(r);
     r.registerLazySingleton<AuthUseCases>([] {
         // The sign-in use cases look the user repository up first, so it
         // exists before the session is restored.

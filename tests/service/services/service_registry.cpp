@@ -5,6 +5,8 @@
 #include "info_service.h"
 #include "legal_service.h"
 #include "user_service.h"
+#include "units_service.h"
+#include "ws_units_service.h"
 
 namespace testservice {
 
@@ -16,6 +18,8 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<UserService>(host));
     services.push_back(std::make_unique<AuthService>(host));
     services.push_back(std::make_unique<InfoService>(host));
+    services.push_back(std::make_unique<UnitsService>(host));
+    services.push_back(std::make_unique<WsUnitsService>(host));
     return services;
 }
 

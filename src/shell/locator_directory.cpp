@@ -1,0 +1,41 @@
+#include "shell/locator_directory.h"
+
+#include "shell/locator.h"
+
+#include "data/client/api_client.h"
+#include "data/tokens/auth_token_manager.h"
+#include "data/tokens/ws_token_manager.h"
+#include "data/units/units_repository_impl.h"
+#include "data/units/ws_units_repository_impl.h"
+#include "domain/units/units_use_cases.h"
+#include "domain/units/ws_units_use_cases.h"
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> lookup(const QString& name = {})
+{
+    return getIt().getShared<T>(name);
+}
+
+std::shared_ptr<ApiClient> authorizedClient()
+{
+    return lookup<ApiClient>(LocatorNames::authorizedClient);
+}
+
+} // namespace
+
+void registerDirectoryServices(ServiceLocator& r)
+{
+    // Repositories.
+    r.registerLazySingleton<UnitsRepository>(
+        [] { return std::make_shared<UnitsRepositoryImpl>(authorizedClient(), lookup<AuthTokenManager>()); });
+    r.registerLazySingleton<WsUnitsRepository>(
+        [] { return std::make_shared<WsUnitsRepositoryImpl>(authorizedClient(), lookup<WsTokenManager>()); });
+
+    // Use cases.
+    r.registerLazySingleton<UnitsUseCases>(
+        [] { return std::make_shared<UnitsUseCases>(lookup<UnitsRepository>()); });
+    r.registerLazySingleton<WsUnitsUseCases>(
+        [] { return std::make_shared<WsUnitsUseCases>(lookup<WsUnitsRepository>()); });
+}
