@@ -3,10 +3,12 @@
 #include "shell/locator.h"
 
 #include "data/client/api_client.h"
+#include "data/orgs/orgs_repository_impl.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 #include "data/units/units_repository_impl.h"
 #include "data/units/ws_units_repository_impl.h"
+#include "domain/orgs/orgs_use_cases.h"
 #include "domain/units/units_use_cases.h"
 #include "domain/units/ws_units_use_cases.h"
 
@@ -28,12 +30,15 @@ std::shared_ptr<ApiClient> authorizedClient()
 void registerDirectoryServices(ServiceLocator& r)
 {
     // Repositories.
+    r.registerLazySingleton<OrgsRepository>(
+        [] { return std::make_shared<OrgsRepositoryImpl>(authorizedClient(), lookup<AuthTokenManager>()); });
     r.registerLazySingleton<UnitsRepository>(
         [] { return std::make_shared<UnitsRepositoryImpl>(authorizedClient(), lookup<AuthTokenManager>()); });
     r.registerLazySingleton<WsUnitsRepository>(
         [] { return std::make_shared<WsUnitsRepositoryImpl>(authorizedClient(), lookup<WsTokenManager>()); });
 
     // Use cases.
+    r.registerLazySingleton<OrgsUseCases>([] { return std::make_shared<OrgsUseCases>(lookup<OrgsRepository>()); });
     r.registerLazySingleton<UnitsUseCases>(
         [] { return std::make_shared<UnitsUseCases>(lookup<UnitsRepository>()); });
     r.registerLazySingleton<WsUnitsUseCases>(

@@ -7,6 +7,7 @@
 #include "user_service.h"
 #include "units_service.h"
 #include "ws_units_service.h"
+#include "orgs_service.h"
 
 namespace testservice {
 
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<InfoService>(host));
     services.push_back(std::make_unique<UnitsService>(host));
     services.push_back(std::make_unique<WsUnitsService>(host));
+    services.push_back(std::make_unique<OrgsService>(host));
     return services;
 }
 
