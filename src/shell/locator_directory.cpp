@@ -4,11 +4,13 @@
 
 #include "data/client/api_client.h"
 #include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 #include "data/units/units_repository_impl.h"
 #include "data/units/ws_units_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
 #include "domain/units/units_use_cases.h"
 #include "domain/units/ws_units_use_cases.h"
 
@@ -36,6 +38,8 @@ void registerDirectoryServices(ServiceLocator& r)
         [] { return std::make_shared<UnitsRepositoryImpl>(authorizedClient(), lookup<AuthTokenManager>()); });
     r.registerLazySingleton<WsUnitsRepository>(
         [] { return std::make_shared<WsUnitsRepositoryImpl>(authorizedClient(), lookup<WsTokenManager>()); });
+    r.registerLazySingleton<ProductsRepository>(
+        [] { return std::make_shared<ProductsRepositoryImpl>(authorizedClient(), lookup<WsTokenManager>()); });
 
     // Use cases.
     r.registerLazySingleton<OrgsUseCases>([] { return std::make_shared<OrgsUseCases>(lookup<OrgsRepository>()); });
@@ -43,4 +47,6 @@ void registerDirectoryServices(ServiceLocator& r)
         [] { return std::make_shared<UnitsUseCases>(lookup<UnitsRepository>()); });
     r.registerLazySingleton<WsUnitsUseCases>(
         [] { return std::make_shared<WsUnitsUseCases>(lookup<WsUnitsRepository>()); });
+    r.registerLazySingleton<ProductsUseCases>(
+        [] { return std::make_shared<ProductsUseCases>(lookup<ProductsRepository>()); });
 }

@@ -8,6 +8,7 @@
 #include "units_service.h"
 #include "ws_units_service.h"
 #include "orgs_service.h"
+#include "products_service.h"
 
 namespace testservice {
 
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<UnitsService>(host));
     services.push_back(std::make_unique<WsUnitsService>(host));
     services.push_back(std::make_unique<OrgsService>(host));
+    services.push_back(std::make_unique<ProductsService>(host));
     return services;
 }
 
