@@ -9,10 +9,12 @@
 #include "data/tokens/ws_token_manager.h"
 #include "data/units/units_repository_impl.h"
 #include "data/units/ws_units_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/units/units_use_cases.h"
 #include "domain/units/ws_units_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ void registerDirectoryServices(ServiceLocator& r)
         [] { return std::make_shared<WsUnitsRepositoryImpl>(authorizedClient(), lookup<WsTokenManager>()); });
     r.registerLazySingleton<ProductsRepository>(
         [] { return std::make_shared<ProductsRepositoryImpl>(authorizedClient(), lookup<WsTokenManager>()); });
+    r.registerLazySingleton<WsOrgsRepository>(
+        [] { return std::make_shared<WsOrgsRepositoryImpl>(authorizedClient(), lookup<AuthTokenManager>()); });
 
     // Use cases.
     r.registerLazySingleton<OrgsUseCases>([] { return std::make_shared<OrgsUseCases>(lookup<OrgsRepository>()); });
@@ -49,4 +53,6 @@ void registerDirectoryServices(ServiceLocator& r)
         [] { return std::make_shared<WsUnitsUseCases>(lookup<WsUnitsRepository>()); });
     r.registerLazySingleton<ProductsUseCases>(
         [] { return std::make_shared<ProductsUseCases>(lookup<ProductsRepository>()); });
+    r.registerLazySingleton<WsOrgsUseCases>(
+        [] { return std::make_shared<WsOrgsUseCases>(lookup<WsOrgsRepository>()); });
 }

@@ -9,6 +9,7 @@
 #include "ws_units_service.h"
 #include "orgs_service.h"
 #include "products_service.h"
+#include "ws_orgs_service.h"
 
 namespace testservice {
 
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<WsUnitsService>(host));
     services.push_back(std::make_unique<OrgsService>(host));
     services.push_back(std::make_unique<ProductsService>(host));
+    services.push_back(std::make_unique<WsOrgsService>(host));
     return services;
 }
 
