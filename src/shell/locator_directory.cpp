@@ -2,6 +2,8 @@
 
 #include "shell/locator.h"
 
+#include "app/session/avatar_cache.h"
+#include "data/admin/root_repository_impl.h"
 #include "data/client/api_client.h"
 #include "data/orgs/orgs_repository_impl.h"
 #include "data/products/products_repository_impl.h"
@@ -10,6 +12,7 @@
 #include "data/units/units_repository_impl.h"
 #include "data/units/ws_units_repository_impl.h"
 #include "data/ws_orgs/ws_orgs_repository_impl.h"
+#include "domain/admin/root_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/units/units_use_cases.h"
@@ -44,6 +47,10 @@ void registerDirectoryServices(ServiceLocator& r)
         [] { return std::make_shared<ProductsRepositoryImpl>(authorizedClient(), lookup<WsTokenManager>()); });
     r.registerLazySingleton<WsOrgsRepository>(
         [] { return std::make_shared<WsOrgsRepositoryImpl>(authorizedClient(), lookup<AuthTokenManager>()); });
+    r.registerLazySingleton<RootRepository>([] {
+        return std::make_shared<RootRepositoryImpl>(authorizedClient(), lookup<AuthTokenManager>(),
+                                                    lookup<AvatarCache>());
+    });
 
     // Use cases.
     r.registerLazySingleton<OrgsUseCases>([] { return std::make_shared<OrgsUseCases>(lookup<OrgsRepository>()); });
@@ -55,4 +62,5 @@ void registerDirectoryServices(ServiceLocator& r)
         [] { return std::make_shared<ProductsUseCases>(lookup<ProductsRepository>()); });
     r.registerLazySingleton<WsOrgsUseCases>(
         [] { return std::make_shared<WsOrgsUseCases>(lookup<WsOrgsRepository>()); });
+    r.registerLazySingleton<RootUseCases>([] { return std::make_shared<RootUseCases>(lookup<RootRepository>()); });
 }

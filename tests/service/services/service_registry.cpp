@@ -10,6 +10,7 @@
 #include "orgs_service.h"
 #include "products_service.h"
 #include "ws_orgs_service.h"
+#include "root_service.h"
 
 namespace testservice {
 
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<OrgsService>(host));
     services.push_back(std::make_unique<ProductsService>(host));
     services.push_back(std::make_unique<WsOrgsService>(host));
+    services.push_back(std::make_unique<RootService>(host));
     return services;
 }
 
