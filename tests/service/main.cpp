@@ -11,6 +11,7 @@
 
 #include "user_service_state.h"
 #include "test_service.h"
+#include "directory_demo_seed.h"
 
 #include <csignal>
 #include <cstdint>
@@ -86,9 +87,11 @@ int main(int argc, char** argv)
         if (seedDemo) {
             demoEmail = "demo@morlan.test";
             demoPassword = randomPassword();
-            service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts& accounts) {
-                accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles);
-            });
+            const std::string demoId =
+                service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts& accounts) {
+                    return accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles);
+                });
+            testservice::seedDirectoryDemo(service.state(), demoId);
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';

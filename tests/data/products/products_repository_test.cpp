@@ -9,6 +9,8 @@
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 
+#include "directory_demo_seed.h"
+
 #include <functional>
 
 using morlan::test::failureOf;
@@ -175,4 +177,16 @@ TEST_F(ProductsRepositoryTest, EverythingNeedsAWorkspacePair) {
         EXPECT_EQ(e.message, QStringLiteral("Необходима авторизация рабочего пространства"));
     }
     EXPECT_EQ(service.recorder().count(), 0u);
+}
+
+TEST_F(ProductsRepositoryTest, DemoDataHangsTogether) {
+    testservice::seedDirectoryDemo(service.state(), userId);
+    connectWorkspace();
+    const PaginatedProducts page = runSync(products->listProducts(20, 1, {}));
+    ASSERT_EQ(page.items.size(), 3);
+    for (const Product &p : page.items) {
+        ASSERT_TRUE(p.manufacturer.has_value());
+        EXPECT_EQ(runSync(orgs->getOrg(p.manufacturer->inn)).fullName, p.manufacturer->fullName);
+    }
+    EXPECT_EQ(runSync(products->listAnalogs(page.items.at(1).id)).size(), 1);
 }
