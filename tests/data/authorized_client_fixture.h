@@ -29,9 +29,10 @@ protected:
                 wsTokens->save(toDomain(pair));
                 co_return;
             },
-            []() -> QCoro::Task<TokenPairModel> {
-                throw StateException(QStringLiteral("no workspace to reconnect"));
-                co_return TokenPairModel();
+            [this]() -> QCoro::Task<TokenPairModel> {
+                ++wsReconnects;
+                co_return toModel(TokenPair{QString::fromStdString(issueAccess(std::chrono::minutes(15))),
+                                            QStringLiteral("ws-refresh")});
             });
     }
 
@@ -43,4 +44,5 @@ protected:
     }
 
     std::shared_ptr<RefreshingApiClient> authorized;
+    int wsReconnects = 0; // the workspace session reconnected by the client
 };

@@ -4,12 +4,14 @@
 #include "../log_capture.h"
 
 #include "core/errors/api_exception.h"
+#include "core/errors/grpc_call_error.h"
 #include "data/orgs/orgs_repository_impl.h"
 #include "data/products/products_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 
 #include "directory_demo_seed.h"
+#include "products_state.h"
 
 #include <functional>
 
@@ -189,4 +191,18 @@ TEST_F(ProductsRepositoryTest, DemoDataHangsTogether) {
         EXPECT_EQ(runSync(orgs->getOrg(p.manufacturer->inn)).fullName, p.manufacturer->fullName);
     }
     EXPECT_EQ(runSync(products->listAnalogs(page.items.at(1).id)).size(), 1);
+}
+
+TEST_F(ProductsRepositoryTest, ImportRefusedForAnExpiredSessionIsRepeatedOnce) {
+    connectWorkspace();
+    const QByteArray csv = "name,full_name,model,article,description,unit,inn_manufacturer\nBolt,,,,,pcs,\n";
+    service.state().with<testservice::ProductsState>([](testservice::ProductsState &s) { s.expiredImportReplies = 1; });
+    EXPECT_EQ(runSync(products->createProductCSV(csv)).created, 1);
+    EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 2u);
+    EXPECT_EQ(wsReconnects, 1);
+
+    // When the repetition is refused the same way, that failure reaches the caller.
+    service.state().with<testservice::ProductsState>([](testservice::ProductsState &s) { s.expiredImportReplies = 2; });
+    EXPECT_THROW(runSync(products->createProductCSV(csv)), GrpcCallError);
+    EXPECT_EQ(wsReconnects, 2);
 }

@@ -268,6 +268,12 @@ grpc::ServerUnaryReactor* ProductsService::CreateCSV(grpc::CallbackServerContext
         m_host, ctx, "CreateCSV", request, response,
         [](const morlan::CreateProductCSVRequest& in, morlan::ProductBatchResponse& out, ProductsState& s,
            OrgsState& orgs, const std::string& ws) {
+            if (s.expiredImportReplies > 0) {
+                --s.expiredImportReplies;
+                out.set_count(0);
+                out.add_errors("token expired");
+                return grpc::Status::OK;
+            }
             const std::string& text = in.data();
             std::size_t pos = 0;
             std::vector<std::string> header;

@@ -13,6 +13,9 @@ struct ProductsState {
     std::map<std::string, morlan::WsProduct> products;
     std::map<std::string, morlan::ProductAnalog> analogs;
     int lastNumber = 0;
+    // Tests: the next CSV imports answer as a service whose session check
+    // failed inside the batch (count 0, "token expired").
+    int expiredImportReplies = 0;
 
     std::string nextId()
     {
