@@ -1,4 +1,5 @@
 #include "shell/locator.h"
+#include "shell/locator_directory.h"
 
 #include "data/tokens/token_storage.h"
 #include "app/navigation/navigation_service.h"
@@ -278,13 +279,6 @@ void setupLocator()
         return std::make_shared<WsReportsRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                          lookup<AuthTokenManager>());
     });
-    // TODO(repositories): RootRepository (authorizedClient, AuthTokenManager,
-    // AvatarCache), Orgs, Units, Billing, WsOrgs, WsStocks, WsSupplyPlans,
-    // WsReports, Vesper, Documents, Notifications and Issues repositories
-    // (authorizedClient, AuthTokenManager), Products and WsUnits
-    // repositories (authorizedClient, WsTokenManager), WorkspaceRepository
-    // (authorizedClient, baseClient for revoking the previous workspace
-    // session, AuthTokenManager, WsTokenManager).
 
     // 26-44: use cases, each over its one repository. AuthUseCases comes
     // last here: it marks the registry as complete.
@@ -313,6 +307,7 @@ void setupLocator()
     // TODO(use cases): Root, Orgs, Units, Products, Billing, Workspace,
     // WsOrgs, WsStocks, WsSupplyPlans, WsUnits, WsReports, Vesper,
     // Documents, Notifications, Issues.
+    registerDirectoryServices(r);
     r.registerLazySingleton<AuthUseCases>([] {
         // The sign-in use cases look the user repository up first, so it
         // exists before the session is restored.

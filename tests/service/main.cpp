@@ -16,6 +16,7 @@
 #include "user_service_state.h"
 #include "workspace_demo.h"
 #include "test_service.h"
+#include "directory_demo_seed.h"
 
 #include <csignal>
 #include <cstdint>
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
             testservice::seedDemoStocks(service.state(), workspaceId, ownerId);
             testservice::seedDemoIssues(service.state(), ownerId);
             testservice::seedDemoNotifications(service.state(), ownerId);
+            testservice::seedDirectoryDemo(service.state(), ownerId, workspaceId);
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';

@@ -10,14 +10,18 @@ namespace morlan {
 class UnitData;
 }
 
-// A unit set's contents, from morlan.UnitData; the additional units keep
-// the order of the message.
+// A unit set's contents on the wire (morlan.UnitData). The additional units
+// keep the order of the message's entries, both ways.
 struct UnitDataModel {
+    using Entries = QList<QPair<QString, UnitItemModel>>;
+
     UnitItemModel base;
-    QList<QPair<QString, UnitItemModel>> additional;
+    Entries additional;
     int precision = 0;
 
     static UnitDataModel fromProto(const morlan::UnitData &data);
+    morlan::UnitData toProto() const;
+    // "additional" is a list of {"key", "value"} maps, so that its order survives.
     QVariantMap toJson() const;
 
     bool operator==(const UnitDataModel &) const = default;

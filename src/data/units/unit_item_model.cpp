@@ -7,6 +7,15 @@ UnitItemModel UnitItemModel::fromProto(const morlan::UnitItem &item) {
                          QString::fromStdString(item.tobase())};
 }
 
+morlan::UnitItem UnitItemModel::toProto() const {
+    morlan::UnitItem out;
+    out.set_name(name.toStdString());
+    out.set_fullname(fullName.toStdString());
+    out.set_tobase(toBase.toStdString());
+    return out;
+}
+
 QVariantMap UnitItemModel::toJson() const {
-    return {{QStringLiteral("name"), name}, {QStringLiteral("full_name"), fullName}, {QStringLiteral("to_base"), toBase}};
+    return {{QStringLiteral("name"), name}, {QStringLiteral("full_name"), fullName},
+            {QStringLiteral("to_base"), toBase}};
 }

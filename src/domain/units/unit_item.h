@@ -6,5 +6,7 @@
 struct UnitItem {
     QString name;     // short name; identifies the unit within its set
     QString fullName;
-    QString toBase;   // decimal factor to the base unit, as text
+    QString toBase;   // decimal factor as text: quantity in this unit × toBase = quantity in the base unit
+
+    bool operator==(const UnitItem &) const = default;
 };

@@ -14,6 +14,12 @@
 #include "documents_service.h"
 #include "ws_supply_plans_service.h"
 #include "ws_reports_service.h"
+#include "units_service.h"
+#include "ws_units_service.h"
+#include "orgs_service.h"
+#include "products_service.h"
+#include "ws_orgs_service.h"
+#include "root_service.h"
 
 namespace testservice {
 
@@ -34,6 +40,12 @@ std::vector<std::unique_ptr<grpc::Service>> createServices(ServiceHost& host)
     services.push_back(std::make_unique<DocumentsService>(host));
     services.push_back(std::make_unique<WsSupplyPlansService>(host));
     services.push_back(std::make_unique<WsReportsService>(host));
+    services.push_back(std::make_unique<UnitsService>(host));
+    services.push_back(std::make_unique<WsUnitsService>(host));
+    services.push_back(std::make_unique<OrgsService>(host));
+    services.push_back(std::make_unique<ProductsService>(host));
+    services.push_back(std::make_unique<WsOrgsService>(host));
+    services.push_back(std::make_unique<RootService>(host));
     return services;
 }
 

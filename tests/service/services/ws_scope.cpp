@@ -14,31 +14,31 @@ std::string issueWorkspaceAccessToken(ServiceState& state, const std::string& us
     return token;
 }
 
+std::optional<std::string> scopedWorkspace(ServiceState& state, const RecordedCall& call)
+{
+    // A token is scoped either by a test (issueWorkspaceAccessToken) or by a
+    // live session that Connect opened; an ended session is none.
+    const std::string token = bearerToken(call);
+    auto lock = state.lock();
+    const auto& scoped = state.get<WorkspaceScopes>(lock).workspaceByToken;
+    if (const auto it = scoped.find(token); it != scoped.end())
+        return it->second;
+    const auto& sessions = state.get<WorkspaceState>(lock).sessionsByAccessToken;
+    if (const auto it = sessions.find(token); it != sessions.end() && !it->second.ended)
+        return it->second.workspaceId;
+    return std::nullopt;
+}
+
 grpc::Status authenticateWorkspace(ServiceState& state, const RecordedCall& call, std::string* userId,
                                    std::string* workspaceId)
 {
     if (grpc::Status auth = authenticate(state, call, userId); !auth.ok())
         return auth;
-    const std::string token = bearerToken(call);
-    bool found = false;
-    {
-        // A token is scoped either by a test (issueWorkspaceAccessToken) or
-        // by a live session that Connect opened; an ended session is none.
-        auto lock = state.lock();
-        const auto& scoped = state.get<WorkspaceScopes>(lock).workspaceByToken;
-        if (const auto it = scoped.find(token); it != scoped.end()) {
-            *workspaceId = it->second;
-            found = true;
-        }
-        const auto& sessions = state.get<WorkspaceState>(lock).sessionsByAccessToken;
-        if (const auto it = sessions.find(token); !found && it != sessions.end() && !it->second.ended) {
-            *workspaceId = it->second.workspaceId;
-            found = true;
-        }
-    }
-    if (!found)
+    const std::optional<std::string> scoped = scopedWorkspace(state, call);
+    if (!scoped)
         return appErrorStatus(grpc::StatusCode::FAILED_PRECONDITION, 403, "21024", "Workspace session required",
                               "Требуется подключение к рабочему пространству");
+    *workspaceId = *scoped;
     return grpc::Status::OK;
 }
 

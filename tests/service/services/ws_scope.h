@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace testservice {
@@ -21,6 +22,9 @@ struct WorkspaceScopes {
 std::string issueWorkspaceAccessToken(ServiceState& state, const std::string& userId,
                                       const std::string& workspaceId,
                                       std::chrono::seconds ttl = std::chrono::minutes(15));
+
+// The workspace the call's token was issued for, if any.
+std::optional<std::string> scopedWorkspace(ServiceState& state, const RecordedCall& call);
 
 // The signed-in user and the workspace of the call's token. A valid token
 // without a workspace is answered with the workspace-session code 21024.

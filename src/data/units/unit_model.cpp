@@ -1,0 +1,33 @@
+#include "data/units/unit_model.h"
+
+#include "data/dto_dates.h"
+
+#include "units.pb.h"
+
+namespace {
+
+void putDate(QVariantMap &json, const char *key, const std::optional<QDateTime> &date) {
+    if (date)
+        json.insert(QLatin1String(key), *DtoDates::_dateToJson(date));
+}
+
+} // namespace
+
+UnitModel UnitModel::fromProto(const morlan::Unit &unit) {
+    UnitModel m;
+    m.id = unit.id();
+    m.name = QString::fromStdString(unit.name());
+    m.units = UnitDataModel::fromProto(unit.units());
+    m.createdAt = DtoDates::_tsToDate(unit.createdat());
+    m.updatedAt = DtoDates::_tsToDate(unit.updatedat());
+    return m;
+}
+
+QVariantMap UnitModel::toJson() const {
+    QVariantMap json{{QStringLiteral("id"), id},
+                     {QStringLiteral("name"), name},
+                     {QStringLiteral("units"), units.toJson()}};
+    putDate(json, "created_at", createdAt);
+    putDate(json, "updated_at", updatedAt);
+    return json;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// "authorizedClient" over the local test service for the directory
+// repositories: the signed-in account of ServiceUserFixture, and a
+// workspace pair the test can hold or drop.
+
+#include "service_user_fixture.h"
+
+#include "data/client/refreshing_api_client.h"
+#include "domain/state_exception.h"
+
+class AuthorizedClientFixture : public ServiceUserFixture {
+protected:
+    void SetUp() override {
+        ServiceUserFixture::SetUp();
+        makeTokenManagers();
+        authorized = std::make_shared<RefreshingApiClient>(
+            base,
+            [this]() -> std::optional<TokenPairModel> {
+                return tokens->cached() ? std::optional(toModel(*tokens->cached())) : std::nullopt;
+            },
+            [this](TokenPairModel pair) { return tokens->save(toDomain(pair)); },
+            [this]() -> QCoro::Task<void> {
+                co_await tokens->clear();
+                wsTokens->clear();
+            },
+            [](bool) -> QCoro::Task<void> { co_return; }, [this]() { return wsTokens->cachedModel(); },
+            [this](TokenPairModel pair) -> QCoro::Task<void> {
+                wsTokens->save(toDomain(pair));
+                co_return;
+            },
+            [this]() -> QCoro::Task<TokenPairModel> {
+                ++wsReconnects;
+                co_return toModel(TokenPair{QString::fromStdString(issueAccess(std::chrono::minutes(15))),
+                                            QStringLiteral("ws-refresh")});
+            });
+    }
+
+    // Signs in and holds a workspace pair of the same account.
+    void connectWorkspace() {
+        signIn();
+        wsTokens->save(TokenPair{QString::fromStdString(issueAccess(std::chrono::minutes(15))),
+                                 QStringLiteral("ws-refresh")});
+    }
+
+    std::shared_ptr<RefreshingApiClient> authorized;
+    int wsReconnects = 0; // the workspace session reconnected by the client
+};
