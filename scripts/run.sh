@@ -15,6 +15,10 @@ cmake --preset run -DMORLAN_SERVICE_HOST="$host" >/dev/null
 cmake --build --preset run -j "$(nproc)"
 
 bin=build/run
+# The OAuth browser window (WebEngine): Chromium's sandbox refuses to run as root.
+if [ "$(id -u)" = 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 if [ -n "$host" ] && [ -x "$bin/src/morlan_client" ]; then
   exec "$bin/src/morlan_client"
 fi

@@ -1,3 +1,4 @@
+#include "app/url_service.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
 #include "shell/shell_startup.h"
@@ -57,7 +58,13 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    setServiceEndpoint(endpointFrom(arguments));
+    const ServiceEndpoint endpoint = endpointFrom(arguments);
+    setServiceEndpoint(endpoint);
+    // Without a site of its own the build's web addresses (the OAuth return
+    // address among them) live on the service's host.
+    if (UrlService::webOrigin().isEmpty() && !endpoint.target.isEmpty()) {
+        UrlService::setWebOrigin(QStringLiteral("https://") + endpoint.target);
+    }
 
     ShellStartup startup(argc, argv);
     bool shown = false;

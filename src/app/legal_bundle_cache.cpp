@@ -36,3 +36,17 @@ std::optional<LegalAcceptance> LegalBundleCache::buildAcceptance(const QString &
     a.userAgent = userAgent();
     return a;
 }
+
+QCoro::Task<bool> LegalBundleCache::ensureBundle()
+{
+    if (_bundle)
+        co_return true;
+    if (!_fetcher)
+        co_return false;
+    const Fetcher fetcher = _fetcher;
+    LegalBundle fetched = co_await fetcher();
+    // The cache is process-wide: it outlives every caller.
+    if (!_bundle)
+        setBundle(std::move(fetched));
+    co_return true;
+}

@@ -3,7 +3,10 @@
 #include "domain/system/legal_acceptance.h"
 #include "domain/system/legal_bundle.h"
 
+#include <QCoroTask>
 #include <QObject>
+
+#include <functional>
 
 #include <optional>
 
@@ -28,10 +31,19 @@ public:
     // the client's user agent.
     std::optional<LegalAcceptance> buildAcceptance(const QString &pageUrl) const;
 
+    // How a missing bundle is fetched from the service (installed by the
+    // shell, which owns the service client).
+    using Fetcher = std::function<QCoro::Task<LegalBundle>()>;
+    void setFetcher(Fetcher fetcher) { _fetcher = std::move(fetcher); }
+    // Fetches and stores the bundle when none is cached; true when one is
+    // cached afterwards. Failures pass on to the caller.
+    QCoro::Task<bool> ensureBundle();
+
 Q_SIGNALS:
     void changed();
 
 private:
     LegalBundleCache() = default;
     std::optional<LegalBundle> _bundle;
+    Fetcher _fetcher;
 };

@@ -7,6 +7,8 @@
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/verify_email_screen.h"
+#include "screens/auth/oauth_callback_screen.h"
+#include "screens/auth/sign_up_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -47,6 +49,12 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
         return new ForgotPasswordScreen(openedRoute(name));
     case PageScreen::VerifyEmail:
         return new VerifyEmailScreen(openedRoute(name));
+    case PageScreen::SignUp:
+        return new SignUpScreen;
+    case PageScreen::OAuthCallbackYandex:
+        return new OAuthCallbackScreen(QStringLiteral("yandex"), openedRoute(name));
+    case PageScreen::OAuthCallbackVk:
+        return new OAuthCallbackScreen(QStringLiteral("vk"), openedRoute(name));
     case PageScreen::Home:
         return new HomeScreen;
     case PageScreen::Error404:

@@ -1,5 +1,8 @@
 #include "shell/shell_startup.h"
 
+#include "app/oauth/desktop_oauth_browser.h"
+#include "shell/oauth/web_engine_oauth_browser.h"
+
 #include "core/config/app_config.h"
 #include "data/client/api_client.h"
 #include "shell/locator.h"
@@ -29,6 +32,8 @@ ShellStartup::~ShellStartup() = default;
 void ShellStartup::ensureInitialized()
 {
     if (QCoreApplication::instance() == nullptr) {
+        // The OAuth browser window (WebEngine) shares GL contexts with the widgets.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         // Lives for the rest of the process.
         new QApplication(_argc, _argv);
     }
@@ -52,6 +57,7 @@ QCoro::Task<> ShellStartup::initLocalStorage()
 void ShellStartup::setupLocator()
 {
     ::setupLocator();
+    DesktopOAuthBrowser::setInstance(std::make_shared<WebEngineOAuthBrowser>());
 }
 
 QCoro::Task<> ShellStartup::initLanguage()
@@ -79,6 +85,7 @@ QCoro::Task<> ShellStartup::fetchLegalBundle()
     // Any failure here is ignored: the cache then holds no bundle.
     try {
         auto client = getIt().getShared<ApiClient>(LocatorNames::baseClient);
+        LegalBundleCache::instance().setFetcher([client]() { return client->getCurrentLegalBundle(); });
         LegalBundleCache::instance().setBundle(co_await client->getCurrentLegalBundle());
     } catch (...) {
     }

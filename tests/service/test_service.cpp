@@ -1,5 +1,8 @@
 #include "test_service.h"
 
+#include "fake_oauth_provider.h"
+#include "services/auth_state.h"
+
 #include "services/service_registry.h"
 #include "test_certificates.h"
 
@@ -79,6 +82,10 @@ void TestService::start()
         throw std::runtime_error("test service: cannot listen on 127.0.0.1:" + std::to_string(m_options.port));
     }
     m_port = selected;
+
+    m_oauthProvider = std::make_unique<FakeOAuthProvider>(m_host->state());
+    m_oauthProvider->start();
+    m_host->state().with<AuthState>([&](AuthState& auth) { auth.oauthProviderOrigin = m_oauthProvider->origin(); });
 }
 
 void TestService::stop()
@@ -87,6 +94,8 @@ void TestService::stop()
         return;
     // Calls still open after a short grace (dropped or delayed ones) are
     // cancelled, which finishes them.
+    if (m_oauthProvider)
+        m_oauthProvider->stop();
     m_server->Shutdown(std::chrono::system_clock::now() + std::chrono::milliseconds(200));
     m_server->Wait();
     m_server.reset();

@@ -71,6 +71,7 @@ private:
     std::unique_ptr<ServiceHost> m_host;
     std::vector<std::unique_ptr<grpc::Service>> m_services;
     std::unique_ptr<grpc::Server> m_server;
+    std::unique_ptr<class FakeOAuthProvider> m_oauthProvider;
     std::string m_stateDir;
     bool m_ownsStateDir = false;
     std::string m_caPem;

@@ -230,7 +230,7 @@ const QRegularExpression &LogRedaction::sensitiveKey() {
 }
 
 const QRegularExpression &LogRedaction::oneTimeSecretKey() {
-    static const QRegularExpression re(QStringLiteral("^(code|state)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^(code|state|pending_?id)$"), QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
@@ -267,7 +267,7 @@ const QRegularExpression &LogRedaction::passwordAssignment() {
 }
 
 const QRegularExpression &LogRedaction::oauthParamInText() {
-    static const QRegularExpression re(QStringLiteral("([?&](?:code|state)=)([^&#\\s\"']+)"),
+    static const QRegularExpression re(QStringLiteral("([?&](?:code|state|pending_?id)=)([^&#\\s\"']+)"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
 }

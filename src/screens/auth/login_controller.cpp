@@ -7,6 +7,7 @@
 #include "app/navigation/route_names.h"
 #include "app/oauth/desktop_oauth_browser.h"
 #include "app/oauth/oauth_addresses.h"
+#include "screens/auth/oauth_callback_controller.h"
 #include "app/service_locator.h"
 #include "app/session/auth_service.h"
 #include "app/session/post_auth_navigator.h"
@@ -215,6 +216,9 @@ QCoro::Task<void> LoginController::_startOAuthBrowser(QString provider)
     const OAuthStartResult started = co_await useCases->oauthStart(provider, redirectUri);
     if (!self)
         co_return;
+    // The callback page completes only an answer carrying this state.
+    if (!started.state.isEmpty())
+        OAuthCallbackController::setExpectedState(provider, started.state);
     co_await _startOAuthDesktopWindow(started.authorizeUrl, provider, redirectUri);
 }
 

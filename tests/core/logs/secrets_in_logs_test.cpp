@@ -31,6 +31,7 @@ const QStringList kSecrets = {
     QStringLiteral("918273645"),
     QStringLiteral("PLANTED-WORKBOOK-BYTES"),
     QStringLiteral("planted-snackbar-password"),
+    QStringLiteral("PLANTED-OAUTH-PENDING"),
 };
 
 // A folder that outlives the run, so a person can read what was written;
@@ -55,6 +56,8 @@ void logEverySecret() {
     const QString complete = QStringLiteral("AuthService.OAuthComplete");
     log.logRequest(complete, complete,
                    QVariantMap{{"provider", "yandex"}, {"code", kSecrets[3]}, {"state", kSecrets[4]}});
+    log.logResponse(complete, complete, QVariantMap{{"needsLegal", true}, {"pendingId", kSecrets[14]}});
+    log.logRequest(complete, complete, QVariantMap{{"provider", "yandex"}, {"pendingId", kSecrets[14]}});
     const QString verify = QStringLiteral("AuthService.VerifyEmail");
     log.logRequest(verify, verify, QVariantMap{{"email", "user@example.com"}, {"code", kSecrets[5]}});
     const QString byInvite = QStringLiteral("WorkspaceService.ConnectByInvite");

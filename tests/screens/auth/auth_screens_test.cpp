@@ -4,6 +4,7 @@
 #include "auth_app.h"
 
 #include "app/forms/form_text_controller.h"
+#include "app/oauth/desktop_oauth_browser.h"
 #include "app/session/post_auth_navigator.h"
 #include "data/tokens/auth_token_manager.h"
 #include "screens/auth/forgot_password_screen.h"
@@ -277,6 +278,7 @@ TEST_F(AuthScreensTest, ProviderSignInWithoutABrowserWindowSaysSo)
     AppMessageSink* previous = AppTooltipNotifier::instance().sink();
     KeySink sink;
     AppTooltipNotifier::instance().setSink(&sink);
+    DesktopOAuthBrowser::setInstance(nullptr); // a build without the window
     runSync(page->controller()->startOAuth(QStringLiteral("vk")));
     AppTooltipNotifier::instance().setSink(previous);
 

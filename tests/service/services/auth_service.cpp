@@ -16,6 +16,22 @@ namespace testservice {
 
 namespace {
 
+std::string percentEncoded(const std::string& in)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : in) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 using google::protobuf::util::TimeUtil;
 
 std::string lower(std::string s)
@@ -343,13 +359,19 @@ grpc::ServerUnaryReactor* AuthService::OAuthStart(grpc::CallbackServerContext* c
                                const RecordedCall&) {
                             if (in.provider() != "yandex" && in.provider() != "vk")
                                 return badRequest("21030", "Unknown sign-in provider", "Неизвестный провайдер входа");
+                            std::string origin;
                             const std::string state = m_host.state().with<AuthState>([&](AuthState& auth) {
                                 const std::string s = auth.nextId("state-");
                                 auth.oauthStates[s] = in.provider();
+                                origin = auth.oauthProviderOrigin;
                                 return s;
                             });
-                            out.set_authorizeurl("https://oauth." + in.provider() + ".test/authorize?state=" + state +
-                                                 "&redirect_uri=" + in.redirecturi());
+                            if (origin.empty())
+                                out.set_authorizeurl("https://oauth." + in.provider() + ".test/authorize?state=" + state +
+                                                     "&redirect_uri=" + in.redirecturi());
+                            else
+                                out.set_authorizeurl(origin + "/" + in.provider() + "/authorize?state=" + state +
+                                                     "&redirect_uri=" + percentEncoded(in.redirecturi()));
                             out.set_state(state);
                             return grpc::Status::OK;
                         });

@@ -46,6 +46,10 @@ struct AuthState {
     std::map<std::string, OAuthIdentity> oauthCodes;     // "<provider>:<code>" -> identity
     std::map<std::string, std::string> oauthStates;      // state -> provider
     std::map<std::string, std::pair<std::string, OAuthIdentity>> oauthPending; // id -> (provider, identity)
+    // The loopback provider pages ("http://127.0.0.1:PORT", see
+    // FakeOAuthProvider) and who each provider says the user is there.
+    std::string oauthProviderOrigin;
+    std::map<std::string, OAuthIdentity> oauthIdentities; // provider -> identity
 
     int lastNumber = 0;
     std::string nextCode() { return std::to_string(100000 + (++lastNumber * 7919) % 900000); }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/oauth/desktop_oauth_browser.h"
+
+// The OAuth browser window on Qt WebEngine: a dialog with a web view that
+// opens the provider's address under the given title. It stops at the
+// return address (without loading it) and answers that address; closing
+// the window answers none. Each window has its own private profile, so no
+// provider cookies outlive it.
+class WebEngineOAuthBrowser : public DesktopOAuthBrowser {
+public:
+    QCoro::Task<DesktopOAuthBrowserResult> open(QString authorizeUrl, QString redirectUri, QString title) override;
+};
