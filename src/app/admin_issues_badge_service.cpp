@@ -104,7 +104,7 @@ void AdminIssuesBadgeService::didChangeAppLifecycleState(AppLifecycleState state
     _lifecycleState = state;
     if (!_running)
         return;
-    if (state == AppLifecycleState::Resumed && AuthService::instance().isSignedIn()) {
+    if (state == AppLifecycleState::Resumed && privileged()) {
         _timer.stop();
         refresh();
     }

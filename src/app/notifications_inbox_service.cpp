@@ -100,7 +100,6 @@ void NotificationsInboxService::stop()
     preview.set({});
     _locallyRead.clear();
     _readAllIds.clear();
-    _allReadAt.reset();
     _watchers = 0;
     _hidePopupWatchers = 0;
     _rerun = false;
@@ -219,20 +218,12 @@ void NotificationsInboxService::applyLocalReadAll()
 {
     for (const auto &item : preview.value())
         _readAllIds.insert(item.id);
-    _allReadAt = QDateTime::currentDateTimeUtc();
     publish(0, {}, false);
 }
 
 bool NotificationsInboxService::wasMarkedRead(const QString &id) const
 {
     return _locallyRead.contains(id) || _readAllIds.contains(id);
-}
-
-bool NotificationsInboxService::wasMarkedRead(const AppNotification &n) const
-{
-    if (wasMarkedRead(n.id))
-        return true;
-    return _allReadAt && n.createdAt && *n.createdAt <= *_allReadAt;
 }
 
 QCoro::Task<void> NotificationsInboxService::markRead(QString id)

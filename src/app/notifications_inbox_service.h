@@ -69,9 +69,6 @@ public:
     void applyLocalRead(const QString &id);
     void applyLocalReadAll();
     bool wasMarkedRead(const QString &id) const;
-    // Also true for a notification created before a "read all" on this
-    // client, whether or not it was in the preview then.
-    bool wasMarkedRead(const AppNotification &notification) const;
 
     void didChangeAppLifecycleState(AppLifecycleState state);
     // The main window was minimised: held-back toasts show, then a poll.
@@ -111,10 +108,10 @@ private:
     int _hidePopupWatchers = 0;
     AppLifecycleState _lifecycleState = AppLifecycleState::Resumed;
     QSet<QString> _locallyRead;
-    // Ids unread when everything was marked read: they show as read until
-    // the service confirms it. Arrivals after the mark are not covered.
+    // Ids unread (in the preview) when everything was marked read: they show
+    // as read until the service confirms it. Arrivals after the mark are not
+    // covered.
     QSet<QString> _readAllIds;
-    std::optional<QDateTime> _allReadAt;
     quint64 _generation = 0;
     QMetaObject::Connection _appStateConnection;
 

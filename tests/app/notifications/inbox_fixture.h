@@ -34,6 +34,9 @@ protected:
 
     void TearDown() override {
         auto &inbox = NotificationsInboxService::instance();
+        // A start and a stop clear what a test left in the shared instance.
+        signedIn = false;
+        inbox.start();
         inbox.stop();
         waitIdle();
         inbox.didChangeAppLifecycleState(AppLifecycleState::Resumed);

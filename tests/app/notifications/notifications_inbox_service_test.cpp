@@ -154,8 +154,6 @@ TEST_F(InboxServiceTest, MarkReadAndReadAllReachTheService) {
     refreshAndWait();
     EXPECT_EQ(inbox.unreadCount.value(), 1);
     EXPECT_FALSE(inbox.wasMarkedRead(c));
-    ASSERT_EQ(inbox.preview.value().size(), 1);
-    EXPECT_FALSE(inbox.wasMarkedRead(inbox.preview.value().first()));
 }
 
 TEST_F(InboxServiceTest, StopDropsALatePassAndStartsClean) {
