@@ -83,15 +83,12 @@ TEST_F(AdminBadgeTest, AFailedStatusQueryCountsAsZero) {
     waitRecount();
     ASSERT_EQ(badge.count.value(), 4);
 
-    // The open query passes, the in-progress query fails.
-    service.recorder().clear();
-    auto pass = badge.refresh();
-    ASSERT_TRUE(service.recorder().waitForCount(1, kList));
+    // The open query passes (only slowed), the in-progress query fails.
+    service.faults().delayNext(kList, std::chrono::milliseconds(1));
     service.faults().failNext(kList, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
-    runSync(std::move(pass));
+    runSync(badge.refresh());
     waitRecount();
-    // Depending on timing the failure hits the second query or the next pass.
-    EXPECT_TRUE(badge.count.value() == 3 || badge.count.value() == 4);
+    EXPECT_EQ(badge.count.value(), 3);
 }
 
 TEST_F(AdminBadgeTest, ChangesDuringARecountCauseOneMorePass) {
