@@ -1,6 +1,7 @@
 #include "shell/my_app.h"
 
 #include "app/controller_registry.h"
+#include "app/notifications_inbox_service.h"
 #include "app/frame/frame_geometry.h"
 #include "app/session/post_auth_navigator.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -80,6 +81,10 @@ bool MyApp::event(QEvent* event)
         _firstFrameSeen = true;
         // The end of the first frame: after the paint has been delivered.
         QTimer::singleShot(0, this, [this] { Q_EMIT firstFramePainted(); });
+    }
+    if (event->type() == QEvent::WindowStateChange && isWindow() && isMinimized()) {
+        // Toasts a watching view held back show now, then the inbox polls.
+        NotificationsInboxService::instance().windowIconified();
     }
     return result;
 }

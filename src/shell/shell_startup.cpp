@@ -15,6 +15,11 @@
 #include "core/storage/theme_customizer.h"
 #include "shell/desktop_webview_title_bar.h"
 #include "shell/my_app.h"
+#include "app/navigation/navigation_service.h"
+#include "app/navigation/route_names.h"
+#include "app/notification_opener.h"
+#include "app/os_notifications_service.h"
+#include "app/platform/dbus_os_toast_host.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -58,6 +63,22 @@ void ShellStartup::setupLocator()
 {
     ::setupLocator();
     DesktopOAuthBrowser::setInstance(std::make_shared<WebEngineOAuthBrowser>());
+    installOsNotifications();
+}
+
+void ShellStartup::installOsNotifications()
+{
+    // Desktop notifications and the dock badge of the session's inbox; an
+    // activated toast opens what the user's inbox holds for its id.
+    static DbusOsToastHost host(QStringLiteral("Морлан"), QStringLiteral("morlan-client.desktop"));
+    auto &os = OsNotificationsService::instance();
+    os.setHost(&host);
+    os.setTapHandler([](const QString &payload) { NotificationOpener::instance().openFromPayload(payload); });
+    QObject::connect(&NotificationOpener::instance(), &NotificationOpener::openRequested, qApp,
+                     [](const AppNotification &) {
+                         if (auto *nav = NavigationService::instance())
+                             nav->pushNamed(RouteNames::notifications);
+                     });
 }
 
 QCoro::Task<> ShellStartup::initLanguage()

@@ -20,6 +20,7 @@ protected:
     void ensureInitialized() override;
     QCoro::Task<> initLocalStorage() override;
     void setupLocator() override;
+    static void installOsNotifications();
     QCoro::Task<> initLanguage() override;
     QCoro::Task<> changeLanguage() override;
     QCoro::Task<> bootstrapAuth() override;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/platform/os_toast_host.h"
+
+#include <QHash>
+#include <QObject>
+
+// Toasts through the freedesktop notifications service on the session bus
+// ("org.freedesktop.Notifications"), and the unread count through the
+// launcher-entry signal that KDE and GNOME docks read. Without a session
+// bus nothing is shown and `show` answers false.
+class DbusOsToastHost : public QObject, public OsToastHost {
+    Q_OBJECT
+
+public:
+    // `desktopEntry`: the program's .desktop file name, for the dock badge.
+    explicit DbusOsToastHost(QString appName, QString desktopEntry, QObject *parent = nullptr);
+
+    QCoro::Task<bool> show(quint32 toastId, QString title, QString body, QString payload) override;
+    QCoro::Task<void> cancelAll() override;
+    void setBadge(int count) override;
+
+private Q_SLOTS:
+    void onActionInvoked(uint id, const QString &actionKey);
+    void onClosed(uint id, uint reason);
+
+private:
+    QString _appName;
+    QString _desktopEntry;
+    // Toast identity -> the desktop's notification id, and back to payloads.
+    QHash<quint32, uint> _desktopIds;
+    QHash<uint, QString> _payloads;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/platform/os_toast_host.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// Records what the toast layer asks of the desktop; ids in `failing` fail to
+// show.
+class FakeOsToastHost : public OsToastHost {
+public:
+    struct Toast {
+        quint32 toastId;
+        QString title;
+        QString body;
+        QString payload;
+    };
+
+    QCoro::Task<bool> show(quint32 toastId, QString title, QString body, QString payload) override
+    {
+        if (failing.contains(toastId))
+            co_return false;
+        shown.append(Toast{toastId, title, body, payload});
+        co_return true;
+    }
+    QCoro::Task<void> cancelAll() override
+    {
+        ++cancelled;
+        co_return;
+    }
+    void setBadge(int count) override { badges.append(count); }
+
+    void tap(const QString &payload) { tapped(payload); }
+
+    QList<Toast> shown;
+    QList<int> badges;
+    QSet<quint32> failing;
+    int cancelled = 0;
+};

@@ -1,0 +1,190 @@
+// The toast layer as the inbox drives it: baseline, new notifications only,
+// held-back toasts, failed toasts, sign-out, and tapped payloads.
+
+#include "inbox_fixture.h"
+
+using morlan::test::runSync;
+
+#include "app/notification_opener.h"
+#include "app/os_notification_diff.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+class OsNotificationsTest : public InboxFixture {};
+
+AppNotification note(const QString &id) {
+    AppNotification n;
+    n.id = id;
+    n.title = QStringLiteral("Title ") + id;
+    return n;
+}
+
+} // namespace
+
+TEST(OsNotificationDiff, BaselineNewItemsAndFailedToasts) {
+    const auto baseline = diffInboxNotifications({}, {note("a"), note(" "), note("b")});
+    EXPECT_TRUE(baseline.baseline);
+    EXPECT_TRUE(baseline.newItems.isEmpty());
+    EXPECT_EQ(baseline.nextSeen, (QSet<QString>{"a", "b"}));
+
+    const auto later = diffInboxNotifications({"a"}, {note("c"), note("a")});
+    EXPECT_FALSE(later.baseline);
+    ASSERT_EQ(later.newItems.size(), 1);
+    EXPECT_EQ(later.newItems.first().id, "c");
+
+    EXPECT_EQ(seenIdsAfterShowAttempts({"a"}, true, {}, {}, {"a", "b"}), (QSet<QString>{"b"}));
+    EXPECT_EQ(seenIdsAfterShowAttempts({"c", "d"}, false, {"a"}, {"c"}, {"a", "c", "d"}), (QSet<QString>{"a", "c"}));
+
+    EXPECT_TRUE(suppressOsInboxPopup(AppLifecycleState::Resumed, false, 1));
+    EXPECT_FALSE(suppressOsInboxPopup(AppLifecycleState::Hidden, false, 1));
+    EXPECT_TRUE(suppressOsInboxPopup(AppLifecycleState::Hidden, true, 0));
+    EXPECT_FALSE(suppressOsInboxPopup(AppLifecycleState::Resumed, true, 0));
+    EXPECT_EQ(osToastIdentity("abc"), osToastIdentity(QStringLiteral("abc")));
+    EXPECT_LE(osToastIdentity("abc"), 0x7fffffffu);
+}
+
+TEST(OsNotificationPayload, MembersInOrder) {
+    AppNotification n = note("n1");
+    n.entityId = "e\"1";
+    n.entityType = "user_issue";
+    n.type = "user_issue_reply";
+    n.audience = "user";
+    n.body = "b";
+    const QString payload = encodeOsNotificationPayload(n);
+    EXPECT_EQ(payload, QStringLiteral(R"({"id":"n1","entity_id":"e\"1","entity_type":"user_issue",)"
+                                      R"("type":"user_issue_reply","audience":"user","title":"Title n1","body":"b"})"));
+    EXPECT_EQ(QJsonDocument::fromJson(payload.toUtf8()).object().value("entity_id").toString(), "e\"1");
+}
+
+TEST_F(OsNotificationsTest, FirstSyncShowsOneThenOnlyNewOnes) {
+    deliver("First");
+    deliver("Second");
+    deliver("Third");
+    refreshAndWait();
+    // Baseline: one toast, the first of the list; all three taken as seen.
+    ASSERT_EQ(host.shown.size(), 1);
+    EXPECT_EQ(OsNotificationsService::instance().seenIds().size(), 3);
+    EXPECT_EQ(host.badges.last(), 3);
+    // Markdown bodies show as plain text.
+    EXPECT_FALSE(host.shown.first().body.contains(QStringLiteral("**")));
+
+    const QString fourth = deliver("Fourth");
+    refreshAndWait();
+    ASSERT_EQ(host.shown.size(), 2);
+    EXPECT_EQ(host.shown.last().title, QStringLiteral("Fourth"));
+    EXPECT_EQ(host.shown.last().toastId, osToastIdentity(fourth));
+    EXPECT_EQ(host.badges.last(), 4);
+}
+
+TEST_F(OsNotificationsTest, AFailedToastIsTriedAgain) {
+    deliver("Known");
+    refreshAndWait();
+    const QString fresh = deliver("Fresh");
+    host.failing.insert(osToastIdentity(fresh));
+    refreshAndWait();
+    EXPECT_FALSE(OsNotificationsService::instance().seenIds().contains(fresh));
+    const auto before = host.shown.size();
+
+    host.failing.clear();
+    NotificationsInboxService::instance().windowIconified(); // not started: nothing
+    refreshAndWait(true);
+    ASSERT_EQ(host.shown.size(), before + 1);
+    EXPECT_EQ(host.shown.last().title, QStringLiteral("Fresh"));
+    EXPECT_TRUE(OsNotificationsService::instance().seenIds().contains(fresh));
+}
+
+TEST_F(OsNotificationsTest, AnOpenPanelHoldsToastsBackUntilTheWindowLeaves) {
+    auto &inbox = NotificationsInboxService::instance();
+    inbox.start();
+    waitIdle();
+    deliver("Known");
+    refreshAndWait();
+    const auto before = host.shown.size();
+
+    inbox.attachWatcher(true);
+    waitIdle();
+    deliver("Held");
+    refreshAndWait();
+    EXPECT_EQ(host.shown.size(), before);
+
+    inbox.windowIconified();
+    waitIdle();
+    ASSERT_EQ(host.shown.size(), before + 1);
+    EXPECT_EQ(host.shown.last().title, QStringLiteral("Held"));
+    inbox.detachWatcher(true);
+
+    // Going to the background shows what came meanwhile, once.
+    inbox.attachWatcher(true);
+    deliver("Later");
+    refreshAndWait();
+    inbox.didChangeAppLifecycleState(AppLifecycleState::Hidden);
+    waitIdle();
+    EXPECT_EQ(host.shown.size(), before + 2);
+    inbox.detachWatcher(true);
+}
+
+TEST_F(OsNotificationsTest, NoToastOrBadgeAfterSignOutAndAZeroCountClears) {
+    auto &inbox = NotificationsInboxService::instance();
+    inbox.start();
+    const QString a = deliver("A");
+    waitIdle();
+    runSync(inbox.markAllRead());
+    waitIdle();
+    EXPECT_EQ(host.badges.last(), 0);
+    EXPECT_GE(host.cancelled, 1);
+
+    inbox.stop();
+    signedIn = false;
+    waitIdle();
+    const auto shown = host.shown.size();
+    const auto badges = host.badges.size();
+    deliver("After sign-out");
+    inbox.refresh();
+    waitIdle();
+    EXPECT_EQ(host.shown.size(), shown);
+    EXPECT_EQ(host.badges.size(), badges);
+    EXPECT_TRUE(OsNotificationsService::instance().seenIds().isEmpty());
+    Q_UNUSED(a);
+}
+
+TEST_F(OsNotificationsTest, ATappedPayloadReachesTheOpener) {
+    QStringList opened;
+    OsNotificationsService::instance().setTapHandler([&](const QString &p) { opened << p; });
+    host.tap(QString());
+    host.tap(QStringLiteral("{\"id\":\"n1\"}"));
+    QTest::qWaitFor([&] { return !opened.isEmpty(); }, 1000);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("{\"id\":\"n1\"}")});
+    OsNotificationsService::instance().setTapHandler({});
+}
+
+TEST_F(OsNotificationsTest, OnlyWhatTheInboxHoldsIsOpened) {
+    auto &opener = NotificationOpener::instance();
+    opener.setUseCasesProvider([this] { return cases; });
+    QList<AppNotification> opened;
+    QObject::connect(&opener, &NotificationOpener::openRequested, &opener,
+                     [&](const AppNotification &n) { opened << n; });
+    const QString real = deliver("Real");
+
+    // Forged: an id the user's inbox does not hold, with texts of its own.
+    AppNotification forged = note(QStringLiteral("forged-id"));
+    forged.title = QStringLiteral("Click here");
+    runSync(opener.openFromPayload(encodeOsNotificationPayload(forged)));
+    runSync(opener.openFromPayload(QStringLiteral("not json")));
+    runSync(opener.openFromPayload(QStringLiteral("[1,2]")));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // A real id with a changed title opens the inbox's own notification.
+    AppNotification hint = note(real);
+    hint.title = QStringLiteral("Changed");
+    runSync(opener.openFromPayload(encodeOsNotificationPayload(hint)));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().title, QStringLiteral("Real"));
+    waitIdle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runSync(cases->unreadCount()) == 0; }, 5000));
+
+    QObject::disconnect(&opener, &NotificationOpener::openRequested, &opener, nullptr);
+    opener.setUseCasesProvider({});
+}
