@@ -66,7 +66,7 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
     : ReportModalTemplate(context, documentsTitle(args), new QWidget, ReportModalSizing{580, 560, 580, 420, true})
     , _args(std::move(args))
     , _onIdsChanged(std::move(onIdsChanged))
-    , _useCases(getIt().getShared<DocumentsUseCases>())
+    , _useCases(_args.useCases ? _args.useCases : getIt().getShared<DocumentsUseCases>())
 {
     QPointer<DocumentsDialog> self(this);
     auto* column = new QVBoxLayout(body());

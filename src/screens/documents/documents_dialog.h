@@ -25,6 +25,8 @@ struct DocumentsDialogArgs
     std::optional<QString> productName;
     bool showContinue = false;
     std::optional<QString> title; // translated or a key
+    // The documents' operations; none: the registry's.
+    std::shared_ptr<DocumentsUseCases> useCases;
 };
 
 // The documents of one entity (bound mode: entity type and id given) or of
