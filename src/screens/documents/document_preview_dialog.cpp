@@ -75,6 +75,16 @@ DocumentPreviewDialog::DocumentPreviewDialog(QWidget* context, const QString& na
     });
 }
 
+DocumentPreviewDialog::~DocumentPreviewDialog()
+{
+    // The PDF document announces its closing; the view must no longer
+    // listen by then.
+    if (_pdfView) {
+        _pdfView->setDocument(nullptr);
+    }
+    delete _pdf.data();
+}
+
 QCoro::Task<void> DocumentPreviewDialog::load()
 {
     QPointer<DocumentPreviewDialog> self(this);
@@ -142,12 +152,14 @@ void DocumentPreviewDialog::showBody()
     } else {
         switch (*_kind) {
         case DocumentPreviewKind::pdf: {
+            auto* view = new QPdfView;
             auto* pdf = new QPdfDocument(this);
+            _pdfView = view;
+            _pdf = pdf;
             auto* buffer = new QBuffer(pdf);
             buffer->setData(_bytes);
             buffer->open(QIODevice::ReadOnly);
             pdf->load(buffer);
-            auto* view = new QPdfView;
             view->setPageMode(QPdfView::PageMode::MultiPage);
             view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
             view->setDocument(pdf);
@@ -197,13 +209,14 @@ QWidget* DocumentPreviewDialog::buildImage()
                               [this] { rotateClockwise(); }));
     column->addLayout(row);
     column->addSpacing(8);
-    auto* scene = new QGraphicsScene(box);
+    auto* scene = new QGraphicsScene;
     QPixmap pixmap;
     pixmap.loadFromData(_bytes);
     _imageItem = scene->addPixmap(pixmap);
     _imageItem->setTransformationMode(Qt::SmoothTransformation);
     _imageItem->setTransformOriginPoint(_imageItem->boundingRect().center());
     auto* view = new ZoomView(scene);
+    scene->setParent(view);
     view->setDragMode(QGraphicsView::ScrollHandDrag);
     view->setFrameShape(QFrame::NoFrame);
     _imageView = view;

@@ -4,6 +4,7 @@
 #include "ui/kit/report_modal_template.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <functional>
 
@@ -22,6 +23,7 @@ public:
     using Loader = std::function<QCoro::Task<QByteArray>()>;
     DocumentPreviewDialog(QWidget* context, const QString& name, Loader loader, const QString& contentType = {},
                           int depth = 0);
+    ~DocumentPreviewDialog() override;
 
     bool isLoading() const { return _loading; }
     const QByteArray& bytes() const { return _bytes; }
@@ -55,6 +57,8 @@ private:
     QWidget* _content = nullptr;
     class QGraphicsView* _imageView = nullptr;
     class QGraphicsPixmapItem* _imageItem = nullptr;
+    QPointer<class QPdfView> _pdfView;
+    QPointer<class QPdfDocument> _pdf;
 };
 
 QCoro::Task<void> showDocumentBytesPreviewDialog(QWidget* context, QString name, DocumentPreviewDialog::Loader loader,
