@@ -79,7 +79,7 @@ ArchivePasswordDialog::ArchivePasswordDialog(QWidget* context, Attempt attempt)
         if (self && !self->_busy) {
             self->reject();
         }
-    });
+    }, FormOutlinedButton::Options{260});
     buttonColumn->addWidget(_unlock);
     buttonColumn->addSpacing(10);
     buttonColumn->addWidget(_cancel);
