@@ -9,6 +9,7 @@
 #include "screens/auth/verify_email_screen.h"
 #include "screens/auth/oauth_callback_screen.h"
 #include "screens/auth/sign_up_screen.h"
+#include "screens/tools/vesper_converter_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -59,6 +60,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
         return new HomeScreen;
     case PageScreen::Error404:
         return new Error404Screen;
+    case PageScreen::VesperConverter:
+        return new VesperConverterScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

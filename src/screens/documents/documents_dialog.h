@@ -1,0 +1,88 @@
+#pragma once
+
+#include "domain/documents/document.h"
+#include "ui/kit/report_modal_template.h"
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DocumentsUseCases;
+class FormOutlinedButton;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+struct DocumentsDialogArgs
+{
+    std::optional<QString> entityType;
+    std::optional<QString> entityId;
+    QStringList initialDocumentIds;
+    std::optional<QString> productArticle;
+    std::optional<QString> productModel;
+    std::optional<QString> productName;
+    bool showContinue = false;
+    std::optional<QString> title; // translated or a key
+    // The documents' operations; none: the registry's.
+    std::shared_ptr<DocumentsUseCases> useCases;
+};
+
+// The documents of one entity (bound mode: entity type and id given) or of
+// an operation still being prepared (draft mode): list, upload a batch,
+// rename, delete, download one or all as a ZIP, preview.
+class DocumentsDialog : public ReportModalTemplate
+{
+    Q_OBJECT
+
+public:
+    DocumentsDialog(QWidget* context, DocumentsDialogArgs args, std::function<void(QStringList)> onIdsChanged);
+
+    bool isBound() const;
+    bool isLoading() const { return _loading; }
+    bool isBusy() const { return _uploading || _downloadingAll; }
+    const QList<Document>& documents() const { return _documents; }
+    QPlainTextEdit* noteField() const { return _note; }
+
+    QCoro::Task<void> attachFiles();
+    QCoro::Task<void> confirmDelete(QString id);
+    QCoro::Task<void> rename(QString id);
+    QCoro::Task<void> download(QString id);
+    QCoro::Task<void> downloadAll();
+    QCoro::Task<void> preview(QString id);
+
+    static QString documentsTitle(const DocumentsDialogArgs& args);
+    static QString formatDate(const std::optional<QDateTime>& time);
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    QCoro::Task<void> load();
+    bool canManage() const;
+    void notifyIds();
+    void rebuild();
+    std::optional<Document> find(const QString& id) const;
+
+    DocumentsDialogArgs _args;
+    std::function<void(QStringList)> _onIdsChanged;
+    std::shared_ptr<DocumentsUseCases> _useCases;
+    QList<Document> _documents;
+    bool _loading = true;
+    bool _uploading = false;
+    bool _downloadingAll = false;
+    QSet<QString> _busyIds;
+    QWidget* _list = nullptr;
+    QVBoxLayout* _listHost = nullptr;
+    QPlainTextEdit* _note = nullptr;
+    FormOutlinedButton* _downloadAllButton = nullptr;
+    FormOutlinedButton* _addButton = nullptr;
+    QList<QWidget*> _footerButtons;
+};
+
+// The ids the window last reported; with showContinue none unless the
+// continue button closed it.
+QCoro::Task<std::optional<QStringList>> showDocumentsDialog(QWidget* context, DocumentsDialogArgs args);
+QCoro::Task<std::optional<QStringList>> showBulkOperationDocumentsDialog(QWidget* context, QString title);
+std::optional<QStringList> documentIdsOrNull(const QStringList& ids);

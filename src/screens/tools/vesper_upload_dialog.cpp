@@ -1,0 +1,251 @@
+#include "screens/tools/vesper_upload_dialog.h"
+
+#include "core/files/platform_file_bytes.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/documents/document_file_saver.h"
+#include "screens/tools/vesper_converter_controller.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_progress_ring.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+FormModalTemplateOptions uploadOptions()
+{
+    FormModalTemplateOptions options;
+    options.title = kitTranslate(TR_KEY("tools_converter_title"));
+    options.sizing.maxWidth = 580;
+    options.sizing.minWidth = 480;
+    options.sizing.minHeight = 380;
+    return options;
+}
+
+std::optional<QByteArray> readLocalFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+VesperUploadDialog::VesperUploadDialog(QWidget* context, VesperConverterController* controller)
+    : FormModalTemplate(context, new QWidget, uploadOptions()), _controller(controller)
+{
+    auto* column = kitBareColumn(body());
+    _zone = new QFrame;
+    _zone->setObjectName(QStringLiteral("dropZone"));
+    _zone->setAcceptDrops(true);
+    _zone->installEventFilter(this);
+    _host = new QVBoxLayout(_zone);
+    _host->setContentsMargins(36, 24, 36, 24);
+    column->addWidget(_zone);
+    column->addSpacing(20);
+    _controller->addView(this, [this] { rebuild(); }, QStringLiteral("vesper_upload"));
+    rebuild();
+}
+
+void VesperUploadDialog::setDragging(bool dragging)
+{
+    if (_dragging != dragging) {
+        _dragging = dragging;
+        rebuild();
+    }
+}
+
+bool VesperUploadDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _zone) {
+        switch (event->type()) {
+        case QEvent::DragEnter: {
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                setDragging(true);
+            }
+            return true;
+        }
+        case QEvent::DragLeave:
+            setDragging(false);
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QList<QString> paths;
+            for (const QUrl& url : drop->mimeData()->urls()) {
+                if (url.isLocalFile()) {
+                    paths.append(url.toLocalFile());
+                }
+            }
+            acceptDroppedFiles(paths);
+            drop->acceptProposedAction();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return FormModalTemplate::eventFilter(watched, event);
+}
+
+bool VesperUploadDialog::acceptDroppedFiles(const QList<QString>& localPaths)
+{
+    setDragging(false);
+    if (localPaths.isEmpty() || _controller->converting()) {
+        return false;
+    }
+    const QString name = QFileInfo(localPaths.first()).fileName();
+    if (!name.toLower().endsWith(QLatin1String(".json"))) {
+        return false;
+    }
+    const auto bytes = readLocalFile(localPaths.first());
+    if (!bytes || bytes->isEmpty()) {
+        return false;
+    }
+    _controller->setFile(name, *bytes);
+    return true;
+}
+
+QCoro::Task<void> VesperUploadDialog::pickFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("JSON (*.json)"));
+    if (path.isEmpty()) {
+        co_return;
+    }
+    const auto bytes = readLocalFile(path);
+    if (bytes && !bytes->isEmpty()) {
+        _controller->setFile(QFileInfo(path).fileName(), *bytes);
+    }
+}
+
+QCoro::Task<void> VesperUploadDialog::convertAndSave()
+{
+    QPointer<VesperUploadDialog> self(this);
+    QPointer<VesperConverterController> controller(_controller);
+    const QString chosen = _controller->fileName().value_or(QString());
+    const auto result = co_await _controller->convert();
+    if (result) {
+        AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
+            AppMessageStatus::info, kitTranslate(TR_KEY("tools_converter_success")), TR_KEY("tools_converter_success")});
+        try {
+            DocumentFileSaver::save(self ? static_cast<QWidget*>(self.data()) : nullptr, result->bytes,
+                                    VesperConverterController::resultFileName(chosen, result->filename));
+        } catch (...) {
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("vesper.download.failed"));
+        }
+    }
+    if (self) {
+        self->accept();
+    }
+}
+
+void VesperUploadDialog::rebuild()
+{
+    const KitPalette palette = KitPalette::current();
+    _zone->setStyleSheet(
+        _dragging ? QStringLiteral("#dropZone { border: 2px solid %1; background: %2; border-radius: 8px; }")
+                        .arg(palette.primary.name(), kitWithAlpha(palette.primary, 13).name(QColor::HexArgb))
+                  : QStringLiteral("#dropZone { border: 1.5px dashed %1; border-radius: 8px; }")
+                        .arg(kitWithAlpha(palette.outline, 128).name(QColor::HexArgb)));
+    if (_content) {
+        _content->deleteLater();
+    }
+    _content = new QWidget;
+    auto* column = kitBareColumn(_content);
+    QPointer<VesperUploadDialog> self(this);
+    const bool converting = _controller->converting();
+    const bool chosen = _controller->fileName().has_value();
+    auto* icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(chosen ? QStyle::SP_DialogApplyButton : QStyle::SP_ArrowUp).pixmap(44, 44));
+    column->addLayout(kitCentred(icon));
+    column->addSpacing(12);
+    if (chosen) {
+        auto* row = new QHBoxLayout;
+        auto* name = MyText::data(*_controller->fileName());
+        name->setObjectName(QStringLiteral("chosenFile"));
+        name->setFontWeight(600);
+        name->setOverflow(MyTextOverflow::ellipsis);
+        row->addStretch(1);
+        row->addWidget(name);
+        if (!converting) {
+            auto* remove = new QToolButton;
+            remove->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+            remove->setToolTip(kitTranslate(TR_KEY("delete")));
+            remove->setAutoRaise(true);
+            connect(remove, &QToolButton::clicked, this, [this] { _controller->clearFile(); });
+            row->addWidget(remove);
+        }
+        row->addStretch(1);
+        column->addLayout(row);
+    } else {
+        auto* hint = new MyText(TR_KEY("tools_converter_drop_hint"));
+        hint->setTextAlign(Qt::AlignCenter);
+        column->addWidget(hint);
+        auto* orText = new MyText(TR_KEY("tools_converter_drop_or"), MyTextType::bodySmall);
+        orText->setMuted(true);
+        orText->setTextAlign(Qt::AlignCenter);
+        column->addWidget(orText);
+    }
+    column->addSpacing(12);
+    auto* pick = new FormOutlinedButton(kitKeyLabel(TR_KEY("tools_converter_upload_btn"), palette.primary), [self] {
+        if (self) {
+            self->pickFile();
+        }
+    });
+    pick->setEnabled(!converting);
+    column->addLayout(kitCentred(pick));
+    _host->addWidget(_content);
+
+    // The convert button sits below the zone.
+    auto* outer = static_cast<QVBoxLayout*>(body()->layout());
+    if (QLayoutItem* last = outer->count() > 2 ? outer->takeAt(2) : nullptr) {
+        delete last->widget();
+        delete last;
+    }
+    if (chosen) {
+        auto* label = new QWidget;
+        auto* labelRow = new QHBoxLayout(label);
+        labelRow->setContentsMargins(0, 0, 0, 0);
+        if (converting) {
+            auto* ring = new KitProgressRing(14);
+            ring->setColor(Qt::white);
+            labelRow->addWidget(ring);
+        }
+        labelRow->addWidget(kitKeyLabel(converting ? TR_KEY("tools_converter_converting")
+                                                   : TR_KEY("tools_converter_convert_btn"),
+                                        Qt::white));
+        auto* convert = new FormPrimaryButton(label, [self] {
+            if (self) {
+                self->convertAndSave();
+            }
+        }, FormPrimaryButton::Options{200});
+        convert->setObjectName(QStringLiteral("convert"));
+        convert->setEnabled(!converting);
+        auto* holder = new QWidget;
+        kitBareColumn(holder)->addLayout(kitCentred(convert));
+        outer->addWidget(holder);
+    } else {
+        outer->addWidget(new QWidget);
+    }
+}

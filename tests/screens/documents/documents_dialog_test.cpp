@@ -1,0 +1,232 @@
+// The documents dialog against the local test service: a batch upload, a
+// rename, a delete of a document another entity holds too, and the
+// download of everything as one ZIP.
+#include "../../data/workspace_fixture.h"
+
+#include "app/service_locator.h"
+#include "app/session/workspace_session_service.h"
+#include "app/ws_acl_role_bits.h"
+#include "core/acl/acl.h"
+#include "core/files/file_picker.h"
+#include "core/files/local_picked_file.h"
+#include "screens/documents/document_file_saver.h"
+#include "screens/documents/documents_dialog.h"
+#include "screens/documents/rename_document_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using morlan::test::runSync;
+
+namespace {
+
+class ListPicker : public FilePicker {
+public:
+    QList<std::shared_ptr<PickedFile>> files;
+    QCoro::Task<QList<std::shared_ptr<PickedFile>>> pickFiles(bool) override { co_return files; }
+    QCoro::Task<std::shared_ptr<PickedFile>> pickGalleryImage() override { throw GalleryPickerUnavailable(); }
+};
+
+std::shared_ptr<ListPicker> &picker()
+{
+    static auto p = std::make_shared<ListPicker>();
+    return p;
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms = 8000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+template <typename T>
+T *findTopLevel()
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+class DocumentsDialogTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        WorkspaceFixture::SetUp();
+        connectWorkspace();
+        if (!getIt().isRegistered<FilePicker>())
+            getIt().registerLazySingleton<FilePicker>([] { return std::static_pointer_cast<FilePicker>(picker()); });
+        WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-1"));
+        WorkspaceSessionService::instance().setMemberAcl(Acl::fromBits(WsAclRoleBits::managerOrAbove()));
+        host.resize(1200, 800);
+        host.show();
+    }
+    void TearDown() override {
+        DocumentFileSaver::choosePathForTests() = nullptr;
+        picker()->files.clear();
+        WorkspaceSessionService::instance().clear();
+        WorkspaceFixture::TearDown();
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    DocumentsDialog *open(DocumentsDialogArgs args) {
+        args.useCases = documents;
+        auto *dialog = new DocumentsDialog(&host, std::move(args), [this](QStringList ids) { reported = ids; });
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        EXPECT_TRUE(waitFor([dialog] { return !dialog->isLoading(); }));
+        return dialog;
+    }
+    QWidget host;
+    QTemporaryDir dir;
+    QStringList reported;
+};
+
+} // namespace
+
+TEST_F(DocumentsDialogTest, BatchUploadRenameAndDownloadAllAsZip) {
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-1");
+    DocumentsDialog *dialog = open(args);
+    ASSERT_TRUE(dialog->isBound());
+    EXPECT_TRUE(dialog->documents().isEmpty());
+
+    // Two files of one name from different folders, and three more.
+    QDir().mkpath(dir.filePath(QStringLiteral("b")));
+    for (const auto &[name, bytes] : std::initializer_list<std::pair<const char *, QByteArray>>{
+             {"scan.pdf", "%PDF-1.4 a"}, {"b/scan.pdf", "%PDF-1.4 b"}, {"photo.png", "png"},
+             {"notes.md", "# Notes"}, {"server.log", "line"}}) {
+        picker()->files.append(std::make_shared<LocalPickedFile>(writeFile(QString::fromUtf8(name), bytes)));
+    }
+    dialog->noteField()->setPlainText(QStringLiteral("  delivery  "));
+    runSync(dialog->attachFiles());
+    ASSERT_EQ(dialog->documents().size(), 5);
+    EXPECT_EQ(reported.size(), 5);
+    EXPECT_EQ(dialog->documents()[0].note, QStringLiteral("delivery"));
+    EXPECT_TRUE(dialog->noteField()->toPlainText().isEmpty());
+    EXPECT_EQ(runSync(documents->listByEntity(QStringLiteral("op-1"), QStringLiteral("stock_operation"))).size(), 5);
+
+    // Rename: the typed name keeps the extension in another letter case;
+    // the stem alone is sent.
+    const QString id = dialog->documents()[2].id; // photo.png
+    QTimer::singleShot(100, [] {
+        auto *rename = findTopLevel<RenameDocumentDialog>();
+        ASSERT_NE(rename, nullptr);
+        rename->edit()->setText(QStringLiteral("cover.docx"));
+        rename->submit();
+        EXPECT_FALSE(rename->errorText().isEmpty());
+        rename->edit()->setText(QStringLiteral("cover.PNG"));
+        rename->submit();
+    });
+    runSync(dialog->rename(id));
+    EXPECT_TRUE(runSync(documents->getDocument(id)).filename.startsWith(QStringLiteral("cover")));
+    EXPECT_TRUE(dialog->documents()[2].filename.startsWith(QStringLiteral("cover")));
+
+    // Download of all: one ZIP, unique names, read back by python.
+    QString savedAt;
+    DocumentFileSaver::choosePathForTests() = [&](const QString &proposed) {
+        savedAt = dir.filePath(proposed);
+        return savedAt;
+    };
+    runSync(dialog->downloadAll());
+    ASSERT_FALSE(savedAt.isEmpty());
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
+                                 "assert z.testzip() is None; print('\\n'.join(z.namelist()))"),
+                  savedAt});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList names = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(u'\n');
+    ASSERT_EQ(names.size(), 5);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 5);
+    EXPECT_TRUE(names.contains(QStringLiteral("scan.pdf")));
+    EXPECT_TRUE(names.contains(QStringLiteral("scan (2).pdf")));
+    dialog->close();
+}
+
+TEST_F(DocumentsDialogTest, DeletingADocumentAnotherEntityHoldsRemovesOnlyThisLink) {
+    const Document doc = runSync(documents->upload("%PDF-1.4", QStringLiteral("op-a"),
+                                                   QStringLiteral("stock_operation"), QStringLiteral("a.pdf"),
+                                                   std::nullopt));
+    // The same document attached to a second entity.
+    const Document other = runSync(documents->upload("x", QStringLiteral("op-b"), QStringLiteral("stock_operation"),
+                                                     QStringLiteral("b.pdf"), std::nullopt));
+    (void)other;
+    addProducts({{"p1", "Bolt", "B-1"}});
+    const QString stock = createTopStock(QStringLiteral("Main"));
+    runSync(stocks->createJournalEntry(QStringLiteral("p1"), QStringLiteral("3"), stock, me(), std::nullopt,
+                                       QStringList{doc.id}));
+    ASSERT_EQ(runSync(documents->getDocument(doc.id)).links.size(), 2);
+
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-a");
+    DocumentsDialog *dialog = open(args);
+    ASSERT_EQ(dialog->documents().size(), 1);
+    QTimer::singleShot(100, [] {
+        for (QWidget *w : QApplication::allWidgets()) {
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !qobject_cast<DocumentsDialog *>(d)) {
+                d->done(1); // the confirmation's confirm code
+                return;
+            }
+        }
+        ADD_FAILURE() << "no confirmation shown";
+    });
+    runSync(dialog->confirmDelete(doc.id));
+    EXPECT_TRUE(dialog->documents().isEmpty());
+    EXPECT_TRUE(reported.isEmpty());
+    const Document kept = runSync(documents->getDocument(doc.id));
+    ASSERT_EQ(kept.links.size(), 1);
+    EXPECT_NE(kept.links[0].entityId, QStringLiteral("op-a"));
+    dialog->close();
+}
+
+TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsNoIdsAndContinueGivesOnlyNewUploads) {
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("  ");
+    args.initialDocumentIds = {QStringLiteral("missing-id")};
+    args.showContinue = true;
+    DocumentsDialog *dialog = open(args);
+    EXPECT_FALSE(dialog->isBound());
+    EXPECT_TRUE(dialog->documents().isEmpty());
+    EXPECT_TRUE(reported.isEmpty());
+    picker()->files = {std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("x.txt"), "hello"))};
+    runSync(dialog->attachFiles());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(runSync(documents->getDocument(reported[0])).links.isEmpty());
+    dialog->close();
+}
+
+TEST(DocumentsDialogTitle, ProductLabelAndDates) {
+    DocumentsDialogArgs args;
+    args.title = QStringLiteral("Base");
+    args.productModel = QStringLiteral("  ");
+    args.productArticle = QStringLiteral("A-1");
+    args.productName = QStringLiteral("Bolt");
+    EXPECT_EQ(DocumentsDialog::documentsTitle(args), QStringLiteral("Base — A-1"));
+    args.productArticle.reset();
+    args.productName.reset();
+    EXPECT_EQ(DocumentsDialog::documentsTitle(args), QStringLiteral("Base"));
+    EXPECT_EQ(DocumentsDialog::formatDate(std::nullopt), QStringLiteral("-"));
+    EXPECT_EQ(DocumentsDialog::formatDate(QDateTime(QDate(2024, 3, 5), QTime(7, 9), Qt::LocalTime)),
+              QStringLiteral("2024-03-05 07:09"));
+    EXPECT_EQ(documentIdsOrNull({}), std::nullopt);
+    EXPECT_EQ(DocumentFileSaver::plainFileName(QStringLiteral("../../etc/passwd")), QStringLiteral("passwd"));
+    EXPECT_EQ(DocumentFileSaver::plainFileName(QStringLiteral("C:\\x\\a<b>.pdf")), QStringLiteral("ab.pdf"));
+    EXPECT_EQ(DocumentFileSaver::plainFileName(QStringLiteral("..")), QStringLiteral("file"));
+}
