@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int kRows = 10000;
@@ -97,6 +99,67 @@ void BM_GenericTable_FillPageByPage(benchmark::State& state)
         benchmark::DoNotOptimize(model.rowCount());
     }
     reportPerPage(state, pages);
+}
+
+// Fill per page with state.range(0) rows already loaded: the owner-paged
+// path as above, timing kMeasuredPages pages appended on top of the loaded
+// rows. A linear append costs the same per page at 1,000 and 10,000 rows.
+constexpr int kMeasuredPages = 25;
+
+void BM_GenericTable_PageAtLoaded(benchmark::State& state)
+{
+    const int loadedPages = int(state.range(0)) / kPage;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<GenericTableModel>();
+        model->setColumns(columns());
+        GenericTableCheckedRows checked;
+        checked.setEnabled(true);
+        QList<GenericTableRow> loaded;
+        for (int p = 0; p < loadedPages; ++p) {
+            loaded << page(p);
+        }
+        model->setRows(checked.rowsForDisplay(loaded, true));
+        QList<QList<GenericTableRow>> pages;
+        for (int p = 0; p < kMeasuredPages; ++p) {
+            pages << page(loadedPages + p);
+        }
+        state.ResumeTiming();
+        for (const QList<GenericTableRow>& next : pages) {
+            loaded << next;
+            model->setRows(checked.rowsForDisplay(loaded, true));
+        }
+        state.PauseTiming();
+        benchmark::DoNotOptimize(model->rowCount());
+        model.reset();
+        state.ResumeTiming();
+    }
+    reportPerPage(state, kMeasuredPages);
+}
+
+void BM_StandardModel_PageAtLoaded(benchmark::State& state)
+{
+    const int loadedRows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<QStandardItemModel>(0, int(kFields.size()));
+        for (int i = 0; i < loadedRows; ++i) {
+            model->appendRow(standardRow(i));
+        }
+        QList<QList<QStandardItem*>> items;
+        for (int i = 0; i < kMeasuredPages * kPage; ++i) {
+            items << standardRow(loadedRows + i);
+        }
+        state.ResumeTiming();
+        for (const QList<QStandardItem*>& r : items) {
+            model->appendRow(r);
+        }
+        state.PauseTiming();
+        benchmark::DoNotOptimize(model->rowCount());
+        model.reset();
+        state.ResumeTiming();
+    }
+    reportPerPage(state, kMeasuredPages);
 }
 
 // Grid-paged: the table appends each page the source answers.
@@ -188,6 +251,8 @@ void BM_StandardModel_RepaintVisibleRows(benchmark::State& state)
 BENCHMARK(BM_GenericTable_FillPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericTable_AppendPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardModel_FillPageByPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenericTable_PageAtLoaded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardModel_PageAtLoaded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenericTable_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandardModel_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 

@@ -291,12 +291,15 @@ void GenericTable::setParams(GenericTableParams params)
         _checked.clear();
         selectionReset = true;
     }
-    _checked.syncFromIncomingRows(_params.rows);
 
-    // Rows (owner-paged): only when the owner passed another list.
+    // Rows (owner-paged): only when the owner passed another list. The
+    // checked states of the incoming rows are taken over once either way
+    // (rowsForDisplay does it on its way).
     if (!gridPaged() && (first || !sameList(_params.rows, old.rows) || selectionReset
                          || _params.checkedRowsOnTop != old.checkedRowsOnTop)) {
         pushRows(_checked.rowsForDisplay(_params.rows, _params.checkedRowsOnTop));
+    } else {
+        _checked.syncFromIncomingRows(_params.rows);
     }
 
     _model->setRowColor(_params.rowColor);

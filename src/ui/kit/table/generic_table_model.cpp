@@ -192,29 +192,41 @@ void GenericTableModel::updateColumns(const QList<GenericTableColumn>& columns)
     }
 }
 
+namespace {
+
+// The same row object copied: shared cells, same key and checked state.
+// Decided without touching the cells or building the row key.
+bool sameRowInstance(const GenericTableRow& a, const GenericTableRow& b)
+{
+    return a.checked() == b.checked() && a.cells().isSharedWith(b.cells()) && a.key() == b.key();
+}
+
+} // namespace
+
 void GenericTableModel::setRows(const QList<GenericTableRow>& rows)
 {
     if (rows.constData() == _rows.constData() && rows.size() == _rows.size()) {
         return;
     }
+    // One pass over the kept part: rows copied from the ones shown are
+    // skipped at the cost of a pointer compare; the others must keep their
+    // key (else the order changed) and are updated in place when changed.
     const qsizetype common = std::min(rows.size(), _rows.size());
-    qsizetype prefix = 0;
-    while (prefix < common && rows.at(prefix).rowKey() == _rows.at(prefix).rowKey()) {
-        ++prefix;
-    }
-    if (prefix < common) {
-        // The order changed inside the kept part: start again.
-        beginResetModel();
-        _rows = rows;
-        endResetModel();
-        return;
-    }
-    // Update rows whose content changed in the common part.
     qsizetype firstChanged = -1;
     qsizetype lastChanged = -1;
     for (qsizetype i = 0; i < common; ++i) {
         const GenericTableRow& a = _rows.at(i);
         const GenericTableRow& b = rows.at(i);
+        if (sameRowInstance(a, b)) {
+            continue;
+        }
+        if (a.rowKey() != b.rowKey()) {
+            // The order changed inside the kept part: start again.
+            beginResetModel();
+            _rows = rows;
+            endResetModel();
+            return;
+        }
         if (a.checked() != b.checked() || !(a.cells() == b.cells())) {
             if (firstChanged < 0) {
                 firstChanged = i;
@@ -234,8 +246,11 @@ void GenericTableModel::setRows(const QList<GenericTableRow>& rows)
         Q_EMIT dataChanged(index(int(firstChanged), 0), index(int(lastChanged), int(_columns.size()) - 1));
     }
     if (rows.size() > common) {
+        // Append the tail only; the list's own growth keeps a run of pages
+        // linear (an exact reserve here would copy every row each page).
         beginInsertRows(QModelIndex(), int(common), int(rows.size()) - 1);
-        _rows.reserve(rows.size());
+        // Rows are copied, not the list shared, so the owner's next append
+        // to its list does not copy everything it holds.
         for (qsizetype i = common; i < rows.size(); ++i) {
             _rows.append(rows.at(i));
         }
