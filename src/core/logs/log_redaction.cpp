@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -43,28 +44,95 @@ QVariantMap asMap(const QVariant &v) {
     return v.toMap();
 }
 
-bool matches(const QRegularExpression &re, const QString &key) {
-    return re.match(key).hasMatch();
+// Key classes, decided on the lower-cased key against fixed sets of words
+// (the same rules as the key expressions of LogRedaction, which stay for
+// callers and tests): no regular expression runs per logged field.
+struct KeyWords {
+    QStringList tokenParts{QStringLiteral("accesstoken"), QStringLiteral("refreshtoken"),
+                           QStringLiteral("access_token"), QStringLiteral("refresh_token"),
+                           QStringLiteral("bearer"), QStringLiteral("sessionid"), QStringLiteral("x-api-key")};
+    QStringList sensitiveParts{QStringLiteral("password"),    QStringLiteral("passwd"),     QStringLiteral("secret"),
+                               QStringLiteral("token_value"), QStringLiteral("authorization"),
+                               QStringLiteral("cookie"),      QStringLiteral("apikey"),     QStringLiteral("api_key"),
+                               QStringLiteral("api-key"),     QStringLiteral("privatekey"), QStringLiteral("private_key"),
+                               QStringLiteral("private-key")};
+    QStringList oneTimeTokenParts{QStringLiteral("invitetoken"), QStringLiteral("invite_token"),
+                                  QStringLiteral("confirmationtoken"), QStringLiteral("confirmation_token")};
+    QSet<QString> oneTimeSecretWholes{QStringLiteral("code"), QStringLiteral("state")};
+    QSet<QString> binaryWholes{QStringLiteral("data"),    QStringLiteral("file"),   QStringLiteral("bytes"),
+                               QStringLiteral("content"), QStringLiteral("body"),   QStringLiteral("source"),
+                               QStringLiteral("result")};
+};
+
+const KeyWords &keyWords() {
+    static const KeyWords words;
+    return words;
+}
+
+bool containsAny(const QString &lowerKey, const QStringList &parts) {
+    for (const QString &part : parts) {
+        if (lowerKey.contains(part))
+            return true;
+    }
+    return false;
+}
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// "jwt" as a whole word somewhere in the key.
+bool containsJwtWord(const QString &lowerKey) {
+    const QLatin1String word("jwt");
+    for (qsizetype at = lowerKey.indexOf(word); at >= 0; at = lowerKey.indexOf(word, at + 1)) {
+        const bool startOk = at == 0 || !isWordChar(lowerKey.at(at - 1));
+        const qsizetype end = at + word.size();
+        const bool endOk = end == lowerKey.size() || !isWordChar(lowerKey.at(end));
+        if (startOk && endOk)
+            return true;
+    }
+    return false;
+}
+
+bool isSensitiveKey(const QString &lowerKey) {
+    return containsAny(lowerKey, keyWords().sensitiveParts);
+}
+
+bool isTokenKey(const QString &lowerKey) {
+    return containsAny(lowerKey, keyWords().tokenParts) || containsJwtWord(lowerKey);
+}
+
+bool isOneTimeSecretKey(const QString &lowerKey) {
+    return keyWords().oneTimeSecretWholes.contains(lowerKey);
+}
+
+bool isOneTimeTokenKey(const QString &lowerKey) {
+    return lowerKey == QLatin1String("token") || containsAny(lowerKey, keyWords().oneTimeTokenParts);
+}
+
+bool isBinaryKey(const QString &lowerKey) {
+    return keyWords().binaryWholes.contains(lowerKey);
 }
 
 QVariant maskMap(const QVariantMap &map) {
     QVariantMap out;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const QString &key = it.key();
+        const QString lowerKey = key.toLower();
         const QVariant &value = it.value();
-        if (matches(LogRedaction::sensitiveKey(), key)) {
+        if (isSensitiveKey(lowerKey)) {
             // A secret stays hidden whatever its shape.
             out.insert(key, isNone(value) ? value : QVariant(LogRedaction::passwordMask));
-        } else if (isText(value) && matches(LogRedaction::tokenKey(), key)) {
+        } else if (isText(value) && isTokenKey(lowerKey)) {
             out.insert(key, LogRedaction::tokenMask);
-        } else if (isList(value) && matches(LogRedaction::tokenKey(), key)) {
+        } else if (isList(value) && isTokenKey(lowerKey)) {
             QVariantList masked;
             for (const QVariant &item : value.toList())
                 masked << (isText(item) ? QVariant(LogRedaction::tokenMask) : LogRedaction::maskSensitive(item, key));
             out.insert(key, masked);
-        } else if (isText(value) && matches(LogRedaction::oneTimeSecretKey(), key)) {
+        } else if (isText(value) && isOneTimeSecretKey(lowerKey)) {
             out.insert(key, LogRedaction::passwordMask);
-        } else if (isText(value) && matches(LogRedaction::oneTimeTokenKey(), key)) {
+        } else if (isText(value) && isOneTimeTokenKey(lowerKey)) {
             out.insert(key, LogRedaction::tokenMask);
         } else {
             out.insert(key, LogRedaction::maskSensitive(value, key));
@@ -273,11 +341,18 @@ const QRegularExpression &LogRedaction::oauthParamInText() {
 }
 
 QString LogRedaction::redactText(const QString &text) {
+    // Each expression runs only when the text holds the word it needs, so
+    // the common field (a name, a number as text) costs a few scans.
     QString out = text;
-    out.replace(jwtLike(), tokenMask);
-    out.replace(bearerInText(), QStringLiteral("\\1") + tokenMask);
-    out.replace(passwordAssignment(), QStringLiteral("\\1") + passwordMask);
-    out.replace(oauthParamInText(), QStringLiteral("\\1") + passwordMask);
+    if (out.contains(QLatin1String("eyJ")))
+        out.replace(jwtLike(), tokenMask);
+    if (out.contains(QLatin1String("bearer"), Qt::CaseInsensitive))
+        out.replace(bearerInText(), QStringLiteral("\\1") + tokenMask);
+    if (out.contains(QLatin1String("passw"), Qt::CaseInsensitive))
+        out.replace(passwordAssignment(), QStringLiteral("\\1") + passwordMask);
+    if (out.contains(QLatin1String("code="), Qt::CaseInsensitive)
+        || out.contains(QLatin1String("state="), Qt::CaseInsensitive))
+        out.replace(oauthParamInText(), QStringLiteral("\\1") + passwordMask);
     return out;
 }
 
@@ -324,7 +399,7 @@ std::optional<QString> LogRedaction::encodeIndented(const QVariant &value) {
 }
 
 QVariant LogRedaction::maskSensitive(const QVariant &value, const std::optional<QString> &key) {
-    if (key && matches(binaryKey(), *key)) {
+    if (key && isBinaryKey(key->toLower())) {
         if (isMap(value))
             return maskMap(asMap(value));
         const QVariant summary = summarizeBinaryValue(value);

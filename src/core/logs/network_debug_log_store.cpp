@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 
+#include <cstdlib>
+#include <limits>
+
 NetworkDebugLogStore &NetworkDebugLogStore::instance() {
     static NetworkDebugLogStore store;
     return store;
@@ -18,6 +21,42 @@ void NetworkDebugLogStore::setWriter(std::function<void(const QString &)> writer
     _writer = std::move(writer);
 }
 
+namespace {
+
+// The local time's offset from UTC at `secs` since the epoch. Offsets only
+// change on a quarter hour of UTC, so the offset found for a quarter hour is
+// kept per thread and the time-zone rules are consulted once per quarter
+// hour, not on every entry.
+int localOffsetSeconds(qint64 secs) {
+    constexpr qint64 kQuarter = 15 * 60;
+    struct Cache {
+        qint64 quarter = std::numeric_limits<qint64>::min();
+        int offset = 0;
+    };
+    thread_local Cache cache;
+    const qint64 quarter = secs >= 0 ? secs / kQuarter : (secs - kQuarter + 1) / kQuarter;
+    if (quarter != cache.quarter) {
+        cache.offset = QDateTime::fromSecsSinceEpoch(quarter * kQuarter, Qt::LocalTime).offsetFromUtc();
+        cache.quarter = quarter;
+    }
+    return cache.offset;
+}
+
+void appendDigits(QString &out, qint64 value, int width) {
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < int(sizeof buf));
+    for (int i = n; i < width; ++i)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QLatin1Char(buf[--n]);
+}
+
+} // namespace
+
 QString NetworkDebugLogStore::formatTimestamp(qint64 micros) {
     qint64 ms = micros / 1000;
     qint64 fraction = micros % 1000000;
@@ -26,14 +65,29 @@ QString NetworkDebugLogStore::formatTimestamp(qint64 micros) {
         if (micros % 1000 != 0)
             --ms;
     }
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+    const qint64 secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms + qint64(localOffsetSeconds(secs)) * 1000, Qt::UTC);
     const QDate d = t.date();
     const QTime h = t.time();
-    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    return two(d.day()) + QLatin1Char('.') + two(d.month()) + QLatin1Char('.') + QString::number(d.year()) +
-           QLatin1Char(' ') + two(h.hour()) + QLatin1Char(':') + two(h.minute()) + QLatin1Char(':') +
-           two(h.second()) + QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 6, 10, QLatin1Char('0')) +
-           QStringLiteral("000");
+    QString out;
+    out.reserve(32);
+    appendDigits(out, d.day(), 2);
+    out += QLatin1Char('.');
+    appendDigits(out, d.month(), 2);
+    out += QLatin1Char('.');
+    if (d.year() < 0)
+        out += QLatin1Char('-');
+    appendDigits(out, std::abs(d.year()), 1);
+    out += QLatin1Char(' ');
+    appendDigits(out, h.hour(), 2);
+    out += QLatin1Char(':');
+    appendDigits(out, h.minute(), 2);
+    out += QLatin1Char(':');
+    appendDigits(out, h.second(), 2);
+    out += QLatin1Char('.');
+    appendDigits(out, fraction, 6);
+    out += QLatin1String("000");
+    return out;
 }
 
 void NetworkDebugLogStore::write(NetworkLogEntry entry) {
