@@ -251,8 +251,8 @@ void BM_StandardModel_RepaintVisibleRows(benchmark::State& state)
 BENCHMARK(BM_GenericTable_FillPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericTable_AppendPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardModel_FillPageByPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenericTable_PageAtLoaded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StandardModel_PageAtLoaded)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenericTable_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardModel_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenericTable_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandardModel_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 

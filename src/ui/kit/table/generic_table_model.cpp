@@ -198,7 +198,12 @@ namespace {
 // Decided without touching the cells or building the row key.
 bool sameRowInstance(const GenericTableRow& a, const GenericTableRow& b)
 {
-    return a.checked() == b.checked() && a.cells().isSharedWith(b.cells()) && a.key() == b.key();
+    if (a.checked() != b.checked() || !a.cells().isSharedWith(b.cells())) {
+        return false;
+    }
+    // Comparing two QVariants is costly; rows mostly carry no value key.
+    const bool aKey = a.key().isValid();
+    return aKey == b.key().isValid() && (!aKey || a.key() == b.key());
 }
 
 } // namespace
