@@ -58,7 +58,8 @@ struct KeyWords {
                                QStringLiteral("private-key")};
     QStringList oneTimeTokenParts{QStringLiteral("invitetoken"), QStringLiteral("invite_token"),
                                   QStringLiteral("confirmationtoken"), QStringLiteral("confirmation_token")};
-    QSet<QString> oneTimeSecretWholes{QStringLiteral("code"), QStringLiteral("state")};
+    QSet<QString> oneTimeSecretWholes{QStringLiteral("code"), QStringLiteral("state"), QStringLiteral("pendingid"),
+                                      QStringLiteral("pending_id")};
     QSet<QString> binaryWholes{QStringLiteral("data"),    QStringLiteral("file"),   QStringLiteral("bytes"),
                                QStringLiteral("content"), QStringLiteral("body"),   QStringLiteral("source"),
                                QStringLiteral("result")};
@@ -351,7 +352,8 @@ QString LogRedaction::redactText(const QString &text) {
     if (out.contains(QLatin1String("passw"), Qt::CaseInsensitive))
         out.replace(passwordAssignment(), QStringLiteral("\\1") + passwordMask);
     if (out.contains(QLatin1String("code="), Qt::CaseInsensitive)
-        || out.contains(QLatin1String("state="), Qt::CaseInsensitive))
+        || out.contains(QLatin1String("state="), Qt::CaseInsensitive)
+        || out.contains(QLatin1String("id="), Qt::CaseInsensitive))
         out.replace(oauthParamInText(), QStringLiteral("\\1") + passwordMask);
     return out;
 }
