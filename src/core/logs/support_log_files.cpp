@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -38,11 +41,6 @@ QThreadPool &writerPool() {
     return *pool;
 }
 
-QFuture<void> &tail() {
-    static QFuture<void> t = QtFuture::makeReadyFuture();
-    return t;
-}
-
 QString defaultDirectory() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (base.isEmpty())
@@ -58,6 +56,64 @@ void writeEntry(const QString &dir, const QDateTime &moment, const QByteArray &b
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     file.write(bytes);
+}
+
+// What the writer thread does next: write an entry, or, for a flush, tell
+// the waiting side that everything queued before has been done.
+struct WriteJob {
+    QString dir;
+    QDateTime moment;
+    QByteArray bytes;
+    std::shared_ptr<QPromise<void>> done;
+};
+
+// Jobs leave in the order they came. One drain runs at a time on the pool's
+// single thread; a flush is a promise rather than a pool job, so nobody
+// waiting on it can take it out of the queue ahead of the entries.
+struct WriteQueue {
+    QMutex mutex;
+    QList<WriteJob> jobs;
+    bool draining = false;
+};
+
+WriteQueue &writeQueue() {
+    static WriteQueue q;
+    return q;
+}
+
+void drain() {
+    WriteQueue &q = writeQueue();
+    for (;;) {
+        WriteJob job;
+        {
+            QMutexLocker lock(&q.mutex);
+            if (q.jobs.isEmpty()) {
+                q.draining = false;
+                return;
+            }
+            job = q.jobs.takeFirst();
+        }
+        if (job.done) {
+            job.done->finish();
+            continue;
+        }
+        try {
+            writeEntry(job.dir, job.moment, job.bytes);
+        } catch (...) {
+            // A lost entry must not stop the ones after it.
+        }
+    }
+}
+
+void enqueue(WriteJob job) {
+    WriteQueue &q = writeQueue();
+    QMutexLocker lock(&q.mutex);
+    q.jobs.append(std::move(job));
+    if (q.draining)
+        return;
+    q.draining = true;
+    lock.unlock();
+    writerPool().start(&drain);
 }
 
 } // namespace
@@ -111,7 +167,11 @@ std::optional<QDateTime> SupportLogFiles::hourOfFileName(const QString &name) {
 }
 
 QFuture<void> SupportLogFiles::flush() {
-    return tail();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> future = done->future();
+    enqueue(WriteJob{{}, {}, {}, std::move(done)});
+    return future;
 }
 
 void SupportLogFiles::pruneIn(const QString &dir, const QDateTime &now) {
@@ -146,24 +206,15 @@ QList<NamedFile> SupportLogFiles::readFrom(const QString &dir, const QDateTime &
     return files;
 }
 
-QFuture<void> appendSupportLogLine(const QString &entry) {
+void appendSupportLogLine(const QString &entry) {
     if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
-        // Keep the one chain on the UI thread; the entry is queued there.
+        // The folder and the clock are read on the UI thread; the entry is queued there.
         QMetaObject::invokeMethod(QCoreApplication::instance(), [entry] { appendSupportLogLine(entry); },
                                   Qt::QueuedConnection);
-        return tail();
+        return;
     }
-    const QString dir = SupportLogFiles::directory();
-    const QDateTime moment = SupportLogFiles::now();
-    const QByteArray bytes = entry.toUtf8() + QByteArrayLiteral("\n\n");
-    tail() = tail().then(&writerPool(), [dir, moment, bytes] {
-        try {
-            writeEntry(dir, moment, bytes);
-        } catch (...) {
-            // A lost entry must not stop the chain.
-        }
-    });
-    return tail();
+    enqueue(WriteJob{SupportLogFiles::directory(), SupportLogFiles::now(),
+                     entry.toUtf8() + QByteArrayLiteral("\n\n"), nullptr});
 }
 
 void pruneSupportLogFiles(const QDateTime &now) {

@@ -44,8 +44,8 @@ public:
 };
 
 // Queues the entry for the file of the current hour (followed by an empty
-// line) and returns the new tail of the chain; failures only lose the entry.
-QFuture<void> appendSupportLogLine(const QString &entry);
+// line); failures only lose the entry.
+void appendSupportLogLine(const QString &entry);
 
 // Deletes the support files whose hour lies 24 hours or more before `now`.
 // Never fails.
