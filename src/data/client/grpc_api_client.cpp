@@ -38,7 +38,9 @@ GrpcApiClient::GrpcApiClient(std::shared_ptr<grpc::Channel> channel, GrpcClientS
 
 GrpcApiClient::GrpcApiClient(GrpcChannelMaker makeChannel, GrpcClientSettings settings)
     : _log(&NetworkDebugLogStore::instance()), _makeChannel(std::move(makeChannel)), _settings(settings),
-      _current(std::make_shared<Connection>(_makeChannel())) {}
+      _current(std::make_shared<Connection>(_makeChannel())) {
+    _current->openedAt = _now();
+}
 
 GrpcApiClient::~GrpcApiClient() = default;
 
@@ -46,9 +48,16 @@ std::shared_ptr<GrpcApiClient::Connection> GrpcApiClient::_connection() {
     // gRPC has no client setting for a connection's maximum age; a channel
     // older than the lifetime is replaced before the next call, and calls
     // still running on it finish there.
-    if (_makeChannel && std::chrono::steady_clock::now() - _current->openedAt >= _settings.connectionLifetime)
+    const auto now = _now();
+    if (_makeChannel && now - _current->openedAt >= _settings.connectionLifetime) {
         _current = std::make_shared<Connection>(_makeChannel());
+        _current->openedAt = now;
+    }
     return _current;
+}
+
+std::chrono::steady_clock::time_point GrpcApiClient::_now() const {
+    return _settings.clock ? _settings.clock() : std::chrono::steady_clock::now();
 }
 
 GrpcCallOptions GrpcApiClient::_defaultOptions() const {

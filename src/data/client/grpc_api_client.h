@@ -98,6 +98,7 @@ public:
 private:
     // The connection for a new call, replaced when it is too old.
     std::shared_ptr<Connection> _connection();
+    std::chrono::steady_clock::time_point _now() const;
 
     template <typename Reply, typename Request, typename Options, typename Start>
     QCoro::Task<Reply> _callRpc(QString method, Request request, Options options, Start start);

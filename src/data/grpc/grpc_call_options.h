@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <chrono>
+#include <functional>
 #include <utility>
 
 // What a call sends besides its request: its deadline and its metadata.
@@ -13,10 +14,12 @@ struct GrpcCallOptions {
 };
 
 // The deadlines of the three classes of calls and the age after which a
-// connection is not used for new calls. Tests shorten them.
+// connection is not used for new calls. Tests shorten them and may set the
+// clock that ages connections (none: the steady clock).
 struct GrpcClientSettings {
     std::chrono::milliseconds callTimeout{std::chrono::seconds(20)};
     std::chrono::milliseconds fileTransferTimeout{std::chrono::seconds(180)};
     std::chrono::milliseconds mailTimeout{std::chrono::seconds(45)};
     std::chrono::milliseconds connectionLifetime{std::chrono::seconds(3000)};
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };

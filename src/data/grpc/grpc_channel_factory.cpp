@@ -30,6 +30,9 @@ std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target,
     // Each channel keeps its connections to itself, so a channel made to
     // replace an old one really opens a new connection.
     args.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
+    // Documents of up to 25 MiB are uploaded and downloaded whole, so replies
+    // are not held to the runtime's 4 MiB default.
+    args.SetMaxReceiveMessageSize(-1);
     return grpc::CreateCustomChannel(target.toStdString(), grpc::SslCredentials(ssl), args);
 }
 

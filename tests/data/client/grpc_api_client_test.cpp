@@ -27,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -259,7 +258,7 @@ TEST_F(GrpcApiClientTest, ReplyConversionFailureAfterALoggedResponse) {
 
 TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
     const auto [userId, token] = signedInUser();
-    service.faults().delayNext("", 200ms, 3);
+    service.faults().delayNext("", 700ms, 3);
     auto client = makeClient();
 
     QThread *const ui = QCoreApplication::instance()->thread();
@@ -296,7 +295,7 @@ TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(runSync(all()), (QStringList{"2.4.1", "ann@example.test", "2024.1"}));
-    EXPECT_LT(timer.elapsed(), 550) << "the three delayed calls overlap";
+    EXPECT_LT(timer.elapsed(), 1900) << "the three delayed calls overlap (one after another they take 2100 ms)";
     EXPECT_EQ(resumedOnUi, 3);
 }
 
@@ -304,20 +303,24 @@ TEST_F(GrpcApiClientTest, OldConnectionsAreReplacedBetweenCalls) {
     int channelsMade = 0;
     const QString address = QString::fromStdString(service.address());
     const QByteArray ca = QByteArray::fromStdString(service.caPem());
+    auto now = std::chrono::steady_clock::time_point{};
     GrpcApiClient client(
         GrpcChannelMaker([&] {
             ++channelsMade;
             return GrpcChannelFactory::create(address, ca);
         }),
-        GrpcClientSettings{.connectionLifetime = 300ms});
+        GrpcClientSettings{.connectionLifetime = 300ms, .clock = [&] { return now; }});
     EXPECT_EQ(channelsMade, 1);
     runSync(client.health());
+    now += 299ms;
     runSync(client.health());
     EXPECT_EQ(channelsMade, 1);
-    std::this_thread::sleep_for(350ms);
+    now += 1ms;
     runSync(client.health());
     EXPECT_EQ(channelsMade, 2);
-    EXPECT_EQ(service.recorder().count(kHealth), 3u);
+    runSync(client.health());
+    EXPECT_EQ(channelsMade, 2);
+    EXPECT_EQ(service.recorder().count(kHealth), 4u);
 }
 
 TEST(GrpcApiClientLogging, SecretsAndBytesNeverReachTheLog) {

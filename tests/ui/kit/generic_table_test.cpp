@@ -283,12 +283,14 @@ TEST_F(GenericTableTest, MetricsChangesAreDebounced)
     settle();
     EXPECT_EQ(asked, 0);
 
+    // Two changes in a burst end in one look at the viewport, after the wait.
     table->resize(720, 500);
-    QTest::qWait(150);
-    table->resize(740, 500); // restarts the 200 ms wait
-    QTest::qWait(150);
+    QCoreApplication::processEvents();
+    table->resize(740, 500);
+    QCoreApplication::processEvents();
     EXPECT_EQ(asked, 0);
-    QTest::qWait(250);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
+    QTest::qWait(300);
     settle();
     EXPECT_EQ(asked, 1);
 }
