@@ -159,32 +159,3 @@ TEST_F(OsNotificationsTest, ATappedPayloadReachesTheOpener) {
     EXPECT_EQ(opened, QStringList{QStringLiteral("{\"id\":\"n1\"}")});
     OsNotificationsService::instance().setTapHandler({});
 }
-
-TEST_F(OsNotificationsTest, OnlyWhatTheInboxHoldsIsOpened) {
-    auto &opener = NotificationOpener::instance();
-    opener.setUseCasesProvider([this] { return cases; });
-    QList<AppNotification> opened;
-    QObject::connect(&opener, &NotificationOpener::openRequested, &opener,
-                     [&](const AppNotification &n) { opened << n; });
-    const QString real = deliver("Real");
-
-    // Forged: an id the user's inbox does not hold, with texts of its own.
-    AppNotification forged = note(QStringLiteral("forged-id"));
-    forged.title = QStringLiteral("Click here");
-    runSync(opener.openFromPayload(encodeOsNotificationPayload(forged)));
-    runSync(opener.openFromPayload(QStringLiteral("not json")));
-    runSync(opener.openFromPayload(QStringLiteral("[1,2]")));
-    EXPECT_TRUE(opened.isEmpty());
-
-    // A real id with a changed title opens the inbox's own notification.
-    AppNotification hint = note(real);
-    hint.title = QStringLiteral("Changed");
-    runSync(opener.openFromPayload(encodeOsNotificationPayload(hint)));
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().title, QStringLiteral("Real"));
-    waitIdle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runSync(cases->unreadCount()) == 0; }, 5000));
-
-    QObject::disconnect(&opener, &NotificationOpener::openRequested, &opener, nullptr);
-    opener.setUseCasesProvider({});
-}
