@@ -6,6 +6,7 @@
 #include "core/storage/theme_customizer.h"
 #include "screens/notifications/broadcast_notification_dialog.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 #include "support/coro.h"
 
@@ -51,6 +52,7 @@ void shoot(QWidget *host, const QString &name)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    AppNotifier notifier; // applies theme changes to the widgets
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(outDir);
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_DIR));
