@@ -79,6 +79,27 @@ TEST_F(OsNotificationsTest, FirstSyncShowsOneThenOnlyNewOnes) {
     EXPECT_EQ(host.badges.last(), 4);
 }
 
+// Inbox states handed over while a slow desktop is still showing toasts are
+// taken one after another: each notification shows once and every shown id
+// ends in the seen set.
+TEST_F(OsNotificationsTest, SyncsRunOneAfterAnother) {
+    auto &os = OsNotificationsService::instance();
+    runSync(os.bindSession(QString::fromStdString(userId)));
+    os.syncInbox(false, 1, {note("a")});
+    waitIdle();
+    host.showDelayMs = 50;
+    os.syncInbox(false, 2, {note("b"), note("a")});
+    os.syncInbox(false, 3, {note("c"), note("b"), note("a")});
+    os.syncInbox(false, 3, {note("c"), note("b"), note("a")});
+    waitIdle();
+    QStringList titles;
+    for (const auto &toast : host.shown)
+        titles << toast.title;
+    EXPECT_EQ(titles, (QStringList{"Title a", "Title b", "Title c"}));
+    EXPECT_EQ(os.seenIds(), (QSet<QString>{"a", "b", "c"}));
+    EXPECT_EQ(host.badges.last(), 3);
+}
+
 TEST_F(OsNotificationsTest, AFailedToastIsTriedAgain) {
     deliver("Known");
     refreshAndWait();
