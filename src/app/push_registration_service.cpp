@@ -8,7 +8,6 @@
 #include "domain/notifications/notifications_use_cases.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QRandomGenerator>
 
 #include <array>
