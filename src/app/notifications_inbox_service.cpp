@@ -2,6 +2,7 @@
 
 #include "app/os_notification_diff.h"
 #include "app/os_notifications_service.h"
+#include "app/push_registration_service.h"
 #include "app/service_locator.h"
 #include "app/session/auth_service.h"
 #include "domain/notifications/notifications_use_cases.h"
@@ -56,7 +57,7 @@ bool NotificationsInboxService::signedIn() const
 
 bool NotificationsInboxService::suppressPopups() const
 {
-    const bool push = _pushActive ? _pushActive() : false;
+    const bool push = _pushActive ? _pushActive() : PushRegistrationService::instance().pushActive();
     return suppressOsInboxPopup(_lifecycleState, push, _hidePopupWatchers);
 }
 
@@ -84,6 +85,9 @@ void NotificationsInboxService::start()
         co_await OsNotificationsService::instance().bindSession(userId);
         if (generation != self->_generation)
             co_return;
+        co_await PushRegistrationService::instance().bindSession();
+        if (generation != self->_generation)
+            co_return;
         co_await self->refresh();
     };
     begin(this, generation);
@@ -107,6 +111,9 @@ void NotificationsInboxService::stop()
     _refreshing = false;
     _started = false;
     OsNotificationsService::instance().clearSession();
+    // Sign-out has already unregistered the device while its token was
+    // valid; after a session expiry this is the only attempt.
+    PushRegistrationService::instance().clearSession();
 }
 
 QCoro::Task<void> NotificationsInboxService::refresh(bool forceRevision)

@@ -20,6 +20,9 @@
 #include "app/notification_opener.h"
 #include "app/os_notifications_service.h"
 #include "app/platform/dbus_os_toast_host.h"
+#include "app/push_registration_service.h"
+#include "screens/notifications/broadcast_notification_dialog.h"
+#include "ui/theme/app_notifier.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -73,12 +76,37 @@ void ShellStartup::installOsNotifications()
     static DbusOsToastHost host(QStringLiteral("Морлан"), QStringLiteral("morlan-client.desktop"));
     auto &os = OsNotificationsService::instance();
     os.setHost(&host);
-    os.setTapHandler([](const QString &payload) { NotificationOpener::instance().openFromPayload(payload); });
-    QObject::connect(&NotificationOpener::instance(), &NotificationOpener::openRequested, qApp,
-                     [](const AppNotification &) {
-                         if (auto *nav = NavigationService::instance())
-                             nav->pushNamed(RouteNames::notifications);
-                     });
+    os.setTapHandler([](const QString &payload) {
+        // The user asked for the notification: the window comes forward.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MyApp *>(w)) {
+                if (w->isMinimized())
+                    w->showNormal();
+                w->raise();
+                w->activateWindow();
+                break;
+            }
+        }
+        openInboxNotificationFromPayload(payload);
+    });
+    // A broadcast shows over the main window; without one the opener falls
+    // back to the notifications list.
+    NotificationOpener::instance().setBroadcastPresenter([](AppNotification notification) -> QCoro::Task<bool> {
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MyApp *>(w) && w->isVisible()) {
+                window = w;
+                break;
+            }
+        }
+        if (!window)
+            co_return false;
+        co_await showBroadcastNotificationDialog(window, std::move(notification));
+        co_return true;
+    });
+    // The device is registered again in the language the user switched to.
+    AppNotifier::setPushLanguageRefresher(
+        [](const Language &) -> QCoro::Task<void> { co_await PushRegistrationService::instance().refreshLanguage(); });
 }
 
 QCoro::Task<> ShellStartup::initLanguage()

@@ -8,6 +8,7 @@
 #include "app/session/workspace_session_service.h"
 #include "app/admin_issues_badge_service.h"
 #include "app/notifications_inbox_service.h"
+#include "app/push_registration_service.h"
 #include "core/storage/local_storage.h"
 #include "app/system_info_service.h"
 #include "app/navigation/navigation_service.h"
@@ -297,6 +298,9 @@ QCoro::Task<void> AuthService::runSessionExpired(bool silent)
 QCoro::Task<void> AuthService::logout()
 {
     _logoutInProgress = true;
+    // The device is unregistered while the session's token still holds;
+    // its failure is silent and does not hold the sign-out back.
+    co_await PushRegistrationService::instance().clearSession();
     if (_endSession) {
         try {
             co_await _endSession();

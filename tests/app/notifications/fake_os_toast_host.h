@@ -6,8 +6,12 @@
 #include <QSet>
 #include <QString>
 
+#include <QCoroTimer>
+
+#include <chrono>
+
 // Records what the toast layer asks of the desktop; ids in `failing` fail to
-// show.
+// show; with `showDelayMs` each toast takes that long, as a desktop may.
 class FakeOsToastHost : public OsToastHost {
 public:
     struct Toast {
@@ -19,6 +23,8 @@ public:
 
     QCoro::Task<bool> show(quint32 toastId, QString title, QString body, QString payload) override
     {
+        if (showDelayMs > 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(showDelayMs));
         if (failing.contains(toastId))
             co_return false;
         shown.append(Toast{toastId, title, body, payload});
@@ -37,4 +43,5 @@ public:
     QList<int> badges;
     QSet<quint32> failing;
     int cancelled = 0;
+    int showDelayMs = 0;
 };
