@@ -112,6 +112,11 @@ void ListTableBox::setUpTable()
     _drawnTheme = ThemeCustomizer::instance().theme;
 }
 
+GenericTableStateManager* ListTableBox::grid() const
+{
+    return _grid.data();
+}
+
 QString ListTableBox::counterTextFor(int rows, int total, const TableScrollController* scroll, int rowHeight)
 {
     const QString tail = QStringLiteral(" / ") + QString::number(total);

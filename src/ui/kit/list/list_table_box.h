@@ -63,7 +63,7 @@ public:
 
     GenericTable* table() const { return _table; }
     // The grid's handle, from the grid's loaded event on; null before.
-    GenericTableStateManager* grid() const { return _grid; }
+    GenericTableStateManager* grid() const;
     const ListTableBoxOptions& options() const { return _options; }
     ListTableController* listController() const { return _controller; }
     QString counterText() const { return _counterText; }
