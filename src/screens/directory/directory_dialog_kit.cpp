@@ -89,6 +89,7 @@ DirStyledField::DirStyledField(const QString& label, const QString& text, Option
     _edit = new QLineEdit(text);
     _edit->setPlaceholderText(_options.hint.isEmpty() ? label : _options.hint);
     _edit->setMinimumHeight(40);
+    _edit->setTextMargins(8, 0, 8, 0);
     if (_options.maxLength > 0) {
         _edit->setMaxLength(_options.maxLength);
     }
@@ -169,6 +170,8 @@ DirSaveCancelPair::DirSaveCancelPair(std::function<void()> onSave, std::function
         }
     });
     _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    _cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(12);
@@ -238,6 +241,8 @@ QWidget* dirListFooter(std::function<void()> onAdd, std::function<void()> onCanc
     add->setObjectName(QStringLiteral("addButton"));
     auto* cancel = new FormOutlinedButton(dirButtonLabel(TR_KEY("cancel"), kDirPrimary), std::move(onCancel));
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    add->setFixedWidth(260);
+    cancel->setFixedWidth(260);
     layout->addWidget(add);
     layout->addWidget(cancel);
     outer->addStretch(1);

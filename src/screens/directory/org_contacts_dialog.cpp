@@ -105,7 +105,7 @@ OrgContactsDialog::OrgContactsDialog(QWidget* context, Kind kind, Org org, Callb
     fetch();
 }
 
-QCoro::Task<QStringList> OrgContactsDialog::show(QWidget* context, Kind kind, Org org, Callbacks callbacks)
+QCoro::Task<QStringList> OrgContactsDialog::run(QWidget* context, Kind kind, Org org, Callbacks callbacks)
 {
     auto* dialog = new OrgContactsDialog(context, kind, std::move(org), std::move(callbacks));
     QStringList last = dialog->values();
@@ -183,7 +183,7 @@ QCoro::Task<void> OrgContactsDialog::doAdd()
         co_return;
     }
     QPointer<OrgContactsDialog> self(this);
-    auto form = ContactFormDialog::show(this, _kind, std::nullopt, {});
+    auto form = ContactFormDialog::run(this, _kind, std::nullopt, {});
     const std::optional<ContactEditResult> r = co_await std::move(form);
     if (!self || !r || !r->value) {
         co_return;
@@ -225,7 +225,7 @@ QCoro::Task<void> OrgContactsDialog::editAt(int index)
         }
         co_return co_await self->deleteAt(index);
     };
-    auto form = ContactFormDialog::show(this, _kind, shown(_kind, old), onDelete);
+    auto form = ContactFormDialog::run(this, _kind, shown(_kind, old), onDelete);
     const std::optional<ContactEditResult> r = co_await std::move(form);
     if (!self || !r) {
         co_return;
@@ -329,7 +329,7 @@ ContactFormDialog::ContactFormDialog(QWidget* context, OrgContactsDialog::Kind k
     QTimer::singleShot(0, _field->edit(), [e = _field->edit()] { e->setFocus(); });
 }
 
-QCoro::Task<std::optional<ContactEditResult>> ContactFormDialog::show(QWidget* context, OrgContactsDialog::Kind kind,
+QCoro::Task<std::optional<ContactEditResult>> ContactFormDialog::run(QWidget* context, OrgContactsDialog::Kind kind,
                                                                       std::optional<QString> initial,
                                                                       std::function<QCoro::Task<bool>()> onDelete)
 {

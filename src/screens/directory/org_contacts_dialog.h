@@ -36,7 +36,7 @@ public:
 
     // Opens the dialog and completes with the list as it stands when it
     // closes (after the service's own list came in and every change it took).
-    static QCoro::Task<QStringList> show(QWidget* context, Kind kind, Org org, Callbacks callbacks);
+    static QCoro::Task<QStringList> run(QWidget* context, Kind kind, Org org, Callbacks callbacks);
 
     const QStringList& values() const { return _values; }
     bool isLoading() const { return _loading; }
@@ -79,7 +79,7 @@ public:
     ContactFormDialog(QWidget* context, OrgContactsDialog::Kind kind, std::optional<QString> initial,
                       std::function<QCoro::Task<bool>()> onDelete);
 
-    static QCoro::Task<std::optional<ContactEditResult>> show(QWidget* context, OrgContactsDialog::Kind kind,
+    static QCoro::Task<std::optional<ContactEditResult>> run(QWidget* context, OrgContactsDialog::Kind kind,
                                                               std::optional<QString> initial,
                                                               std::function<QCoro::Task<bool>()> onDelete);
 

@@ -254,7 +254,7 @@ QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
                 auto call = c->deletePhone(inn, v);
                 co_return co_await std::move(call);
             };
-            auto dialog = OrgContactsDialog::show(context, kind, o, callbacks);
+            auto dialog = OrgContactsDialog::run(context, kind, o, callbacks);
             QStringList list = co_await std::move(dialog);
             co_return list;
         };
