@@ -6,6 +6,7 @@
 #include "screens/directory/org_card_dialog.h"
 #include "screens/directory/org_contacts_dialog.h"
 #include "screens/directory/org_list_controller.h"
+#include "screens/directory/org_records_dialog.h"
 #include "screens/directory/org_search_dialog.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
@@ -187,6 +188,74 @@ QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
     co_await KitDialogRunner::run(dialog);
 }
 
+OrgRecordsDialog::Callbacks OrgListScreen::bankAccountCallbacks(OrgListController* controller)
+{
+    QPointer<OrgListController> c(controller);
+    OrgRecordsDialog::Callbacks r;
+    r.onList = [c](QString i, int page, int limit, std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
+        if (!c) {
+            co_return OrgRecordsDialog::Page{};
+        }
+        auto call = c->listBankAccounts(i, page, limit, search);
+        const PaginatedBankAccounts reply = co_await std::move(call);
+        OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
+        for (const OrgBankAccount& a : reply.items) {
+            out.items << OrgRecord{a, {}};
+        }
+        co_return out;
+    };
+    r.onCreate = [c](QString i, OrgRecord rec) -> QCoro::Task<void> {
+        if (c) {
+            co_await c->createBankAccount(i, rec.account);
+        }
+    };
+    r.onUpdate = [c](QString i, OrgRecord rec) -> QCoro::Task<void> {
+        if (c) {
+            co_await c->updateBankAccount(i, rec.account);
+        }
+    };
+    r.onDelete = [c](QString i, QString id) -> QCoro::Task<void> {
+        if (c) {
+            co_await c->deleteBankAccount(i, id);
+        }
+    };
+    return r;
+}
+
+OrgRecordsDialog::Callbacks OrgListScreen::branchCallbacks(OrgListController* controller)
+{
+    QPointer<OrgListController> c(controller);
+    OrgRecordsDialog::Callbacks r;
+    r.onList = [c](QString i, int page, int limit, std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
+        if (!c) {
+            co_return OrgRecordsDialog::Page{};
+        }
+        auto call = c->listBranches(i, page, limit, search);
+        const PaginatedBranches reply = co_await std::move(call);
+        OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
+        for (const OrgBranch& b : reply.items) {
+            out.items << OrgRecord{{}, b};
+        }
+        co_return out;
+    };
+    r.onCreate = [c](QString i, OrgRecord rec) -> QCoro::Task<void> {
+        if (c) {
+            co_await c->createBranch(i, rec.branch);
+        }
+    };
+    r.onUpdate = [c](QString i, OrgRecord rec) -> QCoro::Task<void> {
+        if (c) {
+            co_await c->updateBranch(i, rec.branch);
+        }
+    };
+    r.onDelete = [c](QString i, QString id) -> QCoro::Task<void> {
+        if (c) {
+            co_await c->deleteBranch(i, id);
+        }
+    };
+    return r;
+}
+
 QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
 {
     QPointer<OrgListController> c(_controller);
@@ -258,6 +327,18 @@ QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
             QStringList list = co_await std::move(dialog);
             co_return list;
         };
+    };
+    cb.onOpenBankAccounts = [c](QWidget* context, QString inn, int count) {
+        if (c) {
+            KitDialogRunner::run(new OrgRecordsDialog(context, OrgRecordsDialog::Kind::bankAccounts, inn, count,
+                                                      bankAccountCallbacks(c)));
+        }
+    };
+    cb.onOpenBranches = [c](QWidget* context, QString inn, int count) {
+        if (c) {
+            KitDialogRunner::run(new OrgRecordsDialog(context, OrgRecordsDialog::Kind::branches, inn, count,
+                                                      branchCallbacks(c)));
+        }
     };
     cb.onOpenEmails = contacts(OrgContactsDialog::Kind::emails);
     cb.onOpenPhones = contacts(OrgContactsDialog::Kind::phones);

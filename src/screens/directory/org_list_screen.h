@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/orgs/org.h"
+#include "screens/directory/org_records_dialog.h"
 #include "ui/kit/list/list_screen.h"
 
 #include <QCoroTask>
@@ -38,6 +39,10 @@ public:
     QCoro::Task<void> refreshOrg(Org org);
     // A pick in the create dialog (a second pick while one runs is ignored).
     QCoro::Task<void> submitCreateOrgFromSearch(QWidget* dialog, Org org);
+
+    // The bank-account and branch dialogs' callbacks over the controller.
+    static OrgRecordsDialog::Callbacks bankAccountCallbacks(OrgListController* controller);
+    static OrgRecordsDialog::Callbacks branchCallbacks(OrgListController* controller);
 
 private:
     void rebuildToolbar();

@@ -9,9 +9,13 @@
 #include "screens/directory/org_contacts_dialog.h"
 #include "screens/directory/org_form_controllers.h"
 #include "screens/directory/org_list_controller.h"
+#include "screens/directory/org_list_screen.h"
+#include "screens/directory/org_records_dialog.h"
+#include "ui/kit/confirm_dialogs.h"
 #include "screens/directory/org_search_dialog.h"
 #include "ui/kit/kit_dialog_runner.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -232,4 +236,83 @@ TEST(OrgSearchDialogTest, DirectoryEntriesArePickableOnlyWhereAllowed) {
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked[0].inn, outside.inn);
     delete dialog;
+}
+
+TEST_F(OrgCardTest, BankAccountsAndBranchesThroughTheirDialogs) {
+    const QString inn = QStringLiteral("7701234567");
+    runSync(orgs->fetchCreate(inn));
+
+    // The counter shows the caller's count until the first page arrives.
+    auto *accounts = new OrgRecordsDialog(&host, OrgRecordsDialog::Kind::bankAccounts, inn, 3,
+                                          OrgListScreen::bankAccountCallbacks(controller.get()));
+    accounts->show();
+    EXPECT_EQ(accounts->counterText(), QStringLiteral("0 / 3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !accounts->isLoading() && accounts->total() == 0; }, 3000));
+
+    // Lengths are checked before any call.
+    auto *form = new OrgRecordFormDialog(&host, OrgRecordsDialog::Kind::bankAccounts, inn, std::nullopt,
+                                         OrgListScreen::bankAccountCallbacks(controller.get()));
+    form->show();
+    const struct {
+        const char *settlement, *bik, *correspondent, *kpp, *error;
+    } checks[] = {
+        {"", "", "", "", "admin_bank_account_settlement_invalid"},
+        {"4070281090000000000", "", "", "", "admin_bank_account_settlement_invalid"},
+        {"40702810900000000001", "04452", "", "", "admin_bank_account_bik_invalid"},
+        {"40702810900000000001", "", "301018104", "", "admin_bank_account_correspondent_invalid"},
+        {"40702810900000000001", "", "", "7701", "admin_branch_kpp_invalid"},
+        {"40702810900000000001", "", "", "", ""},
+    };
+    for (const auto &c : checks) {
+        form->field(QStringLiteral("settlementAccount"))->setText(QString::fromLatin1(c.settlement));
+        form->field(QStringLiteral("bik"))->setText(QString::fromLatin1(c.bik));
+        form->field(QStringLiteral("correspondentAccount"))->setText(QString::fromLatin1(c.correspondent));
+        form->field(QStringLiteral("kpp"))->setText(QString::fromLatin1(c.kpp));
+        QString key;
+        const auto record = form->checkedRecord(&key);
+        EXPECT_EQ(key, QString::fromLatin1(c.error)) << c.settlement << " " << c.bik;
+        EXPECT_EQ(record.has_value(), key.isEmpty());
+    }
+    const int creates = callCount("CreateBankAccount");
+    runSync(form->doSubmit());
+    EXPECT_EQ(callCount("CreateBankAccount"), creates + 1);
+    runSync(accounts->loadPage(1, QString(), true));
+    ASSERT_EQ(accounts->items().size(), 1);
+    EXPECT_FALSE(accounts->items()[0].account.bik); // empty is sent as none
+
+    // Deleting after the number was edited deletes by the loaded number.
+    auto *edit = new OrgRecordFormDialog(&host, OrgRecordsDialog::Kind::bankAccounts, inn, accounts->items()[0],
+                                         OrgListScreen::bankAccountCallbacks(controller.get()));
+    edit->show();
+    edit->field(QStringLiteral("settlementAccount"))->setText(QStringLiteral("40702810900000000999"));
+    auto del = edit->doDelete();
+    // Confirm the deletion dialog.
+    QDialog *confirm = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            for (QDialog *d : w->findChildren<QDialog *>())
+                if (d != edit && d != accounts && d != form && d->isVisible())
+                    confirm = d;
+        return confirm != nullptr;
+    }, 3000));
+    confirm->done(kDialogConfirmed);
+    runSync(std::move(del));
+    runSync(accounts->loadPage(1, QString(), true));
+    EXPECT_TRUE(accounts->items().isEmpty());
+    delete accounts;
+
+    // Branches: the KPP must have 9 digits; an empty address goes as none.
+    auto *branch = new OrgRecordFormDialog(&host, OrgRecordsDialog::Kind::branches, inn, std::nullopt,
+                                           OrgListScreen::branchCallbacks(controller.get()));
+    branch->show();
+    QString key;
+    branch->field(QStringLiteral("kpp"))->setText(QStringLiteral("77010100"));
+    EXPECT_FALSE(branch->checkedRecord(&key));
+    EXPECT_EQ(key, QStringLiteral("admin_branch_kpp_invalid"));
+    branch->field(QStringLiteral("kpp"))->setText(QStringLiteral("770101002"));
+    runSync(branch->doSubmit());
+    const PaginatedBranches branches = runSync(orgs->listBranches(inn));
+    ASSERT_EQ(branches.items.size(), 1);
+    EXPECT_EQ(branches.items[0].kpp, QStringLiteral("770101002"));
+    EXPECT_FALSE(branches.items[0].addressFull);
 }
