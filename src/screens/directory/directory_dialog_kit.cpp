@@ -107,7 +107,16 @@ DirStyledField::DirStyledField(const QString& label, const QString& text, Option
     _error->setColor(kDirDanger);
     _error->hide();
     column->addWidget(_error);
-    connect(_edit, &QLineEdit::textEdited, this, [this] {
+    _lastText = text;
+    connect(_edit, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        if (_options.formatter) {
+            const auto [shown, caret] = _options.formatter(_lastText, edited);
+            if (shown != edited) {
+                _edit->setText(shown);
+                _edit->setCursorPosition(caret);
+            }
+        }
+        _lastText = _edit->text();
         _edited = true;
         showError(false);
     });
@@ -122,6 +131,7 @@ QString DirStyledField::text() const
 void DirStyledField::setText(const QString& text)
 {
     _edit->setText(text);
+    _lastText = text;
     showError(false);
 }
 

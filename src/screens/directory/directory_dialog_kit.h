@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class FormButton;
 class FormOutlinedButton;
@@ -47,6 +48,8 @@ public:
         Validator validator{};
         bool readOnly = false;
         QString hint{}; // shown as given; empty: the label's text
+        // Reshapes each edit: (old text, new text) -> shown text and caret.
+        std::function<std::pair<QString, int>(const QString&, const QString&)> formatter{};
     };
 
     DirStyledField(const QString& label, const QString& text, Options options, QWidget* parent = nullptr);
@@ -68,6 +71,7 @@ private:
     QLineEdit* _edit;
     MyText* _error;
     bool _edited = false;
+    QString _lastText;
 };
 
 // Save and Cancel: side by side from 420 px, stacked below. Save first.

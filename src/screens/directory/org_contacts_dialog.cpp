@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/text/phone_input_formatter.h"
 #include "core/text/phone_utils.h"
 #include "core/text/russian_org_validators.h"
 #include "screens/directory/directory_dialog_kit.h"
@@ -306,6 +307,10 @@ ContactFormDialog::ContactFormDialog(QWidget* context, OrgContactsDialog::Kind k
         options.validator = [](const QString& t) { return RussianOrgValidators::validateEmail(t); };
     } else {
         options.hint = QStringLiteral("8 (999) 123-45-67");
+        options.formatter = [](const QString& before, const QString& after) {
+            const PhoneInputFormatter::Value v = PhoneInputFormatter::formatEditUpdate(before, after);
+            return std::make_pair(v.text, v.cursor);
+        };
         options.validator = [](const QString& t) { return RussianOrgValidators::validatePhone(t); };
     }
     _field = new DirStyledField(kitTranslate(kind == Kind::emails ? TR_KEY("admin_org_emails") : TR_KEY("admin_org_contacts")),

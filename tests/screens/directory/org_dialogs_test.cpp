@@ -316,3 +316,17 @@ TEST_F(OrgCardTest, BankAccountsAndBranchesThroughTheirDialogs) {
     EXPECT_EQ(branches.items[0].kpp, QStringLiteral("770101002"));
     EXPECT_FALSE(branches.items[0].addressFull);
 }
+
+TEST(OrgContactForms, ThePhoneFieldTakesTheMaskWhileTyping) {
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    auto *form = new ContactFormDialog(&host, OrgContactsDialog::Kind::phones, std::nullopt, {});
+    form->show();
+    QTest::keyClicks(form->field()->edit(), QStringLiteral("9123456789"));
+    EXPECT_EQ(form->field()->text(), QStringLiteral("8 (912) 345-67-89"));
+    form->doSave();
+    ASSERT_TRUE(form->result());
+    EXPECT_EQ(form->result()->value, QStringLiteral("89123456789"));
+    delete form;
+}
