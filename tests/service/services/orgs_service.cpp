@@ -259,6 +259,8 @@ grpc::ServerUnaryReactor* OrgsService::Update(grpc::CallbackServerContext* ctx, 
                                  return invalid("The full name must not be empty",
                                                 "Полное наименование не может быть пустым");
                              applyRequisites(org, in);
+                             if (in.has_branchcount())
+                                 org.set_branchcount(in.branchcount());
                              out.set_message("Organisation updated");
                              return grpc::Status::OK;
                          });
@@ -322,6 +324,13 @@ grpc::ServerUnaryReactor* OrgsService::FetchUpdateBatch(grpc::CallbackServerCont
         m_host, ctx, "FetchUpdateBatch", request, response,
         [](const morlan::FetchUpdateBatchRequest& in, morlan::FetchUpdateBatchResponse& out, OrgsState& s) {
             int updated = 0;
+            if (s.batchAuthFailures > 0) {
+                --s.batchAuthFailures;
+                for (int i = 0; i < in.inns_size(); ++i)
+                    out.add_errors("token expired");
+                out.set_updated(0);
+                return grpc::Status::OK;
+            }
             for (const std::string& inn : in.inns()) {
                 auto it = s.directory.find(inn);
                 auto e = s.external.find(inn);

@@ -18,6 +18,9 @@ struct ExternalOrg {
 struct OrgsState {
     std::map<std::string, morlan::Org> directory;
     std::map<std::string, ExternalOrg> external;
+    // The next batch refreshes that fail upstream with an expired registry
+    // session: every INN gets "token expired" and nothing is updated.
+    int batchAuthFailures = 0;
 
     OrgsState();
 

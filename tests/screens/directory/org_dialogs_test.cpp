@@ -1,0 +1,332 @@
+// The organisation card and the contact dialogs: the card's conversions,
+// a round trip of every field through the service, validators that block
+// a save, contact changes that survive a card save, and the forms' checks.
+
+#include "directory_fixture.h"
+
+#include "screens/directory/directory_dialog_kit.h"
+#include "screens/directory/org_card_dialog.h"
+#include "screens/directory/org_contacts_dialog.h"
+#include "screens/directory/org_form_controllers.h"
+#include "screens/directory/org_list_controller.h"
+#include "screens/directory/org_list_screen.h"
+#include "screens/directory/org_records_dialog.h"
+#include "ui/kit/confirm_dialogs.h"
+#include "screens/directory/org_search_dialog.h"
+#include "ui/kit/kit_dialog_runner.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using morlan::test::runSync;
+
+TEST(OrgFormControllers, ConversionsKeepWhatTheCardDoesNotShow) {
+    using F = OrgFormControllers;
+    // _splitList
+    EXPECT_FALSE(F::_splitList(QStringLiteral(" , ,, ")));
+    EXPECT_FALSE(F::_splitList(QString()));
+    EXPECT_EQ(F::_splitList(QStringLiteral("a, ,b,,c ")), (QStringList{"a", "b", "c"}));
+    // Dates: 1 January 1970 counts as none; a cleared or unreadable field
+    // keeps the opened organisation's date.
+    const QDateTime epoch(QDate(1970, 1, 1), QTime(3, 0));
+    const QDateTime reg(QDate(2024, 3, 5), QTime(9, 7, 3));
+    EXPECT_EQ(F::_dateStr(epoch), QString());
+    EXPECT_EQ(F::_dateStr(reg), QStringLiteral("2024-03-05"));
+    EXPECT_FALSE(F::_parseDate(QStringLiteral("1970-01-01")));
+    EXPECT_EQ(F::_parseDate(QStringLiteral("2024-03-05 10:30"))->time(), QTime(10, 30));
+    EXPECT_EQ(F::_parseDate(QStringLiteral(" 2024-03-05 "))->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(F::_parseDateWithFallback(QString(), reg), reg);
+    EXPECT_EQ(F::_parseDateWithFallback(QStringLiteral("soon"), reg), reg);
+    EXPECT_FALSE(F::_parseDateWithFallback(QString(), epoch));
+    EXPECT_EQ(dirDateTimeText(reg), QStringLiteral("05/03/2024 09:07:03"));
+    EXPECT_EQ(dirDateTimeText(std::nullopt), QStringLiteral("-"));
+
+    Org org;
+    org.inn = QStringLiteral("7701234567");
+    org.ogrn = QStringLiteral("1027700000011");
+    org.fullName = QStringLiteral("Full");
+    org.okved = QStringLiteral("52.10");
+    org.phones = QStringList{QStringLiteral("89123456789"), QStringLiteral("84950000001")};
+    org.registrationDate = epoch;
+    org.branchCount = 4;
+    F f = F::fromOrg(org);
+    EXPECT_EQ(f.phones, QStringLiteral("89123456789, 84950000001"));
+    EXPECT_EQ(f.registrationDate, QString());
+    f.branchCount = QStringLiteral("abc");
+    const Org back = f.toOrg(std::nullopt, std::nullopt, std::nullopt, std::nullopt, org.registrationDate, std::nullopt);
+    EXPECT_EQ(back.phones, org.phones);
+    EXPECT_EQ(back.okved, org.okved);
+    EXPECT_FALSE(back.registrationDate);
+    EXPECT_FALSE(back.branchCount);
+    EXPECT_FALSE(back.kpp);
+}
+
+namespace {
+
+class OrgCardTest : public DirectoryFixture {
+protected:
+    void SetUp() override {
+        DirectoryFixture::SetUp();
+        controller = std::make_unique<OrgListController>(orgs);
+        controller->onInit();
+        host.resize(1200, 900);
+        host.show();
+    }
+    OrgCardDialog::Callbacks callbacks() {
+        OrgCardDialog::Callbacks cb;
+        OrgListController *c = controller.get();
+        cb.onFetchOrgData = [c](QString inn) { return c->fetchOrgData(inn); };
+        cb.onSave = [c](Org o) { return c->updateOrg(o); };
+        return cb;
+    }
+    void type(OrgCardDialog &card, const char *name, const QString &text) {
+        QLineEdit *e = card.field(QString::fromLatin1(name))->edit();
+        e->selectAll();
+        if (text.isEmpty())
+            e->del();
+        else
+            e->insert(text); // an edit, as typed (keyClicks takes ASCII only)
+    }
+    std::unique_ptr<OrgListController> controller;
+    QWidget host;
+};
+
+} // namespace
+
+TEST_F(OrgCardTest, EveryFieldMakesTheRoundTripAndInvalidRequisitesAreNotSaved) {
+    runSync(orgs->fetchCreate(QStringLiteral("7701234567")));
+    runSync(controller->fetchPageForScroll(true));
+    const Org opened = controller->orgs.at(0);
+    auto *card = new OrgCardDialog(&host, opened, callbacks());
+    card->show();
+
+    // A KPP of two digits is refused with the field's message; nothing is sent.
+    type(*card, "kpp", QStringLiteral("12"));
+    EXPECT_EQ(card->field(QStringLiteral("kpp"))->shownError(), QStringLiteral("КПП должен содержать 9 цифр"));
+    const int updatesBefore = callCount("Update");
+    runSync(card->doSave());
+    EXPECT_EQ(callCount("Update"), updatesBefore);
+    EXPECT_TRUE(card->isVisible());
+
+    const struct {
+        const char *field;
+        QString text;
+    } edits[] = {
+        {"kpp", QStringLiteral("770101001")},          {"fullName", QStringLiteral("Северный склад, полное")},
+        {"shortName", QStringLiteral("Северный")},     {"managementPost", QStringLiteral("Директор")},
+        {"managementFullName", QStringLiteral("Петров П. П.")}, {"managementShortName", QStringLiteral("Петров")},
+        {"addressFull", QStringLiteral("Москва, 1")},  {"actualAddress", QStringLiteral("Москва, 2")},
+        {"branchCount", QStringLiteral("3")},          {"ogrnDate", QStringLiteral("2003-02-01")},
+        {"registrationDate", QStringLiteral("2005-01-01")},
+    };
+    for (const auto &e : edits)
+        type(*card, e.field, e.text);
+    QPointer<OrgCardDialog> guard(card);
+    runSync(card->doSave());
+    EXPECT_TRUE(!guard || !guard->isVisible());
+
+    const Org saved = runSync(orgs->getOrg(opened.inn));
+    EXPECT_EQ(saved.kpp, QStringLiteral("770101001"));
+    EXPECT_EQ(saved.fullName, QStringLiteral("Северный склад, полное"));
+    EXPECT_EQ(saved.shortName, QStringLiteral("Северный"));
+    EXPECT_EQ(saved.managementPost, QStringLiteral("Директор"));
+    EXPECT_EQ(saved.managementFullName, QStringLiteral("Петров П. П."));
+    EXPECT_EQ(saved.managementShortName, QStringLiteral("Петров"));
+    EXPECT_EQ(saved.addressFull, QStringLiteral("Москва, 1"));
+    EXPECT_EQ(saved.actualAddress, QStringLiteral("Москва, 2"));
+    EXPECT_EQ(saved.branchCount, 3);
+    EXPECT_EQ(saved.ogrnDate->toLocalTime().date(), QDate(2003, 2, 1));
+    EXPECT_EQ(saved.registrationDate->toLocalTime().date(), QDate(2005, 1, 1));
+    EXPECT_EQ(saved.okved, opened.okved); // held, not shown
+    EXPECT_EQ(saved.inn, opened.inn);
+    EXPECT_EQ(saved.ogrn, opened.ogrn);
+    // The loaded row follows.
+    EXPECT_EQ(controller->orgs.at(0).shortName, QStringLiteral("Северный"));
+    EXPECT_TRUE(controller->rowsChanged);
+}
+
+TEST_F(OrgCardTest, ContactChangesInTheSubDialogsSurviveACardSave) {
+    runSync(orgs->fetchCreate(QStringLiteral("7701234567")));
+    const QString inn = QStringLiteral("7701234567");
+    runSync(orgs->createEmail(QStringLiteral("old@north.test"), inn));
+    runSync(controller->fetchPageForScroll(true));
+    const Org opened = controller->orgs.at(0);
+    ASSERT_EQ(opened.emails, QStringList{QStringLiteral("old@north.test")});
+
+    OrgContactsDialog::Callbacks emailCallbacks;
+    OrgListController *c = controller.get();
+    emailCallbacks.onGet = [c](QString i) { return c->getEmails(i); };
+    emailCallbacks.onCreate = [c](QString i, QString v) { return c->createEmail(i, v); };
+    emailCallbacks.onUpdate = [c](QString i, QString o, QString n) { return c->updateEmail(i, o, n); };
+    emailCallbacks.onDelete = [c](QString i, QString v) { return c->deleteEmail(i, v); };
+
+    OrgCardDialog::Callbacks cb = callbacks();
+    QPointer<OrgContactsDialog> open;
+    cb.onOpenEmails = [&](QWidget *context, Org o) -> QCoro::Task<std::optional<QStringList>> {
+        auto *dialog = new OrgContactsDialog(context, OrgContactsDialog::Kind::emails, o, emailCallbacks);
+        open = dialog;
+        QStringList last;
+        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, &last] { last = dialog->values(); });
+        co_await KitDialogRunner::run(dialog);
+        co_return last;
+    };
+    auto *card = new OrgCardDialog(&host, opened, cb);
+    card->show();
+    auto sub = card->openEmails();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open && !open->isLoading(); }, 3000));
+    // An empty or malformed address is not taken by the form.
+    EXPECT_FALSE(OrgContactsDialog::checkedValue(OrgContactsDialog::Kind::emails, QStringLiteral("  ")));
+    EXPECT_FALSE(OrgContactsDialog::checkedValue(OrgContactsDialog::Kind::emails, QStringLiteral("not-an-address")));
+    runSync(open->addValue(QStringLiteral("new@north.test")));
+    runSync(open->updateValue(0, QStringLiteral("first@north.test")));
+    EXPECT_EQ(open->values(), (QStringList{"first@north.test", "new@north.test"}));
+    open->reject();
+    runSync(std::move(sub));
+
+    runSync(card->doSave());
+    EXPECT_EQ(runSync(orgs->getEmails(inn)), (QStringList{"first@north.test", "new@north.test"}));
+    // The list's row was patched by the contact operations too.
+    EXPECT_EQ(controller->orgs.at(0).emails, (QStringList{"first@north.test", "new@north.test"}));
+}
+
+TEST(OrgContactForms, PhonesAreStoredAsDigitsAndEmptyOnesRefused) {
+    using K = OrgContactsDialog::Kind;
+    QString key;
+    EXPECT_EQ(OrgContactsDialog::checkedValue(K::phones, QStringLiteral("8 (912) 345-67-89")), QStringLiteral("89123456789"));
+    EXPECT_EQ(OrgContactsDialog::checkedValue(K::phones, QStringLiteral("+7 912 345 67 89")), QStringLiteral("89123456789"));
+    EXPECT_FALSE(OrgContactsDialog::checkedValue(K::phones, QStringLiteral(""), &key));
+    EXPECT_EQ(key, QStringLiteral("admin_phone_invalid"));
+    EXPECT_FALSE(OrgContactsDialog::checkedValue(K::phones, QStringLiteral("8 (912)")));
+    EXPECT_EQ(OrgContactsDialog::checkedValue(K::emails, QStringLiteral(" a@b.ru ")), QStringLiteral("a@b.ru"));
+}
+
+TEST(OrgSearchDialogTest, DirectoryEntriesArePickableOnlyWhereAllowed) {
+    QWidget host;
+    host.resize(1000, 800);
+    host.show();
+    Org inDb;
+    inDb.inn = QStringLiteral("1111111111");
+    inDb.fullName = QStringLiteral("In directory");
+    inDb.source = QStringLiteral("db");
+    Org outside = inDb;
+    outside.inn = QStringLiteral("2222222222");
+    outside.source = QStringLiteral("dadata");
+    int searches = 0;
+    QList<Org> picked;
+    auto *dialog = new OrgSearchDialog(
+        &host, false, QStringLiteral("Add"),
+        [&](QString) -> QCoro::Task<QList<Org>> {
+            ++searches;
+            co_return QList<Org>{inDb, outside};
+        },
+        [&](QDialog *, const Org &o) { picked << o; });
+    dialog->show();
+    // Typing and erasing within 400 ms runs no search.
+    QTest::keyClicks(dialog->searchEdit(), QStringLiteral("ab"));
+    dialog->searchEdit()->clear();
+    QTest::qWait(500);
+    EXPECT_EQ(searches, 0);
+    QTest::keyClicks(dialog->searchEdit(), QStringLiteral("22"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->results().size() == 2; }, 3000));
+    EXPECT_EQ(searches, 1);
+    dialog->pickAt(0);
+    EXPECT_TRUE(picked.isEmpty());
+    dialog->pickAt(1);
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0].inn, outside.inn);
+    delete dialog;
+}
+
+TEST_F(OrgCardTest, BankAccountsAndBranchesThroughTheirDialogs) {
+    const QString inn = QStringLiteral("7701234567");
+    runSync(orgs->fetchCreate(inn));
+
+    // The counter shows the caller's count until the first page arrives.
+    auto *accounts = new OrgRecordsDialog(&host, OrgRecordsDialog::Kind::bankAccounts, inn, 3,
+                                          OrgListScreen::bankAccountCallbacks(controller.get()));
+    accounts->show();
+    EXPECT_EQ(accounts->counterText(), QStringLiteral("0 / 3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !accounts->isLoading() && accounts->total() == 0; }, 3000));
+
+    // Lengths are checked before any call.
+    auto *form = new OrgRecordFormDialog(&host, OrgRecordsDialog::Kind::bankAccounts, inn, std::nullopt,
+                                         OrgListScreen::bankAccountCallbacks(controller.get()));
+    form->show();
+    const struct {
+        const char *settlement, *bik, *correspondent, *kpp, *error;
+    } checks[] = {
+        {"", "", "", "", "admin_bank_account_settlement_invalid"},
+        {"4070281090000000000", "", "", "", "admin_bank_account_settlement_invalid"},
+        {"40702810900000000001", "04452", "", "", "admin_bank_account_bik_invalid"},
+        {"40702810900000000001", "", "301018104", "", "admin_bank_account_correspondent_invalid"},
+        {"40702810900000000001", "", "", "7701", "admin_branch_kpp_invalid"},
+        {"40702810900000000001", "", "", "", ""},
+    };
+    for (const auto &c : checks) {
+        form->field(QStringLiteral("settlementAccount"))->setText(QString::fromLatin1(c.settlement));
+        form->field(QStringLiteral("bik"))->setText(QString::fromLatin1(c.bik));
+        form->field(QStringLiteral("correspondentAccount"))->setText(QString::fromLatin1(c.correspondent));
+        form->field(QStringLiteral("kpp"))->setText(QString::fromLatin1(c.kpp));
+        QString key;
+        const auto record = form->checkedRecord(&key);
+        EXPECT_EQ(key, QString::fromLatin1(c.error)) << c.settlement << " " << c.bik;
+        EXPECT_EQ(record.has_value(), key.isEmpty());
+    }
+    const int creates = callCount("CreateBankAccount");
+    runSync(form->doSubmit());
+    EXPECT_EQ(callCount("CreateBankAccount"), creates + 1);
+    runSync(accounts->loadPage(1, QString(), true));
+    ASSERT_EQ(accounts->items().size(), 1);
+    EXPECT_FALSE(accounts->items()[0].account.bik); // empty is sent as none
+
+    // Deleting after the number was edited deletes by the loaded number.
+    auto *edit = new OrgRecordFormDialog(&host, OrgRecordsDialog::Kind::bankAccounts, inn, accounts->items()[0],
+                                         OrgListScreen::bankAccountCallbacks(controller.get()));
+    edit->show();
+    edit->field(QStringLiteral("settlementAccount"))->setText(QStringLiteral("40702810900000000999"));
+    auto del = edit->doDelete();
+    // Confirm the deletion dialog.
+    QDialog *confirm = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            for (QDialog *d : w->findChildren<QDialog *>())
+                if (d != edit && d != accounts && d != form && d->isVisible())
+                    confirm = d;
+        return confirm != nullptr;
+    }, 3000));
+    confirm->done(kDialogConfirmed);
+    runSync(std::move(del));
+    runSync(accounts->loadPage(1, QString(), true));
+    EXPECT_TRUE(accounts->items().isEmpty());
+    delete accounts;
+
+    // Branches: the KPP must have 9 digits; an empty address goes as none.
+    auto *branch = new OrgRecordFormDialog(&host, OrgRecordsDialog::Kind::branches, inn, std::nullopt,
+                                           OrgListScreen::branchCallbacks(controller.get()));
+    branch->show();
+    QString key;
+    branch->field(QStringLiteral("kpp"))->setText(QStringLiteral("77010100"));
+    EXPECT_FALSE(branch->checkedRecord(&key));
+    EXPECT_EQ(key, QStringLiteral("admin_branch_kpp_invalid"));
+    branch->field(QStringLiteral("kpp"))->setText(QStringLiteral("770101002"));
+    runSync(branch->doSubmit());
+    const PaginatedBranches branches = runSync(orgs->listBranches(inn));
+    ASSERT_EQ(branches.items.size(), 1);
+    EXPECT_EQ(branches.items[0].kpp, QStringLiteral("770101002"));
+    EXPECT_FALSE(branches.items[0].addressFull);
+}
+
+TEST(OrgContactForms, ThePhoneFieldTakesTheMaskWhileTyping) {
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    auto *form = new ContactFormDialog(&host, OrgContactsDialog::Kind::phones, std::nullopt, {});
+    form->show();
+    QTest::keyClicks(form->field()->edit(), QStringLiteral("9123456789"));
+    EXPECT_EQ(form->field()->text(), QStringLiteral("8 (912) 345-67-89"));
+    form->doSave();
+    ASSERT_TRUE(form->result());
+    EXPECT_EQ(form->result()->value, QStringLiteral("89123456789"));
+    delete form;
+}
