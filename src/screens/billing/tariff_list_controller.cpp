@@ -61,22 +61,23 @@ void TariffListController::_updateTableAndToolbar()
     update({tableView, toolbarView});
 }
 
-QCoro::Task<void> TariffListController::_fetchPage(int n)
+QCoro::Task<bool> TariffListController::_fetchPage(int n, quint64 generation)
 {
     QPointer<TariffListController> self(this);
     const std::optional<QString> searchText = search.isEmpty() ? std::nullopt : std::optional<QString>(search);
     PaginatedBillingPlans result = co_await useCases().listPlans(pageSize, n, searchText);
-    if (!self) {
-        co_return;
+    if (!self || !isCurrentListGeneration(generation)) {
+        co_return false;
     }
     page = result.page;
-    total = result.total;
+    total = static_cast<int>(result.total);
     totalPages = result.totalPages;
     if (n == 1) {
         plans = std::move(result.items);
     } else {
         plans.append(result.items);
     }
+    co_return true;
 }
 
 QCoro::Task<void> TariffListController::loadPlans()
@@ -87,9 +88,10 @@ QCoro::Task<void> TariffListController::loadPlans()
     plans.clear();
     total = 0;
     totalPages = 0;
+    const quint64 generation = startListGeneration();
     _updateTable();
     try {
-        co_await _fetchPage(1);
+        co_await _fetchPage(1, generation);
     } catch (...) {
         if (self) {
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
@@ -112,15 +114,27 @@ QCoro::Task<std::pair<QList<BillingPlan>, bool>> TariffListController::fetchPage
         plans.clear();
         total = 0;
         totalPages = 0;
+        startListGeneration();
     }
     const int before = reset ? 0 : static_cast<int>(plans.size());
-    co_await _fetchPage(page + 1);
-    if (!self) {
+    const bool current = co_await _fetchPage(page + 1, listGeneration());
+    if (!self || !current) {
+        // A newer reset took over; its own request brings the rows.
         co_return std::pair<QList<BillingPlan>, bool>{{}, true};
     }
     // A first page replaces the list; later pages are appended to it.
     const int from = page <= 1 ? 0 : before;
     co_return std::pair<QList<BillingPlan>, bool>{plans.mid(from), page >= totalPages};
+}
+
+void TariffListController::resetSearchState(const QString& text)
+{
+    search = text;
+    page = 0;
+    plans.clear();
+    total = 0;
+    totalPages = 0;
+    startListGeneration();
 }
 
 void TariffListController::onServerFilterChanged(const QString& text)

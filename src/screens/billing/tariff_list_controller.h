@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "domain/billing/billing_plan.h"
 
@@ -23,7 +24,7 @@ struct BatchResult;
 // "tariff_list_toolbar". The two hand-off flags ask the table to redraw its
 // rows (`rowsChanged`) or to start over from the first page
 // (`reloadRequested`); the table clears each when it acts on it.
-class TariffListController : public MyController
+class TariffListController : public MyController, public ListTableController
 {
     Q_OBJECT
 
@@ -43,6 +44,13 @@ public:
     void onInit() override;
     void onClose() override;
 
+    // The table box's side.
+    MyController* listViewController() override { return this; }
+    void resetSearchState(const QString& text) override;
+    void setRowSelected(const QString& id, bool selected) override { setPlanSelected(id, selected); }
+    bool isRowSelected(const QString& id) const override { return isSelected(id); }
+    bool isListBusy() const override { return hasBusyPlans(); }
+
     // Loading and search.
     QCoro::Task<void> loadPlans();
     QCoro::Task<std::pair<QList<BillingPlan>, bool>> fetchPageForScroll(bool reset);
@@ -50,8 +58,8 @@ public:
 
     // Selection.
     void setPlanSelected(const QString& id, bool selected);
-    void selectAllFiltered();
-    void deselectAllFiltered();
+    void selectAllFiltered() override;
+    void deselectAllFiltered() override;
     QStringList selectedPlanIds() const { return _selected; }
     bool isSelected(const QString& id) const { return _selected.contains(id); }
     bool hasSelectedPlans() const { return !_selected.isEmpty(); }
@@ -80,11 +88,6 @@ public:
 
     QList<BillingPlan> plans;
     bool isLoading = false;
-    int page = 0;
-    qint64 total = 0;
-    int totalPages = 0;
-    bool rowsChanged = false;
-    bool reloadRequested = false;
     QString search;
     QTimer* searchTimer() const { return _searchTimer; }
 
@@ -92,7 +95,9 @@ private:
     enum class Change { activate, deactivate, remove };
 
     BillingUseCases& useCases();
-    QCoro::Task<void> _fetchPage(int n);
+    // Fetches page n into the list unless a newer reset came meanwhile
+    // (then false: the page is dropped).
+    QCoro::Task<bool> _fetchPage(int n, quint64 generation);
     QCoro::Task<bool> changeOne(Change change, QString id);
     QCoro::Task<bool> changeBatch(Change change, QStringList ids);
     void _updateTable();
