@@ -167,6 +167,7 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
         }
     });
     _cancel->setObjectName(QStringLiteral("tariffCancel"));
+    _cancel->setSizePolicy(QSizePolicy::Expanding, _cancel->sizePolicy().verticalPolicy());
     buttonColumn->addWidget(_cancel);
     column->addLayout(kitCentred(buttons));
     _nameCtrl->setFocus();

@@ -331,6 +331,9 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
         }
     });
     _cancel->setObjectName(QStringLiteral("profileCancel"));
+    // Side by side each takes half the row less the gap; stacked, the row.
+    _save->setSizePolicy(QSizePolicy::Expanding, _save->sizePolicy().verticalPolicy());
+    _cancel->setSizePolicy(QSizePolicy::Expanding, _cancel->sizePolicy().verticalPolicy());
     _buttonLayout->addWidget(_save, 1);
     _buttonLayout->addWidget(_cancel, 1);
     column->addWidget(_buttonRow);
