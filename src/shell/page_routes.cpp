@@ -11,6 +11,9 @@
 #include "screens/auth/sign_up_screen.h"
 #include "screens/tools/vesper_converter_screen.h"
 #include "screens/directory/org_list_screen.h"
+#include "screens/billing/admin_tariff_list_screen.h"
+#include "screens/profile/profile_screen.h"
+#include "ui/frame/frame_actions.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -65,6 +68,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
         return new VesperConverterScreen;
     case PageScreen::OrgList:
         return new OrgListScreen;
+    case PageScreen::AdminTariffList:
+        return new AdminTariffListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);
@@ -76,6 +81,10 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
 QList<NamedRoute> getPageRoute()
 {
     PageRouteGuards::rebuild();
+    // The dialogs the frame opens over any page.
+    FrameActions::setProfileOpener([](QWidget* context) {
+        QCoro::connect(ProfileScreen::showModal(context->window()), context->window(), [] {});
+    });
     QList<NamedRoute> routes;
     for (const auto& info : PageRouteInfo::table()) {
         NamedRoute r;

@@ -42,13 +42,30 @@ void changeLanguage(const Language& language, QWidget* context, std::function<vo
     });
 }
 
+namespace {
+std::function<void(QWidget*)>& profileOpener()
+{
+    static std::function<void(QWidget*)> open;
+    return open;
+}
+} // namespace
+
+void setProfileOpener(std::function<void(QWidget* context)> open)
+{
+    profileOpener() = std::move(open);
+}
+
 AccountMenu::Actions accountActions(QWidget* context)
 {
     QPointer<QWidget> guard(context);
     AccountMenu::Actions a;
-    // The profile dialog and the support request dialog come with their
-    // screens; until then their entries only close the menu.
-    a.profile = [] {};
+    // The support request dialog comes with its screen; until then its
+    // entry only closes the menu.
+    a.profile = [guard] {
+        if (guard && profileOpener()) {
+            profileOpener()(guard);
+        }
+    };
     a.techSupport = [] {};
     a.myIssues = [] { ShellNavigation::push(RouteNames::myIssues); };
     a.about = [guard] {

@@ -22,6 +22,9 @@ char32_t themeIcon();
 void changeLanguage(const Language& language, QWidget* context, std::function<void()> done);
 // The account menu's entries, opened from `context`.
 AccountMenu::Actions accountActions(QWidget* context);
+// What the account menu's profile entry opens (the shell hands in the
+// profile dialog); until set, the entry only closes the menu.
+void setProfileOpener(std::function<void(QWidget* context)> open);
 
 // Where a bar's popup menu opens below its button, and where the bar keeps
 // the menu's close function while `owner` lives.

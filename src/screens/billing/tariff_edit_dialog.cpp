@@ -1,0 +1,218 @@
+#include "screens/billing/tariff_edit_dialog.h"
+
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+FormModalTemplateOptions dialogOptions(bool creating)
+{
+    FormModalTemplateOptions options;
+    options.title = kitTranslate(creating ? TR_KEY("admin_tariff_create_title") : TR_KEY("admin_tariff_edit_title"));
+    options.sizing.width = 480;
+    options.sizing.maxWidth = 480;
+    options.sizing.minWidth = 320;
+    options.sizing.minHeight = 360;
+    return options;
+}
+
+MyText* fieldLabel(const QString& key)
+{
+    auto* label = new MyText(key, MyTextType::labelLarge);
+    label->setFontWeight(600);
+    return label;
+}
+
+QLineEdit* lineField(const QString& hint, bool hintIsKey = true)
+{
+    auto* edit = new QLineEdit;
+    edit->setPlaceholderText(hintIsKey ? kitTranslate(hint) : hint);
+    return edit;
+}
+
+} // namespace
+
+TariffEditDialog::Reading TariffEditDialog::readForm(const QString& name, const QString& description,
+                                                     const QString& price, const QString& period,
+                                                     const QString& maxMembers)
+{
+    Reading r;
+    TariffFormValues v;
+    v.name = name.trimmed();
+    v.description = description.trimmed();
+    v.price = price.trimmed();
+    const QString periodText = period.trimmed();
+    const QString maxText = maxMembers.trimmed();
+    if (v.name.isEmpty() || v.price.isEmpty()) {
+        r.errorKey = TR_KEY("admin_tariff_fields_required");
+        return r;
+    }
+    if (!periodText.isEmpty()) {
+        bool ok = false;
+        const int days = periodText.toInt(&ok);
+        if (!ok || days < 0) {
+            r.errorKey = TR_KEY("admin_tariff_period_invalid");
+            return r;
+        }
+        if (days > 0) {
+            v.periodDays = days;
+        }
+    }
+    if (!maxText.isEmpty()) {
+        bool ok = false;
+        const int members = maxText.toInt(&ok);
+        if (ok && members >= 0) {
+            v.maxMembers = members;
+        }
+    }
+    r.values = v;
+    return r;
+}
+
+TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, std::optional<BillingPlan> plan)
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), dialogOptions(!plan.has_value()))
+    , _onSave(std::move(onSave))
+{
+    setObjectName(QStringLiteral("TariffEditDialog"));
+    _scope = static_cast<FormSubmitScope*>(body());
+    QPointer<TariffEditDialog> self(this);
+    auto submit = [self] {
+        if (self) {
+            QCoro::connect(self->_doSave(), self.data(), [] {});
+        }
+    };
+    _scope->setOnSubmit(submit);
+    auto* column = kitBareColumn(_scope->child());
+
+    const auto addField = [column](const QString& labelKey, QWidget* field, bool last = false) {
+        column->addWidget(fieldLabel(labelKey));
+        column->addSpacing(6);
+        column->addWidget(field);
+        if (!last) {
+            column->addSpacing(14);
+        }
+    };
+
+    _nameCtrl = lineField(TR_KEY("admin_tariff_name"));
+    _nameCtrl->setObjectName(QStringLiteral("tariffName"));
+    addField(TR_KEY("name"), _nameCtrl);
+
+    _descCtrl = new QPlainTextEdit;
+    _descCtrl->setObjectName(QStringLiteral("tariffDescription"));
+    _descCtrl->setPlaceholderText(kitTranslate(TR_KEY("admin_tariff_description")));
+    _descCtrl->setTabChangesFocus(true);
+    const int line = QFontMetrics(_descCtrl->font()).lineSpacing();
+    _descCtrl->setMinimumHeight(2 * line + 14);
+    _descCtrl->setMaximumHeight(4 * line + 14);
+    addField(TR_KEY("admin_tariff_description"), _descCtrl);
+
+    _priceCtrl = lineField(QStringLiteral("0.00"), false);
+    _priceCtrl->setObjectName(QStringLiteral("tariffPrice"));
+    _priceCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _priceCtrl->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), _priceCtrl));
+    addField(TR_KEY("admin_tariff_price"), _priceCtrl);
+
+    const auto digitsOnly = [](QLineEdit* edit) {
+        edit->setInputMethodHints(Qt::ImhDigitsOnly);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    };
+    _periodCtrl = lineField(TR_KEY("admin_tariff_period_hint"));
+    _periodCtrl->setObjectName(QStringLiteral("tariffPeriod"));
+    digitsOnly(_periodCtrl);
+    addField(TR_KEY("admin_tariff_period"), _periodCtrl);
+
+    _maxMembersCtrl = lineField(TR_KEY("admin_tariff_max_members_hint"));
+    _maxMembersCtrl->setObjectName(QStringLiteral("tariffMaxMembers"));
+    digitsOnly(_maxMembersCtrl);
+    addField(TR_KEY("admin_tariff_max_members"), _maxMembersCtrl, true);
+
+    if (plan) {
+        _nameCtrl->setText(plan->name);
+        _descCtrl->setPlainText(plan->description);
+        _priceCtrl->setText(plan->price);
+        if (plan->periodDays) {
+            _periodCtrl->setText(QString::number(*plan->periodDays));
+        }
+        if (plan->maxMembers) {
+            _maxMembersCtrl->setText(QString::number(*plan->maxMembers));
+        }
+    }
+
+    column->addSpacing(24);
+    auto* buttons = new QWidget;
+    buttons->setFixedWidth(260);
+    auto* buttonColumn = kitBareColumn(buttons);
+    _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), submit);
+    _save->setObjectName(QStringLiteral("tariffSave"));
+    buttonColumn->addWidget(_save);
+    buttonColumn->addSpacing(12);
+    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)), [self] {
+        if (self && !self->_isSaving) {
+            self->reject();
+        }
+    });
+    _cancel->setObjectName(QStringLiteral("tariffCancel"));
+    _cancel->setSizePolicy(QSizePolicy::Expanding, _cancel->sizePolicy().verticalPolicy());
+    buttonColumn->addWidget(_cancel);
+    column->addLayout(kitCentred(buttons));
+    _nameCtrl->setFocus();
+}
+
+void TariffEditDialog::setSaving(bool saving)
+{
+    _isSaving = saving;
+    _save->setLoading(saving);
+    _save->setEnabled(!saving);
+    _cancel->setEnabled(!saving);
+}
+
+QCoro::Task<void> TariffEditDialog::_doSave()
+{
+    if (_isSaving) {
+        co_return;
+    }
+    const Reading reading = readForm(_nameCtrl->text(), _descCtrl->toPlainText(), _priceCtrl->text(),
+                                     _periodCtrl->text(), _maxMembersCtrl->text());
+    if (!reading.values) {
+        AppTooltipNotifier::instance().showErrorText(kitTranslate(reading.errorKey));
+        co_return;
+    }
+    QPointer<TariffEditDialog> self(this);
+    setSaving(true);
+    bool saved = false;
+    try {
+        saved = co_await _onSave(*reading.values);
+    } catch (...) {
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                             ERR_KEY("common.unknown_error"));
+    }
+    if (!self) {
+        co_return;
+    }
+    if (saved) {
+        accept();
+        co_return;
+    }
+    setSaving(false);
+}
+
+QCoro::Task<void> showTariffEditDialog(QWidget* context, TariffSaveCallback onSave, std::optional<BillingPlan> plan)
+{
+    auto* dialog = new TariffEditDialog(context, std::move(onSave), std::move(plan));
+    co_await KitDialogRunner::run(dialog);
+}

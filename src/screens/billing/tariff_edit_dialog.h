@@ -1,0 +1,79 @@
+#pragma once
+
+#include "domain/billing/billing_plan.h"
+#include "ui/kit/form_modal_template.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class FormOutlinedButton;
+class FormPrimaryButton;
+class FormSubmitScope;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The values the plan dialog hands to its save callback.
+struct TariffFormValues {
+    QString name;
+    QString description;
+    QString price;
+    std::optional<int> periodDays;
+    std::optional<int> maxMembers;
+
+    bool operator==(const TariffFormValues&) const = default;
+};
+
+// Saves the values; true when the plan was saved (the dialog then closes).
+using TariffSaveCallback = std::function<QCoro::Task<bool>(TariffFormValues)>;
+
+// Creates a new tariff plan (no plan given) or edits one: name, description,
+// price, period in days and member limit. The period and member fields take
+// digits only, the price digits and one decimal separator. A save that the
+// callback refuses leaves the dialog open with its values.
+class TariffEditDialog : public FormModalTemplate
+{
+    Q_OBJECT
+
+public:
+    TariffEditDialog(QWidget* context, TariffSaveCallback onSave, std::optional<BillingPlan> plan);
+
+    // Checks the fields and, when they pass, awaits the callback.
+    QCoro::Task<void> _doSave();
+    bool isSaving() const { return _isSaving; }
+
+    QLineEdit* nameField() const { return _nameCtrl; }
+    QPlainTextEdit* descriptionField() const { return _descCtrl; }
+    QLineEdit* priceField() const { return _priceCtrl; }
+    QLineEdit* periodField() const { return _periodCtrl; }
+    QLineEdit* maxMembersField() const { return _maxMembersCtrl; }
+    FormPrimaryButton* saveButton() const { return _save; }
+    FormOutlinedButton* cancelButton() const { return _cancel; }
+
+    // The values of the five texts, or the key of the error to show.
+    struct Reading {
+        std::optional<TariffFormValues> values;
+        QString errorKey;
+    };
+    static Reading readForm(const QString& name, const QString& description, const QString& price,
+                            const QString& period, const QString& maxMembers);
+
+private:
+    void setSaving(bool saving);
+
+    TariffSaveCallback _onSave;
+    FormSubmitScope* _scope;
+    QLineEdit* _nameCtrl;
+    QPlainTextEdit* _descCtrl;
+    QLineEdit* _priceCtrl;
+    QLineEdit* _periodCtrl;
+    QLineEdit* _maxMembersCtrl;
+    FormPrimaryButton* _save = nullptr;
+    FormOutlinedButton* _cancel = nullptr;
+    bool _isSaving = false;
+};
+
+// Opens the plan dialog; completes when it closes.
+QCoro::Task<void> showTariffEditDialog(QWidget* context, TariffSaveCallback onSave,
+                                       std::optional<BillingPlan> plan = std::nullopt);

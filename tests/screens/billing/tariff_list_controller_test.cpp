@@ -1,0 +1,203 @@
+// The tariff list's controller against the local test service: paging,
+// the delayed search, the changes of one plan and of the selection.
+#include "../../data/workspaces/workspace_fixture.h"
+
+#include "core/i18n/localization_extension.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/billing/tariff_list_controller.h"
+
+#include "app_error.h"
+#include "billing.pb.h"
+
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+using morlan::test::runSync;
+
+namespace {
+
+class MessageSink : public AppMessageSink {
+public:
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override { messages << message; }
+    QList<ResolvedAppMessage> messages;
+};
+
+class TariffListControllerTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        WorkspaceFixture::SetUp();
+        signIn();
+        AppTooltipNotifier::instance().setSink(&sink);
+        service.state().with<testservice::BillingState>([](testservice::BillingState &b) {
+            b.plans.clear();
+            b.planOrder.clear();
+        });
+    }
+    void TearDown() override {
+        AppTooltipNotifier::instance().clearSink(&sink);
+        WorkspaceFixture::TearDown();
+    }
+    QStringList addPlans(int n) {
+        QStringList ids;
+        service.state().with<testservice::BillingState>([&](testservice::BillingState &b) {
+            for (int i = 1; i <= n; ++i)
+                ids << QString::fromStdString(b.addPlan("Plan " + std::to_string(i), "10.00", 30, 5));
+        });
+        return ids;
+    }
+    MessageSink sink;
+};
+
+} // namespace
+
+TEST_F(TariffListControllerTest, PagesOfFortyFivePlansEachShownOnce) {
+    addPlans(45);
+    TariffListController controller(billing);
+    auto [first, last1] = runSync(controller.fetchPageForScroll(true));
+    EXPECT_EQ(first.size(), 20);
+    EXPECT_FALSE(last1);
+    auto [second, last2] = runSync(controller.fetchPageForScroll(false));
+    EXPECT_EQ(second.size(), 20);
+    EXPECT_FALSE(last2);
+    auto [third, last3] = runSync(controller.fetchPageForScroll(false));
+    EXPECT_EQ(third.size(), 5);
+    EXPECT_TRUE(last3);
+    EXPECT_EQ(controller.total, 45);
+    EXPECT_EQ(controller.totalPages, 3);
+    QSet<QString> ids;
+    for (const auto &page : {first, second, third})
+        for (const BillingPlan &p : page)
+            ids.insert(p.id);
+    EXPECT_EQ(ids.size(), 45);
+    EXPECT_EQ(controller.plans.size(), 45);
+
+    // A reset starts over from the first page.
+    auto [again, lastAgain] = runSync(controller.fetchPageForScroll(true));
+    EXPECT_EQ(again.size(), 20);
+    EXPECT_EQ(controller.plans.size(), 20);
+    EXPECT_EQ(controller.page, 1);
+}
+
+TEST_F(TariffListControllerTest, SearchIsSentOnceAfterTheLastKeystrokeAsTyped) {
+    addPlans(3);
+    TariffListController controller(billing);
+    controller.onServerFilterChanged(QStringLiteral("P"));
+    controller.onServerFilterChanged(QStringLiteral("Pl"));
+    controller.onServerFilterChanged(QStringLiteral("Plan 2 "));
+    EXPECT_FALSE(controller.reloadRequested);
+    EXPECT_EQ(controller.searchTimer()->interval(), 320);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.reloadRequested; }, 2000));
+    EXPECT_EQ(controller.search, QStringLiteral("Plan 2 "));
+
+    service.recorder().clear();
+    runSync(controller.fetchPageForScroll(true));
+    ASSERT_EQ(service.recorder().count("/morlan.BillingService/ListPlans"), 1u);
+    const auto call = service.recorder().last("/morlan.BillingService/ListPlans");
+    const auto *request = call->requestAs<morlan::ListPlansRequest>();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->search(), "Plan 2 ");
+    EXPECT_EQ(request->limit(), 20);
+    EXPECT_EQ(request->page(), 1);
+
+    // Closing drops a search still waiting.
+    controller.reloadRequested = false;
+    controller.onServerFilterChanged(QStringLiteral("x"));
+    controller.onClose();
+    QTest::qWait(400);
+    EXPECT_FALSE(controller.reloadRequested);
+}
+
+TEST_F(TariffListControllerTest, CreateEditAndSingleChanges) {
+    TariffListController controller(billing);
+    bool sawCreateBusy = false;
+    QObject view;
+    controller.addView(&view, [&] { sawCreateBusy |= controller.isPlanBusy(TariffListController::createBusyId); },
+                       TariffListController::toolbarView);
+    ASSERT_TRUE(runSync(controller.createPlan(QStringLiteral("Basic"), QString(), QStringLiteral("99.90"), 30,
+                                              std::nullopt)));
+    EXPECT_TRUE(controller.reloadRequested);
+    EXPECT_FALSE(controller.hasBusyPlans());
+    QTest::qWait(50);
+    EXPECT_TRUE(sawCreateBusy);
+
+    runSync(controller.fetchPageForScroll(true));
+    ASSERT_EQ(controller.plans.size(), 1);
+    const BillingPlan created = controller.plans[0];
+    EXPECT_EQ(created.periodDays, 30);
+    EXPECT_FALSE(created.maxMembers.has_value());
+
+    // The edited row shows its new values at once, without a reload.
+    controller.reloadRequested = false;
+    ASSERT_TRUE(runSync(controller.updatePlan(created.id, QStringLiteral("Basic+"), QStringLiteral("more"),
+                                              QStringLiteral("120.00"), std::nullopt, 0)));
+    EXPECT_TRUE(controller.rowsChanged);
+    EXPECT_FALSE(controller.reloadRequested);
+    const auto shown = controller.findPlanById(created.id);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->name, QStringLiteral("Basic+"));
+    EXPECT_EQ(shown->price, QStringLiteral("120.00"));
+    EXPECT_FALSE(shown->periodDays.has_value());
+    EXPECT_EQ(shown->maxMembers, 0);
+
+    EXPECT_TRUE(runSync(controller.deActivatePlan(created.id)));
+    runSync(controller.fetchPageForScroll(true));
+    EXPECT_FALSE(controller.plans[0].isActive);
+    EXPECT_EQ(controller.plans[0].name, QStringLiteral("Basic+"));
+
+    // Failures show the service's message with the operation's key and give false.
+    sink.messages.clear();
+    EXPECT_FALSE(runSync(controller.updatePlan(created.id, QStringLiteral("X"), QString(), QStringLiteral("abc"),
+                                               std::nullopt, std::nullopt)));
+    EXPECT_EQ(controller.findPlanById(created.id)->name, QStringLiteral("Basic+"));
+    EXPECT_FALSE(controller.isPlanBusy(created.id));
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_EQ(sink.messages[0].status, AppMessageStatus::error);
+
+    EXPECT_TRUE(runSync(controller.deletePlan(created.id)));
+    EXPECT_FALSE(runSync(controller.deletePlan(created.id)));
+    runSync(controller.fetchPageForScroll(true));
+    EXPECT_TRUE(controller.plans.isEmpty());
+}
+
+TEST_F(TariffListControllerTest, BatchKeepsTheSelectionOnFailureAndShowsTheServiceCount) {
+    const QStringList ids = addPlans(25);
+    TariffListController controller(billing);
+    runSync(controller.fetchPageForScroll(true));
+    // Select-all takes only the plans loaded so far.
+    controller.selectAllFiltered();
+    EXPECT_EQ(controller.selectedPlansCount(), 20);
+    controller.deselectAllFiltered();
+    controller.setPlanSelected(ids[2], true);
+    controller.setPlanSelected(ids[0], true);
+    controller.setPlanSelected(ids[0], true);
+    EXPECT_EQ(controller.selectedPlanIds(), (QStringList{ids[2], ids[0]}));
+
+    service.faults().failNext("/morlan.BillingService/DeActivatePlanBatch",
+                              testservice::appErrorStatus(grpc::StatusCode::UNAVAILABLE, 503, "10001", "Down", "Down"));
+    EXPECT_FALSE(runSync(controller.deActivatePlanBatch(controller.selectedPlanIds())));
+    EXPECT_EQ(controller.selectedPlanIds(), (QStringList{ids[2], ids[0]}));
+    EXPECT_FALSE(controller.hasBusyPlans());
+    EXPECT_FALSE(controller.reloadRequested);
+
+    // One id the service no longer knows: the count and its error are shown,
+    // and exactly the ids sent leave the selection.
+    controller.setPlanSelected(QStringLiteral("00000000-0000-4000-8000-000000000999"), true);
+    controller.setPlanSelected(ids[5], true);
+    const QStringList sent = controller.selectedPlanIds();
+    controller.setPlanSelected(ids[5], false);
+    sink.messages.clear();
+    controller.setPlanSelected(ids[7], true);
+    EXPECT_TRUE(runSync(controller.deletePlanBatch(sent)));
+    EXPECT_EQ(controller.selectedPlanIds(), (QStringList{ids[7]}));
+    EXPECT_TRUE(controller.reloadRequested);
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_EQ(sink.messages[0].status, AppMessageStatus::warn);
+    EXPECT_TRUE(sink.messages[0].text.contains(QStringLiteral("not found")));
+    EXPECT_TRUE(sink.messages[0].text.startsWith(
+        LocalizationExtension::key(QStringLiteral("admin_batch_done"), {{QStringLiteral("count"), 3}})))
+        << sink.messages[0].text.toStdString();
+    runSync(controller.fetchPageForScroll(true));
+    EXPECT_EQ(controller.total, 22);
+}

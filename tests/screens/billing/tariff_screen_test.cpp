@@ -1,0 +1,226 @@
+// The plan dialog's save step, the table's rows and the tariff page's
+// toolbar against the local test service.
+#include "../../data/workspaces/workspace_fixture.h"
+
+#include "core/i18n/localization_extension.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/billing/admin_tariff_list_screen.h"
+#include "screens/billing/tariff_edit_dialog.h"
+#include "screens/billing/tariff_list_controller.h"
+#include "screens/billing/tariffs_table_box.h"
+#include "ui/frame/glyph_button.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/table/generic_table_state_manager.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using morlan::test::runSync;
+
+namespace {
+
+class TextSink : public AppMessageSink {
+public:
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override { texts << message.text; }
+    QStringList texts;
+};
+
+struct DialogHarness {
+    QWidget host;
+    TextSink sink;
+    QList<TariffFormValues> sent;
+    bool answer = true;
+    std::function<void()> duringSave;
+    DialogHarness() {
+        host.resize(1000, 800);
+        host.show();
+        AppTooltipNotifier::instance().setSink(&sink);
+    }
+    ~DialogHarness() { AppTooltipNotifier::instance().clearSink(&sink); }
+    TariffEditDialog *open(std::optional<BillingPlan> plan = std::nullopt) {
+        auto *d = new TariffEditDialog(&host, [this](TariffFormValues v) -> QCoro::Task<bool> {
+            sent << v;
+            if (duringSave)
+                duringSave();
+            co_return answer;
+        }, std::move(plan));
+        d->show();
+        return d;
+    }
+};
+
+} // namespace
+
+TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
+    struct Case {
+        const char *name, *price, *period, *max;
+        const char *errorKey; // empty: sent
+        std::optional<int> periodDays, maxMembers;
+    };
+    const Case cases[] = {
+        {"", "10", "", "", "admin_tariff_fields_required", {}, {}},
+        {"Basic", "   ", "", "", "admin_tariff_fields_required", {}, {}},
+        {"Basic", "10", "", "", "", std::nullopt, std::nullopt},
+        {"Basic", "10", "0", "0", "", std::nullopt, 0},
+        {"Basic", "10", " 30 ", "5", "", 30, 5},
+        {"Basic", "10", "99999999999", "", "admin_tariff_period_invalid", {}, {}},
+        {"Basic", "10", "", "99999999999", "", std::nullopt, std::nullopt}, // unreadable: none, silently
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "|" + c.price + "|" + c.period + "|" + c.max);
+        DialogHarness h;
+        TariffEditDialog *d = h.open();
+        d->nameField()->setText(QString::fromUtf8(c.name));
+        d->descriptionField()->setPlainText(QStringLiteral("  two\nlines "));
+        d->priceField()->setText(QString::fromUtf8(c.price));
+        d->periodField()->setText(QString::fromUtf8(c.period));
+        d->maxMembersField()->setText(QString::fromUtf8(c.max));
+        runSync(d->_doSave());
+        if (*c.errorKey) {
+            EXPECT_TRUE(h.sent.isEmpty());
+            EXPECT_EQ(h.sink.texts, QStringList{LocalizationExtension::key(QString::fromLatin1(c.errorKey))});
+            EXPECT_TRUE(d->isVisible());
+        } else {
+            ASSERT_EQ(h.sent.size(), 1);
+            EXPECT_EQ(h.sent[0].name, QStringLiteral("Basic"));
+            EXPECT_EQ(h.sent[0].description, QStringLiteral("two\nlines"));
+            EXPECT_EQ(h.sent[0].price, QStringLiteral("10"));
+            EXPECT_EQ(h.sent[0].periodDays, c.periodDays);
+            EXPECT_EQ(h.sent[0].maxMembers, c.maxMembers);
+            EXPECT_TRUE(h.sink.texts.isEmpty());
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+        }
+        delete d;
+    }
+}
+
+TEST(TariffEditDialog, RefusedSaveStaysOpenAndASecondPressWaits) {
+    DialogHarness h;
+    BillingPlan plan;
+    plan.id = QStringLiteral("p1");
+    plan.name = QStringLiteral("Pro");
+    plan.price = QStringLiteral("500.00");
+    plan.maxMembers = 10;
+    TariffEditDialog *d = h.open(plan);
+    // Editing starts from the plan; no period shows an empty field.
+    EXPECT_EQ(d->nameField()->text(), QStringLiteral("Pro"));
+    EXPECT_TRUE(d->periodField()->text().isEmpty());
+    EXPECT_EQ(d->maxMembersField()->text(), QStringLiteral("10"));
+
+    // Letters and signs do not get into the number fields.
+    d->periodField()->setFocus();
+    QTest::keyClicks(d->periodField(), QStringLiteral("3a-0"));
+    EXPECT_EQ(d->periodField()->text(), QStringLiteral("30"));
+    d->priceField()->clear();
+    QTest::keyClicks(d->priceField(), QStringLiteral("-12.5x"));
+    EXPECT_EQ(d->priceField()->text(), QStringLiteral("12.5"));
+
+    h.answer = false;
+    h.duringSave = [&] {
+        EXPECT_TRUE(d->isSaving());
+        EXPECT_FALSE(d->cancelButton()->isEnabled());
+        runSync(d->_doSave()); // ignored while the first runs
+    };
+    runSync(d->_doSave());
+    EXPECT_EQ(h.sent.size(), 1);
+    EXPECT_EQ(h.sent[0].periodDays, 30);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->isSaving());
+    EXPECT_TRUE(d->cancelButton()->isEnabled());
+    delete d;
+}
+
+TEST(TariffsTable, RowsForPlans) {
+    BillingPlan plan;
+    plan.id = QStringLiteral("id-1");
+    plan.name = QStringLiteral("Basic");
+    plan.price = QStringLiteral("99.90");
+    plan.periodDays = 0;
+    plan.maxMembers = 0;
+    plan.isActive = true;
+    GenericTableRow row = TariffsTableBox::_buildRowForPlan(plan);
+    EXPECT_EQ(row.cell(QStringLiteral("period")).toString(), QStringLiteral("-"));
+    EXPECT_EQ(row.cell(QStringLiteral("max_members")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(row.cell(QStringLiteral("status")).toString(), QStringLiteral("active"));
+    EXPECT_EQ(row.cell(QStringLiteral("action")).toString(), QStringLiteral("id-1"));
+    EXPECT_EQ(row.cell(QStringLiteral("created_at")).toString(), QStringLiteral("-"));
+    EXPECT_EQ(row.key().toString(), QStringLiteral("id-1"));
+    plan.periodDays.reset();
+    plan.maxMembers.reset();
+    plan.isActive = false;
+    plan.createdAt = QDateTime(QDate(2026, 3, 7), QTime(9, 5));
+    row = TariffsTableBox::_buildRowForPlan(plan);
+    EXPECT_EQ(row.cell(QStringLiteral("period")).toString(), QStringLiteral("-"));
+    EXPECT_EQ(row.cell(QStringLiteral("max_members")).toString(), QStringLiteral("-"));
+    EXPECT_EQ(row.cell(QStringLiteral("status")).toString(), QStringLiteral("inactive"));
+    EXPECT_EQ(row.cell(QStringLiteral("created_at")).toString(), QStringLiteral("2026-03-07 09:05"));
+}
+
+namespace {
+
+class TariffScreenTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        WorkspaceFixture::SetUp();
+        signIn();
+        service.state().with<testservice::BillingState>([](testservice::BillingState &b) {
+            b.plans.clear();
+            b.planOrder.clear();
+            for (int i = 1; i <= 25; ++i)
+                b.addPlan("Plan " + std::to_string(i), "10.00", 30, 5);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(TariffScreenTest, PagesToolbarAndAnEditShownAtOnce) {
+    auto owned = std::make_unique<TariffListController>(billing);
+    TariffListController *controller = owned.get();
+    AdminTariffListScreen screen(controller);
+    screen.resize(1300, 800);
+    screen.show();
+    TariffsTableBox *box = screen.tableBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == 20; }, 5000));
+    EXPECT_TRUE(box->counterText().endsWith(QStringLiteral(" / 25")));
+
+    // Nothing selected: the bulk buttons are off; refresh is on.
+    EXPECT_FALSE(screen.bulkDeleteButton()->isEnabled());
+    EXPECT_TRUE(screen.refreshButton()->isEnabled());
+    controller->setPlanSelected(controller->plans[0].id, true);
+    QTest::qWait(20);
+    EXPECT_TRUE(screen.bulkDeleteButton()->isEnabled());
+    EXPECT_TRUE(screen.selectionText().endsWith(QStringLiteral(" - 1")));
+
+    // A busy plan turns the bulk and refresh buttons off.
+    controller->beginPlanBusy(controller->plans[1].id);
+    QTest::qWait(20);
+    EXPECT_FALSE(screen.bulkDeleteButton()->isEnabled());
+    EXPECT_FALSE(screen.refreshButton()->isEnabled());
+    controller->endPlanBusy(controller->plans[1].id);
+    QTest::qWait(20);
+
+    // An edited plan shows its new name in the grid without a reload.
+    const QString id = controller->plans[2].id;
+    service.recorder().clear();
+    ASSERT_TRUE(runSync(controller->updatePlan(id, QStringLiteral("Renamed"), QString(), QStringLiteral("11.00"),
+                                               7, std::nullopt)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const GenericTableRow &r : box->grid()->rows())
+                if (r.key().toString() == id)
+                    return r.cell(QStringLiteral("name")).toString() == QStringLiteral("Renamed");
+            return false;
+        },
+        2000));
+    EXPECT_EQ(service.recorder().count("/morlan.BillingService/ListPlans"), 0u);
+
+    // A created plan makes the table start over from the first page.
+    ASSERT_TRUE(runSync(controller->createPlan(QStringLiteral("New"), QString(), QStringLiteral("1.00"), std::nullopt,
+                                               std::nullopt)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->counterText().endsWith(QStringLiteral(" / 26")); }, 5000));
+}
