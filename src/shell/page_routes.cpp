@@ -10,6 +10,10 @@
 #include "screens/auth/oauth_callback_screen.h"
 #include "screens/auth/sign_up_screen.h"
 #include "screens/tools/vesper_converter_screen.h"
+#include "screens/support/issue_card_route_page.h"
+#include "screens/support/issue_list_screen.h"
+#include "screens/support/create_issue_dialog.h"
+#include "ui/frame/frame_actions.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -41,7 +45,7 @@ QString openedRoute(const QString& name)
     return building.isEmpty() ? name : building;
 }
 
-QWidget* buildScreen(PageScreen screen, const QString& name)
+QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arguments)
 {
     switch (screen) {
     case PageScreen::Login:
@@ -62,6 +66,12 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
         return new Error404Screen;
     case PageScreen::VesperConverter:
         return new VesperConverterScreen;
+    case PageScreen::MyIssues:
+        return new MyIssuesScreen;
+    case PageScreen::AdminIssues:
+        return new AdminIssuesScreen;
+    case PageScreen::IssueCard:
+        return new IssueCardRoutePage(arguments.toString());
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);
@@ -73,11 +83,14 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
 QList<NamedRoute> getPageRoute()
 {
     PageRouteGuards::rebuild();
+    FrameActions::techSupportHandler() = [](QWidget* context) { showCreateIssueDialog(context); };
     QList<NamedRoute> routes;
     for (const auto& info : PageRouteInfo::table()) {
         NamedRoute r;
         r.name = info.name;
-        r.builder = [screen = info.screen, name = info.name](const QVariant&) { return buildScreen(screen, name); };
+        r.builder = [screen = info.screen, name = info.name](const QVariant& arguments) {
+            return buildScreen(screen, name, arguments);
+        };
         r.guards = PageRouteGuards::build(info.guards);
         routes.append(r);
     }

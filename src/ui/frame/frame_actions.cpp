@@ -42,14 +42,24 @@ void changeLanguage(const Language& language, QWidget* context, std::function<vo
     });
 }
 
+std::function<void(QWidget* context)>& techSupportHandler()
+{
+    static std::function<void(QWidget*)> handler;
+    return handler;
+}
+
 AccountMenu::Actions accountActions(QWidget* context)
 {
     QPointer<QWidget> guard(context);
     AccountMenu::Actions a;
-    // The profile dialog and the support request dialog come with their
-    // screens; until then their entries only close the menu.
+    // The profile dialog comes with its screen; until then its entry only
+    // closes the menu.
     a.profile = [] {};
-    a.techSupport = [] {};
+    a.techSupport = [guard] {
+        if (guard && techSupportHandler()) {
+            techSupportHandler()(guard->window());
+        }
+    };
     a.myIssues = [] { ShellNavigation::push(RouteNames::myIssues); };
     a.about = [guard] {
         if (guard) {

@@ -37,6 +37,9 @@ struct MenuPlace {
 // `rebuild` while the owner lives.
 CustomPopupMenu* languageMenu(QWidget* flag, int width, int inset, MenuPlace place, std::function<void()> rebuild,
                               QWidget* parent);
+// Opens the support request dialog over `context`; the shell sets it, since
+// the dialog belongs to a screen area above this layer.
+std::function<void(QWidget* context)>& techSupportHandler();
 // The notifications menu: a bell of `bellSize` opens the notifications panel,
 // which closes the menu when it asks to.
 CustomPopupMenu* notificationsMenu(int bellSize, MenuPlace place, QWidget* parent);
