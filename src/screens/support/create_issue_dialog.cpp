@@ -27,7 +27,8 @@ const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
 } // namespace
 
 CreateIssueDialog::CreateIssueDialog(QWidget *context, CreateIssueController *controller)
-    : ReportModalTemplate(context, TR_KEY("issue_create_title"), new QWidget, ReportModalSizing{560, 640, 320, 360, true})
+    : ReportModalTemplate(context, kitTranslate(TR_KEY("issue_create_title")), new QWidget,
+                          ReportModalSizing{560, 640, 320, 360, true})
     , _controller(controller)
 {
     setObjectName(QStringLiteral("CreateIssueDialog"));

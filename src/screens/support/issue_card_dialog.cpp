@@ -32,6 +32,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QResizeEvent>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
@@ -43,6 +47,44 @@ QString tinted(const QColor &c, int alpha)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
+
+// Keeps a bubble's text exactly as high as its laid-out text at the width it
+// gets, so the thread scrolls as a whole and no bubble scrolls inside.
+class FitToText : public QObject {
+public:
+    explicit FitToText(BroadcastMarkdownBody *body)
+        : QObject(body)
+        , _body(body)
+    {
+        body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        body->installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        const int width = std::max(40, _body->viewport()->width());
+        _body->document()->setTextWidth(width);
+        const int height = int(std::ceil(_body->document()->size().height())) + 2 * _body->frameWidth();
+        if (_body->height() != height)
+            _body->setFixedHeight(height);
+    }
+
+    BroadcastMarkdownBody *_body;
+};
 
 } // namespace
 
@@ -81,7 +123,6 @@ IssueCardDialog::IssueCardDialog(QWidget *context, std::optional<bool> adminMode
             self->sendComment();
     });
     _field->setObjectName(QStringLiteral("composerField"));
-    _field->setLineRange(1, 6);
     _field->setPlaceholderText(kitTranslate(TR_KEY("issue_comment_hint")));
     row->addWidget(_field, 1);
     auto tool = [&](const QString &name, const QIcon &icon) {
@@ -102,7 +143,19 @@ IssueCardDialog::IssueCardDialog(QWidget *context, std::optional<bool> adminMode
     _send = tool(QStringLiteral("send"), style()->standardIcon(QStyle::SP_ArrowForward));
     _send->setToolTip(kitTranslate(TR_KEY("issue_comment_send")));
     connect(_send, &QToolButton::clicked, this, [this] { sendComment(); });
-    connect(_field, &QPlainTextEdit::textChanged, this, [this] { refreshComposer(); });
+    // One line high, growing with the text up to four lines.
+    _field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto fitField = [this] {
+        const int lines = std::clamp(int(_field->document()->size().height()), 1, 4);
+        const int chrome = int(2 * _field->document()->documentMargin()) + 2 * _field->frameWidth();
+        _field->setFixedHeight(lines * _field->fontMetrics().lineSpacing() + chrome);
+        _field->setVerticalScrollBarPolicy(lines < 4 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    };
+    connect(_field, &QPlainTextEdit::textChanged, this, [this, fitField] {
+        fitField();
+        refreshComposer();
+    });
+    fitField();
     column->addWidget(_composer);
 
     _controller->nearThreadBottom = [self] { return self ? self->nearThreadBottom() : true; };
@@ -232,6 +285,8 @@ QWidget *IssueCardDialog::buildBubble(const QString &author, const QString &body
         text->setObjectName(QStringLiteral("bubbleBody"));
         text->setFrameShape(QFrame::NoFrame);
         text->setStyleSheet(QStringLiteral("background: transparent;"));
+        text->document()->setDocumentMargin(0);
+        new FitToText(text);
         texts->addWidget(text);
     }
     row->addLayout(texts, 1);

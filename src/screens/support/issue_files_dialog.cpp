@@ -56,7 +56,7 @@ IssueFilesDialog::IssueFilesDialog(QWidget *context, const QString &title, QList
 
 IssueFilesDialog::IssueFilesDialog(QWidget *context, QList<IssueFile> remote, QString issueId,
                                    std::shared_ptr<IssuesUseCases> useCases)
-    : ReportModalTemplate(context, TR_KEY("issue_files_title"), new QWidget, filesSizing())
+    : ReportModalTemplate(context, kitTranslate(TR_KEY("issue_files_title")), new QWidget, filesSizing())
     , _draftMode(false)
     , _issueId(std::move(issueId))
     , _useCases(std::move(useCases))
@@ -411,7 +411,8 @@ QCoro::Task<std::optional<QList<IssueAttachment>>> showIssueAttachmentsDialog(QW
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     auto collected = std::make_shared<QList<IssueAttachment>>();
-    auto *dialog = new IssueFilesDialog(context, title.value_or(TR_KEY("issue_files_title")), std::move(attachments));
+    auto *dialog = new IssueFilesDialog(context, title.value_or(kitTranslate(TR_KEY("issue_files_title"))),
+                                        std::move(attachments));
     QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, collected] { *collected = dialog->drafts(); });
     const int result = co_await KitDialogRunner::run(dialog);
     if (result != QDialog::Accepted)

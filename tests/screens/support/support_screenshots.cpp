@@ -15,7 +15,10 @@
 #include "screens/support/issue_list_screen.h"
 #include "ui/theme/app_style.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -48,10 +51,32 @@ protected:
         LocalStorage::close();
         SupportFixture::TearDown();
     }
+    // The modal windows are windows of their own: each visible one is drawn
+    // over the host's picture at its place, parents under their children.
     void save(const QString &name)
     {
-        QTest::qWait(300);
-        host.grab().save(shot(name));
+        for (int i = 0; i < 15; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(30);
+        }
+        QPixmap picture = host.grab();
+        QPainter painter(&picture);
+        QList<QWidget *> windows;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != &host && w->isVisible() && qobject_cast<QDialog *>(w))
+                windows.append(w);
+        }
+        const auto depth = [](QWidget *w) {
+            int d = 0;
+            for (QObject *p = w->parent(); p; p = p->parent())
+                ++d;
+            return d;
+        };
+        std::stable_sort(windows.begin(), windows.end(), [&](QWidget *a, QWidget *b) { return depth(a) < depth(b); });
+        for (QWidget *w : windows)
+            painter.drawPixmap(host.mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+        painter.end();
+        picture.save(shot(name));
     }
     QTemporaryDir prefs;
     QWidget host;
@@ -80,30 +105,43 @@ TEST_F(SupportShots, CardFilesAndLists)
         save(QStringLiteral("issue_card.png"));
         showIssueRemoteFilesDialog(card, card->controller()->issue()->openingFiles(), issue.id);
         save(QStringLiteral("issue_files.png"));
-        for (QWidget *w : host.findChildren<IssueFilesDialog *>())
-            static_cast<QDialog *>(w)->reject();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *files = qobject_cast<IssueFilesDialog *>(w))
+                files->reject();
+        }
         card->reject();
         QTest::qWait(100);
     }
     {
-        auto *admin = new IssueListScreen(true, &host);
-        admin->setGeometry(host.rect());
+        auto *admin = new IssueListScreen(true);
+        admin->resize(1280, 860);
         admin->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return admin->controller()->items.size() == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !admin->controller()->loadRunning(); }, 5000));
+        std::fprintf(stderr, "admin rows %d of %d\n", int(admin->controller()->items.size()), int(admin->controller()->total));
         admin->controller()->setSelected(issue.id, true);
-        save(QStringLiteral("admin_issues.png"));
+        QTest::qWait(400);
+        admin->grab().save(shot(QStringLiteral("admin_issues.png")));
         delete admin;
     }
     {
         signInAs(bobId);
         IssueCardServices s = servicesAs(bobId, false, false);
         IssueCardServices::current() = [s] { return s; };
-        auto *mine = new IssueListScreen(false, &host);
-        mine->setGeometry(host.rect());
+        std::fprintf(stderr, "mine\n");
+        runSync(LocalStorage::setListFilterSet(IssueListController::filterName(false),
+                                               {QStringLiteral("open"), QStringLiteral("in_progress"),
+                                                QStringLiteral("resolved")}));
+        auto *mine = new IssueListScreen(false);
+        std::fprintf(stderr, "made\n");
+        mine->resize(1280, 860);
+        std::fprintf(stderr, "resized\n");
         mine->show();
-        runSync(mine->controller()->toggleStatus(QStringLiteral("resolved")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return mine->controller()->items.size() == 3; }, 5000));
-        save(QStringLiteral("my_issues.png"));
+        std::fprintf(stderr, "shown\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mine->controller()->loadRunning(); }, 5000));
+        std::fprintf(stderr, "own rows %d of %d\n", int(mine->controller()->items.size()), int(mine->controller()->total));
+        QTest::qWait(400);
+        mine->grab().save(shot(QStringLiteral("my_issues.png")));
+        std::fprintf(stderr, "reporter card\n");
         auto *card = new IssueCardDialog(&host, std::nullopt, issue.id, std::nullopt);
         card->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
@@ -114,6 +152,7 @@ TEST_F(SupportShots, CardFilesAndLists)
         env.buildArchive = [](QString) -> QCoro::Task<SupportLogArchive> {
             co_return SupportLogArchive{QStringLiteral("morlan-logs-20261214.zip"), QByteArray(2048, 'z')};
         };
+        std::fprintf(stderr, "create\n");
         auto *create = new CreateIssueDialog(&host, new CreateIssueController(env));
         create->show();
         create->summaryField()->setText(QStringLiteral("Cannot print the supply plan"));

@@ -156,3 +156,28 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
     runSync(LocalStorage::flush());
     LocalStorage::close();
 }
+
+TEST_F(SupportWidgetsTest, TogglingAStatusOnAShownPageReloadsIt)
+{
+    QTemporaryDir prefs;
+    runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    const UserIssue issue = createAsBob();
+    runSync(issues->resolve({}, issue.id, std::nullopt));
+    createAsBob();
+    useServices(true, true, userId);
+    for (bool admin : {false, true}) {
+        auto page = std::make_unique<IssueListScreen>(admin);
+        page->resize(1280, 860);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controller()->loadRunning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->statusChip(QStringLiteral("resolved"))->isEnabled(); }, 5000));
+        page->statusChip(QStringLiteral("resolved"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controller()->loadRunning(); }, 5000));
+        QTest::qWait(100);
+        EXPECT_TRUE(page->controller()->statuses.contains(QStringLiteral("resolved"))) << admin;
+        EXPECT_TRUE(page->statusChip(QStringLiteral("resolved"))->isChecked()) << admin;
+        EXPECT_EQ(page->controller()->filteredItems().size(), admin ? 2 : 0) << admin;
+    }
+    runSync(LocalStorage::flush());
+    LocalStorage::close();
+}
