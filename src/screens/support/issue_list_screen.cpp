@@ -95,7 +95,13 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
     , _tag(adminMode ? IssueListController::kAdminTag : IssueListController::kMineTag)
 {
     setObjectName(adminMode ? QStringLiteral("AdminIssuesScreen") : QStringLiteral("MyIssuesScreen"));
-    _controller = ControllerRegistry::instance().put(new IssueListController(adminMode), _tag);
+    // A page of the same mode may already be open (the issue card's route
+    // over a list): then both show the registered controller, and only the
+    // page that made it removes it.
+    auto *made = new IssueListController(adminMode);
+    const quintptr madeAddress = reinterpret_cast<quintptr>(made);
+    _controller = ControllerRegistry::instance().put(made, _tag);
+    _ownsController = reinterpret_cast<quintptr>(_controller.data()) == madeAddress;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -187,7 +193,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
 IssueListScreen::~IssueListScreen()
 {
     auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<IssueListController>(_tag) == _controller)
+    if (_ownsController && _controller && registry.find<IssueListController>(_tag) == _controller)
         registry.remove<IssueListController>(_tag);
 }
 

@@ -39,6 +39,7 @@ private:
     bool _adminMode;
     QString _tag;
     QPointer<IssueListController> _controller;
+    bool _ownsController = false;
     IssuesTableBox *_table = nullptr;
     QWidget *_bulkBar = nullptr;
     MyText *_selectedText = nullptr;
