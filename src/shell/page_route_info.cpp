@@ -47,6 +47,7 @@ QList<PageRouteInfo> buildTable()
         {R::wsAdminBilling, S::Error404, {G::WorkspaceSession}},
         {R::wsAdminInvitations, S::Error404, {G::WorkspaceSession}},
         {R::wsAdminConfig, S::Error404, {G::WorkspaceSession}},
+        {R::issueCard, S::IssueCard, {G::Auth}},
     };
 }
 

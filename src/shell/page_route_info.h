@@ -35,6 +35,7 @@ enum class PageScreen {
     WsSupplyPlanList,
     WsReports,
     WsJournalList,
+    IssueCard,
 };
 
 // The guards a route can carry, asked in list order.

@@ -13,6 +13,9 @@
 #include "screens/directory/org_list_screen.h"
 #include "screens/billing/admin_tariff_list_screen.h"
 #include "screens/profile/profile_screen.h"
+#include "screens/support/issue_card_route_page.h"
+#include "screens/support/issue_list_screen.h"
+#include "screens/support/create_issue_dialog.h"
 #include "ui/frame/frame_actions.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
@@ -45,7 +48,7 @@ QString openedRoute(const QString& name)
     return building.isEmpty() ? name : building;
 }
 
-QWidget* buildScreen(PageScreen screen, const QString& name)
+QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arguments)
 {
     switch (screen) {
     case PageScreen::Login:
@@ -70,6 +73,12 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
         return new OrgListScreen;
     case PageScreen::AdminTariffList:
         return new AdminTariffListScreen;
+    case PageScreen::MyIssues:
+        return new MyIssuesScreen;
+    case PageScreen::AdminIssues:
+        return new AdminIssuesScreen;
+    case PageScreen::IssueCard:
+        return new IssueCardRoutePage(arguments.toString());
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);
@@ -85,11 +94,14 @@ QList<NamedRoute> getPageRoute()
     FrameActions::setProfileOpener([](QWidget* context) {
         QCoro::connect(ProfileScreen::showModal(context->window()), context->window(), [] {});
     });
+    FrameActions::setTechSupportOpener([](QWidget* context) { showCreateIssueDialog(context); });
     QList<NamedRoute> routes;
     for (const auto& info : PageRouteInfo::table()) {
         NamedRoute r;
         r.name = info.name;
-        r.builder = [screen = info.screen, name = info.name](const QVariant&) { return buildScreen(screen, name); };
+        r.builder = [screen = info.screen, name = info.name](const QVariant& arguments) {
+            return buildScreen(screen, name, arguments);
+        };
         r.guards = PageRouteGuards::build(info.guards);
         routes.append(r);
     }

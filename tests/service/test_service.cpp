@@ -79,6 +79,9 @@ void TestService::start()
                              &selected);
     for (auto& s : m_services)
         builder.RegisterService(s.get());
+    // A new issue carries a log archive of up to 20 MiB and up to ten files
+    // of up to 25 MiB each.
+    builder.SetMaxReceiveMessageSize(300 * 1024 * 1024);
     m_server = builder.BuildAndStart();
     if (!m_server || selected == 0) {
         m_server.reset();

@@ -73,7 +73,7 @@ TEST_F(PageRouteGuardsTest, EveryRouteForEveryKindOfUser)
                                       "/auth/forgot_password", "/auth/verify_email",
                                       "/auth/register_account", "/error/404"};
     const QStringList signedInOnly = {"/", "/app/workspace/list", "/app/tools/vesper-converter",
-                                      "/app/notifications", "/app/issues/mine"};
+                                      "/app/notifications", "/app/issues/mine", "/app/issues/card"};
     const QStringList privileged = {"/app/contact/member_list", "/app/contact/org_list", "/app/admin/unit_list",
                                     "/app/admin/workspace_list", "/app/admin/tariffs", "/app/admin/issues",
                                     "/app/admin/broadcasts", "/app/admin/broadcast-templates"};
@@ -85,8 +85,8 @@ TEST_F(PageRouteGuardsTest, EveryRouteForEveryKindOfUser)
     const QStringList wsPrivileged = {"/app/ws/admin/users"};
     ASSERT_EQ(publicRoutes.size() + signedInOnly.size() + privileged.size() + rootOnly.size() + workspace.size()
                   + wsPrivileged.size(),
-              33);
-    ASSERT_EQ(PageRouteInfo::table().size(), 33);
+              34);
+    ASSERT_EQ(PageRouteInfo::table().size(), 34);
 
     struct Expect {
         QString pub, signedIn, priv, root, ws, wsPriv;

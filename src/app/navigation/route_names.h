@@ -37,4 +37,6 @@ inline const QString wsAdminUsers = QStringLiteral("/app/ws/admin/users");
 inline const QString wsAdminBilling = QStringLiteral("/app/ws/admin/billing");
 inline const QString wsAdminInvitations = QStringLiteral("/app/ws/admin/invitations");
 inline const QString wsAdminConfig = QStringLiteral("/app/ws/admin/config");
+// The live card of one support issue; the route's argument is the issue id.
+inline const QString issueCard = QStringLiteral("/app/issues/card");
 } // namespace RouteNames

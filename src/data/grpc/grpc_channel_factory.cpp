@@ -22,6 +22,10 @@ QByteArray GrpcChannelFactory::systemRootsPem() {
     return pem;
 }
 
+namespace {
+constexpr int kMaxReceiveBytes = 64 * 1024 * 1024;
+} // namespace
+
 std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target, const QByteArray &rootsPem) {
     grpc::SslCredentialsOptions ssl;
     ssl.pem_root_certs = rootsPem.toStdString();
@@ -30,9 +34,9 @@ std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target,
     // Each channel keeps its connections to itself, so a channel made to
     // replace an old one really opens a new connection.
     args.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
-    // Documents of up to 25 MiB are uploaded and downloaded whole, so replies
-    // are not held to the runtime's 4 MiB default.
-    args.SetMaxReceiveMessageSize(-1);
+    // Replies carry whole files (a support log archive of up to 20 MiB, an
+    // issue file of up to 25 MiB); the default limit of 4 MiB refuses them.
+    args.SetMaxReceiveMessageSize(kMaxReceiveBytes);
     return grpc::CreateCustomChannel(target.toStdString(), grpc::SslCredentials(ssl), args);
 }
 

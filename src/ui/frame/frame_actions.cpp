@@ -48,6 +48,12 @@ std::function<void(QWidget*)>& profileOpener()
     static std::function<void(QWidget*)> open;
     return open;
 }
+
+std::function<void(QWidget*)>& techSupportOpener()
+{
+    static std::function<void(QWidget*)> open;
+    return open;
+}
 } // namespace
 
 void setProfileOpener(std::function<void(QWidget* context)> open)
@@ -55,18 +61,25 @@ void setProfileOpener(std::function<void(QWidget* context)> open)
     profileOpener() = std::move(open);
 }
 
+void setTechSupportOpener(std::function<void(QWidget* context)> open)
+{
+    techSupportOpener() = std::move(open);
+}
+
 AccountMenu::Actions accountActions(QWidget* context)
 {
     QPointer<QWidget> guard(context);
     AccountMenu::Actions a;
-    // The support request dialog comes with its screen; until then its
-    // entry only closes the menu.
     a.profile = [guard] {
         if (guard && profileOpener()) {
             profileOpener()(guard);
         }
     };
-    a.techSupport = [] {};
+    a.techSupport = [guard] {
+        if (guard && techSupportOpener()) {
+            techSupportOpener()(guard->window());
+        }
+    };
     a.myIssues = [] { ShellNavigation::push(RouteNames::myIssues); };
     a.about = [guard] {
         if (guard) {

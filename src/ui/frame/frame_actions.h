@@ -40,6 +40,9 @@ struct MenuPlace {
 // `rebuild` while the owner lives.
 CustomPopupMenu* languageMenu(QWidget* flag, int width, int inset, MenuPlace place, std::function<void()> rebuild,
                               QWidget* parent);
+// What the account menu's support entry opens (the shell hands in the
+// support request dialog); until set, the entry only closes the menu.
+void setTechSupportOpener(std::function<void(QWidget* context)> open);
 // The notifications menu: a bell of `bellSize` opens the notifications panel,
 // which closes the menu when it asks to.
 CustomPopupMenu* notificationsMenu(int bellSize, MenuPlace place, QWidget* parent);

@@ -1,0 +1,583 @@
+#include "screens/support/issue_list_controller.h"
+
+#include "app/controller_registry.h"
+#include "app/issue_labels.h"
+#include "app/issues_list_sync.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/storage/local_storage.h"
+#include "domain/issues/issues_use_cases.h"
+#include "domain/notifications/notifications_use_cases.h"
+#include "ui/kit/table/paged_list.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+bool isActiveStatus(const QString &status)
+{
+    return status == QLatin1String("open") || status == QLatin1String("in_progress");
+}
+
+QStringList idsOf(const QList<UserIssue> &issues)
+{
+    QStringList ids;
+    for (const auto &i : issues)
+        ids.append(i.id);
+    return ids;
+}
+
+} // namespace
+
+const QStringList &IssueListController::allStatuses()
+{
+    static const QStringList s{QStringLiteral("open"), QStringLiteral("in_progress"), QStringLiteral("resolved"),
+                               QStringLiteral("withdrawn")};
+    return s;
+}
+
+QString IssueListController::filterName(bool adminMode)
+{
+    return adminMode ? QStringLiteral("issues_admin_statuses") : QStringLiteral("issues_mine_statuses");
+}
+
+IssueListController::IssueListController(bool adminMode_, IssueCardServices services, QObject *parent)
+    : MyController(parent)
+    , adminMode(adminMode_)
+    , statuses{QStringLiteral("open"), QStringLiteral("in_progress")}
+    , _services(std::move(services))
+{
+}
+
+void IssueListController::onInit()
+{
+    MyController::onInit();
+    const QSet<QString> allowed(allStatuses().begin(), allStatuses().end());
+    statuses = LocalStorage::getListFilterSet(filterName(adminMode), allowed,
+                                              {QStringLiteral("open"), QStringLiteral("in_progress")});
+    if (!isClosed()) {
+        _syncConnection = connect(&IssuesListSync::instance().revision, &ObservableBase::changed, this,
+                                  [this] { onIssuesChanged(); });
+        if (_services.inboxWatcher) {
+            _services.inboxWatcher(true);
+            _watching = true;
+        }
+        if (ObservableBase *rev = _services.inboxRevision ? _services.inboxRevision() : nullptr)
+            _inboxConnection = connect(rev, &ObservableBase::changed, this, [this] { onIssuesChanged(); });
+    }
+    loadFirst();
+}
+
+void IssueListController::onClose()
+{
+    disconnect(_syncConnection);
+    disconnect(_inboxConnection);
+    if (_watching && _services.inboxWatcher) {
+        _services.inboxWatcher(false);
+        _watching = false;
+    }
+    MyController::onClose();
+}
+
+void IssueListController::onThemeChanged()
+{
+    MyController::onThemeChanged();
+    updateAll();
+}
+
+void IssueListController::disposeCachedInstances()
+{
+    auto &registry = ControllerRegistry::instance();
+    for (const QString &tag : {kAdminTag, kMineTag}) {
+        if (registry.find<IssueListController>(tag))
+            registry.remove<IssueListController>(tag);
+    }
+}
+
+void IssueListController::updateAll()
+{
+    update({kTable, kToolbar});
+}
+
+void IssueListController::updateTable()
+{
+    update({kTable});
+}
+
+bool IssueListController::privileged() const
+{
+    return _services.privileged && _services.privileged();
+}
+
+bool IssueListController::isRoot() const
+{
+    return _services.root && _services.root();
+}
+
+QCoro::Task<PaginatedIssues> IssueListController::fetch(int pageNumber)
+{
+    PaginatedIssues empty;
+    empty.page = 1;
+    auto useCases = _services.useCases ? _services.useCases() : nullptr;
+    if (statuses.isEmpty() || !useCases)
+        co_return empty;
+    std::optional<QString> status;
+    if (statuses.size() == 1)
+        status = *statuses.begin();
+    if (!adminMode)
+        co_return co_await useCases->listMine(kPageSize, pageNumber, status);
+    if (!privileged())
+        co_return empty;
+    co_return co_await useCases->listAll(kPageSize, pageNumber, status);
+}
+
+QCoro::Task<void> IssueListController::loadFirst(bool silent)
+{
+    if (silent && _loadRunning) {
+        _reloadPending = true;
+        co_return;
+    }
+    QPointer<IssueListController> self(this);
+    _loadRunning = true;
+    _reloadPending = false;
+    const int generation = ++_generation;
+    if (!silent) {
+        loading = true;
+        page = 0;
+        updateAll();
+    }
+    try {
+        const PaginatedIssues result = co_await fetch(1);
+        if (!self)
+            co_return;
+        if (_generation != generation)
+            co_return;
+        items = IssuesListSync::instance().withoutRemoved<UserIssue>(
+            result.items, [](const UserIssue &i) { return i.id; });
+        total = result.total;
+        pages = result.totalPages;
+        page = result.page;
+        const QStringList kept = idsOf(items);
+        const QSet<QString> keptSet(kept.begin(), kept.end());
+        selectedIds.intersect(keptSet);
+        IssuesListSync::instance().ackGoneFrom(idsOf(result.items));
+        QSet<QString> attention = co_await fetchAttention();
+        if (!self)
+            co_return;
+        _attention = attention;
+        if (!adminMode) {
+            co_await refreshActiveCount();
+            if (!self)
+                co_return;
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+    }
+    if (_generation == generation) {
+        loading = false;
+        _loadRunning = false;
+        updateAll();
+        if (_reloadPending && !isClosed()) {
+            _reloadPending = false;
+            loadFirst(true);
+        }
+    }
+}
+
+QCoro::Task<void> IssueListController::loadMore()
+{
+    if (loading || loadingMore || page >= pages)
+        co_return;
+    QPointer<IssueListController> self(this);
+    const int generation = _generation;
+    loadingMore = true;
+    updateTable();
+    try {
+        const PaginatedIssues result = co_await fetch(page + 1);
+        if (!self)
+            co_return;
+        if (_generation == generation) {
+            const auto fresh = IssuesListSync::instance().withoutRemoved<UserIssue>(
+                result.items, [](const UserIssue &i) { return i.id; });
+            items = mergeUniqueById(items, fresh, [](const UserIssue &i) { return i.id; });
+            total = result.total;
+            pages = result.totalPages;
+            page = result.page;
+            QSet<QString> attention = co_await fetchAttention();
+            if (!self)
+                co_return;
+            _attention = attention;
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+    }
+    loadingMore = false;
+    updateTable();
+    if (_reloadPending && !isClosed()) {
+        _reloadPending = false;
+        loadFirst(true);
+    }
+}
+
+QCoro::Task<QSet<QString>> IssueListController::fetchAttention()
+{
+    QSet<QString> current = _attention;
+    auto notifications = _services.notifications ? _services.notifications() : nullptr;
+    if (!notifications)
+        co_return current;
+    try {
+        const auto unread = co_await notifications->listAllUnread();
+        co_return attentionIssueIds(adminMode, unread);
+    } catch (...) {
+        co_return current;
+    }
+}
+
+QCoro::Task<qint64> IssueListController::totalFor(QString status)
+{
+    auto useCases = _services.useCases ? _services.useCases() : nullptr;
+    if (!useCases)
+        co_return 0;
+    try {
+        const PaginatedIssues r = co_await useCases->listMine(1, 1, status);
+        co_return r.total;
+    } catch (...) {
+        co_return 0;
+    }
+}
+
+QCoro::Task<void> IssueListController::refreshActiveCount()
+{
+    QPointer<IssueListController> self(this);
+    const qint64 open = co_await totalFor(QStringLiteral("open"));
+    if (!self)
+        co_return;
+    const qint64 inProgress = co_await totalFor(QStringLiteral("in_progress"));
+    if (!self || isClosed())
+        co_return;
+    activeCount.set(int(std::max<qint64>(open, 0) + std::max<qint64>(inProgress, 0)));
+}
+
+QCoro::Task<void> IssueListController::toggleStatus(QString status)
+{
+    if (statuses.contains(status))
+        statuses.remove(status);
+    else
+        statuses.insert(status);
+    QPointer<IssueListController> self(this);
+    co_await LocalStorage::setListFilterSet(filterName(adminMode), statuses);
+    if (!self)
+        co_return;
+    co_await loadFirst();
+}
+
+void IssueListController::setSearchQuery(const QString &text)
+{
+    searchQuery = text;
+    updateTable();
+}
+
+QList<UserIssue> IssueListController::filteredItems() const
+{
+    const bool allChosen = std::all_of(allStatuses().begin(), allStatuses().end(),
+                                       [this](const QString &s) { return statuses.contains(s); });
+    const QString q = searchQuery.trimmed().toLower();
+    QList<UserIssue> out;
+    for (const auto &i : items) {
+        if (!allChosen && !statuses.contains(i.status))
+            continue;
+        if (!q.isEmpty() && !i.shortNumber().toLower().contains(q) && !i.summary.toLower().contains(q)
+            && !i.reporterEmail.toLower().contains(q) && !i.status.toLower().contains(q))
+            continue;
+        out.append(i);
+    }
+    return out;
+}
+
+std::optional<UserIssue> IssueListController::findById(const QString &id) const
+{
+    for (const auto &i : items) {
+        if (i.id == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool IssueListController::hasAttention(const QString &id) const
+{
+    const auto row = findById(id);
+    return row && issueShowsAttention(*row, _attention);
+}
+
+void IssueListController::setSelected(const QString &id, bool selected)
+{
+    if (selected)
+        selectedIds.insert(id);
+    else
+        selectedIds.remove(id);
+    updateAll();
+}
+
+void IssueListController::selectAllFiltered()
+{
+    for (const auto &i : filteredItems())
+        selectedIds.insert(i.id);
+    updateAll();
+}
+
+void IssueListController::deselectAllFiltered()
+{
+    for (const auto &i : filteredItems())
+        selectedIds.remove(i.id);
+    updateAll();
+}
+
+// Bulk actions act on the selected rows the user can see: a selected row
+// that the status filter or the search now hides is not sent.
+QList<UserIssue> IssueListController::selectedActive() const
+{
+    QList<UserIssue> out;
+    for (const auto &i : filteredItems()) {
+        if (selectedIds.contains(i.id) && isActiveStatus(i.status))
+            out.append(i);
+    }
+    return out;
+}
+
+QList<UserIssue> IssueListController::selectedResolved() const
+{
+    QList<UserIssue> out;
+    for (const auto &i : filteredItems()) {
+        if (selectedIds.contains(i.id) && i.status == QLatin1String("resolved"))
+            out.append(i);
+    }
+    return out;
+}
+
+bool IssueListController::canBulkResolve() const
+{
+    return adminMode && idle() && !selectedActive().isEmpty();
+}
+
+bool IssueListController::canBulkReopen() const
+{
+    return adminMode && isRoot() && idle() && !selectedResolved().isEmpty();
+}
+
+bool IssueListController::canBulkPurgeInbox() const
+{
+    return adminMode && isRoot() && idle() && !filteredSelected().isEmpty();
+}
+
+bool IssueListController::canBulkDelete() const
+{
+    return canBulkPurgeInbox();
+}
+
+void IssueListController::clearSelection()
+{
+    selectedIds.clear();
+    ++selectionEpoch;
+}
+
+QCoro::Task<bool> IssueListController::runBulk(Bulk kind, QStringList ids,
+                                               std::function<QCoro::Task<QStringList>()> request, QString event)
+{
+    if (ids.isEmpty())
+        co_return false;
+    QPointer<IssueListController> self(this);
+    busy = true;
+    _bulkRunning = kind != Bulk::purge;
+    updateAll();
+    bool ok = false;
+    try {
+        const QStringList errors = co_await request();
+        if (!errors.isEmpty())
+            AppTooltipNotifier::instance().showErrorText(errors.join(QLatin1Char('\n')));
+        else
+            AppTooltipNotifier::instance().showEvent(event);
+        if (!self)
+            co_return errors.isEmpty();
+        switch (kind) {
+        case Bulk::resolve:
+            clearSelection();
+            co_await loadFirst(true);
+            if (!self)
+                co_return errors.isEmpty();
+            IssuesListSync::instance().notifyChanged();
+            break;
+        case Bulk::comment:
+            co_await loadFirst(true);
+            if (!self)
+                co_return errors.isEmpty();
+            IssuesListSync::instance().notifyChanged();
+            break;
+        case Bulk::unresolve:
+        case Bulk::remove:
+            clearSelection();
+            if (_services.refreshInbox) {
+                auto refresh = _services.refreshInbox;
+                co_await refresh();
+            }
+            if (!self)
+                co_return errors.isEmpty();
+            co_await loadFirst(true);
+            if (!self)
+                co_return errors.isEmpty();
+            IssuesListSync::instance().notifyChanged();
+            break;
+        case Bulk::purge:
+            if (_services.refreshInbox) {
+                auto refresh = _services.refreshInbox;
+                co_await refresh();
+            }
+            if (!self)
+                co_return errors.isEmpty();
+            break;
+        }
+        ok = errors.isEmpty();
+    } catch (...) {
+        if (!self)
+            co_return false;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+        ok = false;
+    }
+    _bulkRunning = false;
+    busy = false;
+    updateAll();
+    co_return ok;
+}
+
+QCoro::Task<bool> IssueListController::resolveSelected(QList<IssueAttachment> attachments, std::optional<QString> note)
+{
+    auto useCases = _services.useCases ? _services.useCases() : nullptr;
+    if (!canBulkResolve() || !useCases)
+        co_return false;
+    const QStringList ids = idsOf(selectedActive());
+    // Named first: a capturing lambda inside a co_await expression is
+    // destroyed twice by GCC 12.
+    std::function<QCoro::Task<QStringList>()> request = [useCases, ids, attachments, note]() -> QCoro::Task<QStringList> {
+            const auto r = co_await useCases->resolveBatch(attachments, ids, note);
+            co_return r.errors;
+        };
+    const QString event = EVENT_KEY("issues.resolved_batch");
+    const bool ok = co_await runBulk(Bulk::resolve, ids, request, event);
+    co_return ok;
+}
+
+QCoro::Task<bool> IssueListController::commentSelected(QString body, QList<IssueAttachment> attachments)
+{
+    auto useCases = _services.useCases ? _services.useCases() : nullptr;
+    if (!canBulkResolve() || !useCases || (body.trimmed().isEmpty() && attachments.isEmpty()))
+        co_return false;
+    const QStringList ids = idsOf(selectedActive());
+    // Named first: a capturing lambda inside a co_await expression is
+    // destroyed twice by GCC 12.
+    std::function<QCoro::Task<QStringList>()> request = [useCases, ids, attachments, body]() -> QCoro::Task<QStringList> {
+            const auto r = co_await useCases->addCommentsBatch(body, attachments, ids);
+            co_return r.errors;
+        };
+    const QString event = EVENT_KEY("issues.commented_batch");
+    const bool ok = co_await runBulk(Bulk::comment, ids, request, event);
+    co_return ok;
+}
+
+QCoro::Task<bool> IssueListController::unresolveSelected()
+{
+    auto useCases = _services.useCases ? _services.useCases() : nullptr;
+    if (!canBulkReopen() || !useCases)
+        co_return false;
+    const QStringList ids = idsOf(selectedResolved());
+    // Named first: a capturing lambda inside a co_await expression is
+    // destroyed twice by GCC 12.
+    std::function<QCoro::Task<QStringList>()> request = [useCases, ids]() -> QCoro::Task<QStringList> {
+            const auto r = co_await useCases->unresolveBatch(ids);
+            co_return r.errors;
+        };
+    const QString event = EVENT_KEY("issues.reopened_batch");
+    const bool ok = co_await runBulk(Bulk::unresolve, ids, request, event);
+    co_return ok;
+}
+
+QCoro::Task<bool> IssueListController::purgeInboxSelected(QStringList userIds)
+{
+    auto notifications = _services.notifications ? _services.notifications() : nullptr;
+    if (!canBulkPurgeInbox() || userIds.isEmpty() || !notifications)
+        co_return false;
+    const QStringList ids = idsOf(filteredSelected());
+    // Named first: a capturing lambda inside a co_await expression is
+    // destroyed twice by GCC 12.
+    std::function<QCoro::Task<QStringList>()> request = [notifications, ids, userIds]() -> QCoro::Task<QStringList> {
+            const auto r = co_await notifications->purgeIssueInbox(ids, userIds);
+            co_return r.errors;
+        };
+    const QString event = EVENT_KEY("issues.inbox_purged");
+    const bool ok = co_await runBulk(Bulk::purge, ids, request, event);
+    co_return ok;
+}
+
+QCoro::Task<bool> IssueListController::deleteSelected()
+{
+    auto useCases = _services.useCases ? _services.useCases() : nullptr;
+    if (!canBulkDelete() || !useCases)
+        co_return false;
+    const QStringList ids = idsOf(filteredSelected());
+    // Named first: a capturing lambda inside a co_await expression is
+    // destroyed twice by GCC 12.
+    std::function<QCoro::Task<QStringList>()> request = [useCases, ids]() -> QCoro::Task<QStringList> {
+            const auto r = co_await useCases->deleteBatch(ids);
+            co_return r.errors;
+        };
+    const QString event = EVENT_KEY("issues.deleted_batch");
+    const bool ok = co_await runBulk(Bulk::remove, ids, request, event);
+    co_return ok;
+}
+
+QList<UserIssue> IssueListController::filteredSelected() const
+{
+    QList<UserIssue> out;
+    for (const auto &i : filteredItems()) {
+        if (selectedIds.contains(i.id))
+            out.append(i);
+    }
+    return out;
+}
+
+void IssueListController::onIssuesChanged()
+{
+    if (isClosed() || _bulkRunning)
+        return;
+    if (adminMode && !privileged())
+        return;
+    applyLocalRemovals();
+    if (loading || _loadRunning || loadingMore)
+        _reloadPending = true;
+    else
+        loadFirst(true);
+}
+
+void IssueListController::applyLocalRemovals()
+{
+    const auto &removed = IssuesListSync::instance().removedIds();
+    if (removed.isEmpty())
+        return;
+    QList<UserIssue> kept;
+    for (const auto &i : items) {
+        if (!removed.contains(i.id))
+            kept.append(i);
+    }
+    if (kept.size() == items.size())
+        return;
+    const qint64 dropped = items.size() - kept.size();
+    total = std::clamp<qint64>(total - dropped, 0, total);
+    items = kept;
+    const QStringList ids = idsOf(items);
+    selectedIds.intersect(QSet<QString>(ids.begin(), ids.end()));
+    updateAll();
+}

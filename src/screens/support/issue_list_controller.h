@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/my_controller.h"
+#include "app/observable.h"
+#include "domain/issues/issue_attachment.h"
+#include "domain/issues/paginated_issues.h"
+#include "domain/issues/user_issue.h"
+#include "screens/support/issue_card_services.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// The state of one issue list: the user's own issues or, in administrative
+// mode, every user's issues with selection and bulk actions. Pages come from
+// the service 20 at a time; the status filter is kept in the preferences;
+// the search filters the loaded rows locally.
+class IssueListController : public MyController {
+    Q_OBJECT
+public:
+    static inline const QString kTable = QStringLiteral("issue_list_table");
+    static inline const QString kToolbar = QStringLiteral("issue_list_toolbar");
+    static inline const QString kAdminTag = QStringLiteral("admin_issue_list");
+    static inline const QString kMineTag = QStringLiteral("my_issue_list");
+    static constexpr int kPageSize = 20;
+
+    static const QStringList &allStatuses();
+    static QString filterName(bool adminMode);
+
+    explicit IssueListController(bool adminMode, IssueCardServices services = IssueCardServices::current()(),
+                                 QObject *parent = nullptr);
+
+    void onInit() override;
+    void onClose() override;
+    void onThemeChanged() override;
+    static void disposeCachedInstances();
+
+    const bool adminMode;
+    QList<UserIssue> items;
+    QSet<QString> selectedIds;
+    Observable<int> activeCount{0};
+    bool loading = false;
+    bool loadingMore = false;
+    bool busy = false;
+    QString searchQuery;
+    int page = 0;
+    qint64 total = 0;
+    int pages = 0;
+    int selectionEpoch = 0;
+    QSet<QString> statuses;
+
+    QCoro::Task<void> loadFirst(bool silent = false);
+    QCoro::Task<void> loadMore();
+    QCoro::Task<void> toggleStatus(QString status);
+    void setSearchQuery(const QString &text);
+    QList<UserIssue> filteredItems() const;
+    std::optional<UserIssue> findById(const QString &id) const;
+    bool hasAttention(const QString &id) const;
+
+    void setSelected(const QString &id, bool selected);
+    void selectAllFiltered();
+    void deselectAllFiltered();
+    bool isSelected(const QString &id) const { return selectedIds.contains(id); }
+    int selectedCount() const { return int(selectedIds.size()); }
+    QList<UserIssue> selectedActive() const;
+    QList<UserIssue> selectedResolved() const;
+    // The selected rows the filter and the search show.
+    QList<UserIssue> filteredSelected() const;
+
+    bool isRoot() const;
+    bool canBulkResolve() const;
+    bool canBulkReopen() const;
+    bool canBulkPurgeInbox() const;
+    bool canBulkDelete() const;
+
+    QCoro::Task<bool> resolveSelected(QList<IssueAttachment> attachments, std::optional<QString> note);
+    QCoro::Task<bool> commentSelected(QString body, QList<IssueAttachment> attachments);
+    QCoro::Task<bool> unresolveSelected();
+    QCoro::Task<bool> purgeInboxSelected(QStringList userIds);
+    QCoro::Task<bool> deleteSelected();
+
+    bool loadRunning() const { return _loadRunning; }
+    bool reloadPending() const { return _reloadPending; }
+
+private:
+    enum class Bulk { resolve, comment, unresolve, purge, remove };
+    QCoro::Task<bool> runBulk(Bulk kind, QStringList ids, std::function<QCoro::Task<QStringList>()> request,
+                              QString event);
+    QCoro::Task<PaginatedIssues> fetch(int pageNumber);
+    QCoro::Task<QSet<QString>> fetchAttention();
+    QCoro::Task<void> refreshActiveCount();
+    QCoro::Task<qint64> totalFor(QString status);
+    void onIssuesChanged();
+    void applyLocalRemovals();
+    void clearSelection();
+    bool privileged() const;
+    bool idle() const { return !loading && !loadingMore && !busy; }
+    void updateAll();
+    void updateTable();
+
+    IssueCardServices _services;
+    QSet<QString> _attention;
+    bool _loadRunning = false;
+    bool _reloadPending = false;
+    bool _bulkRunning = false;
+    int _generation = 0;
+    QMetaObject::Connection _syncConnection;
+    QMetaObject::Connection _inboxConnection;
+    bool _watching = false;
+};

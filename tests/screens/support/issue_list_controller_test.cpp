@@ -1,0 +1,209 @@
+// The issue list controller against the test service: the status filter
+// kept in the preferences, local filtering, bulk actions on the rows the
+// user sees, and a bulk resolve the service answers in part.
+
+#include "support_fixture.h"
+
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "screens/support/issue_list_controller.h"
+
+#include <QTemporaryDir>
+
+using morlan::test::runSync;
+
+namespace {
+
+constexpr const char *kListAll = "/morlan.IssuesService/ListIssues";
+constexpr const char *kResolveBatch = "/morlan.IssuesService/ResolveIssuesBatch";
+
+class IssueListTest : public SupportFixture {
+protected:
+    void SetUp() override
+    {
+        SupportFixture::SetUp();
+        ASSERT_TRUE(prefs.isValid());
+        runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    }
+    void TearDown() override
+    {
+        runSync(LocalStorage::flush());
+        LocalStorage::close();
+        SupportFixture::TearDown();
+    }
+
+    std::unique_ptr<IssueListController> adminList(bool root = true)
+    {
+        auto list = std::make_unique<IssueListController>(true, servicesAs(userId, true, root));
+        list->onInit();
+        settle(*list);
+        return list;
+    }
+
+    void settle(IssueListController &list)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loadRunning() && !list.loadingMore && !list.busy; }, 5000));
+    }
+
+    std::string lastStatus()
+    {
+        const auto *req = service.recorder().last(kListAll)->requestAs<morlan::ListIssuesRequest>();
+        return req->has_status() ? req->status() : std::string();
+    }
+
+    QTemporaryDir prefs;
+};
+
+} // namespace
+
+TEST_F(IssueListTest, StatusFilterIsRestoredFromThePreferencesAndStoredOnToggle)
+{
+    const UserIssue a = createAsBob(QStringLiteral("Open one"));
+    const UserIssue b = createAsBob(QStringLiteral("Resolved one"));
+    runSync(issues->resolve({}, b.id, std::nullopt));
+    runSync(LocalStorage::setListFilterSet(IssueListController::filterName(true), {QStringLiteral("resolved")}));
+
+    auto list = adminList();
+    EXPECT_EQ(list->statuses, QSet<QString>{QStringLiteral("resolved")});
+    // One status: the service filters.
+    EXPECT_EQ(lastStatus(), "resolved");
+    ASSERT_EQ(list->filteredItems().size(), 1);
+    EXPECT_EQ(list->filteredItems().front().id, b.id);
+
+    // Two statuses: every status is asked for and the rows are filtered here.
+    runSync(list->toggleStatus(QStringLiteral("withdrawn")));
+    settle(*list);
+    EXPECT_EQ(lastStatus(), "");
+    EXPECT_EQ(list->items.size(), 2);
+    ASSERT_EQ(list->filteredItems().size(), 1);
+    EXPECT_EQ(list->filteredItems().front().id, b.id);
+    EXPECT_EQ(LocalStorage::getListFilterSet(IssueListController::filterName(true),
+                                             {QStringLiteral("open"), QStringLiteral("in_progress"),
+                                              QStringLiteral("resolved"), QStringLiteral("withdrawn")},
+                                             {}),
+              (QSet<QString>{QStringLiteral("resolved"), QStringLiteral("withdrawn")}));
+    // The own list keeps its own filter, at the default.
+    auto mine = std::make_unique<IssueListController>(false, servicesAs(userId, true, true));
+    mine->onInit();
+    settle(*mine);
+    EXPECT_EQ(mine->statuses, (QSet<QString>{QStringLiteral("open"), QStringLiteral("in_progress")}));
+    mine->onClose();
+
+    // No status: no request, an empty list.
+    const auto asked = service.recorder().count(kListAll);
+    runSync(list->toggleStatus(QStringLiteral("withdrawn")));
+    runSync(list->toggleStatus(QStringLiteral("resolved")));
+    settle(*list);
+    EXPECT_EQ(service.recorder().count(kListAll), asked + 1); // only the withdrawn-less reload asked
+    EXPECT_TRUE(list->items.isEmpty());
+    EXPECT_EQ(list->total, 0);
+    (void)a;
+    list->onClose();
+}
+
+TEST_F(IssueListTest, BulkResolveOfThreeWithOneFailing)
+{
+    const UserIssue a = createAsBob(QStringLiteral("First"));
+    const UserIssue b = createAsBob(QStringLiteral("Second"));
+    const UserIssue c = createAsBob(QStringLiteral("Third"));
+    auto list = adminList();
+    ASSERT_EQ(list->items.size(), 3);
+    list->selectAllFiltered();
+    EXPECT_EQ(list->selectedCount(), 3);
+    EXPECT_TRUE(list->canBulkResolve());
+    // The service no longer knows the second one.
+    service.state().with<testservice::IssuesState>(
+        [&](testservice::IssuesState &s) { s.byId.erase(b.id.toStdString()); });
+    const int epoch = list->selectionEpoch;
+
+    EXPECT_FALSE(runSync(list->resolveSelected({}, QStringLiteral("Done"))));
+    const auto *sent = service.recorder().last(kResolveBatch)->requestAs<morlan::ResolveIssuesBatchRequest>();
+    EXPECT_EQ(sent->ids_size(), 3);
+    EXPECT_EQ(sent->note(), "Done");
+    // The two it knew are resolved; the selection is gone and the list reloaded.
+    EXPECT_TRUE(runSync(issues->getIssue(a.id)).isResolved());
+    EXPECT_TRUE(runSync(issues->getIssue(c.id)).isResolved());
+    EXPECT_EQ(list->selectedCount(), 0);
+    EXPECT_EQ(list->selectionEpoch, epoch + 1);
+    EXPECT_TRUE(list->filteredItems().isEmpty());
+    EXPECT_FALSE(list->busy);
+    list->onClose();
+}
+
+TEST_F(IssueListTest, BulkActionsTakeOnlyTheSelectedRowsTheUserSees)
+{
+    const UserIssue a = createAsBob(QStringLiteral("Scanner is offline"));
+    const UserIssue b = createAsBob(QStringLiteral("Printer jams"));
+    const UserIssue c = createAsBob(QStringLiteral("Scanner beeps"));
+    auto list = adminList();
+    list->selectAllFiltered();
+    list->setSearchQuery(QStringLiteral("  SCANNER "));
+    ASSERT_EQ(list->filteredItems().size(), 2);
+    EXPECT_EQ(list->selectedActive().size(), 2);
+
+    EXPECT_TRUE(runSync(list->commentSelected(QStringLiteral("We are on it"), {})));
+    const auto *sent = service.recorder()
+                           .last("/morlan.IssuesService/CreateIssueCommentsBatch")
+                           ->requestAs<morlan::CreateIssueCommentsBatchRequest>();
+    ASSERT_EQ(sent->ids_size(), 2);
+    EXPECT_TRUE(runSync(issues->getIssue(b.id)).comments.isEmpty());
+    // A blank comment without files sends nothing.
+    const auto before = service.recorder().count("/morlan.IssuesService/CreateIssueCommentsBatch");
+    EXPECT_FALSE(runSync(list->commentSelected(QStringLiteral("   "), {})));
+    EXPECT_EQ(service.recorder().count("/morlan.IssuesService/CreateIssueCommentsBatch"), before);
+
+    // Select-all with a search ticks only what the search shows.
+    list->deselectAllFiltered();
+    list->setSelected(b.id, true);
+    list->selectAllFiltered();
+    EXPECT_EQ(list->selectedCount(), 3);
+    EXPECT_TRUE(runSync(list->deleteSelected()));
+    EXPECT_TRUE(runSync(issues->getIssue(b.id)).isOpen());
+    (void)a;
+    (void)c;
+    list->onClose();
+}
+
+TEST_F(IssueListTest, AdminListForAnUnprivilegedUserAsksNothing)
+{
+    auto list = std::make_unique<IssueListController>(true, servicesAs(userId, false, false));
+    list->onInit();
+    settle(*list);
+    EXPECT_EQ(service.recorder().count(kListAll), 0u);
+    EXPECT_TRUE(list->items.isEmpty());
+    EXPECT_FALSE(list->canBulkResolve());
+    list->onClose();
+}
+
+TEST_F(IssueListTest, SilentReloadsDuringALoadCollapseIntoOne)
+{
+    createAsBob();
+    auto list = adminList();
+    const auto before = service.recorder().count(kListAll);
+    service.faults().delayNext(kListAll, std::chrono::milliseconds(200));
+    list->loadFirst(true);
+    list->loadFirst(true);
+    list->loadFirst(true);
+    list->loadFirst(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kListAll) >= before + 2; }, 5000));
+    settle(*list);
+    QTest::qWait(100);
+    EXPECT_EQ(service.recorder().count(kListAll), before + 2);
+    list->onClose();
+}
+
+TEST_F(IssueListTest, AnIssueDeletedElsewhereLeavesAtOnce)
+{
+    const UserIssue a = createAsBob();
+    createAsBob();
+    auto list = adminList();
+    ASSERT_EQ(list->total, 2);
+    runSync(issues->deleteIssue(a.id));
+    IssuesListSync::instance().notifyRemoved(a.id);
+    EXPECT_EQ(list->items.size(), 1);
+    EXPECT_EQ(list->total, 1);
+    settle(*list);
+    EXPECT_EQ(list->items.size(), 1);
+    EXPECT_FALSE(IssuesListSync::instance().removedIds().contains(a.id));
+    list->onClose();
+}

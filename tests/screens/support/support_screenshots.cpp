@@ -1,0 +1,163 @@
+// Screenshots of the support screens for a person to look at, written to
+// the folder in SHOTS (default: the current folder). Run under Xvfb:
+//   SHOTS=/tmp/shots xvfb-run -a build/ci/tests/screens/support/support_screenshots
+
+#include "support_fixture.h"
+
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "screens/support/create_issue_controller.h"
+#include "screens/support/create_issue_dialog.h"
+#include "screens/support/issue_card_controller.h"
+#include "screens/support/issue_card_dialog.h"
+#include "screens/support/issue_files_dialog.h"
+#include "screens/support/issue_list_controller.h"
+#include "screens/support/issue_list_screen.h"
+#include "ui/theme/app_style.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using morlan::test::runSync;
+
+namespace {
+
+QString shot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("SHOTS", QStringLiteral("."));
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
+class SupportShots : public SupportFixture {
+protected:
+    void SetUp() override
+    {
+        SupportFixture::SetUp();
+        AppStyle::init();
+        runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+        IssueCardServices s = servicesAs(userId, true, true);
+        IssueCardServices::current() = [s] { return s; };
+        host.resize(1280, 860);
+        host.show();
+    }
+    void TearDown() override
+    {
+        IssueCardServices::current() = [] { return IssueCardServices::application(); };
+        LocalStorage::close();
+        SupportFixture::TearDown();
+    }
+    // The modal windows are windows of their own: each visible one is drawn
+    // over the host's picture at its place, parents under their children.
+    void save(const QString &name)
+    {
+        for (int i = 0; i < 15; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(30);
+        }
+        QPixmap picture = host.grab();
+        QPainter painter(&picture);
+        QList<QWidget *> windows;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != &host && w->isVisible() && qobject_cast<QDialog *>(w))
+                windows.append(w);
+        }
+        const auto depth = [](QWidget *w) {
+            int d = 0;
+            for (QObject *p = w->parent(); p; p = p->parent())
+                ++d;
+            return d;
+        };
+        std::stable_sort(windows.begin(), windows.end(), [&](QWidget *a, QWidget *b) { return depth(a) < depth(b); });
+        for (QWidget *w : windows)
+            painter.drawPixmap(host.mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+        painter.end();
+        picture.save(shot(name));
+    }
+    QTemporaryDir prefs;
+    QWidget host;
+};
+
+} // namespace
+
+TEST_F(SupportShots, CardFilesAndLists)
+{
+    const UserIssue issue = createAsBob(QStringLiteral("Stock balance differs after the inventory count"));
+    createAsBob(QStringLiteral("Printer does not print labels"));
+    const UserIssue third = createAsBob(QStringLiteral("Scanner beeps twice"));
+    runSync(issues->resolve({}, third.id, QStringLiteral("Firmware updated")));
+    runSync(issues->addComment(QStringLiteral("Thanks, we are looking into it.\n\n- which **warehouse**?\n- which date?"),
+                               {IssueAttachment{QStringLiteral("checklist.txt"), "1. count\n2. compare\n"}},
+                               issue.id));
+    signInAs(bobId);
+    runSync(issues->addComment(QStringLiteral("Main warehouse, *yesterday* evening."),
+                               {IssueAttachment{QStringLiteral("count.csv"), "sku;qty\nM8;120\n"}}, issue.id));
+    signIn();
+
+    {
+        auto *card = new IssueCardDialog(&host, true, issue.id, std::nullopt);
+        card->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
+        save(QStringLiteral("issue_card.png"));
+        showIssueRemoteFilesDialog(card, card->controller()->issue()->openingFiles(), issue.id);
+        save(QStringLiteral("issue_files.png"));
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *files = qobject_cast<IssueFilesDialog *>(w))
+                files->reject();
+        }
+        card->reject();
+        QTest::qWait(100);
+    }
+    {
+        auto *admin = new IssueListScreen(true);
+        admin->resize(1280, 860);
+        admin->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !admin->controller()->loadRunning(); }, 5000));
+        std::fprintf(stderr, "admin rows %d of %d\n", int(admin->controller()->items.size()), int(admin->controller()->total));
+        admin->controller()->setSelected(issue.id, true);
+        QTest::qWait(400);
+        admin->grab().save(shot(QStringLiteral("admin_issues.png")));
+        delete admin;
+    }
+    {
+        signInAs(bobId);
+        IssueCardServices s = servicesAs(bobId, false, false);
+        IssueCardServices::current() = [s] { return s; };
+        std::fprintf(stderr, "mine\n");
+        runSync(LocalStorage::setListFilterSet(IssueListController::filterName(false),
+                                               {QStringLiteral("open"), QStringLiteral("in_progress"),
+                                                QStringLiteral("resolved")}));
+        auto *mine = new IssueListScreen(false);
+        std::fprintf(stderr, "made\n");
+        mine->resize(1280, 860);
+        std::fprintf(stderr, "resized\n");
+        mine->show();
+        std::fprintf(stderr, "shown\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mine->controller()->loadRunning(); }, 5000));
+        std::fprintf(stderr, "own rows %d of %d\n", int(mine->controller()->items.size()), int(mine->controller()->total));
+        QTest::qWait(400);
+        mine->grab().save(shot(QStringLiteral("my_issues.png")));
+        std::fprintf(stderr, "reporter card\n");
+        auto *card = new IssueCardDialog(&host, std::nullopt, issue.id, std::nullopt);
+        card->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
+        save(QStringLiteral("issue_card_reporter.png"));
+        card->reject();
+        CreateIssueController::Env env;
+        env.services = s;
+        env.buildArchive = [](QString) -> QCoro::Task<SupportLogArchive> {
+            co_return SupportLogArchive{QStringLiteral("morlan-logs-20261214.zip"), QByteArray(2048, 'z')};
+        };
+        std::fprintf(stderr, "create\n");
+        auto *create = new CreateIssueDialog(&host, new CreateIssueController(env));
+        create->show();
+        create->summaryField()->setText(QStringLiteral("Cannot print the supply plan"));
+        save(QStringLiteral("create_issue.png"));
+        create->reject();
+        delete mine;
+    }
+}

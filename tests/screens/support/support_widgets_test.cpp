@@ -1,0 +1,183 @@
+// The support dialogs and pages headless: the card's thread and composer,
+// the draft file limits, the compose dialog's OK button, and what each list
+// page shows.
+
+#include "support_fixture.h"
+
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "screens/support/issue_card_controller.h"
+#include "screens/support/issue_card_dialog.h"
+#include "screens/support/issue_compose_dialog.h"
+#include "screens/support/issue_files_dialog.h"
+#include "screens/support/issue_list_controller.h"
+#include "screens/support/issue_list_screen.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/shift_enter_text_field.h"
+#include "ui/markdown/broadcast_markdown_body.h"
+
+#include <QCheckBox>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using morlan::test::runSync;
+
+namespace {
+
+class SupportWidgetsTest : public SupportFixture {
+protected:
+    void SetUp() override
+    {
+        SupportFixture::SetUp();
+        host.resize(1200, 900);
+        host.show();
+    }
+    void TearDown() override
+    {
+        IssueCardServices::current() = [] { return IssueCardServices::application(); };
+        SupportFixture::TearDown();
+    }
+    void useServices(bool privileged, bool root, const std::string &who)
+    {
+        IssueCardServices s = servicesAs(who, privileged, root);
+        IssueCardServices::current() = [s] { return s; };
+    }
+    QWidget host;
+};
+
+} // namespace
+
+TEST_F(SupportWidgetsTest, CardShowsTheThreadInMarkdownAndHidesTheComposerWhenFinal)
+{
+    const UserIssue created = createAsBob();
+    runSync(issues->addComment(QStringLiteral("Please send **the photo**."), {}, created.id));
+    useServices(true, false, userId);
+    auto *card = new IssueCardDialog(&host, true, created.id, std::nullopt);
+    card->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
+    QTest::qWait(50);
+    const auto bubbles = card->thread()->widget()->findChildren<QWidget *>(QStringLiteral("bubble"));
+    ASSERT_EQ(bubbles.size(), 2); // the opening message and the answer
+    // The answer stands on the viewer's (support) side, rendered from markdown.
+    EXPECT_TRUE(bubbles.at(1)->property("ownSide").toBool());
+    EXPECT_FALSE(bubbles.at(0)->property("ownSide").toBool());
+    auto *body = bubbles.at(1)->findChild<BroadcastMarkdownBody *>();
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(body->toPlainText().contains(QLatin1Char('*')));
+    EXPECT_TRUE(card->composer()->isVisible());
+    EXPECT_FALSE(card->sendButton()->isEnabled());
+    card->composerField()->setPlainText(QStringLiteral("On it"));
+    EXPECT_TRUE(card->sendButton()->isEnabled());
+
+    runSync(issues->resolve({}, created.id, QStringLiteral("Fixed")));
+    clock.advance(3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue()->hasResolution(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_FALSE(card->composer()->isVisible());
+    EXPECT_EQ(card->thread()->widget()->findChildren<QWidget *>(QStringLiteral("bubble")).size(), 3);
+    card->reject();
+}
+
+TEST_F(SupportWidgetsTest, DraftFilesKeepTheirLimits)
+{
+    struct Case {
+        const char *name;
+        int existing;
+        QList<qint64> picked;
+        int kept;
+    };
+    const QList<Case> cases = {
+        {"three onto nine", 9, {10, 10, 10}, 10},
+        {"an empty file beside a valid one", 0, {0, 5}, 1},
+        {"exactly the limit", 0, {IssueFilesDialog::kMaxFileBytes}, 1},
+        {"one byte over", 0, {IssueFilesDialog::kMaxFileBytes + 1}, 0},
+    };
+    for (const auto &c : cases) {
+        QList<IssueAttachment> drafts;
+        for (int i = 0; i < c.existing; ++i)
+            drafts.append(IssueAttachment{QStringLiteral("f%1.txt").arg(i), "x"});
+        IssueFilesDialog dialog(&host, QStringLiteral("Files"), drafts);
+        QList<IssueAttachment> picked;
+        for (qint64 size : c.picked)
+            picked.append(IssueAttachment{QStringLiteral("p.bin"), QByteArray(size, 'p')});
+        dialog.addDrafts(picked);
+        EXPECT_EQ(dialog.drafts().size(), c.kept) << c.name;
+    }
+}
+
+TEST_F(SupportWidgetsTest, ComposeDialogOkFollowsRequiredContent)
+{
+    IssueComposeDialog bulk(&host, QStringLiteral("Comment"), QStringLiteral("Reply"), true, true);
+    EXPECT_FALSE(bulk.okButton()->isEnabled());
+    bulk.field()->setPlainText(QStringLiteral("   "));
+    EXPECT_FALSE(bulk.okButton()->isEnabled());
+    bulk.setAttachments({IssueAttachment{QStringLiteral("a.txt"), "a"}});
+    EXPECT_TRUE(bulk.okButton()->isEnabled());
+    bulk.submit();
+    ASSERT_TRUE(bulk.result());
+    EXPECT_EQ(bulk.result()->text, QStringLiteral("   ")); // as typed
+    EXPECT_EQ(bulk.result()->attachments.size(), 1);
+
+    IssueComposeDialog note(&host, QStringLiteral("Note"), QStringLiteral("Resolve"), true, false);
+    EXPECT_TRUE(note.okButton()->isEnabled());
+}
+
+TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
+{
+    QTemporaryDir prefs;
+    runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    createAsBob();
+    useServices(true, false, userId);
+    {
+        IssueListScreen mine(false, &host);
+        EXPECT_TRUE(mine.createButton());
+        EXPECT_FALSE(mine.bulkBar());
+        ASSERT_TRUE(mine.statusChip(QStringLiteral("open")));
+        EXPECT_TRUE(mine.statusChip(QStringLiteral("open"))->isChecked());
+        EXPECT_FALSE(mine.statusChip(QStringLiteral("resolved"))->isChecked());
+    }
+    {
+        IssueListScreen admin(true, &host);
+        admin.show();
+        EXPECT_FALSE(admin.createButton());
+        ASSERT_TRUE(admin.bulkBar());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items.size() == 1; }, 5000));
+        // An admin without the root bit: resolve and reply only.
+        QTest::qWait(50);
+        EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_reopen"))->isVisibleTo(&admin));
+        EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_delete"))->isVisibleTo(&admin));
+        EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isVisibleTo(&admin));
+        EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
+        admin.controller()->selectAllFiltered();
+        QTest::qWait(50);
+        EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
+    }
+    runSync(LocalStorage::flush());
+    LocalStorage::close();
+}
+
+TEST_F(SupportWidgetsTest, TogglingAStatusOnAShownPageReloadsIt)
+{
+    QTemporaryDir prefs;
+    runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    const UserIssue issue = createAsBob();
+    runSync(issues->resolve({}, issue.id, std::nullopt));
+    createAsBob();
+    useServices(true, true, userId);
+    for (bool admin : {false, true}) {
+        auto page = std::make_unique<IssueListScreen>(admin);
+        page->resize(1280, 860);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controller()->loadRunning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->statusChip(QStringLiteral("resolved"))->isEnabled(); }, 5000));
+        page->statusChip(QStringLiteral("resolved"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controller()->loadRunning(); }, 5000));
+        QTest::qWait(100);
+        EXPECT_TRUE(page->controller()->statuses.contains(QStringLiteral("resolved"))) << admin;
+        EXPECT_TRUE(page->statusChip(QStringLiteral("resolved"))->isChecked()) << admin;
+        EXPECT_EQ(page->controller()->filteredItems().size(), admin ? 2 : 0) << admin;
+    }
+    runSync(LocalStorage::flush());
+    LocalStorage::close();
+}
