@@ -153,11 +153,11 @@ private:
     void refreshAll();
     void addSelected(const QString& id);
 
-    ProductsUseCases& products();
-    OrgsUseCases& orgs();
-    WsOrgsUseCases& wsOrgs();
-    UnitsUseCases& units();
-    WsUnitsUseCases& wsUnits();
+    ProductsUseCases& productsApi();
+    OrgsUseCases& orgsApi();
+    WsOrgsUseCases& wsOrgsApi();
+    UnitsUseCases& unitsApi();
+    WsUnitsUseCases& wsUnitsApi();
 
     ProductListServices _services;
     QHash<QString, Org> _manufacturerCache;
