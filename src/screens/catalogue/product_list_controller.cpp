@@ -210,12 +210,12 @@ QCoro::Task<void> ProductListController::loadProducts()
 {
     QPointer<ProductListController> self(this);
     _isLoading = true;
-    _page = 0;
+    page = 0;
     _products.clear();
-    _total = 0;
-    _totalPages = 0;
+    total = 0;
+    totalPages = 0;
     refreshTable();
-    const int generation = ++_searchGeneration;
+    const quint64 generation = startListGeneration();
     try {
         const PaginatedProducts reply = co_await productsApi().listProducts(kPageSize, 1, searchOrNone(_search));
         if (!self) {
@@ -225,10 +225,10 @@ QCoro::Task<void> ProductListController::loadProducts()
         if (!self) {
             co_return;
         }
-        if (generation == _searchGeneration) {
-            _page = reply.page;
-            _total = reply.total;
-            _totalPages = reply.totalPages;
+        if (isCurrentListGeneration(generation)) {
+            page = reply.page;
+            total = int(reply.total);
+            totalPages = reply.totalPages;
             _products = rows;
         }
     } catch (...) {
@@ -246,42 +246,42 @@ QCoro::Task<ProductListController::ScrollPage> ProductListController::fetchPageF
 {
     QPointer<ProductListController> self(this);
     if (reset) {
-        _page = 0;
-        _total = 0;
-        _totalPages = 0;
+        page = 0;
+        total = 0;
+        totalPages = 0;
         _products.clear();
     }
-    const int before = _page;
-    const int generation = _searchGeneration;
+    const int before = page;
+    const quint64 generation = reset ? startListGeneration() : listGeneration();
     const PaginatedProducts reply = co_await productsApi().listProducts(kPageSize, before + 1, searchOrNone(_search));
     if (!self) {
         co_return ScrollPage{};
     }
     QList<Product> rows = co_await enrichWithManufacturers(reply.items);
-    if (!self || generation != _searchGeneration) {
+    if (!self || !isCurrentListGeneration(generation)) {
         co_return ScrollPage{{}, true};
     }
-    _page = reply.page;
-    _total = reply.total;
-    _totalPages = reply.totalPages;
+    page = reply.page;
+    total = int(reply.total);
+    totalPages = reply.totalPages;
     if (before == 0) {
         _products = rows;
     } else {
         _products += rows;
     }
     update({kToolbar});
-    co_return ScrollPage{rows, _page >= _totalPages};
+    co_return ScrollPage{rows, page >= totalPages};
 }
 
 void ProductListController::resetSearchState(const QString& search)
 {
     _search = search;
-    _page = 0;
-    _total = 0;
-    _totalPages = 0;
+    page = 0;
+    total = 0;
+    totalPages = 0;
     _products.clear();
     _allSelected = false;
-    ++_searchGeneration;
+    startListGeneration();
 }
 
 QCoro::Task<PaginatedProducts> ProductListController::listProductsForPicker(int limit, int page,
@@ -293,6 +293,16 @@ QCoro::Task<PaginatedProducts> ProductListController::listProductsForPicker(int 
 QCoro::Task<QList<Product>> ProductListController::getProductBatch(QStringList ids)
 {
     co_return co_await productsApi().getProductBatch(std::move(ids));
+}
+
+void ProductListController::setRowSelected(const QString& id, bool selected)
+{
+    setProductSelected(id, selected);
+}
+
+bool ProductListController::isRowSelected(const QString& id) const
+{
+    return isSelected(id);
 }
 
 void ProductListController::addSelected(const QString& id)
@@ -315,7 +325,7 @@ void ProductListController::setProductSelected(const QString& id, bool selected)
     refreshAll();
 }
 
-QCoro::Task<void> ProductListController::selectAllFiltered()
+QCoro::Task<void> ProductListController::selectAllFilteredAsync()
 {
     if (_isSelectingAll) {
         co_return;
@@ -560,7 +570,7 @@ QCoro::Task<bool> ProductListController::deleteProduct(Product product)
             co_return true;
         }
         _products.removeIf([&id](const Product& p) { return p.id == id; });
-        _total = std::max<qint64>(0, _total - 1);
+        total = std::max(0, total - 1);
         _selectedIds.remove(id);
         _selectedOrder.removeAll(id);
         rowsChanged = true;

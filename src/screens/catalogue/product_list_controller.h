@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/list/list_page.h"
+#include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "domain/orgs/org.h"
 #include "domain/orgs/paginated_bank_accounts.h"
@@ -41,7 +43,7 @@ struct ProductListServices {
 // every product operation, the CSV import, and the data sources of the
 // product form's pickers. Views listen under "product_list_table",
 // "product_list_toolbar" and "product_list_dialogs".
-class ProductListController : public MyController
+class ProductListController : public MyController, public ListTableController
 {
     Q_OBJECT
 
@@ -67,32 +69,29 @@ public:
 
     const QList<Product>& products() const { return _products; }
     bool isLoading() const { return _isLoading; }
-    int page() const { return _page; }
-    qint64 total() const { return _total; }
-    int totalPages() const { return _totalPages; }
     const QString& search() const { return _search; }
     bool isSelectingAll() const { return _isSelectingAll; }
     bool allSelected() const { return _allSelected; }
     const QHash<QString, Org>& manufacturerCache() const { return _manufacturerCache; }
 
-    bool rowsChanged = false;
-    bool reloadRequested = false;
-
     // Loading and paging.
     QCoro::Task<void> loadProducts();
-    struct ScrollPage {
-        QList<Product> items;
-        bool isLast = true;
-    };
+    using ScrollPage = ListPage<Product>;
     QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
-    void resetSearchState(const QString& search);
     QCoro::Task<PaginatedProducts> listProductsForPicker(int limit, int page, std::optional<QString> search);
     QCoro::Task<QList<Product>> getProductBatch(QStringList ids);
 
     // Selection and busy marks.
     void setProductSelected(const QString& id, bool selected);
-    QCoro::Task<void> selectAllFiltered();
-    void deselectAllFiltered();
+    QCoro::Task<void> selectAllFilteredAsync();
+    // The table box's side of the list.
+    MyController* listViewController() override { return this; }
+    void resetSearchState(const QString& search) override;
+    void selectAllFiltered() override { selectAllFilteredAsync(); }
+    void deselectAllFiltered() override;
+    void setRowSelected(const QString& id, bool selected) override;
+    bool isRowSelected(const QString& id) const override;
+    bool isListBusy() const override { return !_busyIds.isEmpty(); }
     void clearSelection();
     void beginProductBusy(const QString& id);
     void endProductBusy(const QString& id);
@@ -166,13 +165,9 @@ private:
     QSet<QString> _busyIds;
     QSet<QString> _selectedIds;
     QStringList _selectedOrder;
-    int _page = 0;
-    qint64 _total = 0;
-    int _totalPages = 0;
     QString _search;
     bool _isSelectingAll = false;
     bool _allSelected = false;
-    int _searchGeneration = 0;
     bool _writeSlotTaken = false;
     int _markCounter = 0;
 };

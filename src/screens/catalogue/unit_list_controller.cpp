@@ -60,20 +60,23 @@ QCoro::Task<void> UnitListController::loadUnits()
 {
     QPointer<UnitListController> self(this);
     _isLoading = true;
-    _page = 0;
+    page = 0;
     _units.clear();
-    _total = 0;
-    _totalPages = 0;
+    total = 0;
+    totalPages = 0;
     refreshTable();
+    const quint64 generation = startListGeneration();
     try {
         const PaginatedUnits reply = co_await useCases().listUnits(kPageSize, 1, searchOrNone(_search));
         if (!self) {
             co_return;
         }
-        _page = reply.page;
-        _total = reply.total;
-        _totalPages = reply.totalPages;
-        _units = reply.items;
+        if (isCurrentListGeneration(generation)) {
+            page = reply.page;
+            total = int(reply.total);
+            totalPages = reply.totalPages;
+            _units = reply.items;
+        }
     } catch (...) {
         if (!self) {
             co_return;
@@ -90,39 +93,55 @@ QCoro::Task<UnitListController::ScrollPage> UnitListController::fetchPageForScro
 {
     QPointer<UnitListController> self(this);
     if (reset) {
-        _page = 0;
+        page = 0;
         _units.clear();
-        _total = 0;
-        _totalPages = 0;
+        total = 0;
+        totalPages = 0;
     }
-    const int requested = _page + 1;
-    const int generation = _searchGeneration;
+    const int requested = page + 1;
+    const quint64 generation = reset ? startListGeneration() : listGeneration();
     const PaginatedUnits reply = co_await useCases().listUnits(kPageSize, requested, searchOrNone(_search));
-    if (!self || generation != _searchGeneration) {
+    if (!self || !isCurrentListGeneration(generation)) {
         // A newer search has started its own paging: this page is stale.
         co_return ScrollPage{{}, true};
     }
-    _page = reply.page;
-    _total = reply.total;
-    _totalPages = reply.totalPages;
+    page = reply.page;
+    total = int(reply.total);
+    totalPages = reply.totalPages;
     if (requested == 1) {
         _units = reply.items;
     } else {
         _units += reply.items;
     }
     update({kToolbar});
-    co_return ScrollPage{reply.items, _page >= _totalPages};
+    co_return ScrollPage{reply.items, page >= totalPages};
 }
 
 void UnitListController::resetSearchState(const QString& search)
 {
     _search = search;
-    _page = 0;
+    page = 0;
     _units.clear();
-    _total = 0;
-    _totalPages = 0;
+    total = 0;
+    totalPages = 0;
     _allSelected = false;
-    ++_searchGeneration;
+    startListGeneration();
+}
+
+void UnitListController::setRowSelected(const QString& id, bool selected)
+{
+    bool ok = false;
+    const int value = id.toInt(&ok);
+    if (ok) {
+        setUnitSelected(value, selected);
+    }
+}
+
+bool UnitListController::isRowSelected(const QString& id) const
+{
+    bool ok = false;
+    const int value = id.toInt(&ok);
+    return ok && isSelected(value);
 }
 
 void UnitListController::addSelected(int id)
@@ -145,7 +164,7 @@ void UnitListController::setUnitSelected(int id, bool selected)
     refreshAll();
 }
 
-QCoro::Task<void> UnitListController::selectAllFiltered()
+QCoro::Task<void> UnitListController::selectAllFilteredAsync()
 {
     if (_isSelectingAll) {
         co_return;
@@ -304,7 +323,7 @@ QCoro::Task<bool> UnitListController::deleteUnit(Unit unit)
             co_return true;
         }
         _units.removeIf([id](const Unit& u) { return u.id == id; });
-        _total = std::max<qint64>(0, _total - 1);
+        total = std::max(0, total - 1);
         _selectedIds.remove(id);
         _selectedOrder.removeAll(id);
         rowsChanged = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/list/list_page.h"
+#include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "domain/units/unit.h"
 
@@ -15,7 +17,7 @@ class UnitsUseCases;
 // State of the global unit-set list: pages of 20 with a search, the
 // selection, busy marks and every operation of the screen. Views listen
 // under "unit_list_table", "unit_list_toolbar" and "unit_list_dialogs".
-class UnitListController : public MyController
+class UnitListController : public MyController, public ListTableController
 {
     Q_OBJECT
 
@@ -38,28 +40,24 @@ public:
 
     const QList<Unit>& units() const { return _units; }
     bool isLoading() const { return _isLoading; }
-    int page() const { return _page; }
-    qint64 total() const { return _total; }
-    int totalPages() const { return _totalPages; }
     const QString& search() const { return _search; }
     bool isSelectingAll() const { return _isSelectingAll; }
     bool allSelected() const { return _allSelected; }
 
-    // Hand-off flags to the table box, which clears them.
-    bool rowsChanged = false;
-    bool reloadRequested = false;
-
     // Commands.
     QCoro::Task<void> loadUnits();
-    struct ScrollPage {
-        QList<Unit> items;
-        bool isLast = true;
-    };
+    using ScrollPage = ListPage<Unit>;
     QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
-    void resetSearchState(const QString& search);
     void setUnitSelected(int id, bool selected);
-    QCoro::Task<void> selectAllFiltered();
-    void deselectAllFiltered();
+    QCoro::Task<void> selectAllFilteredAsync();
+    // The table box's side of the list.
+    MyController* listViewController() override { return this; }
+    void resetSearchState(const QString& search) override;
+    void selectAllFiltered() override { selectAllFilteredAsync(); }
+    void deselectAllFiltered() override;
+    void setRowSelected(const QString& id, bool selected) override;
+    bool isRowSelected(const QString& id) const override;
+    bool isListBusy() const override { return !_busyUnitIds.isEmpty(); }
     void clearSelection();
     void beginUnitBusy(int id);
     void endUnitBusy(int id);
@@ -82,11 +80,7 @@ private:
     QSet<int> _busyUnitIds;
     QSet<int> _selectedIds;
     QList<int> _selectedOrder;
-    int _page = 0;
-    qint64 _total = 0;
-    int _totalPages = 0;
     QString _search;
     bool _isSelectingAll = false;
     bool _allSelected = false;
-    int _searchGeneration = 0;
 };

@@ -246,13 +246,13 @@ TEST_F(ProductListTest, SelectAllUnderSearchAndNewSearch) {
     createDirect(QStringLiteral("Nut"));
     ProductListController c(services);
     c.resetSearchState(QStringLiteral("Bolt"));
-    runSync(c.selectAllFiltered());
+    runSync(c.selectAllFilteredAsync());
     EXPECT_EQ(c.selectedProductsCount(), 2);
     EXPECT_TRUE(c.allSelected());
     c.resetSearchState(QString());
     EXPECT_EQ(c.selectedProductsCount(), 2);
     EXPECT_FALSE(c.allSelected());
-    runSync(c.selectAllFiltered());
+    runSync(c.selectAllFilteredAsync());
     EXPECT_EQ(c.selectedProductsCount(), 3);
 }
 

@@ -73,13 +73,13 @@ TEST_F(UnitListTest, PagingDeleteAndUpdateChangeRowsInPlace) {
     EXPECT_EQ(second.items.size(), 3);
     EXPECT_TRUE(second.isLast);
     ASSERT_EQ(c.units().size(), 23);
-    EXPECT_EQ(c.total(), 23);
+    EXPECT_EQ(c.total, 23);
 
     const Unit victim = c.units()[0];
     EXPECT_TRUE(runSync(c.deleteUnit(victim)));
-    EXPECT_EQ(c.total(), 22);
-    EXPECT_EQ(c.page(), 2);
-    EXPECT_EQ(c.totalPages(), 2);
+    EXPECT_EQ(c.total, 22);
+    EXPECT_EQ(c.page, 2);
+    EXPECT_EQ(c.totalPages, 2);
     EXPECT_FALSE(c.getUnitById(victim.id).has_value());
     EXPECT_TRUE(c.rowsChanged);
     EXPECT_FALSE(c.isUnitBusy(victim.id));
@@ -107,14 +107,14 @@ TEST_F(UnitListTest, SelectAllUnderSearchSelectsOnlyWhatTheSearchFinds) {
     c.resetSearchState(QStringLiteral("Bolt"));
     runSync(c.fetchPageForScroll(true));
     ASSERT_EQ(c.units().size(), 2);
-    runSync(c.selectAllFiltered());
+    runSync(c.selectAllFilteredAsync());
     EXPECT_EQ(c.selectedUnitIds().size(), 2);
     EXPECT_TRUE(c.allSelected());
 
     // Without a search every unit set of the service is selected.
     c.deselectAllFiltered();
     c.resetSearchState(QString());
-    runSync(c.selectAllFiltered());
+    runSync(c.selectAllFilteredAsync());
     EXPECT_EQ(c.selectedUnitIds().size(), 4);
 
     // A new search keeps the selection but not the "all" mark.
