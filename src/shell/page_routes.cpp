@@ -10,6 +10,7 @@
 #include "screens/auth/oauth_callback_screen.h"
 #include "screens/auth/sign_up_screen.h"
 #include "screens/tools/vesper_converter_screen.h"
+#include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/unit_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
@@ -65,6 +66,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
         return new VesperConverterScreen;
     case PageScreen::UnitList:
         return new UnitListScreen;
+    case PageScreen::ProductList:
+        return new ProductListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);
