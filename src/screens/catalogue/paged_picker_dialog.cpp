@@ -48,7 +48,7 @@ PagedPickerDialog::PagedPickerDialog(QWidget* context, Options options)
     row->setContentsMargins(0, 0, 0, 0);
     _search = new QLineEdit;
     _search->setObjectName(QStringLiteral("pickerSearch"));
-    _search->setPlaceholderText(QStringLiteral("🔍  ") + kitTranslate(TR_KEY("filter")));
+    _search->setPlaceholderText(kitTranslate(TR_KEY("filter")));
     _search->setMinimumHeight(40);
     CatalogueFields::styleInput(_search);
     row->addWidget(_search, 1);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,7 +128,7 @@ QWidget* ProductAnalogsDialog::buildRow(int index)
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(8, 6, 8, 6);
-    line->addWidget(MyText::data(QStringLiteral("🔗")));
+    line->addWidget(MyText::data(QStringLiteral("⇄")));
     auto* texts = new QVBoxLayout;
     const QString title = rowTitle(a);
     auto* t = MyText::data(title);
@@ -159,7 +160,7 @@ QWidget* ProductAnalogsDialog::buildRow(int index)
         line->addWidget(new KitProgressRing(16, 2.0));
     } else if (mayWrite()) {
         auto* del = new QToolButton;
-        del->setText(QStringLiteral("🗑"));
+        del->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
         del->setToolTip(kitTranslate(TR_KEY("delete")));
         del->setAutoRaise(true);
         QPointer<ProductAnalogsDialog> self(this);

@@ -352,7 +352,7 @@ QCoro::Task<std::optional<Org>> showManufacturerSearchDialog(QWidget* context, M
     std::optional<Org> chosen;
     PagedPickerDialog::Options o;
     o.title = kitTranslate(TR_KEY("admin_product_select_manufacturer"));
-    o.rowIcon = QStringLiteral("🏭");
+    o.rowIcon = QStringLiteral("▪");
     o.fetch = [search = callbacks.searchOrgs](int, int, std::optional<QString> query) -> QCoro::Task<PickerPage> {
         // The directory search answers one list: one page of everything found.
         QList<Org> orgs;

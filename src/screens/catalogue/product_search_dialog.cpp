@@ -26,7 +26,7 @@ PagedPickerDialog* createProductSearchDialog(QWidget* context, ProductSearchDial
 {
     PagedPickerDialog::Options o;
     o.title = args.title;
-    o.rowIcon = QStringLiteral("📦");
+    o.rowIcon = QStringLiteral("▪");
     o.fetch = [fetch = args.fetchPage](int page, int limit, std::optional<QString> search) -> QCoro::Task<PickerPage> {
         const PaginatedProducts products = co_await fetch(page, limit, search);
         PickerPage out{{}, products.page, products.totalPages, products.total};

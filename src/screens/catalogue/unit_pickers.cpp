@@ -22,7 +22,7 @@ QCoro::Task<void> showUnitPickerDialog(QWidget* context, UnitCallbacks callbacks
     bool addPressed = false;
     PagedPickerDialog::Options o;
     o.title = kitTranslate(TR_KEY("admin_product_select_unit"));
-    o.rowIcon = QStringLiteral("⚖");
+    o.rowIcon = QStringLiteral("▪");
     o.fetch = [f = callbacks.fetchPage](int page, int limit,
                                                          std::optional<QString> search) -> QCoro::Task<PickerPage> {
         const PaginatedUnits units = co_await f(page, limit, search);

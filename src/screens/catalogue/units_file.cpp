@@ -100,7 +100,10 @@ QByteArray encodeUnits(const QList<Unit>& units)
 
 QString fileNameFor(const Unit& unit)
 {
-    const QString plain = plainFileName(unit.name);
+    // A slash in a name is part of the name, not a folder.
+    QString name = unit.name;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const QString plain = plainFileName(name);
     return (plain.isEmpty() ? QStringLiteral("unit") : plain) + QStringLiteral(".json");
 }
 

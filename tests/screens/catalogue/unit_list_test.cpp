@@ -227,7 +227,7 @@ TEST(UnitsFile, ImportCheckAndFileName) {
         EXPECT_EQ(UnitsFile::isUtf8Json(c.bytes), c.ok) << c.bytes.toStdString();
 
     EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("Boxes")}), QStringLiteral("Boxes.json"));
-    EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("../../etc/passwd")}), QStringLiteral("passwd.json"));
+    EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("../../etc/passwd")}), QStringLiteral(".._.._etc_passwd.json"));
     EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("a:b?")}), QStringLiteral("ab.json"));
     EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("..")}), QStringLiteral("unit.json"));
 }
