@@ -17,6 +17,8 @@
 #include "screens/support/issue_list_screen.h"
 #include "screens/support/create_issue_dialog.h"
 #include "ui/frame/frame_actions.h"
+#include "screens/catalogue/product_list_screen.h"
+#include "screens/catalogue/unit_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -79,6 +81,10 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new AdminIssuesScreen;
     case PageScreen::IssueCard:
         return new IssueCardRoutePage(arguments.toString());
+    case PageScreen::UnitList:
+        return new UnitListScreen;
+    case PageScreen::ProductList:
+        return new ProductListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

@@ -6,7 +6,9 @@
 #include "orgs_state.h"
 #include "products_state.h"
 #include "service_host.h"
+#include "workspace_caller.h"
 #include "workspace_scope.h"
+#include "workspace_state.h"
 
 #include <cctype>
 #include <sstream>
@@ -20,6 +22,27 @@ using org_records::now;
 
 grpc::Status productNotFound() { return notFound("Product not found", "Товар не найден"); }
 
+// Reading is open to every member; changing products and analogs needs the
+// owner, assistant or manager role. A workspace the service does not keep
+// (the account's own, of tests that scope tokens by hand) has no roles to check.
+bool isWriteMethod(const std::string& method)
+{
+    static const char* const readers[] = {"ListIDs", "List", "Get", "GetBatch", "ListAnalogs"};
+    for (const char* r : readers)
+        if (method == r)
+            return false;
+    return true;
+}
+
+bool mayChangeProducts(WorkspaceState& workspaces, const std::string& ws, const std::string& userId)
+{
+    WorkspaceRecord* record = workspaces.find(ws);
+    if (record == nullptr)
+        return true;
+    const WorkspaceMemberRecord* member = record->member(userId);
+    return member == nullptr || (member->acl & kWsManageBits) != 0;
+}
+
 // Every method: the caller's workspace, the products (and the directory, for
 // manufacturers) locked.
 template <typename Req, typename Resp, typename Body>
@@ -27,9 +50,14 @@ grpc::ServerUnaryReactor* serveProducts(ServiceHost& host, grpc::CallbackServerC
                                         const Req* request, Resp* response, Body body)
 {
     return host.serve(ctx, std::string("/morlan.WsProductsService/") + method, request, response,
-                      [&host, body](const Req& in, Resp& out, const RecordedCall& call) {
-                          return inWorkspace(host.state(), call, [&](const std::string& ws) {
+                      [&host, body, write = isWriteMethod(method)](const Req& in, Resp& out,
+                                                                   const RecordedCall& call) {
+                          return asSignedIn(host.state(), call, [&](const std::string& userId) {
+                              const std::string ws =
+                                  scopedWorkspace(host.state(), call).value_or(workspaceIdOf(userId));
                               auto lock = host.state().lock();
+                              if (write && !mayChangeProducts(host.state().get<WorkspaceState>(lock), ws, userId))
+                                  return wserr::forbidden();
                               return body(in, out, host.state().get<ProductsState>(lock),
                                           host.state().get<OrgsState>(lock), ws);
                           });
@@ -278,9 +306,15 @@ grpc::ServerUnaryReactor* ProductsService::CreateCSV(grpc::CallbackServerContext
             std::size_t pos = 0;
             std::vector<std::string> header;
             bool broken = false;
-            if (!readRecord(text, pos, header, broken) || header != csvColumns())
+            // The client's column order names the manufacturer before the
+            // unit; the older order (unit first) is read as well.
+            std::vector<std::string> clientOrder = csvColumns();
+            std::swap(clientOrder[5], clientOrder[6]);
+            if (!readRecord(text, pos, header, broken) || (header != csvColumns() && header != clientOrder))
                 return invalid("The CSV header is not the product columns",
                                "Заголовок CSV не совпадает со столбцами товаров");
+            const std::size_t unitAt = header == clientOrder ? 6 : 5;
+            const std::size_t innAt = header == clientOrder ? 5 : 6;
             int created = 0;
             int line = 1;
             std::vector<std::string> row;
@@ -297,11 +331,11 @@ grpc::ServerUnaryReactor* ProductsService::CreateCSV(grpc::CallbackServerContext
                     out.add_errors(where + "the name is empty");
                     continue;
                 }
-                if (row[5].empty()) {
+                if (row[unitAt].empty()) {
                     out.add_errors(where + "the unit is empty");
                     continue;
                 }
-                const std::string& inn = row[6];
+                const std::string& inn = row[innAt];
                 if (!inn.empty() && (!digitsOnly(inn) || (inn.size() != 10 && inn.size() != 12))) {
                     out.add_errors(where + "the manufacturer's INN is not 10 or 12 digits");
                     continue;
@@ -312,8 +346,12 @@ grpc::ServerUnaryReactor* ProductsService::CreateCSV(grpc::CallbackServerContext
                 p.set_model(row[2]);
                 p.set_article(row[3]);
                 p.set_description(row[4]);
-                p.mutable_units()->mutable_base()->set_name(row[5]);
-                p.mutable_units()->mutable_base()->set_fullname(row[5]);
+                // "pcs/pieces", as the export writes a unit, or a bare name.
+                const std::string& unit = row[unitAt];
+                const std::size_t slash = unit.find('/');
+                p.mutable_units()->mutable_base()->set_name(slash == std::string::npos ? unit : unit.substr(0, slash));
+                p.mutable_units()->mutable_base()->set_fullname(slash == std::string::npos ? unit
+                                                                                           : unit.substr(slash + 1));
                 p.mutable_units()->mutable_base()->set_tobase("1");
                 p.mutable_units()->set_precision(3);
                 if (!setManufacturer(p, orgs, inn).ok()) {

@@ -1,5 +1,7 @@
 #include "units_service.h"
 
+#include "units_json_file.h"
+
 #include "directory_errors.h"
 #include "directory_paging.h"
 #include "jwt_helper.h"
@@ -125,9 +127,18 @@ grpc::ServerUnaryReactor* UnitsService::CreateJSON(grpc::CallbackServerContext* 
         [this](const morlan::CreateUnitJSONRequest& in, morlan::MessageResponse& out, const RecordedCall& call) {
             return withUnits(m_host, call, [&](UnitsState& s) {
                 // The file: {"units": [{"name": ..., "units": {"base": ..., "additional": [...], "precision": N}}]}
+                // or the file the client writes (one set, or an array of sets).
                 morlan::GetUnitBatchResponse file;
-                if (!google::protobuf::util::JsonStringToMessage(in.data(), &file).ok() || file.units().empty())
-                    return invalid("The file is not a unit-set file", "Файл не является файлом наборов единиц");
+                if (!google::protobuf::util::JsonStringToMessage(in.data(), &file).ok() || file.units().empty()) {
+                    file.Clear();
+                    std::vector<morlan::Unit> read;
+                    std::string reason;
+                    if (!readUnitsJsonFile(in.data(), &read, &reason))
+                        return invalid("The file is not a unit-set file: " + reason,
+                                       "Файл не является файлом наборов единиц: " + reason);
+                    for (morlan::Unit& u : read)
+                        *file.add_units() = std::move(u);
+                }
                 for (const morlan::Unit& u : file.units()) {
                     if (grpc::Status bad = checkUnitSet(u.name(), u.units()); !bad.ok())
                         return bad;

@@ -1,0 +1,376 @@
+#include "screens/catalogue/product_form_dialog.h"
+
+#include "core/i18n/text_keys.h"
+#include "screens/catalogue/catalogue_fields.h"
+#include "screens/catalogue/catalogue_messages.h"
+#include "screens/catalogue/paged_picker_dialog.h"
+#include "screens/catalogue/unit_pickers.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+FormModalTemplateOptions formOptions(ProductFormMode mode)
+{
+    FormModalTemplateOptions o;
+    o.title = kitTranslate(mode == ProductFormMode::create ? TR_KEY("admin_create_product_title")
+                                                           : TR_KEY("admin_edit_product_title"));
+    o.sizing.width = 480;
+    o.sizing.maxWidth = 640;
+    o.sizing.minWidth = 360;
+    o.sizing.minHeight = 560;
+    return o;
+}
+
+QToolButton* panelButton(const QString& text, const QString& objectName, std::function<void()> action)
+{
+    auto* b = new QToolButton;
+    b->setText(text);
+    b->setObjectName(objectName);
+    b->setAutoRaise(true);
+    b->setMinimumSize(30, 30);
+    QObject::connect(b, &QToolButton::clicked, b, [action] { action(); });
+    return b;
+}
+
+// A tinted, rounded box filling the width: the lines at the left, the
+// buttons stacked at the right.
+void fillPanel(QVBoxLayout* panel, const QStringList& lines, bool firstBold, const QList<QToolButton*>& buttons)
+{
+    while (QLayoutItem* item = panel->takeAt(0)) {
+        if (item->widget()) {
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("pickerPanel"));
+    box->setStyleSheet(QStringLiteral("#pickerPanel { background: rgba(30,136,229,16); border-radius: 10px; }"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 8, 10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    for (int i = 0; i < lines.size(); ++i) {
+        auto* t = MyText::data(lines[i], i == 0 ? MyTextType::bodyMedium : MyTextType::bodySmall);
+        if (i == 0 && firstBold) {
+            t->setFontWeight(600);
+        }
+        if (i > 0) {
+            t->setMuted(true);
+        }
+        texts->addWidget(t);
+    }
+    row->addLayout(texts, 1);
+    auto* buttonColumn = new QVBoxLayout;
+    for (QToolButton* b : buttons) {
+        buttonColumn->addWidget(b);
+    }
+    buttonColumn->addStretch();
+    row->addLayout(buttonColumn);
+    panel->addWidget(box);
+}
+
+} // namespace
+
+ProductFormDialog::ProductFormDialog(QWidget* context, Args args)
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), formOptions(args.mode))
+    , _args(std::move(args))
+    , _manufacturer(_args.initialData.initialManufacturer)
+    , _unit(_args.initialData.initialUnit)
+{
+    auto* scope = static_cast<FormSubmitScope*>(body());
+    QPointer<ProductFormDialog> self(this);
+    scope->setOnSubmit([self] {
+        if (self) {
+            self->doSubmit();
+        }
+    });
+    auto* column = kitBareColumn(scope->child());
+    const ProductFormInitialData& init = _args.initialData;
+    _name = CatalogueFields::lineField(column, TR_KEY("admin_product_name"));
+    _name->setObjectName(QStringLiteral("productName"));
+    _name->setText(init.initialName);
+    column->addSpacing(12);
+    _fullName = CatalogueFields::multiLineField(column, TR_KEY("admin_product_full_name"), 2, 5);
+    _fullName->setPlainText(init.initialFullName);
+    column->addSpacing(12);
+    _model = CatalogueFields::lineField(column, TR_KEY("admin_product_model"));
+    _model->setText(init.initialModel);
+    column->addSpacing(12);
+    _article = CatalogueFields::lineField(column, TR_KEY("admin_product_article"));
+    _article->setText(init.initialArticle);
+    column->addSpacing(12);
+    _description = CatalogueFields::multiLineField(column, TR_KEY("admin_product_description"), 2, 5);
+    _description->setPlainText(init.initialDescription);
+
+    CatalogueFields::sectionHeader(column, TR_KEY("admin_product_manufacturer"));
+    _manufacturerPanel = new QVBoxLayout;
+    column->addLayout(_manufacturerPanel);
+    CatalogueFields::sectionHeader(column, TR_KEY("admin_product_units_section"));
+    _unitPanel = new QVBoxLayout;
+    column->addLayout(_unitPanel);
+
+    column->addSpacing(12);
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: rgba(127,127,127,60);"));
+    column->addWidget(rule);
+    if (_args.mode == ProductFormMode::edit && _args.onCopy) {
+        auto* copyLine = new QHBoxLayout;
+        copyLine->addStretch();
+        _copy = new FormTextActionButton(kitKeyLabel(TR_KEY("admin_product_copy"), QColor::fromRgba(0xFF1E88E5)),
+                                         [self] {
+                                             if (self) {
+                                                 self->copy();
+                                             }
+                                         });
+        copyLine->addWidget(_copy);
+        column->addLayout(copyLine);
+    }
+    column->addSpacing(16);
+    auto* buttons = new QWidget;
+    buttons->setFixedWidth(260);
+    auto* bc = kitBareColumn(buttons);
+    _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
+        if (self) {
+            self->doSubmit();
+        }
+    });
+    _save->setObjectName(QStringLiteral("saveProduct"));
+    bc->addWidget(_save);
+    bc->addSpacing(10);
+    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)), [self] {
+        if (self && !self->_saving) {
+            self->reject();
+        }
+    });
+    bc->addWidget(_cancel);
+    column->addLayout(kitCentred(buttons));
+    rebuildPanels();
+    QTimer::singleShot(0, _name, [self] {
+        if (self) {
+            self->_name->setFocus();
+        }
+    });
+}
+
+void ProductFormDialog::rebuildPanels()
+{
+    QPointer<ProductFormDialog> self(this);
+    const bool create = _args.mode == ProductFormMode::create;
+    // Manufacturer.
+    if (!_manufacturer) {
+        QList<QToolButton*> buttons;
+        if (create) {
+            buttons << panelButton(QStringLiteral("+"), QStringLiteral("pickManufacturer"), [self] {
+                if (self) {
+                    self->pickManufacturer();
+                }
+            });
+        }
+        fillPanel(_manufacturerPanel, {kitTranslate(TR_KEY("admin_product_manufacturer_not_selected"))}, false,
+                  buttons);
+    } else {
+        const Org& o = *_manufacturer;
+        const QString name = o.shortName && !o.shortName->isEmpty() ? *o.shortName : o.fullName;
+        QList<QToolButton*> buttons;
+        if (create) {
+            buttons << panelButton(QStringLiteral("✕"), QStringLiteral("removeManufacturer"), [self] {
+                if (self) {
+                    self->setManufacturer(std::nullopt);
+                }
+            });
+        }
+        fillPanel(_manufacturerPanel,
+                  {name, kitTranslate(TR_KEY("admin_product_inn_manufacturer")) + QStringLiteral(": ") + o.inn}, true,
+                  buttons);
+    }
+    // Unit set.
+    if (!_unit) {
+        QList<QToolButton*> buttons;
+        if (create) {
+            buttons << panelButton(QStringLiteral("+"), QStringLiteral("pickUnit"), [self] {
+                if (self) {
+                    self->pickUnit();
+                }
+            });
+        }
+        fillPanel(_unitPanel, {kitTranslate(TR_KEY("admin_product_unit_not_selected"))}, false, buttons);
+    } else {
+        const Unit& u = *_unit;
+        QStringList lines{u.name.isEmpty() ? u.units.base.name : u.name};
+        if (!u.units.base.fullName.isEmpty()) {
+            lines << u.units.base.fullName;
+        }
+        lines << kitTranslate(TR_KEY("admin_unit_precision")) + QStringLiteral(": ") + QString::number(u.units.precision);
+        if (!u.units.additional.isEmpty()) {
+            lines << kitTranslate(create ? TR_KEY("admin_unit_additional") : TR_KEY("admin_product_edit_unit"))
+                         + QStringLiteral(": ") + QString::number(u.units.additional.size());
+        }
+        QList<QToolButton*> buttons;
+        buttons << panelButton(QStringLiteral("✎"), QStringLiteral("editUnit"), [self] {
+            if (self) {
+                self->editUnit();
+            }
+        });
+        if (create) {
+            buttons << panelButton(QStringLiteral("✕"), QStringLiteral("removeUnit"), [self] {
+                if (self) {
+                    self->setUnit(std::nullopt);
+                }
+            });
+        }
+        fillPanel(_unitPanel, lines, true, buttons);
+    }
+    relayout();
+}
+
+void ProductFormDialog::setManufacturer(std::optional<Org> org)
+{
+    _manufacturer = std::move(org);
+    rebuildPanels();
+}
+
+void ProductFormDialog::setUnit(std::optional<Unit> unit)
+{
+    _unit = std::move(unit);
+    rebuildPanels();
+}
+
+QCoro::Task<void> ProductFormDialog::pickManufacturer()
+{
+    QPointer<ProductFormDialog> self(this);
+    const std::optional<Org> org = co_await showManufacturerSearchDialog(this, _args.manufacturerCallbacks);
+    if (self && org) {
+        setManufacturer(org);
+    }
+}
+
+QCoro::Task<void> ProductFormDialog::pickUnit()
+{
+    QPointer<ProductFormDialog> self(this);
+    co_await UnitPickers::showUnitPickerDialog(this, _args.unitCallbacks, [self](Unit u) {
+        if (self) {
+            self->setUnit(u);
+        }
+    });
+}
+
+QCoro::Task<void> ProductFormDialog::editUnit()
+{
+    if (!_unit) {
+        co_return;
+    }
+    QPointer<ProductFormDialog> self(this);
+    auto apply = [self](Unit u) {
+        if (self) {
+            self->setUnit(u);
+        }
+    };
+    if (_args.mode == ProductFormMode::create) {
+        co_await UnitPickers::openUnitEditInlineDialog(this, *_unit, apply);
+    } else {
+        co_await UnitPickers::openUnitEditDialog(this, _args.unitCallbacks, *_unit, apply);
+    }
+}
+
+ProductFormData ProductFormDialog::collectData() const
+{
+    return ProductFormData{_name->text().trimmed(),
+                           _fullName->toPlainText().trimmed(),
+                           _model->text().trimmed(),
+                           _article->text().trimmed(),
+                           _description->toPlainText().trimmed(),
+                           _manufacturer,
+                           _unit};
+}
+
+void ProductFormDialog::setSaving(bool saving)
+{
+    _saving = saving;
+    _save->setLoading(saving);
+    _cancel->setEnabled(!saving);
+    if (_copy != nullptr) {
+        _copy->setEnabled(!saving);
+    }
+}
+
+QCoro::Task<void> ProductFormDialog::doSubmit()
+{
+    if (_saving) {
+        co_return;
+    }
+    if (_name->text().trimmed().isEmpty()) {
+        CatalogueMessages::errorKey(TR_KEY("admin_product_name_required"));
+        co_return;
+    }
+    QPointer<ProductFormDialog> self(this);
+    setSaving(true);
+    const bool ok = _args.onSubmit ? co_await _args.onSubmit(collectData()) : false;
+    if (!self) {
+        co_return;
+    }
+    setSaving(false);
+    if (ok) {
+        accept();
+    }
+}
+
+void ProductFormDialog::copy()
+{
+    if (_saving || !_args.onCopy) {
+        return;
+    }
+    const ProductFormData data = collectData();
+    auto onCopy = _args.onCopy;
+    reject();
+    onCopy(data);
+}
+
+QCoro::Task<void> showProductFormDialog(QWidget* context, ProductFormDialog::Args args)
+{
+    co_await KitDialogRunner::run(new ProductFormDialog(context, std::move(args)));
+}
+
+QCoro::Task<std::optional<Org>> showManufacturerSearchDialog(QWidget* context, ManufacturerCallbacks callbacks)
+{
+    std::optional<Org> chosen;
+    PagedPickerDialog::Options o;
+    o.title = kitTranslate(TR_KEY("admin_product_select_manufacturer"));
+    o.rowIcon = QStringLiteral("▪");
+    o.fetch = [search = callbacks.searchOrgs](int, int, std::optional<QString> query) -> QCoro::Task<PickerPage> {
+        // The directory search answers one list: one page of everything found.
+        QList<Org> orgs;
+        if (query && search) {
+            orgs = co_await search(*query);
+        }
+        PickerPage out{{}, 1, 1, orgs.size()};
+        for (const Org& org : orgs) {
+            const QString name = org.shortName && !org.shortName->isEmpty() ? *org.shortName : org.fullName;
+            out.rows.append(PickerRow{name, kitTranslate(TR_KEY("admin_product_inn_manufacturer")) + QStringLiteral(": ") + org.inn,
+                                      QVariant::fromValue(org)});
+        }
+        co_return out;
+    };
+    o.onTap = [&chosen](PagedPickerDialog* dialog, const QVariant& payload) {
+        chosen = payload.value<Org>();
+        dialog->accept();
+    };
+    co_await KitDialogRunner::run(new PagedPickerDialog(context, std::move(o)));
+    co_return chosen;
+}

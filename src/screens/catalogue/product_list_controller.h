@@ -1,0 +1,173 @@
+#pragma once
+
+#include "app/list/list_page.h"
+#include "app/list/list_table_controller.h"
+#include "app/my_controller.h"
+#include "domain/orgs/org.h"
+#include "domain/orgs/paginated_bank_accounts.h"
+#include "domain/orgs/paginated_branches.h"
+#include "domain/products/paginated_products.h"
+#include "domain/products/product.h"
+#include "domain/units/paginated_units.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OrgsUseCases;
+class ProductsUseCases;
+class UnitsUseCases;
+class WsOrgsUseCases;
+class WsUnitsUseCases;
+
+// The use cases the product list works through; unset ones are taken
+// from the service registry on first use.
+struct ProductListServices {
+    std::shared_ptr<ProductsUseCases> products;
+    std::shared_ptr<OrgsUseCases> orgs;
+    std::shared_ptr<WsOrgsUseCases> wsOrgs;
+    std::shared_ptr<UnitsUseCases> units;
+    std::shared_ptr<WsUnitsUseCases> wsUnits;
+    // Whether the member may change products and manufacturers (manager
+    // rights or above); by default asked of the workspace session.
+    std::function<bool()> mayWrite;
+};
+
+// State of the connected workspace's product list: pages of 20 with the
+// manufacturers filled in from the directory, the selection, busy marks,
+// every product operation, the CSV import, and the data sources of the
+// product form's pickers. Views listen under "product_list_table",
+// "product_list_toolbar" and "product_list_dialogs".
+class ProductListController : public MyController, public ListTableController
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPageSize = 20;
+    // The prefix of the busy marks of creates and imports.
+    static inline const QString kNewMark = QStringLiteral("__new__");
+
+    explicit ProductListController(ProductListServices services = {}, QObject* parent = nullptr);
+
+    void onInit() override;
+
+    // Queries.
+    bool isCreateProductSubmitting() const;
+    bool hasBusyProducts() const { return !_busyIds.isEmpty(); }
+    bool hasSelectedProducts() const { return !_selectedOrder.isEmpty(); }
+    int selectedProductsCount() const { return int(_selectedOrder.size()); }
+    QStringList selectedProductIds() const { return _selectedOrder; }
+    bool isSelected(const QString& id) const { return _selectedIds.contains(id); }
+    bool isProductBusy(const QString& id) const { return _busyIds.contains(id); }
+    bool mayWrite() const;
+    std::optional<Product> findProduct(const QString& id) const;
+
+    const QList<Product>& products() const { return _products; }
+    bool isLoading() const { return _isLoading; }
+    const QString& search() const { return _search; }
+    bool isSelectingAll() const { return _isSelectingAll; }
+    bool allSelected() const { return _allSelected; }
+    const QHash<QString, Org>& manufacturerCache() const { return _manufacturerCache; }
+
+    // Loading and paging.
+    QCoro::Task<void> loadProducts();
+    using ScrollPage = ListPage<Product>;
+    QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
+    QCoro::Task<PaginatedProducts> listProductsForPicker(int limit, int page, std::optional<QString> search);
+    QCoro::Task<QList<Product>> getProductBatch(QStringList ids);
+
+    // Selection and busy marks.
+    void setProductSelected(const QString& id, bool selected);
+    QCoro::Task<void> selectAllFilteredAsync();
+    // The table box's side of the list.
+    MyController* listViewController() override { return this; }
+    void resetSearchState(const QString& search) override;
+    void selectAllFiltered() override { selectAllFilteredAsync(); }
+    void deselectAllFiltered() override;
+    void setRowSelected(const QString& id, bool selected) override;
+    bool isRowSelected(const QString& id) const override;
+    bool isListBusy() const override { return !_busyIds.isEmpty(); }
+    void clearSelection();
+    void beginProductBusy(const QString& id);
+    void endProductBusy(const QString& id);
+
+    // Products.
+    QCoro::Task<bool> createProduct(QString name, QString fullName, QString model, QString article,
+                                    QString description, std::optional<Org> manufacturer, UnitData units);
+    QCoro::Task<QString> updateProduct(QString id, QString name, QString fullName, QString model, QString article,
+                                       QString description);
+    QCoro::Task<QString> updateProductUnits(QString id, UnitData units);
+    QCoro::Task<bool> activateProduct(Product product);
+    QCoro::Task<bool> deactivateProduct(Product product);
+    QCoro::Task<bool> deleteProduct(Product product);
+    QCoro::Task<void> activateSelectedProducts();
+    QCoro::Task<void> deactivateSelectedProducts();
+    QCoro::Task<void> deleteSelectedProducts();
+    // Sends normalised CSV bytes in chunks, one after another.
+    QCoro::Task<bool> importProductsFromFile(QByteArray bytes);
+
+    // Unit picker sources; failures are shown and give an empty page.
+    QCoro::Task<PaginatedUnits> listUnitsForPicker(int limit = 20, int page = 1,
+                                                   std::optional<QString> search = std::nullopt);
+    QCoro::Task<PaginatedUnits> listWsUnitsForPicker(int limit = 20, int page = 1,
+                                                     std::optional<QString> search = std::nullopt);
+
+    // Manufacturers in the global directory.
+    QCoro::Task<std::optional<Org>> fetchOrgData(QString inn);
+    QCoro::Task<bool> updateOrg(Org org);
+    QCoro::Task<QList<Org>> searchOrgsForManufacturer(QString query);
+    QCoro::Task<PaginatedBankAccounts> listBankAccounts(QString inn, std::optional<int> limit = std::nullopt,
+                                                        std::optional<int> page = std::nullopt,
+                                                        std::optional<QString> search = std::nullopt);
+    QCoro::Task<PaginatedBranches> listBranches(QString inn, std::optional<int> limit = std::nullopt,
+                                                std::optional<int> page = std::nullopt,
+                                                std::optional<QString> search = std::nullopt);
+    QCoro::Task<QStringList> getEmails(QString inn);
+    QCoro::Task<QStringList> getPhones(QString inn);
+
+    // The page with each manufacturer that lacks a short name replaced by
+    // the directory's (or the workspace's) entry, looked up once per INN.
+    QCoro::Task<QList<Product>> enrichWithManufacturers(QList<Product> page);
+
+Q_SIGNALS:
+    // A create or import slot was released (the next waiting one may run).
+    void writeSlotReleased();
+
+private:
+    enum class Bulk { activate, deactivate, remove };
+    QCoro::Task<void> runBulk(Bulk kind);
+    QCoro::Task<bool> setActive(Product product, bool active);
+    // Refuses with a message when the member may not write.
+    bool checkWriteRights();
+    // Creates and imports run one at a time, in the order they were asked for.
+    QCoro::Task<void> acquireWriteSlot();
+    void releaseWriteSlot();
+    QString newMark();
+    void refreshTable();
+    void refreshAll();
+    void addSelected(const QString& id);
+
+    ProductsUseCases& productsApi();
+    OrgsUseCases& orgsApi();
+    WsOrgsUseCases& wsOrgsApi();
+    UnitsUseCases& unitsApi();
+    WsUnitsUseCases& wsUnitsApi();
+
+    ProductListServices _services;
+    QHash<QString, Org> _manufacturerCache;
+    QList<Product> _products;
+    bool _isLoading = false;
+    QSet<QString> _busyIds;
+    QSet<QString> _selectedIds;
+    QStringList _selectedOrder;
+    QString _search;
+    bool _isSelectingAll = false;
+    bool _allSelected = false;
+    bool _writeSlotTaken = false;
+    int _markCounter = 0;
+};

@@ -1,0 +1,406 @@
+#include "screens/catalogue/product_list_screen.h"
+
+#include "app/controller_registry.h"
+#include "app/session/workspace_session_service.h"
+#include "core/csv/csv_format_exception.h"
+#include "core/csv/csv_header_controller.h"
+#include "core/csv/csv_io.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/catalogue/admin_products_table_box.h"
+#include "screens/catalogue/catalogue_fab.h"
+#include "screens/catalogue/catalogue_files.h"
+#include "screens/catalogue/catalogue_messages.h"
+#include "screens/catalogue/product_analogs_dialog.h"
+#include "screens/catalogue/product_csv.h"
+#include "screens/catalogue/product_list_controller.h"
+#include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* toolButton(QStyle::StandardPixmap icon, const QString& tooltipKey, QWidget* styleSource)
+{
+    auto* b = new QToolButton;
+    b->setIcon(styleSource->style()->standardIcon(icon));
+    b->setToolTip(kitTranslate(tooltipKey));
+    b->setMinimumSize(36, 36);
+    b->setAutoRaise(true);
+    return b;
+}
+
+// The unit set a product gets when the form chose none: pieces.
+UnitData defaultUnits()
+{
+    UnitData d;
+    d.base = UnitItem{QStringLiteral("шт"), QStringLiteral("штука"), QStringLiteral("1")};
+    d.precision = 0;
+    return d;
+}
+
+} // namespace
+
+bool ProductListScreen::workspaceConnected()
+{
+    return !WorkspaceSessionService::instance().workspaceId().isEmpty();
+}
+
+ProductListScreen::ProductListScreen(ProductListController* controller, QWidget* parent) : ListScreen(parent)
+{
+    _controller = ControllerRegistry::instance().put(controller != nullptr ? controller : new ProductListController);
+    QPointer<ProductListScreen> self(this);
+
+    _refresh = toolButton(QStyle::SP_BrowserReload, TR_KEY("refresh"), this);
+    connect(_refresh, &QToolButton::clicked, this, [this] { _controller->loadProducts(); });
+
+    auto* toolbar = new QWidget;
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    _selectedText = new MyText(QString(), MyTextType::bodySmall);
+    _selectedText->setTranslates(false);
+    _selectedText->setFontWeight(600);
+    row->addWidget(_selectedText);
+    row->addSpacing(12);
+    _activate = toolButton(QStyle::SP_MediaPlay, TR_KEY("admin_bulk_activate"), this);
+    _deactivate = toolButton(QStyle::SP_MediaPause, TR_KEY("admin_bulk_deactivate"), this);
+    _saveSelected = toolButton(QStyle::SP_DialogSaveButton, TR_KEY("admin_product_save_selected_to_file"), this);
+    _bulkDelete = toolButton(QStyle::SP_TrashIcon, TR_KEY("admin_bulk_delete"), this);
+    auto ready = [this] { return _controller->hasSelectedProducts() && !_controller->hasBusyProducts(); };
+    connect(_activate, &QToolButton::clicked, this, [this, ready] {
+        if (ready()) {
+            _controller->activateSelectedProducts();
+        }
+    });
+    connect(_deactivate, &QToolButton::clicked, this, [this, ready] {
+        if (ready()) {
+            _controller->deactivateSelectedProducts();
+        }
+    });
+    connect(_saveSelected, &QToolButton::clicked, this, [this, ready] {
+        if (ready()) {
+            saveSelectedProductsToFile();
+        }
+    });
+    connect(_bulkDelete, &QToolButton::clicked, this, [this, ready] {
+        if (ready()) {
+            showDeleteSelectedProductsDialog();
+        }
+    });
+    for (QToolButton* b : {_activate, _deactivate, _saveSelected, _bulkDelete}) {
+        row->addWidget(b);
+    }
+    row->addStretch();
+
+    auto forward = [self](QCoro::Task<void> (ProductListScreen::*method)(Product)) {
+        return [self, method](const Product& p) {
+            if (self) {
+                (self.data()->*method)(p);
+            }
+        };
+    };
+    AdminProductsTableBox::Actions actions;
+    actions.onEdit = forward(&ProductListScreen::showEditProductDialog);
+    actions.onDelete = forward(&ProductListScreen::showDeleteProductDialog);
+    actions.onToggleActive = forward(&ProductListScreen::toggleProductActive);
+    actions.onAnalogs = forward(&ProductListScreen::showAnalogs);
+    actions.onSaveToFile = [self](const Product& p) {
+        if (self) {
+            self->saveProductToFile(p);
+        }
+    };
+    actions.workspaceConnected = &ProductListScreen::workspaceConnected;
+    _table = new AdminProductsTableBox(_controller, actions);
+
+    _fab = new CatalogueFab(QStringLiteral("admin_create_product_fab"),
+                            {TR_KEY("admin_product_add_from_file"), QStringLiteral("admin_product_fab_file"),
+                             [self] {
+                                 if (self) {
+                                     self->importFromFile();
+                                 }
+                             }},
+                            {TR_KEY("admin_product_add_manual"), QStringLiteral("admin_product_fab_manual"), [self] {
+                                 if (self) {
+                                     self->showCreateProductDialog();
+                                 }
+                             }});
+
+    _controller->addView(toolbar, [self] {
+        if (self) {
+            self->rebuildToolbar();
+        }
+    }, QStringLiteral("product_list_toolbar"));
+    setUpPage(TR_KEY("admin_products"), _refresh, toolbar, _table, _fab);
+    rebuildToolbar();
+}
+
+ProductListScreen::~ProductListScreen()
+{
+    if (ControllerRegistry::instance().find<ProductListController>() == _controller) {
+        ControllerRegistry::instance().remove<ProductListController>();
+    }
+}
+
+void ProductListScreen::rebuildToolbar()
+{
+    const bool busy = _controller->hasBusyProducts();
+    const bool any = _controller->hasSelectedProducts();
+    _refresh->setEnabled(!_controller->isLoading() && !busy);
+    for (QToolButton* b : {_activate, _deactivate, _saveSelected, _bulkDelete}) {
+        b->setEnabled(any && !busy);
+    }
+    _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
+                           + QString::number(_controller->selectedProductsCount()));
+    // Creates and imports queue up one after another, so the menu stays
+    // usable; it shows that one runs.
+    _fab->setSubmitting(false);
+}
+
+QString ProductListScreen::deleteWarningKey() const
+{
+    return workspaceConnected() ? TR_KEY("ws_delete_product_warning") : TR_KEY("admin_delete_product_warning");
+}
+
+ManufacturerCallbacks ProductListScreen::manufacturerCallbacks()
+{
+    QPointer<ProductListController> c(_controller);
+    ManufacturerCallbacks m;
+    m.fetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
+        if (!c) {
+            co_return std::nullopt;
+        }
+        co_return co_await c->fetchOrgData(inn);
+    };
+    m.updateOrg = [c](Org org) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        co_return co_await c->updateOrg(org);
+    };
+    m.searchOrgs = [c](QString query) -> QCoro::Task<QList<Org>> {
+        if (!c) {
+            co_return QList<Org>{};
+        }
+        co_return co_await c->searchOrgsForManufacturer(query);
+    };
+    return m;
+}
+
+UnitCallbacks ProductListScreen::unitCallbacks(std::optional<QString> productId)
+{
+    QPointer<ProductListController> c(_controller);
+    UnitCallbacks u;
+    u.fetchPage = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
+        if (!c) {
+            co_return PaginatedUnits{{}, 1, 20, 0, 0};
+        }
+        if (workspaceConnected()) {
+            co_return co_await c->listWsUnitsForPicker(limit, page, search);
+        }
+        co_return co_await c->listUnitsForPicker(limit, page, search);
+    };
+    if (!productId) {
+        u.saveUnitData = [](QWidget*, QString, UnitData) -> QCoro::Task<bool> { co_return true; };
+    } else {
+        u.saveUnitData = [c, id = *productId](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            try {
+                co_await c->updateProductUnits(id, data);
+                co_return true;
+            } catch (...) {
+                AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                      ERR_KEY("root.update_product_units.failed"));
+            }
+            co_return false;
+        };
+    }
+    return u;
+}
+
+QCoro::Task<void> ProductListScreen::showCreateProductDialog(ProductFormInitialData initial)
+{
+    QPointer<ProductListController> c(_controller);
+    ProductFormDialog::Args args;
+    args.mode = ProductFormMode::create;
+    args.manufacturerCallbacks = manufacturerCallbacks();
+    args.unitCallbacks = unitCallbacks(std::nullopt);
+    args.initialData = std::move(initial);
+    args.onSubmit = [c](ProductFormData d) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        const UnitData units = d.unit ? d.unit->units : defaultUnits();
+        co_return co_await c->createProduct(d.name, d.fullName, d.model, d.article, d.description, d.manufacturer,
+                                            units);
+    };
+    co_await showProductFormDialog(this, std::move(args));
+}
+
+QCoro::Task<void> ProductListScreen::showEditProductDialog(Product product)
+{
+    QPointer<ProductListScreen> self(this);
+    QPointer<ProductListController> c(_controller);
+    ProductFormDialog::Args args;
+    args.mode = ProductFormMode::edit;
+    args.manufacturerCallbacks = manufacturerCallbacks();
+    args.unitCallbacks = unitCallbacks(product.id);
+    args.initialData = ProductFormInitialData{product.name,
+                                              product.fullName.value_or(QString()),
+                                              product.model.value_or(QString()),
+                                              product.article.value_or(QString()),
+                                              product.description.value_or(QString()),
+                                              product.manufacturer,
+                                              product.units ? std::optional<Unit>(Unit{0, product.units->base.name,
+                                                                                       *product.units, std::nullopt,
+                                                                                       std::nullopt})
+                                                            : std::nullopt};
+    const QString id = product.id;
+    args.onSubmit = [c, id](ProductFormData d) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        try {
+            co_await c->updateProduct(id, d.name, d.fullName, d.model, d.article, d.description);
+            CatalogueMessages::info(TR_KEY("admin_product_updated"));
+            co_return true;
+        } catch (...) {
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("root.update_product.failed"));
+        }
+        co_return false;
+    };
+    args.onCopy = [self](ProductFormData d) {
+        if (!self) {
+            return;
+        }
+        self->showCreateProductDialog(ProductFormInitialData{
+            kitTranslate(TR_KEY("admin_product_copy_prefix")) + QLatin1Char(' ') + d.name, d.fullName, d.model,
+            d.article, d.description, d.manufacturer, d.unit});
+    };
+    co_await showProductFormDialog(this, std::move(args));
+}
+
+QCoro::Task<void> ProductListScreen::showDeleteProductDialog(Product product)
+{
+    QPointer<ProductListScreen> self(this);
+    QPointer<ProductListController> c(_controller);
+    const QString id = product.id;
+    auto* dialog = createReactiveDeleteConfirmDialog(
+        this, _controller, [c, id] { return c && c->isProductBusy(id); },
+        [self, c, product](QDialog* d) -> QCoro::Task<void> {
+            QPointer<QDialog> dialog(d);
+            if (!c || c->isProductBusy(product.id)) {
+                co_return;
+            }
+            const bool ok = co_await c->deleteProduct(product);
+            if (ok && self && dialog) {
+                dialog->accept();
+            }
+        },
+        kitTranslate(TR_KEY("admin_delete_product_title")),
+        product.name + QStringLiteral("\n\n") + kitTranslate(deleteWarningKey()), std::nullopt,
+        QStringLiteral("product_list_dialogs"));
+    co_await KitDialogRunner::run(dialog);
+}
+
+QCoro::Task<void> ProductListScreen::showDeleteSelectedProductsDialog()
+{
+    QPointer<ProductListScreen> self(this);
+    QPointer<ProductListController> c(_controller);
+    auto* dialog = createReactiveDeleteConfirmDialog(
+        this, _controller, [c] { return c && c->hasBusyProducts(); },
+        [self, c](QDialog* d) -> QCoro::Task<void> {
+            QPointer<QDialog> dialog(d);
+            if (!c || !c->hasSelectedProducts() || c->hasBusyProducts()) {
+                co_return;
+            }
+            co_await c->deleteSelectedProducts();
+            if (self && dialog) {
+                dialog->accept();
+            }
+        },
+        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(deleteWarningKey()), std::nullopt,
+        QStringLiteral("product_list_dialogs"));
+    co_await KitDialogRunner::run(dialog);
+}
+
+QCoro::Task<void> ProductListScreen::toggleProductActive(Product product)
+{
+    if (product.isActive) {
+        co_await _controller->deactivateProduct(product);
+    } else {
+        co_await _controller->activateProduct(product);
+    }
+}
+
+QCoro::Task<void> ProductListScreen::showAnalogs(Product product)
+{
+    QPointer<ProductListController> c(_controller);
+    co_await showProductAnalogsDialog(
+        this, product, [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
+            if (!c) {
+                co_return PaginatedProducts{};
+            }
+            co_return co_await c->listProductsForPicker(limit, page, search);
+        });
+}
+
+bool ProductListScreen::saveProductToFile(const Product& product)
+{
+    const QByteArray bytes = CsvIo::encodeForDownload(ProductCsv::buildCsvContent({product}));
+    return CatalogueFiles::saveBytes(this, bytes, ProductCsv::fileNameFor(product));
+}
+
+QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
+{
+    const QStringList ids = _controller->selectedProductIds();
+    if (ids.isEmpty()) {
+        co_return;
+    }
+    QPointer<ProductListScreen> self(this);
+    try {
+        const QList<Product> products = co_await _controller->getProductBatch(ids);
+        if (!self) {
+            co_return;
+        }
+        const QByteArray bytes = CsvIo::encodeForDownload(ProductCsv::buildCsvContent(products));
+        CatalogueFiles::saveBytes(this, bytes, ProductCsv::selectionFileName);
+        _controller->clearSelection();
+        _controller->rowsChanged = true;
+        _controller->update({QStringLiteral("product_list_table")});
+    } catch (...) {
+        if (self) {
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("root.products_list.failed"));
+        }
+    }
+}
+
+QCoro::Task<void> ProductListScreen::importFromFile()
+{
+    QPointer<ProductListScreen> self(this);
+    const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(this, QStringLiteral("csv"));
+    if (!self || !bytes || bytes->isEmpty()) {
+        co_return;
+    }
+    QByteArray normalised;
+    try {
+        normalised = CsvHeaderController::productColumns().normalizeImportForUpload(*bytes).bytes;
+    } catch (const CsvFormatException&) {
+        CatalogueMessages::errorKey(TR_KEY("admin_product_csv_bad_headers"));
+        co_return;
+    } catch (const std::exception& e) {
+        AppTooltipNotifier::instance().showErrorText(QString::fromUtf8(e.what()));
+        co_return;
+    }
+    co_await _controller->importProductsFromFile(normalised);
+}

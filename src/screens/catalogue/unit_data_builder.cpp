@@ -1,0 +1,78 @@
+#include "screens/catalogue/unit_data_builder.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace UnitDataBuilder {
+
+int parsePrecision(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (t.isEmpty() || !ok || !digits.match(t).hasMatch() || v > std::numeric_limits<int>::max()) {
+        return 3;
+    }
+    return static_cast<int>(v);
+}
+
+UnitData::Entries additionalFrom(const QList<AdditionalUnitEntry>& rows)
+{
+    UnitData::Entries out;
+    for (const AdditionalUnitEntry& row : rows) {
+        const QString key = row.name.trimmed();
+        if (key.isEmpty()) {
+            continue;
+        }
+        const UnitItem item{key, row.fullName.trimmed(), row.toBase.trimmed()};
+        bool replaced = false;
+        for (auto& entry : out) {
+            if (entry.first == key) {
+                entry.second = item;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            out.append({key, item});
+        }
+    }
+    return out;
+}
+
+UnitData build(const QString& baseName, const QString& baseFullName, const QString& precisionText,
+               const QList<AdditionalUnitEntry>& rows)
+{
+    UnitData d;
+    d.base = UnitItem{baseName.trimmed(), baseFullName.trimmed(), QStringLiteral("1")};
+    d.additional = additionalFrom(rows);
+    d.precision = parsePrecision(precisionText);
+    return d;
+}
+
+QList<AdditionalUnitEntry> rowsOf(const UnitData& data, bool readOnly)
+{
+    QList<AdditionalUnitEntry> rows;
+    for (const auto& [key, item] : data.additional) {
+        rows.append(AdditionalUnitEntry::fromValues(item.name.isEmpty() ? key : item.name, item.fullName,
+                                                    item.toBase, readOnly));
+    }
+    return rows;
+}
+
+bool isPositiveFactor(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]*\\.?[0-9]+$|^[0-9]+\\.$"));
+    if (!decimal.match(t).hasMatch()) {
+        return false;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v > 0;
+}
+
+} // namespace UnitDataBuilder

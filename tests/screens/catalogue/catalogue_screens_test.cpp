@@ -1,0 +1,175 @@
+// The unit-set and product screens over the local test service: the units
+// file round trip, the import checks, the CSV import through the shared
+// dialect, and the selection cleared after an export.
+#include "../../data/authorized_client_fixture.h"
+
+#include "core/config/app_assets.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
+#include "data/units/units_repository_impl.h"
+#include "data/units/ws_units_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "domain/units/units_use_cases.h"
+#include "domain/units/ws_units_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/catalogue/catalogue_files.h"
+#include "screens/catalogue/product_list_controller.h"
+#include "screens/catalogue/product_list_screen.h"
+#include "screens/catalogue/unit_list_controller.h"
+#include "screens/catalogue/unit_list_screen.h"
+#include "screens/documents/document_file_saver.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using morlan::test::runSync;
+
+namespace {
+
+class CapturingSink : public AppMessageSink {
+public:
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
+    {
+        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
+    }
+    QStringList infos;
+    QStringList errors;
+};
+
+class CatalogueScreensTest : public AuthorizedClientFixture {
+protected:
+    void SetUp() override {
+        AuthorizedClientFixture::SetUp();
+        connectWorkspace();
+        AppTooltipNotifier::instance().setSink(&sink);
+        CatalogueFiles::choosePathForTests() = [this](const QString &) { return openPath; };
+        DocumentFileSaver::choosePathForTests() = [this](const QString &proposed) {
+            proposedNames << proposed;
+            return cancelSave ? QString() : dir.filePath(proposed);
+        };
+        host.resize(1400, 900);
+        host.show();
+    }
+    void TearDown() override {
+        CatalogueFiles::choosePathForTests() = nullptr;
+        DocumentFileSaver::choosePathForTests() = nullptr;
+        AppTooltipNotifier::instance().clearSink(&sink);
+        AuthorizedClientFixture::TearDown();
+    }
+    QString write(const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+    QByteArray read(const QString &name) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+    QTemporaryDir dir;
+    QString openPath;
+    bool cancelSave = false;
+    QStringList proposedNames;
+    CapturingSink sink;
+    QWidget host;
+};
+
+} // namespace
+
+TEST_F(CatalogueScreensTest, UnitsFileRoundTripAndImportChecks) {
+    auto units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+    UnitData d;
+    d.base = UnitItem{QStringLiteral("m"), QStringLiteral("metre"), QStringLiteral("1")};
+    d.additional = {{QStringLiteral("cm"), UnitItem{QStringLiteral("cm"), QStringLiteral("centimetre"), QStringLiteral("0.01")}}};
+    runSync(units->createUnit(QStringLiteral("Length: m/cm"), d));
+    runSync(units->createUnit(QStringLiteral("Weight"), d));
+    auto *screen = new UnitListScreen(new UnitListController(units), &host);
+    screen->resize(1400, 900);
+    screen->show();
+    UnitListController *c = screen->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 2; }, 5000));
+
+    // Saving one set offers a plain file name.
+    EXPECT_TRUE(screen->saveUnitToFile(c->units()[0]));
+    EXPECT_EQ(proposedNames.last(), QStringLiteral("Length m_cm.json"));
+
+    // The selection goes to "units.json"; cancelled or saved, it is cleared.
+    runSync(c->selectAllFilteredAsync());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->bulkDeleteButton()->isEnabled(); }, 2000));
+    runSync(screen->saveSelectedUnitsToFile());
+    EXPECT_EQ(proposedNames.last(), QStringLiteral("units.json"));
+    EXPECT_TRUE(c->selectedUnitIds().isEmpty());
+    const QByteArray saved = read(QStringLiteral("units.json"));
+    ASSERT_TRUE(saved.startsWith("[\n"));
+
+    // Imports: nothing picked, an empty file, broken JSON: no request.
+    const auto before = service.recorder().count("/morlan.UnitsService/CreateJSON");
+    openPath.clear();
+    runSync(screen->importFromFile());
+    openPath = write(QStringLiteral("empty.json"), QByteArray());
+    runSync(screen->importFromFile());
+    openPath = write(QStringLiteral("broken.json"), "[{\"name\": ");
+    runSync(screen->importFromFile());
+    EXPECT_EQ(service.recorder().count("/morlan.UnitsService/CreateJSON"), before);
+    EXPECT_EQ(sink.errors.size(), 1);
+
+    // The saved file imports back as it is.
+    openPath = dir.filePath(QStringLiteral("units.json"));
+    runSync(screen->importFromFile());
+    EXPECT_EQ(service.recorder().count("/morlan.UnitsService/CreateJSON"), before + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 4; }, 5000));
+    delete screen;
+}
+
+TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
+    // The column captions come from the translation files.
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    ProductListServices s;
+    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+    s.units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+    s.wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
+    s.mayWrite = [] { return true; };
+    // Shown as the page host shows it: filling a laid-out window.
+    auto *screen = new ProductListScreen(new ProductListController(s));
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screen);
+    ProductListController *c = screen->controller();
+
+    // A header that names other columns: refused before any request.
+    openPath = write(QStringLiteral("bad.csv"), "a;b;c\n1;2;3\n");
+    runSync(screen->importFromFile());
+    EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 0u);
+    ASSERT_EQ(sink.errors.size(), 1);
+
+    // English captions, ";" and a BOM, as a spreadsheet saves them.
+    openPath = write(QStringLiteral("good.csv"),
+                     "\xEF\xBB\xBFName;Full name;Model;Article;Description;Manufacturer INN;Unit\r\n"
+                     "Bolt;Bolt M8;M8;A-1;;;pcs/pieces\r\n"
+                     "\r\n"
+                     "Nut;\"Nut; hex\";M8;A-2;;;pcs\r\n");
+    runSync(screen->importFromFile());
+    EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 1u) << sink.errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->products().size() == 2; }, 5000));
+
+    // The exported selection is named "products.csv" and clears the selection, also when cancelled.
+    cancelSave = true;
+    c->setProductSelected(c->products()[0].id, true);
+    runSync(screen->saveSelectedProductsToFile());
+    EXPECT_EQ(proposedNames.last(), QStringLiteral("products.csv"));
+    EXPECT_FALSE(c->hasSelectedProducts());
+    delete screen;
+}

@@ -1,0 +1,163 @@
+// Screenshots of the unit-set list, the product list, the product form and
+// the analogues, over the local test service, by hand under Xvfb:
+//   MORLAN_SHOTS=OUTDIR xvfb-run -a build/ci/tests/screens/catalogue/catalogue_screenshots [--lang=ru]
+#include "../../data/authorized_client_fixture.h"
+
+#include "app/session/workspace_session_service.h"
+#include "app/ws_acl_role_bits.h"
+#include "core/acl/acl.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/translator.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
+#include "data/units/units_repository_impl.h"
+#include "data/units/ws_units_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "domain/units/units_use_cases.h"
+#include "domain/units/ws_units_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/catalogue/product_analogs_dialog.h"
+#include "screens/catalogue/product_form_dialog.h"
+#include "screens/catalogue/product_list_controller.h"
+#include "screens/catalogue/product_list_screen.h"
+#include "screens/catalogue/unit_form_dialog.h"
+#include "screens/catalogue/unit_list_controller.h"
+#include "screens/catalogue/unit_list_screen.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_style.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+using morlan::test::runSync;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 40; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(25);
+    }
+}
+
+void shoot(QWidget *host, const QString &name)
+{
+    settle();
+    QPixmap picture = host->grab();
+    QPainter painter(&picture);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != host && w->isVisible() && qobject_cast<QDialog *>(w))
+            painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+    }
+    painter.end();
+    const QString path = QDir(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots"))).filePath(name + QStringLiteral(".png"));
+    picture.save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+UnitData set(const char *base, const char *full, int precision, std::initializer_list<std::array<const char *, 3>> extra)
+{
+    UnitData d;
+    d.base = UnitItem{QString::fromUtf8(base), QString::fromUtf8(full), QStringLiteral("1")};
+    d.precision = precision;
+    for (const auto &[n, f, t] : extra)
+        d.additional.append({QString::fromUtf8(n), UnitItem{QString::fromUtf8(n), QString::fromUtf8(f), QString::fromUtf8(t)}});
+    return d;
+}
+
+class CatalogueShots : public AuthorizedClientFixture {};
+
+} // namespace
+
+TEST_F(CatalogueShots, Screens)
+{
+    QDir().mkpath(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots")));
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    AppFonts::load();
+    AppStyle::init();
+    const QString lang = qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en"));
+    runSync(Translator::changeLanguage(Language::getLanguageFromCode(lang)));
+    WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-shots"));
+    WorkspaceSessionService::instance().setMemberAcl(Acl::fromBits(WsAclRoleBits::managerOrAbove()));
+
+    connectWorkspace();
+    ProductListServices s;
+    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+    s.units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+    s.wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
+    s.mayWrite = [] { return true; };
+
+    runSync(s.units->createUnit(QStringLiteral("Штуки"), set("шт", "штука", 0, {{"уп", "упаковка", "10"}, {"кор", "коробка", "120"}})));
+    runSync(s.units->createUnit(QStringLiteral("Length"), set("m", "metre", 2, {{"cm", "centimetre", "0.01"}})));
+    runSync(s.units->createUnit(QStringLiteral("Weight"), set("kg", "kilogram", 3, {})));
+    Org maker;
+    maker.inn = QStringLiteral("7701234567");
+    maker.ogrn = QStringLiteral("1027700000001");
+    maker.fullName = QStringLiteral("ООО «Крепёж-Сервис»");
+    runSync(s.orgs->createOrg(maker));
+    const struct { const char *name, *model, *article; bool maker; } products[] = {
+        {"Болт М8×40", "DIN 933 M8x40", "B-840", true}, {"Гайка М8", "DIN 934 M8", "N-8", true},
+        {"Washer 8 mm", "DIN 125 A8.4", "W-8", false}, {"Anchor bolt", "", "AB-12", false},
+    };
+    for (const auto &p : products)
+        runSync(s.products->createProduct(QString::fromUtf8(p.article), QString(), QString::fromUtf8(p.name) + QStringLiteral(" (full)"),
+                                          p.maker ? std::optional<QString>(maker.inn) : std::nullopt,
+                                          QString::fromUtf8(p.model), QString::fromUtf8(p.name),
+                                          set("шт", "штука", 0, {})));
+
+    auto &host = *new QWidget;
+    host.setAutoFillBackground(true);
+    host.resize(1400, 860);
+    host.show();
+    auto *hostLayout = new QVBoxLayout(&host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *units = new UnitListScreen(new UnitListController(s.units));
+    hostLayout->addWidget(units);
+    shoot(&host, QStringLiteral("unit_list_") + lang);
+    units->controller()->setUnitSelected(units->controller()->units().value(0).id, true);
+    shoot(&host, QStringLiteral("unit_list_selected_") + lang);
+    auto *edit = new UnitFormDialog(units, units->controller()->units().value(0), UnitEditDialogOptions{false, false, false, [](UnitCopyValues) {}},
+                                    [](QWidget *, QString, UnitData) -> QCoro::Task<bool> { co_return false; });
+    edit->show();
+    shoot(&host, QStringLiteral("unit_edit_") + lang);
+    delete edit;
+    delete units;
+
+    auto *productsScreen = new ProductListScreen(new ProductListController(s));
+    hostLayout->addWidget(productsScreen);
+    shoot(&host, QStringLiteral("product_list_") + lang);
+
+    ProductFormDialog::Args args;
+    args.mode = ProductFormMode::create;
+    args.manufacturerCallbacks = productsScreen->manufacturerCallbacks();
+    args.unitCallbacks = productsScreen->unitCallbacks(std::nullopt);
+    args.initialData.initialName = QStringLiteral("Болт М10×60");
+    args.initialData.initialModel = QStringLiteral("DIN 933 M10x60");
+    args.initialData.initialManufacturer = runSync(s.orgs->getOrg(maker.inn));
+    args.initialData.initialUnit = runSync(s.units->listUnits(20, 1)).items.value(0);
+    args.onSubmit = [](ProductFormData) -> QCoro::Task<bool> { co_return false; };
+    auto *form = new ProductFormDialog(productsScreen, args);
+    form->show();
+    shoot(&host, QStringLiteral("product_form_") + lang);
+    delete form;
+
+    const Product bolt = productsScreen->controller()->products().value(0);
+    const Product nut = productsScreen->controller()->products().value(1);
+    runSync(s.products->createAnalog(nut.id, true, QStringLiteral("Same thread"), bolt.id, QStringLiteral("2")));
+    auto *analogs = new ProductAnalogsDialog(productsScreen, bolt, [s](int page, int limit, std::optional<QString> q) {
+        return s.products->listProducts(limit, page, q, true);
+    }, s.products, [] { return true; });
+    analogs->show();
+    shoot(&host, QStringLiteral("product_analogs_") + lang);
+    delete analogs;
+}

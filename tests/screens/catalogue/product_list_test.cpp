@@ -1,0 +1,365 @@
+// The product list controller against the local test service: the
+// manufacturer create matrix, the enrichment cache, rights, bulk and CSV
+// results; and the CSV chunking, escaping and file names.
+#include "../../data/authorized_client_fixture.h"
+
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
+#include "data/units/units_repository_impl.h"
+#include "data/units/ws_units_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "domain/units/units_use_cases.h"
+#include "domain/units/ws_units_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "core/csv/csv_io.h"
+#include "screens/catalogue/product_csv.h"
+#include "screens/catalogue/product_list_controller.h"
+
+#include "orgs_state.h"
+#include "products_state.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using morlan::test::runSync;
+
+namespace {
+
+class CapturingSink : public AppMessageSink {
+public:
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
+    {
+        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
+    }
+    QStringList infos;
+    QStringList errors;
+};
+
+UnitData pieces() {
+    UnitData d;
+    d.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
+    return d;
+}
+
+Org org(const char *inn, const char *fullName, std::optional<QString> source = QStringLiteral("db")) {
+    Org o;
+    o.inn = QString::fromLatin1(inn);
+    o.ogrn = QStringLiteral("1027700000000");
+    o.fullName = QString::fromUtf8(fullName);
+    o.source = std::move(source);
+    return o;
+}
+
+class ProductListTest : public AuthorizedClientFixture {
+protected:
+    void SetUp() override {
+        AuthorizedClientFixture::SetUp();
+        connectWorkspace();
+        services.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+        services.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+        services.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+        services.units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+        services.wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
+        services.mayWrite = [this] { return mayWrite; };
+        AppTooltipNotifier::instance().setSink(&sink);
+    }
+    void TearDown() override {
+        AppTooltipNotifier::instance().clearSink(&sink);
+        AuthorizedClientFixture::TearDown();
+    }
+    std::size_t calls(const char *method) { return service.recorder().count(method); }
+    QString createDirect(const QString &name, std::optional<QString> inn = std::nullopt) {
+        return runSync(services.products->createProduct(QString(), QString(), QString(), inn, QString(), name, pieces()));
+    }
+
+    ProductListServices services;
+    bool mayWrite = true;
+    CapturingSink sink;
+};
+
+} // namespace
+
+TEST_F(ProductListTest, ManufacturerCreateMatrix) {
+    runSync(services.orgs->createOrg(org("7700000001", "Directory maker")));
+    runSync(services.orgs->createOrg(org("7700000003", "Taken maker")));
+    const struct Case {
+        const char *what;
+        std::optional<Org> maker;
+        bool ok;
+        std::size_t orgCreates;
+        std::size_t copies;
+        std::string innSent;
+    } cases[] = {
+        {"no manufacturer", std::nullopt, true, 0, 0, ""},
+        {"empty INN: neither created nor copied", org("", "Nameless", QStringLiteral("registry")), true, 0, 0, ""},
+        {"directory entry: copied only", org("7700000001", "Directory maker"), true, 0, 1, "7700000001"},
+        {"no source: copied only", org("7700000001", "Directory maker", std::nullopt), true, 0, 1, "7700000001"},
+        {"outside registry: created, then copied", org("7700000002", "Registry maker", QStringLiteral("registry")),
+         true, 1, 1, "7700000002"},
+        {"directory create fails: no product", org("7700000003", "Taken maker", QStringLiteral("registry")), false, 1,
+         0, ""},
+    };
+    ProductListController c(services);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        service.recorder().clear();
+        const bool ok = runSync(c.createProduct(QStringLiteral(" Bolt "), {}, {}, {}, {}, k.maker, pieces()));
+        EXPECT_EQ(ok, k.ok);
+        EXPECT_EQ(calls("/morlan.OrgsService/Create"), k.orgCreates);
+        EXPECT_EQ(calls("/morlan.WsOrgsService/CopyGlobal"), k.copies);
+        EXPECT_EQ(calls("/morlan.WsProductsService/Create"), k.ok ? 1u : 0u);
+        if (k.ok) {
+            const auto req = service.recorder().last("/morlan.WsProductsService/Create")->request->ShortDebugString();
+            EXPECT_NE(req.find("innManufacturer: \"" + k.innSent + "\""), std::string::npos) << req;
+            EXPECT_NE(req.find("name: \"Bolt\""), std::string::npos) << req;
+        }
+        EXPECT_FALSE(c.isCreateProductSubmitting());
+    }
+
+    // A failing workspace copy does not stop the product.
+    service.recorder().clear();
+    service.faults().failNext("/morlan.WsOrgsService/CopyGlobal", grpc::Status(grpc::StatusCode::INTERNAL, "down"));
+    EXPECT_TRUE(runSync(c.createProduct(QStringLiteral("Nut"), {}, {}, {}, {}, org("7700000001", "Directory maker"), pieces())));
+    EXPECT_EQ(calls("/morlan.WsProductsService/Create"), 1u);
+
+    // A blank name is refused before any call and without a busy mark.
+    service.recorder().clear();
+    EXPECT_FALSE(runSync(c.createProduct(QStringLiteral("  "), {}, {}, {}, {}, std::nullopt, pieces())));
+    EXPECT_EQ(service.recorder().count(), 0u);
+    EXPECT_FALSE(c.hasBusyProducts());
+}
+
+TEST_F(ProductListTest, EnrichmentLooksEachManufacturerUpOnce) {
+    runSync(services.orgs->createOrg(org("7700000001", "Maker one")));
+    createDirect(QStringLiteral("A"), QStringLiteral("7700000001"));
+    createDirect(QStringLiteral("B"), QStringLiteral("7700000001"));
+    ProductListController c(services);
+
+    Product ghost;
+    ghost.id = QStringLiteral("x");
+    ghost.manufacturer = org("7799999999", "");
+    Product named = ghost;
+    named.manufacturer = org("7700000001", "Stored");
+    named.manufacturer->shortName = QStringLiteral("Short");
+
+    service.recorder().clear();
+    const auto page = runSync(c.fetchPageForScroll(true));
+    ASSERT_EQ(page.items.size(), 2);
+    EXPECT_EQ(calls("/morlan.OrgsService/Get"), 1u);
+    EXPECT_TRUE(c.manufacturerCache().contains(QStringLiteral("7700000001")));
+
+    // A known INN costs nothing; an unknown one is asked of the directory,
+    // then of the workspace, and asked again on the next page.
+    service.recorder().clear();
+    auto rows = runSync(c.enrichWithManufacturers({page.items[0], ghost}));
+    EXPECT_EQ(calls("/morlan.OrgsService/Get"), 1u);
+    EXPECT_EQ(calls("/morlan.WsOrgsService/Get"), 1u);
+    EXPECT_FALSE(rows[1].manufacturer->shortName.has_value());
+    runSync(c.enrichWithManufacturers({ghost}));
+    EXPECT_EQ(calls("/morlan.OrgsService/Get"), 2u);
+
+    // A manufacturer with a short name is left as it is.
+    service.recorder().clear();
+    rows = runSync(c.enrichWithManufacturers({named}));
+    EXPECT_EQ(service.recorder().count(), 0u);
+    EXPECT_EQ(rows[0].manufacturer->fullName, QStringLiteral("Stored"));
+}
+
+TEST_F(ProductListTest, WithoutManagerRightsWritesAreRefusedBeforeAnyCall) {
+    const QString id = createDirect(QStringLiteral("A"));
+    ProductListController c(services);
+    runSync(c.fetchPageForScroll(true));
+    mayWrite = false;
+    service.recorder().clear();
+    EXPECT_FALSE(runSync(c.createProduct(QStringLiteral("B"), {}, {}, {}, {}, std::nullopt, pieces())));
+    EXPECT_FALSE(runSync(c.deleteProduct(c.products()[0])));
+    EXPECT_FALSE(runSync(c.deactivateProduct(c.products()[0])));
+    EXPECT_FALSE(runSync(c.importProductsFromFile("name,full_name\n")));
+    EXPECT_FALSE(runSync(c.updateOrg(org("7700000001", "Maker"))));
+    c.setProductSelected(id, true);
+    runSync(c.deleteSelectedProducts());
+    EXPECT_ANY_THROW(runSync(c.updateProduct(id, QStringLiteral("A2"), {}, {}, {}, {})));
+    EXPECT_EQ(service.recorder().count(), 0u);
+    EXPECT_EQ(sink.errors.size(), 7);
+    EXPECT_FALSE(c.hasBusyProducts());
+    // Reading stays open.
+    runSync(c.fetchPageForScroll(true));
+    EXPECT_EQ(c.products().size(), 1);
+}
+
+TEST_F(ProductListTest, BulkAndImportReportTheServicesCountsAndRowErrors) {
+    const QString a = createDirect(QStringLiteral("A"));
+    const QString b = createDirect(QStringLiteral("B"));
+    ProductListController c(services);
+    runSync(c.fetchPageForScroll(true));
+    c.setProductSelected(a, true);
+    c.setProductSelected(b, true);
+    c.setProductSelected(QStringLiteral("gone"), true);
+    runSync(c.deleteSelectedProducts());
+    ASSERT_FALSE(sink.infos.isEmpty());
+    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (2)"))) << sink.infos.last().toStdString();
+    EXPECT_FALSE(c.hasSelectedProducts());
+    EXPECT_FALSE(c.hasBusyProducts());
+
+    sink.infos.clear();
+    sink.errors.clear();
+    const QByteArray csv = "name,full_name,model,article,description,inn_manufacturer,unit\n"
+                           "Bolt,Bolt M8,M8,A-1,,,pcs/pieces\n"
+                           ",nameless,,,,,pcs\n"
+                           "Nut,,,,,123,pcs\n";
+    EXPECT_TRUE(runSync(c.importProductsFromFile(csv)));
+    ASSERT_EQ(sink.infos.size(), 1);
+    EXPECT_TRUE(sink.infos[0].endsWith(QStringLiteral(" (1)"))) << sink.infos[0].toStdString();
+    ASSERT_EQ(sink.errors.size(), 1);
+    EXPECT_TRUE(sink.errors[0].contains(QStringLiteral("line 3"))) << sink.errors[0].toStdString();
+    EXPECT_TRUE(sink.errors[0].contains(QStringLiteral("line 4")));
+    EXPECT_TRUE(c.reloadRequested);
+    runSync(c.fetchPageForScroll(true));
+    ASSERT_EQ(c.products().size(), 1);
+    EXPECT_EQ(c.products()[0].units->base.fullName, QStringLiteral("pieces"));
+}
+
+TEST_F(ProductListTest, ImportsAndCreatesRunOneAfterAnother) {
+    ProductListController c(services);
+    service.faults().delayNext("/morlan.WsProductsService/CreateCSV", std::chrono::milliseconds(300));
+    auto import = c.importProductsFromFile("name,full_name,model,article,description,inn_manufacturer,unit\nA,,,,,,pcs\n");
+    auto create = c.createProduct(QStringLiteral("B"), {}, {}, {}, {}, std::nullopt, pieces());
+    EXPECT_TRUE(c.isCreateProductSubmitting());
+    EXPECT_TRUE(runSync(std::move(create)));
+    EXPECT_TRUE(runSync(std::move(import)));
+    const auto all = service.recorder().calls();
+    std::vector<std::string> order;
+    for (const auto &call : all)
+        if (call.method == "/morlan.WsProductsService/CreateCSV" || call.method == "/morlan.WsProductsService/Create")
+            order.push_back(call.method);
+    EXPECT_EQ(order, (std::vector<std::string>{"/morlan.WsProductsService/CreateCSV", "/morlan.WsProductsService/Create"}));
+    EXPECT_FALSE(c.isCreateProductSubmitting());
+}
+
+TEST_F(ProductListTest, SelectAllUnderSearchAndNewSearch) {
+    createDirect(QStringLiteral("Bolt M8"));
+    createDirect(QStringLiteral("Bolt M10"));
+    createDirect(QStringLiteral("Nut"));
+    ProductListController c(services);
+    c.resetSearchState(QStringLiteral("Bolt"));
+    runSync(c.selectAllFilteredAsync());
+    EXPECT_EQ(c.selectedProductsCount(), 2);
+    EXPECT_TRUE(c.allSelected());
+    c.resetSearchState(QString());
+    EXPECT_EQ(c.selectedProductsCount(), 2);
+    EXPECT_FALSE(c.allSelected());
+    runSync(c.selectAllFilteredAsync());
+    EXPECT_EQ(c.selectedProductsCount(), 3);
+}
+
+TEST(ProductCsv, Chunking) {
+    const QByteArray header = "name,full_name,model,article,description,inn_manufacturer,unit";
+    auto line = [](qsizetype bytes) { return QByteArray(bytes - 1, 'x'); }; // plus "\n"
+    const qsizetype h = header.size() + 1;
+    struct Case {
+        const char *what;
+        QByteArray input;
+        qsizetype limit;
+        QList<qsizetype> sizes;
+    };
+    const QByteArray cyr = QStringLiteral("Болт").toUtf8(); // 8 bytes
+    const Case cases[] = {
+        {"only a header", header, 100, {h}},
+        {"blank lines dropped", header + "\n\n  \r\nA\r\n\rB\n", 100, {h + 4}},
+        {"exactly at the limit stays", header + "\n" + line(50) + "\n" + line(50), h + 100, {h + 100}},
+        {"one byte more starts a chunk", header + "\n" + line(50) + "\n" + line(51), h + 100, {h + 50, h + 51}},
+        {"a long line alone", header + "\n" + line(10) + "\n" + line(200) + "\n" + line(10), h + 100,
+         {h + 10, h + 200, h + 10}},
+        {"a long first line alone", header + "\n" + line(200), h + 100, {h + 200}},
+        {"bytes, not characters", header + "\n" + cyr + "\n" + cyr, h + 9 + 8, {h + 9, h + 9}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto chunks = ProductCsv::splitForUpload(k.input, k.limit);
+        QList<qsizetype> sizes;
+        for (const QByteArray &c : chunks) {
+            sizes << c.size();
+            EXPECT_TRUE(c.startsWith(QByteArray(header + "\n")));
+            EXPECT_TRUE(c.endsWith('\n'));
+        }
+        EXPECT_EQ(sizes, k.sizes);
+    }
+    // A blank first line: the bytes go as they are; broken UTF-8 is an error.
+    EXPECT_EQ(ProductCsv::splitForUpload("\nname\n"), QList<QByteArray>{"\nname\n"});
+    EXPECT_ANY_THROW(ProductCsv::splitForUpload(header + "\n\xd0\n"));
+    // 1,000 short rows go in one chunk.
+    QByteArray many = header;
+    for (int i = 0; i < 1000; ++i)
+        many += "\nrow" + QByteArray::number(i);
+    EXPECT_EQ(ProductCsv::splitForUpload(many).size(), 1);
+}
+
+TEST(ProductCsv, RowsEscapingAndFileNames) {
+    Product p;
+    p.name = QStringLiteral("Болт М8 (ГОСТ)");
+    EXPECT_EQ(ProductCsv::fileNameFor(p), QStringLiteral("____ _8 ______.csv"));
+    p.name = QStringLiteral("../a\\b");
+    EXPECT_EQ(ProductCsv::fileNameFor(p), QStringLiteral("___a_b.csv"));
+
+    Product q;
+    q.name = QStringLiteral("Bolt");
+    EXPECT_EQ(ProductCsv::productToCsvRow(q),
+              (QStringList{"Bolt", "Bolt", "", "", "", "", "", "", ""})); // full name falls back to the name
+    q.description = QStringLiteral("desc");
+    q.units = pieces();
+    q.manufacturer = org("7700000001", "M");
+    EXPECT_EQ(ProductCsv::productToCsvRow(q),
+              (QStringList{"Bolt", "desc", "", "", "desc", "7700000001", "pcs/pieces", "", ""}));
+
+    const struct {
+        const char *in;
+        const char *out;
+    } cells[] = {
+        {"a;b", "\"a;b\""},
+        {"a,b", "a,b"},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"=1+2", "'=1+2"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"-5", "-5"},
+        {"-x", "'-x"},
+        {"plain", "plain"},
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(ProductCsv::escapeCsvField(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(ProductCsv, ExportOpensAsNineColumns) {
+    Product p;
+    p.name = QStringLiteral("Болт; M8");
+    p.model = QStringLiteral("=cmd");
+    p.units = pieces();
+    Product q;
+    q.name = QStringLiteral("Nut \"big\"");
+    q.fullName = QStringLiteral("two\nlines");
+    const QByteArray bytes = CsvIo::encodeForDownload(ProductCsv::buildCsvContent({p, q}));
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("products.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import csv,sys,json; r=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline=''),"
+                             "delimiter=';')); print(json.dumps([len(x) for x in r])); print(json.dumps(r[1][:3]+r[2][:2]))"),
+              f.fileName()});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    const QList<QByteArray> out = py.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(out.size(), 2) << py.readAllStandardError().toStdString();
+    EXPECT_EQ(out[0], QByteArray("[9, 9, 9]"));
+    // The download encoding makes every line end CR LF, inside quotes too.
+    EXPECT_EQ(QString::fromUtf8(out[1]).toStdString(),
+              QStringLiteral("[\"\\u0411\\u043e\\u043b\\u0442; M8\", \"\\u0411\\u043e\\u043b\\u0442; M8\", \"'=cmd\", "
+                             "\"Nut \\\"big\\\"\", \"two\\r\\nlines\"]")
+                  .toStdString());
+}

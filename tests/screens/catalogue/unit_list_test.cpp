@@ -1,0 +1,309 @@
+// The unit-set list controller against the local test service, the units
+// JSON file, and the unit dialog's checks.
+#include "../../data/authorized_client_fixture.h"
+
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "data/units/units_repository_impl.h"
+#include "domain/units/units_use_cases.h"
+#include "screens/catalogue/unit_data_builder.h"
+#include "screens/catalogue/unit_form_dialog.h"
+#include "screens/catalogue/unit_list_controller.h"
+#include "screens/catalogue/units_file.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QProcess>
+
+using morlan::test::runSync;
+
+namespace {
+
+class CapturingSink : public AppMessageSink {
+public:
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
+    {
+        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
+    }
+    QStringList infos;
+    QStringList errors;
+};
+
+UnitData pieces(std::initializer_list<std::array<const char *, 3>> extra = {}) {
+    UnitData d;
+    d.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
+    for (const auto &[n, f, t] : extra)
+        d.additional.append({QString::fromUtf8(n), UnitItem{QString::fromUtf8(n), QString::fromUtf8(f), QString::fromUtf8(t)}});
+    d.precision = 0;
+    return d;
+}
+
+class UnitListTest : public AuthorizedClientFixture {
+protected:
+    void SetUp() override {
+        AuthorizedClientFixture::SetUp();
+        signIn();
+        units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+        AppTooltipNotifier::instance().setSink(&sink);
+    }
+    void TearDown() override {
+        AppTooltipNotifier::instance().clearSink(&sink);
+        AuthorizedClientFixture::TearDown();
+    }
+    void seed(const QStringList &names) {
+        for (const QString &n : names)
+            runSync(units->createUnit(n, pieces()));
+    }
+    std::shared_ptr<UnitsUseCases> units;
+    CapturingSink sink;
+};
+
+} // namespace
+
+TEST_F(UnitListTest, PagingDeleteAndUpdateChangeRowsInPlace) {
+    QStringList names;
+    for (int i = 1; i <= 23; ++i)
+        names << QStringLiteral("Set %1").arg(i, 2, 10, QLatin1Char('0'));
+    seed(names);
+    UnitListController c(units);
+    auto first = runSync(c.fetchPageForScroll(true));
+    EXPECT_EQ(first.items.size(), 20);
+    EXPECT_FALSE(first.isLast);
+    auto second = runSync(c.fetchPageForScroll(false));
+    EXPECT_EQ(second.items.size(), 3);
+    EXPECT_TRUE(second.isLast);
+    ASSERT_EQ(c.units().size(), 23);
+    EXPECT_EQ(c.total, 23);
+
+    const Unit victim = c.units()[0];
+    EXPECT_TRUE(runSync(c.deleteUnit(victim)));
+    EXPECT_EQ(c.total, 22);
+    EXPECT_EQ(c.page, 2);
+    EXPECT_EQ(c.totalPages, 2);
+    EXPECT_FALSE(c.getUnitById(victim.id).has_value());
+    EXPECT_TRUE(c.rowsChanged);
+    EXPECT_FALSE(c.isUnitBusy(victim.id));
+
+    const Unit kept = c.units()[0];
+    c.rowsChanged = false;
+    EXPECT_TRUE(runSync(c.updateUnit(kept.id, QStringLiteral("  Renamed  "), pieces({{"box", "box", "12"}}))));
+    EXPECT_EQ(c.getUnitById(kept.id)->name, QStringLiteral("Renamed"));
+    EXPECT_EQ(c.getUnitById(kept.id)->createdAt, kept.createdAt);
+    EXPECT_TRUE(c.rowsChanged);
+    EXPECT_FALSE(c.reloadRequested);
+
+    // Blank names are refused before any request.
+    const auto calls = service.recorder().count("/morlan.UnitsService/Create");
+    EXPECT_FALSE(runSync(c.createUnit(QStringLiteral("   "), pieces())));
+    EXPECT_EQ(service.recorder().count("/morlan.UnitsService/Create"), calls);
+    EXPECT_FALSE(c.isCreateUnitSubmitting());
+    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("New"), pieces())));
+    EXPECT_TRUE(c.reloadRequested);
+}
+
+TEST_F(UnitListTest, SelectAllUnderSearchSelectsOnlyWhatTheSearchFinds) {
+    seed({QStringLiteral("Bolt box"), QStringLiteral("Bolt pack"), QStringLiteral("Nut"), QStringLiteral("Washer")});
+    UnitListController c(units);
+    c.resetSearchState(QStringLiteral("Bolt"));
+    runSync(c.fetchPageForScroll(true));
+    ASSERT_EQ(c.units().size(), 2);
+    runSync(c.selectAllFilteredAsync());
+    EXPECT_EQ(c.selectedUnitIds().size(), 2);
+    EXPECT_TRUE(c.allSelected());
+
+    // Without a search every unit set of the service is selected.
+    c.deselectAllFiltered();
+    c.resetSearchState(QString());
+    runSync(c.selectAllFilteredAsync());
+    EXPECT_EQ(c.selectedUnitIds().size(), 4);
+
+    // A new search keeps the selection but not the "all" mark.
+    c.resetSearchState(QStringLiteral("Nut"));
+    EXPECT_EQ(c.selectedUnitIds().size(), 4);
+    EXPECT_FALSE(c.allSelected());
+}
+
+TEST_F(UnitListTest, BulkDeleteReportsTheServicesCount) {
+    seed({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    UnitListController c(units);
+    runSync(c.fetchPageForScroll(true));
+    // Nothing selected: nothing sent, nothing shown.
+    runSync(c.deleteSelectedUnits());
+    EXPECT_EQ(service.recorder().count("/morlan.UnitsService/DeleteBatch"), 0);
+    EXPECT_TRUE(sink.infos.isEmpty());
+
+    c.setUnitSelected(c.units()[0].id, true);
+    c.setUnitSelected(c.units()[1].id, true);
+    c.setUnitSelected(987654, true); // gone meanwhile: the service deletes two
+    runSync(c.deleteSelectedUnits());
+    ASSERT_FALSE(sink.infos.isEmpty());
+    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (2)"))) << sink.infos.last().toStdString();
+    EXPECT_TRUE(c.selectedUnitIds().isEmpty());
+    EXPECT_FALSE(c.hasBusyUnits());
+    EXPECT_EQ(c.units().size(), 1); // reloaded from the first page
+}
+
+TEST_F(UnitListTest, ImportSendsBytesUnchangedAndFailuresAreShown) {
+    UnitListController c(units);
+    const QByteArray file = UnitsFile::encodeUnits({Unit{0, QStringLiteral("Крепёж"), pieces({{"box", "коробка", "12"}})}});
+    EXPECT_TRUE(runSync(c.importUnitsFromFile(file)));
+    EXPECT_TRUE(c.reloadRequested);
+    runSync(c.fetchPageForScroll(true));
+    ASSERT_EQ(c.units().size(), 1);
+    EXPECT_EQ(c.units()[0].name, QStringLiteral("Крепёж"));
+    EXPECT_EQ(c.units()[0].units.additional.size(), 1);
+
+    EXPECT_FALSE(runSync(c.importUnitsFromFile(QByteArrayLiteral("{\"name\": 5}"))));
+    EXPECT_FALSE(sink.errors.isEmpty());
+    EXPECT_FALSE(c.isCreateUnitSubmitting());
+}
+
+TEST(UnitsFile, GoldenBytes) {
+    Unit u{7, QStringLiteral("Tape \"A\"\\1"), {}, {}, {}};
+    u.units.base = UnitItem{QStringLiteral("m"), QStringLiteral("metre\tline"), QStringLiteral("1")};
+    u.units.precision = 2;
+    u.units.additional = {{QStringLiteral("roll"), UnitItem{QStringLiteral("roll"), QStringLiteral("рулон"), QStringLiteral("50")}},
+                          {QStringLiteral("cm"), UnitItem{QStringLiteral("cm"), QString(QChar(1)), QStringLiteral("0.01")}}};
+    const QByteArray expected = "{\n"
+                                "  \"name\": \"Tape \\\"A\\\"\\\\1\",\n"
+                                "  \"units\": {\n"
+                                "    \"base\": {\n"
+                                "      \"name\": \"m\",\n"
+                                "      \"full_name\": \"metre\\tline\"\n"
+                                "    },\n"
+                                "    \"precision\": 2,\n"
+                                "    \"additional\": {\n"
+                                "      \"roll\": {\n"
+                                "        \"name\": \"roll\",\n"
+                                "        \"full_name\": \"\xd1\x80\xd1\x83\xd0\xbb\xd0\xbe\xd0\xbd\",\n"
+                                "        \"to_base\": \"50\"\n"
+                                "      },\n"
+                                "      \"cm\": {\n"
+                                "        \"name\": \"cm\",\n"
+                                "        \"full_name\": \"\\u0001\",\n"
+                                "        \"to_base\": \"0.01\"\n"
+                                "      }\n"
+                                "    }\n"
+                                "  }\n"
+                                "}";
+    EXPECT_EQ(UnitsFile::encodeUnit(u), expected);
+
+    // The selection is always an array, also of one set; no additional units: {}.
+    Unit plain{1, QStringLiteral("pcs"), pieces(), {}, {}};
+    const QByteArray one = UnitsFile::encodeUnits({plain});
+    EXPECT_TRUE(one.startsWith("[\n  {\n    \"name\": \"pcs\","));
+    EXPECT_TRUE(one.contains("\"additional\": {}\n"));
+    EXPECT_TRUE(one.endsWith("  }\n]"));
+
+    // Both parse as the JSON Python reads, with the member order kept.
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("u.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(UnitsFile::encodeUnit(u));
+    f.close();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"), QStringLiteral("import json,sys; d=json.load(open(sys.argv[1],encoding='utf-8'));"
+                                                   "print(d['name'], list(d['units']), list(d['units']['additional']))"),
+              f.fileName()});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    EXPECT_EQ(py.readAllStandardOutput().trimmed(),
+              QByteArray("Tape \"A\"\\1 ['base', 'precision', 'additional'] ['roll', 'cm']"));
+}
+
+TEST(UnitsFile, ImportCheckAndFileName) {
+    const struct {
+        QByteArray bytes;
+        bool ok;
+    } cases[] = {
+        {"[]", true},
+        {"{\"a\": [1, 2]}", true},
+        {"{\"a\": ", false},
+        {"\xff\xfe{}", false},          // not UTF-8
+        {"{\"n\": \"\xd0\"}", false},   // a cut multi-byte sequence
+        {"{\"n\": \"\xd0\x9a\"}", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UnitsFile::isUtf8Json(c.bytes), c.ok) << c.bytes.toStdString();
+
+    EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("Boxes")}), QStringLiteral("Boxes.json"));
+    EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("../../etc/passwd")}), QStringLiteral(".._.._etc_passwd.json"));
+    EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("a:b?")}), QStringLiteral("ab.json"));
+    EXPECT_EQ(UnitsFile::fileNameFor(Unit{1, QStringLiteral("..")}), QStringLiteral("unit.json"));
+}
+
+TEST(UnitDataBuilder, RowsPrecisionAndFactors) {
+    using UnitDataBuilder::parsePrecision;
+    EXPECT_EQ(parsePrecision(QString()), 3);
+    EXPECT_EQ(parsePrecision(QStringLiteral(" 007 ")), 7);
+    EXPECT_EQ(parsePrecision(QStringLiteral("0")), 0);
+    EXPECT_EQ(parsePrecision(QStringLiteral("99999999999999999999")), 3);
+    EXPECT_EQ(parsePrecision(QStringLiteral("-2")), 3);
+
+    const UnitData d = UnitDataBuilder::build(QStringLiteral(" pcs "), QStringLiteral(" pieces "), QString(),
+                                              {{QStringLiteral(" box "), QStringLiteral("first"), QStringLiteral("10")},
+                                               {QStringLiteral(""), QStringLiteral("dropped"), QStringLiteral("5")},
+                                               {QStringLiteral("pack"), QString(), QString()},
+                                               {QStringLiteral("box"), QStringLiteral("later"), QStringLiteral(" 12 ")}});
+    EXPECT_EQ(d.base, (UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")}));
+    EXPECT_EQ(d.precision, 3);
+    ASSERT_EQ(d.additional.size(), 2);
+    EXPECT_EQ(d.additional[0].first, QStringLiteral("box"));
+    EXPECT_EQ(d.additional[0].second, (UnitItem{QStringLiteral("box"), QStringLiteral("later"), QStringLiteral("12")}));
+    EXPECT_EQ(d.additional[1].second, (UnitItem{QStringLiteral("pack"), QString(), QString()}));
+
+    for (const char *good : {"1", "0,5", "12.25", " 3 ", ".5"})
+        EXPECT_TRUE(UnitDataBuilder::isPositiveFactor(QString::fromUtf8(good))) << good;
+    for (const char *bad : {"", "0", "0.0", "-1", "abc", "1e3", "1,2,3"})
+        EXPECT_FALSE(UnitDataBuilder::isPositiveFactor(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(UnitFormDialog, ChecksBeforeSavingAndCopiesEditedValues) {
+    CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    Unit unit{5, QStringLiteral("Boxes"), pieces({{"box", "box", "12"}}), {}, {}};
+    int calls = 0;
+    UnitData saved;
+    bool answer = false;
+    std::optional<UnitCopyValues> copied;
+    UnitEditDialogOptions options;
+    options.additionalReadOnly = true;
+    options.onCopy = [&](UnitCopyValues v) { copied = std::move(v); };
+    auto *dialog = new UnitFormDialog(&host, unit, options, [&](QWidget *, QString, UnitData d) -> QCoro::Task<bool> {
+        ++calls;
+        saved = d;
+        co_return answer;
+    });
+    dialog->show();
+    // The stored row cannot be removed; a new one can.
+    EXPECT_FALSE(dialog->removeRow(0));
+    dialog->addRow();
+    ASSERT_EQ(dialog->rowCount(), 2);
+    dialog->rowEdit(1, 0)->setText(QStringLiteral("pack"));
+    dialog->rowEdit(1, 2)->setText(QStringLiteral("0"));
+    runSync(dialog->save());
+    EXPECT_EQ(calls, 0); // a zero factor is refused
+    EXPECT_FALSE(sink.errors.isEmpty());
+    dialog->rowEdit(1, 2)->setText(QStringLiteral("6"));
+    dialog->baseNameEdit()->setText(QStringLiteral("  "));
+    runSync(dialog->save());
+    EXPECT_EQ(calls, 0); // no base unit
+    dialog->baseNameEdit()->setText(QStringLiteral("pc"));
+    runSync(dialog->save());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(saved.additional.size(), 2);
+    EXPECT_TRUE(dialog->isVisible()); // the callback said no: the dialog stays
+    EXPECT_FALSE(dialog->saving());
+
+    dialog->nameEdit()->setText(QStringLiteral(" Edited "));
+    dialog->copy();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->name, QStringLiteral("Edited"));
+    EXPECT_EQ(copied->baseName, QStringLiteral("pc"));
+    ASSERT_EQ(copied->additional.size(), 2);
+    EXPECT_FALSE(copied->additional[0].readOnly);
+    AppTooltipNotifier::instance().clearSink(&sink);
+}
