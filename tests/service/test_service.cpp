@@ -71,6 +71,8 @@ void TestService::start()
 
     m_services = createServices(*m_host);
     grpc::ServerBuilder builder;
+    // Uploads (avatars up to 5 MiB, documents) exceed gRPC's 4 MiB default.
+    builder.SetMaxReceiveMessageSize(32 * 1024 * 1024);
     int selected = 0;
     builder.AddListeningPort("127.0.0.1:" + std::to_string(m_options.port), grpc::SslServerCredentials(tls),
                              &selected);
