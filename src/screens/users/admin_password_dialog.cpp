@@ -96,8 +96,9 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget* context, MemberListController*
 
 AdminPasswordDialog::~AdminPasswordDialog()
 {
-    // Leave no copy of the secret in the text controller.
+    // Leave no copy of the secret in the field or its controller.
     _password->clear();
+    _field->lineEdit()->clear();
 }
 
 void AdminPasswordDialog::setObscured(bool obscured)
@@ -125,7 +126,7 @@ QCoro::Task<void> AdminPasswordDialog::submit()
     if (!_controller || busy())
         co_return;
     QPointer<AdminPasswordDialog> self(this);
-    const bool ok = co_await _controller->changePasswordAdmin(_password->text(), _userId);
+    const bool ok = co_await _controller->changePasswordAdmin(_field->lineEdit()->text(), _userId);
     if (self && ok)
         accept();
 }

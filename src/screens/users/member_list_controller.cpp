@@ -140,10 +140,10 @@ void MemberListController::showCheck(const QString& key)
 
 void MemberListController::clearPaging()
 {
-    _page = 0;
+    page = 0;
     _users.clear();
-    _total = 0;
-    _totalPages = 0;
+    total = 0;
+    totalPages = 0;
 }
 
 void MemberListController::replaceRows(const QString& id, const std::function<User(const User&)>& change)
@@ -173,9 +173,9 @@ QCoro::Task<void> MemberListController::_fetchPage()
         pageSize, 1, _search.isEmpty() ? std::nullopt : std::optional<QString>(_search));
     if (!self)
         co_return;
-    _page = reply.page;
-    _total = reply.total;
-    _totalPages = reply.totalPages;
+    page = reply.page;
+    total = static_cast<int>(reply.total);
+    totalPages = reply.totalPages;
     _users = reply.items;
 }
 
@@ -186,6 +186,7 @@ QCoro::Task<void> MemberListController::loadUsers()
     QPointer<MemberListController> self(this);
     _isLoading = true;
     clearPaging();
+    startListGeneration();
     _selectedUserIds.clear();
     _updateTable();
     try {
@@ -201,39 +202,44 @@ QCoro::Task<void> MemberListController::loadUsers()
     if (!self)
         co_return;
     _isLoading = false;
-    _rowsChanged = true;
+    rowsChanged = true;
     _updateTableAndToolbar();
 }
 
 QCoro::Task<MemberListController::ScrollPage> MemberListController::fetchPageForScroll(bool reset)
 {
     QPointer<MemberListController> self(this);
+    const quint64 generation = reset ? startListGeneration() : listGeneration();
     if (reset) {
         clearPaging();
         co_await _loadAclRoles();
         if (!self)
             co_return ScrollPage{};
     }
-    const int requested = _page + 1;
+    const int requested = page + 1;
     const PaginatedUsers reply = co_await _rootUseCases->listUsers(
         pageSize, requested, _search.isEmpty() ? std::nullopt : std::optional<QString>(_search));
     if (!self)
         co_return ScrollPage{};
-    _page = reply.page;
-    _total = reply.total;
-    _totalPages = reply.totalPages;
+    // An answer for an older search or refresh is dropped.
+    if (!isCurrentListGeneration(generation))
+        co_return ScrollPage{{}, !hasMorePages()};
+    page = reply.page;
+    total = static_cast<int>(reply.total);
+    totalPages = reply.totalPages;
     if (requested == 1)
         _users = reply.items;
     else
         _users.append(reply.items);
     update({toolbarViewId});
-    co_return ScrollPage{reply.items, _page >= _totalPages};
+    co_return ScrollPage{reply.items, page >= totalPages};
 }
 
 void MemberListController::resetSearchState(const QString& text)
 {
     _search = text;
     clearPaging();
+    startListGeneration();
 }
 
 void MemberListController::setUserSelected(bool selected, const QString& id)
@@ -247,7 +253,7 @@ void MemberListController::setUserSelected(bool selected, const QString& id)
     _updateTableAndToolbar();
 }
 
-QCoro::Task<void> MemberListController::selectAllFiltered()
+QCoro::Task<void> MemberListController::selectAllFilteredAsync()
 {
     if (_isSelectingAll)
         co_return;
@@ -338,8 +344,8 @@ QCoro::Task<bool> MemberListController::createUser(qint64 acl, QString email, QS
         if (!self)
             co_return false;
         _users.prepend(created);
-        ++_total;
-        _rowsChanged = true;
+        ++total;
+        rowsChanged = true;
         showInfo(TR_KEY("admin_user_created"));
         ok = true;
     } catch (...) {
@@ -395,7 +401,7 @@ QCoro::Task<bool> MemberListController::updateUserData(qint64 acl, QString email
             return row.copyWith(c);
         });
         _roleLabelCache.clear();
-        _rowsChanged = true;
+        rowsChanged = true;
         showInfo(TR_KEY("admin_user_updated"));
         ok = true;
     } catch (...) {
@@ -423,9 +429,9 @@ QCoro::Task<bool> MemberListController::deleteUser(User user)
         if (!self)
             co_return false;
         _users.removeIf([&](const User& row) { return row.id == id; });
-        _total = std::max<qint64>(0, _total - 1);
+        total = std::max(0, total - 1);
         _selectedUserIds.removeAll(id);
-        _rowsChanged = true;
+        rowsChanged = true;
         showInfo(TR_KEY("admin_user_deleted"));
         ok = true;
     } catch (...) {
@@ -462,7 +468,7 @@ QCoro::Task<void> MemberListController::toggleUserBlocked(User user)
                 c.clearBlockedAt = true;
             return row.copyWith(c);
         });
-        _rowsChanged = true;
+        rowsChanged = true;
         showInfo(block ? TR_KEY("admin_user_blocked") : TR_KEY("admin_user_unblocked"));
     } catch (...) {
         if (!self)
@@ -663,5 +669,5 @@ void MemberListController::_patchUserAvatarId(const QString& userId, const std::
             c.avatarId = avatarId;
         return row.copyWith(c);
     });
-    _rowsChanged = true;
+    rowsChanged = true;
 }

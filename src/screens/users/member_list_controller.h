@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/list/list_page.h"
+#include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "domain/account/acl_role.h"
 #include "domain/account/user.h"
@@ -29,7 +31,7 @@ class UserUseCases;
 // The signed-in account is protected from its own administrator: blocking
 // or deleting it, or taking away its last privileged role bit, is refused
 // with a message, and bulk block and delete leave it out.
-class MemberListController : public MyController {
+class MemberListController : public MyController, public ListTableController {
     Q_OBJECT
 
 public:
@@ -40,10 +42,7 @@ public:
     static constexpr int pageSize = 20;
     static constexpr qint64 maxAvatarBytes = 5 * 1024 * 1024;
 
-    struct ScrollPage {
-        QList<User> items;
-        bool isLast = true;
-    };
+    using ScrollPage = ListPage<User>;
 
     // The role list of the session; by default the session service's.
     using RoleSource = std::function<QCoro::Task<QList<AclRole>>()>;
@@ -59,15 +58,10 @@ public:
     // State.
     const QList<User>& users() const { return _users; }
     bool isLoading() const { return _isLoading; }
-    int page() const { return _page; }
-    qint64 total() const { return _total; }
-    int totalPages() const { return _totalPages; }
     const QString& search() const { return _search; }
     bool isSelectingAll() const { return _isSelectingAll; }
     const QStringList& selectedUserIds() const { return _selectedUserIds; }
     QStringList busyUserIds() const { return _busy.keys(); }
-    bool rowsChanged() const { return _rowsChanged; }
-    void clearRowsChanged() { _rowsChanged = false; }
 
     // Queries.
     bool isSelected(const QString& id) const { return _selectedUserIds.contains(id); }
@@ -94,10 +88,18 @@ public:
     QCoro::Task<void> loadUsers();
     // Throws the service's failure.
     QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
-    void resetSearchState(const QString& text);
+    void resetSearchState(const QString& text) override;
     void setUserSelected(bool selected, const QString& id);
-    QCoro::Task<void> selectAllFiltered();
-    void deselectAllFiltered();
+    // Completes when the service's ids are in the selection.
+    QCoro::Task<void> selectAllFilteredAsync();
+    void deselectAllFiltered() override;
+
+    // The table frame's view of the controller.
+    MyController* listViewController() override { return this; }
+    void selectAllFiltered() override { selectAllFilteredAsync(); }
+    void setRowSelected(const QString& id, bool selected) override { setUserSelected(selected, id); }
+    bool isRowSelected(const QString& id) const override { return isSelected(id); }
+    bool isListBusy() const override { return hasBusyUsers(); }
     void beginUserBusy(const QString& id);
     void endUserBusy(const QString& id);
     QCoro::Task<void> refreshAclRolesFromServer();
@@ -145,10 +147,6 @@ private:
     QStringList _selectedUserIds;
     QList<AclRole> _roles;
     QHash<quint64, QString> _roleLabelCache;
-    bool _rowsChanged = false;
-    int _page = 0;
-    qint64 _total = 0;
-    int _totalPages = 0;
     QString _search;
     bool _isSelectingAll = false;
 };

@@ -15,6 +15,7 @@
 #include "ui/kit/my_text.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -86,7 +87,8 @@ QCoro::Task<void> UserCreateDialog::submit()
     _submitting = true;
     _save->setLoading(true);
     const qint64 mask = MemberListController::aclFromBits(_roles->selectedBits());
-    const bool ok = co_await _controller->createUser(mask, _email->text().trimmed(), _name->text().trimmed());
+    const bool ok = co_await _controller->createUser(mask, _emailField->lineEdit()->text().trimmed(),
+                                                     _nameField->lineEdit()->text().trimmed());
     if (!self || !_controller)
         co_return;
     _submitting = false;

@@ -24,6 +24,7 @@
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace UserDialogParts;
@@ -267,7 +268,8 @@ QCoro::Task<void> UserEditDialog::submit()
     QPointer<UserEditDialog> self(this);
     const qint64 mask = _controller->editedMask(_roles->selectedBits(), _user.acl);
     const bool ok =
-        co_await _controller->updateUserData(mask, _email->text().trimmed(), _name->text().trimmed(), _user);
+        co_await _controller->updateUserData(mask, _emailField->lineEdit()->text().trimmed(),
+                                             _nameField->lineEdit()->text().trimmed(), _user);
     if (self && ok)
         accept();
 }

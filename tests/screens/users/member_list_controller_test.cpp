@@ -1,118 +1,14 @@
 // The user administration controller against the local test service, as
 // the signed-in administrator Ann (admin role bit 2).
 
-#include "../../data/authorized_client_fixture.h"
-
-#include "app/session/auth_service.h"
-#include "app/session/avatar_cache.h"
-#include "app/system_info_service.h"
-#include "core/messages/app_message_sink.h"
-#include "core/messages/app_tooltip_notifier.h"
-#include "data/account/user_repository_impl.h"
-#include "data/admin/root_repository_impl.h"
-#include "domain/account/user_use_cases.h"
-#include "domain/admin/root_use_cases.h"
-#include "screens/users/member_list_controller.h"
-
-#include "app_error.h"
-#include "user_service_state.h"
-
-#include <QTemporaryDir>
+#include "member_list_fixture.h"
 
 using morlan::test::runSync;
 using testservice::UserAccounts;
 
 namespace {
 
-User withAcl(const QString& id, qint64 acl)
-{
-    User u;
-    u.id = id;
-    u.acl = acl;
-    return u;
-}
-
-const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("pixels");
-
-class MessageLog : public AppMessageSink {
-public:
-    void showAppMessage(const QString&, const ResolvedAppMessage& message) override { messages.append(message); }
-    bool has(AppMessageStatus status, const QString& part) const
-    {
-        for (const auto& m : messages)
-            if (m.status == status && m.text.contains(part))
-                return true;
-        return false;
-    }
-    QString all() const
-    {
-        QStringList out;
-        for (const auto& m : messages)
-            out << m.text;
-        return out.join(QStringLiteral(" | "));
-    }
-    QList<ResolvedAppMessage> messages;
-};
-
-class MemberListControllerTest : public AuthorizedClientFixture {
-protected:
-    void SetUp() override
-    {
-        AuthorizedClientFixture::SetUp();
-        signIn();
-        avatars = std::make_shared<AvatarCache>(avatarDir.path());
-        auto root = std::make_shared<RootUseCases>(std::make_shared<RootRepositoryImpl>(authorized, tokens, avatars));
-        auto users = std::make_shared<UserUseCases>(std::make_shared<UserRepositoryImpl>(authorized, tokens, avatars));
-        bob = add("bob@example.test", "Bob", 8);
-        carol = add("carol@example.test", "Carol", 8);
-        SystemInfoService::instance().setAclList({});
-        controller = std::make_unique<MemberListController>(root, users);
-        controller->setRoleSource([this]() -> QCoro::Task<QList<AclRole>> { co_return roles; });
-        User ann = withAcl(QString::fromStdString(userId), 4);
-        ann.name = QStringLiteral("Ann");
-        AuthService::instance().applyUser(ann);
-        AppTooltipNotifier::instance().setSink(&log);
-    }
-    void TearDown() override
-    {
-        AppTooltipNotifier::instance().clearSink(&log);
-        AuthService::instance().clearSession();
-        controller.reset();
-        AuthorizedClientFixture::TearDown();
-    }
-
-    QString add(const char* email, const char* name, std::int64_t acl)
-    {
-        return QString::fromStdString(
-            service.state().with<UserAccounts>([&](UserAccounts& a) { return a.add(email, name, "password9", acl); }));
-    }
-    morlan::User stored(const QString& id)
-    {
-        return service.state().with<UserAccounts>([&](UserAccounts& a) { return a.find(id.toStdString())->user; });
-    }
-    int calls(const std::string& method) { return service.recorder().count("/morlan.RootService/" + method); }
-    std::string lastRequest(const std::string& method)
-    {
-        const auto call = service.recorder().last("/morlan.RootService/" + method);
-        return call ? call->request->ShortDebugString() : std::string("<no call>");
-    }
-    User row(const QString& id)
-    {
-        for (const User& u : controller->users())
-            if (u.id == id)
-                return u;
-        return {};
-    }
-    QString self() const { return QString::fromStdString(userId); }
-
-    QTemporaryDir avatarDir;
-    std::shared_ptr<AvatarCache> avatars;
-    std::unique_ptr<MemberListController> controller;
-    QList<AclRole> roles{{QStringLiteral("root"), 1}, {QStringLiteral("admin"), 2}, {QStringLiteral("user"), 3}};
-    MessageLog log;
-    QString bob;
-    QString carol;
-};
+class MemberListControllerTest : public MemberListFixture {};
 
 } // namespace
 
@@ -123,7 +19,7 @@ TEST_F(MemberListControllerTest, PagingSearchAndSelection)
     auto first = runSync(controller->fetchPageForScroll(true));
     EXPECT_EQ(first.items.size(), 20);
     EXPECT_FALSE(first.isLast);
-    EXPECT_EQ(controller->total(), 25);
+    EXPECT_EQ(controller->total, 25);
     auto second = runSync(controller->fetchPageForScroll(false));
     EXPECT_EQ(second.items.size(), 5);
     EXPECT_TRUE(second.isLast);
@@ -133,7 +29,7 @@ TEST_F(MemberListControllerTest, PagingSearchAndSelection)
     controller->setUserSelected(true, bob);
     controller->resetSearchState(QStringLiteral("carol"));
     EXPECT_TRUE(controller->users().isEmpty());
-    runSync(controller->selectAllFiltered());
+    runSync(controller->selectAllFilteredAsync());
     EXPECT_EQ(controller->selectedUserIds(), (QStringList{bob, carol}));
     EXPECT_NE(lastRequest("ListUserIds").find("carol"), std::string::npos);
 
@@ -141,7 +37,7 @@ TEST_F(MemberListControllerTest, PagingSearchAndSelection)
     controller->deselectAllFiltered();
     runSync(controller->fetchPageForScroll(true));
     service.faults().failNext("/morlan.RootService/ListUserIds", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
-    runSync(controller->selectAllFiltered());
+    runSync(controller->selectAllFilteredAsync());
     EXPECT_EQ(controller->selectedUserIds(), QStringList{carol});
     EXPECT_EQ(log.messages.size(), 1);
     EXPECT_EQ(log.messages[0].status, AppMessageStatus::error);
@@ -149,7 +45,7 @@ TEST_F(MemberListControllerTest, PagingSearchAndSelection)
     // The refresh empties the selection.
     runSync(controller->loadUsers());
     EXPECT_FALSE(controller->hasSelectedUsers());
-    EXPECT_TRUE(controller->rowsChanged());
+    EXPECT_TRUE(controller->rowsChanged);
 }
 
 TEST_F(MemberListControllerTest, CreateChecksAndNormalisesBeforeSending)
@@ -178,15 +74,15 @@ TEST_F(MemberListControllerTest, CreateChecksAndNormalisesBeforeSending)
     EXPECT_FALSE(controller->isCreateUserSubmitting());
 
     runSync(controller->fetchPageForScroll(true));
-    const qint64 before = controller->total();
+    const qint64 before = controller->total;
     log.messages.clear();
     EXPECT_TRUE(runSync(controller->createUser(8, QStringLiteral("  Dan@Example.TEST "), QStringLiteral(" Dan "))));
     EXPECT_NE(lastRequest("CreateUser").find("email: \"dan@example.test\" name: \"Dan\" acl: 8"), std::string::npos)
         << lastRequest("CreateUser");
     ASSERT_FALSE(controller->users().isEmpty());
     EXPECT_EQ(controller->users().first().email, QStringLiteral("dan@example.test"));
-    EXPECT_EQ(controller->total(), before + 1);
-    EXPECT_TRUE(controller->rowsChanged());
+    EXPECT_EQ(controller->total, before + 1);
+    EXPECT_TRUE(controller->rowsChanged);
     EXPECT_FALSE(controller->isCreateUserSubmitting());
     ASSERT_EQ(log.messages.size(), 1);
     EXPECT_EQ(log.messages[0].status, AppMessageStatus::info);
@@ -344,10 +240,10 @@ TEST_F(MemberListControllerTest, BulkBlockOfThreeLeavesTheOwnAccountOut)
 TEST_F(MemberListControllerTest, DeletedUserLeavesRowsAndSelection)
 {
     runSync(controller->fetchPageForScroll(true));
-    const qint64 total = controller->total();
+    const qint64 total = controller->total;
     controller->setUserSelected(true, bob);
     EXPECT_TRUE(runSync(controller->deleteUser(row(bob))));
-    EXPECT_EQ(controller->total(), total - 1);
+    EXPECT_EQ(controller->total, total - 1);
     EXPECT_FALSE(controller->isSelected(bob));
     EXPECT_TRUE(row(bob).id.isEmpty());
 
@@ -355,7 +251,7 @@ TEST_F(MemberListControllerTest, DeletedUserLeavesRowsAndSelection)
     service.faults().failNext("/morlan.RootService/DeleteUser", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     EXPECT_FALSE(runSync(controller->deleteUser(row(carol))));
     EXPECT_EQ(row(carol).id, carol);
-    EXPECT_EQ(controller->total(), total - 1);
+    EXPECT_EQ(controller->total, total - 1);
 }
 
 TEST_F(MemberListControllerTest, PasswordIsTrimmedAndNeverShown)
