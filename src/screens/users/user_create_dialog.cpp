@@ -71,11 +71,15 @@ UserCreateDialog::UserCreateDialog(QWidget* context, MemberListController* contr
     buttons->setSpacing(12);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), submitNow);
     _save->setObjectName(QStringLiteral("save"));
-    buttons->addWidget(_save, 1);
-    buttons->addWidget(new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), UserDialogParts::primaryColor), [self] {
+    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), UserDialogParts::primaryColor), [self] {
         if (self && !self->_submitting)
             self->reject();
-    }), 1);
+    });
+    // Side by side, each half of the row.
+    _save->setSizePolicy(QSizePolicy::Expanding, _save->sizePolicy().verticalPolicy());
+    cancel->setSizePolicy(QSizePolicy::Expanding, cancel->sizePolicy().verticalPolicy());
+    buttons->addWidget(_save, 1);
+    buttons->addWidget(cancel, 1);
     column->addLayout(buttons);
 }
 

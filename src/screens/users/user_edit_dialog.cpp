@@ -139,6 +139,9 @@ UserEditDialog::UserEditDialog(QWidget* context, MemberListController* controlle
         if (self && !self->busy())
             self->reject();
     });
+    // Side by side, each half of the row.
+    _save->setSizePolicy(QSizePolicy::Expanding, _save->sizePolicy().verticalPolicy());
+    _cancel->setSizePolicy(QSizePolicy::Expanding, _cancel->sizePolicy().verticalPolicy());
     buttons->addWidget(_save, 1);
     buttons->addWidget(_cancel, 1);
     column->addLayout(buttons);

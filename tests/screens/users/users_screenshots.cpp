@@ -122,7 +122,8 @@ int main(int argc, char** argv)
         a.byId[fresh].user.clear_vemailat();
         a.add("admin.two@example.test", "Anna Admin", "password9", 0b0100 | (1LL << 20));
         avatarUser = QString::fromStdString(a.add("face@example.test", "Fiona Face", "password9", 0b1000));
-        for (int i = 0; i < 14; ++i)
+        const int fillers = qEnvironmentVariableIsSet("USERS_SHOTS_FEW") ? 0 : 14;
+        for (int i = 0; i < fillers; ++i)
             a.add("user" + std::to_string(i) + "@example.test", "User number " + std::to_string(i), "password9",
                   0b1000);
         return 0;
