@@ -19,6 +19,7 @@
 #include "ui/frame/frame_actions.h"
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/unit_list_screen.h"
+#include "screens/users/member_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -85,6 +86,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new UnitListScreen;
     case PageScreen::ProductList:
         return new ProductListScreen;
+    case PageScreen::MemberList:
+        return new MemberListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

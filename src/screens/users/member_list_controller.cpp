@@ -1,0 +1,673 @@
+#include "screens/users/member_list_controller.h"
+
+#include "app/acl_role_bits.h"
+#include "app/service_locator.h"
+#include "app/session/auth_service.h"
+#include "app/system_info_service.h"
+#include "core/acl/acl.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/storage/theme_customizer.h"
+#include "core/utils/my_string_utils.h"
+#include "domain/account/user_use_cases.h"
+#include "domain/admin/root_use_cases.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+
+QCoro::Task<QList<AclRole>> sessionRoles()
+{
+    co_return co_await AuthService::instance().getAclInfo();
+}
+
+bool holdsPrivilegedBit(qint64 mask)
+{
+    return Acl::fromInt64(mask).hasAny(AclRoleBits::privileged());
+}
+
+} // namespace
+
+MemberListController::MemberListController(std::shared_ptr<RootUseCases> root, std::shared_ptr<UserUseCases> user,
+                                           QObject* parent)
+    : MyController(parent)
+    , _rootUseCases(std::move(root))
+    , _userUseCases(std::move(user))
+    , _roleSource(sessionRoles)
+{
+}
+
+MemberListController::~MemberListController() = default;
+
+void MemberListController::onInit()
+{
+    if (!_rootUseCases || !_userUseCases) {
+        AuthService::instance().ensureRegistryBuilt();
+        if (!_rootUseCases)
+            _rootUseCases = getIt().getShared<RootUseCases>();
+        if (!_userUseCases)
+            _userUseCases = getIt().getShared<UserUseCases>();
+    }
+    MyController::onInit();
+}
+
+// --- queries ---------------------------------------------------------------
+
+QString MemberListController::roleLabel(const User& user)
+{
+    const quint64 mask = static_cast<quint64>(user.acl);
+    const auto cached = _roleLabelCache.constFind(mask);
+    if (cached != _roleLabelCache.constEnd())
+        return *cached;
+    QStringList names;
+    const Acl acl(mask);
+    for (const AclRole& role : _roles) {
+        if (!acl.has(role.bit))
+            continue;
+        const QString name = role.name.trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    const QString label = names.join(QStringLiteral(", "));
+    _roleLabelCache.insert(mask, label);
+    return label;
+}
+
+qint64 MemberListController::aclFromBits(const QSet<int>& bits)
+{
+    Acl acl = Acl::empty();
+    for (int bit : bits)
+        acl.grant(bit);
+    return acl.toInt64();
+}
+
+qint64 MemberListController::editedMask(const QSet<int>& checkedBits, qint64 formerMask) const
+{
+    quint64 listed = 0;
+    QSet<int> ticked;
+    for (const AclRole& role : _roles) {
+        if (role.bit < 0 || role.bit > 63)
+            continue;
+        listed |= quint64(1) << role.bit;
+        if (checkedBits.contains(role.bit))
+            ticked.insert(role.bit);
+    }
+    const quint64 kept = static_cast<quint64>(formerMask) & ~listed;
+    return static_cast<qint64>(static_cast<quint64>(aclFromBits(ticked)) | kept);
+}
+
+QSet<int> MemberListController::listedBitsOf(qint64 mask) const
+{
+    QSet<int> bits;
+    const Acl acl = Acl::fromInt64(mask);
+    for (const AclRole& role : _roles) {
+        if (acl.has(role.bit))
+            bits.insert(role.bit);
+    }
+    return bits;
+}
+
+bool MemberListController::isSelf(const QString& userId)
+{
+    const std::optional<QString> self = AuthService::instance().userId();
+    return self.has_value() && !self->isEmpty() && *self == userId;
+}
+
+// --- helpers ---------------------------------------------------------------
+
+void MemberListController::_updateTable()
+{
+    update({tableViewId, dialogsViewId});
+}
+
+void MemberListController::_updateTableAndToolbar()
+{
+    update({tableViewId, toolbarViewId, dialogsViewId});
+}
+
+void MemberListController::showInfo(const QString& key, const QString& suffix)
+{
+    AppTooltipNotifier::instance().showResolved(
+        ResolvedAppMessage{AppMessageStatus::info, Translator::translate(key) + suffix, std::nullopt});
+}
+
+void MemberListController::showCheck(const QString& key)
+{
+    AppTooltipNotifier::instance().showErrorText(Translator::translate(key));
+}
+
+void MemberListController::clearPaging()
+{
+    page = 0;
+    _users.clear();
+    total = 0;
+    totalPages = 0;
+}
+
+void MemberListController::replaceRows(const QString& id, const std::function<User(const User&)>& change)
+{
+    for (User& row : _users) {
+        if (row.id == id)
+            row = change(row);
+    }
+}
+
+QCoro::Task<void> MemberListController::_loadAclRoles()
+{
+    QPointer<MemberListController> self(this);
+    QList<AclRole> roles = SystemInfoService::instance().aclList();
+    if (roles.isEmpty() && _roleSource)
+        roles = co_await _roleSource();
+    if (!self)
+        co_return;
+    _roles = roles;
+    _roleLabelCache.clear();
+}
+
+QCoro::Task<void> MemberListController::_fetchPage()
+{
+    QPointer<MemberListController> self(this);
+    const PaginatedUsers reply = co_await _rootUseCases->listUsers(
+        pageSize, 1, _search.isEmpty() ? std::nullopt : std::optional<QString>(_search));
+    if (!self)
+        co_return;
+    page = reply.page;
+    total = static_cast<int>(reply.total);
+    totalPages = reply.totalPages;
+    _users = reply.items;
+}
+
+// --- paging and selection --------------------------------------------------
+
+QCoro::Task<void> MemberListController::loadUsers()
+{
+    QPointer<MemberListController> self(this);
+    _isLoading = true;
+    clearPaging();
+    startListGeneration();
+    _selectedUserIds.clear();
+    _updateTable();
+    try {
+        co_await _loadAclRoles();
+        if (!self)
+            co_return;
+        co_await _fetchPage();
+    } catch (...) {
+        if (self)
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("root.users_list.failed"));
+    }
+    if (!self)
+        co_return;
+    _isLoading = false;
+    rowsChanged = true;
+    _updateTableAndToolbar();
+}
+
+QCoro::Task<MemberListController::ScrollPage> MemberListController::fetchPageForScroll(bool reset)
+{
+    QPointer<MemberListController> self(this);
+    const quint64 generation = reset ? startListGeneration() : listGeneration();
+    if (reset) {
+        clearPaging();
+        co_await _loadAclRoles();
+        if (!self)
+            co_return ScrollPage{};
+    }
+    const int requested = page + 1;
+    const PaginatedUsers reply = co_await _rootUseCases->listUsers(
+        pageSize, requested, _search.isEmpty() ? std::nullopt : std::optional<QString>(_search));
+    if (!self)
+        co_return ScrollPage{};
+    // An answer for an older search or refresh is dropped.
+    if (!isCurrentListGeneration(generation))
+        co_return ScrollPage{{}, !hasMorePages()};
+    page = reply.page;
+    total = static_cast<int>(reply.total);
+    totalPages = reply.totalPages;
+    if (requested == 1)
+        _users = reply.items;
+    else
+        _users.append(reply.items);
+    update({toolbarViewId});
+    co_return ScrollPage{reply.items, page >= totalPages};
+}
+
+void MemberListController::resetSearchState(const QString& text)
+{
+    _search = text;
+    clearPaging();
+    startListGeneration();
+}
+
+void MemberListController::setUserSelected(bool selected, const QString& id)
+{
+    if (selected) {
+        if (!_selectedUserIds.contains(id))
+            _selectedUserIds.append(id);
+    } else {
+        _selectedUserIds.removeAll(id);
+    }
+    _updateTableAndToolbar();
+}
+
+QCoro::Task<void> MemberListController::selectAllFilteredAsync()
+{
+    if (_isSelectingAll)
+        co_return;
+    QPointer<MemberListController> self(this);
+    _isSelectingAll = true;
+    _updateTableAndToolbar();
+    try {
+        const QStringList ids = co_await _rootUseCases->listUserIds(
+            _search.isEmpty() ? std::nullopt : std::optional<QString>(_search));
+        if (!self)
+            co_return;
+        for (const QString& id : ids) {
+            if (!_selectedUserIds.contains(id))
+                _selectedUserIds.append(id);
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        for (const User& u : std::as_const(_users)) {
+            if (!_selectedUserIds.contains(u.id))
+                _selectedUserIds.append(u.id);
+        }
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("root.users_list.failed"));
+    }
+    _isSelectingAll = false;
+    _updateTableAndToolbar();
+}
+
+void MemberListController::deselectAllFiltered()
+{
+    _selectedUserIds.clear();
+    _updateTableAndToolbar();
+}
+
+void MemberListController::beginUserBusy(const QString& id)
+{
+    ++_busy[id];
+    _updateTableAndToolbar();
+}
+
+void MemberListController::endUserBusy(const QString& id)
+{
+    auto it = _busy.find(id);
+    if (it != _busy.end() && --it.value() <= 0)
+        _busy.erase(it);
+    _updateTableAndToolbar();
+}
+
+QCoro::Task<void> MemberListController::refreshAclRolesFromServer()
+{
+    QPointer<MemberListController> self(this);
+    QList<AclRole> roles;
+    if (_roleSource)
+        roles = co_await _roleSource();
+    if (!self)
+        co_return;
+    _roles = roles;
+    _roleLabelCache.clear();
+    _updateTableAndToolbar();
+}
+
+// --- single-user operations ------------------------------------------------
+
+QCoro::Task<bool> MemberListController::createUser(qint64 acl, QString email, QString name)
+{
+    name = name.trimmed();
+    email = MyStringUtils::normalizeEmail(email);
+    if (name.isEmpty() || email.isEmpty()) {
+        showCheck(TR_KEY("admin_name_email_required"));
+        co_return false;
+    }
+    if (!MyStringUtils::isEmail(email)) {
+        showCheck(TR_KEY("invalid_email"));
+        co_return false;
+    }
+    QPointer<MemberListController> self(this);
+    beginUserBusy(createBusyKey);
+    const QString language = ThemeCustomizer::instance().language.code().toLower();
+    bool ok = false;
+    bool readBackFailed = false;
+    std::optional<QString> createdId;
+    try {
+        createdId = co_await _rootUseCases->createUser(acl, email, language, name);
+        if (!self)
+            co_return false;
+        const User created = co_await _rootUseCases->getUser(*createdId);
+        if (!self)
+            co_return false;
+        _users.prepend(created);
+        ++total;
+        rowsChanged = true;
+        showInfo(TR_KEY("admin_user_created"));
+        ok = true;
+    } catch (...) {
+        if (!self)
+            co_return false;
+        if (createdId) {
+            // The account exists; only reading it back failed. Telling the
+            // user that creation failed would invite a duplicate: say it was
+            // created and load the list again instead.
+            showInfo(TR_KEY("admin_user_created"));
+            ok = true;
+            readBackFailed = true;
+        } else {
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("root.create_user.failed"));
+        }
+    }
+    endUserBusy(createBusyKey);
+    if (readBackFailed)
+        co_await loadUsers();
+    co_return ok;
+}
+
+QCoro::Task<bool> MemberListController::updateUserData(qint64 acl, QString email, QString name, User user)
+{
+    name = name.trimmed();
+    email = MyStringUtils::normalizeEmail(email);
+    if (name.isEmpty() || email.isEmpty()) {
+        showCheck(TR_KEY("admin_name_email_required"));
+        co_return false;
+    }
+    if (!MyStringUtils::isEmail(email)) {
+        showCheck(TR_KEY("invalid_email"));
+        co_return false;
+    }
+    if (isSelf(user.id) && holdsPrivilegedBit(user.acl) && !holdsPrivilegedBit(acl)) {
+        showCheck(TR_KEY("admin_self_lockout"));
+        co_return false;
+    }
+    QPointer<MemberListController> self(this);
+    const QString id = user.id;
+    beginUserBusy(id);
+    bool ok = false;
+    try {
+        co_await _rootUseCases->updateUser(acl, email, id, name);
+        if (!self)
+            co_return false;
+        replaceRows(id, [&](const User& row) {
+            User::Changes c;
+            c.acl = acl;
+            c.email = email;
+            c.name = name;
+            return row.copyWith(c);
+        });
+        _roleLabelCache.clear();
+        rowsChanged = true;
+        showInfo(TR_KEY("admin_user_updated"));
+        ok = true;
+    } catch (...) {
+        if (!self)
+            co_return false;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("root.update_user.failed"));
+    }
+    endUserBusy(id);
+    co_return ok;
+}
+
+QCoro::Task<bool> MemberListController::deleteUser(User user)
+{
+    if (isSelf(user.id)) {
+        showCheck(TR_KEY("admin_self_lockout"));
+        co_return false;
+    }
+    QPointer<MemberListController> self(this);
+    const QString id = user.id;
+    beginUserBusy(id);
+    bool ok = false;
+    try {
+        co_await _rootUseCases->deleteUser(id);
+        if (!self)
+            co_return false;
+        _users.removeIf([&](const User& row) { return row.id == id; });
+        total = std::max(0, total - 1);
+        _selectedUserIds.removeAll(id);
+        rowsChanged = true;
+        showInfo(TR_KEY("admin_user_deleted"));
+        ok = true;
+    } catch (...) {
+        if (!self)
+            co_return false;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("root.delete_user.failed"));
+    }
+    endUserBusy(id);
+    co_return ok;
+}
+
+QCoro::Task<void> MemberListController::toggleUserBlocked(User user)
+{
+    const bool block = !user.blocked;
+    if (block && isSelf(user.id)) {
+        showCheck(TR_KEY("admin_self_lockout"));
+        co_return;
+    }
+    QPointer<MemberListController> self(this);
+    const QString id = user.id;
+    beginUserBusy(id);
+    try {
+        co_await _rootUseCases->toggleBlock(block, id);
+        if (!self)
+            co_return;
+        const QDateTime now = QDateTime::currentDateTime();
+        replaceRows(id, [&](const User& row) {
+            User::Changes c;
+            c.blocked = block;
+            if (block)
+                c.blockedAt = now;
+            else
+                c.clearBlockedAt = true;
+            return row.copyWith(c);
+        });
+        rowsChanged = true;
+        showInfo(block ? TR_KEY("admin_user_blocked") : TR_KEY("admin_user_unblocked"));
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppTooltipNotifier::instance().showErrorFromException(
+            std::current_exception(), block ? ERR_KEY("root.block_user.failed") : ERR_KEY("root.unblock_user.failed"));
+    }
+    endUserBusy(id);
+}
+
+QCoro::Task<bool> MemberListController::changePasswordAdmin(QString newPassword, QString userId)
+{
+    const QString password = newPassword.trimmed();
+    newPassword.clear();
+    if (password.isEmpty()) {
+        showCheck(TR_KEY("admin_new_password_required"));
+        co_return false;
+    }
+    QPointer<MemberListController> self(this);
+    beginUserBusy(userId);
+    bool ok = false;
+    try {
+        co_await _rootUseCases->changePasswordAdmin(userId, password);
+        if (!self)
+            co_return false;
+        showInfo(TR_KEY("admin_password_changed"));
+        ok = true;
+    } catch (...) {
+        if (!self)
+            co_return false;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("root.change_password.failed"));
+    }
+    endUserBusy(userId);
+    co_return ok;
+}
+
+// --- bulk operations -------------------------------------------------------
+
+QCoro::Task<void> MemberListController::deleteSelectedUsers()
+{
+    return runBulk(Bulk::Delete);
+}
+
+QCoro::Task<void> MemberListController::blockSelectedUsers()
+{
+    return runBulk(Bulk::Block);
+}
+
+QCoro::Task<void> MemberListController::unblockSelectedUsers()
+{
+    return runBulk(Bulk::Unblock);
+}
+
+QCoro::Task<void> MemberListController::runBulk(Bulk kind)
+{
+    QStringList ids = _selectedUserIds;
+    if (ids.isEmpty())
+        co_return;
+    if (kind != Bulk::Unblock) {
+        const std::optional<QString> me = AuthService::instance().userId();
+        if (me && ids.removeAll(*me) > 0)
+            showCheck(TR_KEY("admin_self_skipped"));
+        if (ids.isEmpty())
+            co_return;
+    }
+    QPointer<MemberListController> self(this);
+    for (const QString& id : std::as_const(ids))
+        ++_busy[id];
+    _updateTableAndToolbar();
+    const QString successKey = kind == Bulk::Delete  ? TR_KEY("admin_user_deleted")
+                               : kind == Bulk::Block ? TR_KEY("admin_user_blocked")
+                                                     : TR_KEY("admin_user_unblocked");
+    const QString fallbackKey = kind == Bulk::Delete  ? ERR_KEY("root.delete_array.failed")
+                                : kind == Bulk::Block ? ERR_KEY("root.block_array.failed")
+                                                      : ERR_KEY("root.unblock_array.failed");
+    bool ok = false;
+    try {
+        if (kind == Bulk::Delete)
+            co_await _rootUseCases->deleteUsersArray(ids);
+        else if (kind == Bulk::Block)
+            co_await _rootUseCases->blockUsersArray(ids);
+        else
+            co_await _rootUseCases->unblockUsersArray(ids);
+        ok = true;
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
+    }
+    if (!self)
+        co_return;
+    if (ok) {
+        _selectedUserIds.clear();
+        showInfo(successKey, QStringLiteral(" (") + QString::number(ids.size()) + QStringLiteral(")"));
+        co_await loadUsers();
+        if (!self)
+            co_return;
+    }
+    for (const QString& id : std::as_const(ids)) {
+        auto it = _busy.find(id);
+        if (it != _busy.end() && --it.value() <= 0)
+            _busy.erase(it);
+    }
+    _updateTableAndToolbar();
+}
+
+// --- avatars ---------------------------------------------------------------
+
+QCoro::Task<std::optional<QByteArray>> MemberListController::loadUserAvatarBytes(QString userId, QString avatarId)
+{
+    if (!_userUseCases)
+        co_return std::nullopt;
+    try {
+        const QByteArray bytes = co_await _userUseCases->downloadAvatar(avatarId, userId);
+        if (bytes.isEmpty())
+            co_return std::nullopt;
+        co_return bytes;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> MemberListController::uploadUserAvatar(QByteArray bytes, QString fileName, QString userId)
+{
+    static const QStringList allowed{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                     QStringLiteral("gif"), QStringLiteral("webp")};
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot >= 0 ? fileName.mid(dot + 1).toLower() : QString();
+    if (!allowed.contains(extension)) {
+        showCheck(TR_KEY("profile_avatar_invalid_type"));
+        co_return false;
+    }
+    if (bytes.size() > maxAvatarBytes) {
+        showCheck(TR_KEY("profile_avatar_too_large"));
+        co_return false;
+    }
+    QPointer<MemberListController> self(this);
+    beginUserBusy(userId);
+    update({dialogsViewId});
+    bool ok = false;
+    try {
+        const UserAvatar avatar = co_await _rootUseCases->uploadUserAvatar(bytes, fileName, userId);
+        if (!self)
+            co_return false;
+        _patchUserAvatarId(userId, avatar.id);
+        if (isSelf(userId)) {
+            AuthService::instance().updateCurrentUserAvatarId(avatar.id);
+            AuthService::instance().updateCurrentUserAvatarBytes(bytes);
+        }
+        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.uploaded"));
+        ok = true;
+    } catch (...) {
+        if (!self)
+            co_return false;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("user.upload_avatar.failed"));
+    }
+    endUserBusy(userId);
+    update({dialogsViewId, tableViewId});
+    co_return ok;
+}
+
+QCoro::Task<bool> MemberListController::deleteUserAvatar(QString userId)
+{
+    QPointer<MemberListController> self(this);
+    beginUserBusy(userId);
+    update({dialogsViewId});
+    bool ok = false;
+    try {
+        co_await _rootUseCases->deleteUserAvatar(userId);
+        if (!self)
+            co_return false;
+        _patchUserAvatarId(userId, std::nullopt);
+        if (isSelf(userId))
+            AuthService::instance().clearCurrentUserAvatar();
+        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.deleted"));
+        ok = true;
+    } catch (...) {
+        if (!self)
+            co_return false;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("user.delete_avatar.failed"));
+    }
+    endUserBusy(userId);
+    update({dialogsViewId, tableViewId});
+    co_return ok;
+}
+
+void MemberListController::_patchUserAvatarId(const QString& userId, const std::optional<QString>& avatarId)
+{
+    const bool clear = !avatarId || avatarId->isEmpty();
+    replaceRows(userId, [&](const User& row) {
+        User::Changes c;
+        if (clear)
+            c.clearAvatarId = true;
+        else
+            c.avatarId = avatarId;
+        return row.copyWith(c);
+    });
+    rowsChanged = true;
+}
