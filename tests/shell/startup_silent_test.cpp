@@ -8,6 +8,7 @@
 #include "support/coro.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -51,6 +52,14 @@ TEST(Startup, SilentServiceDoesNotHoldTheWindowBack)
     EXPECT_TRUE(startup.root()->isVisible());
     EXPECT_FALSE(AuthService::instance().isSignedIn());
     EXPECT_FALSE(LegalBundleCache::instance().hasBundle());
+    // Not a blank window: the sign-in page is up and the first frame is
+    // painted (the pages cover the root entirely, so the mark must not rely
+    // on the root's own paint event).
+    const QWidget* login = startup.root()->findChild<QWidget*>(QStringLiteral("LoginScreen"));
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    QSignalSpy painted(startup.root(), &MyApp::firstFramePainted);
+    EXPECT_TRUE(painted.wait(5000));
 
     // The connection drops: the pending steps fail and settle, signed out.
     qDeleteAll(accepted);
