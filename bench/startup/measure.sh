@@ -2,7 +2,8 @@
 # Start-up time and idle memory of the client next to a bare Qt Widgets
 # window, each started ten times the same way under one Xvfb display.
 #   bench/startup/measure.sh BUILD_DIR [RUNS]
-# The client is pointed at a local test service started here.
+# The client is pointed at a local test service started here, then at an
+# address that accepts connections and never answers.
 set -euo pipefail
 build=${1:?build directory}
 runs=${2:-10}
@@ -26,18 +27,41 @@ ca=$(sed -n 's/^ca //p' "$state/service.txt")
 # start of each fills the font cache there first.
 mkdir -p "$state/home"
 
-measure() {
-  local name=$1; shift
-  local times=() rss=()
-  MORLAN_STARTUP_PROBE=1 HOME="$state/home" "$@" > /dev/null 2>&1 || true
-  for _ in $(seq "$runs"); do
-    out=$(MORLAN_STARTUP_PROBE=1 HOME="$state/home" "$@" 2>/dev/null)
-    times+=("$(sed -n 's/^first painted window after \([0-9.]*\) ms/\1/p' <<<"$out")")
-    rss+=("$(sed -n 's/^idle VmRSS: *\([0-9]*\) kB/\1/p' <<<"$out")")
-  done
-  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-  echo "$name: start-up median $(median "${times[@]}") ms (runs: ${times[*]}); idle RSS median $(median "${rss[@]}") kB"
+# A port that accepts connections and never answers (a silent network).
+silent_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+python3 -c "import socket,time
+s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(('127.0.0.1', $silent_port)); s.listen(64)
+held=[]
+while True: held.append(s.accept()[0])" &
+silent_pid=$!
+trap 'kill "$service_pid" "$silent_pid" 2>/dev/null || true; rm -rf "$state"' EXIT
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+
+# One start: prints "<ms> <idle RSS kB>".
+once() {
+  local out
+  out=$(MORLAN_STARTUP_PROBE=1 HOME="$state/home" timeout 60 "$@" 2>/dev/null || true)
+  echo "$(sed -n 's/^first painted window after \([0-9.]*\) ms/\1/p' <<<"$out") $(sed -n 's/^idle VmRSS: *\([0-9]*\) kB/\1/p' <<<"$out")"
 }
 
-measure "bare Qt Widgets window" "$bare"
-measure "morlan_client" "$client" --endpoint "$address" --ca-file "$ca"
+# The bare window and the client started alternately, so load from others
+# on the machine falls on both alike; compare the ratio, not the times.
+compare() {
+  local label=$1; shift
+  local bt=() br=() ct=() cr=() r
+  once "$bare" > /dev/null; once "$@" > /dev/null
+  for _ in $(seq "$runs"); do
+    read -r t m <<<"$(once "$bare")"; bt+=("$t"); br+=("$m")
+    read -r t m <<<"$(once "$@")"; ct+=("$t"); cr+=("$m")
+  done
+  local b c
+  b=$(median "${bt[@]}"); c=$(median "${ct[@]}")
+  echo "[$label] bare window: start-up median $b ms (runs: ${bt[*]}); idle RSS median $(median "${br[@]}") kB"
+  echo "[$label] morlan_client: start-up median $c ms (runs: ${ct[*]}); idle RSS median $(median "${cr[@]}") kB"
+  echo "[$label] ratio client/bare: $(awk -v c="$c" -v b="$b" 'BEGIN {printf "%.2f", c / b}')x"
+}
+
+compare "local test service" "$client" --endpoint "$address" --ca-file "$ca"
+compare "silent address" "$client" --endpoint "127.0.0.1:$silent_port" --ca-file "$ca"

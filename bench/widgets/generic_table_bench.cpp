@@ -131,7 +131,13 @@ void BM_GenericTable_PageAtLoaded(benchmark::State& state)
         }
         state.PauseTiming();
         benchmark::DoNotOptimize(model->rowCount());
+        // Everything built for the iteration is freed here, untimed: the
+        // rows' last references are in `loaded`, and freeing them at the
+        // closing brace would put a cost in proportion to the rows loaded
+        // into every page.
         model.reset();
+        loaded = {};
+        pages = {};
         state.ResumeTiming();
     }
     reportPerPage(state, kMeasuredPages);
@@ -157,6 +163,7 @@ void BM_StandardModel_PageAtLoaded(benchmark::State& state)
         state.PauseTiming();
         benchmark::DoNotOptimize(model->rowCount());
         model.reset();
+        items = {};
         state.ResumeTiming();
     }
     reportPerPage(state, kMeasuredPages);

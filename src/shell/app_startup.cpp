@@ -11,13 +11,31 @@ QCoro::Task<bool> AppStartup::run(QStringList arguments)
     setupLocator();
     co_await initLanguage();
     co_await changeLanguage();
-    co_await bootstrapAuth();
-    co_await fetchLegalBundle();
+    // The saved session (a credential-store read and calls) and the legal
+    // bundle (a call) start here, in this order, but the window does not
+    // wait for them: it shows its signed-out or loading state and fills in
+    // when they arrive, so a slow or silent network never holds it back.
+    _pendingAuth = bootstrapAuth();
+    _pendingLegalBundle = fetchLegalBundle();
     initStyle();
     co_await initOsNotifications();
     attachPushListeners();
     showRoot();
     co_return true;
+}
+
+QCoro::Task<> AppStartup::settled()
+{
+    if (_pendingAuth) {
+        QCoro::Task<> auth = std::move(*_pendingAuth);
+        _pendingAuth.reset();
+        co_await std::move(auth);
+    }
+    if (_pendingLegalBundle) {
+        QCoro::Task<> legalBundle = std::move(*_pendingLegalBundle);
+        _pendingLegalBundle.reset();
+        co_await std::move(legalBundle);
+    }
 }
 
 bool AppStartup::consumeDesktopWebViewTitleBar(const QStringList&)

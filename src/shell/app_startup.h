@@ -5,10 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The start-up sequence of the program, from the command line to the first
 // shown window. Each step is a virtual function so the order can be recorded
 // and single steps replaced; `run` awaits every asynchronous step before
-// the next begins.
+// the next begins, except the saved session and the legal bundle, which
+// fill in after the window is shown (see `settled`).
 class AppStartup {
 public:
     virtual ~AppStartup() = default;
@@ -16,6 +19,11 @@ public:
     // Runs the whole sequence. Returns false when this process was started
     // as the title bar of the OAuth browser window and so did nothing else.
     QCoro::Task<bool> run(QStringList arguments);
+
+    // Completes when the steps the window does not wait for (the saved
+    // session and the legal bundle) have finished; at once when `run` has
+    // not started them.
+    QCoro::Task<> settled();
 
 protected:
     virtual bool consumeDesktopWebViewTitleBar(const QStringList& arguments);   // 1
@@ -32,4 +40,8 @@ protected:
     virtual void attachPushListeners();                                        // 12
     virtual void showRoot();                                                   // 13
     virtual void onFirstFrame();                                               // 14
+
+private:
+    std::optional<QCoro::Task<>> _pendingAuth;
+    std::optional<QCoro::Task<>> _pendingLegalBundle;
 };

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWindow>
 
 MyApp::MyApp(QWidget* parent)
     : QWidget(parent)
@@ -68,6 +69,25 @@ void MyApp::applyViewport()
     _stage->setGeometry(0, 0, layoutSize.width(), layoutSize.height());
 }
 
+bool MyApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        markFirstFrame();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MyApp::markFirstFrame()
+{
+    if (_firstFrameSeen) {
+        return;
+    }
+    _firstFrameSeen = true;
+    // The end of the first frame: queued behind the paint being delivered.
+    QTimer::singleShot(0, this, [this] { Q_EMIT firstFramePainted(); });
+}
+
 void MyApp::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -77,10 +97,16 @@ void MyApp::paintEvent(QPaintEvent*)
 bool MyApp::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
-    if (event->type() == QEvent::Paint && !_firstFrameSeen) {
-        _firstFrameSeen = true;
-        // The end of the first frame: after the paint has been delivered.
-        QTimer::singleShot(0, this, [this] { Q_EMIT firstFramePainted(); });
+    if (event->type() == QEvent::Paint) {
+        markFirstFrame();
+    }
+    if (event->type() == QEvent::Show && !_firstFrameSeen && isWindow()) {
+        // The pages cover the whole window with opaque widgets, so the root
+        // itself may never receive a paint event: the window's first expose
+        // (which paints and flushes the whole tree) marks the frame instead.
+        if (QWindow* window = windowHandle()) {
+            window->installEventFilter(this);
+        }
     }
     if (event->type() == QEvent::WindowStateChange && isWindow() && isMinimized()) {
         // Toasts a watching view held back show now, then the inbox polls.

@@ -31,9 +31,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyViewport();
+    void markFirstFrame();
 
     AppNotifier* _notifier = nullptr;
     Navigator* _navigator = nullptr;

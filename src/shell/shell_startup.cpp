@@ -5,6 +5,7 @@
 
 #include "core/config/app_config.h"
 #include "data/client/api_client.h"
+#include "data/grpc/grpc_channel_factory.h"
 #include "shell/locator.h"
 #include "app/session/auth_service.h"
 #include "app/legal_bundle_cache.h"
@@ -64,6 +65,9 @@ QCoro::Task<> ShellStartup::initLocalStorage()
 
 void ShellStartup::setupLocator()
 {
+    // The trusted roots load on a thread of their own while the start-up
+    // goes on; the first channel takes them from there.
+    GrpcChannelFactory::preloadSystemRoots();
     ::setupLocator();
     DesktopOAuthBrowser::setInstance(std::make_shared<WebEngineOAuthBrowser>());
     installOsNotifications();

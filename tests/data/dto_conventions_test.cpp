@@ -2,15 +2,18 @@
 // request-side conversions of the call frame.
 
 #include "core/errors/grpc_call_error.h"
-#include "data/client/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_proto_forms.h"
 #include "data/batch_result_dto.h"
 #include "data/dto_dates.h"
 #include "data/system/health_response_model.h"
 #include "data/account/user_model.h"
 #include "domain/system/legal_acceptance.h"
 
+#include "auth.pb.h"
 #include "billing.pb.h"
+#include "check.pb.h"
 #include "common.pb.h"
+#include "user.pb.h"
 
 #include <google/protobuf/timestamp.pb.h>
 

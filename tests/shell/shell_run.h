@@ -8,7 +8,14 @@
 // arguments live as long as the start-up that keeps them.
 class ShellRun {
 public:
-    bool run() { return morlan::test::runSync(startup.run({"morlan_client"})); }
+    // Runs the start-up and waits for the steps that fill in after the
+    // window is shown.
+    bool run()
+    {
+        const bool shown = morlan::test::runSync(startup.run({"morlan_client"}));
+        morlan::test::runSync(startup.settled());
+        return shown;
+    }
 
 private:
     int m_argc = 1;

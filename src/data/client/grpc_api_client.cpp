@@ -4,31 +4,33 @@
 #include "core/i18n/text_keys.h"
 #include "domain/system/legal_acceptance.h"
 
+#include "auth.pb.h"
+
 #include <google/protobuf/timestamp.pb.h>
 
 #include <QThread>
 
 GrpcApiClient::Stubs::Stubs(const std::shared_ptr<grpc::Channel> &channel)
-    : auth(morlan::AuthService::NewStub(channel)),
-      user(morlan::UserService::NewStub(channel)),
-      info(morlan::InfoService::NewStub(channel)),
-      root(morlan::RootService::NewStub(channel)),
-      check(morlan::CheckService::NewStub(channel)),
-      orgs(morlan::OrgsService::NewStub(channel)),
-      units(morlan::UnitsService::NewStub(channel)),
-      products(morlan::WsProductsService::NewStub(channel)),
-      billing(morlan::BillingService::NewStub(channel)),
-      workspace(morlan::WorkspaceService::NewStub(channel)),
-      wsOrgs(morlan::WsOrgsService::NewStub(channel)),
-      wsStocks(morlan::WsStocksService::NewStub(channel)),
-      wsSupplyPlans(morlan::WsSupplyPlansService::NewStub(channel)),
-      wsUnits(morlan::WsUnitsService::NewStub(channel)),
-      wsReports(morlan::WsReportsService::NewStub(channel)),
-      legal(morlan::LegalService::NewStub(channel)),
-      vesper(morlan::VesperService::NewStub(channel)),
-      documents(morlan::DocumentsService::NewStub(channel)),
-      notifications(morlan::NotificationsService::NewStub(channel)),
-      issues(morlan::IssuesService::NewStub(channel)) {}
+    : auth(channel),
+      user(channel),
+      info(channel),
+      root(channel),
+      check(channel),
+      orgs(channel),
+      units(channel),
+      products(channel),
+      billing(channel),
+      workspace(channel),
+      wsOrgs(channel),
+      wsStocks(channel),
+      wsSupplyPlans(channel),
+      wsUnits(channel),
+      wsReports(channel),
+      legal(channel),
+      vesper(channel),
+      documents(channel),
+      notifications(channel),
+      issues(channel) {}
 
 GrpcApiClient::GrpcApiClient() : GrpcApiClient(GrpcChannelFactory::productionMaker()) {}
 

@@ -84,7 +84,7 @@ public:
     static google::protobuf::Timestamp _dateToTimestamp(const std::optional<QDateTime> &date);
     static std::optional<morlan::LegalAcceptance> _legalProto(const std::optional<LegalAcceptance> &legal);
     // From an issue attachment (`filename`, `bytes`), a bank-account and a
-    // branch transfer object; defined in grpc_api_client_impl.h.
+    // branch transfer object; defined in grpc_api_client_proto_forms.h.
     template <typename Attachment>
     static morlan::IssueFileUpload _toIssueFileUpload(const Attachment &attachment);
     template <typename BankAccount>

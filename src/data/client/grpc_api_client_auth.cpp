@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "auth.grpc.pb.h"
+
 #include "core/errors/app_error_locale.h"
 
 using grpc_convert::text;

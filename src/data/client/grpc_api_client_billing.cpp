@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "billing.grpc.pb.h"
+
 // BillingService: every operation carries the token it is given. Amounts
 // go out and come back as the texts they are.
 

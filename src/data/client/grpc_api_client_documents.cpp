@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "documents.grpc.pb.h"
+
 // DocumentsService. Only the upload and the download carry file contents
 // and take the longer file deadline.
 

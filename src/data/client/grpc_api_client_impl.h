@@ -12,6 +12,11 @@
 //       co_return UserModel::fromProto(reply);
 //   }
 //
+// Each per-service file includes its own service's generated header
+// ("user.grpc.pb.h"); this header only names the services, so that a file
+// does not compile the other nineteen. A service's stub is made on the first
+// call through it.
+//
 // The options lambda captures the token by reference (the operation's
 // parameter outlives the call): GCC 12 destroys a lambda temporary of a
 // co_await expression twice, which frees a captured QString too early.
@@ -25,26 +30,6 @@
 #include "core/logs/log_redaction.h"
 #include "core/logs/network_debug_log_store.h"
 
-#include "auth.grpc.pb.h"
-#include "billing.grpc.pb.h"
-#include "check.grpc.pb.h"
-#include "documents.grpc.pb.h"
-#include "info.grpc.pb.h"
-#include "issues.grpc.pb.h"
-#include "legal.grpc.pb.h"
-#include "notifications.grpc.pb.h"
-#include "orgs.grpc.pb.h"
-#include "root.grpc.pb.h"
-#include "units.grpc.pb.h"
-#include "user.grpc.pb.h"
-#include "vesper.grpc.pb.h"
-#include "workspaces.grpc.pb.h"
-#include "ws_orgs.grpc.pb.h"
-#include "ws_products.grpc.pb.h"
-#include "ws_reports.grpc.pb.h"
-#include "ws_stocks.grpc.pb.h"
-#include "ws_supply_plans.grpc.pb.h"
-#include "ws_units.grpc.pb.h"
 
 #include <grpcpp/channel.h>
 #include <grpcpp/client_context.h>
@@ -57,32 +42,82 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
-// The twenty stubs, all on one channel.
+namespace morlan {
+class AuthService;
+class BillingService;
+class CheckService;
+class DocumentsService;
+class InfoService;
+class IssuesService;
+class LegalService;
+class NotificationsService;
+class OrgsService;
+class RootService;
+class UnitsService;
+class UserService;
+class VesperService;
+class WorkspaceService;
+class WsOrgsService;
+class WsProductsService;
+class WsReportsService;
+class WsStocksService;
+class WsSupplyPlansService;
+class WsUnitsService;
+} // namespace morlan
+
+namespace grpc_frame {
+
+// One service's stub on the connection's channel, made on first use.
+// `slot->Method(...)` needs the service's generated header, which only the
+// service's own file includes; the return type is deduced there.
+template <typename Service>
+class StubSlot {
+public:
+    explicit StubSlot(std::shared_ptr<grpc::Channel> channel) : _channel(std::move(channel)) {}
+    StubSlot(const StubSlot &) = delete;
+    StubSlot &operator=(const StubSlot &) = delete;
+
+    auto operator->() {
+        using Stub = typename Service::Stub;
+        std::call_once(_once, [this] { _stub = std::shared_ptr<void>(Service::NewStub(_channel)); });
+        return static_cast<Stub *>(_stub.get());
+    }
+
+private:
+    std::shared_ptr<grpc::Channel> _channel;
+    std::once_flag _once;
+    std::shared_ptr<void> _stub; // a Service::Stub
+};
+
+} // namespace grpc_frame
+
+// The stubs of all services, on one channel.
 struct GrpcApiClient::Stubs {
     explicit Stubs(const std::shared_ptr<grpc::Channel> &channel);
 
-    std::unique_ptr<morlan::AuthService::Stub> auth;
-    std::unique_ptr<morlan::UserService::Stub> user;
-    std::unique_ptr<morlan::InfoService::Stub> info;
-    std::unique_ptr<morlan::RootService::Stub> root;
-    std::unique_ptr<morlan::CheckService::Stub> check;
-    std::unique_ptr<morlan::OrgsService::Stub> orgs;
-    std::unique_ptr<morlan::UnitsService::Stub> units;
-    std::unique_ptr<morlan::WsProductsService::Stub> products;
-    std::unique_ptr<morlan::BillingService::Stub> billing;
-    std::unique_ptr<morlan::WorkspaceService::Stub> workspace;
-    std::unique_ptr<morlan::WsOrgsService::Stub> wsOrgs;
-    std::unique_ptr<morlan::WsStocksService::Stub> wsStocks;
-    std::unique_ptr<morlan::WsSupplyPlansService::Stub> wsSupplyPlans;
-    std::unique_ptr<morlan::WsUnitsService::Stub> wsUnits;
-    std::unique_ptr<morlan::WsReportsService::Stub> wsReports;
-    std::unique_ptr<morlan::LegalService::Stub> legal;
-    std::unique_ptr<morlan::VesperService::Stub> vesper;
-    std::unique_ptr<morlan::DocumentsService::Stub> documents;
-    std::unique_ptr<morlan::NotificationsService::Stub> notifications;
-    std::unique_ptr<morlan::IssuesService::Stub> issues;
+    grpc_frame::StubSlot<morlan::AuthService> auth;
+    grpc_frame::StubSlot<morlan::UserService> user;
+    grpc_frame::StubSlot<morlan::InfoService> info;
+    grpc_frame::StubSlot<morlan::RootService> root;
+    grpc_frame::StubSlot<morlan::CheckService> check;
+    grpc_frame::StubSlot<morlan::OrgsService> orgs;
+    grpc_frame::StubSlot<morlan::UnitsService> units;
+    grpc_frame::StubSlot<morlan::WsProductsService> products;
+    grpc_frame::StubSlot<morlan::BillingService> billing;
+    grpc_frame::StubSlot<morlan::WorkspaceService> workspace;
+    grpc_frame::StubSlot<morlan::WsOrgsService> wsOrgs;
+    grpc_frame::StubSlot<morlan::WsStocksService> wsStocks;
+    grpc_frame::StubSlot<morlan::WsSupplyPlansService> wsSupplyPlans;
+    grpc_frame::StubSlot<morlan::WsUnitsService> wsUnits;
+    grpc_frame::StubSlot<morlan::WsReportsService> wsReports;
+    grpc_frame::StubSlot<morlan::LegalService> legal;
+    grpc_frame::StubSlot<morlan::VesperService> vesper;
+    grpc_frame::StubSlot<morlan::DocumentsService> documents;
+    grpc_frame::StubSlot<morlan::NotificationsService> notifications;
+    grpc_frame::StubSlot<morlan::IssuesService> issues;
 };
 
 // One channel with its stubs. Calls in flight keep it alive when the client
@@ -207,30 +242,3 @@ inline std::string text(const QString &s) { return s.toStdString(); }
 inline std::string text(const std::optional<QString> &s) { return s ? s->toStdString() : std::string(); }
 
 } // namespace grpc_convert
-
-template <typename Attachment>
-morlan::IssueFileUpload GrpcApiClient::_toIssueFileUpload(const Attachment &attachment) {
-    morlan::IssueFileUpload upload;
-    upload.set_filename(grpc_convert::text(attachment.filename));
-    upload.set_data(attachment.bytes.constData(), size_t(attachment.bytes.size()));
-    return upload;
-}
-
-template <typename BankAccount>
-morlan::OrgBankAccount GrpcApiClient::_bankAccountToProto(const BankAccount &account) {
-    morlan::OrgBankAccount out;
-    out.set_kpp(grpc_convert::text(account.kpp));
-    out.set_settlementaccount(grpc_convert::text(account.settlementAccount));
-    out.set_bankname(grpc_convert::text(account.bankName));
-    out.set_bik(grpc_convert::text(account.bik));
-    out.set_correspondentaccount(grpc_convert::text(account.correspondentAccount));
-    return out;
-}
-
-template <typename Branch>
-morlan::OrgBranch GrpcApiClient::_branchToProto(const Branch &branch) {
-    morlan::OrgBranch out;
-    out.set_kpp(grpc_convert::text(branch.kpp));
-    out.set_addressfull(grpc_convert::text(branch.addressFull));
-    return out;
-}

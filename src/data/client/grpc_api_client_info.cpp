@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "info.grpc.pb.h"
+
 #include "data/dto_lists.h"
 
 QCoro::Task<QList<AclRoleModel>> GrpcApiClient::getAclInfo() {

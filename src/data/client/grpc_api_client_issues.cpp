@@ -1,4 +1,6 @@
-#include "data/client/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_proto_forms.h"
+
+#include "issues.grpc.pb.h"
 
 #include "core/utils/plain_file_name.h"
 #include "data/dto_lists.h"

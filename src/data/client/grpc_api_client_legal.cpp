@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "legal.grpc.pb.h"
+
 #include "core/errors/format_exception.h"
 
 namespace {

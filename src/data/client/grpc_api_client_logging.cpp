@@ -2,6 +2,13 @@
 
 #include "data/grpc/proto_loggable.h"
 
+#include "auth.pb.h"
+#include "documents.pb.h"
+#include "info.pb.h"
+#include "issues.pb.h"
+#include "root.pb.h"
+#include "user.pb.h"
+
 #include <QHash>
 #include <QVariantList>
 

@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "notifications.grpc.pb.h"
+
 #include "data/dto_lists.h"
 #include "data/notifications/locale_entries.h"
 

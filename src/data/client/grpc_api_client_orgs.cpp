@@ -1,4 +1,7 @@
-#include "data/client/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_proto_forms.h"
+
+#include "orgs.grpc.pb.h"
+
 #include "data/dto_lists.h"
 
 // OrgsService: the global organisation directory.

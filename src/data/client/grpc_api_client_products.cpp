@@ -1,4 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
+
+#include "ws_products.grpc.pb.h"
+
 #include "data/dto_lists.h"
 
 // WsProductsService: the products of the connected workspace.

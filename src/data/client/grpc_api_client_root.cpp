@@ -1,4 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
+
+#include "root.grpc.pb.h"
+
 #include "core/errors/app_error_locale.h"
 #include "data/dto_lists.h"
 

@@ -1,4 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
+
+#include "units.grpc.pb.h"
+
 #include "data/dto_lists.h"
 
 // UnitsService: the global directory of unit sets.

@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "user.grpc.pb.h"
+
 QCoro::Task<UserModel> GrpcApiClient::getCurrentUser(QString token) {
     const auto reply = co_await _callRpc<morlan::UserResponse>(
         QStringLiteral("UserService.GetCurrentUser"), morlan::GetCurrentUserRequest(),

@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "vesper.grpc.pb.h"
+
 // VesperService: every call, the upload and the downloads included, uses
 // the ordinary options (20 s). File and workbook bytes reach the request
 // and response log only as their size.

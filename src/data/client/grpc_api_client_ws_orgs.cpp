@@ -1,4 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
+
+#include "ws_orgs.grpc.pb.h"
+
 #include "data/dto_lists.h"
 
 // WsOrgsService: the organisations of the connected workspace.

@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "ws_reports.grpc.pb.h"
+
 // WsReportsService: read-only reports of the connected workspace. The
 // texts of a period and every id are sent as the caller gave them.
 

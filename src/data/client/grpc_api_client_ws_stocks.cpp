@@ -1,4 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
+
+#include "ws_stocks.grpc.pb.h"
+
 #include "data/dto_lists.h"
 
 // WsStocksService: the stock tree, balances, stock operations and the

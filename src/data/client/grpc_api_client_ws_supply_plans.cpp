@@ -1,5 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "ws_supply_plans.grpc.pb.h"
+
 // WsSupplyPlansService: plan positions and their substitutions. The CSV
 // upload, too, takes the ordinary 20 s deadline.
 

@@ -1,4 +1,7 @@
 #include "data/client/grpc_api_client_impl.h"
+
+#include "ws_units.grpc.pb.h"
+
 #include "data/dto_lists.h"
 
 // WsUnitsService: the unit sets of the workspace.

@@ -8,18 +8,79 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include <QSet>
+
+#include <future>
 #include <stdexcept>
 
 QString GrpcChannelFactory::productionTarget() {
     return QStringLiteral(MORLAN_SERVICE_HOST) + QStringLiteral(":443");
 }
 
-QByteArray GrpcChannelFactory::systemRootsPem() {
+namespace {
+
+#if defined(Q_OS_WIN)
+// The system store through Qt, each certificate once.
+QByteArray loadSystemRootsPem() {
     QByteArray pem;
+    QSet<QByteArray> seen;
     const QList<QSslCertificate> certs = QSslConfiguration::systemCaCertificates();
-    for (const QSslCertificate &c : certs)
+    for (const QSslCertificate &c : certs) {
+        const QByteArray der = c.toDer();
+        if (seen.contains(der))
+            continue;
+        seen.insert(der);
         pem += c.toPem();
+    }
     return pem;
+}
+#else
+// The distribution's bundle as it stands: every trusted root once, read as
+// bytes (the TLS runtime parses it when it needs it). Where no known bundle
+// exists, the certificates Qt finds, each once.
+QByteArray loadSystemRootsPem() {
+    static const char *const bundles[] = {
+        "/etc/ssl/certs/ca-certificates.crt",               // Debian, Ubuntu, Arch, Gentoo
+        "/etc/pki/ca-trust/extracted/pem/tls-ca-bundle.pem", // Fedora, RHEL
+        "/etc/pki/tls/certs/ca-bundle.crt",                  // older Fedora, RHEL
+        "/etc/ssl/ca-bundle.pem",                            // openSUSE
+        "/etc/ssl/cert.pem",                                 // Alpine, BSDs
+    };
+    for (const char *path : bundles) {
+        QFile f(QString::fromLatin1(path));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray pem = f.readAll();
+        if (pem.contains("-----BEGIN CERTIFICATE-----"))
+            return pem;
+    }
+    QByteArray pem;
+    QSet<QByteArray> seen;
+    const QList<QSslCertificate> certs = QSslConfiguration::systemCaCertificates();
+    for (const QSslCertificate &c : certs) {
+        const QByteArray der = c.toDer();
+        if (seen.contains(der))
+            continue;
+        seen.insert(der);
+        pem += c.toPem();
+    }
+    return pem;
+}
+#endif
+
+std::shared_future<QByteArray> &systemRootsFuture() {
+    static std::shared_future<QByteArray> future = std::async(std::launch::async, loadSystemRootsPem).share();
+    return future;
+}
+
+} // namespace
+
+void GrpcChannelFactory::preloadSystemRoots() {
+    (void)systemRootsFuture();
+}
+
+QByteArray GrpcChannelFactory::systemRootsPem() {
+    return systemRootsFuture().get();
 }
 
 namespace {
@@ -42,21 +103,26 @@ std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target,
 
 GrpcChannelMaker GrpcChannelFactory::productionMaker() {
     const QString target = productionTarget();
-    const QByteArray roots = systemRootsPem();
-    return [target, roots] { return create(target, roots); };
+    preloadSystemRoots();
+    return [target] { return create(target, systemRootsPem()); };
 }
 
 GrpcChannelMaker GrpcChannelFactory::endpointMaker(const QString &target, const QString &extraCaFile) {
-    QByteArray roots = systemRootsPem();
+    preloadSystemRoots();
+    QByteArray extra;
     if (!extraCaFile.isEmpty()) {
         QFile f(extraCaFile);
         if (!f.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read the CA file " + extraCaFile.toStdString() + ": " +
                                      f.errorString().toStdString());
-        const QByteArray extra = f.readAll();
+        extra = f.readAll();
         if (QSslCertificate::fromData(extra, QSsl::Pem).isEmpty())
             throw std::runtime_error("no PEM certificate in " + extraCaFile.toStdString());
-        roots += '\n' + extra;
     }
-    return [target, roots] { return create(target, roots); };
+    return [target, extra] {
+        QByteArray roots = systemRootsPem();
+        if (!extra.isEmpty())
+            roots += '\n' + extra;
+        return create(target, roots);
+    };
 }

@@ -20,16 +20,21 @@ public:
     // The build's service host on port 443.
     static QString productionTarget();
 
-    // The system's trusted root certificates as PEM.
+    // The system's trusted root certificates as PEM, each once. They are
+    // loaded once per process on a thread of their own, started by the
+    // first of preloadSystemRoots, systemRootsPem or a maker; systemRootsPem
+    // waits for them.
+    static void preloadSystemRoots();
     static QByteArray systemRootsPem();
 
     // A channel to "host:port" trusting exactly the given roots (PEM).
     static std::shared_ptr<grpc::Channel> create(const QString &target, const QByteArray &rootsPem);
 
     // Makers of fresh channels to the production host, and to another
-    // endpoint with an extra trusted CA certificate file. The roots are
-    // read once, here; a CA file that cannot be read or holds no
-    // certificate throws std::runtime_error.
+    // endpoint with an extra trusted CA certificate file. The extra file is
+    // read here (one that cannot be read or holds no certificate throws
+    // std::runtime_error); the system roots are awaited by the first
+    // channel made.
     static GrpcChannelMaker productionMaker();
     static GrpcChannelMaker endpointMaker(const QString &target, const QString &extraCaFile);
 
