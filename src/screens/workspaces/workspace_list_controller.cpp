@@ -13,6 +13,8 @@
 #include "domain/workspaces/workspace_use_cases.h"
 #include "ui/kit/kit_translate.h"
 
+#include "ui/kit/my_text.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QUrl>
