@@ -164,7 +164,7 @@ void WorkspaceListController::deselectAllFiltered()
     updateTableAndToolbar();
 }
 
-QCoro::Task<void> WorkspaceListController::selectAllFiltered()
+QCoro::Task<void> WorkspaceListController::selectAllFilteredAsync()
 {
     if (_isSelectingAll) {
         co_return;
@@ -203,23 +203,23 @@ void WorkspaceListController::setRows(QList<WorkspaceDetail> rows)
     _filteredWorkspaces = visibleWorkspaces(_workspaces);
 }
 
-QCoro::Task<PaginatedWorkspaceDetails> WorkspaceListController::requestPage(int page)
+QCoro::Task<PaginatedWorkspaceDetails> WorkspaceListController::requestPage(int number)
 {
     const std::optional<QString> search = _search.isEmpty() ? std::nullopt : std::optional<QString>(_search);
     if (_isAdminMode) {
-        co_return co_await _useCases.workspaces->listWorkspacesPaginatedRoot(page, search);
+        co_return co_await _useCases.workspaces->listWorkspacesPaginatedRoot(number, search);
     }
-    co_return co_await _useCases.workspaces->listWorkspacesPaginated(page, search);
+    co_return co_await _useCases.workspaces->listWorkspacesPaginated(number, search);
 }
 
 QCoro::Task<void> WorkspaceListController::loadWorkspaces()
 {
     QPointer<WorkspaceListController> self(this);
-    const int generation = ++_generation;
+    const quint64 generation = startListGeneration();
     _isLoading = true;
-    _page = 0;
-    _total = 0;
-    _totalPages = 0;
+    page = 0;
+    total = 0;
+    totalPages = 0;
     setRows({});
     updateTable();
     try {
@@ -227,21 +227,21 @@ QCoro::Task<void> WorkspaceListController::loadWorkspaces()
         if (!self) {
             co_return;
         }
-        if (generation == _generation) {
-            _page = result.page > 0 ? result.page : 1;
-            _total = result.total;
-            _totalPages = result.totalPages;
+        if (isCurrentListGeneration(generation)) {
+            page = result.page > 0 ? result.page : 1;
+            total = int(result.total);
+            totalPages = result.totalPages;
             setRows(result.items);
         }
     } catch (...) {
         if (!self) {
             co_return;
         }
-        if (generation == _generation) {
+        if (isCurrentListGeneration(generation)) {
             showFailure(ERR_KEY("root.workspace_list.failed"));
         }
     }
-    if (generation != _generation) {
+    if (!isCurrentListGeneration(generation)) {
         co_return; // a newer load owns the flags now
     }
     _isLoading = false;
@@ -253,37 +253,37 @@ QCoro::Task<WorkspaceListController::ScrollPage> WorkspaceListController::fetchP
 {
     QPointer<WorkspaceListController> self(this);
     if (reset) {
-        ++_generation;
-        _page = 0;
-        _total = 0;
-        _totalPages = 0;
+        startListGeneration();
+        page = 0;
+        total = 0;
+        totalPages = 0;
         setRows({});
     }
-    const int generation = _generation;
-    const int previous = _page;
+    const quint64 generation = listGeneration();
+    const int previous = page;
     const PaginatedWorkspaceDetails result = co_await requestPage(previous + 1);
     ScrollPage out;
-    if (!self || generation != _generation || previous != _page) {
+    if (!self || !isCurrentListGeneration(generation) || previous != page) {
         out.superseded = true;
         co_return out;
     }
-    _page = result.page > 0 ? result.page : previous + 1;
-    _total = result.total;
-    _totalPages = result.totalPages;
+    page = result.page > 0 ? result.page : previous + 1;
+    total = int(result.total);
+    totalPages = result.totalPages;
     setRows(previous == 0 ? result.items : _workspaces + result.items);
     update({toolbarViewId});
     out.rows = visibleWorkspaces(result.items);
-    out.isLast = _page >= _totalPages;
+    out.isLast = page >= totalPages;
     co_return out;
 }
 
 void WorkspaceListController::resetSearchState(const QString& text)
 {
-    ++_generation;
+    startListGeneration();
     _search = text;
-    _page = 0;
-    _total = 0;
-    _totalPages = 0;
+    page = 0;
+    total = 0;
+    totalPages = 0;
     setRows({});
 }
 
@@ -372,9 +372,9 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
                 targetName = row->workspace.name;
             } else {
                 // Not on the filtered first page: look it up unfiltered.
-                for (int page = 1, pages = 1; page <= pages && targetName.isEmpty(); ++page) {
+                for (int n = 1, pages = 1; n <= pages && targetName.isEmpty(); ++n) {
                     const PaginatedWorkspaceDetails result =
-                        co_await _useCases.workspaces->listWorkspacesPaginated(page, std::nullopt);
+                        co_await _useCases.workspaces->listWorkspacesPaginated(n, std::nullopt);
                     pages = result.totalPages;
                     for (const WorkspaceDetail& d : result.items) {
                         if (d.workspace.id == *targetId) {
@@ -511,7 +511,7 @@ QCoro::Task<bool> WorkspaceListController::hardDeleteWorkspace(Workspace workspa
         };
         drop(_workspaces);
         drop(_filteredWorkspaces);
-        _total = std::max<qint64>(0, _total - 1);
+        total = std::max(0, total - 1);
     };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
                                           TR_KEY("workspace_deleted"), ERR_KEY("root.delete_workspace.failed"));
@@ -550,9 +550,9 @@ QCoro::Task<QList<WorkspaceMember>> WorkspaceListController::fetchWorkspaceMembe
                                                                                   std::optional<QString> search)
 {
     try {
-        const PaginatedMembers page = co_await _useCases.workspaces->listMembers(
+        const PaginatedMembers found = co_await _useCases.workspaces->listMembers(
             200, workspaceId, 1, search.value_or(QString()));
-        co_return page.items;
+        co_return found.items;
     } catch (...) {
         showFailure(ERR_KEY("root.list_members.failed"));
     }
@@ -637,9 +637,9 @@ QCoro::Task<QList<WorkspaceInvite>> WorkspaceListController::fetchWorkspaceInvit
                                                                                   std::optional<QString> search)
 {
     try {
-        const PaginatedInvites page =
+        const PaginatedInvites found =
             co_await _useCases.workspaces->listInvites(search.value_or(QString()), workspaceId);
-        co_return page.items;
+        co_return found.items;
     } catch (...) {
         showFailure(ERR_KEY("root.list_invites.failed"));
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "domain/account/acl_role.h"
 #include "domain/workspaces/workspace_audit_event.h"
 #include "domain/workspaces/workspace_detail.h"
 #include "domain/workspaces/workspace_invite.h"
 #include "domain/workspaces/workspace_member.h"
+#include "domain/workspaces/paginated_workspace_details.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -25,7 +27,7 @@ class WorkspaceUseCases;
 // marks, and refreshes its views by id. Every operation the interface calls
 // shows its own success and failure and never fails outward, except the
 // scroll paging, whose failure the table shows.
-class WorkspaceListController : public MyController {
+class WorkspaceListController : public MyController, public ListTableController {
     Q_OBJECT
 
 public:
@@ -55,14 +57,10 @@ public:
     bool isLoading() const { return _isLoading; }
     const QSet<QString>& busyIds() const { return _busyIds; }
     const QSet<QString>& selectedIds() const { return _selectedIds; }
-    int page() const { return _page; }
-    qint64 total() const { return _total; }
-    int totalPages() const { return _totalPages; }
     QString search() const { return _search; }
     bool isSelectingAll() const { return _isSelectingAll; }
-    // Hand-off flags to the table: it clears them when it acts on them.
-    bool rowsChanged = false;
-    bool reloadRequested = false;
+    // The paging position (`page`, `total`, `totalPages`) and the hand-off
+    // flags (`rowsChanged`, `reloadRequested`) are ListTableController's.
 
     // --- Ownership, visibility, rights
     bool isOwner(const Workspace& workspace) const;
@@ -85,8 +83,17 @@ public:
     bool hasSelectedWorkspaces() const { return !_selectedIds.isEmpty(); }
     int selectedWorkspacesCount() const { return int(_selectedIds.size()); }
     void setWorkspaceSelected(const QString& id, bool selected);
-    QCoro::Task<void> selectAllFiltered();
-    void deselectAllFiltered();
+    // Admin mode: the rows loaded; user mode: every id of the user's
+    // workspaces on the service (the loaded rows when that fails).
+    QCoro::Task<void> selectAllFilteredAsync();
+    void selectAllFiltered() override { selectAllFilteredAsync(); }
+    void deselectAllFiltered() override;
+
+    // --- ListTableController
+    MyController* listViewController() override { return this; }
+    void setRowSelected(const QString& id, bool selected) override { setWorkspaceSelected(id, selected); }
+    bool isRowSelected(const QString& id) const override { return isSelected(id); }
+    bool isListBusy() const override { return hasBusyWorkspaces(); }
 
     // --- Loading and paging
     // Page 1 again, with the search text. A newer load or reset supersedes
@@ -100,7 +107,7 @@ public:
     // The next page (the first after a reset); fails outward.
     QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
     // Stores the (trimmed) search text and forgets everything loaded.
-    void resetSearchState(const QString& text);
+    void resetSearchState(const QString& text) override;
 
     // --- Connect, join, create
     QCoro::Task<void> connectWorkspace(Workspace workspace);
@@ -144,7 +151,7 @@ private:
     void replaceWorkspace(const QString& id, const std::function<void(Workspace&)>& change);
     QCoro::Task<bool> rowOperation(Workspace workspace, std::function<QCoro::Task<void>()> call,
                                    std::function<void()> onSuccess, QString messageKey, QString fallbackKey);
-    QCoro::Task<struct PaginatedWorkspaceDetails> requestPage(int page);
+    QCoro::Task<PaginatedWorkspaceDetails> requestPage(int number);
     void showInfo(const QString& key);
 
     bool _isAdminMode;
@@ -155,10 +162,6 @@ private:
     bool _isLoading = false;
     QSet<QString> _busyIds;
     QSet<QString> _selectedIds;
-    int _page = 0;
-    qint64 _total = 0;
-    int _totalPages = 0;
     QString _search;
     bool _isSelectingAll = false;
-    int _generation = 0; // bumped by every load and reset
 };
