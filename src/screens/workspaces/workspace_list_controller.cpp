@@ -590,6 +590,13 @@ std::optional<QString> WorkspaceListController::memberAclRefusal(const QString& 
 
 QCoro::Task<bool> WorkspaceListController::addMemberToWorkspace(qint64 acl, QString email, QString workspaceId)
 {
+    // The service adds members by e-mail only inside the workspace's own
+    // session; connecting for it would switch the user's workspace.
+    const WorkspaceSessionService& session = WorkspaceSessionService::instance();
+    if (!session.isConnected() || session.workspaceId() != workspaceId) {
+        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("workspace_member_add_needs_connection")));
+        co_return false;
+    }
     try {
         co_await _useCases.workspaces->addMemberByEmail(acl, email, workspaceId);
         showInfo(TR_KEY("workspace_member_added"));

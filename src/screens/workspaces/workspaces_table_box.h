@@ -2,6 +2,7 @@
 
 #include "domain/workspaces/workspace_detail.h"
 #include "ui/kit/list/list_table_box.h"
+#include "ui/kit/table/generic_table_state_manager.h"
 
 #include <QDateTime>
 #include <QStringList>
