@@ -35,6 +35,7 @@ WorkspaceCreateDialog::WorkspaceCreateDialog(QWidget* context, OnSubmit onSubmit
     : FormModalTemplate(context, new FormSubmitScope(new QWidget), createOptions()), _onSubmit(std::move(onSubmit))
 {
     setObjectName(QStringLiteral("WorkspaceCreateDialog"));
+    workspaceRelayoutWhenShown(this);
     auto* scope = static_cast<FormSubmitScope*>(body());
     QPointer<WorkspaceCreateDialog> self(this);
     scope->setOnSubmit([self] {

@@ -1,13 +1,26 @@
 #include "screens/workspaces/workspace_dialog_parts.h"
 
 #include "ui/kit/form_button.h"
+#include "ui/kit/form_modal_template.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
+
+void workspaceRelayoutWhenShown(FormModalTemplate* dialog)
+{
+    QPointer<FormModalTemplate> guard(dialog);
+    QTimer::singleShot(0, dialog, [guard] {
+        if (guard) {
+            guard->relayout();
+        }
+    });
+}
 
 QString workspaceDateTime(const std::optional<QDateTime>& time)
 {
@@ -79,10 +92,28 @@ WorkspaceButtonRow::WorkspaceButtonRow(FormButton* confirm, FormButton* cancel, 
 {
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(12);
+    confirm->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _layout->addWidget(confirm, 1);
     _layout->addWidget(cancel, 1);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
+}
+
+int WorkspaceButtonRow::heightForWidth(int width) const
+{
+    int tallest = 0;
+    int both = 0;
+    for (int i = 0; i < _layout->count(); ++i) {
+        if (QWidget* w = _layout->itemAt(i)->widget()) {
+            tallest = std::max(tallest, w->sizeHint().height());
+            both += w->sizeHint().height();
+        }
+    }
+    return width < 420 ? both + _layout->spacing() : tallest;
 }
 
 void WorkspaceButtonRow::arrange(int width)

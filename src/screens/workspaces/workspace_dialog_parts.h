@@ -9,6 +9,7 @@
 #include <optional>
 
 class FormButton;
+class FormModalTemplate;
 class MyText;
 class QBoxLayout;
 class QLineEdit;
@@ -18,6 +19,10 @@ class QVBoxLayout;
 
 // The blue of the workspace dialogs' icons and outlined buttons.
 inline const QColor workspaceBlue = QColor::fromRgba(0xFF1E88E5);
+
+// Measures the window again once it is shown: style sheets change the
+// fields' sizes only when they are polished.
+void workspaceRelayoutWhenShown(FormModalTemplate* dialog);
 
 // A local time as year-month-day hours:minutes; "-" for none.
 QString workspaceDateTime(const std::optional<QDateTime>& time);
@@ -44,6 +49,8 @@ public:
     WorkspaceButtonRow(FormButton* confirm, FormButton* cancel, QWidget* parent = nullptr);
 
     bool isStacked() const { return _stacked; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

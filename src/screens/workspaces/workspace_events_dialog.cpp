@@ -114,6 +114,7 @@ WorkspaceEventsDialog::WorkspaceEventsDialog(QWidget* context, QList<WorkspaceAu
     : FormModalTemplate(context, new QWidget, eventsOptions()), _all(std::move(events)), _shown(_all)
 {
     setObjectName(QStringLiteral("WorkspaceEventsDialog"));
+    workspaceRelayoutWhenShown(this);
     auto* column = kitBareColumn(body());
     _filter = workspaceFilledEdit(TR_KEY("filter"));
     _filter->setObjectName(QStringLiteral("eventsFilter"));

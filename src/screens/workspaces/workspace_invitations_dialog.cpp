@@ -47,7 +47,7 @@ void WorkspaceInvitationsDialog::fillRows(QListWidget* list)
         }
         lines << kitTranslate(TR_KEY("workspace_invite_is_active")) + QStringLiteral(": ") +
                      (invite.isActive ? QStringLiteral("✓") : QStringLiteral("✗"));
-        addWorkspaceListRow(list, invite.isActive ? QStringLiteral("✉") : QStringLiteral("⊘"),
+        addWorkspaceListRow(list, invite.isActive ? QStringLiteral("●") : QStringLiteral("○"),
                             invite.isActive ? QStringLiteral("#1E88E5") : QStringLiteral("#4A6078"),
                             WorkspaceMemberTexts::shortToken(invite.token), lines);
     }
@@ -56,7 +56,7 @@ void WorkspaceInvitationsDialog::fillRows(QListWidget* list)
 QCoro::Task<void> WorkspaceInvitationsDialog::onAdd()
 {
     QPointer<WorkspaceInvitationsDialog> self(this);
-    auto* form = new WorkspaceInviteCreateDialog(this, _callbacks.onCreate, _roles);
+    auto* form = new WorkspaceInviteCreateDialog(nestedContext(), _callbacks.onCreate, _roles);
     QPointer<WorkspaceInviteCreateDialog> formGuard(form);
     const int result = co_await KitDialogRunner::run(form);
     if (result == QDialog::Accepted && self) {
@@ -70,7 +70,7 @@ QCoro::Task<void> WorkspaceInvitationsDialog::onRowActivated(int row)
         co_return;
     }
     QPointer<WorkspaceInvitationsDialog> self(this);
-    auto* card = new WorkspaceInviteCardDialog(this, _items[row], _callbacks.onDeactivate);
+    auto* card = new WorkspaceInviteCardDialog(nestedContext(), _items[row], _callbacks.onDeactivate);
     const int result = co_await KitDialogRunner::run(card);
     if (result == QDialog::Accepted && self) {
         co_await loadList(query());

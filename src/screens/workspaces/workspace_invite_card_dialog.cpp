@@ -14,6 +14,9 @@
 #include "ui/kit/my_text.h"
 
 #include <QClipboard>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QToolButton>
@@ -32,6 +35,21 @@ FormModalTemplateOptions cardOptions()
     return options;
 }
 
+// Two overlapping sheets.
+QIcon copyIcon()
+{
+    QPixmap pixmap(36, 36);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(0xFF1E88E5), 1.6));
+    painter.drawRoundedRect(QRectF(6.5, 2.5, 9, 11), 2, 2);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(2.5, 5.5, 9, 11), 2, 2);
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 WorkspaceInviteCardDialog::WorkspaceInviteCardDialog(QWidget* context, WorkspaceInvite invite,
@@ -40,6 +58,7 @@ WorkspaceInviteCardDialog::WorkspaceInviteCardDialog(QWidget* context, Workspace
       _onDeactivate(std::move(onDeactivate))
 {
     setObjectName(QStringLiteral("WorkspaceInviteCardDialog"));
+    workspaceRelayoutWhenShown(this);
     auto* scope = static_cast<FormSubmitScope*>(body());
     QPointer<WorkspaceInviteCardDialog> self(this);
     scope->setOnSubmit([self] {
@@ -51,7 +70,8 @@ WorkspaceInviteCardDialog::WorkspaceInviteCardDialog(QWidget* context, Workspace
     column->setSpacing(12);
     auto* copy = new QToolButton;
     copy->setObjectName(QStringLiteral("copyToken"));
-    copy->setText(QStringLiteral("⧉"));
+    copy->setIcon(copyIcon());
+    copy->setIconSize(QSize(18, 18));
     copy->setAutoRaise(true);
     copy->setToolTip(kitTranslate(TR_KEY("copy_to_clipboard")));
     connect(copy, &QToolButton::clicked, this, [this] { copyToken(); });

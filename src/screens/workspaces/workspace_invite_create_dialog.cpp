@@ -45,6 +45,7 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
       _onCreate(std::move(onCreate))
 {
     setObjectName(QStringLiteral("WorkspaceInviteCreateDialog"));
+    workspaceRelayoutWhenShown(this);
     auto* scope = static_cast<FormSubmitScope*>(body());
     QPointer<WorkspaceInviteCreateDialog> self(this);
     scope->setOnSubmit([self] {
@@ -96,7 +97,7 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
     auto* buttonColumn = kitBareColumn(buttons);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white));
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), workspaceBlue), {},
-                                     FormOutlinedButtonOptions{.color = workspaceBlue});
+                                     FormOutlinedButtonOptions{.width = 260, .color = workspaceBlue});
     buttonColumn->addWidget(_save);
     buttonColumn->addSpacing(12);
     buttonColumn->addWidget(_cancel);

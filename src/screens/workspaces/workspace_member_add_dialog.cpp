@@ -37,6 +37,7 @@ WorkspaceMemberAddDialog::WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd
     : FormModalTemplate(context, new FormSubmitScope(new QWidget), addOptions()), _onAdd(std::move(onAdd))
 {
     setObjectName(QStringLiteral("WorkspaceMemberAddDialog"));
+    workspaceRelayoutWhenShown(this);
     auto* scope = static_cast<FormSubmitScope*>(body());
     QPointer<WorkspaceMemberAddDialog> self(this);
     scope->setOnSubmit([self] {
@@ -68,7 +69,7 @@ WorkspaceMemberAddDialog::WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd
     auto* buttonColumn = kitBareColumn(buttons);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white));
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), workspaceBlue), {},
-                                     FormOutlinedButtonOptions{.color = workspaceBlue});
+                                     FormOutlinedButtonOptions{.width = 260, .color = workspaceBlue});
     buttonColumn->addWidget(_save);
     buttonColumn->addSpacing(12);
     buttonColumn->addWidget(_cancel);

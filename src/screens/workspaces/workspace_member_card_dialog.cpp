@@ -44,6 +44,7 @@ WorkspaceMemberCardDialog::WorkspaceMemberCardDialog(QWidget* context, Workspace
       _onRemove(std::move(onRemove)), _onUpdateAcl(std::move(onUpdateAcl))
 {
     setObjectName(QStringLiteral("WorkspaceMemberCardDialog"));
+    workspaceRelayoutWhenShown(this);
     auto* scope = static_cast<FormSubmitScope*>(body());
     QPointer<WorkspaceMemberCardDialog> self(this);
     scope->setOnSubmit([self] {
@@ -79,7 +80,7 @@ WorkspaceMemberCardDialog::WorkspaceMemberCardDialog(QWidget* context, Workspace
     auto* buttonColumn = kitBareColumn(buttons);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white));
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), workspaceBlue), {},
-                                     FormOutlinedButtonOptions{.color = workspaceBlue});
+                                     FormOutlinedButtonOptions{.width = 260, .color = workspaceBlue});
     buttonColumn->addWidget(_save);
     buttonColumn->addSpacing(12);
     buttonColumn->addWidget(_cancel);

@@ -47,14 +47,14 @@ void WorkspaceMembersDialog::fillRows(QListWidget* list)
             lines << kitTranslate(TR_KEY("workspace_member_joined")) + QStringLiteral(": ") +
                          workspaceDateTime(member.joinedAt);
         }
-        addWorkspaceListRow(list, QStringLiteral("👤"), QStringLiteral("#1E88E5"), member.email, lines);
+        addWorkspaceListRow(list, QStringLiteral("●"), QStringLiteral("#1E88E5"), member.email, lines);
     }
 }
 
 QCoro::Task<void> WorkspaceMembersDialog::onAdd()
 {
     QPointer<WorkspaceMembersDialog> self(this);
-    auto* form = new WorkspaceMemberAddDialog(this, _callbacks.onAdd, _roles);
+    auto* form = new WorkspaceMemberAddDialog(nestedContext(), _callbacks.onAdd, _roles);
     const int result = co_await KitDialogRunner::run(form);
     if (result == QDialog::Accepted && self) {
         // The text as typed, not the trimmed query.
@@ -68,7 +68,7 @@ QCoro::Task<void> WorkspaceMembersDialog::onRowActivated(int row)
         co_return;
     }
     QPointer<WorkspaceMembersDialog> self(this);
-    auto* card = new WorkspaceMemberCardDialog(this, _items[row], _callbacks.onRemove, _callbacks.onUpdateAcl, _roles);
+    auto* card = new WorkspaceMemberCardDialog(nestedContext(), _items[row], _callbacks.onRemove, _callbacks.onUpdateAcl, _roles);
     const int result = co_await KitDialogRunner::run(card);
     if (result == QDialog::Accepted && self) {
         co_await loadList(query());

@@ -58,6 +58,7 @@ WorkspaceOneFieldDialog::WorkspaceOneFieldDialog(QWidget* context, const Texts& 
         }
     });
     refresh();
+    workspaceRelayoutWhenShown(this);
     QTimer::singleShot(0, this, [self] {
         if (self) {
             self->_edit->setFocus();

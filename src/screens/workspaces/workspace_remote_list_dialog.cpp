@@ -115,7 +115,7 @@ WorkspaceRemoteListDialog::WorkspaceRemoteListDialog(QWidget* context, const QSt
                                                            self->reject();
                                                        }
                                                    },
-                                                   FormOutlinedButtonOptions{.color = workspaceBlue}));
+                                                   FormOutlinedButtonOptions{.width = 260, .color = workspaceBlue}));
     column->addLayout(kitCentred(buttons));
 
     _delay->setSingleShot(true);
@@ -148,6 +148,7 @@ WorkspaceRemoteListDialog::WorkspaceRemoteListDialog(QWidget* context, const QSt
     // The rows come from the subclass: nothing to fill before it exists.
     _spinner->setVisible(false);
     _stack->setCurrentIndex(0);
+    workspaceRelayoutWhenShown(this);
 }
 
 void WorkspaceRemoteListDialog::scheduleFirstLoad()

@@ -52,6 +52,10 @@ protected:
     virtual QCoro::Task<void> onAdd() = 0;
     virtual QCoro::Task<void> onRowActivated(int row) = 0;
 
+    // Where the forms it opens are placed: the screen under this dialog,
+    // so a tall form is not bounded by this dialog's height.
+    QWidget* nestedContext() { return parentWidget() ? parentWidget() : this; }
+
     // Schedules the first load after the first frame.
     void scheduleFirstLoad();
 

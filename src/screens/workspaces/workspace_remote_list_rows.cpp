@@ -25,8 +25,13 @@ void addWorkspaceListRow(QListWidget* list, const QString& symbol, const QString
     head->setOverflow(MyTextOverflow::ellipsis);
     head->setMaxLines(1);
     texts->addWidget(head);
-    auto* sub = MyText::data(lines.join(QLatin1Char('\n')), MyTextType::bodySmall);
-    sub->setMuted(true);
+    // One muted line per entry (a plain label keeps the line breaks).
+    auto* sub = new QLabel(lines.join(QLatin1Char('\n')));
+    sub->setTextFormat(Qt::PlainText);
+    QFont small = sub->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    sub->setFont(small);
+    sub->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(sub);
     texts->addStretch();
     layout->addLayout(texts, 1);

@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegion>
 #include <QVariantAnimation>
 
 namespace {
@@ -80,30 +81,18 @@ QWidget* WorkspacesFab::makeEntry(const QString& key, std::function<void()> run)
 
 QSize WorkspacesFab::sizeHint() const
 {
-    return _expanded || _anim->state() == QAbstractAnimation::Running
-               ? QSize(kWidth + kRightInset, kMain + 2 * (kMini + kGap) + kBottomInset)
-               : QSize(kMain + kRightInset, kMain + kBottomInset);
+    // Always the open size; the mask lets clicks outside the buttons through.
+    return QSize(kWidth + kRightInset, kMain + 2 * (kMini + kGap) + kBottomInset);
 }
 
-void WorkspacesFab::place()
-{
-    QWidget* host = parentWidget();
-    if (!host) {
-        return;
-    }
-    const QSize s = sizeHint();
-    setGeometry(host->width() - s.width() - 16, host->height() - s.height() - 16, s.width(), s.height());
-    applyAnimation(_anim->currentValue().isValid() ? _anim->currentValue().toDouble() : (_expanded ? 1.0 : 0.0));
-}
 
 bool WorkspacesFab::event(QEvent* e)
 {
     const bool handled = QWidget::event(e);
     if (e->type() == QEvent::Resize || e->type() == QEvent::ParentChange) {
         // Keep the main button at the corner whatever the size.
-        const int right = width() - kRightInset;
-        const int bottom = height() - kBottomInset;
-        _main->move(right - kMain, bottom - kMain);
+        applyAnimation(_anim->state() == QAbstractAnimation::Running ? _anim->currentValue().toDouble()
+                                                                     : (_expanded ? 1.0 : 0.0));
     }
     return handled;
 }
@@ -127,6 +116,13 @@ void WorkspacesFab::applyAnimation(double v)
         e.entry->setVisible(e.value > 0.01);
     }
     _main->setText(v > 0.5 ? QStringLiteral("✕") : QStringLiteral("+"));
+    QRegion shape(_main->geometry());
+    for (QWidget* entry : {_create, _join}) {
+        if (entry->isVisibleTo(this)) {
+            shape += entry->geometry();
+        }
+    }
+    setMask(shape);
 }
 
 void WorkspacesFab::setBusy(bool busy)
@@ -147,10 +143,6 @@ void WorkspacesFab::toggle()
     const double from = _anim->currentValue().isValid() ? _anim->currentValue().toDouble() : (_expanded ? 0.0 : 1.0);
     _anim->setStartValue(from);
     _anim->setEndValue(_expanded ? 1.0 : 0.0);
-    if (_expanded) {
-        place();
-    }
-    connect(_anim, &QVariantAnimation::finished, this, [this] { place(); }, Qt::SingleShotConnection);
     _anim->start();
 }
 

@@ -37,7 +37,6 @@ protected:
 private:
     QWidget* makeEntry(const QString& key, std::function<void()> run);
     void applyAnimation(double value);
-    void place();
 
     std::function<void()> _onCreate;
     std::function<void()> _onJoin;

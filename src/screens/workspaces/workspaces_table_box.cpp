@@ -366,7 +366,8 @@ QWidget* WorkspacesTableBox::buildStatusCell(const QString& codes, QWidget* pare
                                 .arg(back.green())
                                 .arg(back.blue())
                                 .arg(back.alpha()));
-        row->addWidget(chip);
+        chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        row->addWidget(chip, 0, Qt::AlignVCenter);
     }
     row->addStretch();
     return cell;
