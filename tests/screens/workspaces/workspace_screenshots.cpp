@@ -79,6 +79,9 @@ void shoot(QWidget *host, const QString &name)
         return d;
     };
     std::stable_sort(windows.begin(), windows.end(), [&](QWidget *a, QWidget *b) { return depth(a) < depth(b); });
+    // The window in front (the last one opened) is drawn last.
+    if (QWidget *front = QApplication::activeModalWidget(); front && windows.removeOne(front))
+        windows.append(front);
     for (QWidget *w : windows)
         painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
     painter.end();
@@ -116,7 +119,7 @@ int main(int argc, char **argv)
     AppFonts::load();
     AppStyle::init();
     morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
-    ThemeCustomizer::setTheme(dark ? ThemeMode::dark : ThemeMode::light);
+    ThemeCustomizer::setTheme(ThemeMode::light);
     const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
 
     testservice::TestService service;
@@ -168,6 +171,11 @@ int main(int argc, char **argv)
     layout->addWidget(screen);
     host.show();
     settle(40);
+    if (dark) {
+        // As the user switches it: every view follows the change.
+        ThemeCustomizer::setTheme(ThemeMode::dark);
+        settle(20);
+    }
     screen->fab()->toggle();
     settle(20);
     shoot(&host, QStringLiteral("hub_fab_open") + suffix);
