@@ -207,9 +207,14 @@ QList<GenericTableColumn> WorkspacesTableBox::buildColumns()
 
 QCoro::Task<GenericTablePage> WorkspacesTableBox::fetchRows(bool reset)
 {
-    WorkspaceListController* controller = _controller;
+    // The page may come back after the screen (box and controller) is gone.
+    QPointer<WorkspaceListController> controller(_controller);
     const WorkspaceListController::ScrollPage page = co_await controller->fetchPageForScroll(reset);
     GenericTablePage out;
+    if (!controller) {
+        out.isLast = true;
+        co_return out;
+    }
     if (page.superseded) {
         out.isLast = !controller->hasMorePages();
         co_return out;
