@@ -34,7 +34,11 @@ WorkspaceListScreen::WorkspaceListScreen(WorkspaceListController* controller, QW
     _refresh = new KitIconButton(KitGlyph::refresh, 18, 9);
     _refresh->setObjectName(QStringLiteral("headerRefresh"));
     _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    connect(_refresh, &QAbstractButton::clicked, this, [this] { _controller->loadWorkspaces(); });
+    connect(_refresh, &QAbstractButton::clicked, this, [this] {
+        if (_controller) {
+            _controller->loadWorkspaces();
+        }
+    });
 
     auto* toolbar = new QWidget;
     auto* toolbarRow = new QHBoxLayout(toolbar);
@@ -45,13 +49,17 @@ WorkspaceListScreen::WorkspaceListScreen(WorkspaceListController* controller, QW
     _selectionRefresh = new KitIconButton(KitGlyph::refresh, 20, 8);
     _selectionRefresh->setObjectName(QStringLiteral("selectionRefresh"));
     _selectionRefresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    connect(_selectionRefresh, &QAbstractButton::clicked, this, [this] { _controller->loadWorkspaces(); });
+    connect(_selectionRefresh, &QAbstractButton::clicked, this, [this] {
+        if (_controller) {
+            _controller->loadWorkspaces();
+        }
+    });
     toolbarRow->addWidget(_selectionRefresh);
     toolbarRow->addStretch();
 
     WorkspacesTableBox::Actions actions;
     actions.onConnect = [self](const Workspace& w) {
-        if (self) {
+        if (self && self->_controller) {
             self->_controller->connectWorkspace(w);
         }
     };
@@ -89,6 +97,9 @@ WorkspaceListScreen::WorkspaceListScreen(WorkspaceListController* controller, QW
 
 void WorkspaceListScreen::refreshToolbar()
 {
+    if (!_controller) {
+        return;
+    }
     const bool busy = _controller->hasBusyWorkspaces();
     _refresh->setEnabled(!_controller->isLoading() && !busy);
     _selectionText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") +
@@ -114,7 +125,7 @@ void WorkspaceListScreen::showJoinDialog()
 
 void WorkspaceListScreen::showCreateDialog()
 {
-    if (_controller->isCreateWorkspaceSubmitting()) {
+    if (!_controller || _controller->isCreateWorkspaceSubmitting()) {
         return;
     }
     QPointer<WorkspaceListController> controller(_controller);

@@ -4,10 +4,11 @@
 #include "ui/kit/list/list_screen.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 class KitIconButton;
 class MyText;
-class WorkspaceListController;
+#include "screens/workspaces/workspace_list_controller.h"
 class WorkspacesFab;
 class WorkspacesTableBox;
 
@@ -42,7 +43,7 @@ public:
 private:
     void refreshToolbar();
 
-    WorkspaceListController* _controller;
+    QPointer<WorkspaceListController> _controller; // bound to the route
     WorkspacesTableBox* _table;
     WorkspacesFab* _fab;
     KitIconButton* _refresh;

@@ -209,6 +209,9 @@ QCoro::Task<GenericTablePage> WorkspacesTableBox::fetchRows(bool reset)
 {
     // The page may come back after the screen (box and controller) is gone.
     QPointer<WorkspaceListController> controller(_controller);
+    if (!controller) {
+        co_return GenericTablePage{{}, true};
+    }
     const WorkspaceListController::ScrollPage page = co_await controller->fetchPageForScroll(reset);
     GenericTablePage out;
     if (!controller) {
@@ -230,6 +233,9 @@ QCoro::Task<GenericTablePage> WorkspacesTableBox::fetchRows(bool reset)
 QList<GenericTableRow> WorkspacesTableBox::shownRows() const
 {
     QList<GenericTableRow> out;
+    if (!_controller) {
+        return out;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     for (const WorkspaceDetail& d : _controller->filteredWorkspaces()) {
         out << buildRowForWorkspace(d, _controller->isSelected(d.workspace.id), now);
@@ -245,7 +251,7 @@ QString WorkspacesTableBox::checkedRowId(const GenericTableRow& row) const
 void WorkspacesTableBox::rowTapped(const GenericTableRow& row)
 {
     const QString id = row.key().toString();
-    if (id.isEmpty()) {
+    if (id.isEmpty() || !_controller) {
         return;
     }
     const auto detail = _controller->findDetail(id);
@@ -266,7 +272,7 @@ void WorkspacesTableBox::rowTapped(const GenericTableRow& row)
 QStringList WorkspacesTableBox::rowButtons(const WorkspaceDetail& d) const
 {
     QStringList out;
-    if (_controller->isWorkspaceBusy(d.workspace.id)) {
+    if (!_controller || _controller->isWorkspaceBusy(d.workspace.id)) {
         return out;
     }
     const bool admin = _mode == WorkspaceTableMode::admin;
@@ -294,6 +300,9 @@ QStringList WorkspacesTableBox::rowButtons(const WorkspaceDetail& d) const
 
 QWidget* WorkspacesTableBox::buildActionCell(const QString& workspaceId, QWidget* parent) const
 {
+    if (!_controller) {
+        return nullptr;
+    }
     const auto detail = _controller->findDetail(workspaceId);
     if (!detail) {
         return nullptr;

@@ -5,11 +5,12 @@
 #include "ui/kit/table/generic_table_state_manager.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
-class WorkspaceListController;
+#include "screens/workspaces/workspace_list_controller.h"
 
 enum class WorkspaceTableMode { user, admin };
 
@@ -56,7 +57,8 @@ private:
     QWidget* buildActionCell(const QString& workspaceId, QWidget* parent) const;
     QWidget* buildStatusCell(const QString& codes, QWidget* parent) const;
 
-    WorkspaceListController* _controller;
+    // The controller is bound to the route and may go before this box.
+    QPointer<WorkspaceListController> _controller;
     WorkspaceTableMode _mode;
     Actions _actions;
 };
