@@ -316,7 +316,7 @@ QWidget* WorkspacesTableBox::buildActionCell(const QString& workspaceId, QWidget
         row->addStretch();
         return cell;
     }
-    const QHash<QString, ButtonSpec> specs{
+    const QHash<QString, ButtonSpec> looks{
         {TR_KEY("workspace_connect"), {{}, QStringLiteral("➜"), QColor::fromRgba(0xFF1E88E5), 40, _actions.onConnect}},
         {TR_KEY("workspace_edit_title"), {{}, QStringLiteral("✎"), QColor::fromRgba(0xFF1E88E5), 40, _actions.onEdit}},
         {TR_KEY("workspace_billing_block_title"),
@@ -330,23 +330,23 @@ QWidget* WorkspacesTableBox::buildActionCell(const QString& workspaceId, QWidget
     };
     const Workspace workspace = detail->workspace;
     for (const QString& key : rowButtons(*detail)) {
-        const ButtonSpec spec = specs.value(key);
+        const ButtonSpec look = looks.value(key);
         auto* button = new QToolButton;
         button->setObjectName(key);
-        button->setText(spec.glyph);
+        button->setText(look.glyph);
         button->setToolTip(kitTranslate(key));
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedSize(26, 26);
-        QColor back = spec.color;
-        back.setAlpha(spec.alpha);
+        QColor back = look.color;
+        back.setAlpha(look.alpha);
         button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: rgba(%2,%3,%4,%5); border: none; "
                                              "border-radius: 6px; font-size: 13px; font-weight: 600; }")
-                                  .arg(spec.color.name())
+                                  .arg(look.color.name())
                                   .arg(back.red())
                                   .arg(back.green())
                                   .arg(back.blue())
                                   .arg(back.alpha()));
-        const Action action = spec.action;
+        const Action action = look.action;
         QObject::connect(button, &QToolButton::clicked, button, [action, workspace] {
             if (action) {
                 action(workspace);
