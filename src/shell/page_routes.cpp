@@ -20,6 +20,7 @@
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/unit_list_screen.h"
 #include "screens/users/member_list_screen.h"
+#include "screens/workspaces/workspace_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -88,6 +89,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new ProductListScreen;
     case PageScreen::MemberList:
         return new MemberListScreen;
+    case PageScreen::WorkspaceList:
+        return new WorkspaceListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

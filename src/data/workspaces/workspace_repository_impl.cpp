@@ -158,6 +158,14 @@ QCoro::Task<TokenPair> WorkspaceRepositoryImpl::createAndConnect(QString descrip
     co_return co_await _keep(std::move(fresh));
 }
 
+QCoro::Task<void> WorkspaceRepositoryImpl::createWithoutConnect(QString description, QString name) {
+    const QString token = _token();
+    TokenPairModel fresh = co_await _client->createAndConnect(token, description, name);
+    // The pair held (and its session) stays; the new workspace's session is
+    // not wanted and is ended with exactly its own token.
+    co_await _revokePreviousWsSession(fresh.accessToken);
+}
+
 QCoro::Task<TokenPair> WorkspaceRepositoryImpl::_keep(TokenPairModel fresh) {
     const TokenPair pair = toDomain(fresh);
     // The pair replaced is read when the new one is stored, not when the

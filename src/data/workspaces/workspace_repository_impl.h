@@ -49,6 +49,7 @@ public:
     QCoro::Task<TokenPair> connect(QString workspaceId) override;
     QCoro::Task<TokenPair> connectByInvite(QString inviteToken) override;
     QCoro::Task<TokenPair> createAndConnect(QString description, QString name) override;
+    QCoro::Task<void> createWithoutConnect(QString description, QString name) override;
     // The workspace pair is dropped whatever the service answers; when the
     // service fails, the session is ended through the log-out of the
     // workspace session and the failure still reaches the caller.

@@ -54,5 +54,8 @@ public:
     virtual QCoro::Task<TokenPair> connect(QString workspaceId) = 0;
     virtual QCoro::Task<TokenPair> connectByInvite(QString inviteToken) = 0;
     virtual QCoro::Task<TokenPair> createAndConnect(QString description, QString name) = 0;
+    // Creates a workspace and leaves the workspace pair held as it is: the
+    // session the service opens for the new workspace is ended at once.
+    virtual QCoro::Task<void> createWithoutConnect(QString description, QString name) = 0;
     virtual QCoro::Task<QString> disconnect() = 0;
 };

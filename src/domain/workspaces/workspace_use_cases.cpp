@@ -129,3 +129,8 @@ QCoro::Task<QString> WorkspaceUseCases::disconnect()
 {
     co_return co_await _repository->disconnect();
 }
+
+QCoro::Task<void> WorkspaceUseCases::createWithoutConnect(QString description, QString name)
+{
+    co_await _repository->createWithoutConnect(description, name);
+}

@@ -37,6 +37,8 @@ public:
     QCoro::Task<TokenPair> connect(QString workspaceId);
     QCoro::Task<TokenPair> connectByInvite(QString inviteToken);
     QCoro::Task<TokenPair> createAndConnect(QString description, QString name);
+    // Creates a workspace without touching the workspace pair held.
+    QCoro::Task<void> createWithoutConnect(QString description, QString name);
     QCoro::Task<QString> disconnect();
 
 private:

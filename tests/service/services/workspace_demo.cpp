@@ -37,6 +37,31 @@ std::string seedDemoWorkspace(ServiceState& state, const std::string& ownerId, c
     *s.mutable_updatedat() = now;
     s.set_createdby(ownerId);
     billing.subscriptions[id].push_back(s);
+
+    // A second workspace, the member's, in which the demo account manages
+    // (bit 1): its plan runs out in three days and the balance is short.
+    const std::string shop = workspaces.create(memberId, "Corner shop", "Workspace of the demo member");
+    workspaces.addMember(shop, ownerId, std::int64_t(1) << 1);
+    billing.move(shop, "topup", 12000, "Opening balance", memberId, {});
+    morlan::Subscription short_ = s;
+    short_.set_id(billing.nextId("00000005"));
+    short_.set_workspaceid(shop);
+    *short_.mutable_expiresat() = now + TimeUtil::SecondsToDuration(3 * 86400);
+    short_.set_autorenew(false);
+    short_.set_createdby(memberId);
+    billing.subscriptions[shop].push_back(short_);
+
+    // An open invitation to the demo workspace.
+    morlan::WorkspaceInvite invite;
+    invite.set_id(workspaces.nextId("00000006"));
+    invite.set_token("DEMO-INVITE-7Q2K9X");
+    invite.set_acl(kWsMemberAcl);
+    invite.set_maxuses(5);
+    invite.set_usedcount(1);
+    invite.set_isactive(true);
+    *invite.mutable_createdat() = now;
+    *invite.mutable_expiresat() = now + TimeUtil::SecondsToDuration(14 * 86400);
+    workspaces.find(id)->invites.push_back(invite);
     return id;
 }
 

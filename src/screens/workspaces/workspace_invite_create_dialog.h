@@ -1,0 +1,53 @@
+#pragma once
+
+#include "domain/account/acl_role.h"
+#include "ui/kit/form_modal_template.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+class AclRolesSelectorBox;
+class FormOutlinedButton;
+class FormPrimaryButton;
+class KitIconButton;
+class QLineEdit;
+
+// The form of a new invitation: roles, an optional use limit and an
+// optional last day. The chosen day counts to its end, so an invitation is
+// never made already expired.
+class WorkspaceInviteCreateDialog : public FormModalTemplate
+{
+    Q_OBJECT
+
+public:
+    using OnCreate = std::function<QCoro::Task<bool>(qint64 acl, std::optional<QString> expiresAt,
+                                                     std::optional<int> maxUses)>;
+    WorkspaceInviteCreateDialog(QWidget* context, OnCreate onCreate, QList<AclRole> roles);
+
+    AclRolesSelectorBox* roles() const { return _roles; }
+    QLineEdit* maxUsesEdit() const { return _maxUses; }
+    QLineEdit* expiryEdit() const { return _expiry; }
+    void setExpiryDate(std::optional<QDate> day);
+    std::optional<QDate> expiryDate() const { return _day; }
+    bool isCreated() const { return _created; }
+    QCoro::Task<void> doSave();
+
+private:
+    void refresh();
+    void pickDate();
+
+    OnCreate _onCreate;
+    AclRolesSelectorBox* _roles;
+    QLineEdit* _maxUses;
+    QLineEdit* _expiry;
+    KitIconButton* _clearDate;
+    FormPrimaryButton* _save;
+    FormOutlinedButton* _cancel;
+    std::optional<QDate> _day;
+    bool _saving = false;
+    bool _created = false;
+};

@@ -1,0 +1,699 @@
+#include "screens/workspaces/workspace_list_controller.h"
+
+#include "app/navigation/navigation_service.h"
+#include "app/navigation/route_names.h"
+#include "app/service_locator.h"
+#include "app/session/workspace_session_service.h"
+#include "app/ws_acl_role_bits.h"
+#include "core/acl/acl.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "domain/account/user_use_cases.h"
+#include "domain/system/info_use_cases.h"
+#include "domain/workspaces/workspace_use_cases.h"
+#include "ui/kit/kit_translate.h"
+
+#include "ui/kit/my_text.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+void showFailure(const QString& fallbackKey)
+{
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
+}
+
+QSet<QString> idsOf(const QList<WorkspaceDetail>& rows)
+{
+    QSet<QString> ids;
+    for (const WorkspaceDetail& d : rows) {
+        ids.insert(d.workspace.id);
+    }
+    return ids;
+}
+
+} // namespace
+
+WorkspaceListController::WorkspaceListController(bool isAdminMode, UseCases useCases, QObject* parent)
+    : MyController(parent), _isAdminMode(isAdminMode), _useCases(std::move(useCases))
+{
+}
+
+void WorkspaceListController::takeMissingUseCases()
+{
+    if (!_useCases.workspaces) {
+        _useCases.workspaces = getIt().getShared<WorkspaceUseCases>();
+    }
+    if (!_useCases.users) {
+        _useCases.users = getIt().getShared<UserUseCases>();
+    }
+    if (!_useCases.info) {
+        _useCases.info = getIt().getShared<InfoUseCases>();
+    }
+}
+
+void WorkspaceListController::onInit()
+{
+    takeMissingUseCases();
+    MyController::onInit();
+    loadCurrentUserId();
+}
+
+QCoro::Task<void> WorkspaceListController::loadCurrentUserId()
+{
+    QPointer<WorkspaceListController> self(this);
+    try {
+        const User user = co_await _useCases.users->getCurrentUser();
+        if (self) {
+            _currentUserId = user.id;
+        }
+    } catch (...) {
+        // Unknown user: nothing is owned or editable.
+    }
+}
+
+// --- views
+
+void WorkspaceListController::updateTable()
+{
+    update({tableViewId, dialogsViewId});
+}
+
+void WorkspaceListController::updateTableAndToolbar()
+{
+    update({tableViewId, toolbarViewId, dialogsViewId});
+}
+
+void WorkspaceListController::showInfo(const QString& key)
+{
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
+}
+
+// --- ownership and rights
+
+bool WorkspaceListController::isOwner(const Workspace& workspace) const
+{
+    return !_currentUserId.isEmpty() && workspace.ownerId == _currentUserId;
+}
+
+QList<WorkspaceDetail> WorkspaceListController::visibleWorkspaces(const QList<WorkspaceDetail>& rows) const
+{
+    if (_isAdminMode) {
+        return rows;
+    }
+    QList<WorkspaceDetail> out;
+    for (const WorkspaceDetail& d : rows) {
+        if (!d.workspace.isDelete || isOwner(d.workspace)) {
+            out.append(d);
+        }
+    }
+    return out;
+}
+
+bool WorkspaceListController::canEdit(const WorkspaceDetail& detail) const
+{
+    if (_currentUserId.isEmpty()) {
+        return false;
+    }
+    if (detail.workspace.ownerId == _currentUserId) {
+        return true;
+    }
+    return Acl::fromInt64(detail.callerAcl).has(WsAclRoleBits::owner());
+}
+
+std::optional<WorkspaceDetail> WorkspaceListController::findDetail(const QString& workspaceId) const
+{
+    for (const WorkspaceDetail& d : _workspaces) {
+        if (d.workspace.id == workspaceId) {
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+// --- busy marks and selection
+
+void WorkspaceListController::beginWorkspaceBusy(const QString& id)
+{
+    _busyIds.insert(id);
+    updateTableAndToolbar();
+}
+
+void WorkspaceListController::endWorkspaceBusy(const QString& id)
+{
+    _busyIds.remove(id);
+    updateTableAndToolbar();
+}
+
+void WorkspaceListController::setWorkspaceSelected(const QString& id, bool selected)
+{
+    if (selected) {
+        _selectedIds.insert(id);
+    } else {
+        _selectedIds.remove(id);
+    }
+    updateTableAndToolbar();
+}
+
+void WorkspaceListController::deselectAllFiltered()
+{
+    _selectedIds.clear();
+    updateTableAndToolbar();
+}
+
+QCoro::Task<void> WorkspaceListController::selectAllFilteredAsync()
+{
+    if (_isSelectingAll) {
+        co_return;
+    }
+    QPointer<WorkspaceListController> self(this);
+    _isSelectingAll = true;
+    updateTableAndToolbar();
+    if (_isAdminMode) {
+        _selectedIds.unite(idsOf(_filteredWorkspaces));
+    } else {
+        try {
+            const QStringList ids = co_await _useCases.workspaces->listAllWorkspaceIDs();
+            if (!self) {
+                co_return;
+            }
+            for (const QString& id : ids) {
+                _selectedIds.insert(id);
+            }
+        } catch (...) {
+            if (!self) {
+                co_return;
+            }
+            _selectedIds.unite(idsOf(_filteredWorkspaces));
+            showFailure(ERR_KEY("root.workspace_list.failed"));
+        }
+    }
+    _isSelectingAll = false;
+    updateTableAndToolbar();
+}
+
+// --- loading and paging
+
+void WorkspaceListController::setRows(QList<WorkspaceDetail> rows)
+{
+    _workspaces = std::move(rows);
+    _filteredWorkspaces = visibleWorkspaces(_workspaces);
+}
+
+QCoro::Task<PaginatedWorkspaceDetails> WorkspaceListController::requestPage(int number)
+{
+    const std::optional<QString> search = _search.isEmpty() ? std::nullopt : std::optional<QString>(_search);
+    if (_isAdminMode) {
+        co_return co_await _useCases.workspaces->listWorkspacesPaginatedRoot(number, search);
+    }
+    co_return co_await _useCases.workspaces->listWorkspacesPaginated(number, search);
+}
+
+QCoro::Task<void> WorkspaceListController::loadWorkspaces()
+{
+    QPointer<WorkspaceListController> self(this);
+    const quint64 generation = startListGeneration();
+    _isLoading = true;
+    page = 0;
+    total = 0;
+    totalPages = 0;
+    setRows({});
+    updateTable();
+    try {
+        const PaginatedWorkspaceDetails result = co_await requestPage(1);
+        if (!self) {
+            co_return;
+        }
+        if (isCurrentListGeneration(generation)) {
+            page = result.page > 0 ? result.page : 1;
+            total = int(result.total);
+            totalPages = result.totalPages;
+            setRows(result.items);
+        }
+    } catch (...) {
+        if (!self) {
+            co_return;
+        }
+        if (isCurrentListGeneration(generation)) {
+            showFailure(ERR_KEY("root.workspace_list.failed"));
+        }
+    }
+    if (!isCurrentListGeneration(generation)) {
+        co_return; // a newer load owns the flags now
+    }
+    _isLoading = false;
+    rowsChanged = true;
+    updateTableAndToolbar();
+}
+
+QCoro::Task<WorkspaceListController::ScrollPage> WorkspaceListController::fetchPageForScroll(bool reset)
+{
+    QPointer<WorkspaceListController> self(this);
+    if (reset) {
+        startListGeneration();
+        page = 0;
+        total = 0;
+        totalPages = 0;
+        setRows({});
+    }
+    const quint64 generation = listGeneration();
+    const int previous = page;
+    const PaginatedWorkspaceDetails result = co_await requestPage(previous + 1);
+    ScrollPage out;
+    if (!self || !isCurrentListGeneration(generation) || previous != page) {
+        out.superseded = true;
+        co_return out;
+    }
+    page = result.page > 0 ? result.page : previous + 1;
+    total = int(result.total);
+    totalPages = result.totalPages;
+    setRows(previous == 0 ? result.items : _workspaces + result.items);
+    update({toolbarViewId});
+    out.rows = visibleWorkspaces(result.items);
+    out.isLast = page >= totalPages;
+    co_return out;
+}
+
+void WorkspaceListController::resetSearchState(const QString& text)
+{
+    startListGeneration();
+    _search = text;
+    page = 0;
+    total = 0;
+    totalPages = 0;
+    setRows({});
+}
+
+// --- connect, join, create
+
+QCoro::Task<void> WorkspaceListController::connectWorkspace(Workspace workspace)
+{
+    const QString id = workspace.id;
+    if (id.isEmpty() || isWorkspaceBusy(id)) {
+        co_return;
+    }
+    QPointer<WorkspaceListController> self(this);
+    beginWorkspaceBusy(id);
+    bool connected = false;
+    try {
+        co_await _useCases.workspaces->connect(id);
+        WorkspaceSessionService& session = WorkspaceSessionService::instance();
+        co_await session.loadAclWsInfo(id);
+        session.setConnected(workspace.name);
+        connected = true;
+    } catch (...) {
+        if (self) {
+            showFailure(ERR_KEY("root.connect_workspace.failed"));
+        }
+    }
+    if (self) {
+        endWorkspaceBusy(id);
+    }
+    if (connected) {
+        if (NavigationService* nav = NavigationService::instance()) {
+            nav->replaceAllNamed(RouteNames::wsWarehouses);
+        }
+    }
+}
+
+QString WorkspaceListController::extractInviteToken(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (!t.startsWith(QLatin1String("http://")) && !t.startsWith(QLatin1String("https://"))) {
+        return t;
+    }
+    const QUrl url(t, QUrl::StrictMode);
+    if (!url.isValid()) {
+        return t;
+    }
+    const QStringList segments = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return segments.isEmpty() ? t : segments.last();
+}
+
+QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
+{
+    if (isJoinWorkspaceSubmitting()) {
+        co_return false;
+    }
+    const QString token = extractInviteToken(text);
+    if (token.isEmpty()) {
+        co_return false;
+    }
+    QPointer<WorkspaceListController> self(this);
+    beginWorkspaceBusy(joinBusyId);
+    // The service names the joined workspace only through the user's list
+    // of workspaces: the one that appears with the join is the one the
+    // invitation named, whatever the table is filtered by.
+    std::optional<QString> targetId;
+    QString targetName;
+    try {
+        const QStringList before = co_await _useCases.workspaces->listAllWorkspaceIDs();
+        co_await _useCases.workspaces->connectByInvite(token);
+        if (!self) {
+            co_return false;
+        }
+        co_await loadWorkspaces();
+        if (!self) {
+            co_return false;
+        }
+        const QStringList after = co_await _useCases.workspaces->listAllWorkspaceIDs();
+        QStringList fresh;
+        for (const QString& id : after) {
+            if (!before.contains(id)) {
+                fresh.append(id);
+            }
+        }
+        if (fresh.size() == 1) {
+            targetId = fresh.first();
+            if (const auto row = findDetail(*targetId)) {
+                targetName = row->workspace.name;
+            } else {
+                // Not on the filtered first page: look it up unfiltered.
+                for (int n = 1, pages = 1; n <= pages && targetName.isEmpty(); ++n) {
+                    const PaginatedWorkspaceDetails result =
+                        co_await _useCases.workspaces->listWorkspacesPaginated(n, std::nullopt);
+                    pages = result.totalPages;
+                    for (const WorkspaceDetail& d : result.items) {
+                        if (d.workspace.id == *targetId) {
+                            targetName = d.workspace.name;
+                        }
+                    }
+                }
+            }
+        }
+        WorkspaceSessionService& session = WorkspaceSessionService::instance();
+        if (!targetId) {
+            // Already a member: the session the service opened cannot be
+            // told apart from the user's other workspaces, so it is ended
+            // rather than shown under another workspace's name.
+            co_await _useCases.workspaces->disconnect();
+            session.clear();
+            if (self) {
+                showInfo(TR_KEY("workspace_join_already_member"));
+                endWorkspaceBusy(joinBusyId);
+            }
+            co_return true;
+        }
+        co_await session.loadAclWsInfo(*targetId);
+        session.setConnected(targetName);
+    } catch (...) {
+        if (self) {
+            showFailure(ERR_KEY("root.join_workspace.failed"));
+            endWorkspaceBusy(joinBusyId);
+        }
+        co_return false;
+    }
+    if (self) {
+        endWorkspaceBusy(joinBusyId);
+    }
+    if (NavigationService* nav = NavigationService::instance()) {
+        nav->replaceAllNamed(RouteNames::wsWarehouses);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> WorkspaceListController::createWorkspace(QString description, QString name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty()) {
+        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("workspace_name_required")));
+        co_return false;
+    }
+    if (isCreateWorkspaceSubmitting()) {
+        co_return false;
+    }
+    QPointer<WorkspaceListController> self(this);
+    beginWorkspaceBusy(createBusyId);
+    bool ok = false;
+    try {
+        // A connected workspace keeps its pair and its session; otherwise
+        // the new workspace's pair is held until the user connects.
+        if (WorkspaceSessionService::instance().isConnected()) {
+            co_await _useCases.workspaces->createWithoutConnect(description.trimmed(), n);
+        } else {
+            co_await _useCases.workspaces->createAndConnect(description.trimmed(), n);
+        }
+        ok = true;
+        if (self) {
+            reloadRequested = true;
+            showInfo(TR_KEY("workspace_created"));
+        }
+    } catch (...) {
+        if (self) {
+            showFailure(ERR_KEY("root.create_workspace.failed"));
+        }
+    }
+    if (self) {
+        endWorkspaceBusy(createBusyId);
+    }
+    co_return ok;
+}
+
+// --- row operations
+
+QCoro::Task<bool> WorkspaceListController::rowOperation(Workspace workspace,
+                                                        std::function<QCoro::Task<void>()> call,
+                                                        std::function<void()> onSuccess, QString messageKey,
+                                                        QString fallbackKey)
+{
+    const QString id = workspace.id;
+    if (isWorkspaceBusy(id)) {
+        co_return false;
+    }
+    QPointer<WorkspaceListController> self(this);
+    beginWorkspaceBusy(id);
+    bool ok = false;
+    try {
+        co_await call();
+        ok = true;
+    } catch (...) {
+        if (self) {
+            showFailure(fallbackKey);
+        }
+    }
+    if (!self) {
+        co_return ok;
+    }
+    if (ok) {
+        onSuccess();
+        rowsChanged = true;
+        showInfo(messageKey);
+        updateTableAndToolbar();
+    }
+    endWorkspaceBusy(id);
+    co_return ok;
+}
+
+void WorkspaceListController::replaceWorkspace(const QString& id, const std::function<void(Workspace&)>& change)
+{
+    for (WorkspaceDetail& d : _workspaces) {
+        if (d.workspace.id == id) {
+            change(d.workspace); // the role mask and the other fields stay
+            break;
+        }
+    }
+    _filteredWorkspaces = visibleWorkspaces(_workspaces);
+}
+
+QCoro::Task<bool> WorkspaceListController::hardDeleteWorkspace(Workspace workspace)
+{
+    const QString id = workspace.id;
+    auto useCases = _useCases.workspaces;
+    std::function<QCoro::Task<void>()> call = [useCases, id]() -> QCoro::Task<void> {
+        co_await useCases->deleteWorkspace(id);
+    };
+    std::function<void()> onSuccess = [this, id] {
+        auto drop = [&](QList<WorkspaceDetail>& rows) {
+            rows.removeIf([&](const WorkspaceDetail& d) { return d.workspace.id == id; });
+        };
+        drop(_workspaces);
+        drop(_filteredWorkspaces);
+        total = std::max(0, total - 1);
+    };
+    const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
+                                          TR_KEY("workspace_deleted"), ERR_KEY("root.delete_workspace.failed"));
+    co_return ok;
+}
+
+QCoro::Task<bool> WorkspaceListController::blockWorkspace(Workspace workspace)
+{
+    const QString id = workspace.id;
+    auto useCases = _useCases.workspaces;
+    std::function<QCoro::Task<void>()> call = [useCases, id]() -> QCoro::Task<void> {
+        co_await useCases->setDeleteWorkspace(id);
+    };
+    std::function<void()> onSuccess = [this, id] { replaceWorkspace(id, [](Workspace& w) { w.isDelete = true; }); };
+    const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
+                                          TR_KEY("workspace_blocked"), ERR_KEY("root.block_workspace.failed"));
+    co_return ok;
+}
+
+QCoro::Task<bool> WorkspaceListController::unblockWorkspace(Workspace workspace, QString reason)
+{
+    const QString id = workspace.id;
+    auto useCases = _useCases.workspaces;
+    std::function<QCoro::Task<void>()> call = [useCases, id, reason]() -> QCoro::Task<void> {
+        co_await useCases->unDeleteWorkspace(reason, id);
+    };
+    std::function<void()> onSuccess = [this, id] { replaceWorkspace(id, [](Workspace& w) { w.isDelete = false; }); };
+    const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
+                                          TR_KEY("workspace_unblocked"), ERR_KEY("root.unblock_workspace.failed"));
+    co_return ok;
+}
+
+// --- members, invitations, journal, roles
+
+QCoro::Task<QList<WorkspaceMember>> WorkspaceListController::fetchWorkspaceMembers(QString workspaceId,
+                                                                                  std::optional<QString> search)
+{
+    try {
+        const PaginatedMembers found = co_await _useCases.workspaces->listMembers(
+            200, workspaceId, 1, search.value_or(QString()));
+        co_return found.items;
+    } catch (...) {
+        showFailure(ERR_KEY("root.list_members.failed"));
+    }
+    co_return {};
+}
+
+std::optional<QString> WorkspaceListController::memberRemovalRefusal(const QString& memberId,
+                                                                     const QString& workspaceId) const
+{
+    const auto row = findDetail(workspaceId);
+    if (row && row->workspace.ownerId == memberId) {
+        return TR_KEY("workspace_member_owner_kept");
+    }
+    if (!_currentUserId.isEmpty() && memberId == _currentUserId && !(row && isOwner(row->workspace))) {
+        return TR_KEY("workspace_member_own_rights_kept");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> WorkspaceListController::memberAclRefusal(const QString& memberId, qint64 acl,
+                                                                 const QString& workspaceId) const
+{
+    if (_currentUserId.isEmpty() || memberId != _currentUserId) {
+        return std::nullopt;
+    }
+    const auto row = findDetail(workspaceId);
+    if (row && isOwner(row->workspace)) {
+        return std::nullopt;
+    }
+    if (!Acl::fromInt64(acl).hasAny(WsAclRoleBits::managerOrAbove())) {
+        return TR_KEY("workspace_member_own_rights_kept");
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> WorkspaceListController::addMemberToWorkspace(qint64 acl, QString email, QString workspaceId)
+{
+    // The service adds members by e-mail only inside the workspace's own
+    // session; connecting for it would switch the user's workspace.
+    const WorkspaceSessionService& session = WorkspaceSessionService::instance();
+    if (!session.isConnected() || session.workspaceId() != workspaceId) {
+        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("workspace_member_add_needs_connection")));
+        co_return false;
+    }
+    try {
+        co_await _useCases.workspaces->addMemberByEmail(acl, email, workspaceId);
+        showInfo(TR_KEY("workspace_member_added"));
+        co_return true;
+    } catch (...) {
+        showFailure(ERR_KEY("root.add_workspace_member.failed"));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> WorkspaceListController::updateMemberAclForWorkspace(QString memberId, qint64 acl,
+                                                                       QString workspaceId)
+{
+    if (const auto refusal = memberAclRefusal(memberId, acl, workspaceId)) {
+        AppTooltipNotifier::instance().showErrorText(kitTranslate(*refusal));
+        co_return false;
+    }
+    try {
+        co_await _useCases.workspaces->updateMemberACL(memberId, acl, workspaceId);
+        showInfo(TR_KEY("workspace_member_acl_updated"));
+        co_return true;
+    } catch (...) {
+        showFailure(ERR_KEY("root.update_member_acl.failed"));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> WorkspaceListController::removeMemberFromWorkspace(QString memberId, QString workspaceId)
+{
+    if (const auto refusal = memberRemovalRefusal(memberId, workspaceId)) {
+        AppTooltipNotifier::instance().showErrorText(kitTranslate(*refusal));
+        co_return false;
+    }
+    try {
+        co_await _useCases.workspaces->removeMember(memberId, workspaceId);
+        showInfo(TR_KEY("workspace_member_removed"));
+        co_return true;
+    } catch (...) {
+        showFailure(ERR_KEY("root.remove_workspace_member.failed"));
+    }
+    co_return false;
+}
+
+QCoro::Task<QList<WorkspaceInvite>> WorkspaceListController::fetchWorkspaceInvites(QString workspaceId,
+                                                                                  std::optional<QString> search)
+{
+    try {
+        const PaginatedInvites found =
+            co_await _useCases.workspaces->listInvites(search.value_or(QString()), workspaceId);
+        co_return found.items;
+    } catch (...) {
+        showFailure(ERR_KEY("root.list_invites.failed"));
+    }
+    co_return {};
+}
+
+QCoro::Task<bool> WorkspaceListController::createWorkspaceInvite(qint64 acl, std::optional<QString> expiresAt,
+                                                                 std::optional<int> maxUses, QString workspaceId)
+{
+    try {
+        co_await _useCases.workspaces->createInvite(acl, expiresAt, maxUses, workspaceId);
+        showInfo(TR_KEY("workspace_invite_created"));
+        co_return true;
+    } catch (...) {
+        showFailure(ERR_KEY("root.create_invite.failed"));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> WorkspaceListController::deactivateWorkspaceInvite(QString inviteId, QString workspaceId)
+{
+    try {
+        co_await _useCases.workspaces->deactivateInvite(inviteId, workspaceId);
+        showInfo(TR_KEY("workspace_invite_deactivated"));
+        co_return true;
+    } catch (...) {
+        showFailure(ERR_KEY("root.deactivate_invite.failed"));
+    }
+    co_return false;
+}
+
+QCoro::Task<QList<WorkspaceAuditEvent>> WorkspaceListController::fetchWorkspaceEvents(QString workspaceId)
+{
+    try {
+        co_return co_await _useCases.workspaces->listActivityJournal(workspaceId);
+    } catch (...) {
+        showFailure(ERR_KEY("root.list_activity_journal.failed"));
+    }
+    co_return {};
+}
+
+QCoro::Task<QList<AclRole>> WorkspaceListController::fetchWsAclRoles()
+{
+    try {
+        co_return co_await _useCases.info->getAclWsInfo();
+    } catch (...) {
+        // No roles: the selectors show "no_data".
+    }
+    co_return {};
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "domain/account/acl_role.h"
+#include "ui/kit/form_modal_template.h"
+
+#include <QCoroTask>
+
+#include <functional>
+
+class AclRolesSelectorBox;
+class FormOutlinedButton;
+class FormPrimaryButton;
+class QLineEdit;
+
+// Adds a registered user to a workspace by e-mail with the ticked roles.
+// An address that is not one whole e-mail address is refused before
+// anything is sent; the form keeps its input.
+class WorkspaceMemberAddDialog : public FormModalTemplate
+{
+    Q_OBJECT
+
+public:
+    using OnAdd = std::function<QCoro::Task<bool>(QString email, qint64 acl)>;
+    WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd, QList<AclRole> roles);
+
+    QLineEdit* emailEdit() const { return _email; }
+    AclRolesSelectorBox* roles() const { return _roles; }
+    QCoro::Task<void> doSave();
+
+private:
+    void refresh();
+
+    OnAdd _onAdd;
+    QLineEdit* _email;
+    AclRolesSelectorBox* _roles;
+    FormPrimaryButton* _save;
+    FormOutlinedButton* _cancel;
+    bool _saving = false;
+};

@@ -1,0 +1,168 @@
+// The hub's dialogs, headless: the one-field dialogs' submit rule, the
+// journal's filter, the member form's address check and the list dialogs'
+// counter.
+#include "screens/workspaces/workspace_events_dialog.h"
+#include "screens/workspaces/workspace_member_add_dialog.h"
+#include "screens/workspaces/workspace_one_field_dialog.h"
+#include "screens/workspaces/workspace_remote_list_dialog.h"
+#include "screens/workspaces/workspace_dialog_parts.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+
+#include "support/coro.h"
+
+#include <QCoroTimer>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using morlan::test::runSync;
+
+namespace {
+
+struct Host : QWidget {
+    Host() {
+        resize(1200, 800);
+        show();
+    }
+};
+
+} // namespace
+
+TEST(WorkspaceJoinDialogTest, SubmitsTrimmedTextOnceAndStaysOpenOnFalse) {
+    Host host;
+    QStringList sent;
+    bool answer = false;
+    auto *dialog = new WorkspaceJoinDialog(&host, [&](QString text) -> QCoro::Task<bool> {
+        sent << text;
+        co_return answer;
+    });
+    dialog->show();
+    dialog->edit()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(dialog->canSubmit());
+    EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+    runSync(dialog->submit());
+    EXPECT_TRUE(sent.isEmpty());
+
+    dialog->edit()->setText(QStringLiteral("  https://morlan.test/invite/T1\n"));
+    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    runSync(dialog->submit());
+    EXPECT_EQ(sent, QStringList{QStringLiteral("https://morlan.test/invite/T1")});
+    EXPECT_TRUE(dialog->isVisible()); // false: open, text kept, buttons back
+    EXPECT_FALSE(dialog->edit()->text().isEmpty());
+    EXPECT_TRUE(dialog->cancelButton()->isEnabled());
+
+    answer = true;
+    QPointer<WorkspaceJoinDialog> guard(dialog);
+    runSync(dialog->submit());
+    ASSERT_TRUE(guard);
+    EXPECT_FALSE(dialog->isVisible());
+    delete dialog;
+}
+
+TEST(WorkspaceJoinDialogTest, BusyWhileTheActionRunsAndButtonsStackBelow420) {
+    Host host;
+    bool release = false;
+    int calls = 0;
+    auto *dialog = new WorkspaceUnblockDialog(&host, [&](QString) -> QCoro::Task<void> {
+        ++calls;
+        while (!release)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    });
+    dialog->show();
+    dialog->edit()->setText(QStringLiteral("paid by bank transfer"));
+    auto running = dialog->submit();
+    EXPECT_TRUE(dialog->isSubmitting());
+    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    EXPECT_TRUE(dialog->confirmButton()->isLoading());
+    runSync(dialog->submit()); // a second Enter finds it submitting
+    release = true;
+    runSync(std::move(running));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(dialog->isVisible()); // the reason dialog never closes itself
+    EXPECT_EQ(dialog->edit()->text(), QStringLiteral("paid by bank transfer"));
+
+    dialog->buttonRow()->resize(419, 100);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->buttonRow()->isStacked());
+    dialog->buttonRow()->resize(420, 100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog->buttonRow()->isStacked());
+    delete dialog;
+}
+
+TEST(WorkspaceEventsDialogTest, FilterMatchesCodesUsersAndReasons) {
+    auto event = [](const char *action, std::optional<QString> email, std::optional<QString> name,
+                    std::optional<QString> reason) {
+        WorkspaceAuditEvent e;
+        e.action = QString::fromLatin1(action);
+        e.userEmail = std::move(email);
+        e.userName = std::move(name);
+        e.reason = std::move(reason);
+        return e;
+    };
+    const QList<WorkspaceAuditEvent> events{
+        event("user_joined", QStringLiteral("bob@example.test"), QStringLiteral("Bob"), std::nullopt),
+        event("user_removed", std::nullopt, QStringLiteral("Carol"), QStringLiteral("Left the team")),
+        event("billing_block", std::nullopt, std::nullopt, QStringLiteral("Unpaid")),
+        event("Billing_Block", std::nullopt, std::nullopt, std::nullopt),
+    };
+    struct Case { const char *filter; int shown; };
+    const Case cases[] = {{"", 4}, {"  USER_ ", 2}, {"bob", 1}, {"carol", 1}, {"unpaid", 1},
+                          {"billing_block", 2}, {"nothing", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(WorkspaceEventsDialog::filterEvents(events, QString::fromLatin1(c.filter)).size(), c.shown);
+    }
+    EXPECT_EQ(WorkspaceEventsDialog::eventActionKey(QStringLiteral("billing_block")),
+              QStringLiteral("workspace_event_action_billing_block"));
+    EXPECT_EQ(WorkspaceEventsDialog::localizeEventAction(QStringLiteral("Billing_Block")),
+              QStringLiteral("Billing_Block"));
+    EXPECT_TRUE(WorkspaceEventsDialog::eventSubtitle(events[0]).contains(QStringLiteral("bob@example.test")));
+    EXPECT_FALSE(WorkspaceEventsDialog::eventSubtitle(events[0]).contains(QStringLiteral("Bob")));
+    EXPECT_TRUE(WorkspaceEventsDialog::eventSubtitle(events[1]).contains(QStringLiteral("Carol")));
+    EXPECT_TRUE(WorkspaceEventsDialog::eventSubtitle(events[3]).isEmpty());
+
+    Host host;
+    auto *dialog = new WorkspaceEventsDialog(&host, {});
+    EXPECT_EQ(dialog->counterText(), QStringLiteral("0"));
+    delete dialog;
+    dialog = new WorkspaceEventsDialog(&host, events);
+    EXPECT_EQ(dialog->counterText(), QStringLiteral("4 / 4"));
+    dialog->filterEdit()->setText(QStringLiteral("nothing"));
+    EXPECT_EQ(dialog->counterText(), QStringLiteral("0"));
+    dialog->filterEdit()->clear();
+    EXPECT_EQ(dialog->shownEvents().size(), 4);
+    delete dialog;
+}
+
+TEST(WorkspaceMemberAddDialogTest, AnAddressWithTrailingWordsIsRefusedAndKept) {
+    Host host;
+    QStringList sent;
+    auto *dialog = new WorkspaceMemberAddDialog(
+        &host,
+        [&](QString email, qint64 acl) -> QCoro::Task<bool> {
+            sent << email + QLatin1Char('/') + QString::number(acl);
+            co_return true;
+        },
+        {});
+    dialog->show();
+    dialog->emailEdit()->setText(QStringLiteral("carol@example.test and more"));
+    runSync(dialog->doSave());
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->emailEdit()->text(), QStringLiteral("carol@example.test and more"));
+    dialog->emailEdit()->setText(QStringLiteral(" carol@example.test "));
+    runSync(dialog->doSave());
+    EXPECT_EQ(sent, QStringList{QStringLiteral("carol@example.test/0")}); // no role ticked: mask 0
+    delete dialog;
+}
+
+TEST(WorkspaceRemoteListDialogTest, VisibleRowCounter) {
+    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 340, 30), 4);
+    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 340, 1), 1);
+    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 10, 5), 1);
+    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 340, 0), 0);
+    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(5000, 340, 30), 30);
+}
