@@ -55,6 +55,19 @@ void GenericTableInfiniteScroll::retry()
     requestNext();
 }
 
+void GenericTableInfiniteScroll::continueAfterRefill(bool isLast)
+{
+    if (_running || !_started) {
+        return;
+    }
+    _lastPageCame = isLast;
+    _failed = false;
+    _lastError = nullptr;
+    if (!_lastPageCame && _stateManager && tableViewportNeedsMoreRows(_stateManager->verticalScroll())) {
+        requestNext();
+    }
+}
+
 void GenericTableInfiniteScroll::onScrolled()
 {
     if (!_stateManager) {

@@ -50,6 +50,11 @@ public:
     // Asks again for the page that failed.
     void retry();
 
+    // The owner replaced the rows with its own (a refresh of the first
+    // page): paging goes on after them unless `isLast`. While a request
+    // runs, its answer decides instead.
+    void continueAfterRefill(bool isLast);
+
 Q_SIGNALS:
     void runningChanged(bool running);
     // The page source failed; the message is for the log.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class MyController;
+
+// What a list screen's table box needs of the screen's controller. A list
+// controller derives from MyController and from this class; the paging
+// position and the two hand-off flags are plain members the controller
+// keeps current, the operations are its own.
+//
+// Hand-off: the controller sets `rowsChanged` when its rows changed outside
+// paging (a refresh, a local delete or update: the table refills its rows
+// from the controller's shown rows) and `reloadRequested` when the data
+// changed on the service (the table restarts paging from the first page),
+// then refreshes the table's view id. The table clears the flags at that
+// rebuild, `reloadRequested` first.
+class ListTableController
+{
+public:
+    virtual ~ListTableController() = default;
+
+    // The controller whose views the table box joins.
+    virtual MyController* listViewController() = 0;
+
+    // Rows the table shows come from the controller's shown list; the box
+    // reaches them through its own subclass (it knows the entity type).
+    // Search text: trimmed; the paging position and rows are forgotten;
+    // the selection stays.
+    virtual void resetSearchState(const QString& text) = 0;
+    // The header check box: select what the search shows, or clear.
+    virtual void selectAllFiltered() = 0;
+    virtual void deselectAllFiltered() = 0;
+    virtual void setRowSelected(const QString& id, bool selected) = 0;
+    virtual bool isRowSelected(const QString& id) const = 0;
+    // Some row has an operation running (refresh and bulk actions wait).
+    virtual bool isListBusy() const = 0;
+
+    // Paging position: the last page loaded (1-based, 0 before any), rows
+    // matching the search on the service, pages on the service.
+    int page = 0;
+    int total = 0;
+    int totalPages = 0;
+    bool rowsChanged = false;
+    bool reloadRequested = false;
+
+    bool hasMorePages() const { return page < totalPages; }
+
+    // The generation of the loaded rows: every reset of the paging (a new
+    // search, a refresh, a first page) starts a new one, and an answer that
+    // comes back under an older generation is dropped, so the pages of two
+    // searches never mix.
+    quint64 listGeneration() const { return _listGeneration; }
+    quint64 startListGeneration() { return ++_listGeneration; }
+    bool isCurrentListGeneration(quint64 generation) const { return generation == _listGeneration; }
+
+private:
+    quint64 _listGeneration = 0;
+};

@@ -1,0 +1,366 @@
+#include "ui/kit/list/list_table_box.h"
+
+#include "app/list/list_table_controller.h"
+#include "app/my_controller.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/storage/theme_customizer.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_infinite_scroll.h"
+#include "ui/kit/table/generic_table_state_manager.h"
+#include "ui/kit/table/generic_table_view.h"
+#include "ui/kit/table/table_scroll_controller.h"
+#include "ui/kit/table/table_viewport_paging.h"
+#include "ui/theme/theme_rebuild_mixin.h"
+
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+ListTableBox::ListTableBox(ListTableController* controller, ListTableBoxOptions options, QWidget* parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _controllerObject(controller ? controller->listViewController() : nullptr)
+    , _options(std::move(options))
+    , _searchTimer(new QTimer(this))
+    , _metricsTimer(new QTimer(this))
+{
+    _searchTimer->setSingleShot(true);
+    _searchTimer->setInterval(kSearchDelayMs);
+    connect(_searchTimer, &QTimer::timeout, this, [this] { applySearch(_pendingSearch); });
+    _metricsTimer->setSingleShot(true);
+    _metricsTimer->setInterval(kMetricsDelayMs);
+    connect(_metricsTimer, &QTimer::timeout, this, [this] { afterFrame([this] { remeasure(); }); });
+}
+
+ListTableBox::~ListTableBox()
+{
+    _searchTimer->stop();
+    _metricsTimer->stop();
+    if (_controllerObject) {
+        static_cast<MyController*>(_controllerObject.data())->removeView(this);
+    }
+}
+
+void ListTableBox::setUpTable()
+{
+    if (_table) {
+        return;
+    }
+    _counter = MyText::data(_counterText, MyTextType::bodySmall);
+    _counter->setObjectName(QStringLiteral("listCounter"));
+    _counter->setMuted(true);
+    _counter->setFontWeight(600);
+
+    GenericTableParams p;
+    p.tableId = _options.tableId;
+    p.columns = buildColumns();
+    p.height = _options.height;
+    p.loading = false;
+    p.busy = _controller && _controller->isListBusy();
+    p.searchHint = TR_KEY("filter");
+    p.emptyText = TR_KEY("no_data");
+    p.showToolbar = true;
+    p.showRefresh = false;
+    p.rowHeight = kRowHeight;
+    p.toolbarTrailing = _counter;
+    QPointer<ListTableBox> self(this);
+    p.onSearchChanged = [self](const QString& text) {
+        if (self) {
+            self->searchChanged(text);
+        }
+    };
+    p.onLoaded = [self](const GenericTableLoadedEvent& e) {
+        if (self) {
+            self->onLoaded(e);
+        }
+    };
+    p.onRowChecked = [self](const GenericTableRowCheckedEvent& e) {
+        if (self) {
+            self->onRowChecked(e);
+        }
+    };
+    p.onActiveCellChanged = [self](const GenericTableActiveCellEvent& e) {
+        if (self) {
+            self->onActiveCellChanged(e);
+        }
+    };
+    p.infiniteScroll = [self](std::optional<GenericTableRow> lastRow) -> QCoro::Task<GenericTablePage> {
+        if (!self) {
+            co_return GenericTablePage{{}, true};
+        }
+        co_return co_await self->fetchPage(std::move(lastRow));
+    };
+    p.checkedRowsOnTop = _options.checkedRowsFirst;
+
+    _table = new GenericTable(std::move(p));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(_table);
+
+    connect(_table->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateCounter(); });
+    connect(_table->view()->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateCounter(); });
+    if (_controllerObject) {
+        static_cast<MyController*>(_controllerObject.data())
+            ->addView(this, [this] { onControllerUpdate(); }, _options.tableViewId);
+    }
+    new ThemeRebuildMixin(this, [this] { onThemeOrLanguage(); });
+    _drawnTheme = ThemeCustomizer::instance().theme;
+}
+
+GenericTableStateManager* ListTableBox::grid() const
+{
+    return _grid.data();
+}
+
+QString ListTableBox::counterTextFor(int rows, int total, const TableScrollController* scroll, int rowHeight)
+{
+    const QString tail = QStringLiteral(" / ") + QString::number(total);
+    if (rows <= 0) {
+        return QStringLiteral("0") + tail;
+    }
+    if (!scroll || !scroll->hasPosition()) {
+        return QString::number(rows) + tail;
+    }
+    const double seen = std::ceil((scroll->pixels() + scroll->viewportDimension()) / double(rowHeight + 1));
+    int n = std::isfinite(seen) ? int(std::min<double>(seen, rows)) : rows;
+    n = std::max(n, 1);
+    return QString::number(n) + tail;
+}
+
+void ListTableBox::setCounterText(const QString& text)
+{
+    if (text == _counterText) {
+        return;
+    }
+    _counterText = text;
+    if (_counter) {
+        _counter->setText(text);
+    }
+    Q_EMIT counterTextChanged(text);
+}
+
+void ListTableBox::updateCounter()
+{
+    const int total = _controller ? _controller->total : 0;
+    if (!_grid) {
+        setCounterText(counterTextFor(0, total, nullptr, kRowHeight));
+        return;
+    }
+    setCounterText(counterTextFor(int(_grid->rows().size()), total, _grid->verticalScroll(), kRowHeight));
+}
+
+void ListTableBox::afterFrame(std::function<void()> step)
+{
+    QPointer<ListTableBox> self(this);
+    QTimer::singleShot(0, this, [self, step = std::move(step)] {
+        if (self) {
+            step();
+        }
+    });
+}
+
+void ListTableBox::onLoaded(const GenericTableLoadedEvent& event)
+{
+    _grid = event.stateManager;
+    updateCounter();
+    gridLoaded();
+}
+
+void ListTableBox::restartPaging()
+{
+    if (_grid) {
+        requestInfinityScrollFill(_grid);
+    }
+}
+
+void ListTableBox::markChecked(QList<GenericTableRow>& rows) const
+{
+    if (!_controller || !_options.rowsCheckedFromSelection) {
+        return;
+    }
+    for (GenericTableRow& row : rows) {
+        const QString id = checkedRowId(row);
+        row.setChecked(!id.isEmpty() && _controller->isRowSelected(id));
+    }
+}
+
+void ListTableBox::syncRowsToGrid()
+{
+    if (!_grid) {
+        return;
+    }
+    QList<GenericTableRow> rows = shownRows();
+    markChecked(rows);
+    if (_options.checkedRowsFirst) {
+        std::stable_partition(rows.begin(), rows.end(), [](const GenericTableRow& r) { return r.checked(); });
+    }
+    _grid->removeAllRows();
+    if (!rows.isEmpty()) {
+        _grid->appendRows(rows);
+    }
+    _grid->notifyListeners();
+}
+
+void ListTableBox::putCheckedFirst()
+{
+    if (!_options.checkedRowsFirst || !_grid) {
+        return;
+    }
+    // The controller's selection decides (it outlives pages and searches).
+    QList<GenericTableRow> rows = _grid->rows();
+    markChecked(rows);
+    const auto isChecked = [](const GenericTableRow& r) { return r.checked(); };
+    if (std::is_partitioned(rows.begin(), rows.end(), isChecked)) {
+        return;
+    }
+    std::stable_partition(rows.begin(), rows.end(), isChecked);
+    _grid->removeAllRows();
+    _grid->appendRows(rows);
+    _grid->notifyListeners();
+}
+
+void ListTableBox::onControllerUpdate()
+{
+    if (!_table || !_controller) {
+        return;
+    }
+    _table->setBusy(_controller->isListBusy());
+    if (!_grid) {
+        return; // the flags stay set until the grid exists
+    }
+    if (_controller->reloadRequested) {
+        _controller->reloadRequested = false;
+        requestInfinityScrollFill(_grid);
+        return;
+    }
+    if (_controller->rowsChanged) {
+        _controller->rowsChanged = false;
+        rowsWillSync();
+        syncRowsToGrid();
+        updateCounter();
+        // The rows now are the controller's pages: paging goes on after them
+        // (also after a refresh of the first page).
+        if (GenericTableInfiniteScroll* paging = _table->infiniteScroll()) {
+            paging->continueAfterRefill(!_controller->hasMorePages());
+        }
+    }
+}
+
+void ListTableBox::searchChanged(const QString& text)
+{
+    _pendingSearch = text;
+    _searchTimer->start();
+}
+
+void ListTableBox::applySearch(const QString& text)
+{
+    _searchTimer->stop();
+    if (!_controller) {
+        return;
+    }
+    _controller->resetSearchState(text.trimmed());
+    if (_grid) {
+        requestInfinityScrollFill(_grid);
+    }
+}
+
+QCoro::Task<GenericTablePage> ListTableBox::fetchPage(std::optional<GenericTableRow> lastRow)
+{
+    const bool reset = !lastRow.has_value();
+    QPointer<ListTableBox> self(this);
+    GenericTablePage page;
+    try {
+        page = co_await fetchRows(reset);
+    } catch (...) {
+        if (self && !_options.pageErrorKey.isEmpty()) {
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), _options.pageErrorKey);
+        }
+        co_return GenericTablePage{{}, true};
+    }
+    if (!self) {
+        co_return GenericTablePage{{}, true};
+    }
+    markChecked(page.rows);
+    afterFrame([this] {
+        putCheckedFirst();
+        updateCounter();
+    });
+    co_return page;
+}
+
+QString ListTableBox::checkedRowId(const GenericTableRow& row) const
+{
+    return row.key().toString();
+}
+
+void ListTableBox::onRowChecked(const GenericTableRowCheckedEvent& event)
+{
+    if (!_controller) {
+        return;
+    }
+    if (event.allRows) {
+        if (event.checked) {
+            _controller->selectAllFiltered();
+        } else {
+            _controller->deselectAllFiltered();
+        }
+        return;
+    }
+    if (!event.row) {
+        return;
+    }
+    const QString id = checkedRowId(*event.row);
+    if (!id.isEmpty()) {
+        _controller->setRowSelected(id, event.checked);
+    }
+    afterFrame([this] { putCheckedFirst(); });
+}
+
+void ListTableBox::onActiveCellChanged(const GenericTableActiveCellEvent& event)
+{
+    if (!_grid) {
+        return;
+    }
+    const int columns = int(_grid->columns().size());
+    const int rows = int(_grid->rows().size());
+    if (event.columnIndex < 0 || event.columnIndex >= columns || event.rowIndex < 0 || event.rowIndex >= rows) {
+        return;
+    }
+    const QString field = _grid->columns().at(event.columnIndex).field;
+    if (field == QLatin1String("check") || field == QLatin1String("action")) {
+        return;
+    }
+    rowTapped(event.row);
+}
+
+void ListTableBox::onThemeOrLanguage()
+{
+    if (!_table) {
+        return;
+    }
+    _table->setColumns(buildColumns());
+    const ThemeMode mode = ThemeCustomizer::instance().theme;
+    if (_drawnTheme && *_drawnTheme != mode) {
+        afterFrame([this] { syncRowsToGrid(); });
+    }
+    _drawnTheme = mode;
+}
+
+void ListTableBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _metricsTimer->start();
+}
+
+void ListTableBox::remeasure()
+{
+    updateCounter();
+    if (_grid && _controller) {
+        fillInfinityViewportIfNeeded(_controller->hasMorePages(), _grid->verticalScroll(), _grid);
+    }
+}

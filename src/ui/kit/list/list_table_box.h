@@ -1,0 +1,137 @@
+#pragma once
+
+#include "ui/kit/table/generic_table_column.h"
+#include "ui/kit/table/generic_table_events.h"
+#include "ui/kit/table/generic_table_row.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class GenericTable;
+class GenericTableStateManager;
+class ListTableController;
+class MyText;
+class QTimer;
+class TableScrollController;
+enum class ThemeMode;
+
+// Values of one list table.
+struct ListTableBoxOptions
+{
+    // Key of the saved column widths.
+    QString tableId{};
+    // The controller's view id of the table ("org_list_table").
+    QString tableViewId{};
+    // Fallback error key of a failed page; empty: a failed page is answered
+    // as the last one without a message.
+    QString pageErrorKey{};
+    // Checked rows are shown before the others.
+    bool checkedRowsFirst = false;
+    // Preferred height when the parent leaves the height open.
+    int height = 600;
+    // Rows are shown checked when the controller has their id selected;
+    // false: rows keep the checked state they were built with.
+    bool rowsCheckedFromSelection = true;
+};
+
+// The table of a list screen over the kit's server-paged table: it fetches
+// pages from the screen's controller as the grid scrolls, debounces the
+// search field (320 ms), keeps the counter of rows seen over the total,
+// refills or restarts the grid on the controller's hand-off flags, turns
+// check and tap events into controller calls, and re-measures 200 ms after
+// the last change of the window's size.
+//
+// A screen's box supplies its columns, how a page and the shown rows become
+// grid rows, the id of a checked row and what a tap does; it calls
+// setUpTable() at the end of its constructor.
+class ListTableBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kSearchDelayMs = 320;
+    static constexpr int kMetricsDelayMs = 200;
+    static constexpr int kRowHeight = 48;
+
+    ListTableBox(ListTableController* controller, ListTableBoxOptions options, QWidget* parent = nullptr);
+    ~ListTableBox() override;
+
+    GenericTable* table() const { return _table; }
+    // The grid's handle, from the grid's loaded event on; null before.
+    GenericTableStateManager* grid() const;
+    const ListTableBoxOptions& options() const { return _options; }
+    ListTableController* listController() const { return _controller; }
+    QString counterText() const { return _counterText; }
+    MyText* counter() const { return _counter; }
+
+    // The counter: rows seen so far (by the scroll position) over `total`.
+    static QString counterTextFor(int rows, int total, const TableScrollController* scroll, int rowHeight);
+
+    // Rebuilds the grid's rows from the controller's shown rows.
+    void syncRowsToGrid();
+    void updateCounter();
+    // The column-filter event: the grid pages again from the first page.
+    void restartPaging();
+    // The controller refreshed the table's view: busy state and hand-off.
+    void onControllerUpdate();
+
+Q_SIGNALS:
+    void counterTextChanged(const QString& text);
+
+protected:
+    // Builds the table; call once at the end of the subclass's constructor.
+    void setUpTable();
+
+    virtual QList<GenericTableColumn> buildColumns() = 0;
+    // One page from the controller (fetchPageForScroll), as grid rows;
+    // failures are exceptions. The box may be gone when the controller
+    // answers: check a QPointer to it before touching it after the await.
+    virtual QCoro::Task<GenericTablePage> fetchRows(bool reset) = 0;
+    // The controller's shown rows, as grid rows.
+    virtual QList<GenericTableRow> shownRows() const = 0;
+    // The id a one-row check event carries; default: the row's key.
+    virtual QString checkedRowId(const GenericTableRow& row) const;
+    // A tap on a row outside the "check" and "action" columns.
+    virtual void rowTapped(const GenericTableRow& row) { Q_UNUSED(row) }
+    // A change of the search field; default: debounced reset and restart.
+    virtual void searchChanged(const QString& text);
+
+    // Runs the controller's search after the debounce (also for tests).
+    void applySearch(const QString& text);
+    // The grid has loaded (its handle is known from here on).
+    virtual void gridLoaded() {}
+    // The rowsChanged hand-off, just before the rows are rebuilt (drop
+    // per-row caches here).
+    virtual void rowsWillSync() {}
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QCoro::Task<GenericTablePage> fetchPage(std::optional<GenericTableRow> lastRow);
+    void onLoaded(const GenericTableLoadedEvent& event);
+    void onRowChecked(const GenericTableRowCheckedEvent& event);
+    void onActiveCellChanged(const GenericTableActiveCellEvent& event);
+    void onThemeOrLanguage();
+    void afterFrame(std::function<void()> step);
+    void remeasure();
+    void markChecked(QList<GenericTableRow>& rows) const;
+    void putCheckedFirst();
+    void setCounterText(const QString& text);
+
+    ListTableController* _controller;
+    QPointer<QObject> _controllerObject;
+    ListTableBoxOptions _options;
+    GenericTable* _table = nullptr;
+    QPointer<GenericTableStateManager> _grid;
+    MyText* _counter = nullptr;
+    QString _counterText = QStringLiteral("0 / 0");
+    QTimer* _searchTimer;
+    QTimer* _metricsTimer;
+    QString _pendingSearch;
+    std::optional<ThemeMode> _drawnTheme;
+};
