@@ -10,6 +10,7 @@
 #include "screens/auth/oauth_callback_screen.h"
 #include "screens/auth/sign_up_screen.h"
 #include "screens/tools/vesper_converter_screen.h"
+#include "screens/notifications/notifications_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -62,6 +63,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name)
         return new Error404Screen;
     case PageScreen::VesperConverter:
         return new VesperConverterScreen;
+    case PageScreen::NotificationsList:
+        return new NotificationsListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);
