@@ -201,8 +201,12 @@ void NotificationsInboxPanel::rebuild()
     _empty->setVisible(items.isEmpty());
     _scroll->setVisible(!items.isEmpty());
     // The list grows with its tiles up to 320 pixels, then scrolls.
-    _list->adjustSize();
-    _scroll->setFixedHeight(qMin(320, _list->sizeHint().height() + 2));
+    // Wrapped texts are measured at the list's real width.
+    const int width = 360 - 24;
+    const int wanted = _listColumn->hasHeightForWidth() ? _listColumn->totalHeightForWidth(width)
+                                                         : _list->sizeHint().height();
+    _scroll->setFixedHeight(qMin(320, wanted + 2));
+    adjustSize();
 }
 
 QCoro::Task<void> NotificationsInboxPanel::readAll()

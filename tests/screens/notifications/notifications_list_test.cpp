@@ -15,6 +15,9 @@
 #include "core/storage/local_storage.h"
 #include "screens/notifications/notifications_list_controller.h"
 #include "screens/notifications/notifications_list_screen.h"
+#include "ui/frame/notifications_inbox_panel.h"
+#include "ui/theme/app_notifier.h"
+#include "ui/theme/app_style.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -257,4 +260,48 @@ TEST(NotificationSearch, StatusWordsMatchAsShown) {
     EXPECT_EQ(got, (QStringList{"u", "uw"}));
     Translator::reset();
     AppAssets::setBaseDir({});
+}
+
+// Pictures of the list and of the bell's panel in both languages, for a
+// person to look at; written only when MORLAN_SCREENSHOT_DIR names a folder.
+TEST_F(NotificationsListTest, Screenshots) {
+    const QString dir = qEnvironmentVariable("MORLAN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORLAN_SCREENSHOT_DIR not set";
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    runSync(LocalStorage::init({prefs.filePath(QStringLiteral("prefs.json")), std::make_shared<InMemorySecretStore>()}));
+    AppNotifier notifier;
+    AppStyle::init();
+    deliver("Reply to your request about the delivery schedule");
+    const QString read = deliver("Stock count finished");
+    markReadAtService(read);
+    service.state().with<testservice::NotificationsState>([&](testservice::NotificationsState &s) {
+        s.deliver("admin_broadcast", "all", "notification_broadcast", "b1", "", "", {{"en", "Planned works tonight"}},
+                  {{"en", "The service is **unavailable** from 22:00 to 23:00."}}, {{userId, "ann@example.test"}});
+    });
+    auto &inbox = NotificationsInboxService::instance();
+    inbox.start();
+    waitIdle();
+    for (const char *code : {"en", "ru"}) {
+        runSync(notifier.changeLanguage(Language::getLanguageFromCode(QString::fromLatin1(code))));
+        {
+            NotificationsListScreen screen(cases);
+            screen.resize(1100, 560);
+            screen.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.controller()->items.size() == 3 && !screen.controller()->loading; }, 5000));
+            screen.controller()->setSelected(screen.controller()->items.first().id, true);
+            QTest::qWait(400);
+            EXPECT_TRUE(screen.grab().save(dir + QStringLiteral("/notifications_list_%1.png").arg(QLatin1String(code))));
+        }
+        {
+            NotificationsInboxPanel panel([] {});
+            panel.show();
+            QTest::qWait(200);
+            EXPECT_TRUE(panel.grab().save(dir + QStringLiteral("/inbox_panel_%1.png").arg(QLatin1String(code))));
+        }
+        QTest::qWait(50);
+    }
+    runSync(notifier.changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    LocalStorage::close();
 }
