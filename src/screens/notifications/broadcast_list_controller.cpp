@@ -5,6 +5,7 @@
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
 #include "app/session/auth_service.h"
+#include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
 #include "domain/notifications/create_broadcast_input.h"
@@ -136,8 +137,8 @@ QCoro::Task<void> BroadcastListController::loadFirst(bool silent)
         co_return;
     }
     QPointer<BroadcastListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         PaginatedBroadcasts result = co_await cases->listBroadcasts(1, apiStatus());
         if (!self)
             co_return;
@@ -173,8 +174,8 @@ QCoro::Task<void> BroadcastListController::loadMore()
     updateTable();
     const quint64 ticket = _loadTicket;
     QPointer<BroadcastListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         PaginatedBroadcasts result = co_await cases->listBroadcasts(page + 1, apiStatus());
         if (!self)
             co_return;
@@ -255,15 +256,15 @@ QCoro::Task<void> BroadcastListController::cancelSelected()
     busy = true;
     updateAll();
     QPointer<BroadcastListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         BroadcastBatchCanceledResult result = co_await cases->cancelBroadcastsBatch(ids);
         if (!self)
             co_return;
         if (!result.errors.isEmpty())
             AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
         else
-            AppTooltipNotifier::instance().showEvent(QStringLiteral("admin_broadcast_canceled"));
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_canceled"));
         clearSelection();
         co_await loadFirst(true);
         if (!self)
@@ -287,15 +288,15 @@ QCoro::Task<void> BroadcastListController::deleteSelected()
     busy = true;
     updateAll();
     QPointer<BroadcastListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         BroadcastBatchDeletedResult result = co_await cases->deleteBroadcastsBatch(ids);
         if (!self)
             co_return;
         if (!result.errors.isEmpty())
             AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
         else
-            AppTooltipNotifier::instance().showEvent(QStringLiteral("admin_broadcast_deleted"));
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_deleted"));
         clearSelection();
         co_await NotificationsInboxService::instance().refresh();
         if (!self)
@@ -319,12 +320,12 @@ QCoro::Task<bool> BroadcastListController::cancelBroadcast(QString id)
     busy = true;
     updateAll();
     QPointer<BroadcastListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         co_await cases->cancelBroadcast(id);
         if (!self)
             co_return true;
-        AppTooltipNotifier::instance().showEvent(QStringLiteral("admin_broadcast_canceled"));
+        AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_canceled"));
         selectedIds.removeAll(id);
         co_await loadFirst(true);
         if (!self)
@@ -355,9 +356,9 @@ QCoro::Task<bool> BroadcastListController::purgeRecipients(QString broadcastId, 
     busy = true;
     updateAll();
     QPointer<BroadcastListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     bool ok = false;
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         BroadcastBatchDeletedResult result = co_await cases->purgeBroadcastRecipients(broadcastId, userIds);
         if (!self)
             co_return false;
@@ -369,7 +370,7 @@ QCoro::Task<bool> BroadcastListController::purgeRecipients(QString broadcastId, 
         if (!fatal.isEmpty())
             AppTooltipNotifier::instance().showErrorText(fatal.join(QLatin1Char('\n')));
         else
-            AppTooltipNotifier::instance().showEvent(QStringLiteral("issues.inbox_purged"));
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.inbox_purged"));
         ok = fatal.isEmpty();
         co_await NotificationsInboxService::instance().refresh();
         if (!self)
@@ -395,12 +396,12 @@ QCoro::Task<bool> BroadcastListController::createBroadcast(CreateBroadcastInput 
     busy = true;
     updateAll();
     QPointer<BroadcastListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         co_await cases->createBroadcast(std::move(input));
         if (!self)
             co_return true;
-        AppTooltipNotifier::instance().showEvent(QStringLiteral("admin_broadcast_created"));
+        AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_created"));
         clearSelection();
         co_await loadFirst();
         if (!self)

@@ -2,6 +2,7 @@
 
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
+#include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
@@ -38,8 +39,8 @@ bool notificationStatusMatchesQuery(const AppNotification &notification, const Q
         }
         return false;
     };
-    const QString unreadShown = Translator::translate(QStringLiteral("notifications_status_unread"));
-    const QString readShown = Translator::translate(QStringLiteral("notifications_status_read"));
+    const QString unreadShown = Translator::translate(TR_KEY("notifications_status_unread"));
+    const QString readShown = Translator::translate(TR_KEY("notifications_status_read"));
     if (!notification.readAt) {
         if (q == QStringLiteral("прочитано") || q == QStringLiteral("read"))
             return false;
@@ -53,8 +54,8 @@ bool notificationStatusMatchesQuery(const AppNotification &notification, const Q
 
 QString notificationStatusLabel(const AppNotification &notification)
 {
-    return Translator::translate(notification.readAt ? QStringLiteral("notifications_status_read")
-                                                     : QStringLiteral("notifications_status_unread"));
+    return Translator::translate(notification.readAt ? TR_KEY("notifications_status_read")
+                                                     : TR_KEY("notifications_status_unread"));
 }
 
 QList<AppNotification> filterNotificationItems(const QList<AppNotification> &items, const QString &query,
@@ -155,8 +156,8 @@ QCoro::Task<void> NotificationsListController::loadFirst(bool silent)
         updateAll();
     }
     QPointer<NotificationsListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         PaginatedNotifications result = co_await cases->list(kPageSize, 1, showUnreadOnly);
         if (!self)
             co_return;
@@ -202,8 +203,8 @@ QCoro::Task<void> NotificationsListController::loadMore()
     updateTable();
     const quint64 generation = listGeneration();
     QPointer<NotificationsListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         PaginatedNotifications result = co_await cases->list(kPageSize, page + 1, showUnreadOnly);
         if (!self)
             co_return;
@@ -329,10 +330,10 @@ QCoro::Task<void> NotificationsListController::markMany(QList<AppNotification> r
     busy = true;
     updateAll();
     QPointer<NotificationsListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto &inbox = NotificationsInboxService::instance();
     _inboxMuted = true;
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         QStringList ids;
         for (const AppNotification &n : rows) {
             inbox.applyLocalRead(n.id);
@@ -376,10 +377,10 @@ QCoro::Task<void> NotificationsListController::markRead(QString id)
     if (it == items.end() || it->readAt)
         co_return;
     QPointer<NotificationsListController> self(this);
-    std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto &inbox = NotificationsInboxService::instance();
     _inboxMuted = true;
     try {
+        std::shared_ptr<NotificationsUseCases> cases = useCases();
         inbox.applyLocalRead(id);
         co_await cases->markRead(id);
         if (!self)

@@ -37,7 +37,7 @@ NotificationsListScreen::NotificationsListScreen(std::shared_ptr<NotificationsUs
     tr->addWidget(_pill);
     _refresh = new KitIconButton(KitGlyph::refresh, 18, 6, trailing);
     _refresh->setObjectName(QStringLiteral("notificationsRefresh"));
-    _refresh->setToolTip(kitTranslate(QStringLiteral("refresh")));
+    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
     tr->addWidget(_refresh);
 
     auto *toolbar = new QWidget;
@@ -47,13 +47,13 @@ NotificationsListScreen::NotificationsListScreen(std::shared_ptr<NotificationsUs
     _selection = new QLabel(toolbar);
     _selection->setObjectName(QStringLiteral("notificationsSelection"));
     row->addWidget(_selection);
-    _markRead = new QPushButton(kitTranslate(QStringLiteral("notifications_mark_read")), toolbar);
+    _markRead = new QPushButton(kitTranslate(TR_KEY("notifications_mark_read")), toolbar);
     _markRead->setObjectName(QStringLiteral("notificationsMarkRead"));
-    _markRead->setToolTip(kitTranslate(QStringLiteral("notifications_mark_read")));
+    _markRead->setToolTip(kitTranslate(TR_KEY("notifications_mark_read")));
     _markRead->setCursor(Qt::PointingHandCursor);
     row->addWidget(_markRead);
     row->addSpacing(12);
-    _unreadFilter = new QCheckBox(kitTranslate(QStringLiteral("notifications_filter_unread")), toolbar);
+    _unreadFilter = new QCheckBox(kitTranslate(TR_KEY("notifications_filter_unread")), toolbar);
     _unreadFilter->setObjectName(QStringLiteral("notificationsUnreadFilter"));
     row->addWidget(_unreadFilter);
     row->addStretch(1);
@@ -87,10 +87,10 @@ NotificationsListScreen::~NotificationsListScreen()
 
 void NotificationsListScreen::themeChanged()
 {
-    _refresh->setToolTip(kitTranslate(QStringLiteral("refresh")));
-    _markRead->setText(kitTranslate(QStringLiteral("notifications_mark_read")));
+    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    _markRead->setText(kitTranslate(TR_KEY("notifications_mark_read")));
     _markRead->setToolTip(_markRead->text());
-    _unreadFilter->setText(kitTranslate(QStringLiteral("notifications_filter_unread")));
+    _unreadFilter->setText(kitTranslate(TR_KEY("notifications_filter_unread")));
     updateToolbar();
     updatePill();
 }
@@ -99,7 +99,7 @@ void NotificationsListScreen::updateToolbar()
 {
     const bool idle = !_controller->anyBusy();
     _refresh->setEnabled(idle);
-    _selection->setText(kitTranslate(QStringLiteral("admin_selected")) + QStringLiteral(" - ")
+    _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
                         + QString::number(_controller->selectedCount()));
     const bool canMark = idle && !_controller->selectedUnread().isEmpty();
     _markRead->setEnabled(canMark);

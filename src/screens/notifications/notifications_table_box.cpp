@@ -45,7 +45,7 @@ QList<GenericTableColumn> NotificationsTableBox::buildColumns()
     GenericTableColumn check{QStringLiteral("check"), QString(), 80, 80};
     check.enableRowChecked = true;
 
-    GenericTableColumn name{QStringLiteral("name"), kitTranslate(QStringLiteral("notifications_col_name")), 360, 180};
+    GenericTableColumn name{QStringLiteral("name"), kitTranslate(TR_KEY("notifications_col_name")), 360, 180};
     name.renderer = [](const GenericTableRendererContext &ctx, int role) -> QVariant {
         if (role == Qt::FontRole) {
             QFont f;
@@ -55,7 +55,7 @@ QList<GenericTableColumn> NotificationsTableBox::buildColumns()
         return {};
     };
 
-    GenericTableColumn status{QStringLiteral("status"), kitTranslate(QStringLiteral("status")), 180, 120};
+    GenericTableColumn status{QStringLiteral("status"), kitTranslate(TR_KEY("status")), 180, 120};
     status.renderer = [](const GenericTableRendererContext &ctx, int role) -> QVariant {
         if (role == Qt::ForegroundRole)
             return ctx.row.cell(kUnread).toBool() ? FrameColors::primary() : FrameColors::muted();
@@ -67,7 +67,7 @@ QList<GenericTableColumn> NotificationsTableBox::buildColumns()
         return {};
     };
 
-    GenericTableColumn date{QStringLiteral("date"), kitTranslate(QStringLiteral("issue_col_date")), 160, 120};
+    GenericTableColumn date{QStringLiteral("date"), kitTranslate(TR_KEY("issue_col_date")), 160, 120};
     return {check, name, status, date};
 }
 

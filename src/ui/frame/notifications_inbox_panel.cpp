@@ -214,7 +214,7 @@ QCoro::Task<void> NotificationsInboxPanel::readAll()
     QPointer<NotificationsInboxPanel> self(this);
     try {
         co_await NotificationsInboxService::instance().markAllRead();
-        AppTooltipNotifier::instance().showEvent(QStringLiteral("notifications.read_all"));
+        AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.read_all"));
     } catch (const std::exception &e) {
         AppTooltipNotifier::instance().showErrorFromException(e);
     }

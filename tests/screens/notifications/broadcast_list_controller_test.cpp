@@ -113,7 +113,7 @@ TEST_F(BroadcastListTest, FromATemplateToTwoPickedUsersThenOneRecipientPurged) {
     input.userIds = {QString::fromStdString(userId), bobId};
     input.platforms = {QStringLiteral("windows")};
     ASSERT_TRUE(runSync(list.createBroadcast(input)));
-    EXPECT_EQ(log.keys(), QStringList{QStringLiteral("admin_broadcast_created")});
+    EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.broadcast_created")});
     EXPECT_TRUE(list.items.isEmpty()); // sent at once: not under "pending"
 
     runSync(list.toggleStatus(QStringLiteral("sent")));
@@ -154,7 +154,7 @@ TEST_F(BroadcastListTest, CancelAndDeleteActOnlyOnTheRowsShown) {
     EXPECT_EQ(list.selectedCount(), 3);
     EXPECT_EQ(list.visibleSelectedIds(true).size(), 1);
     runSync(list.cancelSelected());
-    EXPECT_EQ(log.keys(), QStringList{QStringLiteral("admin_broadcast_canceled")});
+    EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.broadcast_canceled")});
     EXPECT_EQ(list.selectedCount(), 0);
     EXPECT_EQ(list.selectionRevision, 1);
     list.setSearchQuery({});
