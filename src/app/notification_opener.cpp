@@ -175,17 +175,7 @@ QCoro::Task<void> NotificationOpener::openFromPayload(QString payload)
         co_await openBroadcastNotification(notification);
         co_return;
     case NotificationOpenPlan::Target::IssueCard:
-        if (_issueCard) {
-            const IssueCardPresenter presenter = _issueCard;
-            if (co_await presenter(plan.issueId, plan.adminMode))
-                co_return;
-            openNotificationsList();
-            co_return;
-        }
-        if (auto *nav = NavigationService::instance()) {
-            nav->pushNamed(plan.adminMode ? RouteNames::adminIssues : RouteNames::myIssues,
-                           QVariantMap{{QStringLiteral("issue_id"), plan.issueId}});
-        }
+        co_await openIssueCard(plan.issueId, plan.adminMode);
         co_return;
     case NotificationOpenPlan::Target::NotificationsList:
         openNotificationsList();
@@ -201,6 +191,21 @@ QCoro::Task<void> NotificationOpener::openBroadcastNotification(AppNotification 
             co_return;
     }
     openNotificationsList();
+}
+
+QCoro::Task<void> NotificationOpener::openIssueCard(QString issueId, bool adminMode)
+{
+    if (_issueCard) {
+        const IssueCardPresenter presenter = _issueCard;
+        if (co_await presenter(issueId, adminMode))
+            co_return;
+        openNotificationsList();
+        co_return;
+    }
+    if (auto *nav = NavigationService::instance()) {
+        nav->pushNamed(adminMode ? RouteNames::adminIssues : RouteNames::myIssues,
+                       QVariantMap{{QStringLiteral("issue_id"), issueId}});
+    }
 }
 
 QCoro::Task<void> openInboxNotificationFromPayload(QString payload)

@@ -65,6 +65,9 @@ public:
     QCoro::Task<void> openFromPayload(QString payload);
     // A broadcast notification from a list row or a toast.
     QCoro::Task<void> openBroadcastNotification(AppNotification notification);
+    // An issue's card in the given mode, through the installed presenter;
+    // without one (or without a window) the issue list of that mode.
+    QCoro::Task<void> openIssueCard(QString issueId, bool adminMode);
 
     void setBroadcastPresenter(BroadcastPresenter presenter);
     void setIssueCardPresenter(IssueCardPresenter presenter);

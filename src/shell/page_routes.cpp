@@ -21,6 +21,7 @@
 #include "screens/catalogue/unit_list_screen.h"
 #include "screens/users/member_list_screen.h"
 #include "screens/workspaces/workspace_list_screen.h"
+#include "screens/notifications/notifications_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -91,6 +92,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new MemberListScreen;
     case PageScreen::WorkspaceList:
         return new WorkspaceListScreen;
+    case PageScreen::NotificationsList:
+        return new NotificationsListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

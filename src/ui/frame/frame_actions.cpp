@@ -9,7 +9,7 @@
 #include "ui/frame/notifications_bell_button.h"
 #include "ui/frame/about_program_modal.h"
 #include "ui/frame/language_selector.h"
-#include "ui/frame/notifications_menu_panel.h"
+#include "ui/frame/notifications_inbox_panel.h"
 #include "ui/frame/shell_navigation.h"
 #include "ui/kit/custom_popup_menu.h"
 
@@ -136,7 +136,7 @@ CustomPopupMenu* notificationsMenu(int bellSize, MenuPlace place, QWidget* paren
     auto* menu = new CustomPopupMenu(
         bell, [](bool) {},
         [owner, close]() -> QWidget* {
-            return new NotificationsMenuPanel([owner, close] {
+            return new NotificationsInboxPanel([owner, close] {
                 if (owner && *close) {
                     (*close)();
                 }

@@ -671,7 +671,7 @@ grpc::Status handlePurgeBroadcastRecipientsBatch(SignedInCaller& who,
             }) > 0)
             ++done;
         else
-            out.add_errors(userId + ": not a recipient");
+            out.add_errors("user " + userId + " is not a recipient");
     }
     out.set_deleted(done);
     return grpc::Status::OK;

@@ -1,0 +1,193 @@
+// The broadcast list against the test service: a broadcast from a template
+// to two picked users on one platform, the status filter, cancel and delete
+// acting only on the rows the user sees, and the purge of one recipient.
+
+#include "../../app/notifications/inbox_fixture.h"
+
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_catalog.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "domain/notifications/broadcast_template_input.h"
+#include "domain/notifications/create_broadcast_input.h"
+#include "screens/notifications/broadcast_list_controller.h"
+#include "user_service_state.h"
+
+#include <QTemporaryDir>
+
+using morlan::test::runSync;
+
+namespace {
+
+struct MessageLog : AppMessageSink {
+    QList<ResolvedAppMessage> messages;
+    void showAppMessage(const QString &, const ResolvedAppMessage &m) override { messages.append(m); }
+    QStringList keys() const {
+        QStringList out;
+        for (const auto &m : messages)
+            out << m.key.value_or(QStringLiteral("<text>"));
+        return out;
+    }
+};
+
+LocaleTexts en(const QString &text) {
+    return LocaleTexts{{QStringLiteral("en"), text}};
+}
+
+class BroadcastListTest : public InboxFixture {
+protected:
+    void SetUp() override {
+        InboxFixture::SetUp();
+        bobId = QString::fromStdString(service.state().with<testservice::UserAccounts>(
+            [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob", "password2"); }));
+        AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+        const Language english = Language::getLanguageFromCode(QStringLiteral("en"));
+        ASSERT_TRUE(runSync(Translator::changeLanguage(english)));
+        ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(english)));
+        ASSERT_TRUE(prefs.isValid());
+        runSync(LocalStorage::init({prefs.filePath(QStringLiteral("prefs.json")), std::make_shared<InMemorySecretStore>()}));
+        AppTooltipNotifier::instance().setSink(&log);
+    }
+    void TearDown() override {
+        AppTooltipNotifier::instance().clearSink(&log);
+        LocalStorage::close();
+        Translator::reset();
+        AppAssets::setBaseDir({});
+        InboxFixture::TearDown();
+    }
+
+    QString scheduled(const QString &title) {
+        CreateBroadcastInput input;
+        input.title = en(title);
+        input.body = en(QStringLiteral("Body"));
+        input.target = QStringLiteral("all");
+        input.sendAt = QDateTime::currentDateTime().addDays(1);
+        return runSync(cases->createBroadcast(input)).id;
+    }
+    static QStringList titles(const QList<NotificationBroadcast> &items) {
+        QStringList out;
+        for (const auto &b : items)
+            out << b.localeTitle(QStringLiteral("en"));
+        return out;
+    }
+    int inboxRowsOf(const QString &user) {
+        return service.state().with<testservice::NotificationsState>([&](testservice::NotificationsState &s) {
+            return int(std::count_if(s.rows.begin(), s.rows.end(), [&](const testservice::InboxRow &r) {
+                return r.note.recipientuserid() == user.toStdString();
+            }));
+        });
+    }
+
+    QString bobId;
+    QTemporaryDir prefs;
+    MessageLog log;
+    bool root = true;
+};
+
+} // namespace
+
+TEST_F(BroadcastListTest, FromATemplateToTwoPickedUsersThenOneRecipientPurged) {
+    BroadcastTemplateInput tplInput;
+    tplInput.name = QStringLiteral("Maintenance");
+    tplInput.title = en(QStringLiteral("Maintenance"));
+    tplInput.body = en(QStringLiteral("Sunday **02:00**"));
+    tplInput.bodyFormat = QStringLiteral("markdown");
+    tplInput.target = QStringLiteral("all");
+    const BroadcastTemplate tpl = runSync(cases->createBroadcastTemplate(tplInput));
+
+    BroadcastListController list(cases, [this] { return root; });
+    list.onInit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading; }, 5000));
+    EXPECT_EQ(list.statuses, QSet<QString>{QStringLiteral("pending")});
+
+    CreateBroadcastInput input;
+    input.templateId = tpl.id;
+    input.title = tpl.title;
+    input.body = tpl.body;
+    input.bodyFormat = QStringLiteral("markdown");
+    input.target = QStringLiteral("ids");
+    input.userIds = {QString::fromStdString(userId), bobId};
+    input.platforms = {QStringLiteral("windows")};
+    ASSERT_TRUE(runSync(list.createBroadcast(input)));
+    EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.broadcast_created")});
+    EXPECT_TRUE(list.items.isEmpty()); // sent at once: not under "pending"
+
+    runSync(list.toggleStatus(QStringLiteral("sent")));
+    ASSERT_EQ(list.items.size(), 1);
+    EXPECT_EQ(list.apiStatus(), std::nullopt);
+    const NotificationBroadcast sent = list.items.first();
+    EXPECT_TRUE(sent.isSent());
+    EXPECT_EQ(sent.recipientCount, 2);
+    EXPECT_EQ(sent.platforms, QStringList{QStringLiteral("windows")});
+    EXPECT_EQ(inboxRowsOf(bobId), 1);
+    EXPECT_EQ(runSync(cases->unreadCount()), 1); // delivered to Ann too
+
+    // The report lists both; purging Bob (and someone who never got it)
+    // succeeds: "not a recipient" is no failure.
+    EXPECT_EQ(runSync(cases->listBroadcastRecipients(sent.id, 20, 1, std::nullopt)).total, 2);
+    log.messages.clear();
+    ASSERT_TRUE(runSync(list.purgeRecipients(sent.id, {bobId, QStringLiteral("nobody")})));
+    EXPECT_EQ(inboxRowsOf(bobId), 0);
+    EXPECT_EQ(inboxRowsOf(QString::fromStdString(userId)), 1);
+    EXPECT_EQ(log.keys(), QStringList{QStringLiteral("issues.inbox_purged")});
+
+    // Not root: no purge.
+    root = false;
+    EXPECT_FALSE(runSync(list.purgeRecipients(sent.id, {QString::fromStdString(userId)})));
+    EXPECT_EQ(inboxRowsOf(QString::fromStdString(userId)), 1);
+}
+
+TEST_F(BroadcastListTest, CancelAndDeleteActOnlyOnTheRowsShown) {
+    scheduled(QStringLiteral("Alpha"));
+    scheduled(QStringLiteral("Beta"));
+    scheduled(QStringLiteral("Gamma"));
+    BroadcastListController list(cases, [this] { return root; });
+    runSync(list.loadFirst());
+    ASSERT_EQ(list.items.size(), 3);
+
+    list.selectAllFiltered();
+    list.setSearchQuery(QStringLiteral("alpha"));
+    EXPECT_EQ(list.selectedCount(), 3);
+    EXPECT_EQ(list.visibleSelectedIds(true).size(), 1);
+    runSync(list.cancelSelected());
+    EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.broadcast_canceled")});
+    EXPECT_EQ(list.selectedCount(), 0);
+    EXPECT_EQ(list.selectionRevision, 1);
+    list.setSearchQuery({});
+    QStringList pending = titles(list.filteredItems());
+    pending.sort();
+    EXPECT_EQ(pending, (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+    EXPECT_EQ(runSync(cases->listBroadcasts(1, QStringLiteral("canceled"))).total, 1);
+
+    // All statuses, everything selected, the search narrowed to "beta":
+    // delete removes Beta only.
+    runSync(list.toggleStatus(QStringLiteral("sent")));
+    runSync(list.toggleStatus(QStringLiteral("canceled")));
+    ASSERT_EQ(list.filteredItems().size(), 3);
+    list.selectAllFiltered();
+    list.setSearchQuery(QStringLiteral("beta"));
+    root = false;
+    EXPECT_FALSE(list.canDeleteSelected());
+    root = true;
+    ASSERT_TRUE(list.canDeleteSelected());
+    runSync(list.deleteSelected());
+    EXPECT_EQ(runSync(cases->listBroadcasts(1, std::nullopt)).total, 2);
+    list.setSearchQuery({});
+    QStringList left = titles(list.items);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+
+    // No status chosen: nothing is asked and nothing is shown.
+    for (const QString &s : BroadcastListController::allStatuses())
+        runSync(list.toggleStatus(s));
+    EXPECT_TRUE(list.statuses.isEmpty());
+    EXPECT_TRUE(list.items.isEmpty());
+    EXPECT_EQ(list.total, 0);
+    BroadcastListController again(cases, [this] { return root; });
+    again.onInit();
+    EXPECT_TRUE(again.statuses.isEmpty()); // the empty filter was stored
+}
