@@ -23,6 +23,7 @@
 #include "app/platform/dbus_os_toast_host.h"
 #include "app/push_registration_service.h"
 #include "screens/notifications/broadcast_notification_dialog.h"
+#include "screens/support/issue_card_dialog.h"
 #include "ui/theme/app_notifier.h"
 
 #include <QApplication>
@@ -73,6 +74,20 @@ void ShellStartup::setupLocator()
     installOsNotifications();
 }
 
+namespace {
+
+// The visible main window, the parent of what a notification opens.
+QWidget *shownMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MyApp *>(w) && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void ShellStartup::installOsNotifications()
 {
     // Desktop notifications and the dock badge of the session's inbox; an
@@ -93,19 +108,20 @@ void ShellStartup::installOsNotifications()
         }
         openInboxNotificationFromPayload(payload);
     });
-    // A broadcast shows over the main window; without one the opener falls
-    // back to the notifications list.
+    // A broadcast or an issue card shows over the main window; without one
+    // the opener falls back to the notifications list.
     NotificationOpener::instance().setBroadcastPresenter([](AppNotification notification) -> QCoro::Task<bool> {
-        QWidget *window = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<MyApp *>(w) && w->isVisible()) {
-                window = w;
-                break;
-            }
-        }
+        QWidget *window = shownMainWindow();
         if (!window)
             co_return false;
         co_await showBroadcastNotificationDialog(window, std::move(notification));
+        co_return true;
+    });
+    NotificationOpener::instance().setIssueCardPresenter([](QString issueId, bool adminMode) -> QCoro::Task<bool> {
+        QWidget *window = shownMainWindow();
+        if (!window)
+            co_return false;
+        co_await showIssueCardDialog(window, adminMode, std::move(issueId));
         co_return true;
     });
     // The device is registered again in the language the user switched to.

@@ -309,7 +309,12 @@ TEST_F(MemberListControllerTest, AvatarChecksAndTheOwnAvatarReachesTheSession)
     EXPECT_FALSE(row(self()).hasAvatar());
     EXPECT_FALSE(controller->hasBusyUsers());
 
-    // A missing avatar gives none, quietly.
+    // An avatar at the size limit comes back whole (larger than the gRPC
+    // runtime's default reply limit); once deleted, it gives none, quietly.
+    const auto large = runSync(controller->loadUserAvatarBytes(bob, *row(bob).avatarId));
+    ASSERT_TRUE(large.has_value());
+    EXPECT_EQ(large->size(), MemberListController::maxAvatarBytes);
+    EXPECT_TRUE(runSync(controller->deleteUserAvatar(bob)));
     log.messages.clear();
     EXPECT_FALSE(runSync(controller->loadUserAvatarBytes(bob, QString(64, QLatin1Char('0')))).has_value());
     EXPECT_TRUE(log.messages.isEmpty());
