@@ -19,9 +19,8 @@ QString GrpcChannelFactory::productionTarget() {
 
 namespace {
 
-#if defined(Q_OS_WIN)
 // The system store through Qt, each certificate once.
-QByteArray loadSystemRootsPem() {
+QByteArray qtSystemRootsPem() {
     QByteArray pem;
     QSet<QByteArray> seen;
     const QList<QSslCertificate> certs = QSslConfiguration::systemCaCertificates();
@@ -33,6 +32,11 @@ QByteArray loadSystemRootsPem() {
         pem += c.toPem();
     }
     return pem;
+}
+
+#if defined(Q_OS_WIN)
+QByteArray loadSystemRootsPem() {
+    return qtSystemRootsPem();
 }
 #else
 // The distribution's bundle as it stands: every trusted root once, read as
@@ -54,17 +58,7 @@ QByteArray loadSystemRootsPem() {
         if (pem.contains("-----BEGIN CERTIFICATE-----"))
             return pem;
     }
-    QByteArray pem;
-    QSet<QByteArray> seen;
-    const QList<QSslCertificate> certs = QSslConfiguration::systemCaCertificates();
-    for (const QSslCertificate &c : certs) {
-        const QByteArray der = c.toDer();
-        if (seen.contains(der))
-            continue;
-        seen.insert(der);
-        pem += c.toPem();
-    }
-    return pem;
+    return qtSystemRootsPem();
 }
 #endif
 
