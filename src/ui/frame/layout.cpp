@@ -169,6 +169,13 @@ void Layout::arrange(bool force)
     }
     _wide = wide;
     // Keep the content and the button: take them out of the old arrangement.
+    // The old scroll view lets go of the content first: until then its event
+    // filter keeps fitting the content to its own (stale) viewport, and with
+    // the new scroll view fitting it to the new one the two resize it back and
+    // forth without end (the old arrangement is only deleted later).
+    if (_scroll && _scroll->widget() == _child) {
+        _scroll->takeWidget();
+    }
     _child->setParent(this);
     _child->hide();
     if (_fab) {

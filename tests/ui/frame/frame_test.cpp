@@ -34,8 +34,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,39 @@ TEST_F(FrameTest, WideFromSevenHundredSixtyNineAndContentKeptAcrossTheLimit)
     QApplication::processEvents();
     EXPECT_TRUE(frame->isWide());
     EXPECT_EQ(frame->scrollArea()->widget(), child);
+}
+
+// The content changes arrangement (wide <-> narrow) inside one resize, before
+// the old arrangement is deleted: only the new scroll view fits it. A content
+// taller than a short narrow page (so the narrow view shows its scroll bar)
+// used to be resized back and forth between the old and the new viewport
+// until the stack overflowed.
+TEST_F(FrameTest, ContentFollowsOnlyTheCurrentScrollViewAcrossTheLimit)
+{
+    QWidget host;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* tall = new QWidget;
+    tall->setMinimumSize(200, 500);
+    column->addWidget(tall);
+    auto* frame = new Layout(content, nullptr, false, &host);
+    host.resize(1400, 900);
+    frame->setGeometry(0, 0, 640, 360);
+    host.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(frame->isWide());
+    ASSERT_TRUE(frame->scrollArea()->verticalScrollBar()->isVisible());
+
+    const QSize sizes[] = {{1400, 900}, {640, 360}, {1280, 800}, {700, 300}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        frame->resize(size); // no events in between: the old arrangements are still there
+        EXPECT_EQ(frame->isWide(), size.width() >= 769);
+        EXPECT_EQ(frame->scrollArea()->widget(), content);
+        EXPECT_EQ(content->width(), frame->scrollArea()->viewport()->width());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(content->width(), frame->scrollArea()->viewport()->width());
 }
 
 TEST_F(FrameTest, ThemeChangeClosesTheRightDrawerAndRedraws)

@@ -183,20 +183,26 @@ public:
 class FakeBox : public ListTableBox
 {
 public:
-    FakeBox(FakeListController* c, bool checkedFirst)
+    FakeBox(FakeListController* c, bool checkedFirst, int extraColumns = 0)
         : ListTableBox(c, {QStringLiteral("fake_table_v1"), QStringLiteral("fake_table"), QString(), checkedFirst})
         , ctrl(c)
+        , extra(extraColumns)
     {
         setUpTable();
     }
     FakeListController* ctrl;
+    int extra = 0;
     QStringList tapped;
 
 protected:
     QList<GenericTableColumn> buildColumns() override
     {
-        return {GenericTableColumn{QStringLiteral("check"), QString(), 48, 48, {}, {}, {}, {}, true},
-                GenericTableColumn{QStringLiteral("name"), QStringLiteral("Name"), 200, 80}};
+        QList<GenericTableColumn> columns{GenericTableColumn{QStringLiteral("check"), QString(), 48, 48, {}, {}, {}, {}, true},
+                                          GenericTableColumn{QStringLiteral("name"), QStringLiteral("Name"), 200, 80}};
+        for (int i = 0; i < extra; ++i) {
+            columns << GenericTableColumn{QStringLiteral("c%1").arg(i), QStringLiteral("Column %1").arg(i), 160, 120};
+        }
+        return columns;
     }
     static GenericTableRow row(const QString& id)
     {
@@ -370,4 +376,46 @@ TEST(ListScreenMetrics, PaddingFollowsTheWindowAfterTheFrame)
     screen.resize(1100, 700); // same padding: nothing to apply
     QTest::qWait(50);
     EXPECT_EQ(changes.count(), 1);
+}
+
+namespace {
+
+class TableScreen : public ListScreen
+{
+public:
+    TableScreen(FakeListController* c, int extraColumns)
+        : box(new FakeBox(c, false, extraColumns))
+    {
+        setUpPage(QStringLiteral("no_data"), nullptr, new QWidget, box);
+    }
+    FakeBox* box;
+};
+
+} // namespace
+
+// A list screen placed by hand (its parent has no layout) with a table far
+// wider than the screen: resizing it across the frame's wide/narrow break and
+// filling the grid settles, instead of resizing back and forth without end.
+TEST(ListScreenMetrics, WideTableInAParentWithoutLayoutSettles)
+{
+    FakeListController ctrl;
+    ctrl.service = numbered(45);
+    QWidget host;
+    host.resize(1400, 900);
+    auto* screen = new TableScreen(&ctrl, 9);
+    screen->setParent(&host);
+    host.show();
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(*screen->box).size() == 20; }, 3000));
+    const QSize sizes[] = {{640, 360}, {1400, 900}, {700, 480}, {300, 900}, {1280, 800}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        screen->resize(size);
+        QTest::qWait(300);
+        EXPECT_EQ(screen->size(), size);
+        // The table keeps its columns; a narrow viewport scrolls sideways.
+        EXPECT_EQ(screen->box->table()->view()->model()->columnCount(), 11);
+    }
+    scrollToEnd(*screen->box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(*screen->box).size() == 40; }, 3000));
 }
