@@ -1,5 +1,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/frame/session_expired_dialog.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,7 +29,7 @@ TEST(SessionExpiredDialog, DoesNothingWithoutNavigatorAndCompletesWhenClosed)
         auto* box = window.findChild<QMessageBox*>(QStringLiteral("sessionExpiredDialog"));
         ASSERT_NE(box, nullptr);
         sawDialog = true;
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("Session Expired")); // missing-key form
+        EXPECT_EQ(box->windowTitle(), Translator::translate(TR_KEY("session_expired")));
         ASSERT_EQ(box->buttons().size(), 1);
         box->buttons().first()->click();
     });
