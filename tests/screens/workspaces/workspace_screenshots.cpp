@@ -30,6 +30,7 @@
 #include "screens/workspaces/workspace_one_field_dialog.h"
 #include "screens/workspaces/workspaces_fab.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 #include "support/coro.h"
 
@@ -118,6 +119,9 @@ int main(int argc, char **argv)
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_DIR));
     AppFonts::load();
     AppStyle::init();
+    // Applies the palette and style sheet of the theme the pictures switch to,
+    // as the program's notifier does.
+    AppNotifier notifier;
     morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
     ThemeCustomizer::setTheme(ThemeMode::light);
     const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
