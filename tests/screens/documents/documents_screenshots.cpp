@@ -13,6 +13,7 @@
 #include "screens/documents/documents_dialog.h"
 #include "screens/documents/document_preview_dialog.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 #include "support/coro.h"
 
@@ -119,6 +120,9 @@ int main(int argc, char **argv)
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_DIR));
     AppFonts::load();
     AppStyle::init();
+    // Applies the palette and style sheet of the theme the pictures switch to,
+    // as the program's notifier does.
+    AppNotifier notifier;
     morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
     WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-1"));
     WorkspaceSessionService::instance().setMemberAcl(Acl::fromBits(WsAclRoleBits::managerOrAbove()));
