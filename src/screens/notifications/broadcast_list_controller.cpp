@@ -129,7 +129,7 @@ QCoro::Task<void> BroadcastListController::loadFirst(bool silent)
     if (statuses.isEmpty()) {
         items.clear();
         total = 0;
-        pages = 0;
+        totalPages = 0;
         page = 1;
         selectedIds.clear();
         loading = false;
@@ -146,7 +146,7 @@ QCoro::Task<void> BroadcastListController::loadFirst(bool silent)
         if (ticket == _loadTicket) {
             items = result.items;
             total = int(result.total);
-            pages = result.totalPages;
+            totalPages = result.totalPages;
             page = result.page;
             QStringList kept;
             for (const QString &id : selectedIds) {
@@ -168,7 +168,7 @@ QCoro::Task<void> BroadcastListController::loadFirst(bool silent)
 
 QCoro::Task<void> BroadcastListController::loadMore()
 {
-    if (loading || loadingMore || page >= pages || statuses.isEmpty())
+    if (loading || loadingMore || page >= totalPages || statuses.isEmpty())
         co_return;
     loadingMore = true;
     updateTable();
@@ -189,7 +189,7 @@ QCoro::Task<void> BroadcastListController::loadMore()
             }
             items = next;
             total = int(result.total);
-            pages = result.totalPages;
+            totalPages = result.totalPages;
             page = result.page;
         }
     } catch (const std::exception &e) {
@@ -417,4 +417,19 @@ QCoro::Task<bool> BroadcastListController::createBroadcast(CreateBroadcastInput 
     busy = false;
     updateAll();
     co_return true;
+}
+
+QCoro::Task<QList<BroadcastTemplate>> BroadcastListController::loadTemplatesForPicker()
+{
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    PaginatedBroadcastTemplates page = co_await cases->listBroadcastTemplates(100, 1);
+    QList<BroadcastTemplate> items = page.items;
+    co_return items;
+}
+
+QCoro::Task<BroadcastTemplate> BroadcastListController::loadTemplate(QString id)
+{
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    BroadcastTemplate t = co_await cases->getBroadcastTemplate(id);
+    co_return t;
 }

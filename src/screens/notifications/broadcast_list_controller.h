@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
+#include "domain/notifications/broadcast_template.h"
 #include "domain/notifications/notification_broadcast.h"
 
 #include <QList>
@@ -20,7 +22,7 @@ struct CreateBroadcastInput;
 // filter, a local search, a selection, and create, cancel, delete and the
 // purge of recipients' inbox copies. Cancel, delete and purge act only on
 // rows the user sees (loaded, and passing the filter and the search).
-class BroadcastListController : public MyController {
+class BroadcastListController : public MyController, public ListTableController {
     Q_OBJECT
 
 public:
@@ -44,9 +46,7 @@ public:
     bool busy = false;
     QString searchQuery;
     QSet<QString> statuses{QStringLiteral("pending")};
-    int page = 0;
-    int total = 0;
-    int pages = 0;
+    // page, total and totalPages: the paging position (ListTableController).
     int selectionRevision = 0;
 
     QList<NotificationBroadcast> filteredItems() const;
@@ -65,8 +65,8 @@ public:
     QCoro::Task<void> loadMore();
     QCoro::Task<void> toggleStatus(QString status);
     void setSelected(const QString &id, bool checked);
-    void selectAllFiltered();
-    void deselectAllFiltered();
+    void selectAllFiltered() override;
+    void deselectAllFiltered() override;
     void setSearchQuery(const QString &text);
     QCoro::Task<void> cancelSelected();
     QCoro::Task<void> deleteSelected();
@@ -74,11 +74,23 @@ public:
     QCoro::Task<bool> purgeRecipients(QString broadcastId, QStringList userIds);
     QCoro::Task<bool> createBroadcast(CreateBroadcastInput input);
 
+    // The first 100 templates, for the create dialog's choice; failures
+    // reach the caller.
+    QCoro::Task<QList<BroadcastTemplate>> loadTemplatesForPicker();
+    QCoro::Task<BroadcastTemplate> loadTemplate(QString id);
+
     static bool isPurgeFatalError(const QString &text);
+    bool anyBusy() const { return loading || loadingMore || busy; }
+
+    // ListTableController
+    MyController *listViewController() override { return this; }
+    void resetSearchState(const QString &text) override { setSearchQuery(text); }
+    void setRowSelected(const QString &id, bool selected) override { setSelected(id, selected); }
+    bool isRowSelected(const QString &id) const override { return isSelected(id); }
+    bool isListBusy() const override { return anyBusy(); }
 
 private:
     std::shared_ptr<NotificationsUseCases> useCases();
-    bool anyBusy() const { return loading || loadingMore || busy; }
     void updateAll();
     void updateTable();
     void clearSelection();

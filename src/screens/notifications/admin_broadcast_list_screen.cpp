@@ -1,0 +1,255 @@
+#include "screens/notifications/admin_broadcast_list_screen.h"
+
+#include "app/broadcast_labels.h"
+#include "app/controller_registry.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/notifications/broadcast_create_dialog.h"
+#include "screens/notifications/broadcast_list_controller.h"
+#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/notifications/broadcast_view_dialog.h"
+#include "screens/notifications/broadcasts_table_box.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTag = QStringLiteral("admin_broadcast_list");
+
+QString withCount(const QString &key, int count)
+{
+    return Translator::translate(key, {{QStringLiteral("count"), count}});
+}
+} // namespace
+
+AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<NotificationsUseCases> useCases,
+                                                   std::function<bool()> isRoot, QWidget *parent)
+    : ListScreen(parent)
+    , _useCases(useCases)
+{
+    setObjectName(QStringLiteral("AdminBroadcastListScreen"));
+    auto &registry = ControllerRegistry::instance();
+    _controller = registry.find<BroadcastListController>(kTag);
+    if (!_controller)
+        _controller = registry.put(new BroadcastListController(std::move(useCases), std::move(isRoot)), kTag);
+
+    QPointer<AdminBroadcastListScreen> self(this);
+    _refresh = new KitIconButton(KitGlyph::refresh, 18, 6);
+    _refresh->setObjectName(QStringLiteral("refresh"));
+    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    connect(_refresh, &KitIconButton::clicked, this, [this] { _controller->loadFirst(); });
+
+    auto *toolbar = new QWidget;
+    auto *rows = new QVBoxLayout(toolbar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(10);
+    auto *selectionRow = new QHBoxLayout;
+    selectionRow->setSpacing(12);
+    _selection = MyText::data(QString());
+    _selection->setFontWeight(600);
+    selectionRow->addWidget(_selection);
+    _cancelSelected = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_broadcast_cancel"), kitDestructiveColor),
+                                             [self] {
+                                                 if (self)
+                                                     self->cancelSelected();
+                                             },
+                                             FormOutlinedButtonOptions{.color = kitDestructiveColor});
+    _cancelSelected->setObjectName(QStringLiteral("cancelSelected"));
+    _cancelSelected->setToolTip(kitTranslate(TR_KEY("admin_broadcast_cancel")));
+    selectionRow->addWidget(_cancelSelected);
+    _deleteSelected = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_broadcast_delete"), kitDestructiveColor),
+                                             [self] {
+                                                 if (self)
+                                                     self->deleteSelected();
+                                             },
+                                             FormOutlinedButtonOptions{.color = kitDestructiveColor});
+    _deleteSelected->setObjectName(QStringLiteral("deleteSelected"));
+    _deleteSelected->setToolTip(kitTranslate(TR_KEY("admin_broadcast_delete")));
+    selectionRow->addWidget(_deleteSelected);
+    selectionRow->addStretch(1);
+    rows->addLayout(selectionRow);
+
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(16);
+    for (const QString &status : BroadcastListController::allStatuses()) {
+        auto *chip = new QCheckBox(broadcastStatusLabel(status));
+        chip->setObjectName(QStringLiteral("status:") + status);
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QCheckBox::clicked, this, [this, status] {
+            _controller->toggleStatus(status);
+            updateToolbar();
+        });
+        chips->addWidget(chip);
+        _chips.append(chip);
+    }
+    chips->addStretch(1);
+    rows->addLayout(chips);
+
+    _table = new BroadcastsTableBox(_controller, [self](NotificationBroadcast b) {
+        if (self)
+            self->showViewDialog(std::move(b));
+    });
+
+    auto *fab = new FormPrimaryButton(kitKeyLabel(TR_KEY("admin_broadcast_create_title"), Qt::white), [self] {
+        if (self)
+            self->showCreateDialog();
+    });
+    fab->setObjectName(QStringLiteral("createBroadcast"));
+    fab->setToolTip(kitTranslate(TR_KEY("admin_broadcast_create_title")));
+
+    _controller->addView(this, [this] { updateToolbar(); }, BroadcastListController::toolbarView);
+    setUpPage(TR_KEY("admin_broadcasts"), _refresh, toolbar, _table, fab);
+    updateToolbar();
+}
+
+AdminBroadcastListScreen::~AdminBroadcastListScreen()
+{
+    auto &registry = ControllerRegistry::instance();
+    if (_controller && registry.find<BroadcastListController>(kTag) == _controller)
+        registry.remove<BroadcastListController>(kTag);
+}
+
+QCheckBox *AdminBroadcastListScreen::statusChip(const QString &status) const
+{
+    for (auto *chip : _chips) {
+        if (chip->objectName() == QStringLiteral("status:") + status)
+            return chip;
+    }
+    return nullptr;
+}
+
+void AdminBroadcastListScreen::themeChanged()
+{
+    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    for (auto *chip : _chips)
+        chip->setText(broadcastStatusLabel(chip->objectName().mid(7)));
+    updateToolbar();
+}
+
+void AdminBroadcastListScreen::updateToolbar()
+{
+    const BroadcastListController &c = *_controller;
+    const bool idle = !c.anyBusy();
+    _refresh->setEnabled(idle);
+    _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
+                        + QString::number(c.selectedCount()));
+    _cancelSelected->setEnabled(c.canCancelSelected());
+    _deleteSelected->setVisible(c.isRoot());
+    _deleteSelected->setEnabled(c.canDeleteSelected());
+    for (auto *chip : _chips) {
+        chip->setChecked(c.statuses.contains(chip->objectName().mid(7)));
+        chip->setEnabled(idle);
+    }
+}
+
+QCoro::Task<void> AdminBroadcastListScreen::showCreateDialog(std::optional<CreateBroadcastInput> draft)
+{
+    QPointer<AdminBroadcastListScreen> self(this);
+    QPointer<BroadcastListController> controller(_controller);
+    QList<BroadcastTemplate> templates;
+    try {
+        templates = co_await _controller->loadTemplatesForPicker();
+    } catch (const std::exception &e) {
+        if (self)
+            AppTooltipNotifier::instance().showErrorFromException(e);
+        co_return;
+    }
+    if (!self || !controller)
+        co_return;
+    auto loadTemplate = [controller](QString id) -> QCoro::Task<BroadcastTemplate> {
+        if (!controller)
+            throw std::runtime_error("closed");
+        BroadcastTemplate t = co_await controller->loadTemplate(id);
+        co_return t;
+    };
+    auto create = [controller](CreateBroadcastInput input) -> QCoro::Task<bool> {
+        if (!controller)
+            co_return false;
+        co_return co_await controller->createBroadcast(std::move(input));
+    };
+    co_await showBroadcastCreateDialog(this, std::move(draft), loadTemplate, create, templates,
+                                       _controller->isRoot());
+}
+
+QCoro::Task<void> AdminBroadcastListScreen::showViewDialog(NotificationBroadcast broadcast)
+{
+    QPointer<AdminBroadcastListScreen> self(this);
+    QPointer<BroadcastListController> controller(_controller);
+    BroadcastViewDialog::Action onCancel;
+    BroadcastViewDialog::Action onPurge;
+    const QString id = broadcast.id;
+    if (broadcast.isPending()) {
+        onCancel = [controller, id]() -> QCoro::Task<bool> {
+            if (!controller)
+                co_return false;
+            co_return co_await controller->cancelBroadcast(id);
+        };
+    }
+    if (broadcast.isSent() && _controller->isRoot()) {
+        onPurge = [self, broadcast]() -> QCoro::Task<bool> {
+            if (!self)
+                co_return false;
+            co_return co_await self->purgeInbox(broadcast);
+        };
+    }
+    const bool repeat = co_await showBroadcastViewDialog(broadcast, this, onCancel, onPurge);
+    if (!self || !repeat)
+        co_return;
+    co_await showCreateDialog(broadcast.toRepeatDraft());
+}
+
+QCoro::Task<bool> AdminBroadcastListScreen::purgeInbox(NotificationBroadcast broadcast)
+{
+    QPointer<AdminBroadcastListScreen> self(this);
+    QWidget *context = window();
+    const std::optional<QStringList> ids = co_await pickBroadcastPurgeUserIds(context, broadcast.id, _useCases);
+    if (!self || !ids)
+        co_return false;
+    // The confirmation names how many users' copies are purged.
+    const bool confirmed = co_await showDeleteConfirmDialog(
+        this, TR_KEY("admin_broadcast_inbox_purge_title"),
+        withCount(TR_KEY("admin_broadcast_inbox_purge_warning"), int(ids->size())));
+    if (!self || !confirmed)
+        co_return false;
+    co_return co_await _controller->purgeRecipients(broadcast.id, *ids);
+}
+
+QCoro::Task<void> AdminBroadcastListScreen::cancelSelected()
+{
+    const int count = int(_controller->visibleSelectedIds(true).size());
+    if (!_controller->canCancelSelected() || count == 0)
+        co_return;
+    QPointer<AdminBroadcastListScreen> self(this);
+    // The confirmation names the rows actually cancelled: the selected
+    // pending rows the filter and the search show.
+    const bool confirmed = co_await showActionConfirmDialog(
+        this, withCount(TR_KEY("admin_broadcast_cancel_warning"), count), TR_KEY("admin_broadcast_cancel_title"),
+        QString(TR_KEY("admin_broadcast_cancel")));
+    if (!self || !confirmed)
+        co_return;
+    co_await _controller->cancelSelected();
+}
+
+QCoro::Task<void> AdminBroadcastListScreen::deleteSelected()
+{
+    const int count = int(_controller->visibleSelectedIds(false).size());
+    if (!_controller->canDeleteSelected() || count == 0)
+        co_return;
+    QPointer<AdminBroadcastListScreen> self(this);
+    const bool confirmed = co_await showDeleteConfirmDialog(
+        this, TR_KEY("admin_broadcast_delete_title"), withCount(TR_KEY("admin_broadcast_delete_warning"), count));
+    if (!self || !confirmed)
+        co_return;
+    co_await _controller->deleteSelected();
+}

@@ -1,0 +1,161 @@
+#include "screens/notifications/broadcasts_table_box.h"
+
+#include "app/broadcast_labels.h"
+#include "app/issue_labels.h"
+#include "core/i18n/text_keys.h"
+#include "screens/notifications/broadcast_list_controller.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_params.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+const QString kStatusCode = QStringLiteral("status_code");
+
+QWidget *statusBadge(const QString &status, QWidget *parent)
+{
+    auto *cell = new QWidget(parent);
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QColor color = BroadcastsTableBox::statusColor(status);
+    auto *chip = new QLabel(broadcastStatusLabel(status), cell);
+    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,40); border-radius: 6px;"
+                                       " padding: 2px 8px; font-weight: 700; font-size: 11px; }")
+                            .arg(color.name())
+                            .arg(color.red())
+                            .arg(color.green())
+                            .arg(color.blue()));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    row->addWidget(chip, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return cell;
+}
+
+} // namespace
+
+BroadcastsTableBox::BroadcastsTableBox(BroadcastListController *controller,
+                                       std::function<void(NotificationBroadcast)> onOpen, QWidget *parent)
+    : ListTableBox(controller,
+                   {QStringLiteral("admin_broadcasts_table_v2"), BroadcastListController::tableView, QString(), false,
+                    600},
+                   parent)
+    , _controller(controller)
+    , _onOpen(std::move(onOpen))
+{
+    setUpTable();
+    GenericTableParams p = table()->params();
+    p.emptyText = TR_KEY("no_data");
+    table()->setParams(std::move(p));
+}
+
+QColor BroadcastsTableBox::statusColor(const QString &status)
+{
+    if (status == QLatin1String("pending"))
+        return QColor::fromRgb(0xF5, 0x9E, 0x0B);
+    if (status == QLatin1String("sent"))
+        return QColor::fromRgb(0x2E, 0x7D, 0x32);
+    if (status == QLatin1String("canceled"))
+        return QColor::fromRgb(0xE5, 0x39, 0x35);
+    return QColor::fromRgb(0x75, 0x75, 0x75);
+}
+
+QList<GenericTableColumn> BroadcastsTableBox::buildColumns()
+{
+    auto column = [](const QString &field, const QString &titleKey, double width, double minWidth) {
+        GenericTableColumn c;
+        c.field = field;
+        c.title = titleKey.isEmpty() ? QString() : kitTranslate(titleKey);
+        c.width = width;
+        c.minWidth = minWidth;
+        return c;
+    };
+    GenericTableColumn check = column(QStringLiteral("check"), QString(), 80, 80);
+    check.enableRowChecked = true;
+    GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 140, 110);
+    status.cellWidget = [](const GenericTableRendererContext &ctx, QWidget *parent) -> QWidget * {
+        return statusBadge(ctx.row.cell(kStatusCode).toString(), parent);
+    };
+    status.renderer = [](const GenericTableRendererContext &, int role) -> QVariant {
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    };
+    return {check,
+            column(QStringLiteral("title"), TR_KEY("admin_broadcast_col_title"), 280, 160),
+            status,
+            column(QStringLiteral("target"), TR_KEY("admin_broadcast_target"), 160, 120),
+            column(QStringLiteral("platforms"), TR_KEY("admin_broadcast_col_platforms"), 200, 140),
+            column(QStringLiteral("version"), TR_KEY("admin_broadcast_col_version"), 120, 90),
+            column(QStringLiteral("send_at"), TR_KEY("admin_broadcast_col_send_at"), 160, 120),
+            column(QStringLiteral("recipients"), TR_KEY("admin_broadcast_col_recipients"), 120, 90),
+            column(QStringLiteral("author"), TR_KEY("admin_broadcast_col_author"), 200, 140)};
+}
+
+QList<GenericTableRow> BroadcastsTableBox::rowsFor(const QList<NotificationBroadcast> &items) const
+{
+    const QString language = currentUiLanguage();
+    QList<GenericTableRow> rows;
+    rows.reserve(items.size());
+    const QString dash = QStringLiteral("—");
+    for (const NotificationBroadcast &b : items) {
+        GenericTableRow::Cells cells;
+        cells.insert(QStringLiteral("title"), b.localeTitle(language));
+        cells.insert(QStringLiteral("status"), broadcastStatusLabel(b.status));
+        cells.insert(kStatusCode, b.status);
+        cells.insert(QStringLiteral("target"), broadcastTargetLabel(b.target));
+        cells.insert(QStringLiteral("platforms"), broadcastPlatformsLabel(b.platforms));
+        cells.insert(QStringLiteral("version"), broadcastVersionLabel(b.version));
+        cells.insert(QStringLiteral("send_at"), formatIssueDate(b.sendAt));
+        cells.insert(QStringLiteral("recipients"), b.recipientCount < 1 ? dash : QString::number(b.recipientCount));
+        cells.insert(QStringLiteral("author"), b.createdByEmail.isEmpty() ? dash : b.createdByEmail);
+        rows.append(GenericTableRow(cells, _controller->isSelected(b.id), b.id));
+    }
+    return rows;
+}
+
+QList<GenericTableRow> BroadcastsTableBox::shownRows() const
+{
+    return rowsFor(_controller->filteredItems());
+}
+
+QCoro::Task<GenericTablePage> BroadcastsTableBox::fetchRows(bool reset)
+{
+    QPointer<BroadcastsTableBox> self(this);
+    BroadcastListController *c = _controller;
+    QPointer<QObject> alive(c);
+    if (reset) {
+        co_await c->loadFirst();
+        if (!self || !alive)
+            co_return GenericTablePage{{}, true};
+        co_return GenericTablePage{shownRows(), !c->hasMorePages()};
+    }
+    QSet<QString> before;
+    for (const NotificationBroadcast &b : c->items)
+        before.insert(b.id);
+    co_await c->loadMore();
+    if (!self || !alive)
+        co_return GenericTablePage{{}, true};
+    QList<NotificationBroadcast> added;
+    for (const NotificationBroadcast &b : c->filteredItems()) {
+        if (!before.contains(b.id))
+            added.append(b);
+    }
+    co_return GenericTablePage{rowsFor(added), !c->hasMorePages()};
+}
+
+void BroadcastsTableBox::rowTapped(const GenericTableRow &row)
+{
+    const QString id = row.key().toString();
+    if (id.isEmpty())
+        return;
+    if (const auto b = _controller->findById(id); b && _onOpen)
+        _onOpen(*b);
+}
+
+void BroadcastsTableBox::searchChanged(const QString &text)
+{
+    // Local: the loaded rows are filtered, nothing is asked.
+    _controller->setSearchQuery(text);
+}
