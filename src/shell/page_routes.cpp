@@ -22,6 +22,9 @@
 #include "screens/users/member_list_screen.h"
 #include "screens/workspaces/workspace_list_screen.h"
 #include "screens/notifications/notifications_list_screen.h"
+#include "screens/notifications/admin_broadcast_list_screen.h"
+#include "screens/notifications/admin_broadcast_template_list_screen.h"
+#include "screens/notifications/admin_inbox_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -94,6 +97,12 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new WorkspaceListScreen;
     case PageScreen::NotificationsList:
         return new NotificationsListScreen;
+    case PageScreen::AdminBroadcastList:
+        return new AdminBroadcastListScreen;
+    case PageScreen::AdminBroadcastTemplateList:
+        return new AdminBroadcastTemplateListScreen;
+    case PageScreen::AdminInboxList:
+        return new AdminInboxListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

@@ -178,8 +178,8 @@ QCoro::Task<void> AdminBroadcastListScreen::showCreateDialog(std::optional<Creat
             co_return false;
         co_return co_await controller->createBroadcast(std::move(input));
     };
-    co_await showBroadcastCreateDialog(this, std::move(draft), loadTemplate, create, templates,
-                                       _controller->isRoot());
+    const bool root = _controller->isRoot();
+    co_await showBroadcastCreateDialog(this, std::move(draft), loadTemplate, create, templates, root);
 }
 
 QCoro::Task<void> AdminBroadcastListScreen::showViewDialog(NotificationBroadcast broadcast)
@@ -213,13 +213,15 @@ QCoro::Task<bool> AdminBroadcastListScreen::purgeInbox(NotificationBroadcast bro
 {
     QPointer<AdminBroadcastListScreen> self(this);
     QWidget *context = window();
-    const std::optional<QStringList> ids = co_await pickBroadcastPurgeUserIds(context, broadcast.id, _useCases);
+    const QString id = broadcast.id;
+    std::shared_ptr<NotificationsUseCases> cases = _useCases;
+    const std::optional<QStringList> ids = co_await pickBroadcastPurgeUserIds(context, id, cases);
     if (!self || !ids)
         co_return false;
     // The confirmation names how many users' copies are purged.
-    const bool confirmed = co_await showDeleteConfirmDialog(
-        this, TR_KEY("admin_broadcast_inbox_purge_title"),
-        withCount(TR_KEY("admin_broadcast_inbox_purge_warning"), int(ids->size())));
+    const QString title = TR_KEY("admin_broadcast_inbox_purge_title");
+    const QString message = withCount(TR_KEY("admin_broadcast_inbox_purge_warning"), int(ids->size()));
+    const bool confirmed = co_await showDeleteConfirmDialog(this, title, message);
     if (!self || !confirmed)
         co_return false;
     co_return co_await _controller->purgeRecipients(broadcast.id, *ids);
@@ -233,9 +235,10 @@ QCoro::Task<void> AdminBroadcastListScreen::cancelSelected()
     QPointer<AdminBroadcastListScreen> self(this);
     // The confirmation names the rows actually cancelled: the selected
     // pending rows the filter and the search show.
-    const bool confirmed = co_await showActionConfirmDialog(
-        this, withCount(TR_KEY("admin_broadcast_cancel_warning"), count), TR_KEY("admin_broadcast_cancel_title"),
-        QString(TR_KEY("admin_broadcast_cancel")));
+    const QString message = withCount(TR_KEY("admin_broadcast_cancel_warning"), count);
+    const QString title = TR_KEY("admin_broadcast_cancel_title");
+    const std::optional<QString> confirm = QString(TR_KEY("admin_broadcast_cancel"));
+    const bool confirmed = co_await showActionConfirmDialog(this, message, title, confirm);
     if (!self || !confirmed)
         co_return;
     co_await _controller->cancelSelected();
@@ -247,8 +250,9 @@ QCoro::Task<void> AdminBroadcastListScreen::deleteSelected()
     if (!_controller->canDeleteSelected() || count == 0)
         co_return;
     QPointer<AdminBroadcastListScreen> self(this);
-    const bool confirmed = co_await showDeleteConfirmDialog(
-        this, TR_KEY("admin_broadcast_delete_title"), withCount(TR_KEY("admin_broadcast_delete_warning"), count));
+    const QString title = TR_KEY("admin_broadcast_delete_title");
+    const QString message = withCount(TR_KEY("admin_broadcast_delete_warning"), count);
+    const bool confirmed = co_await showDeleteConfirmDialog(this, title, message);
     if (!self || !confirmed)
         co_return;
     co_await _controller->deleteSelected();

@@ -280,7 +280,10 @@ QCoro::Task<void> BroadcastCreateDialog::onTemplateChanged(QString value)
 QCoro::Task<void> BroadcastCreateDialog::pickUsers()
 {
     QPointer<BroadcastCreateDialog> self(this);
-    const std::optional<QList<BroadcastPickedUser>> picked = co_await showBroadcastUserPickerDialog(this, _pickedUsers);
+    const QList<BroadcastPickedUser> initial = _pickedUsers;
+    const BroadcastUserPageLoader accounts;
+    const std::optional<QList<BroadcastPickedUser>> picked =
+        co_await showBroadcastUserPickerDialog(this, initial, false, accounts);
     if (!self || !picked)
         co_return;
     setPickedUsers(*picked);
@@ -318,7 +321,8 @@ QCoro::Task<void> BroadcastCreateDialog::pickTime(QDate day)
 {
     QPointer<BroadcastCreateDialog> self(this);
     const QTime initial = _sendAt.value_or(QDateTime::currentDateTime().addSecs(3600)).time();
-    const std::optional<QTime> time = co_await showAppTimePicker(this, QTime(initial.hour(), initial.minute()));
+    const QTime start(initial.hour(), initial.minute());
+    const std::optional<QTime> time = co_await showAppTimePicker(this, start);
     if (!self || !time)
         co_return;
     setSendAt(QDateTime(day, QTime(time->hour(), time->minute())));

@@ -359,8 +359,9 @@ namespace {
 
 QCoro::Task<std::optional<QStringList>> pickPurgeIds(QWidget *context, BroadcastUserPageLoader loader)
 {
+    const QList<BroadcastPickedUser> none;
     const std::optional<QList<BroadcastPickedUser>> picked =
-        co_await showBroadcastUserPickerDialog(context, {}, false, std::move(loader));
+        co_await showBroadcastUserPickerDialog(context, none, false, std::move(loader));
     if (!picked)
         co_return std::nullopt;
     if (picked->isEmpty()) {
@@ -377,7 +378,8 @@ QCoro::Task<std::optional<QStringList>> pickPurgeIds(QWidget *context, Broadcast
 
 QCoro::Task<std::optional<QStringList>> pickInboxPurgeUserIds(QWidget *context)
 {
-    co_return co_await pickPurgeIds(context, {});
+    const BroadcastUserPageLoader accounts;
+    co_return co_await pickPurgeIds(context, accounts);
 }
 
 QCoro::Task<std::optional<QStringList>> pickBroadcastPurgeUserIds(QWidget *context, QString broadcastId,

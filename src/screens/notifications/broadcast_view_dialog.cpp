@@ -146,9 +146,10 @@ QCoro::Task<void> BroadcastViewDialog::cancelBroadcast()
     if (_busy || !_onCancel)
         co_return;
     QPointer<BroadcastViewDialog> self(this);
-    const bool confirmed = co_await showDeleteConfirmDialog(this, TR_KEY("admin_broadcast_cancel_title"),
-                                                            TR_KEY("admin_broadcast_cancel_warning"),
-                                                            QString(TR_KEY("admin_broadcast_cancel")));
+    const QString title = TR_KEY("admin_broadcast_cancel_title");
+    const QString message = TR_KEY("admin_broadcast_cancel_warning");
+    const std::optional<QString> confirm = QString(TR_KEY("admin_broadcast_cancel"));
+    const bool confirmed = co_await showDeleteConfirmDialog(this, title, message, confirm);
     if (!self || !confirmed || _busy)
         co_return;
     _busy = true;

@@ -1,0 +1,189 @@
+#include "screens/notifications/admin_inbox_list_screen.h"
+
+#include "app/controller_registry.h"
+#include "app/notification_opener.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/notifications/admin_inbox_delivery_dialog.h"
+#include "screens/notifications/admin_inbox_list_controller.h"
+#include "screens/notifications/admin_inbox_table_box.h"
+#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "ui/frame/frame_colors.h"
+#include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTag = QStringLiteral("admin_inbox_list");
+const QColor kAccent = QColor::fromRgb(0x1E, 0x88, 0xE5);
+const QColor kRed = QColor::fromRgb(0xE5, 0x39, 0x35);
+} // namespace
+
+AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases> useCases, QWidget *parent)
+    : ListScreen(parent)
+    , _useCases(useCases)
+{
+    setObjectName(QStringLiteral("AdminInboxListScreen"));
+    auto &registry = ControllerRegistry::instance();
+    _controller = registry.find<AdminInboxListController>(kTag);
+    if (!_controller)
+        _controller = registry.put(new AdminInboxListController(std::move(useCases)), kTag);
+
+    QPointer<AdminInboxListScreen> self(this);
+    _refresh = new KitIconButton(KitGlyph::refresh, 18, 6);
+    _refresh->setObjectName(QStringLiteral("refresh"));
+    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    connect(_refresh, &KitIconButton::clicked, this, [this] { _controller->loadFirst(); });
+
+    auto *toolbar = new QWidget;
+    auto *rows = new QVBoxLayout(toolbar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(10);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(12);
+    _selection = MyText::data(QString());
+    _selection->setFontWeight(600);
+    first->addWidget(_selection);
+    _purge = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_inbox_purge"), kRed), [self] {
+        if (self)
+            self->purgeSelected();
+    }, FormOutlinedButtonOptions{.color = kRed});
+    _purge->setObjectName(QStringLiteral("purge"));
+    _purge->setToolTip(kitTranslate(TR_KEY("admin_inbox_purge")));
+    first->addWidget(_purge);
+    _pickUser = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_inbox_pick_user"), kAccent), [self] {
+        if (self)
+            self->pickUserFilter();
+    }, FormOutlinedButtonOptions{.color = kAccent});
+    _pickUser->setObjectName(QStringLiteral("pickUser"));
+    _pickUser->setToolTip(kitTranslate(TR_KEY("admin_inbox_pick_user")));
+    first->addWidget(_pickUser);
+    _filterLabel = new QLabel;
+    _filterLabel->setObjectName(QStringLiteral("userFilter"));
+    _filterLabel->setMinimumWidth(80);
+    first->addWidget(_filterLabel, 1);
+    rows->addLayout(first);
+    _unread = new QCheckBox(kitTranslate(TR_KEY("notifications_filter_unread")));
+    _unread->setObjectName(QStringLiteral("unreadOnly"));
+    _unread->setCursor(Qt::PointingHandCursor);
+    connect(_unread, &QCheckBox::clicked, this, [this] {
+        _controller->toggleShowUnreadOnly();
+        updateToolbar();
+    });
+    rows->addWidget(_unread);
+
+    _table = new AdminInboxTableBox(_controller, [self](AppNotification n) {
+        if (self)
+            self->open(std::move(n));
+    });
+    _controller->addView(this, [this] { updateToolbar(); }, AdminInboxListController::toolbarView);
+    setUpPage(TR_KEY("admin_inbox"), _refresh, toolbar, _table);
+    updateToolbar();
+}
+
+AdminInboxListScreen::~AdminInboxListScreen()
+{
+    auto &registry = ControllerRegistry::instance();
+    if (_controller && registry.find<AdminInboxListController>(kTag) == _controller)
+        registry.remove<AdminInboxListController>(kTag);
+}
+
+void AdminInboxListScreen::themeChanged()
+{
+    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    _unread->setText(kitTranslate(TR_KEY("notifications_filter_unread")));
+    updateToolbar();
+}
+
+void AdminInboxListScreen::updateToolbar()
+{
+    const AdminInboxListController &c = *_controller;
+    const bool idle = !c.anyBusy();
+    _refresh->setEnabled(idle);
+    _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
+                        + QString::number(c.selectedCount()));
+    _purge->setEnabled(c.canPurgeSelected());
+    _pickUser->setEnabled(idle);
+    QString label;
+    if (c.filterUsers.isEmpty()) {
+        label = kitTranslate(TR_KEY("admin_inbox_all_users"));
+        _filterLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kAccent.name()));
+    } else {
+        label = c.filterUsers.size() == 1
+                    ? c.filterUsers.first().label()
+                    : Translator::translate(TR_KEY("admin_broadcast_users_selected"),
+                                            {{QStringLiteral("count"), int(c.filterUsers.size())}});
+        _filterLabel->setStyleSheet(QString());
+    }
+    _filterLabel->setText(_filterLabel->fontMetrics().elidedText(label, Qt::ElideRight,
+                                                                 std::max(80, _filterLabel->width())));
+    _filterLabel->setToolTip(label);
+    _unread->setChecked(c.showUnreadOnly);
+    _unread->setEnabled(idle);
+}
+
+QCoro::Task<void> AdminInboxListScreen::pickUserFilter()
+{
+    QPointer<AdminInboxListScreen> self(this);
+    const QList<BroadcastPickedUser> current = _controller->filterUsers;
+    const BroadcastUserPageLoader accounts;
+    QWidget *context = window();
+    const std::optional<QList<BroadcastPickedUser>> picked =
+        co_await showBroadcastUserPickerDialog(context, current, true, accounts);
+    if (!self || !picked)
+        co_return;
+    co_await _controller->setFilterUsers(*picked);
+}
+
+QCoro::Task<void> AdminInboxListScreen::purgeSelected()
+{
+    if (!_controller->canPurgeSelected())
+        co_return;
+    QPointer<AdminInboxListScreen> self(this);
+    // The confirmation names the items actually purged: rows without a
+    // recipient cannot be purged and are not counted.
+    const int count = int(_controller->selectedPairs().size());
+    Translator::Params params;
+    params.append({QStringLiteral("count"), count});
+    const QString message = Translator::translate(TR_KEY("admin_inbox_purge_warning"), params);
+    const QString title = TR_KEY("admin_inbox_purge_title");
+    const bool confirmed = co_await showDeleteConfirmDialog(this, title, message);
+    if (!self || !confirmed)
+        co_return;
+    co_await _controller->purgeSelected();
+}
+
+QCoro::Task<void> AdminInboxListScreen::open(AppNotification item)
+{
+    QPointer<AdminInboxListScreen> self(this);
+    auto onView = [self, item]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->openContent(item);
+    };
+    QWidget *context = window();
+    std::shared_ptr<NotificationsUseCases> cases = _useCases;
+    co_await showAdminInboxDeliveryDialog(context, item, onView, cases);
+}
+
+QCoro::Task<void> AdminInboxListScreen::openContent(AppNotification item)
+{
+    try {
+        if (item.isAdminBroadcast()) {
+            co_await NotificationOpener::instance().openBroadcastNotification(item);
+        } else if (item.linksToUserIssue() && !item.entityId.trimmed().isEmpty()) {
+            co_await NotificationOpener::instance().openIssueCard(item.entityId.trimmed(), item.issueCardAdminMode().value_or(true));
+        }
+    } catch (const std::exception &e) {
+        AppTooltipNotifier::instance().showErrorFromException(e);
+    }
+}
