@@ -66,7 +66,7 @@ BroadcastUserPickerDialog::BroadcastUserPickerDialog(QWidget *context, QList<Bro
                                                      bool allSelectedMeansAll, BroadcastUserPageLoader loadPage)
     : FormModalTemplate(context, new FormSubmitScope(new QWidget), pickerOptions())
     , _allSelectedMeansAll(allSelectedMeansAll)
-    , _loadPage(loadPage ? std::move(loadPage) : accountsLoader())
+    , _loadPage(loadPage ? loadPage : accountsLoader())
     , _recipients(bool(loadPage))
 {
     setObjectName(QStringLiteral("BroadcastUserPickerDialog"));

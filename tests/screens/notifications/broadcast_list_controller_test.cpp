@@ -2,92 +2,14 @@
 // to two picked users on one platform, the status filter, cancel and delete
 // acting only on the rows the user sees, and the purge of one recipient.
 
-#include "../../app/notifications/inbox_fixture.h"
+#include "broadcast_fixture.h"
 
-#include "core/config/app_assets.h"
-#include "core/i18n/language.h"
-#include "core/i18n/translator.h"
-#include "core/messages/app_message_catalog.h"
-#include "core/messages/app_message_sink.h"
-#include "core/messages/app_tooltip_notifier.h"
-#include "core/storage/in_memory_secret_store.h"
-#include "core/storage/local_storage.h"
-#include "domain/notifications/broadcast_template_input.h"
-#include "domain/notifications/create_broadcast_input.h"
 #include "screens/notifications/broadcast_list_controller.h"
-#include "user_service_state.h"
-
-#include <QTemporaryDir>
 
 using morlan::test::runSync;
 
 namespace {
-
-struct MessageLog : AppMessageSink {
-    QList<ResolvedAppMessage> messages;
-    void showAppMessage(const QString &, const ResolvedAppMessage &m) override { messages.append(m); }
-    QStringList keys() const {
-        QStringList out;
-        for (const auto &m : messages)
-            out << m.key.value_or(QStringLiteral("<text>"));
-        return out;
-    }
-};
-
-LocaleTexts en(const QString &text) {
-    return LocaleTexts{{QStringLiteral("en"), text}};
-}
-
-class BroadcastListTest : public InboxFixture {
-protected:
-    void SetUp() override {
-        InboxFixture::SetUp();
-        bobId = QString::fromStdString(service.state().with<testservice::UserAccounts>(
-            [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob", "password2"); }));
-        AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-        const Language english = Language::getLanguageFromCode(QStringLiteral("en"));
-        ASSERT_TRUE(runSync(Translator::changeLanguage(english)));
-        ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(english)));
-        ASSERT_TRUE(prefs.isValid());
-        runSync(LocalStorage::init({prefs.filePath(QStringLiteral("prefs.json")), std::make_shared<InMemorySecretStore>()}));
-        AppTooltipNotifier::instance().setSink(&log);
-    }
-    void TearDown() override {
-        AppTooltipNotifier::instance().clearSink(&log);
-        LocalStorage::close();
-        Translator::reset();
-        AppAssets::setBaseDir({});
-        InboxFixture::TearDown();
-    }
-
-    QString scheduled(const QString &title) {
-        CreateBroadcastInput input;
-        input.title = en(title);
-        input.body = en(QStringLiteral("Body"));
-        input.target = QStringLiteral("all");
-        input.sendAt = QDateTime::currentDateTime().addDays(1);
-        return runSync(cases->createBroadcast(input)).id;
-    }
-    static QStringList titles(const QList<NotificationBroadcast> &items) {
-        QStringList out;
-        for (const auto &b : items)
-            out << b.localeTitle(QStringLiteral("en"));
-        return out;
-    }
-    int inboxRowsOf(const QString &user) {
-        return service.state().with<testservice::NotificationsState>([&](testservice::NotificationsState &s) {
-            return int(std::count_if(s.rows.begin(), s.rows.end(), [&](const testservice::InboxRow &r) {
-                return r.note.recipientuserid() == user.toStdString();
-            }));
-        });
-    }
-
-    QString bobId;
-    QTemporaryDir prefs;
-    MessageLog log;
-    bool root = true;
-};
-
+class BroadcastListTest : public BroadcastFixture {};
 } // namespace
 
 TEST_F(BroadcastListTest, FromATemplateToTwoPickedUsersThenOneRecipientPurged) {

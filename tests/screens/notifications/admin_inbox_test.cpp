@@ -1,0 +1,158 @@
+// The administrative inbox against the test service: pages of several
+// users merged, the purge of the selected items, rows without a recipient,
+// and the delivery report of a broadcast with the recipient's devices.
+
+#include "broadcast_fixture.h"
+
+#include "screens/notifications/admin_inbox_delivery_dialog.h"
+#include "screens/notifications/admin_inbox_list_controller.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_params.h"
+
+using morlan::test::runSync;
+
+namespace {
+
+AppNotification item(const QString &id, const QString &user, std::optional<qint64> secs) {
+    AppNotification n;
+    n.id = id;
+    n.recipientUserId = user;
+    if (secs)
+        n.createdAt = QDateTime::fromSecsSinceEpoch(*secs, Qt::UTC);
+    return n;
+}
+
+QStringList keys(const QList<AppNotification> &items) {
+    QStringList out;
+    for (const auto &n : items)
+        out << n.recipientRowKey();
+    return out;
+}
+
+class AdminInboxTest : public BroadcastFixture {
+protected:
+    BroadcastPickedUser ann() const {
+        return {QString::fromStdString(userId), QStringLiteral("ann@example.test"), QStringLiteral("Ann")};
+    }
+    BroadcastPickedUser bob() const { return {bobId, QStringLiteral("bob@example.test"), QStringLiteral("Bob")}; }
+    QWidget host;
+};
+
+} // namespace
+
+TEST(AdminInboxMerge, DedupsByRowKeyNewestFirstAndSumsTotals) {
+    PaginatedNotifications a;
+    a.items = {item(QStringLiteral("n1"), QStringLiteral("ann"), 100), item(QStringLiteral("n2"), QStringLiteral("ann"), 300),
+               item(QStringLiteral("n3"), QStringLiteral("ann"), std::nullopt)};
+    a.total = 3;
+    a.totalPages = 1;
+    PaginatedNotifications b;
+    b.items = {item(QStringLiteral("n1"), QStringLiteral("ann"), 100), item(QStringLiteral("n1"), QStringLiteral("bob"), 200)};
+    b.total = 25;
+    b.totalPages = 2;
+    const PaginatedNotifications merged = mergeAdminInboxPages({a, b}, 1);
+    EXPECT_EQ(keys(merged.items), (QStringList{QStringLiteral("n2|ann"), QStringLiteral("n1|bob"),
+                                               QStringLiteral("n1|ann"), QStringLiteral("n3|ann")}));
+    EXPECT_EQ(merged.total, 28);
+    EXPECT_EQ(merged.totalPages, 2);
+    EXPECT_EQ(merged.page, 1);
+    EXPECT_EQ(mergeAdminInboxPages({}, 1).totalPages, 1);
+}
+
+TEST_F(AdminInboxTest, UsersFilterMergesTheirPagesAndPurgeRemovesOnlyPairs) {
+    CreateBroadcastInput input;
+    input.title = en(QStringLiteral("To both"));
+    input.body = en(QStringLiteral("Body"));
+    input.target = QStringLiteral("ids");
+    input.userIds = {QString::fromStdString(userId), bobId};
+    runSync(cases->createBroadcast(input));
+    deliver("Reply for Ann");
+
+    AdminInboxListController list(cases);
+    list.onInit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading; }, 5000));
+    const int everyone = list.total;
+    EXPECT_EQ(list.items.size(), everyone);
+    EXPECT_GE(everyone, 3);
+
+    runSync(list.setFilterUsers({bob()}));
+    EXPECT_EQ(list.items.size(), 1);
+    runSync(list.setFilterUsers({ann(), bob(), {QStringLiteral(" "), {}, {}}, ann()}));
+    EXPECT_EQ(list.filterUsers.size(), 2); // blank and repeated ids dropped
+    EXPECT_EQ(list.items.size(), 3);
+    EXPECT_EQ(list.total, 3);
+    // The broadcast reached both: two rows for one notification.
+    QSet<QString> ids;
+    for (const auto &n : list.items)
+        ids.insert(n.id);
+    EXPECT_EQ(ids.size(), 2);
+
+    // A local search narrows rows without a request; selecting what it shows.
+    list.setSearchQuery(QStringLiteral("both"));
+    ASSERT_EQ(list.filteredItems().size(), 2);
+    list.selectAllFiltered();
+    list.setSearchQuery({});
+    EXPECT_EQ(list.selectedPairs().size(), 2);
+    ASSERT_TRUE(list.canPurgeSelected());
+    runSync(list.purgeSelected());
+    EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.inbox_purged")});
+    EXPECT_EQ(list.selectedCount(), 0);
+    EXPECT_EQ(list.items.size(), 1);
+    EXPECT_EQ(list.items.first().title, QStringLiteral("Reply for Ann"));
+
+    // A row without a recipient can be checked but is never purged.
+    AppNotification orphan = list.items.first();
+    orphan.id = QStringLiteral("orphan");
+    orphan.recipientUserId.clear();
+    list.items = {orphan};
+    list.setSelected(orphan.recipientRowKey(), true);
+    EXPECT_EQ(list.selectedCount(), 1);
+    EXPECT_FALSE(list.canPurgeSelected());
+}
+
+TEST_F(AdminInboxTest, DeliveryReportShowsTheRecipientsDevices) {
+    runSync(cases->registerPushDevice(QStringLiteral("endpoint-1"), QStringLiteral("ru"), QStringLiteral("windows"),
+                                      QStringLiteral("1.6.0")));
+    CreateBroadcastInput input;
+    input.title = en(QStringLiteral("Release"));
+    input.body = en(QStringLiteral("Body"));
+    input.target = QStringLiteral("ids");
+    input.userIds = {QString::fromStdString(userId)};
+    runSync(cases->createBroadcast(input));
+    AdminInboxListController list(cases);
+    runSync(list.setFilterUsers({ann()}));
+    ASSERT_EQ(list.items.size(), 1);
+    const AppNotification broadcast = list.items.first();
+    ASSERT_TRUE(broadcast.isAdminBroadcast());
+
+    int views = 0;
+    auto onView = [&views]() -> QCoro::Task<void> {
+        ++views;
+        co_return;
+    };
+    AdminInboxDeliveryDialog report(&host, broadcast, onView, cases);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isLoading() && report.recipient(); }, 5000));
+    EXPECT_EQ(report.recipientLabel(), QStringLiteral("ann@example.test"));
+    ASSERT_EQ(report.recipient()->devices.size(), 1);
+    const GenericTableRow row = report.devicesTable()->params().rows.first();
+    EXPECT_EQ(row.cell(QStringLiteral("platform")).toString(), QStringLiteral("Windows"));
+    EXPECT_EQ(row.cell(QStringLiteral("version")).toString(), QStringLiteral("1.6.0"));
+    EXPECT_EQ(row.cell(QStringLiteral("eligible")).toString().isEmpty(), false);
+    EXPECT_EQ(report.chipTexts().first(), Translator::translate(QStringLiteral("notifications_status_unread")));
+    EXPECT_TRUE(report.canView());
+    runSync(report.view());
+    EXPECT_EQ(views, 1);
+
+    // Not a broadcast and not an issue: nothing is asked, nothing to open.
+    AppNotification other;
+    other.id = QStringLiteral("x");
+    other.type = QStringLiteral("system");
+    other.recipientUserId = QString::fromStdString(userId);
+    other.readAt = QDateTime::currentDateTimeUtc();
+    AdminInboxDeliveryDialog plain(&host, other, onView, cases);
+    EXPECT_FALSE(plain.isLoading());
+    EXPECT_FALSE(plain.canView());
+    EXPECT_EQ(plain.chipTexts(), QStringList{Translator::translate(QStringLiteral("notifications_status_read"))});
+    EXPECT_TRUE(plain.devicesTable()->params().rows.isEmpty());
+    EXPECT_EQ(plain.recipientLabel(), QString::fromStdString(userId));
+}
