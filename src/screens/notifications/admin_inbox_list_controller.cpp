@@ -67,8 +67,18 @@ void AdminInboxListController::onThemeChanged()
     updateAll();
 }
 
-void AdminInboxListController::updateAll() { update({tableView, toolbarView}); }
-void AdminInboxListController::updateTable() { update({tableView}); }
+// The table box rebuilds its rows from the shown rows on every update.
+void AdminInboxListController::updateAll()
+{
+    rowsChanged = true;
+    update({tableView, toolbarView});
+}
+
+void AdminInboxListController::updateTable()
+{
+    rowsChanged = true;
+    update({tableView});
+}
 
 void AdminInboxListController::clearSelection()
 {

@@ -18,6 +18,15 @@ public:
     void setValue(bool value);
     void setOnChanged(std::function<void(bool)> onChanged);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    // The box is drawn here in the theme's colours (the platform box
+    // vanishes on the dark dialog surface); the whole row is the hit area.
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+
 private:
     std::function<void(bool)> _onChanged;
 };

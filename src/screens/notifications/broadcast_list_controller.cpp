@@ -51,8 +51,18 @@ void BroadcastListController::onThemeChanged()
     updateAll();
 }
 
-void BroadcastListController::updateAll() { update({tableView, toolbarView}); }
-void BroadcastListController::updateTable() { update({tableView}); }
+// The table box rebuilds its rows from the shown rows on every update.
+void BroadcastListController::updateAll()
+{
+    rowsChanged = true;
+    update({tableView, toolbarView});
+}
+
+void BroadcastListController::updateTable()
+{
+    rowsChanged = true;
+    update({tableView});
+}
 
 void BroadcastListController::clearSelection()
 {

@@ -40,8 +40,18 @@ void BroadcastTemplateListController::onThemeChanged()
     updateAll();
 }
 
-void BroadcastTemplateListController::updateAll() { update({tableView, toolbarView}); }
-void BroadcastTemplateListController::updateTable() { update({tableView}); }
+// The table box rebuilds its rows from the shown rows on every update.
+void BroadcastTemplateListController::updateAll()
+{
+    rowsChanged = true;
+    update({tableView, toolbarView});
+}
+
+void BroadcastTemplateListController::updateTable()
+{
+    rowsChanged = true;
+    update({tableView});
+}
 
 void BroadcastTemplateListController::clearSelection()
 {

@@ -125,6 +125,8 @@ BroadcastUserPickerDialog::BroadcastUserPickerDialog(QWidget *context, QList<Bro
     _list = new QListWidget;
     _list->setObjectName(QStringLiteral("users"));
     _list->setFrameShape(QFrame::NoFrame);
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setFocusPolicy(Qt::NoFocus);
     _list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 6px; }"));
     _stack->addWidget(_spinner);
     _stack->addWidget(_empty);
@@ -158,13 +160,6 @@ BroadcastUserPickerDialog::BroadcastUserPickerDialog(QWidget *context, QList<Bro
         }
         onSearch();
     });
-    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = _list->row(item);
-        if (row < 0 || row >= _users.size())
-            return;
-        const BroadcastPickedUser user = _users.at(row);
-        toggle(user, indexOf(user.id) < 0);
-    });
     render();
     _search->setFocus();
     load();
@@ -182,6 +177,11 @@ int BroadcastUserPickerDialog::indexOf(const QString &id) const
             return i;
     }
     return -1;
+}
+
+bool BroadcastUserPickerDialog::isSearchPending() const
+{
+    return _timer->isActive();
 }
 
 QString BroadcastUserPickerDialog::emptyText() const
@@ -316,15 +316,41 @@ void BroadcastUserPickerDialog::render()
         _empty->setText(emptyText());
         _stack->setCurrentWidget(_loading ? _spinner : _empty);
         _list->clear();
+        _renderedIds.clear();
         return;
     }
     _stack->setCurrentWidget(_list);
-    _list->clear();
-    for (const BroadcastPickedUser &u : _users) {
-        const QString text = u.name.isEmpty() ? u.email : u.name + QLatin1Char('\n') + u.email;
-        auto *item = new QListWidgetItem(text, _list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(indexOf(u.id) >= 0 ? Qt::Checked : Qt::Unchecked);
+    QStringList ids;
+    for (const BroadcastPickedUser &u : _users)
+        ids.append(u.id);
+    if (ids != _renderedIds) {
+        // New rows; a change of picks only updates the boxes (a box may be
+        // the sender of the change).
+        _renderedIds = ids;
+        _list->clear();
+        for (const BroadcastPickedUser &u : _users) {
+            const QString text = u.name.isEmpty() ? u.email : u.name + QLatin1Char('\n') + u.email;
+            auto *item = new QListWidgetItem(_list);
+            QPointer<BroadcastUserPickerDialog> self(this);
+            const QString id = u.id;
+            auto *row = new BroadcastLabeledCheckbox(false, text, [self, id](bool pick) {
+                if (!self)
+                    return;
+                for (const BroadcastPickedUser &user : self->_users) {
+                    if (user.id == id) {
+                        self->toggle(user, pick);
+                        return;
+                    }
+                }
+            });
+            row->setObjectName(QStringLiteral("user:") + id);
+            item->setSizeHint(QSize(row->sizeHint().width(), row->sizeHint().height() + 8));
+            _list->setItemWidget(item, row);
+        }
+    }
+    for (int i = 0; i < _list->count(); ++i) {
+        if (auto *box = qobject_cast<BroadcastLabeledCheckbox *>(_list->itemWidget(_list->item(i))))
+            box->setValue(indexOf(_users.at(i).id) >= 0);
     }
 }
 

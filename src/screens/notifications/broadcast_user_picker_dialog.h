@@ -50,6 +50,8 @@ public:
     int total() const { return int(_total); }
     int totalPages() const { return _totalPages; }
     bool isLoading() const { return _loading; }
+    // A typed search waits for its delay.
+    bool isSearchPending() const;
     bool isRecipientsPicker() const { return _recipients; }
 
     void toggle(const BroadcastPickedUser &user, bool pick);
@@ -79,6 +81,7 @@ private:
     bool _confirming = false;
     quint64 _ticket = 0;
     std::optional<QList<BroadcastPickedUser>> _result;
+    QStringList _renderedIds;
 
     QLineEdit *_search;
     KitProgressRing *_searchState;

@@ -147,7 +147,9 @@ TEST_F(BroadcastShots, Screenshots) {
             }
             shoot(QStringLiteral("broadcast_create") + suffix);
             if (auto *create = host.findChild<BroadcastCreateDialog *>()) {
-                create->pickUsers();
+                // The recipients of the sent broadcast (the accounts list needs
+                // the service registry, which this test does not build).
+                showBroadcastUserPickerDialog(create, {}, false, broadcastRecipientsLoader(cases, sentOne.id));
                 settle(30);
                 if (auto *picker = host.findChild<BroadcastUserPickerDialog *>())
                     picker->toggleAllVisible();

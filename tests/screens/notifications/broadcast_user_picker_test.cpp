@@ -55,9 +55,7 @@ class PickerTest : public BroadcastFixture {
 protected:
     void search(BroadcastUserPickerDialog &d, const QString &text) {
         d.searchField()->setText(text);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading() && d.searchField()->text() == text; }, 3000));
-        QTest::qWait(BroadcastUserPickerDialog::kSearchDelayMs + 50);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && !d.isLoading(); }, 3000));
     }
     QWidget host;
 };
@@ -117,9 +115,9 @@ TEST_F(PickerTest, OnePageAndTheFlagDecideTheResultAndALateAnswerIsDropped) {
     BroadcastUserPickerDialog d(&host, {}, true, users.loader());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 3000));
     d.searchField()->setText(QStringLiteral("user1"));
-    QTest::qWait(BroadcastUserPickerDialog::kSearchDelayMs + 50); // slow search running
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && d.isLoading(); }, 3000)); // slow search running
     d.searchField()->setText(QStringLiteral("user2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && !d.isLoading(); }, 3000));
     QTest::qWait(800); // the slow answer arrives late
     ASSERT_EQ(d.visibleUsers().size(), 1);
     EXPECT_EQ(d.visibleUsers().first().id, QStringLiteral("u2"));
