@@ -24,6 +24,9 @@
 #include "screens/notifications/notifications_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
+#include "screens/ws_directory/ws_members_screen.h"
+#include "screens/ws_directory/ws_org_list_screen.h"
+#include "screens/ws_directory/ws_unit_list_screen.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
@@ -94,6 +97,12 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new WorkspaceListScreen;
     case PageScreen::NotificationsList:
         return new NotificationsListScreen;
+    case PageScreen::WsMembers:
+        return new WsMembersScreen;
+    case PageScreen::WsOrgList:
+        return new WsOrgListScreen;
+    case PageScreen::WsUnitList:
+        return new WsUnitListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

@@ -23,6 +23,20 @@ public:
     explicit OrgListScreen(QWidget* parent = nullptr);
     ~OrgListScreen() override;
 
+    // What a page over another organisation list changes of this one.
+    struct Options {
+        QString objectName = QStringLiteral("OrgListScreen");
+        QString titleKey;
+        QString deleteWarningKey;
+        QString createObjectName = QStringLiteral("admin_create_org_fab");
+        // The selection's refresh from the outside registry.
+        bool selectionRefresh = true;
+        // Whether organisations already in the directory can be picked.
+        bool pickExisting = false;
+        // False: reading only (no create, no delete).
+        bool mayWrite = true;
+    };
+
     OrgListController* controller() const { return _controller; }
     AdminOrgsTableBox* tableBox() const { return _box; }
     QToolButton* headerRefreshButton() const { return _headerRefresh; }
@@ -44,8 +58,15 @@ public:
     static OrgRecordsDialog::Callbacks bankAccountCallbacks(OrgListController* controller);
     static OrgRecordsDialog::Callbacks branchCallbacks(OrgListController* controller);
 
+protected:
+    // A page over `controller` (registered by the caller).
+    OrgListScreen(OrgListController* controller, Options options, QWidget* parent = nullptr);
+
 private:
+    void setUp();
     void rebuildToolbar();
+
+    Options _options;
 
     OrgListController* _controller;
     AdminOrgsTableBox* _box = nullptr;
