@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -94,6 +95,12 @@ CatalogueFab::CatalogueFab(const QString& objectName, Item fileItem, Item manual
     fileItem.to = 1.0;
     manualItem.from = 0.0;
     manualItem.to = 0.6;
+    if (fileItem.icon < 0) {
+        fileItem.icon = QStyle::SP_DialogOpenButton;
+    }
+    if (manualItem.icon < 0) {
+        manualItem.icon = QStyle::SP_FileDialogNewFolder;
+    }
     _items = {fileItem, manualItem};
     build(objectName);
 }
@@ -149,7 +156,11 @@ QWidget* CatalogueFab::makeItem(const Item& item, int position)
         "QPushButton { background: palette(base); color: palette(text); border: 1px solid rgba(127,127,127,80);"
         " border-radius: 8px; padding: 5px 12px; font-size: 12px; }"
         "QPushButton:hover { background: rgba(30,136,229,30); }"));
-    auto* mini = new QPushButton(QStringLiteral("+"));
+    auto* mini = new QPushButton(item.icon < 0 ? QStringLiteral("+") : QString());
+    if (item.icon >= 0) {
+        mini->setIcon(style()->standardIcon(QStyle::StandardPixmap(item.icon)));
+        mini->setIconSize(QSize(20, 20));
+    }
     mini->setObjectName(item.objectName + QStringLiteral("_button"));
     mini->setFixedSize(40, 40);
     mini->setCursor(Qt::PointingHandCursor);
@@ -242,9 +253,37 @@ void CatalogueFab::applyAnimation(double t)
     _value = t;
     static_cast<FabMainButton*>(_main)->turn = t;
     _main->update();
+    bool resized = false;
     for (int i = 0; i < _rows.size(); ++i) {
         const double v = itemValue(i);
         static_cast<FabRowEffect*>(_rows[i]->graphicsEffect())->setValue(v);
-        _rows[i]->setVisible(v > 0.001);
+        const bool shown = v > 0.001;
+        if (_rows[i]->isVisibleTo(this) != shown) {
+            _rows[i]->setVisible(shown);
+            resized = true;
+        }
     }
+    if (resized) {
+        keepCorner();
+    }
+}
+
+void CatalogueFab::keepCorner()
+{
+    // The page places the menu (or the one box around it) once, by its size
+    // at that time: grow and shrink it about its bottom-right corner.
+    QWidget* box = this;
+    if (QWidget* p = parentWidget(); p && p->layout() && p->layout()->count() == 1) {
+        box = p;
+    }
+    if (!box->isVisible()) {
+        return;
+    }
+    layout()->activate();
+    if (box != this) {
+        box->layout()->activate();
+    }
+    const QRect g = box->geometry();
+    const QSize s = box->sizeHint();
+    box->setGeometry(g.right() + 1 - s.width(), g.bottom() + 1 - s.height(), s.width(), s.height());
 }

@@ -29,6 +29,8 @@ public:
         // The part of the run the item appears in (from 0 to 1).
         double from = 0.0;
         double to = 1.0;
+        // A QStyle::StandardPixmap for the small button; -1: a plus.
+        int icon = -1;
     };
 
     static constexpr int kDurationMs = 250;
@@ -56,6 +58,7 @@ private:
     QWidget* makeItem(const Item& item, int position);
     void applyAnimation(double t);
     void runItem(const std::function<void()>& action);
+    void keepCorner();
 
     QList<Item> _items;
     QList<QWidget*> _rows;

@@ -4,6 +4,7 @@
 #include "core/i18n/text_keys.h"
 #include "domain/account/user_use_cases.h"
 #include "screens/users/user_dialog_parts.h"
+#include "screens/workspaces/workspace_dialog_parts.h"
 #include "screens/ws_directory/ws_members_controller.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_runner.h"
@@ -78,6 +79,7 @@ WsMemberCardDialog::WsMemberCardDialog(QWidget* context, WorkspaceMember member,
     , _member(std::move(member))
 {
     setObjectName(QStringLiteral("WsMemberCardDialog"));
+    workspaceRelayoutWhenShown(this);
     _avatar = new UserDialogParts::AvatarView(128);
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);

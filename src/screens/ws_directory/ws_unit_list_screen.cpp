@@ -95,21 +95,21 @@ WsUnitListScreen::WsUnitListScreen(WsUnitListController* controller, QWidget* pa
                                             self->importFromFile();
                                         }
                                     },
-                                    0.2, 1.0};
+                                    0.2, 1.0, QStyle::SP_DialogOpenButton};
         items << CatalogueFab::Item{TR_KEY("admin_unit_copy"), QStringLiteral("ws_unit_fab_copy"),
                                     [self] {
                                         if (self) {
                                             self->showCopyFromGlobalDialog();
                                         }
                                     },
-                                    0.1, 0.8};
+                                    0.1, 0.8, QStyle::SP_FileDialogDetailedView};
         items << CatalogueFab::Item{TR_KEY("admin_unit_add_manual"), QStringLiteral("ws_unit_fab_manual"),
                                     [self] {
                                         if (self) {
                                             self->showCreateUnitDialog();
                                         }
                                     },
-                                    0.0, 0.6};
+                                    0.0, 0.6, QStyle::SP_FileDialogNewFolder};
         _fab = new CatalogueFab(QStringLiteral("ws_create_unit_fab"), items, true);
     }
 
