@@ -17,6 +17,7 @@
 #include "domain/units/units_use_cases.h"
 #include "domain/units/ws_units_use_cases.h"
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/catalogue/catalogue_fab.h"
 #include "screens/catalogue/catalogue_files.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/product_list_screen.h"
@@ -27,7 +28,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using morlan::test::runSync;
@@ -172,4 +175,52 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
     EXPECT_EQ(proposedNames.last(), QStringLiteral("products.csv"));
     EXPECT_FALSE(c->hasSelectedProducts());
     delete screen;
+}
+
+TEST(CatalogueFabTest, ItemsFollowTheirOwnIntervalsAndAnActionCanWaitForTheClose)
+{
+    int copies = 0;
+    QList<CatalogueFab::Item> items{{QStringLiteral("admin_unit_add_from_file"), QStringLiteral("file"), {}, 0.2, 1.0},
+                                    {QStringLiteral("admin_unit_copy"), QStringLiteral("copy"), [&] { ++copies; }, 0.1, 0.8},
+                                    {QStringLiteral("admin_unit_add_manual"), QStringLiteral("manual"), {}, 0.0, 0.6}};
+    CatalogueFab fab(QStringLiteral("fab"), items, true);
+    fab.show();
+    EXPECT_FALSE(fab.itemButtons()[1]->isVisibleTo(&fab)) << "closed: hidden, no room taken";
+
+    fab.setOpen(true);
+    fab.animation()->pause();
+    // Each item starts at its own point of the run: the lowest first.
+    fab.animation()->setCurrentTime(int(0.15 * CatalogueFab::kDurationMs));
+    EXPECT_GT(fab.itemValue(2), 0.0);
+    EXPECT_GT(fab.itemValue(1), 0.0);
+    EXPECT_EQ(fab.itemValue(0), 0.0);
+    EXPECT_FALSE(fab.itemButtons()[0]->isVisibleTo(&fab));
+    fab.animation()->setCurrentTime(int(0.6 * CatalogueFab::kDurationMs));
+    EXPECT_DOUBLE_EQ(fab.itemValue(2), 1.0);
+    EXPECT_LT(fab.itemValue(1), 1.0);
+    EXPECT_LT(fab.itemValue(0), fab.itemValue(1));
+    fab.animation()->setCurrentTime(CatalogueFab::kDurationMs);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(fab.itemValue(i), 1.0);
+    fab.animation()->stop();
+
+    // The copy runs once the closing run has ended, not before.
+    fab.itemButtons()[1]->click();
+    EXPECT_FALSE(fab.isOpen());
+    EXPECT_EQ(copies, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(copies, 1, 2000);
+
+    // Opening again while it closes drops the waiting action.
+    fab.setOpen(true);
+    QTest::qWait(CatalogueFab::kDurationMs + 50);
+    fab.itemButtons()[1]->click();
+    fab.setOpen(true);
+    QTest::qWait(CatalogueFab::kDurationMs + 100);
+    EXPECT_EQ(copies, 1);
+
+    // While submitting, nothing runs.
+    fab.setSubmitting(true);
+    fab.itemButtons()[1]->click();
+    QTest::qWait(CatalogueFab::kDurationMs + 100);
+    EXPECT_EQ(copies, 1);
 }
