@@ -278,6 +278,58 @@ OrgRecordsDialog::Callbacks OrgListScreen::branchCallbacks(OrgListController* co
     return r;
 }
 
+OrgContactsDialog::Callbacks OrgListScreen::contactCallbacks(OrgListController* controller, OrgContactsDialog::Kind kind)
+{
+    OrgContactsDialog::Callbacks callbacks;
+    QPointer<OrgListController> c(controller);
+    const bool email = kind == OrgContactsDialog::Kind::emails;
+    callbacks.onGet = [c, email](QString inn) -> QCoro::Task<QStringList> {
+        if (!c) {
+            co_return QStringList{};
+        }
+        if (email) {
+            auto call = c->getEmails(inn);
+            co_return co_await std::move(call);
+        }
+        auto call = c->getPhones(inn);
+        co_return co_await std::move(call);
+    };
+    callbacks.onCreate = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        if (email) {
+            auto call = c->createEmail(inn, v);
+            co_return co_await std::move(call);
+        }
+        auto call = c->createPhone(inn, v);
+        co_return co_await std::move(call);
+    };
+    callbacks.onUpdate = [c, email](QString inn, QString oldV, QString newV) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        if (email) {
+            auto call = c->updateEmail(inn, oldV, newV);
+            co_return co_await std::move(call);
+        }
+        auto call = c->updatePhone(inn, oldV, newV);
+        co_return co_await std::move(call);
+    };
+    callbacks.onDelete = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        if (email) {
+            auto call = c->deleteEmail(inn, v);
+            co_return co_await std::move(call);
+        }
+        auto call = c->deletePhone(inn, v);
+        co_return co_await std::move(call);
+    };
+    return callbacks;
+}
+
 QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
 {
     QPointer<OrgListController> c(_controller);
@@ -299,52 +351,7 @@ QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
             if (!c) {
                 co_return std::nullopt;
             }
-            OrgContactsDialog::Callbacks callbacks;
-            const bool email = kind == OrgContactsDialog::Kind::emails;
-            callbacks.onGet = [c, email](QString inn) -> QCoro::Task<QStringList> {
-                if (!c) {
-                    co_return QStringList{};
-                }
-                if (email) {
-                    auto call = c->getEmails(inn);
-                    co_return co_await std::move(call);
-                }
-                auto call = c->getPhones(inn);
-                co_return co_await std::move(call);
-            };
-            callbacks.onCreate = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
-                if (!c) {
-                    co_return false;
-                }
-                if (email) {
-                    auto call = c->createEmail(inn, v);
-                    co_return co_await std::move(call);
-                }
-                auto call = c->createPhone(inn, v);
-                co_return co_await std::move(call);
-            };
-            callbacks.onUpdate = [c, email](QString inn, QString oldV, QString newV) -> QCoro::Task<bool> {
-                if (!c) {
-                    co_return false;
-                }
-                if (email) {
-                    auto call = c->updateEmail(inn, oldV, newV);
-                    co_return co_await std::move(call);
-                }
-                auto call = c->updatePhone(inn, oldV, newV);
-                co_return co_await std::move(call);
-            };
-            callbacks.onDelete = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
-                if (!c) {
-                    co_return false;
-                }
-                if (email) {
-                    auto call = c->deleteEmail(inn, v);
-                    co_return co_await std::move(call);
-                }
-                auto call = c->deletePhone(inn, v);
-                co_return co_await std::move(call);
-            };
+            OrgContactsDialog::Callbacks callbacks = contactCallbacks(c, kind);
             auto dialog = OrgContactsDialog::run(context, kind, o, callbacks);
             QStringList list = co_await std::move(dialog);
             co_return list;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/orgs/org.h"
+#include "screens/directory/org_contacts_dialog.h"
 #include "screens/directory/org_records_dialog.h"
 #include "ui/kit/list/list_screen.h"
 
@@ -57,6 +58,8 @@ public:
     // The bank-account and branch dialogs' callbacks over the controller.
     static OrgRecordsDialog::Callbacks bankAccountCallbacks(OrgListController* controller);
     static OrgRecordsDialog::Callbacks branchCallbacks(OrgListController* controller);
+    // The phones or e-mails dialog's callbacks over the controller.
+    static OrgContactsDialog::Callbacks contactCallbacks(OrgListController* controller, OrgContactsDialog::Kind kind);
 
 protected:
     // A page over `controller` (registered by the caller).
