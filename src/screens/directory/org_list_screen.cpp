@@ -97,7 +97,11 @@ void OrgListScreen::setUp()
                                           "QPushButton:disabled { background: #90CAF9; }"));
     connect(_create, &QPushButton::clicked, this, [this] { showCreateOrgDialog(); });
 
-    _create->setVisible(_options.mayWrite);
+    if (!_options.mayWrite) {
+        // Reading only: no create button on the page (kept, hidden, for the toolbar's state).
+        _create->setParent(this);
+        _create->hide();
+    }
     setUpPage(_options.titleKey, _headerRefresh, toolbar, _box, _options.mayWrite ? _create : nullptr);
     _controller->addView(this, [this] { rebuildToolbar(); }, OrgListController::toolbarId);
     rebuildToolbar();

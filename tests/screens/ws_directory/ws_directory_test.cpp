@@ -21,6 +21,7 @@
 #include "screens/ws_directory/ws_members_controller.h"
 #include "screens/ws_directory/ws_members_table_box.h"
 #include "screens/ws_directory/ws_org_list_controller.h"
+#include "screens/ws_directory/ws_org_list_screen.h"
 #include "screens/ws_directory/ws_unit_list_controller.h"
 #include "screens/ws_directory/ws_unit_list_screen.h"
 #include "screens/ws_directory/ws_write_rights.h"
@@ -30,6 +31,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
+#include <QToolButton>
 
 using morlan::test::runSync;
 
@@ -335,4 +338,27 @@ TEST_F(WsDirectoryTest, AMemberWhoMayOnlyReadIsRefusedByTheClientAndTheService)
     EXPECT_ANY_THROW(runSync(wsUnits->deleteWsUnit(u.units()[0].id)));
     EXPECT_EQ(runSync(wsOrgs->listWsOrgs(1)).items.size(), 1);
     EXPECT_EQ(runSync(wsUnits->listWsUnits(20, 1)).items.size(), 1);
+}
+
+TEST_F(WsDirectoryTest, PagesOfferNoWriteActionToAMemberWhoMayOnlyRead)
+{
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "manager" : "reader");
+        mayWrite = write;
+        QWidget host;
+        host.resize(1200, 800);
+        auto *units = new WsUnitListScreen(new WsUnitListController(wsUnits), &host);
+        auto *orgsPage = new WsOrgListScreen(new WsOrgListController(wsOrgs, orgs), &host);
+        host.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(units->fab() != nullptr, write);
+        EXPECT_EQ(units->bulkDeleteButton()->isVisibleTo(units), write);
+        EXPECT_TRUE(units->saveSelectedButton()->isVisibleTo(units)) << "exporting stays open";
+        EXPECT_EQ(orgsPage->createButton()->isVisibleTo(orgsPage), write);
+        EXPECT_EQ(orgsPage->selectionDeleteButton()->isVisibleTo(orgsPage), write);
+        EXPECT_FALSE(orgsPage->selectionRefreshButton()->isVisibleTo(orgsPage));
+        delete units;
+        delete orgsPage;
+        QCoreApplication::processEvents();
+    }
 }
