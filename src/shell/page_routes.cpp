@@ -27,6 +27,9 @@
 #include "screens/notifications/admin_inbox_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
+#include "screens/ws_directory/ws_members_screen.h"
+#include "screens/ws_directory/ws_org_list_screen.h"
+#include "screens/ws_directory/ws_unit_list_screen.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
@@ -103,6 +106,12 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new AdminBroadcastTemplateListScreen;
     case PageScreen::AdminInboxList:
         return new AdminInboxListScreen;
+    case PageScreen::WsMembers:
+        return new WsMembersScreen;
+    case PageScreen::WsOrgList:
+        return new WsOrgListScreen;
+    case PageScreen::WsUnitList:
+        return new WsUnitListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

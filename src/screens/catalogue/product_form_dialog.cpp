@@ -5,6 +5,8 @@
 #include "screens/catalogue/catalogue_messages.h"
 #include "screens/catalogue/paged_picker_dialog.h"
 #include "screens/catalogue/unit_pickers.h"
+#include "screens/directory/org_card_dialog.h"
+#include "screens/directory/org_search_dialog.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -189,6 +191,11 @@ void ProductFormDialog::rebuildPanels()
         const Org& o = *_manufacturer;
         const QString name = o.shortName && !o.shortName->isEmpty() ? *o.shortName : o.fullName;
         QList<QToolButton*> buttons;
+        buttons << panelButton(QStringLiteral("✎"), QStringLiteral("editManufacturer"), [self] {
+            if (self) {
+                self->editManufacturer();
+            }
+        });
         if (create) {
             buttons << panelButton(QStringLiteral("✕"), QStringLiteral("removeManufacturer"), [self] {
                 if (self) {
@@ -259,6 +266,19 @@ QCoro::Task<void> ProductFormDialog::pickManufacturer()
     if (self && org) {
         setManufacturer(org);
     }
+}
+
+QCoro::Task<void> ProductFormDialog::editManufacturer()
+{
+    if (!_manufacturer) {
+        co_return;
+    }
+    QPointer<ProductFormDialog> self(this);
+    co_await showManufacturerCardDialog(this, _args.manufacturerCallbacks, *_manufacturer, [self](Org saved) {
+        if (self) {
+            self->setManufacturer(saved);
+        }
+    });
 }
 
 QCoro::Task<void> ProductFormDialog::pickUnit()
@@ -350,27 +370,73 @@ QCoro::Task<void> showProductFormDialog(QWidget* context, ProductFormDialog::Arg
 QCoro::Task<std::optional<Org>> showManufacturerSearchDialog(QWidget* context, ManufacturerCallbacks callbacks)
 {
     std::optional<Org> chosen;
-    PagedPickerDialog::Options o;
-    o.title = kitTranslate(TR_KEY("admin_product_select_manufacturer"));
-    o.rowIcon = QStringLiteral("▪");
-    o.fetch = [search = callbacks.searchOrgs](int, int, std::optional<QString> query) -> QCoro::Task<PickerPage> {
-        // The directory search answers one list: one page of everything found.
-        QList<Org> orgs;
-        if (query && search) {
-            orgs = co_await search(*query);
+    OrgSearchDialog::Search search = [f = callbacks.searchOrgs](QString query) -> QCoro::Task<QList<Org>> {
+        if (!f) {
+            co_return QList<Org>{};
         }
-        PickerPage out{{}, 1, 1, orgs.size()};
-        for (const Org& org : orgs) {
-            const QString name = org.shortName && !org.shortName->isEmpty() ? *org.shortName : org.fullName;
-            out.rows.append(PickerRow{name, kitTranslate(TR_KEY("admin_product_inn_manufacturer")) + QStringLiteral(": ") + org.inn,
-                                      QVariant::fromValue(org)});
-        }
-        co_return out;
+        co_return co_await f(query);
     };
-    o.onTap = [&chosen](PagedPickerDialog* dialog, const QVariant& payload) {
-        chosen = payload.value<Org>();
+    OrgSearchDialog::Pick pick = [&chosen](QDialog* dialog, const Org& org) {
+        chosen = org;
         dialog->accept();
     };
-    co_await KitDialogRunner::run(new PagedPickerDialog(context, std::move(o)));
+    co_await KitDialogRunner::run(new OrgSearchDialog(
+        context, true, kitTranslate(TR_KEY("admin_product_select_manufacturer")), std::move(search), std::move(pick)));
     co_return chosen;
+}
+
+QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallbacks callbacks, Org org,
+                                             std::function<void(Org)> onSaved)
+{
+    OrgCardDialog::Callbacks cb;
+    const auto fetch = callbacks.fetchOrgData;
+    cb.onFetchOrgData = [fetch](QString inn) -> QCoro::Task<std::optional<Org>> {
+        if (!fetch) {
+            co_return std::nullopt;
+        }
+        co_return co_await fetch(inn);
+    };
+    cb.onSave = [update = callbacks.updateOrg, onSaved](Org edited) -> QCoro::Task<bool> {
+        if (!update) {
+            co_return false;
+        }
+        const bool ok = co_await update(edited);
+        if (ok && onSaved) {
+            onSaved(edited);
+        }
+        co_return ok;
+    };
+    // After a contacts dialog the card takes over the list the directory
+    // now holds, so its save never writes back an older one.
+    const auto contacts = [fetch](std::function<QCoro::Task<void>(QWidget*, Org)> open, bool emails) {
+        return [fetch, open, emails](QWidget* ctx, Org o) -> QCoro::Task<std::optional<QStringList>> {
+            QPointer<QWidget> guard(ctx);
+            co_await open(ctx, o);
+            if (!guard || !fetch) {
+                co_return std::nullopt;
+            }
+            const std::optional<Org> fresh = co_await fetch(o.inn);
+            if (!fresh) {
+                co_return std::nullopt;
+            }
+            co_return emails ? fresh->emails : fresh->phones;
+        };
+    };
+    if (callbacks.openPhones) {
+        cb.onOpenPhones = contacts(callbacks.openPhones, false);
+    }
+    if (callbacks.openEmails) {
+        cb.onOpenEmails = contacts(callbacks.openEmails, true);
+    }
+    if (callbacks.openBranches) {
+        cb.onOpenBranches = [open = callbacks.openBranches](QWidget* ctx, QString inn, int count) {
+            open(ctx, inn, count);
+        };
+    }
+    if (callbacks.openBankAccounts) {
+        cb.onOpenBankAccounts = [open = callbacks.openBankAccounts](QWidget* ctx, QString inn, int count) {
+            open(ctx, inn, count);
+        };
+    }
+    co_await KitDialogRunner::run(new OrgCardDialog(context, org, cb));
 }

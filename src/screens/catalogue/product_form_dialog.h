@@ -80,6 +80,9 @@ public:
     void setManufacturer(std::optional<Org> org);
     void setUnit(std::optional<Unit> unit);
     QCoro::Task<void> pickManufacturer();
+    // The manufacturer's card of the directory; a save replaces the shown
+    // manufacturer by the edited one.
+    QCoro::Task<void> editManufacturer();
     QCoro::Task<void> pickUnit();
     QCoro::Task<void> editUnit();
 
@@ -106,5 +109,13 @@ private:
 QCoro::Task<void> showProductFormDialog(QWidget* context, ProductFormDialog::Args args);
 
 // Picks an organisation of the directory (or of the outside registry) by
-// the search the callbacks supply.
+// the search the callbacks supply, in the directory's search dialog; every
+// found organisation can be picked.
 QCoro::Task<std::optional<Org>> showManufacturerSearchDialog(QWidget* context, ManufacturerCallbacks callbacks);
+
+// The directory's card of `org` over the callbacks: reading again, saving,
+// and the phones, e-mails, branches and bank-accounts dialogs (a button is
+// shown only when its callback is set). `onSaved` receives the saved
+// organisation.
+QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallbacks callbacks, Org org,
+                                             std::function<void(Org)> onSaved);

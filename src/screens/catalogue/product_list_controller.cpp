@@ -69,6 +69,12 @@ OrgsUseCases& ProductListController::orgsApi()
     return *_services.orgs;
 }
 
+std::shared_ptr<OrgsUseCases> ProductListController::orgsUseCases()
+{
+    orgsApi();
+    return _services.orgs;
+}
+
 WsOrgsUseCases& ProductListController::wsOrgsApi()
 {
     if (!_services.wsOrgs) {

@@ -65,6 +65,8 @@ public:
     bool isSelected(const QString& id) const { return _selectedIds.contains(id); }
     bool isProductBusy(const QString& id) const { return _busyIds.contains(id); }
     bool mayWrite() const;
+    // The organisation use cases the manufacturer operations go through.
+    std::shared_ptr<OrgsUseCases> orgsUseCases();
     std::optional<Product> findProduct(const QString& id) const;
 
     const QList<Product>& products() const { return _products; }

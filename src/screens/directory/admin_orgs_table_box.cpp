@@ -160,6 +160,9 @@ QWidget* AdminOrgsTableBox::buildActions(const QString& inn, QWidget* parent)
     row->addWidget(edit);
     row->addWidget(refresh);
     row->addWidget(remove);
+    // An action the page does not offer is not shown.
+    refresh->setVisible(bool(_callbacks.onRefresh));
+    remove->setVisible(bool(_callbacks.onDelete));
     row->addStretch(1);
     return box;
 }

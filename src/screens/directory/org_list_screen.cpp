@@ -38,8 +38,23 @@ QToolButton* iconButton(QWidget* owner, QStyle::StandardPixmap icon, const QStri
 OrgListScreen::OrgListScreen(QWidget* parent)
     : ListScreen(parent)
 {
-    setObjectName(QStringLiteral("OrgListScreen"));
     _controller = ControllerRegistry::instance().put(new OrgListController);
+    _options.titleKey = TR_KEY("admin_orgs");
+    _options.deleteWarningKey = TR_KEY("admin_delete_org_warning");
+    setUp();
+}
+
+OrgListScreen::OrgListScreen(OrgListController* controller, Options options, QWidget* parent)
+    : ListScreen(parent)
+    , _options(std::move(options))
+{
+    _controller = controller;
+    setUp();
+}
+
+void OrgListScreen::setUp()
+{
+    setObjectName(_options.objectName);
 
     _headerRefresh = iconButton(this, QStyle::SP_BrowserReload, TR_KEY("refresh"), QStringLiteral("orgListRefresh"));
     connect(_headerRefresh, &QToolButton::clicked, this, [this] { _controller->loadOrgs(); });
@@ -59,24 +74,35 @@ OrgListScreen::OrgListScreen(QWidget* parent)
     row->addWidget(_selected);
     row->addWidget(_selectionRefresh);
     row->addWidget(_selectionDelete);
+    _selectionRefresh->setVisible(_options.selectionRefresh);
+    _selectionDelete->setVisible(_options.mayWrite);
     row->addStretch(1);
 
     QPointer<OrgListScreen> self(this);
     AdminOrgsTableBox::Callbacks callbacks;
     callbacks.onEdit = [self](const Org& org) { if (self) self->showEditOrgDialog(org); };
-    callbacks.onDelete = [self](const Org& org) { if (self) self->showDeleteOrgDialog(org); };
-    callbacks.onRefresh = [self](const Org& org) { if (self) self->refreshOrg(org); };
+    if (_options.mayWrite) {
+        callbacks.onDelete = [self](const Org& org) { if (self) self->showDeleteOrgDialog(org); };
+    }
+    if (_options.selectionRefresh) {
+        callbacks.onRefresh = [self](const Org& org) { if (self) self->refreshOrg(org); };
+    }
     _box = new AdminOrgsTableBox(_controller, std::move(callbacks));
 
     _create = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogNewFolder), kitTranslate(TR_KEY("admin_create_org_title")));
-    _create->setObjectName(QStringLiteral("admin_create_org_fab"));
+    _create->setObjectName(_options.createObjectName);
     _create->setCursor(Qt::PointingHandCursor);
     _create->setStyleSheet(QStringLiteral("QPushButton { background: #1E88E5; color: white; border-radius: 16px;"
                                           " padding: 10px 18px; font-weight: 600; }"
                                           "QPushButton:disabled { background: #90CAF9; }"));
     connect(_create, &QPushButton::clicked, this, [this] { showCreateOrgDialog(); });
 
-    setUpPage(TR_KEY("admin_orgs"), _headerRefresh, toolbar, _box, _create);
+    if (!_options.mayWrite) {
+        // Reading only: no create button on the page (kept, hidden, for the toolbar's state).
+        _create->setParent(this);
+        _create->hide();
+    }
+    setUpPage(_options.titleKey, _headerRefresh, toolbar, _box, _options.mayWrite ? _create : nullptr);
     _controller->addView(this, [this] { rebuildToolbar(); }, OrgListController::toolbarId);
     rebuildToolbar();
 }
@@ -113,7 +139,7 @@ QCoro::Task<void> OrgListScreen::showCreateOrgDialog()
             self->submitCreateOrgFromSearch(dialog, org);
         }
     };
-    auto* dialog = new OrgSearchDialog(this, false, kitTranslate(TR_KEY("admin_create_org_title")), search, pick);
+    auto* dialog = new OrgSearchDialog(this, _options.pickExisting, kitTranslate(TR_KEY("admin_create_org_title")), search, pick);
     co_await KitDialogRunner::run(dialog);
     if (self) {
         _createSubmitting = false;
@@ -160,7 +186,7 @@ QCoro::Task<void> OrgListScreen::showDeleteOrgDialog(Org org)
                 dialog->accept();
             }
         },
-        kitTranslate(TR_KEY("admin_delete_org_title")), kitTranslate(TR_KEY("admin_delete_org_warning")), std::nullopt,
+        kitTranslate(TR_KEY("admin_delete_org_title")), kitTranslate(_options.deleteWarningKey), std::nullopt,
         OrgListController::dialogsId);
     co_await KitDialogRunner::run(dialog);
 }
@@ -183,7 +209,7 @@ QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
                 dialog->accept();
             }
         },
-        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(TR_KEY("admin_delete_org_warning")), std::nullopt,
+        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(_options.deleteWarningKey), std::nullopt,
         OrgListController::dialogsId);
     co_await KitDialogRunner::run(dialog);
 }
@@ -256,6 +282,58 @@ OrgRecordsDialog::Callbacks OrgListScreen::branchCallbacks(OrgListController* co
     return r;
 }
 
+OrgContactsDialog::Callbacks OrgListScreen::contactCallbacks(OrgListController* controller, OrgContactsDialog::Kind kind)
+{
+    OrgContactsDialog::Callbacks callbacks;
+    QPointer<OrgListController> c(controller);
+    const bool email = kind == OrgContactsDialog::Kind::emails;
+    callbacks.onGet = [c, email](QString inn) -> QCoro::Task<QStringList> {
+        if (!c) {
+            co_return QStringList{};
+        }
+        if (email) {
+            auto call = c->getEmails(inn);
+            co_return co_await std::move(call);
+        }
+        auto call = c->getPhones(inn);
+        co_return co_await std::move(call);
+    };
+    callbacks.onCreate = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        if (email) {
+            auto call = c->createEmail(inn, v);
+            co_return co_await std::move(call);
+        }
+        auto call = c->createPhone(inn, v);
+        co_return co_await std::move(call);
+    };
+    callbacks.onUpdate = [c, email](QString inn, QString oldV, QString newV) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        if (email) {
+            auto call = c->updateEmail(inn, oldV, newV);
+            co_return co_await std::move(call);
+        }
+        auto call = c->updatePhone(inn, oldV, newV);
+        co_return co_await std::move(call);
+    };
+    callbacks.onDelete = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        if (email) {
+            auto call = c->deleteEmail(inn, v);
+            co_return co_await std::move(call);
+        }
+        auto call = c->deletePhone(inn, v);
+        co_return co_await std::move(call);
+    };
+    return callbacks;
+}
+
 QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
 {
     QPointer<OrgListController> c(_controller);
@@ -277,52 +355,7 @@ QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
             if (!c) {
                 co_return std::nullopt;
             }
-            OrgContactsDialog::Callbacks callbacks;
-            const bool email = kind == OrgContactsDialog::Kind::emails;
-            callbacks.onGet = [c, email](QString inn) -> QCoro::Task<QStringList> {
-                if (!c) {
-                    co_return QStringList{};
-                }
-                if (email) {
-                    auto call = c->getEmails(inn);
-                    co_return co_await std::move(call);
-                }
-                auto call = c->getPhones(inn);
-                co_return co_await std::move(call);
-            };
-            callbacks.onCreate = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
-                if (!c) {
-                    co_return false;
-                }
-                if (email) {
-                    auto call = c->createEmail(inn, v);
-                    co_return co_await std::move(call);
-                }
-                auto call = c->createPhone(inn, v);
-                co_return co_await std::move(call);
-            };
-            callbacks.onUpdate = [c, email](QString inn, QString oldV, QString newV) -> QCoro::Task<bool> {
-                if (!c) {
-                    co_return false;
-                }
-                if (email) {
-                    auto call = c->updateEmail(inn, oldV, newV);
-                    co_return co_await std::move(call);
-                }
-                auto call = c->updatePhone(inn, oldV, newV);
-                co_return co_await std::move(call);
-            };
-            callbacks.onDelete = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
-                if (!c) {
-                    co_return false;
-                }
-                if (email) {
-                    auto call = c->deleteEmail(inn, v);
-                    co_return co_await std::move(call);
-                }
-                auto call = c->deletePhone(inn, v);
-                co_return co_await std::move(call);
-            };
+            OrgContactsDialog::Callbacks callbacks = contactCallbacks(c, kind);
             auto dialog = OrgContactsDialog::run(context, kind, o, callbacks);
             QStringList list = co_await std::move(dialog);
             co_return list;

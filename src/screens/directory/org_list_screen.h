@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/orgs/org.h"
+#include "screens/directory/org_contacts_dialog.h"
 #include "screens/directory/org_records_dialog.h"
 #include "ui/kit/list/list_screen.h"
 
@@ -23,6 +24,20 @@ public:
     explicit OrgListScreen(QWidget* parent = nullptr);
     ~OrgListScreen() override;
 
+    // What a page over another organisation list changes of this one.
+    struct Options {
+        QString objectName = QStringLiteral("OrgListScreen");
+        QString titleKey;
+        QString deleteWarningKey;
+        QString createObjectName = QStringLiteral("admin_create_org_fab");
+        // The selection's refresh from the outside registry.
+        bool selectionRefresh = true;
+        // Whether organisations already in the directory can be picked.
+        bool pickExisting = false;
+        // False: reading only (no create, no delete).
+        bool mayWrite = true;
+    };
+
     OrgListController* controller() const { return _controller; }
     AdminOrgsTableBox* tableBox() const { return _box; }
     QToolButton* headerRefreshButton() const { return _headerRefresh; }
@@ -43,9 +58,18 @@ public:
     // The bank-account and branch dialogs' callbacks over the controller.
     static OrgRecordsDialog::Callbacks bankAccountCallbacks(OrgListController* controller);
     static OrgRecordsDialog::Callbacks branchCallbacks(OrgListController* controller);
+    // The phones or e-mails dialog's callbacks over the controller.
+    static OrgContactsDialog::Callbacks contactCallbacks(OrgListController* controller, OrgContactsDialog::Kind kind);
+
+protected:
+    // A page over `controller` (registered by the caller).
+    OrgListScreen(OrgListController* controller, Options options, QWidget* parent = nullptr);
 
 private:
+    void setUp();
     void rebuildToolbar();
+
+    Options _options;
 
     OrgListController* _controller;
     AdminOrgsTableBox* _box = nullptr;

@@ -17,17 +17,24 @@
 #include "domain/units/units_use_cases.h"
 #include "domain/units/ws_units_use_cases.h"
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/catalogue/catalogue_fab.h"
 #include "screens/catalogue/catalogue_files.h"
+#include "screens/catalogue/product_form_dialog.h"
+#include "screens/directory/directory_dialog_kit.h"
+#include "screens/directory/org_card_dialog.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/unit_list_controller.h"
 #include "screens/catalogue/unit_list_screen.h"
 #include "screens/documents/document_file_saver.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using morlan::test::runSync;
@@ -171,5 +178,109 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
     runSync(screen->saveSelectedProductsToFile());
     EXPECT_EQ(proposedNames.last(), QStringLiteral("products.csv"));
     EXPECT_FALSE(c->hasSelectedProducts());
+    delete screen;
+}
+
+TEST(CatalogueFabTest, ItemsFollowTheirOwnIntervalsAndAnActionCanWaitForTheClose)
+{
+    int copies = 0;
+    QList<CatalogueFab::Item> items{{QStringLiteral("admin_unit_add_from_file"), QStringLiteral("file"), {}, 0.2, 1.0},
+                                    {QStringLiteral("admin_unit_copy"), QStringLiteral("copy"), [&] { ++copies; }, 0.1, 0.8},
+                                    {QStringLiteral("admin_unit_add_manual"), QStringLiteral("manual"), {}, 0.0, 0.6}};
+    CatalogueFab fab(QStringLiteral("fab"), items, true);
+    fab.show();
+    EXPECT_FALSE(fab.itemButtons()[1]->isVisibleTo(&fab)) << "closed: hidden, no room taken";
+
+    fab.setOpen(true);
+    fab.animation()->pause();
+    // Each item starts at its own point of the run: the lowest first.
+    fab.animation()->setCurrentTime(int(0.15 * CatalogueFab::kDurationMs));
+    EXPECT_GT(fab.itemValue(2), 0.0);
+    EXPECT_GT(fab.itemValue(1), 0.0);
+    EXPECT_EQ(fab.itemValue(0), 0.0);
+    EXPECT_FALSE(fab.itemButtons()[0]->isVisibleTo(&fab));
+    fab.animation()->setCurrentTime(int(0.6 * CatalogueFab::kDurationMs));
+    EXPECT_DOUBLE_EQ(fab.itemValue(2), 1.0);
+    EXPECT_LT(fab.itemValue(1), 1.0);
+    EXPECT_LT(fab.itemValue(0), fab.itemValue(1));
+    fab.animation()->setCurrentTime(CatalogueFab::kDurationMs);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(fab.itemValue(i), 1.0);
+    fab.animation()->stop();
+
+    // The copy runs once the closing run has ended, not before.
+    fab.itemButtons()[1]->click();
+    EXPECT_FALSE(fab.isOpen());
+    EXPECT_EQ(copies, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(copies, 1, 2000);
+
+    // Opening again while it closes drops the waiting action.
+    fab.setOpen(true);
+    QTest::qWait(CatalogueFab::kDurationMs + 50);
+    fab.itemButtons()[1]->click();
+    fab.setOpen(true);
+    QTest::qWait(CatalogueFab::kDurationMs + 100);
+    EXPECT_EQ(copies, 1);
+
+    // While submitting, nothing runs.
+    fab.setSubmitting(true);
+    fab.itemButtons()[1]->click();
+    QTest::qWait(CatalogueFab::kDurationMs + 100);
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(CatalogueScreensTest, ManufacturerPanelOpensTheDirectoryCard)
+{
+    ProductListServices s;
+    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+    bool mayWrite = true;
+    s.mayWrite = [&] { return mayWrite; };
+    Org maker;
+    maker.inn = QStringLiteral("7700000001");
+    maker.ogrn = QStringLiteral("1027700000000");
+    maker.fullName = QStringLiteral("Maker");
+    maker.source = QStringLiteral("db");
+    runSync(s.orgs->createOrg(maker));
+    auto *screen = new ProductListScreen(new ProductListController(s), &host);
+    const ManufacturerCallbacks m = screen->manufacturerCallbacks();
+    EXPECT_TRUE(m.openPhones && m.openEmails && m.openBranches && m.openBankAccounts);
+
+    ProductFormDialog::Args args;
+    args.manufacturerCallbacks = m;
+    args.initialData.initialManufacturer = maker;
+    auto *form = new ProductFormDialog(&host, args);
+    form->show();
+    auto *edit = form->findChild<QToolButton *>(QStringLiteral("editManufacturer"));
+    ASSERT_NE(edit, nullptr);
+    form->editManufacturer();
+    OrgCardDialog *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if ((card = qobject_cast<OrgCardDialog *>(w)) && card->isVisible())
+                return true;
+        return false;
+    }, 3000));
+
+    // Without manager rights the card's save is refused before any call.
+    mayWrite = false;
+    card->field(QStringLiteral("fullName"))->setText(QStringLiteral("Maker Renamed"));
+    service.recorder().clear();
+    runSync(card->doSave());
+    EXPECT_EQ(service.recorder().count("/morlan.OrgsService/Update"), 0u);
+    EXPECT_EQ(form->manufacturer()->fullName, QStringLiteral("Maker"));
+
+    // With them the directory takes it and the form shows the edited one.
+    mayWrite = true;
+    runSync(card->doSave());
+    EXPECT_EQ(service.recorder().count("/morlan.OrgsService/Update"), 1u);
+    EXPECT_EQ(form->manufacturer()->fullName, QStringLiteral("Maker Renamed"));
+    EXPECT_EQ(runSync(s.orgs->getOrg(maker.inn)).fullName, QStringLiteral("Maker Renamed"));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            d->reject();
+    QCoreApplication::processEvents();
+    delete form;
     delete screen;
 }

@@ -25,12 +25,18 @@
 #include "screens/catalogue/unit_form_dialog.h"
 #include "screens/catalogue/unit_list_controller.h"
 #include "screens/catalogue/unit_list_screen.h"
+#include "core/storage/theme_customizer.h"
+#include "screens/catalogue/catalogue_fab.h"
+#include "screens/directory/org_card_dialog.h"
+#include "screens/directory/org_search_dialog.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -82,7 +88,12 @@ TEST_F(CatalogueShots, Screens)
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     AppFonts::load();
     AppStyle::init();
-    const QString lang = qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en"));
+    // Applies the palette of the theme switched to, as the program's notifier does.
+    AppNotifier notifier;
+    const bool dark = qEnvironmentVariable("MORLAN_SHOTS_THEME") == QLatin1String("dark");
+    ThemeCustomizer::setTheme(dark ? ThemeMode::dark : ThemeMode::light);
+    const QString lang = qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en")) +
+                         (dark ? QStringLiteral("_dark") : QString());
     runSync(Translator::changeLanguage(Language::getLanguageFromCode(lang)));
     WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-shots"));
     WorkspaceSessionService::instance().setMemberAcl(Acl::fromBits(WsAclRoleBits::managerOrAbove()));
@@ -126,6 +137,11 @@ TEST_F(CatalogueShots, Screens)
     shoot(&host, QStringLiteral("unit_list_") + lang);
     units->controller()->setUnitSelected(units->controller()->units().value(0).id, true);
     shoot(&host, QStringLiteral("unit_list_selected_") + lang);
+    units->fab()->setOpen(true);
+    QTest::qWait(400);
+    shoot(&host, QStringLiteral("unit_list_fab_") + lang);
+    units->fab()->setOpen(false);
+    QTest::qWait(400);
     auto *edit = new UnitFormDialog(units, units->controller()->units().value(0), UnitEditDialogOptions{false, false, false, [](UnitCopyValues) {}},
                                     [](QWidget *, QString, UnitData) -> QCoro::Task<bool> { co_return false; });
     edit->show();
@@ -149,6 +165,25 @@ TEST_F(CatalogueShots, Screens)
     auto *form = new ProductFormDialog(productsScreen, args);
     form->show();
     shoot(&host, QStringLiteral("product_form_") + lang);
+    form->editManufacturer();
+    QTest::qWait(300);
+    shoot(&host, QStringLiteral("product_manufacturer_card_") + lang);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *card = qobject_cast<OrgCardDialog *>(w); card && card->isVisible())
+            card->reject();
+    QTest::qWait(100);
+    form->setManufacturer(std::nullopt);
+    form->pickManufacturer();
+    QTest::qWait(200);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *search = qobject_cast<OrgSearchDialog *>(w); search && search->isVisible())
+            search->searchEdit()->setText(maker.inn);
+    QTest::qWait(900);
+    shoot(&host, QStringLiteral("product_manufacturer_search_") + lang);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *search = qobject_cast<OrgSearchDialog *>(w); search && search->isVisible())
+            search->reject();
+    QTest::qWait(100);
     delete form;
 
     const Product bolt = productsScreen->controller()->products().value(0);

@@ -212,7 +212,11 @@ grpc::Status listMembers(const morlan::ListMembersRequest& in, morlan::ListMembe
         item->set_name(a->user.name());
         item->set_acl(m->acl);
         *item->mutable_joinedat() = m->joinedAt;
-        item->set_online(false);
+        // Online: the member has an open session in this workspace.
+        bool online = false;
+        for (const auto& [token, session] : c.workspaces.sessionsByAccessToken)
+            online = online || (session.userId == m->userId && session.workspaceId == w->workspace.id() && !session.ended);
+        item->set_online(online);
         item->set_avatarid(a->user.avatarid());
     });
     return grpc::Status::OK;

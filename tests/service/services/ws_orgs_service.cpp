@@ -7,6 +7,7 @@
 #include "service_host.h"
 #include "workspace_scope.h"
 #include "ws_orgs_state.h"
+#include "ws_write_check.h"
 
 #include <cstdio>
 
@@ -28,7 +29,13 @@ grpc::ServerUnaryReactor *serveWsOrgs(ServiceHost &host, grpc::CallbackServerCon
                                       const Req *request, Resp *response, Body body)
 {
     return host.serve(ctx, std::string("/morlan.WsOrgsService/") + method, request, response,
-                      [&host, body](const Req &in, Resp &out, const RecordedCall &call) {
+                      [&host, body, write = !isReadMethod(method, {"List", "Get", "ListBranches",
+                                                                   "ListBankAccounts", "GetPhones", "GetEmails"})](
+                          const Req &in, Resp &out, const RecordedCall &call) {
+                          if (write) {
+                              if (grpc::Status refused = checkWorkspaceWriter(host.state(), call); !refused.ok())
+                                  return refused;
+                          }
                           return inWorkspace(host.state(), call, [&](const std::string &ws) {
                               auto lock = host.state().lock();
                               return body(in, out, host.state().get<WsOrgsState>(lock),

@@ -6,6 +6,7 @@
 #include "service_host.h"
 #include "units_state.h"
 #include "workspace_scope.h"
+#include "ws_write_check.h"
 
 #include <google/protobuf/util/json_util.h>
 #include <google/protobuf/util/time_util.h>
@@ -33,6 +34,11 @@ grpc::Status checkUnitSet(const std::string& name, const morlan::UnitData& units
 template <typename Body>
 grpc::Status withUnits(ServiceHost& host, const RecordedCall& call, Body body)
 {
+    const std::string method = call.method.substr(call.method.rfind('/') + 1);
+    if (!isReadMethod(method, {"ListID", "List", "GetBatch"})) {
+        if (grpc::Status refused = checkWorkspaceWriter(host.state(), call); !refused.ok())
+            return refused;
+    }
     return inWorkspace(host.state(), call, [&](const std::string& ws) {
         return host.state().with<WsUnitsState>([&](WsUnitsState& s) { return body(s, ws); });
     });

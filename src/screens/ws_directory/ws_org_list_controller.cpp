@@ -1,0 +1,530 @@
+#include "screens/ws_directory/ws_org_list_controller.h"
+
+#include "app/service_locator.h"
+#include "core/i18n/localization_extension.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/state_exception.h"
+#include "domain/ws_orgs/ws_org_to_org.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/ws_directory/ws_write_rights.h"
+
+#include <QPointer>
+
+namespace {
+
+void showInfo(const QString& key, const QString& suffix = {})
+{
+    AppTooltipNotifier::instance().showResolved(
+        ResolvedAppMessage{AppMessageStatus::info, LocalizationExtension::key(key) + suffix, key});
+}
+
+void showErrorKey(const QString& key)
+{
+    AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(key));
+}
+
+void showFailure(const QString& fallbackKey)
+{
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
+}
+
+// The records dialogs show a failure's message: a member who may only read
+// is refused before anything is sent.
+void refuseReadOnly()
+{
+    if (!WsWriteRights::mayWrite()) {
+        throw StateException(LocalizationExtension::key(TR_KEY("ws_dir_no_rights")));
+    }
+}
+
+std::optional<QString> searchArg(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+QList<Org> toOrgs(const QList<WsOrg>& items)
+{
+    QList<Org> out;
+    out.reserve(items.size());
+    for (const WsOrg& w : items) {
+        out << WsOrgToOrg::toOrg(w);
+    }
+    return out;
+}
+
+} // namespace
+
+WsOrgListController::WsOrgListController(std::shared_ptr<WsOrgsUseCases> wsUseCases,
+                                         std::shared_ptr<OrgsUseCases> globalUseCases, QObject* parent)
+    : OrgListController(std::move(globalUseCases), parent), _wsOrgsUseCases(std::move(wsUseCases))
+{
+}
+
+void WsOrgListController::onInit()
+{
+    if (!_wsOrgsUseCases) {
+        _wsOrgsUseCases = getIt().getShared<WsOrgsUseCases>();
+    }
+    OrgListController::onInit();
+}
+
+WsOrgsUseCases& WsOrgListController::ws()
+{
+    if (!_wsOrgsUseCases) {
+        _wsOrgsUseCases = getIt().getShared<WsOrgsUseCases>();
+    }
+    return *_wsOrgsUseCases;
+}
+
+void WsOrgListController::dropRows()
+{
+    resetRows();
+    _wsOrgs.clear();
+}
+
+QCoro::Task<void> WsOrgListController::loadOrgs()
+{
+    QPointer<WsOrgListController> self(this);
+    isLoading = true;
+    dropRows();
+    update({tableId, toolbarId});
+    const quint64 generation = listGeneration();
+    try {
+        auto call = ws().listWsOrgs(1, searchArg(search));
+        const PaginatedWsOrgs reply = co_await std::move(call);
+        if (!self) {
+            co_return;
+        }
+        if (isCurrentListGeneration(generation)) {
+            page = reply.page;
+            total = int(reply.total);
+            totalPages = reply.totalPages;
+            _wsOrgs = reply.items;
+            orgs = toOrgs(reply.items);
+        }
+    } catch (...) {
+        if (!self) {
+            co_return;
+        }
+        showFailure(ERR_KEY("root.orgs_list.failed"));
+    }
+    isLoading = false;
+    rowsChanged = true;
+    update({tableId, toolbarId});
+}
+
+QCoro::Task<ListPage<Org>> WsOrgListController::fetchPageForScroll(bool reset)
+{
+    if (reset) {
+        dropRows();
+    }
+    QPointer<WsOrgListController> self(this);
+    const quint64 generation = listGeneration();
+    const int previous = page;
+    auto call = ws().listWsOrgs(previous + 1, searchArg(search));
+    const PaginatedWsOrgs reply = co_await std::move(call);
+    if (!self) {
+        co_return ListPage<Org>{};
+    }
+    if (!isCurrentListGeneration(generation) || page != previous) {
+        // A newer search, refresh or page changed the rows meanwhile.
+        co_return ListPage<Org>{{}, !hasMorePages()};
+    }
+    page = reply.page;
+    total = int(reply.total);
+    totalPages = reply.totalPages;
+    const QList<Org> rows = toOrgs(reply.items);
+    if (previous == 0) {
+        _wsOrgs = reply.items;
+        orgs = rows;
+    } else {
+        _wsOrgs += reply.items;
+        orgs += rows;
+    }
+    update({toolbarId});
+    co_return ListPage<Org>{rows, page >= totalPages};
+}
+
+QCoro::Task<void> WsOrgListController::selectAllFilteredTask()
+{
+    // Only what is loaded, which is what the search shows.
+    for (const Org& o : orgs) {
+        if (!selectedInns.contains(o.inn)) {
+            selectedInns.append(o.inn);
+        }
+    }
+    updateTableAndToolbar();
+    co_return;
+}
+
+QCoro::Task<bool> WsOrgListController::createOrg(Org org)
+{
+    const QString inn = org.inn.trimmed();
+    if (inn.isEmpty()) {
+        showErrorKey(TR_KEY("admin_org_inn_required"));
+        co_return false;
+    }
+    if (!WsWriteRights::check()) {
+        co_return false;
+    }
+    QPointer<WsOrgListController> self(this);
+    beginOrgBusy(createBusyId);
+    bool ok = false;
+    try {
+        auto call = ws().copyGlobalOrg(inn);
+        co_await std::move(call);
+        if (!self) {
+            co_return true;
+        }
+        reloadRequested = true;
+        showInfo(TR_KEY("admin_org_created"));
+        ok = true;
+    } catch (...) {
+        if (!self) {
+            co_return false;
+        }
+        showFailure(ERR_KEY("root.create_org.failed"));
+    }
+    endOrgBusy(createBusyId);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsOrgListController::updateOrg(Org org)
+{
+    const QString inn = org.inn.trimmed();
+    const QString fullName = org.fullName.trimmed();
+    if (inn.isEmpty() || fullName.isEmpty()) {
+        showErrorKey(TR_KEY("admin_org_inn_required"));
+        co_return false;
+    }
+    if (!WsWriteRights::check()) {
+        co_return false;
+    }
+    QPointer<WsOrgListController> self(this);
+    const QString busyId = org.inn;
+    beginOrgBusy(busyId);
+    bool ok = false;
+    try {
+        // The service takes the held copy back with the card's requisites.
+        WsOrg held;
+        for (const WsOrg& w : _wsOrgs) {
+            if (w.inn == inn) {
+                held = w;
+            }
+        }
+        held.inn = inn;
+        auto text = [](const std::optional<QString>& v) { return std::optional<QString>(v.value_or(QString())); };
+        auto call = ws().updateWsOrg(held, text(org.actualAddress), text(org.addressFull), fullName,
+                                     text(org.managementFullName), text(org.managementPost),
+                                     text(org.managementShortName), text(org.shortName));
+        co_await std::move(call);
+        if (!self) {
+            co_return true;
+        }
+        auto reread = fetchOrgByInn(inn);
+        co_await std::move(reread);
+        if (!self) {
+            co_return true;
+        }
+        showInfo(TR_KEY("admin_org_updated"));
+        ok = true;
+    } catch (...) {
+        if (!self) {
+            co_return false;
+        }
+        showFailure(ERR_KEY("root.update_org.failed"));
+    }
+    endOrgBusy(busyId);
+    co_return ok;
+}
+
+QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgByInn(QString inn)
+{
+    QPointer<WsOrgListController> self(this);
+    try {
+        auto call = ws().getWsOrg(inn);
+        const WsOrg fresh = co_await std::move(call);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        const Org row = WsOrgToOrg::toOrg(fresh);
+        for (WsOrg& w : _wsOrgs) {
+            if (w.inn == inn) {
+                w = fresh;
+            }
+        }
+        for (Org& o : orgs) {
+            if (o.inn == inn) {
+                o = row;
+            }
+        }
+        rowsChanged = true;
+        co_return row;
+    } catch (...) {
+    }
+    if (!self) {
+        co_return std::nullopt;
+    }
+    co_return findOrg(inn);
+}
+
+QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgData(QString inn)
+{
+    co_return co_await fetchOrgByInn(inn.trimmed());
+}
+
+QCoro::Task<bool> WsOrgListController::deleteOrg(Org org)
+{
+    if (!WsWriteRights::check()) {
+        co_return false;
+    }
+    QPointer<WsOrgListController> self(this);
+    const QString inn = org.inn;
+    beginOrgBusy(inn);
+    bool ok = false;
+    try {
+        auto call = ws().deleteWsOrg(inn);
+        co_await std::move(call);
+        if (!self) {
+            co_return true;
+        }
+        _wsOrgs.removeIf([&](const WsOrg& w) { return w.inn == inn; });
+        orgs.removeIf([&](const Org& o) { return o.inn == inn; });
+        selectedInns.removeAll(inn);
+        total = std::max(0, total - 1);
+        rowsChanged = true;
+        showInfo(TR_KEY("admin_org_deleted"));
+        ok = true;
+    } catch (...) {
+        if (!self) {
+            co_return false;
+        }
+        showFailure(ERR_KEY("root.delete_org.failed"));
+    }
+    endOrgBusy(inn);
+    co_return ok;
+}
+
+QCoro::Task<void> WsOrgListController::deleteSelectedOrgs()
+{
+    QStringList inns;
+    for (const Org& o : orgs) {
+        if (selectedInns.contains(o.inn)) {
+            inns << o.inn;
+        }
+    }
+    if (inns.isEmpty() || !WsWriteRights::check()) {
+        co_return;
+    }
+    QPointer<WsOrgListController> self(this);
+    for (const QString& inn : inns) {
+        busyInns.insert(inn);
+        updateTableAndToolbar();
+    }
+    try {
+        int deleted = 0;
+        if (inns.size() == 1) {
+            auto call = ws().deleteWsOrg(inns.first());
+            co_await std::move(call);
+            deleted = 1;
+        } else {
+            auto call = ws().deleteWsOrgBatch(inns);
+            const DeleteWsOrgBatchResult result = co_await std::move(call);
+            if (!self) {
+                co_return;
+            }
+            if (!result.errors.isEmpty()) {
+                AppTooltipNotifier::instance().showErrorText(result.errors.join(QStringLiteral(", ")));
+            }
+            // The service's count, not the number sent.
+            deleted = result.deleted;
+        }
+        if (!self) {
+            co_return;
+        }
+        clearSelection();
+        showInfo(TR_KEY("admin_org_deleted"), QStringLiteral(" (") + QString::number(deleted) + QLatin1Char(')'));
+        auto reload = loadOrgs();
+        co_await std::move(reload);
+        if (!self) {
+            co_return;
+        }
+    } catch (...) {
+        if (!self) {
+            co_return;
+        }
+        showFailure(ERR_KEY("root.delete_org.failed"));
+    }
+    for (const QString& inn : inns) {
+        busyInns.remove(inn);
+        updateTableAndToolbar();
+    }
+}
+
+QCoro::Task<bool> WsOrgListController::refreshOrg(Org org)
+{
+    Q_UNUSED(org)
+    co_return false;
+}
+
+QCoro::Task<QStringList> WsOrgListController::getEmails(QString inn)
+{
+    auto call = ws().getWsEmails(inn);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<QStringList> WsOrgListController::getPhones(QString inn)
+{
+    auto call = ws().getWsPhones(inn);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<bool> WsOrgListController::createEmail(QString inn, QString email)
+{
+    co_return co_await changeContact(Contact::email, Change::create, inn, QString(), email);
+}
+
+QCoro::Task<bool> WsOrgListController::updateEmail(QString inn, QString oldEmail, QString newEmail)
+{
+    co_return co_await changeContact(Contact::email, Change::update, inn, oldEmail, newEmail);
+}
+
+QCoro::Task<bool> WsOrgListController::deleteEmail(QString inn, QString email)
+{
+    co_return co_await changeContact(Contact::email, Change::remove, inn, email, QString());
+}
+
+QCoro::Task<bool> WsOrgListController::createPhone(QString inn, QString phone)
+{
+    co_return co_await changeContact(Contact::phone, Change::create, inn, QString(), phone);
+}
+
+QCoro::Task<bool> WsOrgListController::updatePhone(QString inn, QString oldPhone, QString newPhone)
+{
+    co_return co_await changeContact(Contact::phone, Change::update, inn, oldPhone, newPhone);
+}
+
+QCoro::Task<bool> WsOrgListController::deletePhone(QString inn, QString phone)
+{
+    co_return co_await changeContact(Contact::phone, Change::remove, inn, phone, QString());
+}
+
+QCoro::Task<bool> WsOrgListController::changeContact(Contact kind, Change change, QString inn, QString oldValue,
+                                                     QString newValue)
+{
+    if (!WsWriteRights::check()) {
+        co_return false;
+    }
+    QPointer<WsOrgListController> self(this);
+    beginOrgBusy(inn);
+    bool ok = false;
+    try {
+        const bool email = kind == Contact::email;
+        QCoro::Task<QString> call = [&]() -> QCoro::Task<QString> {
+            switch (change) {
+            case Change::create:
+                return email ? ws().createWsEmail(newValue, inn) : ws().createWsPhone(inn, newValue);
+            case Change::update:
+                return email ? ws().updateWsEmail(inn, newValue, oldValue) : ws().updateWsPhone(inn, newValue, oldValue);
+            case Change::remove:
+                break;
+            }
+            return email ? ws().deleteWsEmail(oldValue, inn) : ws().deleteWsPhone(inn, oldValue);
+        }();
+        co_await std::move(call);
+        if (!self) {
+            co_return true;
+        }
+        auto reread = fetchOrgByInn(inn);
+        co_await std::move(reread);
+        if (!self) {
+            co_return true;
+        }
+        ok = true;
+    } catch (...) {
+        if (!self) {
+            co_return false;
+        }
+        showFailure(ERR_KEY("root.update_org.failed"));
+    }
+    endOrgBusy(inn);
+    co_return ok;
+}
+
+QCoro::Task<PaginatedBankAccounts> WsOrgListController::listBankAccounts(QString inn, int page, int limit,
+                                                                         std::optional<QString> search)
+{
+    auto call = ws().listWsBankAccounts(inn, limit, page, search);
+    const PaginatedWsBankAccounts reply = co_await std::move(call);
+    PaginatedBankAccounts out;
+    out.page = reply.page;
+    out.total = reply.total;
+    out.totalPages = reply.totalPages;
+    for (const WsOrgBankAccount& a : reply.items) {
+        out.items << WsOrgToOrg::toOrgBankAccount(a);
+    }
+    co_return out;
+}
+
+QCoro::Task<QString> WsOrgListController::createBankAccount(QString inn, OrgBankAccount a)
+{
+    refuseReadOnly();
+    auto call = ws().createWsBankAccount(a.bankName.value_or(QString()), a.bik.value_or(QString()),
+                                         a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
+                                         a.settlementAccount.value_or(QString()));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<QString> WsOrgListController::updateBankAccount(QString inn, OrgBankAccount a)
+{
+    refuseReadOnly();
+    auto call = ws().updateWsBankAccount(a.bankName.value_or(QString()), a.bik.value_or(QString()),
+                                         a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
+                                         a.settlementAccount.value_or(QString()));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<QString> WsOrgListController::deleteBankAccount(QString inn, QString settlementAccount)
+{
+    refuseReadOnly();
+    auto call = ws().deleteWsBankAccount(inn, settlementAccount);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<PaginatedBranches> WsOrgListController::listBranches(QString inn, int page, int limit,
+                                                                 std::optional<QString> search)
+{
+    auto call = ws().listWsBranches(inn, limit, page, search);
+    const PaginatedWsBranches reply = co_await std::move(call);
+    PaginatedBranches out;
+    out.page = reply.page;
+    out.total = reply.total;
+    out.totalPages = reply.totalPages;
+    for (const WsOrgBranch& b : reply.items) {
+        out.items << WsOrgToOrg::toOrgBranch(b);
+    }
+    co_return out;
+}
+
+QCoro::Task<QString> WsOrgListController::createBranch(QString inn, OrgBranch b)
+{
+    refuseReadOnly();
+    auto call = ws().createWsBranch(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<QString> WsOrgListController::updateBranch(QString inn, OrgBranch b)
+{
+    refuseReadOnly();
+    auto call = ws().updateWsBranch(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<QString> WsOrgListController::deleteBranch(QString inn, QString kpp)
+{
+    refuseReadOnly();
+    auto call = ws().deleteWsBranch(inn, kpp);
+    co_return co_await std::move(call);
+}

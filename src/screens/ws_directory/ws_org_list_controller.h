@@ -1,0 +1,72 @@
+#pragma once
+
+#include "domain/ws_orgs/ws_org.h"
+#include "screens/directory/org_list_controller.h"
+
+#include <memory>
+
+class OrgsUseCases;
+class WsOrgsUseCases;
+
+// The connected workspace's own organisations, as the directory's list
+// controller over the workspace's operations: rows are copies of directory
+// organisations (added by tax number), edited locally with their bank
+// accounts, branches, phones and e-mail addresses. The directory's table
+// and dialogs work on it unchanged. Changes need the member's manager
+// rights; the search for an organisation to add is the directory's.
+class WsOrgListController : public OrgListController
+{
+    Q_OBJECT
+
+public:
+    explicit WsOrgListController(std::shared_ptr<WsOrgsUseCases> wsUseCases = nullptr,
+                                 std::shared_ptr<OrgsUseCases> globalUseCases = nullptr, QObject* parent = nullptr);
+
+    void onInit() override;
+
+    const QList<WsOrg>& wsOrgs() const { return _wsOrgs; }
+
+    QCoro::Task<void> loadOrgs() override;
+    QCoro::Task<ListPage<Org>> fetchPageForScroll(bool reset) override;
+    QCoro::Task<void> selectAllFilteredTask() override;
+    QCoro::Task<bool> createOrg(Org org) override;
+    QCoro::Task<bool> updateOrg(Org org) override;
+    QCoro::Task<bool> deleteOrg(Org org) override;
+    QCoro::Task<void> deleteSelectedOrgs() override;
+    // The workspace copy has nothing to refresh from: no request, false.
+    QCoro::Task<bool> refreshOrg(Org org) override;
+    QCoro::Task<std::optional<Org>> fetchOrgData(QString inn) override;
+    // Reads one organisation again and puts it in place of its row; on a
+    // failure, the loaded row (or none), silently.
+    QCoro::Task<std::optional<Org>> fetchOrgByInn(QString inn);
+
+    QCoro::Task<QStringList> getEmails(QString inn) override;
+    QCoro::Task<bool> createEmail(QString inn, QString email) override;
+    QCoro::Task<bool> updateEmail(QString inn, QString oldEmail, QString newEmail) override;
+    QCoro::Task<bool> deleteEmail(QString inn, QString email) override;
+    QCoro::Task<QStringList> getPhones(QString inn) override;
+    QCoro::Task<bool> createPhone(QString inn, QString phone) override;
+    QCoro::Task<bool> updatePhone(QString inn, QString oldPhone, QString newPhone) override;
+    QCoro::Task<bool> deletePhone(QString inn, QString phone) override;
+
+    QCoro::Task<PaginatedBankAccounts> listBankAccounts(QString inn, int page, int limit,
+                                                        std::optional<QString> search) override;
+    QCoro::Task<QString> createBankAccount(QString inn, OrgBankAccount account) override;
+    QCoro::Task<QString> updateBankAccount(QString inn, OrgBankAccount account) override;
+    QCoro::Task<QString> deleteBankAccount(QString inn, QString settlementAccount) override;
+    QCoro::Task<PaginatedBranches> listBranches(QString inn, int page, int limit,
+                                                std::optional<QString> search) override;
+    QCoro::Task<QString> createBranch(QString inn, OrgBranch branch) override;
+    QCoro::Task<QString> updateBranch(QString inn, OrgBranch branch) override;
+    QCoro::Task<QString> deleteBranch(QString inn, QString kpp) override;
+
+private:
+    enum class Contact { email, phone };
+    enum class Change { create, update, remove };
+    QCoro::Task<bool> changeContact(Contact kind, Change change, QString inn, QString oldValue, QString newValue);
+    WsOrgsUseCases& ws();
+    void dropRows();
+
+    std::shared_ptr<WsOrgsUseCases> _wsOrgsUseCases;
+    QList<WsOrg> _wsOrgs;
+};

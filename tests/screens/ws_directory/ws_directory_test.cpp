@@ -1,0 +1,364 @@
+// The workspace's members, organisations and unit sets against the local
+// test service: the role label, member paging and avatar requests, the
+// organisation controller's workspace operations, the unit-set files, and
+// a member who may only read.
+#include "../../data/authorized_client_fixture.h"
+
+#include "app/session/avatar_cache.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "data/account/user_repository_impl.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/units/ws_units_repository_impl.h"
+#include "data/workspaces/workspace_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
+#include "domain/account/user_use_cases.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/units/ws_units_use_cases.h"
+#include "domain/workspaces/workspace_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/catalogue/units_file.h"
+#include "screens/ws_directory/ws_members_controller.h"
+#include "screens/ws_directory/ws_members_table_box.h"
+#include "screens/ws_directory/ws_org_list_controller.h"
+#include "screens/ws_directory/ws_org_list_screen.h"
+#include "screens/ws_directory/ws_unit_list_controller.h"
+#include "screens/ws_directory/ws_unit_list_screen.h"
+#include "screens/ws_directory/ws_write_rights.h"
+#include "user_service_state.h"
+#include "workspace_state.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QPushButton>
+#include <QToolButton>
+
+using morlan::test::runSync;
+
+namespace {
+
+class CapturingSink : public AppMessageSink {
+public:
+    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
+    {
+        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
+    }
+    QStringList infos;
+    QStringList errors;
+};
+
+UnitData pieces(std::initializer_list<std::array<const char *, 3>> extra = {})
+{
+    UnitData d;
+    d.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
+    for (const auto &[n, f, t] : extra)
+        d.additional.append({QString::fromUtf8(n), UnitItem{QString::fromUtf8(n), QString::fromUtf8(f), QString::fromUtf8(t)}});
+    d.precision = 3;
+    return d;
+}
+
+Org dirOrg(const char *inn, const char *fullName)
+{
+    Org o;
+    o.inn = QString::fromLatin1(inn);
+    o.ogrn = QStringLiteral("1027700000000");
+    o.fullName = QString::fromUtf8(fullName);
+    o.source = QStringLiteral("db");
+    return o;
+}
+
+class WsDirectoryTest : public AuthorizedClientFixture {
+protected:
+    void SetUp() override
+    {
+        AuthorizedClientFixture::SetUp();
+        connectWorkspace();
+        orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+        wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+        wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
+        workspaces = std::make_shared<WorkspaceUseCases>(
+            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
+        AppTooltipNotifier::instance().setSink(&sink);
+        WsWriteRights::overrideForTests() = [this] { return mayWrite; };
+    }
+    void TearDown() override
+    {
+        WsWriteRights::overrideForTests() = {};
+        AppTooltipNotifier::instance().clearSink(&sink);
+        AuthorizedClientFixture::TearDown();
+    }
+    // The account's own workspace (the one its plain tokens work in), kept
+    // by the service with the account as a member with `acl`.
+    void keepOwnWorkspaceWithRole(std::int64_t acl)
+    {
+        service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState &s) {
+            testservice::WorkspaceRecord r;
+            r.workspace.set_id("ws-" + userId);
+            r.members.push_back({userId, acl, {}});
+            s.byId[r.workspace.id()] = r;
+        });
+    }
+    std::size_t calls(const char *method = "") { return service.recorder().count(method); }
+
+    std::shared_ptr<OrgsUseCases> orgs;
+    std::shared_ptr<WsOrgsUseCases> wsOrgs;
+    std::shared_ptr<WsUnitsUseCases> wsUnits;
+    std::shared_ptr<WorkspaceUseCases> workspaces;
+    CapturingSink sink;
+    bool mayWrite = true;
+};
+
+} // namespace
+
+TEST(WsMembersRoleLabel, CaptionsOfTheSetBitsInAscendingOrder)
+{
+    const QString none = WsMembersController::roleLabel(0);
+    EXPECT_EQ(none, QStringLiteral("—")) << "no role bits: no role, not the caption of bit 0";
+    const QString b1 = WsMembersController::roleLabel(1 << 1);
+    const QString b3 = WsMembersController::roleLabel(1 << 3);
+    EXPECT_FALSE(b1.isEmpty());
+    EXPECT_EQ(WsMembersController::roleLabel((1 << 3) | (1 << 1)), b1 + QStringLiteral(", ") + b3);
+    const QString negative = WsMembersController::roleLabel(std::numeric_limits<qint64>::min() | (1 << 1));
+    EXPECT_TRUE(negative.startsWith(b1 + QStringLiteral(", "))) << negative.toStdString();
+    EXPECT_TRUE(negative.endsWith(WsMembersController::roleLabel(std::numeric_limits<qint64>::min())));
+}
+
+TEST_F(WsDirectoryTest, MembersPageWithSearchAndOneAvatarRequestPerId)
+{
+    const std::string ws = service.state().with<testservice::WorkspaceState>(
+        [&](testservice::WorkspaceState &s) { return s.create(userId, "Shop"); });
+    service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts &a) {
+        for (int i = 0; i < 21; ++i) {
+            const std::string id = a.add("m" + std::to_string(i) + "@example.test", "Member " + std::to_string(i));
+            a.byId[id].user.set_avatarid(i < 2 ? "shared-avatar" : "");
+            service.state().with<testservice::WorkspaceState>(
+                [&](testservice::WorkspaceState &s) { s.addMember(ws, id, i == 0 ? 0 : (1 << 1)); });
+        }
+    });
+    WsMembersController c(workspaces);
+    c.workspaceId = [ws] { return QString::fromStdString(ws); };
+    const auto first = runSync(c.fetchPageForScroll(true));
+    EXPECT_EQ(first.items.size(), 20);
+    EXPECT_FALSE(first.isLast);
+    const auto second = runSync(c.fetchPageForScroll(false));
+    EXPECT_EQ(second.items.size(), 2);
+    EXPECT_TRUE(second.isLast);
+    EXPECT_EQ(c.total, 22);
+
+    c.resetSearchState(QStringLiteral(" Member 1 "));
+    const auto found = runSync(c.fetchPageForScroll(true));
+    EXPECT_EQ(found.items.size(), 11) << "Member 1 and Member 10..19";
+
+    // No workspace connected: no request, an empty last page.
+    c.workspaceId = [] { return QString(); };
+    service.recorder().clear();
+    EXPECT_TRUE(runSync(c.fetchPageForScroll(true)).isLast);
+    EXPECT_EQ(calls(), 0u);
+
+    // Two members with one avatar id cause one download; none without.
+    c.workspaceId = [ws] { return QString::fromStdString(ws); };
+    c.resetSearchState(QString());
+    const auto page = runSync(c.fetchPageForScroll(true));
+    QTemporaryDir avatars;
+    auto users = std::make_shared<UserUseCases>(std::make_shared<UserRepositoryImpl>(authorized, tokens, std::make_shared<AvatarCache>(avatars.path())));
+    WsMembersController withUsers(workspaces, users);
+    withUsers.workspaceId = c.workspaceId;
+    runSync(withUsers.fetchPageForScroll(true));
+    WsMembersTableBox box(&withUsers, {});
+    for (const WorkspaceMember &m : withUsers.members())
+        box.ensureAvatarLoaded(m);
+    for (int i = 0; i < 20 && box.isAvatarLoading(QStringLiteral("shared-avatar")); ++i)
+        QTest::qWait(20);
+    for (const WorkspaceMember &m : withUsers.members())
+        box.ensureAvatarLoaded(m);
+    EXPECT_EQ(box.avatarRequests(), 1);
+
+    // A refresh makes the table start again and forgets failed avatars.
+    const int before = withUsers.reloadCounter();
+    withUsers.refreshOnlineStatus();
+    EXPECT_EQ(withUsers.reloadCounter(), before + 1);
+    EXPECT_TRUE(withUsers.reloadRequested);
+    EXPECT_TRUE(withUsers.members().isEmpty());
+    Q_UNUSED(page)
+}
+
+TEST_F(WsDirectoryTest, OrganisationsAreCopiedEditedAndDeletedInTheWorkspace)
+{
+    for (const auto &[inn, name] : {std::pair{"7700000001", "Alpha"}, {"7700000002", "Beta"}, {"7700000003", "Gamma"}})
+        runSync(orgs->createOrg(dirOrg(inn, name)));
+    WsOrgListController c(wsOrgs, orgs);
+
+    // The search is the directory's; every found organisation can be copied.
+    const QList<Org> found = runSync(c.searchOrgsForAdd(QStringLiteral("7700000001")));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_FALSE(runSync(c.createOrg(dirOrg("   ", "Blank"))));
+    EXPECT_EQ(calls("/morlan.WsOrgsService/CopyGlobal"), 0u);
+    for (const char *inn : {"7700000001", "7700000002", "7700000003"})
+        EXPECT_TRUE(runSync(c.createOrg(dirOrg(inn, ""))));
+    EXPECT_TRUE(c.reloadRequested);
+    runSync(c.fetchPageForScroll(true));
+    ASSERT_EQ(c.orgs.size(), 3);
+    EXPECT_EQ(c.wsOrgs().size(), 3);
+
+    // Saving the card needs a full name; it reads the copy again.
+    Org edited = *c.findOrg(QStringLiteral("7700000001"));
+    edited.fullName = QStringLiteral("  ");
+    EXPECT_FALSE(runSync(c.updateOrg(edited)));
+    edited.fullName = QStringLiteral("Alpha Local");
+    edited.ogrn.clear();
+    EXPECT_TRUE(runSync(c.updateOrg(edited)));
+    EXPECT_EQ(c.findOrg(QStringLiteral("7700000001"))->fullName, QStringLiteral("Alpha Local"));
+    EXPECT_EQ(runSync(orgs->getOrg(QStringLiteral("7700000001"))).fullName, QStringLiteral("Alpha"))
+        << "the directory keeps its own entry";
+
+    // Contacts change and the row is read again.
+    EXPECT_TRUE(runSync(c.createPhone(QStringLiteral("7700000001"), QStringLiteral("+7 900 000-00-01"))));
+    EXPECT_EQ(runSync(c.getPhones(QStringLiteral("7700000001"))), QStringList{QStringLiteral("+7 900 000-00-01")});
+
+    // Refreshing a workspace copy asks nothing.
+    service.recorder().clear();
+    EXPECT_FALSE(runSync(c.refreshOrg(edited)));
+    EXPECT_EQ(calls(), 0u);
+
+    // One: Delete, counted locally.
+    EXPECT_TRUE(runSync(c.deleteOrg(*c.findOrg(QStringLiteral("7700000003")))));
+    EXPECT_EQ(c.total, 2);
+    EXPECT_EQ(c.orgs.size(), 2);
+
+    // Select all takes the loaded rows; the bulk delete reports the
+    // service's count.
+    c.selectAllFiltered();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.selectedInns.size(), 2);
+    sink.infos.clear();
+    service.recorder().clear();
+    runSync(c.deleteSelectedOrgs());
+    EXPECT_EQ(calls("/morlan.WsOrgsService/DeleteBatch"), 1u);
+    ASSERT_FALSE(sink.infos.isEmpty());
+    EXPECT_TRUE(sink.infos.first().endsWith(QStringLiteral(" (2)"))) << sink.infos.first().toStdString();
+    EXPECT_TRUE(c.orgs.isEmpty());
+    EXPECT_TRUE(c.busyInns.isEmpty());
+}
+
+TEST_F(WsDirectoryTest, UnitSetsAndTheirFiles)
+{
+    WsUnitListController c(wsUnits);
+    EXPECT_FALSE(runSync(c.createUnit(QStringLiteral("   "), pieces())));
+    EXPECT_EQ(calls("/morlan.WsUnitsService/Create"), 0u);
+    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("kg/box"), pieces({{"box", "box of 12", "12"}}))));
+    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("Nails"), pieces())));
+    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("Screws"), pieces())));
+    runSync(c.fetchPageForScroll(true));
+    ASSERT_EQ(c.units().size(), 3);
+
+    const WsUnit kg = c.units()[0];
+    const Unit one = WsUnitListScreen::toUnit(kg);
+    EXPECT_EQ(UnitsFile::encodeUnit(one),
+              QByteArray("{\n"
+                         "  \"name\": \"kg/box\",\n"
+                         "  \"units\": {\n"
+                         "    \"base\": {\n"
+                         "      \"name\": \"pcs\",\n"
+                         "      \"full_name\": \"pieces\"\n"
+                         "    },\n"
+                         "    \"precision\": 3,\n"
+                         "    \"additional\": {\n"
+                         "      \"box\": {\n"
+                         "        \"name\": \"box\",\n"
+                         "        \"full_name\": \"box of 12\",\n"
+                         "        \"to_base\": \"12\"\n"
+                         "      }\n"
+                         "    }\n"
+                         "  }\n"
+                         "}"));
+    EXPECT_EQ(UnitsFile::fileNameFor(one), QStringLiteral("kg_box.json")) << "a safe file name";
+
+    const QList<WsUnit> batch = runSync(c.getUnitBatch({c.units()[1].id, c.units()[2].id}));
+    QList<Unit> two;
+    for (const WsUnit &u : batch)
+        two << WsUnitListScreen::toUnit(u);
+    const QByteArray array = UnitsFile::encodeUnits(two);
+    EXPECT_TRUE(array.startsWith("[\n  {\n    \"name\": \"Nails\",")) << array.constData();
+    EXPECT_TRUE(array.endsWith("  }\n]")) << array.constData();
+
+    // A copy of a global set prefills the create form.
+    Unit global{7, QStringLiteral("Box"), pieces({{"pack", "pack", "10"}}), std::nullopt, std::nullopt};
+    const UnitCreateDialogOptions copy = WsUnitListScreen::copyOptions(global);
+    EXPECT_TRUE(copy.initialName.endsWith(QStringLiteral(" Box")));
+    EXPECT_EQ(copy.initialPrecision, QStringLiteral("3"));
+    ASSERT_EQ(copy.initialAdditional.size(), 1);
+    EXPECT_EQ(copy.initialAdditional[0].toBase, QStringLiteral("10"));
+
+    // Update keeps the created time; bulk delete reports the service's count.
+    EXPECT_TRUE(runSync(c.updateUnit(kg.id, QStringLiteral("Kilo"), pieces())));
+    EXPECT_EQ(c.getUnitById(kg.id)->createdAt, kg.createdAt);
+    c.setUnitSelected(c.units()[1].id, true);
+    c.setUnitSelected(c.units()[2].id, true);
+    c.setUnitSelected(999, true);
+    sink.infos.clear();
+    runSync(c.deleteSelectedUnits());
+    ASSERT_FALSE(sink.infos.isEmpty());
+    EXPECT_TRUE(sink.infos.first().endsWith(QStringLiteral(" (2)"))) << sink.infos.first().toStdString();
+    EXPECT_EQ(c.units().size(), 1);
+    EXPECT_FALSE(c.hasBusyUnits());
+}
+
+TEST_F(WsDirectoryTest, AMemberWhoMayOnlyReadIsRefusedByTheClientAndTheService)
+{
+    runSync(orgs->createOrg(dirOrg("7700000001", "Alpha")));
+    runSync(wsOrgs->copyGlobalOrg(QStringLiteral("7700000001")));
+    const QString unitMessage = runSync(wsUnits->createWsUnit(QStringLiteral("Nails"), pieces()));
+    Q_UNUSED(unitMessage)
+    keepOwnWorkspaceWithRole(1 << 0);
+    mayWrite = false;
+
+    WsOrgListController o(wsOrgs, orgs);
+    WsUnitListController u(wsUnits);
+    runSync(o.fetchPageForScroll(true));
+    runSync(u.fetchPageForScroll(true));
+    ASSERT_EQ(o.orgs.size(), 1);
+    ASSERT_EQ(u.units().size(), 1);
+
+    service.recorder().clear();
+    sink.errors.clear();
+    EXPECT_FALSE(runSync(o.createOrg(dirOrg("7700000001", ""))));
+    EXPECT_FALSE(runSync(o.updateOrg(o.orgs[0])));
+    EXPECT_FALSE(runSync(o.deleteOrg(o.orgs[0])));
+    EXPECT_FALSE(runSync(o.createEmail(QStringLiteral("7700000001"), QStringLiteral("a@b.test"))));
+    EXPECT_ANY_THROW(runSync(o.createBranch(QStringLiteral("7700000001"), OrgBranch{})));
+    EXPECT_FALSE(runSync(u.createUnit(QStringLiteral("Bolts"), pieces())));
+    EXPECT_FALSE(runSync(u.deleteUnit(u.units()[0])));
+    EXPECT_FALSE(runSync(u.importUnitsFromFile("[]")));
+    EXPECT_EQ(calls(), 0u);
+    EXPECT_EQ(sink.errors.size(), 7);
+
+    // A call forced past the client is refused by the service; reading works.
+    EXPECT_ANY_THROW(runSync(wsOrgs->deleteWsOrg(QStringLiteral("7700000001"))));
+    EXPECT_ANY_THROW(runSync(wsUnits->deleteWsUnit(u.units()[0].id)));
+    EXPECT_EQ(runSync(wsOrgs->listWsOrgs(1)).items.size(), 1);
+    EXPECT_EQ(runSync(wsUnits->listWsUnits(20, 1)).items.size(), 1);
+}
+
+TEST_F(WsDirectoryTest, PagesOfferNoWriteActionToAMemberWhoMayOnlyRead)
+{
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "manager" : "reader");
+        mayWrite = write;
+        QWidget host;
+        host.resize(1200, 800);
+        auto *units = new WsUnitListScreen(new WsUnitListController(wsUnits), &host);
+        auto *orgsPage = new WsOrgListScreen(new WsOrgListController(wsOrgs, orgs), &host);
+        host.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(units->fab() != nullptr, write);
+        EXPECT_EQ(units->bulkDeleteButton()->isVisibleTo(units), write);
+        EXPECT_TRUE(units->saveSelectedButton()->isVisibleTo(units)) << "exporting stays open";
+        EXPECT_EQ(orgsPage->createButton()->isVisibleTo(orgsPage), write);
+        EXPECT_EQ(orgsPage->selectionDeleteButton()->isVisibleTo(orgsPage), write);
+        EXPECT_FALSE(orgsPage->selectionRefreshButton()->isVisibleTo(orgsPage));
+        delete units;
+        delete orgsPage;
+        QCoreApplication::processEvents();
+    }
+}
