@@ -31,7 +31,9 @@ LegalConsentBlock::LegalConsentBlock(QWidget* parent) : QFrame(parent)
 
 void LegalConsentBlock::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    // Its own style sheet changes the style too: only a new palette (the
+    // theme) restyles it.
+    if (event->type() == QEvent::PaletteChange) {
         restyle();
     }
     QFrame::changeEvent(event);
@@ -44,14 +46,17 @@ void LegalConsentBlock::restyle()
     const QColor surface = p.color(QPalette::Base);
     const QColor divider = p.color(QPalette::Mid);
     const QString link = p.color(QPalette::Highlight).name();
-    setStyleSheet(QStringLiteral("#LegalConsentBlock { background: rgba(%1, %2, %3, 128); border-radius: 8px; "
+    const QString sheet = QStringLiteral("#LegalConsentBlock { background: rgba(%1, %2, %3, 128); border-radius: 8px; "
                                  "border: 1px solid rgba(%4, %5, %6, 102); }")
                       .arg(surface.red())
                       .arg(surface.green())
                       .arg(surface.blue())
                       .arg(divider.red())
                       .arg(divider.green())
-                      .arg(divider.blue()));
+                      .arg(divider.blue());
+    if (styleSheet() != sheet) {
+        setStyleSheet(sheet);
+    }
     const QString textColor = dark ? QStringLiteral("rgba(255,255,255,178)") : QStringLiteral("rgba(0,0,0,178)");
     const QStringList paths = linkPaths();
     auto a = [&](int i, const QString& text) {
