@@ -570,8 +570,9 @@ QCoro::Task<void> WorkspaceAdminEditDialog::openPlanPicker()
             self->selectPlan(id);
         }
     };
-    co_await showPlanPickerDialog(_plans, nestedContext(), _detail.plan, _selectedPlanId, std::move(onSelected),
-                                  _options.restrictInactivePlansToCurrentSelection, _options.morePlans);
+    auto picker = showPlanPickerDialog(_plans, nestedContext(), _detail.plan, _selectedPlanId, std::move(onSelected),
+                                       _options.restrictInactivePlansToCurrentSelection, _options.morePlans);
+    co_await picker;
 }
 
 QCoro::Task<void> WorkspaceAdminEditDialog::openTransferOwner()

@@ -37,6 +37,17 @@ void showInfoKey(const QString& key)
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
 }
 
+// The deduction the hub does not offer. A coroutine of its own: its
+// argument lives in its frame, not in a lambda the editor may drop.
+QCoro::Task<std::optional<QString>> showNotImplemented(QPointer<QWidget> screen)
+{
+    if (screen) {
+        const QString text = kitTranslate(TR_KEY("admin_org_stub_not_implemented"));
+        co_await showInfoDialog(screen, text, text);
+    }
+    co_return std::nullopt;
+}
+
 void showWarningKey(const QString& key)
 {
     AppTooltipNotifier::instance().showResolved(
@@ -124,7 +135,8 @@ QCoro::Task<void> showSubscriptionsDialog(QPointer<QWidget> screen, QPointer<Wor
     if (!screen) {
         co_return;
     }
-    co_await showWorkspaceSubscriptionsDialog(plans.items, screen, std::move(subscriptions), plans.hasMore);
+    auto dialog = showWorkspaceSubscriptionsDialog(plans.items, screen, std::move(subscriptions), plans.hasMore);
+    co_await dialog;
 }
 
 QCoro::Task<void> showTransactionsDialog(QPointer<QWidget> screen, QPointer<WorkspaceListController> c,
@@ -137,7 +149,8 @@ QCoro::Task<void> showTransactionsDialog(QPointer<QWidget> screen, QPointer<Work
     if (!screen) {
         co_return;
     }
-    co_await showWorkspaceTransactionsDialog(screen, transactions.items, transactions.hasMore);
+    auto dialog = showWorkspaceTransactionsDialog(screen, transactions.items, transactions.hasMore);
+    co_await dialog;
 }
 
 QCoro::Task<void> showEditDialog(QPointer<QWidget> screen, QPointer<WorkspaceListController> c, Workspace workspace,
@@ -155,7 +168,11 @@ QCoro::Task<void> showEditDialog(QPointer<QWidget> screen, QPointer<WorkspaceLis
         }
     }
     const bool admin = mode == EditorMode::admin;
-    auto plans = co_await c->fetchAllPlans(admin ? std::nullopt : std::optional<QString>(workspace.id));
+    // GCC 12 may destroy a temporary inside a co_await expression twice:
+    // the arguments are named and the task is awaited by name.
+    const std::optional<QString> plansFor = admin ? std::nullopt : std::optional<QString>(workspace.id);
+    auto plansTask = c->fetchAllPlans(plansFor);
+    auto plans = co_await plansTask;
     if (!screen || !c) {
         co_return;
     }
@@ -201,15 +218,10 @@ QCoro::Task<void> showEditDialog(QPointer<QWidget> screen, QPointer<WorkspaceLis
         options.useSingleTopUpButton = true;
         options.restrictInactivePlansToCurrentSelection = true;
         options.onTopUpDirect = [screen, c, workspace]() { return showTopUpDialog(screen, c, workspace); };
-        options.onTopDownDirect = [screen]() -> QCoro::Task<std::optional<QString>> {
-            if (screen) {
-                co_await showInfoDialog(screen, kitTranslate(TR_KEY("admin_org_stub_not_implemented")),
-                                        kitTranslate(TR_KEY("admin_org_stub_not_implemented")));
-            }
-            co_return std::nullopt;
-        };
+        options.onTopDownDirect = [screen]() { return showNotImplemented(screen); };
     }
-    co_await showWorkspaceAdminEditDialog(plans.items, screen, detail, std::move(callbacks), std::move(options));
+    auto editor = showWorkspaceAdminEditDialog(plans.items, screen, detail, std::move(callbacks), std::move(options));
+    co_await editor;
     if (screen && c) {
         co_await c->loadWorkspaces();
     }
@@ -254,13 +266,15 @@ QCoro::Task<std::optional<QString>> startYooKassaPayment(QPointer<QWidget> scree
     }
     const QUrl page = buildYooKassaRedirectUrl(UrlService::webOrigin(), payment->confirmationToken);
     // The address carries the payment's token: it is not logged.
-    const bool opened = co_await UrlService::goToUrl(page.toString(QUrl::FullyEncoded));
+    const QString address = page.toString(QUrl::FullyEncoded);
+    const bool opened = co_await UrlService::goToUrl(address);
     if (!screen || !c) {
         co_return std::nullopt;
     }
     const QString title = kitTranslate(TR_KEY("workspace_top_up_balance"));
     if (!opened) {
-        co_await showInfoDialog(screen, QStringLiteral("Не удалось открыть браузер для оплаты YooKassa."), title);
+        const QString message = QStringLiteral("Не удалось открыть браузер для оплаты YooKassa.");
+        co_await showInfoDialog(screen, message, title);
         co_return std::nullopt;
     }
 

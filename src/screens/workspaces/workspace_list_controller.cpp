@@ -1044,7 +1044,9 @@ WorkspaceListController::createYooKassaPayment(Workspace workspace, QString amou
     beginWorkspaceBusy(id);
     std::optional<YooKassaPaymentSession> session;
     try {
-        session = co_await billing->createYooKassaPayment(amount, given(payerName), given(payerInn), payerType, id);
+        const std::optional<QString> name = given(payerName);
+        const std::optional<QString> inn = given(payerInn);
+        session = co_await billing->createYooKassaPayment(amount, name, inn, payerType, id);
     } catch (...) {
         if (self) {
             showFailure(ERR_KEY("workspace.yookassa.create_failed"));
