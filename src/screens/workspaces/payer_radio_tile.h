@@ -28,8 +28,11 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void restyle();
+
     YooKassaPayerType _value;
     bool _selected = false;
     OnChange _onChange;

@@ -69,6 +69,8 @@ void WorkspacePlanPickerDialog::fillRows(QListWidget* list)
         if (selected) {
             check = new QLabel(QStringLiteral("✓"));
             check->setStyleSheet(QStringLiteral("color: #1E88E5; font-size: 18px; font-weight: 700;"));
+            check->setFixedSize(24, 24);
+            check->setAlignment(Qt::AlignCenter);
         }
         auto* row = makeRow(p.isActive ? QStringLiteral("●") : QStringLiteral("○"),
                             QColor::fromRgba(p.isActive ? 0xFF1E88E5 : 0xFF9E9E9E), title, {planSubtitle(p)},

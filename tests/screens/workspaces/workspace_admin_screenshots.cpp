@@ -64,6 +64,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -117,6 +119,14 @@ T *visible()
         if (auto *d = qobject_cast<T *>(w); d && d->isVisible())
             return d;
     return nullptr;
+}
+
+// Scrolls a form to its end (the balance and the buttons).
+void scrollToEnd(FormModalTemplate *form)
+{
+    settle(5);
+    form->scrollArea()->verticalScrollBar()->setValue(form->scrollArea()->verticalScrollBar()->maximum());
+    settle(5);
 }
 
 // Closes the shown dialog of a type.
@@ -245,6 +255,8 @@ int main(int argc, char **argv)
     settle(30);
     shoot(&host, QStringLiteral("admin_editor") + suffix);
     if (auto *editor = visible<WorkspaceAdminEditDialog>()) {
+        scrollToEnd(editor);
+        shoot(&host, QStringLiteral("admin_editor_bottom") + suffix);
         editor->openPlanPicker();
         settle(20);
         shoot(&host, QStringLiteral("plan_picker") + suffix);
@@ -287,7 +299,9 @@ int main(int argc, char **argv)
     morlan::test::runSync(hubController->loadWorkspaces());
     WorkspaceEditorFlows::showEditDialog(screen, hubController, demo, WorkspaceEditorFlows::EditorMode::user);
     settle(30);
-    shoot(&host, QStringLiteral("hub_editor") + suffix);
+    if (auto *editor = visible<WorkspaceAdminEditDialog>())
+        scrollToEnd(editor);
+    shoot(&host, QStringLiteral("hub_editor_bottom") + suffix);
     closeDialogs();
     settle(20);
 
