@@ -26,12 +26,14 @@ fi
 state=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$state"' EXIT
 "$bin/tests/service/morlan_test_service" --state-dir "$state" --seed-demo > "$state/service.txt" &
+service_pid=$!
 for _ in $(seq 50); do grep -q '^address ' "$state/service.txt" 2>/dev/null && break; sleep 0.1; done
 address=$(sed -n 's/^address //p' "$state/service.txt")
 ca=$(sed -n 's/^ca //p' "$state/service.txt")
 echo "Local test service at $address (CA: $ca)"
 echo "Demo account (privileged): $(sed -n 's/^demo-email //p' "$state/service.txt")" \
      "password: $(sed -n 's/^demo-password //p' "$state/service.txt")"
+echo "An online top-up counts as paid after: kill -USR1 $service_pid"
 
 if [ -x "$bin/src/morlan_client" ]; then
   "$bin/src/morlan_client" --endpoint "$address" --ca-file "$ca"

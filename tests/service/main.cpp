@@ -3,7 +3,8 @@
 // It writes DIR/ca.pem, prints
 //   address 127.0.0.1:PORT
 //   ca /abs/path/ca.pem
-// and serves until it receives SIGINT or SIGTERM. With --seed-demo it first
+// and serves until it receives SIGINT or SIGTERM (SIGUSR1 marks the online
+// payments started so far as paid). With --seed-demo it first
 // creates a verified demo account with every global role ("root", "admin",
 // "user") and a password made for this run, with a workspace (a plan, a
 // balance and a second member), and also prints
@@ -15,6 +16,7 @@
 #include "stocks_demo_seed.h"
 #include "user_service_state.h"
 #include "workspace_demo.h"
+#include "billing_state.h"
 #include "test_service.h"
 #include "directory_demo_seed.h"
 
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
@@ -111,8 +114,14 @@ int main(int argc, char** argv)
             std::cout << "demo-email " << demoEmail << '\n' << "demo-password " << demoPassword << '\n';
         std::cout << std::flush;
 
+        // SIGUSR1 stands for the payment page: every online payment started
+        // so far counts as paid by the payer.
         int signal = 0;
-        sigwait(&stopSignals, &signal);
+        while (sigwait(&stopSignals, &signal) == 0 && signal == SIGUSR1) {
+            const int confirmed = service.state().with<testservice::BillingState>(
+                [](testservice::BillingState& billing) { return billing.confirmPending(); });
+            std::cout << "payments-confirmed " << confirmed << std::endl;
+        }
         service.stop();
     } catch (const std::exception& e) {
         std::cerr << "morlan_test_service: " << e.what() << '\n';

@@ -102,7 +102,7 @@ QCoro::Task<BalanceTransaction> BillingRepositoryImpl::topDown(QString amount, Q
 QCoro::Task<PaginatedTransactions> BillingRepositoryImpl::listTransactions(QString workspaceId) {
     const ListTransactionsResponseDto dto =
         co_await _client->listTransactions(_token(), kTransactionsLimit, 1, workspaceId);
-    co_return PaginatedTransactions{mapBillingList<BalanceTransaction>(dto.transactions)};
+    co_return PaginatedTransactions{mapBillingList<BalanceTransaction>(dto.transactions), dto.total};
 }
 
 QCoro::Task<YooKassaPaymentSession> BillingRepositoryImpl::createYooKassaPayment(

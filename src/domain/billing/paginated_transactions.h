@@ -4,7 +4,9 @@
 
 #include <QList>
 
-// The latest transactions of a workspace (one page, without totals).
+// The latest transactions of a workspace (one page) and how many the
+// workspace has in all, as the service counts them.
 struct PaginatedTransactions {
     QList<BalanceTransaction> items;
+    qint64 total = 0;
 };

@@ -9,6 +9,9 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/account/user_use_cases.h"
+#include "domain/billing/billing_use_cases.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "domain/system/info_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
 #include "ui/kit/kit_translate.h"
@@ -17,6 +20,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -24,6 +28,52 @@ namespace {
 void showFailure(const QString& fallbackKey)
 {
     AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
+}
+
+// A decimal text as a count of billionths; none for anything else.
+std::optional<__int128> billionths(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d{0,20})(?:[.,](\\d{0,9}))?$"));
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) {
+        return std::nullopt;
+    }
+    __int128 whole = 0;
+    for (QChar c : m.captured(2)) {
+        whole = whole * 10 + (c.unicode() - '0');
+    }
+    QString fraction = m.captured(3);
+    fraction = fraction.leftJustified(9, QLatin1Char('0'));
+    __int128 part = 0;
+    for (QChar c : fraction) {
+        part = part * 10 + (c.unicode() - '0');
+    }
+    const __int128 value = whole * 1000000000 + part;
+    return m.captured(1) == QLatin1String("-") ? -value : value;
+}
+
+// Billionths as a decimal text without trailing zeros.
+QString decimalText(__int128 value)
+{
+    const bool negative = value < 0;
+    if (negative) {
+        value = -value;
+    }
+    QString whole;
+    __int128 w = value / 1000000000;
+    do {
+        whole.prepend(QChar(char('0' + int(w % 10))));
+        w /= 10;
+    } while (w > 0);
+    QString fraction = QString::number(qint64(value % 1000000000)).rightJustified(9, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0'))) {
+        fraction.chop(1);
+    }
+    QString out = (negative ? QStringLiteral("-") : QString()) + whole;
+    if (!fraction.isEmpty()) {
+        out += QLatin1Char('.') + fraction;
+    }
+    return out;
 }
 
 QSet<QString> idsOf(const QList<WorkspaceDetail>& rows)
@@ -52,6 +102,15 @@ void WorkspaceListController::takeMissingUseCases()
     }
     if (!_useCases.info) {
         _useCases.info = getIt().getShared<InfoUseCases>();
+    }
+    if (!_useCases.billing) {
+        _useCases.billing = getIt().getShared<BillingUseCases>();
+    }
+    if (!_useCases.orgs) {
+        _useCases.orgs = getIt().getShared<OrgsUseCases>();
+    }
+    if (!_useCases.wsOrgs) {
+        _useCases.wsOrgs = getIt().getShared<WsOrgsUseCases>();
     }
 }
 
@@ -696,4 +755,357 @@ QCoro::Task<QList<AclRole>> WorkspaceListController::fetchWsAclRoles()
         // No roles: the selectors show "no_data".
     }
     co_return {};
+}
+
+// --- editor, billing and payments
+
+void WorkspaceListController::replaceDetail(const QString& id, const std::function<void(WorkspaceDetail&)>& change)
+{
+    for (QList<WorkspaceDetail>* rows : {&_workspaces, &_filteredWorkspaces}) {
+        for (WorkspaceDetail& d : *rows) {
+            if (d.workspace.id == id) {
+                change(d);
+                break;
+            }
+        }
+    }
+}
+
+std::optional<QString> WorkspaceListController::currentBalanceAmount(const QString& workspaceId) const
+{
+    for (const WorkspaceDetail& d : _filteredWorkspaces) {
+        if (d.workspace.id == workspaceId) {
+            if (d.balance) {
+                return d.balance->amount;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> WorkspaceListController::activateBillingWorkspace(Workspace workspace, QString reason)
+{
+    const QString id = workspace.id;
+    auto useCases = _useCases.workspaces;
+    std::function<QCoro::Task<void>()> call = [useCases, id, reason]() -> QCoro::Task<void> {
+        co_await useCases->activateWorkspace(reason, id);
+    };
+    std::function<void()> onSuccess = [this, id] {
+        replaceWorkspace(id, [](Workspace& w) {
+            w.isActive = true;
+            w.updatedAt = QDateTime::currentDateTime();
+        });
+    };
+    const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
+                                          TR_KEY("workspace_billing_activated"),
+                                          ERR_KEY("root.billing_activate_workspace.failed"));
+    co_return ok;
+}
+
+QCoro::Task<bool> WorkspaceListController::deactivateBillingWorkspace(Workspace workspace, QString reason)
+{
+    const QString id = workspace.id;
+    auto useCases = _useCases.workspaces;
+    std::function<QCoro::Task<void>()> call = [useCases, id, reason]() -> QCoro::Task<void> {
+        co_await useCases->deActivateWorkspace(reason, id);
+    };
+    std::function<void()> onSuccess = [this, id] {
+        replaceWorkspace(id, [](Workspace& w) {
+            w.isActive = false;
+            w.updatedAt = QDateTime::currentDateTime();
+        });
+    };
+    const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
+                                          TR_KEY("workspace_billing_blocked"),
+                                          ERR_KEY("root.billing_block_workspace.failed"));
+    co_return ok;
+}
+
+QCoro::Task<std::optional<QString>> WorkspaceListController::moveBalance(Workspace workspace, QString amount,
+                                                                        bool deduct)
+{
+    const QString id = workspace.id;
+    if (isWorkspaceBusy(id)) {
+        co_return std::nullopt;
+    }
+    QPointer<WorkspaceListController> self(this);
+    auto billing = _useCases.billing;
+    beginWorkspaceBusy(id);
+    try {
+        if (deduct) {
+            co_await billing->topDown(amount, id);
+        } else {
+            co_await billing->topUp(amount, id);
+        }
+    } catch (...) {
+        if (self) {
+            showFailure(deduct ? ERR_KEY("root.deduct_workspace_balance.failed")
+                               : ERR_KEY("root.set_workspace_balance.failed"));
+            endWorkspaceBusy(id);
+        }
+        co_return std::nullopt;
+    }
+    if (!self) {
+        co_return std::nullopt;
+    }
+    showInfo(deduct ? TR_KEY("workspace_top_down_success") : TR_KEY("workspace_top_up_success"));
+    std::optional<QString> balance;
+    try {
+        const WorkspaceBalance read = co_await billing->getBalance(id);
+        balance = read.amount;
+    } catch (...) {
+        // The change is made but the balance is unknown: the former balance
+        // plus the change stands in, and the list is read again.
+    }
+    if (!self) {
+        co_return balance;
+    }
+    if (!balance) {
+        std::optional<QString> former;
+        if (const auto d = findDetail(id); d && d->balance) {
+            former = d->balance->amount;
+        }
+        const auto base = billionths(former.value_or(QStringLiteral("0")));
+        const auto change = billionths(amount);
+        if (base && change) {
+            balance = decimalText(deduct ? *base - *change : *base + *change);
+        } else {
+            balance = former.value_or(QString());
+        }
+        reloadRequested = true;
+    }
+    const QString shown = *balance;
+    replaceDetail(id, [&shown](WorkspaceDetail& d) { d.balance = WorkspaceBalance{shown}; });
+    rowsChanged = true;
+    updateTableAndToolbar();
+    endWorkspaceBusy(id);
+    co_return balance;
+}
+
+QCoro::Task<std::optional<QString>> WorkspaceListController::setWorkspaceBalance(Workspace workspace, QString amount)
+{
+    auto result = co_await moveBalance(std::move(workspace), std::move(amount), false);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QString>> WorkspaceListController::deductWorkspaceBalance(Workspace workspace,
+                                                                                   QString amount)
+{
+    auto result = co_await moveBalance(std::move(workspace), std::move(amount), true);
+    co_return result;
+}
+
+QCoro::Task<bool> WorkspaceListController::setWorkspacePlan(Workspace workspace, QString planId)
+{
+    const QString id = workspace.id;
+    if (isWorkspaceBusy(id)) {
+        co_return false;
+    }
+    QPointer<WorkspaceListController> self(this);
+    auto billing = _useCases.billing;
+    beginWorkspaceBusy(id);
+    try {
+        co_await billing->subscribeForWorkspace(planId, id);
+    } catch (...) {
+        if (self) {
+            showFailure(ERR_KEY("root.set_workspace_plan.failed"));
+            endWorkspaceBusy(id);
+        }
+        co_return false;
+    }
+    std::optional<BillingPlan> plan;
+    try {
+        plan = co_await billing->getPlan(planId);
+    } catch (...) {
+        // The row keeps its former plan until the next reload.
+    }
+    if (!self) {
+        co_return true;
+    }
+    if (plan) {
+        const BillingPlan read = *plan;
+        replaceDetail(id, [&read](WorkspaceDetail& d) { d.plan = read; });
+    }
+    rowsChanged = true;
+    updateTableAndToolbar();
+    showInfo(TR_KEY("workspace_plan_assigned"));
+    endWorkspaceBusy(id);
+    co_return true;
+}
+
+QCoro::Task<bool> WorkspaceListController::editWorkspace(QString description, QString name, Workspace workspace)
+{
+    const QString trimmedName = name.trimmed();
+    const QString trimmedDescription = description.trimmed();
+    if (trimmedName.isEmpty()) {
+        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("workspace_name_required")));
+        co_return false;
+    }
+    const QString id = workspace.id;
+    auto useCases = _useCases.workspaces;
+    std::function<QCoro::Task<void>()> call = [useCases, id, trimmedName,
+                                               trimmedDescription]() -> QCoro::Task<void> {
+        co_await useCases->updateWorkspace(trimmedDescription, trimmedName, id);
+    };
+    std::function<void()> onSuccess = [this, id, trimmedName, trimmedDescription] {
+        const QDateTime now = QDateTime::currentDateTime();
+        replaceDetail(id, [&](WorkspaceDetail& d) {
+            d.workspace.name = trimmedName;
+            d.workspace.description = trimmedDescription;
+            d.workspace.updatedAt = now;
+        });
+    };
+    const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
+                                          TR_KEY("workspace_updated"), ERR_KEY("root.update_workspace.failed"));
+    co_return ok;
+}
+
+QCoro::Task<bool> WorkspaceListController::transferOwnershipForWorkspace(QString email, QString workspaceId)
+{
+    try {
+        co_await _useCases.workspaces->transferOwnership(email, workspaceId);
+        showInfo(TR_KEY("workspace_transfer_owner_success"));
+        co_return true;
+    } catch (...) {
+        showFailure(ERR_KEY("root.transfer_ownership.failed"));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> WorkspaceListController::setAutoRenew(bool on, QString workspaceId)
+{
+    try {
+        if (on) {
+            co_await _useCases.billing->enableAutoRenew(workspaceId);
+        } else {
+            co_await _useCases.billing->disableAutoRenew(workspaceId);
+        }
+        co_return true;
+    } catch (...) {
+        showFailure(ERR_KEY("billing.auto_renew.failed"));
+    }
+    co_return false;
+}
+
+QCoro::Task<WorkspaceListController::CutList<BillingPlan>>
+WorkspaceListController::fetchAllPlans(std::optional<QString> workspaceId)
+{
+    CutList<BillingPlan> out;
+    try {
+        const PaginatedBillingPlans page =
+            co_await _useCases.billing->listPlans(plansLimit, std::nullopt, std::nullopt, workspaceId);
+        out.items = page.items;
+        out.hasMore = page.total > page.items.size() || page.totalPages > 1;
+    } catch (...) {
+        // No plans: the pickers show "no_data".
+    }
+    co_return out;
+}
+
+QCoro::Task<WorkspaceListController::CutList<BalanceTransaction>>
+WorkspaceListController::fetchWorkspaceTransactions(QString workspaceId)
+{
+    CutList<BalanceTransaction> out;
+    try {
+        const PaginatedTransactions page = co_await _useCases.billing->listTransactions(workspaceId);
+        out.items = page.items;
+        out.hasMore = page.total > page.items.size();
+    } catch (...) {
+        showFailure(ERR_KEY("root.list_transactions.failed"));
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<BillingSubscription>> WorkspaceListController::fetchWorkspaceSubscriptions(QString workspaceId)
+{
+    try {
+        const SubscriptionsList list = co_await _useCases.billing->listSubscriptions(workspaceId);
+        co_return list.items;
+    } catch (...) {
+        showFailure(ERR_KEY("root.list_subscriptions.failed"));
+    }
+    co_return {};
+}
+
+QCoro::Task<std::optional<YooKassaPaymentSession>>
+WorkspaceListController::createYooKassaPayment(Workspace workspace, QString amount, std::optional<QString> payerName,
+                                               std::optional<QString> payerInn, QString payerType)
+{
+    const QString id = workspace.id;
+    if (isWorkspaceBusy(id)) {
+        co_return std::nullopt;
+    }
+    QPointer<WorkspaceListController> self(this);
+    auto billing = _useCases.billing;
+    auto given = [](const std::optional<QString>& text) {
+        return text && !text->isEmpty() ? text : std::nullopt;
+    };
+    beginWorkspaceBusy(id);
+    std::optional<YooKassaPaymentSession> session;
+    try {
+        const std::optional<QString> name = given(payerName);
+        const std::optional<QString> inn = given(payerInn);
+        session = co_await billing->createYooKassaPayment(amount, name, inn, payerType, id);
+    } catch (...) {
+        if (self) {
+            showFailure(ERR_KEY("workspace.yookassa.create_failed"));
+        }
+    }
+    if (self) {
+        endWorkspaceBusy(id);
+    }
+    co_return session;
+}
+
+QCoro::Task<std::optional<YooKassaCheckResult>> WorkspaceListController::checkYooKassaPayment(Workspace workspace,
+                                                                                            QString paymentId)
+{
+    QPointer<WorkspaceListController> self(this);
+    const QString id = workspace.id;
+    std::optional<YooKassaCheckResult> result;
+    try {
+        result = co_await _useCases.billing->checkYooKassaPayment(paymentId, id);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (self && result->balanceUpdated && result->balance) {
+        const WorkspaceBalance balance = *result->balance;
+        replaceDetail(id, [&balance](WorkspaceDetail& d) { d.balance = balance; });
+        rowsChanged = true;
+        updateTableAndToolbar();
+    }
+    co_return result;
+}
+
+QCoro::Task<std::optional<QString>> WorkspaceListController::lookupOrgShortNameByInn(QString inn)
+{
+    const QString i = inn.trimmed();
+    if (i.isEmpty()) {
+        co_return std::nullopt;
+    }
+    auto pick = [](const std::optional<QString>& shortName, const QString& fullName) -> std::optional<QString> {
+        const QString s = shortName.value_or(QString()).trimmed();
+        if (!s.isEmpty()) {
+            return s;
+        }
+        const QString f = fullName.trimmed();
+        if (!f.isEmpty()) {
+            return f;
+        }
+        return std::nullopt;
+    };
+    auto orgs = _useCases.orgs;
+    auto wsOrgs = _useCases.wsOrgs;
+    try {
+        const Org org = co_await orgs->getOrg(i);
+        co_return pick(org.shortName, org.fullName);
+    } catch (...) {
+    }
+    try {
+        const WsOrg org = co_await wsOrgs->getWsOrg(i);
+        co_return pick(org.shortName, org.fullName);
+    } catch (...) {
+    }
+    co_return std::nullopt;
 }

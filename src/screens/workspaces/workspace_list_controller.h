@@ -3,6 +3,11 @@
 #include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "domain/account/acl_role.h"
+#include "domain/billing/balance_transaction.h"
+#include "domain/billing/billing_plan.h"
+#include "domain/billing/billing_subscription.h"
+#include "domain/billing/yoo_kassa_check_result.h"
+#include "domain/billing/yoo_kassa_payment_session.h"
 #include "domain/workspaces/workspace_audit_event.h"
 #include "domain/workspaces/workspace_detail.h"
 #include "domain/workspaces/workspace_invite.h"
@@ -17,8 +22,11 @@
 #include <memory>
 #include <optional>
 
+class BillingUseCases;
 class InfoUseCases;
+class OrgsUseCases;
 class UserUseCases;
+class WsOrgsUseCases;
 class WorkspaceUseCases;
 
 // The one controller behind the user's workspace hub and the administrative
@@ -35,6 +43,9 @@ public:
         std::shared_ptr<WorkspaceUseCases> workspaces;
         std::shared_ptr<UserUseCases> users;
         std::shared_ptr<InfoUseCases> info;
+        std::shared_ptr<BillingUseCases> billing;
+        std::shared_ptr<OrgsUseCases> orgs;
+        std::shared_ptr<WsOrgsUseCases> wsOrgs;
     };
 
     // Use cases left empty are taken from the service registry in onInit.
@@ -134,6 +145,48 @@ public:
     QCoro::Task<QList<WorkspaceAuditEvent>> fetchWorkspaceEvents(QString workspaceId);
     QCoro::Task<QList<AclRole>> fetchWsAclRoles();
 
+    // --- Editor, billing and payments
+    // Billing activation and block with a reason (busy-guarded).
+    QCoro::Task<bool> activateBillingWorkspace(Workspace workspace, QString reason);
+    QCoro::Task<bool> deactivateBillingWorkspace(Workspace workspace, QString reason);
+    // Adds or deducts an amount, then reads the balance again. Answers the
+    // balance to show: the service's, or, when the re-read fails, the former
+    // balance plus (minus) the amount, and the list reloads; none on failure.
+    QCoro::Task<std::optional<QString>> setWorkspaceBalance(Workspace workspace, QString amount);
+    QCoro::Task<std::optional<QString>> deductWorkspaceBalance(Workspace workspace, QString amount);
+    QCoro::Task<bool> setWorkspacePlan(Workspace workspace, QString planId);
+    QCoro::Task<bool> editWorkspace(QString description, QString name, Workspace workspace);
+    QCoro::Task<bool> transferOwnershipForWorkspace(QString email, QString workspaceId);
+    QCoro::Task<bool> setAutoRenew(bool on, QString workspaceId);
+
+    // A list cut at a fixed count, and whether the service holds more.
+    template <typename T>
+    struct CutList {
+        QList<T> items;
+        bool hasMore = false;
+    };
+    static constexpr int plansLimit = 200;
+    static constexpr int transactionsLimit = 50;
+    // Up to 200 plans (offered for the workspace when an id is given); an
+    // empty list on failure, silently.
+    QCoro::Task<CutList<BillingPlan>> fetchAllPlans(std::optional<QString> workspaceId);
+    QCoro::Task<CutList<BalanceTransaction>> fetchWorkspaceTransactions(QString workspaceId);
+    QCoro::Task<QList<BillingSubscription>> fetchWorkspaceSubscriptions(QString workspaceId);
+
+    // Starts an online payment (busy-guarded); none after a failure.
+    QCoro::Task<std::optional<YooKassaPaymentSession>> createYooKassaPayment(Workspace workspace, QString amount,
+                                                                             std::optional<QString> payerName,
+                                                                             std::optional<QString> payerInn,
+                                                                             QString payerType);
+    // Asks whether the payment was credited; a credited balance replaces
+    // the row's. Silent; none after a failure.
+    QCoro::Task<std::optional<YooKassaCheckResult>> checkYooKassaPayment(Workspace workspace, QString paymentId);
+    // The organisation's short name (else full name) of a tax number: the
+    // global directory first, then the workspace's own; none when unknown.
+    QCoro::Task<std::optional<QString>> lookupOrgShortNameByInn(QString inn);
+    // The balance amount of the shown row of the workspace; none without one.
+    std::optional<QString> currentBalanceAmount(const QString& workspaceId) const;
+
     // Why the members card may not make a change, as a key; none when it may.
     // The owner is never removed; the signed-in user never removes himself
     // nor drops his own rights to manage members (unless he owns it).
@@ -153,6 +206,8 @@ private:
                                    std::function<void()> onSuccess, QString messageKey, QString fallbackKey);
     QCoro::Task<PaginatedWorkspaceDetails> requestPage(int number);
     void showInfo(const QString& key);
+    void replaceDetail(const QString& id, const std::function<void(WorkspaceDetail&)>& change);
+    QCoro::Task<std::optional<QString>> moveBalance(Workspace workspace, QString amount, bool deduct);
 
     bool _isAdminMode;
     UseCases _useCases;

@@ -1,9 +1,9 @@
 #include "screens/workspaces/workspace_list_screen.h"
 
 #include "app/controller_registry.h"
-#include "app/session/permissions/ws_permission_localizer.h"
 #include "core/i18n/text_keys.h"
 #include "screens/workspaces/workspace_create_dialog.h"
+#include "screens/workspaces/workspace_editor_flows.h"
 #include "screens/workspaces/workspace_events_dialog.h"
 #include "screens/workspaces/workspace_invitations_dialog.h"
 #include "screens/workspaces/workspace_list_controller.h"
@@ -20,7 +20,6 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPointer>
 
 WorkspaceListScreen::WorkspaceListScreen(WorkspaceListController* controller, QWidget* parent)
@@ -65,7 +64,7 @@ WorkspaceListScreen::WorkspaceListScreen(WorkspaceListController* controller, QW
     };
     actions.onEdit = [self](const Workspace& w) {
         if (self) {
-            self->showManageMenu(w);
+            self->showEditDialog(w);
         }
     };
     actions.onBlock = [self](const Workspace& w) {
@@ -138,83 +137,25 @@ void WorkspaceListScreen::showCreateDialog()
     KitDialogRunner::run(dialog);
 }
 
-void WorkspaceListScreen::showManageMenu(const Workspace& workspace)
+QCoro::Task<void> WorkspaceListScreen::showEditDialog(Workspace workspace)
 {
-    QPointer<WorkspaceListScreen> self(this);
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("workspaceManageMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(kitTranslate(TR_KEY("workspace_members_btn")), this, [self, workspace] {
-        if (self) {
-            self->showMembersDialog(workspace);
-        }
-    });
-    menu->addAction(kitTranslate(TR_KEY("workspace_invitations_btn")), this, [self, workspace] {
-        if (self) {
-            self->showInvitationsDialog(workspace);
-        }
-    });
-    menu->addAction(kitTranslate(TR_KEY("workspace_events_btn")), this, [self, workspace] {
-        if (self) {
-            self->showEventsDialog(workspace);
-        }
-    });
-    menu->popup(QCursor::pos());
+    co_await WorkspaceEditorFlows::showEditDialog(this, _controller, std::move(workspace),
+                                                  WorkspaceEditorFlows::EditorMode::user);
 }
 
 QCoro::Task<void> WorkspaceListScreen::showEventsDialog(Workspace workspace)
 {
-    QPointer<WorkspaceListScreen> self(this);
-    QList<WorkspaceAuditEvent> events = co_await _controller->fetchWorkspaceEvents(workspace.id);
-    if (!self) {
-        co_return;
-    }
-    co_await showWorkspaceEventsDialog(this, std::move(events));
+    co_await WorkspaceEditorFlows::showEventsDialog(this, _controller, std::move(workspace));
 }
 
 QCoro::Task<void> WorkspaceListScreen::showInvitationsDialog(Workspace workspace)
 {
-    QPointer<WorkspaceListScreen> self(this);
-    co_await WsPermissionLocalizer::ensureLoaded();
-    if (!self) {
-        co_return;
-    }
-    QList<AclRole> roles = co_await _controller->fetchWsAclRoles();
-    if (!self) {
-        co_return;
-    }
-    QPointer<WorkspaceListController> c(_controller);
-    const QString id = workspace.id;
-    WorkspaceInvitationsDialog::Callbacks callbacks;
-    callbacks.onCreate = [c, id](qint64 acl, std::optional<QString> expiresAt, std::optional<int> maxUses) {
-        return c->createWorkspaceInvite(acl, expiresAt, maxUses, id);
-    };
-    callbacks.onDeactivate = [c, id](QString inviteId) { return c->deactivateWorkspaceInvite(inviteId, id); };
-    callbacks.onFetch = [c, id](std::optional<QString> search) { return c->fetchWorkspaceInvites(id, search); };
-    co_await showWorkspaceInvitationsDialog(this, std::move(callbacks), std::move(roles));
+    co_await WorkspaceEditorFlows::showInvitationsDialog(this, _controller, std::move(workspace));
 }
 
 QCoro::Task<void> WorkspaceListScreen::showMembersDialog(Workspace workspace)
 {
-    QPointer<WorkspaceListScreen> self(this);
-    co_await WsPermissionLocalizer::ensureLoaded();
-    if (!self) {
-        co_return;
-    }
-    QList<AclRole> roles = co_await _controller->fetchWsAclRoles();
-    if (!self) {
-        co_return;
-    }
-    QPointer<WorkspaceListController> c(_controller);
-    const QString id = workspace.id;
-    WorkspaceMembersDialog::Callbacks callbacks;
-    callbacks.onAdd = [c, id](QString email, qint64 acl) { return c->addMemberToWorkspace(acl, email, id); };
-    callbacks.onFetch = [c, id](std::optional<QString> search) { return c->fetchWorkspaceMembers(id, search); };
-    callbacks.onRemove = [c, id](QString userId) { return c->removeMemberFromWorkspace(userId, id); };
-    callbacks.onUpdateAcl = [c, id](QString userId, qint64 acl) {
-        return c->updateMemberAclForWorkspace(userId, acl, id);
-    };
-    co_await showWorkspaceMembersDialog(this, std::move(callbacks), std::move(roles));
+    co_await WorkspaceEditorFlows::showMembersDialog(this, _controller, std::move(workspace));
 }
 
 namespace {

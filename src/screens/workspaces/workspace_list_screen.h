@@ -14,7 +14,8 @@ class WorkspacesTableBox;
 
 // The user's workspace hub ("/app/workspace/list"): the workspaces he owns
 // or belongs to, connecting, joining by invitation, creating, and, where he
-// may edit, the members, invitations and journal of a workspace.
+// may edit, the workspace editor with its members, invitations, journal,
+// plan, subscriptions, transactions and the online top-up.
 class WorkspaceListScreen : public ListScreen
 {
     Q_OBJECT
@@ -34,8 +35,8 @@ public:
     QCoro::Task<void> showEventsDialog(Workspace workspace);
     QCoro::Task<void> showInvitationsDialog(Workspace workspace);
     QCoro::Task<void> showMembersDialog(Workspace workspace);
-    // The workspace's management: members, invitations and journal.
-    void showManageMenu(const Workspace& workspace);
+    // The workspace editor (the list reloads when it closes).
+    QCoro::Task<void> showEditDialog(Workspace workspace);
     QCoro::Task<void> showBlockDialog(Workspace workspace);
     QCoro::Task<void> showDeleteDialog(Workspace workspace);
     QCoro::Task<void> showUnblockDialog(Workspace workspace);

@@ -297,6 +297,18 @@ grpc::Status listTransactions(const morlan::ListTransactionsRequest& in, morlan:
 
 // --- online payments ----------------------------------------------------
 
+std::string jsonEscaped(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(ch) >= 0x20)
+            out += ch;
+    }
+    return out;
+}
+
 grpc::Status createPayment(const morlan::CreateYooKassaPaymentRequest& in, morlan::CreateYooKassaPaymentResponse& out,
                            WorkspaceCaller& c)
 {
@@ -305,10 +317,13 @@ grpc::Status createPayment(const morlan::CreateYooKassaPaymentRequest& in, morla
     const auto cents = BillingState::parseCents(in.amount());
     if (!cents || *cents == 0)
         return badAmount();
-    if (in.payertype() == "legal" && (in.payerdisplayname().empty() || in.payerinn().empty()))
+    if (!in.payertype().empty() && in.payertype() != "individual" && in.payertype() != "legal_entity")
+        return wserr::invalid("Unknown payer type", "Неизвестный тип плательщика");
+    if (in.payertype() == "legal_entity" && (in.payerdisplayname().empty() || in.payerinn().empty()))
         return wserr::invalid("A legal entity needs its name and tax number",
                               "Для юридического лица укажите название и ИНН");
-    PaymentRecord payment{in.workspaceid(), c.userId, *cents, randomToken(), c.billing.autoConfirmPayments, false};
+    PaymentRecord payment{in.workspaceid(), c.userId, *cents, randomToken(), c.billing.autoConfirmPayments, false,
+                          in.payertype(), in.payerdisplayname(), in.payerinn()};
     const std::string id = c.billing.nextId("00000006");
     c.billing.payments[id] = payment;
     out.set_paymentid(id);
@@ -342,8 +357,14 @@ grpc::Status checkPayment(const morlan::CheckYooKassaPaymentRequest& in, morlan:
     out.set_status("succeeded");
     if (!p.credited) {
         p.credited = true;
-        morlan::BalanceTransaction t = c.billing.move(p.workspaceId, "topup", p.amountCents, "Online payment",
-                                                      p.userId, c.email());
+        // The service keeps a company's payment as a JSON description.
+        std::string description = "Online payment";
+        if (p.payerType == "legal_entity") {
+            description = "{\"desc\":\"Online payment\",\"paytype\":\"legal_entity\",\"name\":\"" +
+                          jsonEscaped(p.payerName) + "\",\"inn\":\"" + jsonEscaped(p.payerInn) + "\"}";
+        }
+        morlan::BalanceTransaction t = c.billing.move(p.workspaceId, "topup", p.amountCents, description, p.userId,
+                                                      c.email());
         t.set_paymentid(in.paymentid());
         c.billing.transactions[p.workspaceId].back().set_paymentid(in.paymentid());
         *out.mutable_transaction() = t;

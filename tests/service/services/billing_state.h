@@ -18,6 +18,9 @@ struct PaymentRecord {
     std::string confirmationToken;
     bool confirmed = false; // the payer finished on the payment page
     bool credited = false;  // the amount went to the balance
+    std::string payerType;  // "individual", "legal_entity" or empty
+    std::string payerName;
+    std::string payerInn;
 };
 
 // The data of BillingService: plans, subscriptions, balances (in cents),
@@ -30,9 +33,23 @@ struct BillingState {
     std::map<std::string, std::int64_t> balanceCents;                     // by workspace
     std::map<std::string, std::vector<morlan::BalanceTransaction>> transactions; // by workspace
     std::map<std::string, PaymentRecord> payments;                          // by payment id
-    // Payments count as finished by the payer at once (the standalone
-    // service with --seed-demo); tests confirm them by hand.
+    // Payments count as finished by the payer at once; otherwise a test
+    // confirms them, or the person trying the standalone service does with
+    // SIGUSR1 (confirmPending), standing for the payment page.
     bool autoConfirmPayments = false;
+
+    // Marks every payment not yet finished as paid; returns how many.
+    int confirmPending()
+    {
+        int n = 0;
+        for (auto& [id, p] : payments) {
+            if (!p.confirmed) {
+                p.confirmed = true;
+                ++n;
+            }
+        }
+        return n;
+    }
     int lastNumber = 0;
 
     std::string nextId(const char* prefix)

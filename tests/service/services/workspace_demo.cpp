@@ -20,7 +20,6 @@ std::string seedDemoWorkspace(ServiceState& state, const std::string& ownerId, c
 
     const std::string plan = billing.addPlan("Standard", "990.00", 30, 10);
     billing.addPlan("Business", "2490.00", 30, 50);
-    billing.autoConfirmPayments = true;
     billing.move(id, "topup", 500000, "Opening balance", ownerId, {});
     billing.move(id, "subscription", -99000, "Plan Standard", ownerId, {});
 

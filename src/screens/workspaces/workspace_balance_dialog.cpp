@@ -1,0 +1,143 @@
+#include "screens/workspaces/workspace_balance_dialog.h"
+
+#include "core/i18n/text_keys.h"
+#include "screens/workspaces/workspace_dialog_parts.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+FormModalTemplateOptions balanceOptions(const QString& titleKey)
+{
+    FormModalTemplateOptions options;
+    options.title = kitTranslate(titleKey);
+    options.sizing.width = 420;
+    options.sizing.minWidth = 360;
+    options.sizing.maxWidth = 480;
+    options.sizing.minHeight = 300;
+    return options;
+}
+
+} // namespace
+
+QString keepDigitsAndPoints(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+WorkspaceBalanceDialog::WorkspaceBalanceDialog(QWidget* context, const QString& titleKey, OnSubmit onSubmit)
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), balanceOptions(titleKey)),
+      _onSubmit(std::move(onSubmit))
+{
+    setObjectName(QStringLiteral("WorkspaceBalanceDialog"));
+    _scope = static_cast<FormSubmitScope*>(body());
+    auto* column = kitBareColumn(_scope->child());
+    auto* caption = new MyText(TR_KEY("workspace_top_up_amount"), MyTextType::bodySmall);
+    caption->setMuted(true);
+    column->addWidget(caption);
+    column->addSpacing(8);
+    _amount = new QLineEdit(QStringLiteral("0"));
+    _amount->setObjectName(QStringLiteral("balanceAmount"));
+    _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _amount->setMinimumHeight(44);
+    _amount->installEventFilter(this);
+    column->addWidget(_amount);
+    column->addSpacing(20);
+    _ok = new FormPrimaryButton(kitKeyLabel(TR_KEY("ok"), Qt::white), {}, FormPrimaryButton::Options{.width = 260});
+    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), workspaceBlue), {},
+                                     FormOutlinedButtonOptions{.width = 260, .color = workspaceBlue});
+    column->addLayout(kitCentred(_ok));
+    column->addSpacing(12);
+    column->addLayout(kitCentred(_cancel));
+    connect(_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString kept = keepDigitsAndPoints(text);
+        if (kept != text) {
+            const int cursor = _amount->cursorPosition() - int(text.size() - kept.size());
+            _amount->setText(kept);
+            _amount->setCursorPosition(std::max(0, cursor));
+        }
+    });
+    connect(_amount, &QLineEdit::returnPressed, this, [this] {
+        if (!_busy) {
+            submit();
+        }
+    });
+    refresh();
+    workspaceRelayoutWhenShown(this);
+    QPointer<WorkspaceBalanceDialog> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) {
+            self->_amount->setFocus();
+        }
+    });
+}
+
+bool WorkspaceBalanceDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _amount && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)) {
+        if (_amount->text() == QLatin1String("0")) {
+            _amount->clear();
+        }
+    }
+    return FormModalTemplate::eventFilter(watched, event);
+}
+
+void WorkspaceBalanceDialog::refresh()
+{
+    QPointer<WorkspaceBalanceDialog> self(this);
+    auto run = [self] {
+        if (self && !self->_busy) {
+            self->submit();
+        }
+    };
+    _ok->setLoading(_busy);
+    _ok->setAction(_busy ? std::function<void()>() : std::function<void()>(run));
+    _cancel->setAction(_busy ? std::function<void()>() : std::function<void()>([self] {
+        if (self) {
+            self->reject();
+        }
+    }));
+    _scope->setOnSubmit(_busy ? std::function<void()>() : std::function<void()>(run));
+    _amount->setReadOnly(_busy);
+}
+
+QCoro::Task<void> WorkspaceBalanceDialog::submit()
+{
+    const QString text = _amount->text().trimmed();
+    if (text.isEmpty() || _busy) {
+        co_return;
+    }
+    QPointer<WorkspaceBalanceDialog> self(this);
+    _busy = true;
+    refresh();
+    bool ok = false;
+    try {
+        ok = co_await _onSubmit(text);
+    } catch (...) {
+        // The action shows its own failures; the dialog stays open.
+    }
+    if (!self) {
+        co_return;
+    }
+    _busy = false;
+    refresh();
+    if (ok) {
+        accept();
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "domain/billing/billing_plan.h"
+#include "domain/billing/billing_subscription.h"
+#include "screens/workspaces/workspace_local_list_dialog.h"
+
+#include <QList>
+
+// Every subscription a workspace has had, titled by its plan's name (the
+// plan id when the plan is not known), filtered as the user types.
+class WorkspaceSubscriptionsDialog : public WorkspaceLocalListDialog
+{
+    Q_OBJECT
+
+public:
+    WorkspaceSubscriptionsDialog(QWidget* context, QList<BillingPlan> plans, QList<BillingSubscription> subscriptions,
+                                 bool morePlans = false);
+
+    const QList<BillingSubscription>& shownSubscriptions() const { return _shown; }
+    // Status, start, expiry, auto-renewal and creator joined by " · ".
+    static QString subscriptionSubtitle(const BillingSubscription& subscription);
+
+protected:
+    qsizetype filterRows(const QString& text) override;
+    qsizetype totalRows() const override { return _all.size(); }
+    void fillRows(QListWidget* list) override;
+
+private:
+    QList<BillingPlan> _plans;
+    QList<BillingSubscription> _all;
+    QList<BillingSubscription> _shown;
+};
+
+// Opens the dialog; completes when it is closed.
+QCoro::Task<void> showWorkspaceSubscriptionsDialog(QList<BillingPlan> plans, QWidget* context,
+                                                   QList<BillingSubscription> subscriptions, bool morePlans = false);

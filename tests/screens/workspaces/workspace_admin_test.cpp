@@ -1,0 +1,615 @@
+// The administrative side of the workspaces against the local test
+// service: balance, plan, billing block and activation, the payment and its
+// wait, the tax number lookup, the editor's save order, the top-up form,
+// and the administrative list's confirmations and reason dialogs.
+#include "hub_fixture.h"
+
+#include "app/controller_registry.h"
+#include "app/url_service.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
+#include "domain/billing/billing_use_cases.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/workspaces/admin_workspace_list_screen.h"
+#include "screens/workspaces/payer_radio_tile.h"
+#include "screens/workspaces/workspace_admin_edit_dialog.h"
+#include "screens/workspaces/workspace_balance_dialog.h"
+#include "screens/workspaces/workspace_editor_flows.h"
+#include "screens/workspaces/workspace_one_field_dialog.h"
+#include "screens/workspaces/workspace_payment_wait_dialog.h"
+#include "screens/workspaces/workspace_top_up_dialog.h"
+#include "screens/workspaces/workspace_transactions_dialog.h"
+#include "screens/workspaces/workspaces_table_box.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include "orgs_state.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using morlan::test::runSync;
+
+namespace {
+
+const std::string kGetBalance = "/morlan.BillingService/GetBalance";
+const std::string kTopUp = "/morlan.BillingService/TopUp";
+const std::string kGetPlan = "/morlan.BillingService/GetPlan";
+const std::string kSubscribe = "/morlan.BillingService/Subscribe";
+const std::string kDelete = "/morlan.WorkspaceService/Delete";
+const std::string kCheck = "/morlan.BillingService/CheckYooKassaPayment";
+
+struct Host : QWidget {
+    Host() {
+        resize(1200, 800);
+        show();
+    }
+};
+
+// Runs the event loop until `done` holds or 5 s passed.
+template <typename F>
+bool waitUntil(F done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000)
+        QTest::qWait(10);
+    return done();
+}
+
+template <typename T>
+T* findDialog() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+class Admin : public HubFixture {
+protected:
+    void SetUp() override {
+        HubFixture::SetUp();
+        orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+        wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+        setBalanceCents(10000);
+    }
+    void TearDown() override {
+        UrlService::setOpener({});
+        HubFixture::TearDown();
+    }
+
+    void setBalanceCents(std::int64_t cents) {
+        service.state().with<testservice::BillingState>(
+            [&](testservice::BillingState& b) { b.balanceCents[workspaceId.toStdString()] = cents; });
+    }
+
+    // A loaded controller with every use case.
+    std::unique_ptr<WorkspaceListController> makeFull(bool admin = true) {
+        auto c = std::make_unique<WorkspaceListController>(
+            admin, WorkspaceListController::UseCases{workspaces, users, info, billing, orgs, wsOrgs});
+        runSync(c->loadCurrentUserId());
+        runSync(c->loadWorkspaces());
+        return c;
+    }
+
+    Workspace north(WorkspaceListController& c) { return c.findDetail(workspaceId)->workspace; }
+
+    std::optional<QString> rowBalance(WorkspaceListController& c) { return c.currentBalanceAmount(workspaceId); }
+
+    std::shared_ptr<OrgsUseCases> orgs;
+    std::shared_ptr<WsOrgsUseCases> wsOrgs;
+};
+
+} // namespace
+
+TEST_F(Admin, BalanceMovesShowTheServicesBalanceOrTheFormerPlusTheChange) {
+    auto c = makeFull();
+    ASSERT_EQ(rowBalance(*c), "100.00");
+
+    EXPECT_EQ(runSync(c->setWorkspaceBalance(north(*c), "25.5")), "125.50");
+    EXPECT_EQ(rowBalance(*c), "125.50");
+    EXPECT_FALSE(c->reloadRequested);
+
+    // The re-read fails after the service took the amount: the row shows the
+    // former balance plus the change, never the amount alone, and the list
+    // reloads.
+    service.faults().failNext(kGetBalance, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    EXPECT_EQ(runSync(c->setWorkspaceBalance(north(*c), "0.25")), "125.75");
+    EXPECT_EQ(rowBalance(*c), "125.75");
+    EXPECT_TRUE(c->reloadRequested);
+    c->reloadRequested = false;
+
+    service.faults().failNext(kGetBalance, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    EXPECT_EQ(runSync(c->deductWorkspaceBalance(north(*c), "125.75")), "0");
+
+    // Refused by the service (more than the balance): none, row unchanged.
+    EXPECT_EQ(runSync(c->deductWorkspaceBalance(north(*c), "5")), std::nullopt);
+    EXPECT_EQ(rowBalance(*c), "0");
+    EXPECT_FALSE(c->isWorkspaceBusy(workspaceId));
+
+    // A busy row answers none without a call.
+    const auto before = callsOf(kTopUp).size();
+    c->beginWorkspaceBusy(workspaceId);
+    EXPECT_EQ(runSync(c->setWorkspaceBalance(north(*c), "1")), std::nullopt);
+    EXPECT_EQ(callsOf(kTopUp).size(), before);
+}
+
+TEST_F(Admin, PlanAssignmentKeepsTheFormerPlanWhenItsReadFails) {
+    std::string standard, business;
+    service.state().with<testservice::BillingState>([&](testservice::BillingState& b) {
+        standard = b.addPlan("Standard", "990.00", 30, 10);
+        business = b.addPlan("Business", "2490.00", 30, 50);
+    });
+    setBalanceCents(1000000);
+    auto c = makeFull();
+    ASSERT_TRUE(runSync(c->setWorkspacePlan(north(*c), QString::fromStdString(standard))));
+    ASSERT_TRUE(c->findDetail(workspaceId)->plan);
+    EXPECT_EQ(c->findDetail(workspaceId)->plan->name, "Standard");
+
+    service.faults().failNext(kGetPlan, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    EXPECT_TRUE(runSync(c->setWorkspacePlan(north(*c), QString::fromStdString(business))));
+    EXPECT_EQ(c->findDetail(workspaceId)->plan->name, "Standard");
+
+    EXPECT_FALSE(runSync(c->setWorkspacePlan(north(*c), QStringLiteral("00000000-0000-4000-8000-000000000999"))));
+    EXPECT_FALSE(c->isWorkspaceBusy(workspaceId));
+
+    // The plan lists: up to 200, and whether the service holds more.
+    const auto plans = runSync(c->fetchAllPlans(std::nullopt));
+    EXPECT_EQ(plans.items.size(), 2);
+    EXPECT_FALSE(plans.hasMore);
+}
+
+TEST_F(Admin, BillingBlockAndActivationWithAReason) {
+    auto c = makeFull();
+    EXPECT_TRUE(runSync(c->deactivateBillingWorkspace(north(*c), QStringLiteral("unpaid"))));
+    EXPECT_FALSE(c->findDetail(workspaceId)->workspace.isActive);
+    EXPECT_TRUE(WorkspacesTableBox::statusCodes(*c->findDetail(workspaceId), QDateTime::currentDateTime())
+                    .contains("adm_block"));
+    EXPECT_TRUE(service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState& w) {
+        return !w.find(workspaceId.toStdString())->workspace.isactive();
+    }));
+    EXPECT_TRUE(runSync(c->activateBillingWorkspace(north(*c), QStringLiteral("paid"))));
+    EXPECT_TRUE(c->findDetail(workspaceId)->workspace.isActive);
+}
+
+TEST_F(Admin, TransactionsAreCutAtFiftyAndSaySo) {
+    service.state().with<testservice::BillingState>([&](testservice::BillingState& b) {
+        for (int i = 0; i < 55; ++i)
+            b.move(workspaceId.toStdString(), "topup", 100, "Gift " + std::to_string(i), userId, {});
+    });
+    auto c = makeFull();
+    const auto txs = runSync(c->fetchWorkspaceTransactions(workspaceId));
+    EXPECT_EQ(txs.items.size(), 50);
+    EXPECT_TRUE(txs.hasMore);
+    EXPECT_EQ(txs.items.front().description, "Gift 54"); // newest first, as sent
+
+    Host host;
+    auto* dialog = new WorkspaceTransactionsDialog(&host, txs.items, txs.hasMore);
+    EXPECT_TRUE(dialog->note()->isVisibleTo(dialog));
+    EXPECT_EQ(dialog->counterText(), "50 / 50");
+    dialog->applyFilter(QStringLiteral("gift 53"));
+    EXPECT_EQ(dialog->counterText(), "1 / 50");
+    dialog->applyFilter(QStringLiteral("none such"));
+    EXPECT_EQ(dialog->counterText(), "0");
+    EXPECT_TRUE(dialog->showsNoData());
+    delete dialog;
+}
+
+TEST_F(Admin, TaxNumberLookupPrefersTheShortName) {
+    service.state().with<testservice::OrgsState>([](testservice::OrgsState& o) {
+        morlan::Org a;
+        a.set_inn("7707083893");
+        a.set_fullname("Публичное акционерное общество Ромашка");
+        a.set_shortname("  ПАО Ромашка ");
+        o.directory["7707083893"] = a;
+        morlan::Org b;
+        b.set_inn("500100732259");
+        b.set_fullname(" ИП Иванов Иван ");
+        b.set_shortname(" ");
+        o.directory["500100732259"] = b;
+    });
+    auto c = makeFull();
+    EXPECT_EQ(runSync(c->lookupOrgShortNameByInn(" 7707083893 ")), "ПАО Ромашка");
+    EXPECT_EQ(runSync(c->lookupOrgShortNameByInn("500100732259")), "ИП Иванов Иван");
+    EXPECT_EQ(runSync(c->lookupOrgShortNameByInn("1111111111")), std::nullopt);
+    const auto calls = service.recorder().calls().size();
+    EXPECT_EQ(runSync(c->lookupOrgShortNameByInn("   ")), std::nullopt);
+    EXPECT_EQ(service.recorder().calls().size(), calls);
+}
+
+// --- the editor -----------------------------------------------------------
+
+namespace {
+
+struct EditorProbe {
+    QStringList calls;
+    bool saveAnswer = true;
+    bool planAnswer = true;
+
+    WorkspaceEditorCallbacks callbacks(bool withTransfer = true) {
+        WorkspaceEditorCallbacks cb;
+        cb.onSave = [this](QString name, QString description) -> QCoro::Task<bool> {
+            calls << "save:" + name + "|" + description;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_return saveAnswer;
+        };
+        cb.onPlanChange = [this](QString id) -> QCoro::Task<bool> {
+            calls << "plan:" + id;
+            co_return planAnswer;
+        };
+        cb.onAutoRenew = [this](bool on) -> QCoro::Task<bool> {
+            calls << QStringLiteral("renew:%1").arg(on);
+            co_return false;
+        };
+        if (withTransfer)
+            cb.onTransferOwner = [this](QString email) -> QCoro::Task<bool> {
+                calls << "transfer:" + email;
+                co_return true;
+            };
+        return cb;
+    }
+};
+
+WorkspaceDetail sampleDetail(bool withSubscription, bool withBalance) {
+    WorkspaceDetail d;
+    d.workspace.id = "w1";
+    d.workspace.name = "North";
+    d.workspace.isActive = true;
+    BillingPlan current;
+    current.id = "p-old";
+    current.name = "Legacy";
+    current.price = "100";
+    current.isActive = false;
+    d.plan = current;
+    if (withSubscription) {
+        BillingSubscription s;
+        s.planId = "p-old";
+        s.status = "active";
+        s.expiresAt = QDateTime(QDate(9999, 1, 1), QTime(0, 0), Qt::UTC);
+        d.subscription = s;
+    }
+    if (withBalance)
+        d.balance = WorkspaceBalance{"42.00"};
+    return d;
+}
+
+QList<BillingPlan> samplePlans() {
+    BillingPlan a;
+    a.id = "p-a";
+    a.name = "Standard";
+    a.price = "990";
+    a.periodDays = 0;
+    a.isActive = true;
+    return {a};
+}
+
+} // namespace
+
+TEST(WorkspaceEditorTest, SavesFirstThenThePlanAndStaysOpenWhenThePlanFails) {
+    Host host;
+    EditorProbe probe;
+    auto* dialog = new WorkspaceAdminEditDialog(samplePlans(), &host, sampleDetail(true, true), probe.callbacks());
+    dialog->show();
+    QPointer<WorkspaceAdminEditDialog> guard(dialog);
+    EXPECT_EQ(dialog->planPanelText(), "Legacy"); // the current plan, not in the list
+    EXPECT_TRUE(dialog->findChild<MyText*>("planInactive"));
+    EXPECT_FALSE(dialog->findChild<QWidget*>("planMaxMembers"));
+
+    // Unchanged plan: only name and description go out.
+    dialog->nameEdit()->setText("  North 2 ");
+    runSync(dialog->save());
+    EXPECT_EQ(probe.calls, QStringList{"save:  North 2 |"});
+    EXPECT_FALSE(dialog->isVisible());
+
+    // Another plan: the save first, the plan after it; a failed plan keeps
+    // the editor open, and saving again retries the plan.
+    probe.calls.clear();
+    dialog->show();
+    dialog->selectPlan("p-a");
+    EXPECT_EQ(dialog->planPanelText(), "Standard");
+    probe.planAnswer = false;
+    runSync(dialog->save());
+    EXPECT_EQ(probe.calls, (QStringList{"save:  North 2 |", "plan:p-a"}));
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isSaving());
+    probe.planAnswer = true;
+    runSync(dialog->save());
+    EXPECT_EQ(probe.calls.last(), "plan:p-a");
+    EXPECT_FALSE(dialog->isVisible());
+
+    // A failed save sends no plan.
+    probe.calls.clear();
+    dialog->show();
+    probe.saveAnswer = false;
+    dialog->selectPlan("p-old");
+    runSync(dialog->save());
+    EXPECT_EQ(probe.calls.size(), 1);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Auto-renew refused by the callee: the box goes back.
+    ASSERT_TRUE(dialog->autoRenewBox());
+    runSync(dialog->changeAutoRenew(true));
+    EXPECT_FALSE(dialog->autoRenew());
+    EXPECT_FALSE(dialog->autoRenewBox()->isChecked());
+    delete dialog;
+}
+
+TEST(WorkspaceEditorTest, SectionsAndButtonsFollowTheDetailAndTheMode) {
+    Host host;
+    EditorProbe probe;
+    // Without subscription and balance: neither section.
+    auto* bare = new WorkspaceAdminEditDialog({}, &host, sampleDetail(false, false), probe.callbacks(false));
+    EXPECT_FALSE(bare->subscriptionSection());
+    EXPECT_FALSE(bare->balanceSection());
+    EXPECT_FALSE(bare->ownerEditButton());
+    EXPECT_EQ(bare->findChild<MyText*>("ownerEmailText")->text(), "-");
+    delete bare;
+
+    // The hub: one top-up button, no top-down.
+    WorkspaceEditorOptions hub;
+    hub.useSingleTopUpButton = true;
+    hub.onTopUpDirect = []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("142.00"); };
+    hub.onTopDownDirect = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    auto* user = new WorkspaceAdminEditDialog(samplePlans(), &host, sampleDetail(true, true), probe.callbacks(), hub);
+    ASSERT_TRUE(user->topUpButton());
+    EXPECT_FALSE(user->topDownButton());
+    runSync(user->topUp());
+    EXPECT_EQ(user->balanceText(), "142.00");
+    delete user;
+
+    // The administrative list: plus and minus through the balance dialog.
+    WorkspaceEditorOptions admin;
+    QStringList amounts;
+    admin.onTopUpBalance = [&](QString amount) -> QCoro::Task<std::optional<QString>> {
+        amounts << amount;
+        co_return amount == "5" ? std::optional<QString>("47.00") : std::nullopt;
+    };
+    admin.onTopDownBalance = admin.onTopUpBalance;
+    auto* editor = new WorkspaceAdminEditDialog(samplePlans(), &host, sampleDetail(true, true), probe.callbacks(),
+                                                admin);
+    ASSERT_TRUE(editor->topUpButton());
+    ASSERT_TRUE(editor->topDownButton());
+    auto flow = editor->topUp();
+    WorkspaceBalanceDialog* balance = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (balance = findDialog<WorkspaceBalanceDialog>()) != nullptr; }));
+    // Only digits and points are kept as they are typed.
+    balance->amountEdit()->clear();
+    QTest::keyClicks(balance->amountEdit(), "-1a,2");
+    EXPECT_EQ(balance->amountEdit()->text(), "12");
+    runSync(balance->submit());
+    EXPECT_TRUE(balance->isVisible()); // none: the dialog stays open
+    balance->amountEdit()->setText("5");
+    runSync(balance->submit());
+    EXPECT_EQ(amounts, (QStringList{"12", "5"}));
+    runSync(std::move(flow));
+    EXPECT_EQ(editor->balanceText(), "47.00");
+    delete editor;
+}
+
+// --- the top-up form and the wait -------------------------------------------
+
+TEST(WorkspaceTopUpTest, TaxNumberLookupWaitsForTheLastKeystroke) {
+    Host host;
+    QStringList looked;
+    std::optional<QString> answer = QStringLiteral("ООО Ромашка");
+    QList<YooKassaTopUpInput> submitted;
+    auto* dialog = new WorkspaceTopUpDialog(
+        &host,
+        [&](YooKassaTopUpInput in) -> QCoro::Task<bool> {
+            submitted << in;
+            co_return false;
+        },
+        [&](QString inn) -> QCoro::Task<std::optional<QString>> {
+            looked << inn;
+            co_return answer;
+        });
+    dialog->show();
+    QTest::qWait(20);
+    EXPECT_TRUE(dialog->amountEdit()->text().isEmpty()); // the "0" went with the focus
+    dialog->legalTile()->tap();
+    EXPECT_EQ(dialog->payerType(), YooKassaPayerType::legalEntity);
+
+    QTest::keyClicks(dialog->innEdit(), "770708389");
+    EXPECT_FALSE(dialog->lookupTimer()->isActive());
+    QTest::keyClicks(dialog->innEdit(), "3");
+    EXPECT_TRUE(dialog->lookupTimer()->isActive());
+    EXPECT_EQ(dialog->lookupTimer()->interval(), 350);
+    QTest::keyClicks(dialog->innEdit(), "1"); // eleventh: cancelled
+    EXPECT_FALSE(dialog->lookupTimer()->isActive());
+    QTest::keyClicks(dialog->innEdit(), "2"); // twelfth: a new one
+    EXPECT_TRUE(dialog->lookupTimer()->isActive());
+    ASSERT_TRUE(waitUntil([&] { return !looked.isEmpty() && !dialog->isLookingUp(); }));
+    EXPECT_EQ(looked, QStringList{"770708389312"});
+    EXPECT_EQ(dialog->nameEdit()->text(), "ООО Ромашка");
+
+    // The same number with the name filled: no second lookup.
+    runSync(dialog->performLookup("770708389312"));
+    EXPECT_EQ(looked.size(), 1);
+    // Not found: the name is cleared and says so.
+    answer.reset();
+    dialog->innEdit()->setText("7707083893");
+    runSync(dialog->performLookup("7707083893"));
+    EXPECT_TRUE(dialog->nameEdit()->text().isEmpty());
+    EXPECT_EQ(dialog->errors().name, "Организация по ИНН не найдена");
+
+    // Back to a private payer: submitted without name and tax number.
+    dialog->individualTile()->tap();
+    dialog->amountEdit()->setText(".5");
+    runSync(dialog->doSubmit());
+    ASSERT_EQ(submitted.size(), 1);
+    EXPECT_EQ(submitted.front().amount, ".5");
+    EXPECT_EQ(submitted.front().payerType, YooKassaPayerType::individual);
+    EXPECT_FALSE(submitted.front().payerName);
+    EXPECT_FALSE(submitted.front().payerInn);
+    EXPECT_TRUE(dialog->isVisible()); // false keeps it open
+
+    // An invalid amount is not submitted.
+    dialog->amountEdit()->setText("0");
+    runSync(dialog->doSubmit());
+    EXPECT_EQ(submitted.size(), 1);
+    EXPECT_EQ(dialog->errors().amount, "Сумма должна быть больше 0");
+    delete dialog;
+}
+
+TEST(WorkspacePaymentWaitTest, PollsOneAtATimeAndStopsWhenClosed) {
+    Host host;
+    int started = 0;
+    bool release = false;
+    std::optional<QString> answer = QStringLiteral("100.00");
+    auto* dialog = new WorkspacePaymentWaitDialog(&host, "Top-up", "Paying", std::nullopt,
+                                                  [&]() -> QCoro::Task<std::optional<QString>> {
+                                                      ++started;
+                                                      while (!release)
+                                                          co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+                                                      co_return answer;
+                                                  });
+    dialog->show();
+    EXPECT_EQ(dialog->timer()->interval(), 3000);
+    EXPECT_TRUE(dialog->timer()->isActive());
+    EXPECT_TRUE(dialog->balanceLine().endsWith(": —"));
+    ASSERT_TRUE(waitUntil([&] { return started == 1; })); // the first poll after the first frame
+    // A tick while the poll waits is skipped.
+    auto skipped = dialog->runPoll();
+    EXPECT_EQ(started, 1);
+    runSync(std::move(skipped));
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isPolling(); }));
+    EXPECT_TRUE(dialog->balanceLine().endsWith(": 100.00"));
+    // None leaves the balance shown.
+    answer.reset();
+    runSync(dialog->runPoll());
+    EXPECT_TRUE(dialog->balanceLine().endsWith(": 100.00"));
+    EXPECT_EQ(started, 2);
+
+    dialog->accept();
+    EXPECT_FALSE(dialog->timer()->isActive());
+    runSync(dialog->runPoll());
+    EXPECT_EQ(started, 2);
+    delete dialog;
+}
+
+// --- the payment flow -------------------------------------------------------
+
+TEST_F(Admin, PaymentEndsWithTheServicesConfirmationOrNotPaid) {
+    QList<QUrl> opened;
+    bool browserWorks = true;
+    UrlService::setOpener([&](const QUrl& url) {
+        opened << url;
+        return browserWorks;
+    });
+    UrlService::setWebOrigin("https://site.morlan.test");
+    auto c = makeFull(false);
+    QPointer<WorkspaceListController> cp(c.get());
+    Host host;
+    YooKassaTopUpInput input;
+    input.amount = "50";
+    input.payerType = YooKassaPayerType::legalEntity;
+    input.payerName = "ООО Ромашка";
+    input.payerInn = "7707083893";
+
+    // Confirmed at the service while the wait is open: the service's balance.
+    auto paid = WorkspaceEditorFlows::startYooKassaPayment(&host, cp, north(*c), input);
+    WorkspacePaymentWaitDialog* wait = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (wait = findDialog<WorkspacePaymentWaitDialog>()) != nullptr; }));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().host(), "site.morlan.test");
+    EXPECT_EQ(opened.front().path(), "/pay/");
+    const auto created = callsOf("/morlan.BillingService/CreateYooKassaPayment");
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_TRUE(wait->balanceLine().endsWith(": 100.00"));
+    service.state().with<testservice::BillingState>([](testservice::BillingState& b) { b.confirmPending(); });
+    runSync(wait->runPoll());
+    EXPECT_TRUE(wait->balanceLine().endsWith(": 150.00"));
+    EXPECT_EQ(rowBalance(*c), "150.00");
+    wait->accept();
+    EXPECT_EQ(runSync(std::move(paid)), "150.00");
+    // The company paid: its name and number are in the transaction.
+    const auto txs = runSync(c->fetchWorkspaceTransactions(workspaceId));
+    EXPECT_EQ(WorkspaceTransactionsDialog::transactionLines(txs.items.front()).last(),
+              QStringLiteral("tx_description_label: Online payment (ООО Ромашка ИНН 7707083893)")
+                  .replace("tx_description_label", kitTranslate("tx_description_label")));
+
+    // Closed before the service confirmed it: not paid, whatever the row holds.
+    input.payerType = YooKassaPayerType::individual;
+    auto unpaid = WorkspaceEditorFlows::startYooKassaPayment(&host, cp, north(*c), input);
+    ASSERT_TRUE(waitUntil([&] { return (wait = findDialog<WorkspacePaymentWaitDialog>()) != nullptr; }));
+    wait->accept();
+    EXPECT_EQ(runSync(std::move(unpaid)), std::nullopt);
+    EXPECT_EQ(rowBalance(*c), "150.00");
+
+    // No browser: no wait dialog, none.
+    browserWorks = false;
+    auto noBrowser = WorkspaceEditorFlows::startYooKassaPayment(&host, cp, north(*c), input);
+    QWidget* info = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                info = d;
+        return info != nullptr;
+    }));
+    EXPECT_FALSE(findDialog<WorkspacePaymentWaitDialog>());
+    static_cast<QDialog*>(info)->reject();
+    EXPECT_EQ(runSync(std::move(noBrowser)), std::nullopt);
+}
+
+// --- the administrative list ------------------------------------------------
+
+TEST_F(Admin, ScreenBlocksUnblocksDeletesAndBlocksBillingWithAReason) {
+    Host host;
+    auto* controller = new WorkspaceListController(
+        true, WorkspaceListController::UseCases{workspaces, users, info, billing, orgs, wsOrgs});
+    auto* screen = new AdminWorkspaceListScreen(controller, &host);
+    screen->resize(1200, 800);
+    screen->show();
+    runSync(controller->loadCurrentUserId());
+    runSync(controller->loadWorkspaces());
+    ASSERT_EQ(controller->filteredWorkspaces().size(), 1);
+    const Workspace w = north(*controller);
+
+    // Billing block: the reason dialog closes when the service took it.
+    auto billingBlock = screen->showBillingBlockDialog(w);
+    WorkspaceUnblockDialog* reason = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (reason = findDialog<WorkspaceUnblockDialog>()) != nullptr; }));
+    reason->edit()->setText("  unpaid ");
+    runSync(reason->submit());
+    runSync(std::move(billingBlock));
+    EXPECT_FALSE(controller->findDetail(workspaceId)->workspace.isActive);
+    EXPECT_EQ(screen->tableBox()->rowButtons(*controller->findDetail(workspaceId)).count("workspace_billing_activate_title"), 1);
+
+    // Unblock with a reason: the dialog closes once the service took it.
+    auto unblock = screen->showUnblockDialog(w);
+    ASSERT_TRUE(waitUntil([&] { return (reason = findDialog<WorkspaceUnblockDialog>()) != nullptr; }));
+    EXPECT_TRUE(runSync(controller->blockWorkspace(w)));
+    reason->edit()->setText("mistake");
+    runSync(reason->submit());
+    EXPECT_FALSE(reason->isVisible());
+    runSync(std::move(unblock));
+    EXPECT_FALSE(controller->findDetail(workspaceId)->workspace.isDelete);
+
+    // Two quick confirmations of a deletion call the service once.
+    auto del = screen->showDeleteDialog(w);
+    QDialog* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* x : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDialog*>(x); d && d->isVisible())
+                confirm = d;
+        return confirm != nullptr;
+    }));
+    auto first = controller->hardDeleteWorkspace(w);
+    EXPECT_FALSE(runSync(controller->hardDeleteWorkspace(w))); // busy: nothing
+    EXPECT_TRUE(runSync(std::move(first)));
+    EXPECT_EQ(callsOf(kDelete).size(), 1);
+    confirm->reject();
+    runSync(std::move(del));
+    EXPECT_TRUE(controller->filteredWorkspaces().isEmpty());
+    delete screen;
+    ControllerRegistry::instance().remove<WorkspaceListController>(AdminWorkspaceListScreen::controllerTag);
+}
