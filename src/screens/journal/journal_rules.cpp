@@ -1,0 +1,275 @@
+#include "screens/journal/journal_rules.h"
+
+#include "core/i18n/text_keys.h"
+#include "core/utils/screen_numbers.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool isSet(const std::optional<QString>& id) { return id && !id->isEmpty(); }
+bool equals(const std::optional<QString>& id, const QString& other) { return id && *id == other; }
+
+// The five values the sign and quantity rules read.
+struct QtyView {
+    QString quantity;
+    std::optional<QString> dt;
+    std::optional<QString> kt;
+    bool isActive;
+    bool isInventory;
+
+    static QtyView fromJournal(const StockJournal& e)
+    {
+        return {e.quantity, e.stockDtId, e.stockKtId, e.isActive, e.isInventory};
+    }
+    static QtyView fromFull(const StockJournalFull& e)
+    {
+        return {e.quantity, e.stockDtId, e.stockKtId, e.isActive, e.isInventory};
+    }
+};
+
+QString sign(const QtyView& v, const std::optional<QString>& viewed)
+{
+    if (v.isInventory) {
+        if (!viewed) {
+            if (isSet(v.dt)) {
+                return QStringLiteral("+");
+            }
+            if (isSet(v.kt)) {
+                return QStringLiteral("-");
+            }
+        } else {
+            if (equals(v.dt, *viewed)) {
+                return QStringLiteral("+");
+            }
+            if (equals(v.kt, *viewed)) {
+                return QStringLiteral("-");
+            }
+        }
+    }
+    return v.isActive ? QStringLiteral("+") : QStringLiteral("-");
+}
+
+QString display(const QtyView& v, const std::optional<QString>& counted, const std::optional<QString>& viewed)
+{
+    if (!v.isInventory) {
+        return formatJournalQuantity(v.quantity).value_or(QString());
+    }
+    if (counted && !counted->isEmpty()) {
+        return formatJournalQuantity(*counted).value_or(QString());
+    }
+    const QString t = formatJournalQuantity(v.quantity).value_or(QString());
+    if (!viewed) {
+        if (isSet(v.kt)) {
+            return QLatin1Char('-') + t;
+        }
+        return isSet(v.dt) ? QLatin1Char('+') + t : t;
+    }
+    if (equals(v.kt, *viewed)) {
+        return QLatin1Char('-') + t;
+    }
+    return equals(v.dt, *viewed) ? QLatin1Char('+') + t : t;
+}
+
+// The service's number form: sign, digits with an optional "." part, and an
+// optional exponent.
+const QRegularExpression& numberPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return re;
+}
+
+// A plain decimal without exponent.
+const QRegularExpression& plainPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    return re;
+}
+
+// The digits of a plain decimal without a "+", leading zeros of the whole
+// part, trailing zeros of the fraction, a lone "." or a negative zero.
+QString exactDecimalText(const QString& plain)
+{
+    QString t = plain;
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
+        negative = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    QString whole = t;
+    QString fraction;
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        whole = t.left(dot);
+        fraction = t.mid(dot + 1);
+    }
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) {
+        whole.remove(0, 1);
+    }
+    if (whole.isEmpty()) {
+        whole = QStringLiteral("0");
+    }
+    while (fraction.endsWith(QLatin1Char('0'))) {
+        fraction.chop(1);
+    }
+    QString out = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+    if (negative && out != QLatin1String("0")) {
+        out.prepend(QLatin1Char('-'));
+    }
+    return out;
+}
+
+// The shortest text that reads back as the same double; exponent form below
+// one millionth ("1e-7", not "1e-07").
+QString shortestText(double value)
+{
+    if (value != 0 && std::fabs(value) < 1e-6) {
+        QString e = QString::number(value, 'e', QLocale::FloatingPointShortest);
+        static const QRegularExpression exponent(QStringLiteral("e([+-])0*(\\d)"));
+        e.replace(exponent, QStringLiteral("e\\1\\2"));
+        e.replace(QStringLiteral("e+"), QStringLiteral("e"));
+        return e;
+    }
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// Integral doubles that convert to a 64-bit integer with a defined result.
+bool fitsInt64(double value) { return value >= -9223372036854775808.0 && value < 9223372036854775808.0; }
+
+} // namespace
+
+JournalEntryStatusKind journalEntryStatusKind(bool isCancelled, bool isInventory,
+                                              const std::optional<QString>& stornoId)
+{
+    if (isCancelled) {
+        return JournalEntryStatusKind::cancelled;
+    }
+    if (isSet(stornoId)) {
+        return JournalEntryStatusKind::storno;
+    }
+    return isInventory ? JournalEntryStatusKind::inventory : JournalEntryStatusKind::active;
+}
+
+QString journalEntryStatusKey(JournalEntryStatusKind kind)
+{
+    switch (kind) {
+    case JournalEntryStatusKind::cancelled:
+        return QStringLiteral("cancelled");
+    case JournalEntryStatusKind::storno:
+        return QStringLiteral("storno");
+    case JournalEntryStatusKind::inventory:
+        return QStringLiteral("inventory");
+    case JournalEntryStatusKind::active:
+        break;
+    }
+    return QStringLiteral("active");
+}
+
+QString journalEntryStatusKey(bool isCancelled, bool isInventory, const std::optional<QString>& stornoId)
+{
+    return journalEntryStatusKey(journalEntryStatusKind(isCancelled, isInventory, stornoId));
+}
+
+QString journalEntryStatusTextKey(const QString& statusKey)
+{
+    if (statusKey == QLatin1String("cancelled")) {
+        return TR_KEY("admin_journal_status_cancelled");
+    }
+    if (statusKey == QLatin1String("storno")) {
+        return TR_KEY("admin_journal_status_storno");
+    }
+    if (statusKey == QLatin1String("inventory")) {
+        return TR_KEY("admin_journal_status_inventory");
+    }
+    return TR_KEY("admin_journal_status_active");
+}
+
+QString journalMovementSign(const StockJournal& entry, const std::optional<QString>& viewedStockId)
+{
+    return sign(QtyView::fromJournal(entry), viewedStockId);
+}
+
+QString journalMovementSignFull(const StockJournalFull& entry) { return sign(QtyView::fromFull(entry), std::nullopt); }
+
+QString journalQuantityDisplay(const StockJournal& entry, const std::optional<QString>& countedQuantity,
+                               const std::optional<QString>& viewedStockId)
+{
+    return display(QtyView::fromJournal(entry), countedQuantity, viewedStockId);
+}
+
+QString journalQuantityDisplayFull(const StockJournalFull& entry)
+{
+    return display(QtyView::fromFull(entry), std::nullopt, std::nullopt);
+}
+
+std::optional<double> parseJournalQuantity(const std::optional<QString>& text)
+{
+    if (!text) {
+        return std::nullopt;
+    }
+    const QString t = text->trimmed();
+    if (t.isEmpty() || !numberPattern().match(t).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (ok) {
+        return value;
+    }
+    // Out of the double range: the C library's reading (infinity or zero).
+    const QByteArray bytes = t.toLatin1();
+    return std::strtod(bytes.constData(), nullptr);
+}
+
+std::optional<QString> formatJournalQuantity(const std::optional<QString>& text)
+{
+    if (!text) {
+        return std::nullopt;
+    }
+    const QString t = text->trimmed();
+    if (plainPattern().match(t).hasMatch()) {
+        const QString exact = exactDecimalText(t);
+        const double value = QLocale::c().toDouble(exact);
+        if (value != 0 && std::fabs(value) < 1e-6) {
+            return shortestText(value);
+        }
+        return exact;
+    }
+    const std::optional<double> value = parseJournalQuantity(t);
+    if (!value || !std::isfinite(*value)) {
+        return *text;
+    }
+    if (*value == std::round(*value)) {
+        if (!fitsInt64(*value)) {
+            return *text;
+        }
+        return QString::number(static_cast<qint64>(*value));
+    }
+    return shortestText(*value);
+}
+
+QHash<QString, QString> buildInventoryCountedQuantities(const std::optional<QString>& balance,
+                                                        const QList<StockJournal>& entries, const QString& stockId)
+{
+    Q_UNUSED(balance);
+    Q_UNUSED(entries);
+    Q_UNUSED(stockId);
+    return {};
+}
+
+QString formatJournalDateTime(const std::optional<QDateTime>& time)
+{
+    if (!time || !time->isValid()) {
+        return QStringLiteral("-");
+    }
+    const QDateTime t = time->toLocalTime();
+    const QDate d = t.date();
+    const QTime c = t.time();
+    return QString::number(d.year()) + QLatin1Char('-') + morlan::_two(d.month()) + QLatin1Char('-')
+           + morlan::_two(d.day()) + QLatin1Char(' ') + morlan::_two(c.hour()) + QLatin1Char(':')
+           + morlan::_two(c.minute()) + QLatin1Char(':') + morlan::_two(c.second());
+}
