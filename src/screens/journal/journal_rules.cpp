@@ -1,6 +1,7 @@
 #include "screens/journal/journal_rules.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/text/exact_decimal.h"
 #include "core/utils/screen_numbers.h"
 
 #include <QRegularExpression>
@@ -83,44 +84,22 @@ const QRegularExpression& numberPattern()
     return re;
 }
 
-// A plain decimal without exponent.
-const QRegularExpression& plainPattern()
+// A quantity as an exact decimal: a plain decimal with "." as the
+// separator, or a finite number in exponent form that the exact type holds.
+std::optional<ExactDecimal> exactQuantity(const std::optional<QString>& text)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return re;
-}
-
-// The digits of a plain decimal without a "+", leading zeros of the whole
-// part, trailing zeros of the fraction, a lone "." or a negative zero.
-QString exactDecimalText(const QString& plain)
-{
-    QString t = plain;
-    bool negative = false;
-    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
-        negative = t.startsWith(QLatin1Char('-'));
-        t.remove(0, 1);
+    if (!text || text->contains(QLatin1Char(','))) {
+        return std::nullopt;
     }
-    QString whole = t;
-    QString fraction;
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        whole = t.left(dot);
-        fraction = t.mid(dot + 1);
+    const QString t = text->trimmed();
+    if (auto exact = ExactDecimal::parse(t)) {
+        return exact;
     }
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) {
-        whole.remove(0, 1);
+    const std::optional<double> value = parseJournalQuantity(t);
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
     }
-    if (whole.isEmpty()) {
-        whole = QStringLiteral("0");
-    }
-    while (fraction.endsWith(QLatin1Char('0'))) {
-        fraction.chop(1);
-    }
-    QString out = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
-    if (negative && out != QLatin1String("0")) {
-        out.prepend(QLatin1Char('-'));
-    }
-    return out;
+    return ExactDecimal::parse(QString::number(*value, 'f', QLocale::FloatingPointShortest));
 }
 
 // The shortest text that reads back as the same double; exponent form below
@@ -231,14 +210,18 @@ std::optional<QString> formatJournalQuantity(const std::optional<QString>& text)
         return std::nullopt;
     }
     const QString t = text->trimmed();
-    if (plainPattern().match(t).hasMatch()) {
-        const QString exact = exactDecimalText(t);
-        const double value = QLocale::c().toDouble(exact);
-        if (value != 0 && std::fabs(value) < 1e-6) {
+    if (t.contains(QLatin1Char(','))) {
+        return *text; // a comma is not the service's separator
+    }
+    if (const std::optional<ExactDecimal> exact = ExactDecimal::parse(t)) {
+        const QString plain = exact->toString();
+        const double value = QLocale::c().toDouble(plain);
+        if (!exact->isZero() && std::fabs(value) < 1e-6) {
             return shortestText(value);
         }
-        return exact;
+        return plain;
     }
+    // Exponent forms and numbers beyond the exact type.
     const std::optional<double> value = parseJournalQuantity(t);
     if (!value || !std::isfinite(*value)) {
         return *text;
@@ -255,10 +238,49 @@ std::optional<QString> formatJournalQuantity(const std::optional<QString>& text)
 QHash<QString, QString> buildInventoryCountedQuantities(const std::optional<QString>& balance,
                                                         const QList<StockJournal>& entries, const QString& stockId)
 {
-    Q_UNUSED(balance);
-    Q_UNUSED(entries);
-    Q_UNUSED(stockId);
-    return {};
+    QHash<QString, QString> counted;
+    std::optional<ExactDecimal> running = exactQuantity(balance);
+    if (!running) {
+        return counted;
+    }
+    auto timeOf = [](const StockJournal& e) -> qint64 {
+        return e.createdAt && e.createdAt->isValid() ? e.createdAt->toMSecsSinceEpoch() : 0;
+    };
+    QList<const StockJournal*> order;
+    order.reserve(entries.size());
+    for (const StockJournal& e : entries) {
+        order << &e;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const StockJournal* a, const StockJournal* b) {
+        const qint64 ta = timeOf(*a);
+        const qint64 tb = timeOf(*b);
+        if (ta != tb) {
+            return ta > tb;
+        }
+        // Equal times: the greater id first; a longer id counts as greater,
+        // so numbered ids order as numbers.
+        return a->id.size() != b->id.size() ? a->id.size() > b->id.size() : a->id > b->id;
+    });
+    for (const StockJournal* e : order) {
+        const ExactDecimal quantity = exactQuantity(e->quantity).value_or(ExactDecimal());
+        std::optional<ExactDecimal> effect;
+        if (equals(e->stockDtId, stockId)) {
+            effect = quantity;
+        } else if (equals(e->stockKtId, stockId)) {
+            effect = quantity.negated();
+        }
+        if (!effect || effect->isZero()) {
+            continue;
+        }
+        if (e->isInventory && !e->isCancelled) {
+            counted.insert(e->id, formatJournalQuantity(running->toString()).value_or(QString()));
+        }
+        running = running->sub(*effect);
+        if (!running) {
+            break; // beyond the exact range: older inventories get no count rather than a wrong one
+        }
+    }
+    return counted;
 }
 
 QString formatJournalDateTime(const std::optional<QDateTime>& time)

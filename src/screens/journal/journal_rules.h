@@ -49,8 +49,9 @@ std::optional<QString> formatJournalQuantity(const std::optional<QString>& text)
 
 // The balance right after each inventory entry on `stockId`, by entry id,
 // walking back from the current `balance` through the entries newest first
-// (equal times: the greater id first). Empty when the balance is not a
-// number. Cancelled inventories get no value but still count.
+// (equal times: the greater id first, a longer id being the greater). Empty
+// when the balance is not a number. Cancelled inventories get no value but
+// still count.
 QHash<QString, QString> buildInventoryCountedQuantities(const std::optional<QString>& balance,
                                                         const QList<StockJournal>& entries, const QString& stockId);
 

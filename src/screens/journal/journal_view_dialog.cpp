@@ -116,7 +116,8 @@ QList<std::pair<QString, QString>> JournalViewDialog::fieldRows(const StockJourn
 
 QCoro::Task<void> JournalViewDialog::openEntryDocuments()
 {
-    co_await showDocumentsDialog(this, documentsArgs(QStringLiteral("stock_journal"), _entry.id, _entry));
+    DocumentsDialogArgs args = documentsArgs(QStringLiteral("stock_journal"), _entry.id, _entry);
+    co_await showDocumentsDialog(this, std::move(args));
 }
 
 QCoro::Task<void> JournalViewDialog::openOperationDocuments()
@@ -124,7 +125,8 @@ QCoro::Task<void> JournalViewDialog::openOperationDocuments()
     if (!_entry.operationId || _entry.operationId->isEmpty()) {
         co_return;
     }
-    co_await showDocumentsDialog(this, documentsArgs(QStringLiteral("stock_operation"), *_entry.operationId, _entry));
+    DocumentsDialogArgs args = documentsArgs(QStringLiteral("stock_operation"), *_entry.operationId, _entry);
+    co_await showDocumentsDialog(this, std::move(args));
 }
 
 void showJournalViewDialog(QWidget* context, const StockJournalFull& entry)

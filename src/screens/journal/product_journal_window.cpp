@@ -161,10 +161,18 @@ QCoro::Task<void> ProductJournalWindow::load()
     _loading = true;
     refreshTable();
     try {
-        const PaginatedJournal reply =
-            isSupplyPlanJournal()
-                ? co_await useCases().listJournal(std::nullopt, std::nullopt, _args.supplyPlanId)
-                : co_await useCases().listJournal(_args.productId, _args.stockId, std::nullopt);
+        // The plan mode asks by the plan alone; the stock still orients signs.
+        std::optional<QString> productId;
+        std::optional<QString> stockId;
+        std::optional<QString> planId;
+        if (isSupplyPlanJournal()) {
+            planId = _args.supplyPlanId;
+        } else {
+            productId = _args.productId;
+            stockId = _args.stockId;
+        }
+        QCoro::Task<PaginatedJournal> request = useCases().listJournal(productId, stockId, planId);
+        const PaginatedJournal reply = co_await std::move(request);
         if (!self) {
             co_return;
         }
