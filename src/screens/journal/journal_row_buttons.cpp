@@ -82,12 +82,13 @@ void IconButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor back = _color;
-    back.setAlpha(underMouse() || hasFocus() ? 70 : 40);
+    const QColor color = isEnabled() ? _color : QColor(0x9E9E9E);
+    QColor back = color;
+    back.setAlpha(isEnabled() && (underMouse() || hasFocus()) ? 70 : 40);
     p.setPen(Qt::NoPen);
     p.setBrush(back);
     p.drawRoundedRect(QRectF(rect()), 6, 6);
-    paintGlyph(p, _glyph, QRectF(kPad, kPad, kIcon, kIcon), isEnabled() ? _color : QColor(0x9E9E9E));
+    paintGlyph(p, _glyph, QRectF(kPad, kPad, kIcon, kIcon), color);
 }
 
 IconButton* button(QWidget* parent, Glyph glyph, const QString& tooltipKey, const QColor& color,

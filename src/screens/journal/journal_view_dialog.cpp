@@ -62,9 +62,25 @@ DocumentsDialogArgs documentsArgs(const QString& type, const QString& id, const 
 } // namespace
 
 JournalViewDialog::JournalViewDialog(QWidget* context, StockJournalFull entry)
-    : FormModalTemplate(context, new QWidget, viewOptions(nullptr)), _entry(std::move(entry))
+    : JournalViewDialog(context, std::move(entry), std::make_shared<QPointer<JournalViewDialog>>())
 {
+}
+
+JournalViewDialog::JournalViewDialog(QWidget* context, StockJournalFull entry,
+                                     std::shared_ptr<QPointer<JournalViewDialog>> self)
+    : FormModalTemplate(context, new QWidget,
+                        viewOptions(documentsButton(TR_KEY("admin_journal_documents_btn"), QStyle::SP_FileIcon,
+                                                    [self] {
+                                                        if (*self) {
+                                                            (*self)->openEntryDocuments();
+                                                        }
+                                                    })))
+    , _entry(std::move(entry))
+{
+    // The header button was made before the dialog: it finds it from here on.
+    *self = this;
     setObjectName(QStringLiteral("JournalViewDialog"));
+    buildBody();
 }
 
 QString JournalViewDialog::documentsText(const QList<Document>& documents)
@@ -129,21 +145,11 @@ QCoro::Task<void> JournalViewDialog::openOperationDocuments()
     co_await showDocumentsDialog(this, std::move(args));
 }
 
-void showJournalViewDialog(QWidget* context, const StockJournalFull& entry)
+void JournalViewDialog::buildBody()
 {
-    // The header action needs the dialog: built first, then handed over.
-    auto* dialog = new JournalViewDialog(context, entry);
-    QPointer<JournalViewDialog> self(dialog);
-    auto* column = kitBareColumn(dialog->body());
-    auto* header = documentsButton(TR_KEY("admin_journal_documents_btn"), QStyle::SP_FileIcon, [self] {
-        if (self) {
-            self->openEntryDocuments();
-        }
-    });
-    header->setObjectName(QStringLiteral("journalEntryDocumentsButton"));
-    column->addWidget(header, 0, Qt::AlignRight);
-    column->addSpacing(8);
-    for (const auto& [key, value] : JournalViewDialog::fieldRows(entry)) {
+    QPointer<JournalViewDialog> self(this);
+    auto* column = kitBareColumn(body());
+    for (const auto& [key, value] : fieldRows(_entry)) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
@@ -159,7 +165,7 @@ void showJournalViewDialog(QWidget* context, const StockJournalFull& entry)
         column->addLayout(row);
         column->addSpacing(8);
     }
-    if (entry.operationId && !entry.operationId->isEmpty()) {
+    if (_entry.operationId && !_entry.operationId->isEmpty()) {
         auto* operation = documentsButton(TR_KEY("ws_document_operation_btn"), QStyle::SP_DirIcon, [self] {
             if (self) {
                 self->openOperationDocuments();
@@ -169,5 +175,9 @@ void showJournalViewDialog(QWidget* context, const StockJournalFull& entry)
         column->addWidget(operation, 0, Qt::AlignLeft);
         column->addSpacing(8);
     }
-    KitDialogRunner::run(dialog);
+}
+
+void showJournalViewDialog(QWidget* context, const StockJournalFull& entry)
+{
+    KitDialogRunner::run(new JournalViewDialog(context, entry));
 }

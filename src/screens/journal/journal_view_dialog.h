@@ -4,6 +4,9 @@
 #include "ui/kit/form_modal_template.h"
 
 #include <QCoroTask>
+#include <QPointer>
+
+#include <memory>
 
 // Every field of one journal entry, read-only, with buttons to the
 // documents of the entry and of the stock operation it belongs to.
@@ -23,6 +26,9 @@ public:
     QCoro::Task<void> openOperationDocuments();
 
 private:
+    JournalViewDialog(QWidget* context, StockJournalFull entry, std::shared_ptr<QPointer<JournalViewDialog>> self);
+    void buildBody();
+
     StockJournalFull _entry;
 };
 

@@ -3,6 +3,7 @@
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
 #include "screens/documents/documents_dialog.h"
+#include "screens/journal/journal_row_buttons.h"
 #include "screens/journal/journal_storno_dialog.h"
 #include "screens/journal/journal_view_dialog.h"
 #include "screens/journal/ws_journal_list_controller.h"
@@ -45,13 +46,10 @@ WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QW
     _selectedText->setFontWeight(600);
     row->addWidget(_selectedText);
     row->addSpacing(12);
-    _deleteSelected = new QToolButton;
+    _deleteSelected = new JournalRowButtons::IconButton(JournalRowButtons::Glyph::remove, kitDestructiveColor);
     _deleteSelected->setObjectName(QStringLiteral("journalDeleteSelectedButton"));
-    _deleteSelected->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     _deleteSelected->setToolTip(kitTranslate(TR_KEY("admin_journal_delete_entry")));
-    _deleteSelected->setMinimumSize(36, 36);
-    _deleteSelected->setAutoRaise(true);
-    connect(_deleteSelected, &QToolButton::clicked, this, [self] {
+    connect(_deleteSelected, &QAbstractButton::clicked, this, [self] {
         if (self && self->_controller->selectedCount() > 0 && !self->_controller->isBatchDeleting()) {
             self->showDeleteSelectedEntriesDialog();
         }
@@ -102,10 +100,8 @@ void WsJournalListScreen::rebuildToolbar()
 {
     _refresh->setEnabled(!_controller->isLoading());
     const bool any = _controller->selectedCount() > 0;
-    _deleteSelected->setEnabled(any && !_controller->isBatchDeleting());
     // Red when it can act, grey otherwise.
-    _deleteSelected->setStyleSheet(any ? QStringLiteral("QToolButton { color: %1; }").arg(kitDestructiveColor.name())
-                                       : QString());
+    _deleteSelected->setEnabled(any && !_controller->isBatchDeleting());
     _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
                            + QString::number(_controller->selectedCount()));
 }

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 class MyText;
+class QAbstractButton;
 class QToolButton;
 class WsJournalListController;
 class WsJournalTableBox;
@@ -24,7 +25,7 @@ public:
     WsJournalListController* controller() const { return _controller; }
     WsJournalTableBox* tableBox() const { return _table; }
     QToolButton* refreshButton() const { return _refresh; }
-    QToolButton* deleteSelectedButton() const { return _deleteSelected; }
+    QAbstractButton* deleteSelectedButton() const { return _deleteSelected; }
     MyText* selectedText() const { return _selectedText; }
 
     void showView(const StockJournalFull& entry);
@@ -42,6 +43,6 @@ private:
     WsJournalListController* _controller;
     WsJournalTableBox* _table = nullptr;
     QToolButton* _refresh = nullptr;
-    QToolButton* _deleteSelected = nullptr;
+    QAbstractButton* _deleteSelected = nullptr;
     MyText* _selectedText = nullptr;
 };

@@ -70,7 +70,7 @@ QList<GenericTableColumn> WsJournalTableBox::buildColumns()
     GenericTableColumn check{QStringLiteral("check"), QString(), 80, 80};
     check.enableRowChecked = true;
     columns << check;
-    columns << textColumn("created_at", TR_KEY("admin_journal_created_at"), 150, 80);
+    columns << textColumn("created_at", TR_KEY("admin_journal_created_at"), 170, 80);
 
     GenericTableColumn status = textColumn("status", TR_KEY("admin_journal_storno"), 100, 80);
     status.renderer = [](const GenericTableRendererContext& c, int role) -> QVariant {

@@ -115,6 +115,8 @@ TEST_F(JournalShots, Screens)
         WsJournalListController *c = screen->controller();
         for (int i = 0; i < 3 && i < c->entries().size(); ++i)
             c->setEntrySelected(c->entries()[i].id, true);
+        c->rowsChanged = true; // the grid shows the ticks made here
+        c->update({WsJournalListController::kTableView});
         shoot(&host, QStringLiteral("journal") + suffix);
 
         // The entry with a waybill attached, and the reversal of the newest one.
@@ -143,6 +145,7 @@ TEST_F(JournalShots, Screens)
         shoot(&host, QStringLiteral("product_journal") + suffix);
         closeDialogs();
         host.hide();
+        delete screen; // the next theme's screen registers its own controller
         settle();
     }
 }
