@@ -13,7 +13,29 @@
 #include "screens/journal/ws_journal_list_controller.h"
 #include "ui/kit/table/generic_table_row.h"
 
+#include "app/service_locator.h"
+#include "app/session/workspace_session_service.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
+#include "data/units/units_repository_impl.h"
+#include "data/units/ws_units_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "domain/units/units_use_cases.h"
+#include "domain/units/ws_units_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/catalogue/admin_products_table_box.h"
+#include "screens/catalogue/product_list_controller.h"
+#include "screens/catalogue/product_list_screen.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table_view.h"
+
 #include "ws_stocks.pb.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
 
 #include <QTest>
 
@@ -309,4 +331,55 @@ TEST(JournalViewDialogRows, RawQuantityActiveFlagAndDocumentLines) {
     scan.size = 2048;
     EXPECT_EQ(JournalViewDialog::documentsText({empty, scan}),
               QStringLiteral("empty.txt\nscan.pdf · application/pdf · 2.0 KB"));
+}
+
+TEST_F(JournalTest, TappingAProductRowOpensItsJournal) {
+    if (!getIt().isRegistered<WsStocksUseCases>())
+        getIt().registerLazySingleton<WsStocksUseCases>([this] { return stocks; });
+    WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-1"));
+    ProductListServices s;
+    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+    s.units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+    s.wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
+    s.mayWrite = [] { return true; };
+    UnitData pieces;
+    pieces.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
+    runSync(s.products->createProduct(QStringLiteral("W-8"), QString(), QString(), std::nullopt, QString(),
+                                      QStringLiteral("Washer"), pieces));
+
+    auto *screen = new ProductListScreen(new ProductListController(s));
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->products().isEmpty(); }, 5000));
+    const QString productId = screen->controller()->products().first().id;
+    GenericTableView *view = screen->tableBox()->table()->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model() && view->model()->rowCount() > 0; }, 5000));
+    int nameColumn = -1;
+    const QList<GenericTableColumn> &columns = screen->tableBox()->table()->params().columns;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].field == QLatin1String("name"))
+            nameColumn = i;
+    ASSERT_GE(nameColumn, 0);
+
+    service.recorder().clear();
+    Q_EMIT view->cellClicked(view->model()->index(0, nameColumn));
+    ProductJournalWindow *window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *j = qobject_cast<ProductJournalWindow *>(w); j && j->isVisible())
+                window = j;
+        return window && !window->isLoading();
+    }, 5000));
+    const auto *req =
+        service.recorder().last("/morlan.WsStocksService/ListJournal")->requestAs<morlan::ListJournalRequest>();
+    ASSERT_NE(req, nullptr);
+    EXPECT_EQ(req->productid(), productId.toStdString());
+    EXPECT_FALSE(req->has_stockid());
+    EXPECT_TRUE(window->titleText()->text().endsWith(QStringLiteral(" — W-8"))); // the article: no model given
+    window->reject();
+    delete screen;
+    WorkspaceSessionService::instance().clear();
 }
