@@ -1,5 +1,6 @@
 #include "screens/journal/journal_documents_cell.h"
 
+#include "core/i18n/text_keys.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QKeyEvent>
@@ -41,7 +42,7 @@ void paintDocumentIcon(QPainter& painter, const QRectF& box, const QColor& color
 JournalDocumentsCell::JournalDocumentsCell(int count, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), _count(count), _onTap(std::move(onTap))
 {
-    setToolTip(kitTranslate(QStringLiteral("ws_document_title")));
+    setToolTip(kitTranslate(TR_KEY("ws_document_title")));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
