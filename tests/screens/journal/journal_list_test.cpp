@@ -11,6 +11,7 @@
 #include "screens/journal/journal_view_dialog.h"
 #include "screens/journal/product_journal_window.h"
 #include "screens/journal/ws_journal_list_controller.h"
+#include "screens/journal/ws_journal_table_box.h"
 #include "ui/kit/table/generic_table_row.h"
 
 #include "app/service_locator.h"
@@ -382,4 +383,35 @@ TEST_F(JournalTest, TappingAProductRowOpensItsJournal) {
     window->reject();
     delete screen;
     WorkspaceSessionService::instance().clear();
+}
+
+TEST(JournalTableRows, InForceIsTheFlagAndReversalOnlyForPlainEntries) {
+    const struct {
+        const char *what;
+        bool active, inventory, cancelled;
+        const char *storno;
+        const char *inForce, *quantity;
+        bool canStorno;
+    } cases[] = {
+        {"inventory lowering a stock, in force", true, true, false, nullptr, "+", "-2", true},
+        {"cancelled entry", false, false, true, nullptr, "-", "2", false},
+        {"reversal entry", true, false, false, "e-1", "+", "2", false},
+        {"empty reversal reference", true, false, false, "", "+", "2", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StockJournalFull e;
+        e.id = QStringLiteral("e-2");
+        e.quantity = QStringLiteral("2.000");
+        e.stockKtId = QStringLiteral("S");
+        e.isActive = c.active;
+        e.isInventory = c.inventory;
+        e.isCancelled = c.cancelled;
+        if (c.storno)
+            e.stornoId = QString::fromLatin1(c.storno);
+        const GenericTableRow row = WsJournalTableBox::rowForEntry(e, false);
+        EXPECT_EQ(row.cell(QStringLiteral("is_active")).toString(), QLatin1String(c.inForce));
+        EXPECT_EQ(row.cell(QStringLiteral("quantity")).toString(), QLatin1String(c.quantity));
+        EXPECT_EQ(WsJournalTableBox::canStorno(e), c.canStorno);
+    }
 }
