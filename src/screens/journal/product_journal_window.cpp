@@ -76,7 +76,7 @@ QList<GenericTableColumn> ProductJournalWindow::buildColumns()
     QPointer<ProductJournalWindow> self(this);
     QList<GenericTableColumn> columns;
     columns << column("created_at", TR_KEY("admin_journal_created_at"), 168, 130);
-    GenericTableColumn status = column("status", TR_KEY("admin_journal_storno"), 108, 96);
+    GenericTableColumn status = column("status", TR_KEY("admin_journal_storno"), 124, 96);
     status.renderer = [](const GenericTableRendererContext& c, int role) -> QVariant {
         const QString key = c.value.toString();
         switch (role) {

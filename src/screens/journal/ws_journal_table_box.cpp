@@ -72,7 +72,7 @@ QList<GenericTableColumn> WsJournalTableBox::buildColumns()
     columns << check;
     columns << textColumn("created_at", TR_KEY("admin_journal_created_at"), 170, 80);
 
-    GenericTableColumn status = textColumn("status", TR_KEY("admin_journal_storno"), 100, 80);
+    GenericTableColumn status = textColumn("status", TR_KEY("admin_journal_storno"), 124, 80);
     status.renderer = [](const GenericTableRendererContext& c, int role) -> QVariant {
         const QString key = c.value.toString();
         switch (role) {
