@@ -26,6 +26,7 @@
 #include "screens/notifications/admin_broadcast_template_list_screen.h"
 #include "screens/notifications/admin_inbox_list_screen.h"
 #include "screens/workspaces/admin_workspace_list_screen.h"
+#include "screens/journal/ws_journal_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 #include "screens/ws_directory/ws_members_screen.h"
@@ -115,6 +116,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new WsUnitListScreen;
     case PageScreen::AdminWorkspaceList:
         return new AdminWorkspaceListScreen;
+    case PageScreen::WsJournalList:
+        return new WsJournalListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

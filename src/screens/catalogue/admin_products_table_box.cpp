@@ -102,6 +102,14 @@ QList<GenericTableRow> AdminProductsTableBox::shownRows() const
     return rows;
 }
 
+void AdminProductsTableBox::rowTapped(const GenericTableRow& row)
+{
+    const auto product = _products->findProduct(row.key().toString());
+    if (product && _actions.onOpenJournal) {
+        _actions.onOpenJournal(*product);
+    }
+}
+
 QWidget* AdminProductsTableBox::actionCell(const GenericTableRendererContext& context, QWidget* parent)
 {
     const QString id = context.value.toString();

@@ -23,6 +23,7 @@ public:
         std::function<void(const Product&)> onToggleActive;
         std::function<void(const Product&)> onAnalogs; // shown while a workspace is connected
         std::function<bool()> workspaceConnected;
+        std::function<void(const Product&)> onOpenJournal; // a tap on the row
     };
 
     AdminProductsTableBox(ProductListController* controller, Actions actions, QWidget* parent = nullptr);
@@ -33,6 +34,7 @@ protected:
     QList<GenericTableColumn> buildColumns() override;
     QCoro::Task<GenericTablePage> fetchRows(bool reset) override;
     QList<GenericTableRow> shownRows() const override;
+    void rowTapped(const GenericTableRow& row) override;
 
 private:
     QWidget* actionCell(const GenericTableRendererContext& context, QWidget* parent);

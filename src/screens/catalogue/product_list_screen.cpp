@@ -20,6 +20,7 @@
 #include "screens/catalogue/product_analogs_dialog.h"
 #include "screens/catalogue/product_csv.h"
 #include "screens/catalogue/product_list_controller.h"
+#include "screens/journal/product_journal_dialog.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
@@ -123,6 +124,11 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
         }
     };
     actions.workspaceConnected = &ProductListScreen::workspaceConnected;
+    actions.onOpenJournal = [self](const Product& p) {
+        if (self && workspaceConnected()) {
+            self->showProductJournal(p);
+        }
+    };
     _table = new AdminProductsTableBox(_controller, actions);
 
     _fab = new CatalogueFab(QStringLiteral("admin_create_product_fab"),
@@ -446,6 +452,16 @@ QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
                                                                   ERR_KEY("root.products_list.failed"));
         }
     }
+}
+
+QCoro::Task<void> ProductListScreen::showProductJournal(Product product)
+{
+    ProductJournalArgs args;
+    args.productArticle = product.article;
+    args.productId = product.id;
+    args.productModel = product.model;
+    args.productName = product.name;
+    co_await showProductJournalDialog(this, args);
 }
 
 QCoro::Task<void> ProductListScreen::importFromFile()

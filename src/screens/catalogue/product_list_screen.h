@@ -44,6 +44,8 @@ public:
     bool saveProductToFile(const Product& product);
     QCoro::Task<void> saveSelectedProductsToFile();
     QCoro::Task<void> importFromFile();
+    // The product's journal over the whole workspace (a tap on its row).
+    QCoro::Task<void> showProductJournal(Product product);
 
     static bool workspaceConnected();
 

@@ -14,6 +14,7 @@ namespace testservice {
 namespace {
 
 constexpr const char* kOperation = "stock_operation";
+constexpr const char* kEntry = "stock_journal";
 
 grpc::Status stockNotFound() { return notFound("stock"); }
 
@@ -66,6 +67,7 @@ void fillJournal(WorkspaceCall& c, const JournalEntry& e, morlan::StockJournalMe
     if (!e.operationId.empty())
         m->set_operationid(e.operationId);
     c.addDocuments(m->mutable_documents(), kOperation, e.operationId);
+    c.addDocuments(m->mutable_documents(), kEntry, e.id);
     m->set_iscancelled(e.isCancelled);
     if (const StockProduct* p = c.stocks.product(e.productId)) {
         m->set_productname(p->name);
@@ -119,6 +121,22 @@ void fillJournalFull(WorkspaceCall& c, const JournalEntry& e, morlan::StockJourn
     if (!e.operationId.empty())
         m->set_operationid(e.operationId);
     c.addDocuments(m->mutable_documents(), kOperation, e.operationId);
+    c.addDocuments(m->mutable_documents(), kEntry, e.id);
+}
+
+// A delivery of a plan position: its product or one of its substitutes
+// arriving at the plan's target stock from the provider.
+bool deliversForPlan(WorkspaceCall& c, const std::string& planId, const JournalEntry& e)
+{
+    const auto plan = std::find_if(c.stocks.plans.begin(), c.stocks.plans.end(),
+                                   [&](const PlanPosition& p) { return p.id == planId; });
+    if (plan == c.stocks.plans.end() || e.dt != plan->targetId || e.kt != plan->providerId)
+        return false;
+    if (e.productId == plan->productId)
+        return true;
+    return std::any_of(c.stocks.substitutions.begin(), c.stocks.substitutions.end(), [&](const Substitution& s) {
+        return s.planId == planId && s.substituteProductId == e.productId;
+    });
 }
 
 JournalEntry& append(WorkspaceCall& c, JournalEntry e)
@@ -545,7 +563,7 @@ MORLAN_TS_SERVE(ListJournal, ListJournalRequest, ListJournalResponse, {
             continue;
         if (in.has_stockid() && e.dt != in.stockid() && e.kt != in.stockid())
             continue;
-        if (in.has_supplyplanid()) // no journal entry belongs to a plan here
+        if (in.has_supplyplanid() && !deliversForPlan(c, in.supplyplanid(), e))
             continue;
         entries.push_back(&e);
     }

@@ -332,7 +332,7 @@ void ListTableBox::onActiveCellChanged(const GenericTableActiveCellEvent& event)
         return;
     }
     const QString field = _grid->columns().at(event.columnIndex).field;
-    if (field == QLatin1String("check") || field == QLatin1String("action")) {
+    if (genericTableColumnIsPassive(field)) {
         return;
     }
     rowTapped(event.row);

@@ -96,7 +96,7 @@ protected:
     virtual QList<GenericTableRow> shownRows() const = 0;
     // The id a one-row check event carries; default: the row's key.
     virtual QString checkedRowId(const GenericTableRow& row) const;
-    // A tap on a row outside the "check" and "action" columns.
+    // A tap on a row outside the "check", "action" and "documents" columns.
     virtual void rowTapped(const GenericTableRow& row) { Q_UNUSED(row) }
     // A change of the search field; default: debounced reset and restart.
     virtual void searchChanged(const QString& text);

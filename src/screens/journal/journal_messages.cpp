@@ -1,0 +1,31 @@
+#include "screens/journal/journal_messages.h"
+
+#include "core/messages/app_tooltip_notifier.h"
+#include "ui/kit/kit_translate.h"
+
+namespace JournalMessages {
+
+void info(const QString& key, std::optional<qint64> count)
+{
+    QString text = kitTranslate(key);
+    if (count) {
+        text += QStringLiteral(" (") + QString::number(*count) + QLatin1Char(')');
+    }
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, text, std::nullopt});
+}
+
+void errorKey(const QString& key) { AppTooltipNotifier::instance().showErrorText(kitTranslate(key)); }
+
+void rowErrors(const QStringList& errors, int shown)
+{
+    if (errors.isEmpty()) {
+        return;
+    }
+    QStringList lines = errors.mid(0, shown);
+    if (errors.size() > shown) {
+        lines << QStringLiteral("… +") + QString::number(errors.size() - shown);
+    }
+    AppTooltipNotifier::instance().showErrorText(lines.join(QLatin1Char('\n')));
+}
+
+} // namespace JournalMessages

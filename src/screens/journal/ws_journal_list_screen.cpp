@@ -1,0 +1,173 @@
+#include "screens/journal/ws_journal_list_screen.h"
+
+#include "app/controller_registry.h"
+#include "core/i18n/text_keys.h"
+#include "screens/documents/documents_dialog.h"
+#include "screens/journal/journal_row_buttons.h"
+#include "screens/journal/journal_storno_dialog.h"
+#include "screens/journal/journal_view_dialog.h"
+#include "screens/journal/ws_journal_list_controller.h"
+#include "screens/journal/ws_journal_table_box.h"
+#include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+
+WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QWidget* parent) : ListScreen(parent)
+{
+    setObjectName(QStringLiteral("WsJournalListScreen"));
+    _controller =
+        ControllerRegistry::instance().put(controller != nullptr ? controller : new WsJournalListController);
+    QPointer<WsJournalListScreen> self(this);
+
+    _refresh = new QToolButton;
+    _refresh->setObjectName(QStringLiteral("journalRefreshButton"));
+    _refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    _refresh->setMinimumSize(36, 36);
+    _refresh->setAutoRaise(true);
+    connect(_refresh, &QToolButton::clicked, this, [this] {
+        if (!_controller->isLoading()) {
+            _controller->loadEntries();
+        }
+    });
+
+    auto* toolbar = new QWidget;
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    _selectedText = MyText::data(QString(), MyTextType::bodySmall);
+    _selectedText->setFontWeight(600);
+    row->addWidget(_selectedText);
+    row->addSpacing(12);
+    _deleteSelected = new JournalRowButtons::IconButton(JournalRowButtons::Glyph::remove, kitDestructiveColor);
+    _deleteSelected->setObjectName(QStringLiteral("journalDeleteSelectedButton"));
+    _deleteSelected->setToolTip(kitTranslate(TR_KEY("admin_journal_delete_entry")));
+    connect(_deleteSelected, &QAbstractButton::clicked, this, [self] {
+        if (self && self->_controller->selectedCount() > 0 && !self->_controller->isBatchDeleting()) {
+            self->showDeleteSelectedEntriesDialog();
+        }
+    });
+    row->addWidget(_deleteSelected);
+    row->addStretch();
+
+    WsJournalTableBox::Actions actions;
+    actions.onView = [self](const StockJournalFull& e) {
+        if (self) {
+            self->showView(e);
+        }
+    };
+    actions.onStorno = [self](const StockJournalFull& e) {
+        if (self) {
+            self->showStorno(e);
+        }
+    };
+    actions.onDelete = [self](const StockJournalFull& e) {
+        if (self) {
+            self->showDeleteEntryDialog(e);
+        }
+    };
+    actions.onDocuments = [self](const StockJournalFull& e) {
+        if (self) {
+            self->showDocuments(e);
+        }
+    };
+    _table = new WsJournalTableBox(_controller, actions, 600);
+
+    _controller->addView(toolbar, [self] {
+        if (self) {
+            self->rebuildToolbar();
+        }
+    }, WsJournalListController::kToolbarView);
+    setUpPage(TR_KEY("admin_journal"), _refresh, toolbar, _table);
+    rebuildToolbar();
+}
+
+WsJournalListScreen::~WsJournalListScreen()
+{
+    if (ControllerRegistry::instance().find<WsJournalListController>() == _controller) {
+        ControllerRegistry::instance().remove<WsJournalListController>();
+    }
+}
+
+void WsJournalListScreen::rebuildToolbar()
+{
+    _refresh->setEnabled(!_controller->isLoading());
+    const bool any = _controller->selectedCount() > 0;
+    // Red when it can act, grey otherwise.
+    _deleteSelected->setEnabled(any && !_controller->isBatchDeleting());
+    _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
+                           + QString::number(_controller->selectedCount()));
+}
+
+void WsJournalListScreen::showView(const StockJournalFull& entry) { showJournalViewDialog(this, entry); }
+
+QCoro::Task<void> WsJournalListScreen::showStorno(StockJournalFull entry)
+{
+    co_await showJournalStornoDialog(this, _controller, std::move(entry));
+}
+
+QCoro::Task<void> WsJournalListScreen::showDeleteEntryDialog(StockJournalFull entry)
+{
+    QPointer<WsJournalListScreen> self(this);
+    QPointer<WsJournalListController> c(_controller);
+    const QString id = entry.id;
+    auto* dialog = createReactiveDeleteConfirmDialog(
+        this, _controller, [c, id] { return c && c->isEntryBusy(id); },
+        [self, c, id](QDialog* d) -> QCoro::Task<void> {
+            QPointer<QDialog> dialog(d);
+            if (!c || c->isEntryBusy(id)) {
+                co_return;
+            }
+            const bool ok = co_await c->deleteEntry(id);
+            if (ok && self && dialog && dialog->isVisible()) {
+                dialog->accept();
+            }
+        },
+        kitTranslate(TR_KEY("admin_journal_delete_title")), kitTranslate(TR_KEY("admin_journal_delete_warning")),
+        std::nullopt, WsJournalListController::kDialogsView);
+    co_await KitDialogRunner::run(dialog);
+}
+
+QCoro::Task<void> WsJournalListScreen::showDeleteSelectedEntriesDialog()
+{
+    QPointer<WsJournalListScreen> self(this);
+    QPointer<WsJournalListController> c(_controller);
+    auto* dialog = createReactiveDeleteConfirmDialog(
+        this, _controller, [c] { return c && c->isBatchDeleting(); },
+        [self, c](QDialog* d) -> QCoro::Task<void> {
+            QPointer<QDialog> dialog(d);
+            if (!c || c->isBatchDeleting()) {
+                co_return;
+            }
+            const bool ok = co_await c->deleteSelectedEntries();
+            if (ok && self && dialog && dialog->isVisible()) {
+                dialog->accept();
+            }
+        },
+        kitTranslate(TR_KEY("admin_journal_delete_batch_title")),
+        kitTranslate(TR_KEY("admin_journal_delete_batch_warning")), std::nullopt,
+        WsJournalListController::kDialogsView);
+    co_await KitDialogRunner::run(dialog);
+}
+
+QCoro::Task<void> WsJournalListScreen::showDocuments(StockJournalFull entry)
+{
+    QPointer<WsJournalListScreen> self(this);
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_journal");
+    args.entityId = entry.id;
+    args.productModel = entry.productModel;
+    args.productArticle = entry.productArticle;
+    args.productName = entry.productName;
+    co_await showDocumentsDialog(this, std::move(args));
+    if (self) {
+        co_await self->_controller->loadEntries();
+    }
+}
