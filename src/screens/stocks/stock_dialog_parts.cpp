@@ -13,14 +13,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-StockSaveCancelButtons::StockSaveCancelButtons(const QString& saveLabelKey, QWidget* parent)
+StockSaveCancelButtons::StockSaveCancelButtons(const QString& saveLabelKey, bool labelIsText, QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     const QString key = saveLabelKey.isEmpty() ? TR_KEY("save") : saveLabelKey;
-    _save = new FormPrimaryButton(kitKeyLabel(key, Qt::white), {}, FormPrimaryButtonOptions{.width = 260});
+    _save = new FormPrimaryButton(labelIsText ? kitCallerLabel(saveLabelKey, Qt::white) : kitKeyLabel(key, Qt::white),
+                                  {}, FormPrimaryButtonOptions{.width = 260});
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), stockBlue), {},
                                      FormOutlinedButtonOptions{.width = 260, .color = stockBlue});
     _save->setObjectName(QStringLiteral("stockSaveButton"));
@@ -72,6 +73,8 @@ StockTreeRowList::StockTreeRowList(int minContentWidth, QWidget* parent)
     _column = kitBareColumn(_content);
     _column->addStretch(1);
     _scroll->setWidget(_content);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                          " #stockTreeRows { background: transparent; }"));
     _scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(_scroll);
 }

@@ -23,7 +23,9 @@ class StockSaveCancelButtons : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StockSaveCancelButtons(const QString& saveLabelKey = QString(), QWidget* parent = nullptr);
+    // `labelIsText`: the label is the caller's translated text, not a key.
+    explicit StockSaveCancelButtons(const QString& saveLabelKey = QString(), bool labelIsText = false,
+                                    QWidget* parent = nullptr);
 
     FormPrimaryButton* save() const { return _save; }
     FormOutlinedButton* cancel() const { return _cancel; }
