@@ -75,13 +75,6 @@ WsStockListScreen::WsStockListScreen(WsStockListController* controller, QWidget*
     _controller =
         ControllerRegistry::instance().put(controller != nullptr ? controller : new WsStockListController);
     QPointer<WsStockListScreen> self(this);
-    const auto run = [self](QCoro::Task<void> (WsStockListScreen::*flow)()) {
-        return [self, flow] {
-            if (self)
-                (self.data()->*flow)();
-        };
-    };
-
     _refresh = new StockToolbarButton(StockGlyph::refresh, StockColors::blue, kitTranslate(TR_KEY("refresh")));
     _refresh->setObjectName(QStringLiteral("stockRefresh"));
 
@@ -145,12 +138,6 @@ WsStockListScreen::WsStockListScreen(WsStockListController* controller, QWidget*
             self->rebuildProducts();
     }, WsStockListController::productsView);
 
-    connect(_refresh, &QAbstractButton::clicked, this, [] {});
-    _refresh->setAction([self] {
-        if (self)
-            self->_controller->loadTree();
-    });
-    Q_UNUSED(run);
     setUpPage(TR_KEY("ws_nav_warehouses"), _refresh, nullptr, _body);
     rebuildToolbar();
     rebuildTree();
