@@ -27,6 +27,7 @@
 #include "screens/notifications/admin_inbox_list_screen.h"
 #include "screens/workspaces/admin_workspace_list_screen.h"
 #include "screens/journal/ws_journal_list_screen.h"
+#include "screens/stocks/ws_stock_list_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 #include "screens/ws_directory/ws_members_screen.h"
@@ -118,6 +119,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new AdminWorkspaceListScreen;
     case PageScreen::WsJournalList:
         return new WsJournalListScreen;
+    case PageScreen::WsStockList:
+        return new WsStockListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

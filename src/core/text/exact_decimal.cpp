@@ -159,6 +159,74 @@ std::optional<ExactDecimal> ExactDecimal::sub(const ExactDecimal& other) const
     return ExactDecimal(diff, scale);
 }
 
+namespace {
+
+// Divides by 10^k rounding half away from zero.
+Int128 roundDivPow10(Int128 v, int k)
+{
+    Int128 d = 1;
+    for (int i = 0; i < k; ++i)
+        d *= 10;
+    const bool negative = v < 0;
+    Int128 m = negative ? -v : v;
+    Int128 q = m / d;
+    if ((m % d) * 2 >= d)
+        ++q;
+    return negative ? -q : q;
+}
+
+bool fitsInt64(Int128 v)
+{
+    return v >= Int128(std::numeric_limits<std::int64_t>::min()) && v <= Int128(std::numeric_limits<std::int64_t>::max());
+}
+
+} // namespace
+
+std::optional<ExactDecimal> ExactDecimal::mul(const ExactDecimal& other) const
+{
+    // |units| < 2^63 each, so the product fits in 127 bits.
+    Int128 product = Int128(_units) * Int128(other._units);
+    int scale = _scale + other._scale;
+    while (scale > kMaxScale) {
+        product = roundDivPow10(product, 1);
+        --scale;
+    }
+    // Drop zero digits that would only make the number too wide.
+    while (!fitsInt64(product) && scale > 0 && product % 10 == 0) {
+        product /= 10;
+        --scale;
+    }
+    if (!fitsInt64(product))
+        return std::nullopt;
+    return ExactDecimal(std::int64_t(product), scale);
+}
+
+std::optional<QString> ExactDecimal::toFixed(int decimals) const
+{
+    if (decimals < 0 || decimals > kMaxScale)
+        return std::nullopt;
+    Int128 v = _units;
+    if (_scale > decimals) {
+        v = roundDivPow10(v, _scale - decimals);
+    } else {
+        for (int i = _scale; i < decimals; ++i)
+            v *= 10;
+    }
+    if (!fitsInt64(v))
+        return std::nullopt;
+    const bool negative = v < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t(-(v + 1)) + 1 : std::uint64_t(v);
+    QString digits = QString::number(magnitude);
+    if (decimals > 0) {
+        if (digits.size() <= decimals)
+            digits.prepend(QString(decimals - digits.size() + 1, QLatin1Char('0')));
+        digits.insert(digits.size() - decimals, QLatin1Char('.'));
+    }
+    if (negative && magnitude != 0)
+        digits.prepend(QLatin1Char('-'));
+    return digits;
+}
+
 std::strong_ordering ExactDecimal::operator<=>(const ExactDecimal& other) const
 {
     if (_scale == other._scale)

@@ -37,6 +37,13 @@ public:
     std::optional<ExactDecimal> add(const ExactDecimal& other) const;
     std::optional<ExactDecimal> sub(const ExactDecimal& other) const;
     std::optional<ExactDecimal> negated() const;
+    // The product; digits beyond 18 after the point are rounded half away
+    // from zero. None when the result does not fit.
+    std::optional<ExactDecimal> mul(const ExactDecimal& other) const;
+    // Written with exactly `decimals` digits after the point (0 to 18),
+    // rounded half away from zero: 2.345 with 2 decimals is "2.35", 24 is
+    // "24.00". None when the rounded value does not fit.
+    std::optional<QString> toFixed(int decimals) const;
 
     bool isZero() const { return _units == 0; }
     bool isNegative() const { return _units < 0; }

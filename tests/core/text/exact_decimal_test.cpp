@@ -84,3 +84,27 @@ TEST(ExactDecimalTest, DisplayFormOfServiceTexts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExactDecimalTest, ProductsAndFixedDecimals)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int decimals;
+        const char* fixed;
+    } cases[] = {
+        {"2", "12", 2, "24.00"},        {"0.1", "0.2", 3, "0.020"}, {"2.345", "1", 2, "2.35"},
+        {"-2.345", "1", 2, "-2.35"},    {"1.5", "0", 0, "0"},       {"3", "1", 3, "3.000"},
+        {"0.0049", "1", 2, "0.00"},     {"7.5", "0.5", 0, "4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dec(c.a).mul(dec(c.b))->toFixed(c.decimals).value_or("<none>"), QString::fromLatin1(c.fixed))
+            << c.a << " x " << c.b;
+    EXPECT_FALSE(dec("9223372036854775807").mul(dec("2")).has_value());
+    EXPECT_EQ(dec("0.000000001").mul(dec("0.000000001"))->toString(), "0.000000000000000001");
+    EXPECT_FALSE(dec("9223372036854775807").toFixed(1).has_value());
+}
+
+} // namespace

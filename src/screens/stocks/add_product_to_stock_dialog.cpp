@@ -1,0 +1,340 @@
+#include "screens/stocks/add_product_to_stock_dialog.h"
+
+#include "app/forms/form_text_controller.h"
+#include "core/i18n/text_keys.h"
+#include "core/text/exact_decimal.h"
+#include "screens/catalogue/paged_picker_dialog.h"
+#include "screens/catalogue/product_search_dialog.h"
+#include "screens/documents/operation_note_with_documents.h"
+#include "screens/stocks/stock_dialog_parts.h"
+#include "screens/stocks/stock_toolbar_button.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+ReportModalSizing addSizing()
+{
+    ReportModalSizing s;
+    s.initialWidth = 520;
+    s.initialHeight = 620;
+    s.minWidth = 340;
+    s.minHeight = 420;
+    return s;
+}
+
+QString subtitleOf(const Product& p)
+{
+    QStringList parts;
+    if (p.model && !p.model->isEmpty())
+        parts << *p.model;
+    if (p.article && !p.article->isEmpty())
+        parts << kitTranslate(TR_KEY("ws_stock_article_prefix")) + QLatin1Char(' ') + *p.article;
+    return parts.join(QStringLiteral(" · "));
+}
+
+const QString kRefused = QStringLiteral("QLineEdit { border: 1.5px solid #D32F2F; }");
+
+} // namespace
+
+QStringList AddProductToStockDialog::availableUnits(const Product& product)
+{
+    QStringList names;
+    if (!product.units)
+        return names;
+    names << product.units->base.name;
+    for (const auto& [key, item] : product.units->additional)
+        names << item.name;
+    return names;
+}
+
+std::optional<QString> AddProductToStockDialog::baseQuantity(const Product& product, const QString& unitName,
+                                                             const QString& typed)
+{
+    const std::optional<ExactDecimal> amount = ExactDecimal::parse(typed);
+    if (!amount || amount->isNegative() || amount->isZero())
+        return std::nullopt;
+    ExactDecimal factor = ExactDecimal::fromInt(1);
+    if (product.units && !unitName.isEmpty()) {
+        const auto factorOf = [](const QString& text) {
+            const auto f = ExactDecimal::parse(text);
+            return f && !f->isNegative() && !f->isZero() ? *f : ExactDecimal::fromInt(1);
+        };
+        if (unitName == product.units->base.name) {
+            factor = factorOf(product.units->base.toBase);
+        } else {
+            for (const auto& [key, item] : product.units->additional) {
+                if (item.name == unitName) {
+                    factor = factorOf(item.toBase);
+                    break;
+                }
+            }
+        }
+    }
+    const std::optional<ExactDecimal> base = amount->mul(factor);
+    const int decimals = product.units ? std::clamp(product.units->precision, 0, ExactDecimal::kMaxScale) : 3;
+    if (!base)
+        return std::nullopt;
+    const std::optional<QString> text = base->toFixed(decimals);
+    // Rounded away to nothing: not an arrival.
+    if (!text || ExactDecimal::parse(*text)->isZero())
+        return std::nullopt;
+    return text;
+}
+
+AddProductToStockDialog::AddProductToStockDialog(QWidget* context, std::optional<Product> product,
+                                                 CreateProductFunction createProduct, AddProductFunction onAdd,
+                                                 ProductPageFunction searchProducts, const QString& stockName,
+                                                 const QString& title,
+                                                 const QList<QPair<QString, QString>>& additionalInfo)
+    : ReportModalTemplate(context, title.isEmpty() ? kitTranslate(TR_KEY("ws_stock_add_product")) : title,
+                          new FormSubmitScope(new QWidget), addSizing())
+    , _createProduct(std::move(createProduct))
+    , _onAdd(std::move(onAdd))
+    , _search(std::move(searchProducts))
+{
+    setObjectName(QStringLiteral("AddProductToStockDialog"));
+    _scope = static_cast<FormSubmitScope*>(ReportModalTemplate::body());
+    auto* outer = kitBareColumn(_scope->child());
+    outer->setContentsMargins(16, 8, 16, 16);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #stockDialogContent { background: transparent; }"));
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("stockDialogContent"));
+    auto* column = kitBareColumn(content);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    auto* target = MyText::data(kitTranslate(TR_KEY("ws_stock_target_stock")) + QStringLiteral(": ") + stockName,
+                                MyTextType::bodyMedium);
+    target->setFontWeight(600);
+    column->addWidget(target);
+    for (const auto& [label, value] : additionalInfo) {
+        column->addSpacing(8);
+        auto* line = MyText::data(label + QStringLiteral(": ") + value, MyTextType::bodyMedium);
+        line->setFontWeight(600);
+        column->addWidget(line);
+    }
+    column->addSpacing(16);
+    auto* heading = new MyText(TR_KEY("ws_stock_products_title"), MyTextType::bodyMedium);
+    heading->setFontWeight(600);
+    column->addWidget(heading);
+    column->addSpacing(8);
+    auto* productBox = new QWidget;
+    _productColumn = kitBareColumn(productBox);
+    column->addWidget(productBox);
+
+    _details = new QWidget;
+    auto* details = kitBareColumn(_details);
+    _unitBox = new QWidget;
+    auto* unitColumn = kitBareColumn(_unitBox);
+    unitColumn->addSpacing(12);
+    auto* unitLabel = new MyText(TR_KEY("ws_stock_unit_label"), MyTextType::bodyMedium);
+    unitLabel->setFontWeight(600);
+    unitColumn->addWidget(unitLabel);
+    unitColumn->addSpacing(8);
+    _unit = new QComboBox;
+    _unit->setObjectName(QStringLiteral("stockUnitBox"));
+    _unit->setMinimumHeight(40);
+    unitColumn->addWidget(_unit);
+    details->addWidget(_unitBox);
+    details->addSpacing(12);
+    const StockStyledField qty = stockStyledField(TR_KEY("ws_stock_quantity"), QString());
+    _quantity = qty.edit;
+    _quantity->setObjectName(QStringLiteral("stockQuantityEdit"));
+    _quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    details->addWidget(qty.box);
+    details->addSpacing(12);
+    _note = new FormTextController(QString(), this);
+    QPointer<AddProductToStockDialog> self(this);
+    OperationNoteWithDocuments::Options noteOptions;
+    auto* note = new OperationNoteWithDocuments(
+        _note, _documentIds,
+        [self](QStringList ids) {
+            if (self && ids != self->_documentIds)
+                self->_documentIds = ids;
+        },
+        noteOptions);
+    details->addWidget(note);
+    details->addSpacing(8);
+    column->addWidget(_details);
+    column->addStretch(1);
+
+    outer->addSpacing(8);
+    _buttons = new StockSaveCancelButtons(TR_KEY("ws_stock_add_product_btn"));
+    outer->addWidget(_buttons);
+
+    const QString baseStyle = _quantity->styleSheet();
+    connect(_quantity, &QLineEdit::textEdited, this, [this, baseStyle] {
+        if (_refused) {
+            _refused = false;
+            _quantity->setStyleSheet(baseStyle);
+        }
+    });
+    _product = std::move(product);
+    rebuild();
+}
+
+void AddProductToStockDialog::setProduct(std::optional<Product> product)
+{
+    _product = std::move(product);
+    if (!_product)
+        _quantity->clear();
+    rebuild();
+}
+
+void AddProductToStockDialog::rebuild()
+{
+    QPointer<AddProductToStockDialog> self(this);
+    while (QLayoutItem* item = _productColumn->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("stockProductBox"));
+    const KitPalette pal = KitPalette::current();
+    const QColor fill = pal.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
+    box->setStyleSheet(QStringLiteral("#stockProductBox { background: %1; border-radius: 10px; }").arg(fill.name()));
+    auto* boxColumn = kitBareColumn(box);
+    boxColumn->setContentsMargins(12, 10, 12, 10);
+    const auto pick = [self] {
+        if (self)
+            self->pickProduct();
+    };
+    if (_product) {
+        auto* name = MyText::data(_product->name, MyTextType::bodyMedium);
+        name->setFontWeight(600);
+        boxColumn->addWidget(name);
+        const QString sub = subtitleOf(*_product);
+        if (!sub.isEmpty()) {
+            auto* s = MyText::data(sub, MyTextType::bodySmall);
+            s->setMuted(true);
+            boxColumn->addWidget(s);
+        }
+        h->addWidget(box, 1);
+        auto* buttons = new QVBoxLayout;
+        auto* again = new StockToolbarButton(StockGlyph::edit, StockColors::blue,
+                                             kitTranslate(TR_KEY("ws_stock_select_product")));
+        again->setAction(pick);
+        auto* clear = new StockToolbarButton(StockGlyph::remove, StockColors::red, QString());
+        clear->setAction([self] {
+            if (self)
+                self->setProduct(std::nullopt);
+        });
+        buttons->addWidget(again);
+        buttons->addWidget(clear);
+        h->addLayout(buttons);
+    } else {
+        auto* none = new MyText(TR_KEY("ws_stock_product_not_selected"), MyTextType::bodyMedium);
+        none->setMuted(true);
+        boxColumn->addWidget(none);
+        h->addWidget(box, 1);
+        auto* add = new StockToolbarButton(StockGlyph::add, StockColors::blue,
+                                           kitTranslate(TR_KEY("ws_stock_select_product")));
+        add->setAction(pick);
+        h->addWidget(add);
+    }
+    _productColumn->addWidget(row);
+
+    _details->setVisible(_product.has_value());
+    const QStringList units = _product ? availableUnits(*_product) : QStringList();
+    _unitBox->setVisible(!units.isEmpty());
+    _unit->clear();
+    _unit->addItems(units);
+    if (_product && _product->units) {
+        const int precision = std::max(0, _product->units->precision);
+        _quantity->setPlaceholderText(QStringLiteral("0.") + QString(precision, QLatin1Char('0')));
+    } else {
+        _quantity->setPlaceholderText(QStringLiteral("0.00"));
+    }
+    refreshButtons();
+}
+
+void AddProductToStockDialog::refreshButtons()
+{
+    QPointer<AddProductToStockDialog> self(this);
+    const bool can = !_busy && _product.has_value();
+    const std::function<void()> run = [self] {
+        if (self)
+            self->save();
+    };
+    _buttons->set(can ? run : std::function<void()>(),
+                  _busy ? std::function<void()>() : std::function<void()>([self] {
+                      if (self)
+                          self->reject();
+                  }),
+                  _busy);
+    _scope->setOnSubmit(can ? run : std::function<void()>());
+    _quantity->setReadOnly(_busy);
+    _unit->setEnabled(!_busy);
+}
+
+QCoro::Task<void> AddProductToStockDialog::pickProduct()
+{
+    QPointer<AddProductToStockDialog> self(this);
+    auto picked = std::make_shared<std::optional<Product>>();
+    ProductSearchDialogArgs args;
+    args.title = kitTranslate(TR_KEY("ws_stock_select_product"));
+    args.fetchPage = _search;
+    args.onCreateProduct = _createProduct;
+    args.onSelected = [picked](PagedPickerDialog* dialog, Product product) {
+        *picked = product;
+        dialog->accept();
+    };
+    co_await showProductSearchDialog(this, args);
+    if (self && *picked)
+        self->setProduct(*picked);
+}
+
+QCoro::Task<void> AddProductToStockDialog::save()
+{
+    const QString typed = _quantity->text().trimmed();
+    if (_busy || !_product || typed.isEmpty())
+        co_return;
+    const std::optional<QString> quantity = baseQuantity(*_product, _unit->currentText(), typed);
+    if (!quantity) {
+        _refused = true;
+        _quantity->setStyleSheet(_quantity->styleSheet() + kRefused);
+        co_return;
+    }
+    QPointer<AddProductToStockDialog> self(this);
+    _busy = true;
+    refreshButtons();
+    const AddProductFunction onAdd = _onAdd;
+    const QString noteText = _note->text().trimmed();
+    const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
+    const std::optional<QStringList> docs =
+        _documentIds.isEmpty() ? std::nullopt : std::optional<QStringList>(_documentIds);
+    const QString productId = _product->id;
+    bool ok = false;
+    try {
+        ok = co_await onAdd(productId, *quantity, note, docs);
+    } catch (...) {
+        ok = false;
+    }
+    if (!self)
+        co_return;
+    _busy = false;
+    if (ok) {
+        accept();
+        co_return;
+    }
+    refreshButtons();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "screens/stocks/stock_dialogs.h"
+#include "ui/kit/report_modal_template.h"
+
+#include <QCoroTask>
+#include <QHash>
+
+class FormTextController;
+class GenericTable;
+class StockSaveCancelButtons;
+
+// Quantities per product of one stock: what to move out of it, or what an
+// inventory counted. Every field is checked on each keystroke (exact
+// decimals; "," or "." as separator), bad ones are tinted red and keep the
+// primary button disabled. The map reaches the callback with every product
+// in list order and each quantity as an exact decimal with a ".".
+class StockQuantitiesDialog : public ReportModalTemplate {
+    Q_OBJECT
+
+public:
+    enum class Mode { move, inventory };
+
+    StockQuantitiesDialog(QWidget* context, Mode mode, QuantitiesFunction onSubmit, QList<StockProductEntry> products,
+                          const QString& buttonLabel, const QString& heading, const QString& title);
+    ~StockQuantitiesDialog() override;
+
+    Mode mode() const { return _mode; }
+    GenericTable* table() const { return _table; }
+    StockSaveCancelButtons* buttons() const { return _buttons; }
+    FormTextController* note() const { return _note; }
+    bool isBusy() const { return _busy; }
+
+    QString quantityText(const QString& productId) const { return _texts.value(productId); }
+    void setQuantityText(const QString& productId, const QString& text);
+
+    bool isQtyValid(const QString& productId) const;
+    bool isQtyInvalid(const QString& productId) const;
+    bool isQtyChanged(const QString& productId) const;
+    bool canSubmit() const;
+
+    QCoro::Task<void> submit();
+
+private:
+    void refresh();
+
+    Mode _mode;
+    QuantitiesFunction _onSubmit;
+    QList<StockProductEntry> _products;
+    QHash<QString, QString> _texts;
+    QStringList _documentIds;
+    GenericTable* _table;
+    FormTextController* _note;
+    StockSaveCancelButtons* _buttons;
+    bool _busy = false;
+};

@@ -1,0 +1,698 @@
+#include "screens/stocks/ws_stock_list_controller.h"
+
+#include "app/service_locator.h"
+#include "app/session/workspace_session_service.h"
+#include "app/ws_acl_role_bits.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/text/exact_decimal.h"
+#include "domain/account/user_use_cases.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "domain/stocks/ws_stocks_use_cases.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcStocks, "morlan.screens.stocks")
+
+namespace {
+
+void showFailure(const char* key)
+{
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), QString::fromLatin1(key));
+}
+
+void showErrorKey(const QString& key)
+{
+    AppTooltipNotifier::instance().showErrorText(Translator::translate(key));
+}
+
+void showInfo(const QString& text, AppMessageStatus status = AppMessageStatus::info)
+{
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{status, text, std::nullopt});
+}
+
+// "word (N)" when every item went through, else the warn text with the errors.
+void showBatchResult(const MoveProductResult& r, const QString& info, const QString& warn)
+{
+    const QString n = QString::number(r.count);
+    if (r.errors.isEmpty())
+        showInfo(info + QStringLiteral(" (") + n + QStringLiteral(")"));
+    else
+        showInfo(warn.arg(n, QString::number(r.errors.size())), AppMessageStatus::warn);
+}
+
+// The canonical text of a quantity the user typed; none when unusable.
+std::optional<QString> exactQuantity(const QString& text, bool allowZero)
+{
+    const auto d = ExactDecimal::parse(text);
+    if (!d || d->isNegative() || (!allowZero && d->isZero()))
+        return std::nullopt;
+    return d->toString();
+}
+
+std::optional<ProductQuantities> exactQuantities(const ProductQuantities& in, bool allowZero)
+{
+    ProductQuantities out;
+    for (const auto& [id, text] : in) {
+        const std::optional<QString> q = exactQuantity(text, allowZero);
+        if (!q)
+            return std::nullopt;
+        out.append({id, *q});
+    }
+    return out;
+}
+
+} // namespace
+
+WsStockListController::WsStockListController(WsStockListServices services, QObject* parent)
+    : MyController(parent)
+    , _services(std::move(services))
+{
+}
+
+WsStockListController::~WsStockListController() = default;
+
+const WsStockListServices& WsStockListController::services() const
+{
+    if (!_servicesResolved) {
+        ServiceLocator& r = getIt();
+        if (!_services.stocks)
+            _services.stocks = r.getShared<WsStocksUseCases>();
+        if (!_services.orgs)
+            _services.orgs = r.getShared<OrgsUseCases>();
+        if (!_services.products)
+            _services.products = r.getShared<ProductsUseCases>();
+        if (!_services.users)
+            _services.users = r.getShared<UserUseCases>();
+        _servicesResolved = true;
+    }
+    return _services;
+}
+
+StockTree* WsStockListController::tree() const
+{
+    if (!_tree) {
+        auto* self = const_cast<WsStockListController*>(this);
+        _tree = new StockTree(services().stocks, self);
+        connect(_tree, &StockTree::treeChanged, self, [self] { self->update({treeView}); });
+        connect(_tree, &StockTree::toolbarChanged, self, [self] { self->update({toolbarView}); });
+    }
+    return _tree;
+}
+
+void WsStockListController::onInit()
+{
+    services();
+    tree();
+    MyController::onInit();
+    loadTree();
+}
+
+bool WsStockListController::mayWrite() const
+{
+    if (_services.mayWrite)
+        return _services.mayWrite();
+    return WorkspaceSessionService::instance().hasWsPermissionsAnySync(WsAclRoleBits::managerOrAbove());
+}
+
+bool WsStockListController::checkRights()
+{
+    if (mayWrite())
+        return true;
+    showErrorKey(TR_KEY("ws_stock_no_rights"));
+    return false;
+}
+
+void WsStockListController::updateAll()
+{
+    update({treeView, productsView, toolbarView});
+}
+
+void WsStockListController::setBusy(bool busy)
+{
+    _busy = busy;
+    update({toolbarView, productsView});
+}
+
+// ---- tree ---------------------------------------------------------------
+
+QCoro::Task<void> WsStockListController::loadTree()
+{
+    QPointer<WsStockListController> self(this);
+    co_await tree()->loadTree();
+    if (!self)
+        co_return;
+    updateAll();
+    co_await reloadProductsAfterTree();
+}
+
+QCoro::Task<void> WsStockListController::reloadProductsAfterTree()
+{
+    if (tree()->checkedIds().isEmpty() && !tree()->selectedNode()) {
+        clearProducts();
+        co_return;
+    }
+    co_await refreshProducts();
+}
+
+QCoro::Task<void> WsStockListController::toggleNode(StockTreeNodePtr node)
+{
+    co_await tree()->toggleNode(node);
+}
+
+QCoro::Task<void> WsStockListController::toggleCheck(StockTreeNodePtr node)
+{
+    QPointer<WsStockListController> self(this);
+    co_await tree()->toggleCheck(node);
+    if (!self)
+        co_return;
+    update({toolbarView, productsView});
+    co_await reloadProductsAfterTree();
+}
+
+QCoro::Task<void> WsStockListController::selectNode(StockTreeNodePtr node)
+{
+    tree()->selectNode(node);
+    co_await refreshProducts();
+}
+
+void WsStockListController::selectRoot()
+{
+    tree()->selectRoot();
+    clearProducts();
+}
+
+QCoro::Task<QString> WsStockListController::nextChildPath(StockTreeNodePtr parent)
+{
+    QString path = co_await tree()->nextChildPath(parent);
+    co_return path;
+}
+
+QCoro::Task<QList<Stock>> WsStockListController::listTopStocks()
+{
+    QList<Stock> stocks = co_await services().stocks->listTopLevelStocks();
+    co_return stocks;
+}
+
+QCoro::Task<QList<Stock>> WsStockListController::listChildStocks(QString parentId)
+{
+    QList<Stock> stocks = co_await services().stocks->listNextLevelStocks(parentId);
+    co_return stocks;
+}
+
+// ---- balances -----------------------------------------------------------
+
+void WsStockListController::clearProducts()
+{
+    ++_productsGeneration; // a load still running is dropped
+    _products.clear();
+    _productsTotal = 0;
+    _productsLoading = false;
+    _productsFailed = false;
+    _selectedProductIds.clear();
+    update({productsView, toolbarView});
+}
+
+void WsStockListController::setSelectedProductIds(QStringList ids)
+{
+    _selectedProductIds = std::move(ids);
+    update({productsView, toolbarView});
+}
+
+std::optional<QString> WsStockListController::shownStockId() const
+{
+    const QStringList& checked = tree()->checkedIds();
+    if (checked.isEmpty()) {
+        if (tree()->selectedNode())
+            return tree()->selectedNode()->stock.id;
+        return std::nullopt;
+    }
+    if (checked.size() == 1)
+        return checked.first();
+    return std::nullopt;
+}
+
+QCoro::Task<void> WsStockListController::refreshProducts()
+{
+    if (tree()->checkedIds().isEmpty()) {
+        if (StockTreeNodePtr node = tree()->selectedNode())
+            co_await loadProductsForNode(node);
+        co_return;
+    }
+    co_await loadProductsForChecked();
+}
+
+QCoro::Task<void> WsStockListController::loadProductsForNode(StockTreeNodePtr node)
+{
+    QPointer<WsStockListController> self(this);
+    const int generation = ++_productsGeneration;
+    _productsLoading = true;
+    _selectedProductIds.clear();
+    update({productsView, toolbarView});
+    try {
+        const QList<StockProductEntry> balances = co_await services().stocks->getStockBalances(node->stock.id);
+        if (!self || generation != _productsGeneration)
+            co_return;
+        _products = balances;
+        _productsFailed = false;
+    } catch (...) {
+        if (!self || generation != _productsGeneration)
+            co_return;
+        _products.clear();
+        _productsFailed = true;
+        showFailure("ws_stock.load_products.failed");
+    }
+    _productsTotal = int(_products.size());
+    ++_productsRevision;
+    _productsLoading = false;
+    update({productsView, toolbarView});
+}
+
+QList<StockProductEntry> WsStockListController::mergeBalances(const QList<StockProductEntry>& entries)
+{
+    QList<StockProductEntry> merged;
+    QHash<QString, qsizetype> index;
+    QHash<QString, std::optional<ExactDecimal>> sums; // none: a part was not a number
+    for (const StockProductEntry& e : entries) {
+        const auto it = index.constFind(e.productId);
+        if (it == index.constEnd()) {
+            index.insert(e.productId, merged.size());
+            merged.append(e);
+            sums.insert(e.productId, ExactDecimal::parse(e.balance));
+            continue;
+        }
+        StockProductEntry& kept = merged[*it];
+        std::optional<ExactDecimal>& sum = sums[e.productId];
+        const std::optional<ExactDecimal> part = ExactDecimal::parse(e.balance);
+        if (!sum) {
+            continue; // already showing the text that is not a number
+        }
+        if (!part) {
+            qCWarning(lcStocks) << "balance is not a number:" << e.productId << e.balance;
+            kept.balance = e.balance;
+            sum.reset();
+            continue;
+        }
+        sum = sum->add(*part);
+        if (!sum) {
+            qCWarning(lcStocks) << "balance sum out of range:" << e.productId;
+            kept.balance = QStringLiteral("∞");
+            continue;
+        }
+        kept.balance = sum->toString();
+    }
+    return merged;
+}
+
+QCoro::Task<void> WsStockListController::loadProductsForChecked()
+{
+    QPointer<WsStockListController> self(this);
+    const int generation = ++_productsGeneration;
+    _productsLoading = true;
+    _selectedProductIds.clear();
+    update({productsView, toolbarView});
+    const QStringList ids = tree()->checkedIds();
+    QList<StockProductEntry> all;
+    try {
+        for (const QString& id : ids) {
+            const QList<StockProductEntry> part = co_await services().stocks->getStockBalances(id);
+            if (!self || generation != _productsGeneration)
+                co_return;
+            all.append(part);
+        }
+        _products = mergeBalances(all);
+        _productsFailed = false;
+    } catch (...) {
+        if (!self || generation != _productsGeneration)
+            co_return;
+        // The previous rows belong to another choice of stocks: offer nothing.
+        _products.clear();
+        _productsFailed = true;
+        showFailure("ws_stock.load_products.failed");
+    }
+    _productsTotal = int(_products.size());
+    ++_productsRevision;
+    _productsLoading = false;
+    update({productsView, toolbarView});
+}
+
+// ---- toolbar rules ------------------------------------------------------
+
+bool WsStockListController::canCreateStock() const
+{
+    return !_busy && mayWrite();
+}
+
+bool WsStockListController::canChangeSelectedStock() const
+{
+    return !_busy && tree()->selectedNode() && !tree()->rootSelected() && mayWrite();
+}
+
+bool WsStockListController::canAddToSelected() const
+{
+    return tree()->checkedIds().isEmpty() && _selectedProductIds.isEmpty() && tree()->selectedNode() && !_busy
+           && mayWrite();
+}
+
+bool WsStockListController::canOperateOnTicked() const
+{
+    const StockTreeNodePtr& selected = tree()->selectedNode();
+    if (!selected || _selectedProductIds.isEmpty() || _busy || _productsLoading || _productsFailed)
+        return false;
+    // The dialog shows the panel's balances and writes to the selected stock:
+    // both must be the same stock.
+    const std::optional<QString> shown = shownStockId();
+    return shown && *shown == selected->stock.id && mayWrite();
+}
+
+bool WsStockListController::canSaveTicked() const
+{
+    return !_selectedProductIds.isEmpty();
+}
+
+QList<StockProductEntry> WsStockListController::tickedProducts() const
+{
+    QList<StockProductEntry> out;
+    for (const StockProductEntry& p : _products)
+        if (_selectedProductIds.contains(p.productId))
+            out.append(p);
+    return out;
+}
+
+// ---- stock operations ---------------------------------------------------
+
+template <typename Call>
+QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString infoText, const char* failureKey)
+{
+    if (!checkRights())
+        co_return false;
+    QPointer<WsStockListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        co_await call();
+        if (!self)
+            co_return false;
+        showInfo(infoText);
+        ok = true;
+    } catch (...) {
+        if (self)
+            showFailure(failureKey);
+    }
+    if (!self)
+        co_return false;
+    if (ok)
+        co_await loadTree();
+    if (self)
+        setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::createStock(QString inn, QString name, QString path, bool isProvider)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Введите название склада"));
+        co_return false;
+    }
+    std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
+    const auto call = [stocks, inn, trimmed, path, isProvider]() -> QCoro::Task<void> {
+        co_await stocks->createStock(inn, trimmed, path, isProvider);
+    };
+    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад создан"), "ws_stock.create.failed");
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::updateStock(QString id, QString name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Введите название склада"));
+        co_return false;
+    }
+    std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
+    const auto call = [stocks, id, trimmed]() -> QCoro::Task<void> { co_await stocks->updateStock(id, trimmed); };
+    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад обновлён"), "ws_stock.update.failed");
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::moveStock(QString id, QString newParentId)
+{
+    // A stock never moves under itself or one of its descendants.
+    const StockTreeNodePtr moved = tree()->findNodeById(id);
+    const StockTreeNodePtr target = tree()->findNodeById(newParentId);
+    if (id == newParentId || (moved && target && StockTree::isSameOrDescendant(moved->stock, target->stock))) {
+        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Склад нельзя переместить внутрь самого себя"));
+        co_return false;
+    }
+    std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
+    const auto call = [stocks, id, newParentId]() -> QCoro::Task<void> { co_await stocks->moveStock(id, newParentId); };
+    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад перемещён"), "ws_stock.move.failed");
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::deleteStock(QString id)
+{
+    if (!checkRights())
+        co_return false;
+    QPointer<WsStockListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        co_await services().stocks->deleteStock(id);
+        if (!self)
+            co_return false;
+        showInfo(QStringLiteral("Склад удалён"));
+        ok = true;
+    } catch (...) {
+        if (self)
+            showFailure("ws_stock.delete.failed");
+    }
+    if (!self)
+        co_return false;
+    if (ok) {
+        if (tree()->selectedNode() && tree()->selectedNode()->stock.id == id) {
+            tree()->forgetSelectedIf(id);
+            clearProducts();
+        }
+        co_await loadTree();
+    }
+    if (self)
+        setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::blockStock(QString id)
+{
+    std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
+    const auto call = [stocks, id]() -> QCoro::Task<void> { co_await stocks->blockStock(id); };
+    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад заблокирован"), "ws_stock.block.failed");
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::unblockStock(QString id)
+{
+    std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
+    const auto call = [stocks, id]() -> QCoro::Task<void> { co_await stocks->unblockStock(id); };
+    const bool ok =
+        co_await runStockOperation(call, QStringLiteral("Склад разблокирован"), "ws_stock.unblock.failed");
+    co_return ok;
+}
+
+// ---- product operations -------------------------------------------------
+
+QCoro::Task<bool> WsStockListController::addProductToStock(QString stockId, QString productId, QString quantity,
+                                                           std::optional<QString> note,
+                                                           std::optional<QStringList> documentIds)
+{
+    const std::optional<QString> exact = exactQuantity(quantity, false);
+    if (!exact) {
+        showErrorKey(TR_KEY("ws_stock_quantity_invalid"));
+        co_return false;
+    }
+    if (!checkRights())
+        co_return false;
+    QPointer<WsStockListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        const User me = co_await services().users->getCurrentUser();
+        if (!self)
+            co_return false;
+        co_await services().stocks->createJournalEntry(productId, *exact, stockId, me.id, note, documentIds);
+        if (!self)
+            co_return false;
+        showInfo(QStringLiteral("Продукция добавлена на склад"));
+        ok = true;
+        co_await refreshProducts();
+    } catch (...) {
+        if (self)
+            showFailure("ws_stock.add_product.failed");
+    }
+    if (self)
+        setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::moveProduct(QString fromStockId, QString toStockId,
+                                                     ProductQuantities quantities, std::optional<QString> note,
+                                                     std::optional<QStringList> documentIds)
+{
+    const std::optional<ProductQuantities> exact = exactQuantities(quantities, false);
+    if (!exact || fromStockId == toStockId) {
+        showErrorKey(TR_KEY("ws_stock_quantity_invalid"));
+        co_return false;
+    }
+    if (!checkRights())
+        co_return false;
+    QPointer<WsStockListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        const User me = co_await services().users->getCurrentUser();
+        if (!self)
+            co_return false;
+        const MoveProductResult r =
+            co_await services().stocks->moveProduct(fromStockId, toStockId, *exact, me.id, note, documentIds);
+        if (!self)
+            co_return false;
+        showBatchResult(r, QStringLiteral("Продукция перемещена"), QStringLiteral("Перемещено %1, ошибок: %2"));
+        ok = true;
+        co_await refreshProducts();
+    } catch (...) {
+        if (self)
+            showFailure("ws_stock.move_product.failed");
+    }
+    if (self)
+        setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::inventoryStock(QString stockId, ProductQuantities quantities,
+                                                        std::optional<QString> note,
+                                                        std::optional<QStringList> documentIds)
+{
+    const std::optional<ProductQuantities> exact = exactQuantities(quantities, true);
+    if (!exact) {
+        showErrorKey(TR_KEY("ws_stock_quantity_invalid"));
+        co_return false;
+    }
+    if (!checkRights())
+        co_return false;
+    QPointer<WsStockListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        const User me = co_await services().users->getCurrentUser();
+        if (!self)
+            co_return false;
+        const MoveProductResult r =
+            co_await services().stocks->inventoryStock(stockId, *exact, me.id, note, documentIds);
+        if (!self)
+            co_return false;
+        showBatchResult(r, QStringLiteral("Инвентаризация выполнена"),
+                        QStringLiteral("Инвентаризация: %1 записей, ошибок: %2"));
+        ok = true;
+        co_await refreshProducts();
+    } catch (...) {
+        if (self)
+            showFailure("ws_stock.inventory.failed");
+    }
+    if (self)
+        setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::addProductCSV(QByteArray data, std::optional<QStringList> documentIds,
+                                                       QString stockId)
+{
+    if (!checkRights())
+        co_return false;
+    QPointer<WsStockListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        const User me = co_await services().users->getCurrentUser();
+        if (!self)
+            co_return false;
+        const MoveProductResult r = co_await services().stocks->addProductCSV(stockId, me.id, data, documentIds);
+        if (!self)
+            co_return false;
+        showBatchResult(r, QStringLiteral("CSV добавление выполнено"),
+                        QStringLiteral("CSV добавление: %1 записей, ошибок: %2"));
+        ok = true;
+        co_await refreshProducts();
+    } catch (...) {
+        if (self)
+            showFailure("ws_stock.add_product_csv.failed");
+    }
+    if (self)
+        setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::optional<QStringList> documentIds,
+                                                      QString stockId)
+{
+    if (!checkRights())
+        co_return false;
+    QPointer<WsStockListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        const User me = co_await services().users->getCurrentUser();
+        if (!self)
+            co_return false;
+        const MoveProductResult r = co_await services().stocks->inventoryCSV(stockId, me.id, data, documentIds);
+        if (!self)
+            co_return false;
+        showBatchResult(r, QStringLiteral("CSV инвентаризация выполнена"),
+                        QStringLiteral("CSV инвентаризация: %1 записей, ошибок: %2"));
+        ok = true;
+        co_await refreshProducts();
+    } catch (...) {
+        if (self)
+            showFailure("ws_stock.inventory_csv.failed");
+    }
+    if (self)
+        setBusy(false);
+    co_return ok;
+}
+
+// ---- wrappers -----------------------------------------------------------
+
+QCoro::Task<PaginatedProducts> WsStockListController::listProducts(int page, int limit,
+                                                                   std::optional<QString> search)
+{
+    try {
+        PaginatedProducts result = co_await services().products->listProducts(limit, page, search, true);
+        co_return result;
+    } catch (...) {
+        showFailure("ws_stock.list_products.failed");
+    }
+    PaginatedProducts empty;
+    empty.page = 1;
+    empty.limit = 20;
+    co_return empty;
+}
+
+QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
+{
+    const QString q = query.trimmed();
+    if (q.isEmpty())
+        co_return QList<Org>{};
+    try {
+        QStringList active;
+        active.append(QStringLiteral("ACTIVE"));
+        const SearchOrgsResult r = co_await services().orgs->searchOrgs(q, active);
+        QList<Org> orgs = r.orgs;
+        co_return orgs;
+    } catch (...) {
+        showFailure("root.fetch_org.failed");
+    }
+    co_return QList<Org>{};
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "app/my_controller.h"
+#include "domain/products/paginated_products.h"
+#include "domain/stocks/stock_product_entry.h"
+#include "domain/stocks/ws_stocks_repository.h"
+#include "screens/stocks/stock_tree.h"
+
+#include <QCoroTask>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OrgsUseCases;
+class ProductsUseCases;
+class UserUseCases;
+class WsStocksUseCases;
+struct Org;
+
+// What the stock screen's controller talks to; tests set them, the screen
+// takes them from the service registry.
+struct WsStockListServices {
+    std::shared_ptr<WsStocksUseCases> stocks;
+    std::shared_ptr<OrgsUseCases> orgs;
+    std::shared_ptr<ProductsUseCases> products;
+    std::shared_ptr<UserUseCases> users;
+    // Whether the member may change stocks and balances (manager rights or
+    // above); by default asked of the workspace session.
+    std::function<bool()> mayWrite;
+};
+
+// State of the stock screen: the stock tree (shared with the supply-plan
+// screen), the balances of the selected stock or the sum over the checked
+// stocks, and the stock and product operations. Every operation reports its
+// own outcome through the notifier and answers whether it succeeded.
+//
+// Views are told by id: "ws_stock_tree", "ws_stock_toolbar",
+// "ws_stock_products".
+class WsStockListController : public MyController {
+    Q_OBJECT
+
+public:
+    static inline const QString treeView = QStringLiteral("ws_stock_tree");
+    static inline const QString toolbarView = QStringLiteral("ws_stock_toolbar");
+    static inline const QString productsView = QStringLiteral("ws_stock_products");
+
+    explicit WsStockListController(WsStockListServices services = {}, QObject* parent = nullptr);
+    ~WsStockListController() override;
+
+    void onInit() override;
+
+    // The tree.
+    StockTree* tree() const;
+    QCoro::Task<void> loadTree();
+    QCoro::Task<void> toggleNode(StockTreeNodePtr node);
+    QCoro::Task<void> toggleCheck(StockTreeNodePtr node);
+    QCoro::Task<void> selectNode(StockTreeNodePtr node);
+    void selectRoot();
+    QCoro::Task<QString> nextChildPath(StockTreeNodePtr parent);
+    QCoro::Task<QList<Stock>> listTopStocks();
+    QCoro::Task<QList<Stock>> listChildStocks(QString parentId);
+
+    // The balances.
+    const QList<StockProductEntry>& products() const { return _products; }
+    bool productsLoading() const { return _productsLoading; }
+    int productsTotal() const { return _productsTotal; }
+    int productsRevision() const { return _productsRevision; }
+    // The last load failed: the panel shows the failure and offers nothing.
+    bool productsFailed() const { return _productsFailed; }
+    const QStringList& selectedProductIds() const { return _selectedProductIds; }
+    void setSelectedProductIds(QStringList ids);
+    bool busy() const { return _busy; }
+    bool isMultiStockMode() const { return tree()->checkedIds().size() > 1; }
+    QCoro::Task<void> refreshProducts();
+    // The stock whose own balances the panel shows: the selected stock when
+    // nothing is checked, the one checked stock otherwise; none for a sum.
+    std::optional<QString> shownStockId() const;
+
+    // What the toolbars offer (each also needs the member's rights to change).
+    bool mayWrite() const;
+    bool canCreateStock() const;
+    bool canChangeSelectedStock() const;
+    // A: an add or a CSV import into the selected stock.
+    bool canAddToSelected() const;
+    // B: a move or an inventory of the ticked products of the selected
+    // stock; only while the panel shows that stock's own balances.
+    bool canOperateOnTicked() const;
+    // C: save the ticked products to a file.
+    bool canSaveTicked() const;
+    // The ticked products in the order of the panel's rows.
+    QList<StockProductEntry> tickedProducts() const;
+
+    // Stock operations.
+    QCoro::Task<bool> createStock(QString inn, QString name, QString path, bool isProvider = false);
+    QCoro::Task<bool> updateStock(QString id, QString name);
+    QCoro::Task<bool> moveStock(QString id, QString newParentId);
+    QCoro::Task<bool> deleteStock(QString id);
+    QCoro::Task<bool> blockStock(QString id);
+    QCoro::Task<bool> unblockStock(QString id);
+
+    // Product operations. Quantities are exact decimal texts ("," or ".");
+    // an unusable one refuses the operation before anything is sent.
+    QCoro::Task<bool> addProductToStock(QString stockId, QString productId, QString quantity,
+                                        std::optional<QString> note, std::optional<QStringList> documentIds);
+    QCoro::Task<bool> moveProduct(QString fromStockId, QString toStockId, ProductQuantities quantities,
+                                  std::optional<QString> note, std::optional<QStringList> documentIds);
+    QCoro::Task<bool> inventoryStock(QString stockId, ProductQuantities quantities, std::optional<QString> note,
+                                     std::optional<QStringList> documentIds);
+    QCoro::Task<bool> addProductCSV(QByteArray data, std::optional<QStringList> documentIds, QString stockId);
+    QCoro::Task<bool> inventoryCSV(QByteArray data, std::optional<QStringList> documentIds, QString stockId);
+
+    // Wrappers for the dialogs.
+    QCoro::Task<PaginatedProducts> listProducts(int page, int limit, std::optional<QString> search);
+    QCoro::Task<QList<Org>> searchOrgs(QString query);
+
+    // The balances of several stocks merged by product in order of first
+    // appearance, with exact sums. A part that is not a number is never read
+    // as zero: the row then shows that text.
+    static QList<StockProductEntry> mergeBalances(const QList<StockProductEntry>& entries);
+
+private:
+    const WsStockListServices& services() const;
+    QCoro::Task<void> reloadProductsAfterTree();
+    QCoro::Task<void> loadProductsForNode(StockTreeNodePtr node);
+    QCoro::Task<void> loadProductsForChecked();
+    void clearProducts();
+    void setBusy(bool busy);
+    void updateAll();
+    bool checkRights();
+    template <typename Call>
+    QCoro::Task<bool> runStockOperation(Call call, QString infoText, const char* failureKey);
+
+    mutable WsStockListServices _services;
+    mutable bool _servicesResolved = false;
+    mutable StockTree* _tree = nullptr;
+    QList<StockProductEntry> _products;
+    bool _productsLoading = false;
+    int _productsTotal = 0;
+    int _productsRevision = 0;
+    bool _productsFailed = false;
+    QStringList _selectedProductIds;
+    bool _busy = false;
+    int _productsGeneration = 0;
+};

@@ -1,0 +1,269 @@
+// The stock screen's controller against the local test service: exact
+// multi-stock sums, the toolbar rules over checked and selected stocks,
+// operations whose balances and journal agree at the service, quantities
+// typed with commas or not numbers at all, failed and overlapping loads,
+// and the member's rights.
+#include "../../data/workspace_fixture.h"
+
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "screens/stocks/ws_stock_list_controller.h"
+
+using morlan::test::runSync;
+
+namespace {
+
+class CapturingSink : public AppMessageSink {
+public:
+    void showAppMessage(const QString&, const ResolvedAppMessage& m) override
+    {
+        (m.status == AppMessageStatus::error ? errors : infos) << m.text;
+    }
+    QStringList infos;
+    QStringList errors;
+};
+
+class StockListControllerTest : public WorkspaceFixture {
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        connectWorkspace();
+        AppTooltipNotifier::instance().setSink(&sink);
+        addProducts({{"p1", "Bolt", "B-1"}, {"p2", "Nut", "N-2"}});
+        a = createTopStock(QStringLiteral("Main"));
+        b = createTopStock(QStringLiteral("Shop"));
+        services.stocks = stocks;
+        services.users = user;
+        services.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+        services.products =
+            std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+        services.mayWrite = [this] { return mayWrite; };
+    }
+    void TearDown() override
+    {
+        AppTooltipNotifier::instance().clearSink(&sink);
+        WorkspaceFixture::TearDown();
+    }
+    void receive(const QString& stock, const char* product, const char* qty)
+    {
+        runSync(stocks->createJournalEntry(QString::fromLatin1(product), QString::fromLatin1(qty), stock, me()));
+    }
+    QString balanceOf(const QString& stockId, const QString& productId)
+    {
+        for (const StockProductEntry& e : runSync(stocks->getStockBalances(stockId)))
+            if (e.productId == productId)
+                return e.balance;
+        return QStringLiteral("none");
+    }
+    static QString shown(const WsStockListController& c, const char* product)
+    {
+        for (const StockProductEntry& e : c.products())
+            if (e.productId == QLatin1String(product))
+                return e.balance;
+        return QStringLiteral("none");
+    }
+    std::size_t calls(const char* method) { return service.recorder().count(method); }
+
+    CapturingSink sink;
+    WsStockListServices services;
+    bool mayWrite = true;
+    QString a, b;
+};
+
+TEST(StockBalancesMergeTest, SumsExactlyAndNeverReadsTextAsZero)
+{
+    const auto entry = [](const char* id, const char* balance) {
+        StockProductEntry e;
+        e.productId = QString::fromLatin1(id);
+        e.productName = QString::fromLatin1(id);
+        e.balance = QString::fromLatin1(balance);
+        return e;
+    };
+    const QList<StockProductEntry> merged = WsStockListController::mergeBalances(
+        {entry("x", "0.1"), entry("y", "7"), entry("x", "0.2"), entry("z", "oops"), entry("z", "2"),
+         entry("w", "1.5"), entry("w", "n/a"), entry("w", "3"), entry("y", "-7")});
+    ASSERT_EQ(merged.size(), 4);
+    EXPECT_EQ(merged[0].productId, QStringLiteral("x"));
+    EXPECT_EQ(merged[0].balance, QStringLiteral("0.3"));
+    EXPECT_EQ(merged[1].balance, QStringLiteral("0"));
+    EXPECT_EQ(merged[2].balance, QStringLiteral("oops")); // shown as given, not summed as 0
+    EXPECT_EQ(merged[3].balance, QStringLiteral("n/a"));
+    // A product held by one stock keeps its text.
+    EXPECT_EQ(WsStockListController::mergeBalances({entry("q", "12.500")})[0].balance, QStringLiteral("12.500"));
+}
+
+TEST_F(StockListControllerTest, CheckedStocksShowExactSumsAndToolbarRulesFollowTheShownStock)
+{
+    receive(a, "p1", "0.1");
+    receive(b, "p1", "0.2");
+    receive(b, "p2", "4");
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    StockTreeNodePtr na = c.tree()->findNodeById(a);
+    StockTreeNodePtr nb = c.tree()->findNodeById(b);
+
+    runSync(c.selectNode(na));
+    EXPECT_EQ(shown(c, "p1"), QStringLiteral("0.1"));
+    EXPECT_TRUE(c.canAddToSelected());
+    c.setSelectedProductIds({QStringLiteral("p1")});
+
+    const struct {
+        const char* what;
+        QStringList check; // stocks checked (in order) before the rules are read
+        bool a, b, c;
+    } cases[] = {
+        {"only selected", {}, false, true, true},
+        {"the selected stock checked", {a}, false, true, true},
+        {"another stock checked: wrong-stock case offers nothing", {b}, false, false, true},
+        {"two stocks checked", {a, b}, false, false, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.selectRoot();
+        runSync(c.selectNode(na));
+        for (const QString& id : k.check)
+            runSync(c.toggleCheck(c.tree()->findNodeById(id)));
+        c.setSelectedProductIds({QStringLiteral("p1")});
+        EXPECT_EQ(c.canAddToSelected(), k.a);
+        EXPECT_EQ(c.canOperateOnTicked(), k.b);
+        EXPECT_EQ(c.canSaveTicked(), k.c);
+    }
+    EXPECT_TRUE(c.isMultiStockMode());
+    EXPECT_EQ(shown(c, "p1"), QStringLiteral("0.3"));
+    EXPECT_EQ(shown(c, "p2"), QStringLiteral("4"));
+
+    // The root row clears checks and products.
+    c.selectRoot();
+    EXPECT_TRUE(c.products().isEmpty());
+    EXPECT_FALSE(c.canChangeSelectedStock());
+    EXPECT_TRUE(c.canCreateStock());
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(u'|').toStdString();
+    Q_UNUSED(nb);
+}
+
+TEST_F(StockListControllerTest, ReceiptMoveAndInventoryAgreeWithTheJournal)
+{
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    runSync(c.selectNode(c.tree()->findNodeById(a)));
+
+    EXPECT_TRUE(runSync(c.addProductToStock(a, QStringLiteral("p1"), QStringLiteral("10,5"), QStringLiteral("in"),
+                                            std::nullopt)));
+    EXPECT_EQ(balanceOf(a, QStringLiteral("p1")), QStringLiteral("10.5"));
+    EXPECT_EQ(shown(c, "p1"), QStringLiteral("10.5"));
+    const auto req = service.recorder().last("/morlan.WsStocksService/CreateJournalEntry")->request->ShortDebugString();
+    EXPECT_NE(req.find("quantity: \"10.5\""), std::string::npos) << req; // never with a comma
+
+    EXPECT_TRUE(runSync(c.moveProduct(a, b, {{QStringLiteral("p1"), QStringLiteral("4,25")}}, std::nullopt,
+                                      std::nullopt)));
+    EXPECT_EQ(balanceOf(a, QStringLiteral("p1")), QStringLiteral("6.25"));
+    EXPECT_EQ(balanceOf(b, QStringLiteral("p1")), QStringLiteral("4.25"));
+    EXPECT_EQ(sink.infos.last(), QStringLiteral("Продукция перемещена (1)"));
+
+    EXPECT_TRUE(runSync(c.inventoryStock(a, {{QStringLiteral("p1"), QStringLiteral("6")}}, QStringLiteral("count"),
+                                         std::nullopt)));
+    EXPECT_EQ(balanceOf(a, QStringLiteral("p1")), QStringLiteral("6"));
+    EXPECT_EQ(shown(c, "p1"), QStringLiteral("6"));
+
+    // The journal holds the receipt, the move and the inventory correction.
+    const PaginatedJournal journal = runSync(stocks->listJournal(QStringLiteral("p1"), a, std::nullopt));
+    EXPECT_EQ(journal.items.size(), 3);
+    EXPECT_FALSE(c.busy());
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(u'|').toStdString();
+}
+
+TEST_F(StockListControllerTest, UnusableQuantitiesAndMissingRightsSendNothing)
+{
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    service.recorder().clear();
+    for (const char* bad : {"", "abc", "-1", "0", "1,2,3", "."})
+        EXPECT_FALSE(runSync(c.addProductToStock(a, QStringLiteral("p1"), QString::fromLatin1(bad), std::nullopt,
+                                                 std::nullopt)))
+            << bad;
+    EXPECT_FALSE(runSync(
+        c.moveProduct(a, b, {{QStringLiteral("p1"), QStringLiteral("x")}}, std::nullopt, std::nullopt)));
+    EXPECT_FALSE(runSync(
+        c.inventoryStock(a, {{QStringLiteral("p1"), QStringLiteral("-2")}}, std::nullopt, std::nullopt)));
+    EXPECT_TRUE(runSync(
+        c.inventoryStock(a, {{QStringLiteral("p1"), QStringLiteral("0")}}, std::nullopt, std::nullopt)))
+        << "0 is a valid count";
+    EXPECT_EQ(calls("/morlan.WsStocksService/CreateJournalEntry"), 0u);
+    EXPECT_EQ(calls("/morlan.WsStocksService/MoveProduct"), 0u);
+
+    mayWrite = false;
+    service.recorder().clear();
+    EXPECT_FALSE(runSync(c.createStock(QStringLiteral("7700000002"), QStringLiteral("Yard"), QStringLiteral("3"))));
+    EXPECT_FALSE(runSync(c.addProductToStock(a, QStringLiteral("p1"), QStringLiteral("1"), std::nullopt,
+                                             std::nullopt)));
+    EXPECT_FALSE(c.canCreateStock());
+    EXPECT_EQ(calls("/morlan.WsStocksService/CreateStock"), 0u);
+    EXPECT_EQ(calls("/morlan.WsStocksService/CreateJournalEntry"), 0u);
+
+    // A name of blanks is refused without a request and without busy.
+    mayWrite = true;
+    EXPECT_FALSE(runSync(c.createStock(QStringLiteral("7700000002"), QStringLiteral("   "), QStringLiteral("3"))));
+    EXPECT_EQ(calls("/morlan.WsStocksService/CreateStock"), 0u);
+    EXPECT_EQ(sink.errors.last(), QStringLiteral("Введите название склада"));
+
+    // Moving a stock under its own child is refused.
+    runSync(stocks->createStock(QStringLiteral("7700000002"), QStringLiteral("Hall"), QStringLiteral("1.1"), false));
+    runSync(c.toggleNode(c.tree()->findNodeById(a)));
+    const QString hall = c.tree()->findNodeById(a)->children->first()->stock.id;
+    EXPECT_FALSE(runSync(c.moveStock(a, hall)));
+    EXPECT_EQ(calls("/morlan.WsStocksService/MoveStock"), 0u);
+}
+
+TEST_F(StockListControllerTest, FailedLoadOffersNothingAndOverlappingLoadsKeepTheLatest)
+{
+    receive(a, "p1", "3");
+    receive(b, "p2", "5");
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    runSync(c.selectNode(c.tree()->findNodeById(a)));
+    c.setSelectedProductIds({QStringLiteral("p1")});
+    EXPECT_TRUE(c.canOperateOnTicked());
+
+    service.faults().failNext("/morlan.WsStocksService/GetStockBalances",
+                              grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    runSync(c.refreshProducts());
+    EXPECT_TRUE(c.productsFailed());
+    EXPECT_TRUE(c.products().isEmpty());
+    EXPECT_FALSE(c.canOperateOnTicked());
+    EXPECT_EQ(sink.errors.size(), 1);
+
+    // Two loads at once: the slower, older one is dropped.
+    service.faults().delayNext("/morlan.WsStocksService/GetStockBalances", std::chrono::milliseconds(300));
+    auto older = c.selectNode(c.tree()->findNodeById(a));
+    runSync(c.selectNode(c.tree()->findNodeById(b)));
+    runSync(std::move(older));
+    EXPECT_EQ(shown(c, "p2"), QStringLiteral("5"));
+    EXPECT_EQ(shown(c, "p1"), QStringLiteral("none"));
+    EXPECT_FALSE(c.productsFailed());
+    EXPECT_FALSE(c.productsLoading());
+}
+
+TEST_F(StockListControllerTest, DeletingTheSelectedStockEmptiesTheProductsAndSelectsTheRoot)
+{
+    const QString yard = createTopStock(QStringLiteral("Yard"));
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    runSync(c.selectNode(c.tree()->findNodeById(yard)));
+    EXPECT_TRUE(runSync(c.deleteStock(yard)));
+    EXPECT_TRUE(c.tree()->rootSelected());
+    EXPECT_TRUE(c.products().isEmpty());
+    EXPECT_EQ(sink.infos.last(), QStringLiteral("Склад удалён"));
+    EXPECT_TRUE(runSync(c.createStock(QStringLiteral("7700000002"), QStringLiteral(" Depot "),
+                                      runSync(c.nextChildPath(nullptr)))));
+    QStringList names;
+    for (const auto& n : c.tree()->flatVisibleNodes())
+        names << n->stock.name;
+    EXPECT_EQ(names, (QStringList{"Main", "Shop", "Depot"}));
+}
+
+} // namespace

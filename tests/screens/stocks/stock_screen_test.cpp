@@ -1,0 +1,207 @@
+// The stock screen's pure rules (the split of the body, the table rows and
+// their search), the CSV export as a spreadsheet reads it, the quantity
+// conversion of the add dialog and the quantity checks of the move and
+// inventory dialogs.
+#include "support/coro.h"
+
+#include "core/csv/csv_header_controller.h"
+#include "screens/stocks/add_product_to_stock_dialog.h"
+#include "screens/stocks/stock_csv.h"
+#include "screens/stocks/stock_dialog_parts.h"
+#include "screens/stocks/stock_quantities_dialog.h"
+#include "screens/stocks/stock_split_body.h"
+#include "screens/stocks/ws_stock_list_screen.h"
+#include "ui/kit/form_primary_button.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using morlan::test::runSync;
+
+namespace {
+
+StockProductEntry entry(const char* id, const char* name, const char* balance, const char* unit = "pcs")
+{
+    StockProductEntry e;
+    e.productId = QString::fromLatin1(id);
+    e.productName = QString::fromUtf8(name);
+    e.productModel = QStringLiteral("M-") + e.productId;
+    e.productArticle = QStringLiteral("A-") + e.productId;
+    e.manufacturerName = QStringLiteral("Maker");
+    e.manufacturerInn = QStringLiteral("7700000001");
+    e.balance = QString::fromLatin1(balance);
+    if (*unit) {
+        UnitData u;
+        u.base = UnitItem{QString::fromLatin1(unit), QString(), QStringLiteral("1")};
+        e.productUnits = u;
+    }
+    return e;
+}
+
+TEST(StockScreenTest, SplitKeepsTheTreeAndTheTableUsable)
+{
+    EXPECT_EQ(StockSplitBody::treeHeight(200, 0.4), 148);
+    EXPECT_EQ(StockSplitBody::treeHeight(200, 0.85), 148);
+    EXPECT_EQ(StockSplitBody::treeHeight(1008, 0.4), 400);
+    EXPECT_EQ(StockSplitBody::treeHeight(1008, 0.85), 720); // the table keeps 280
+    EXPECT_EQ(StockSplitBody::treeHeight(0, 0.4), 0);
+
+    StockSplitBody body(new QWidget, new QWidget); // takes both
+    body.resize(800, 1008);
+    for (double dy : {-5000.0, 5000.0, 100.0}) {
+        body.dragBy(dy);
+        EXPECT_GE(body.fraction(), 0.15);
+        EXPECT_LE(body.fraction(), 0.85);
+    }
+}
+
+TEST(StockScreenTest, TickedRowsComeFirstAndSearchCoversTheVisibleColumns)
+{
+    const QList<StockProductEntry> products{entry("a", "Bolt", "10.500"), entry("b", "Nut", "3", "kg"),
+                                            entry("c", "Washer", "0.250")};
+    const auto keys = [](const QList<GenericTableRow>& rows) {
+        QStringList out;
+        for (const auto& r : rows)
+            out << r.key().toString();
+        return out;
+    };
+    EXPECT_EQ(keys(WsStockListScreen::productRows(products, {}, QString())), (QStringList{"a", "b", "c"}));
+    // A ticked product that no longer matches stays on top.
+    EXPECT_EQ(keys(WsStockListScreen::productRows(products, {QStringLiteral("c")}, QStringLiteral("NUT"))),
+              (QStringList{"c", "b"}));
+    EXPECT_EQ(keys(WsStockListScreen::productRows(products, {}, QStringLiteral("kg"))), (QStringList{"b"}));
+    EXPECT_EQ(keys(WsStockListScreen::productRows(products, {}, QStringLiteral("0.25"))), (QStringList{"c"}));
+    const GenericTableRow first = WsStockListScreen::productRows(products, {}, QString()).first();
+    EXPECT_EQ(first.cell(QStringLiteral("balance")).toString(), QStringLiteral("10.5"));
+    EXPECT_EQ(first.cell(QStringLiteral("unit")).toString(), QStringLiteral("pcs"));
+}
+
+TEST(StockCsvTest, ExportIsReadBackByPythonWithFormulasNeutralised)
+{
+    StockProductEntry hostile = entry("x", "=HYPERLINK(\"http://x\")", "12.500");
+    hostile.productFullName = QStringLiteral("Bolt; \"long\"");
+    UnitData u;
+    u.base = UnitItem{QStringLiteral("m"), QStringLiteral("metre"), QStringLiteral("1")};
+    hostile.productUnits = u;
+    StockProductEntry plain = entry("y", "Nut, small", "3", "");
+    const QByteArray bytes = StockCsv::exportBytes({hostile, plain});
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stock_products.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"), QStringLiteral("import csv,sys,json\n"
+                                                   "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline=''),delimiter=';'))\n"
+                                                   "print(json.dumps(rows))"),
+              path});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    const QJsonArray rows = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray().size(), 9);
+    const QJsonArray first = rows[1].toArray();
+    EXPECT_EQ(first[0].toString(), QStringLiteral("'=HYPERLINK(\"http://x\")"));
+    EXPECT_EQ(first[1].toString(), QStringLiteral("Bolt; \"long\""));
+    EXPECT_EQ(first[6].toString(), QStringLiteral("m/metre"));
+    EXPECT_EQ(first[7].toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(first[4].toString(), QString());
+    EXPECT_EQ(first[8].toString(), QString());
+    const QJsonArray second = rows[2].toArray();
+    EXPECT_EQ(second[0].toString(), QStringLiteral("Nut, small"));
+    EXPECT_EQ(second[6].toString(), QString());
+
+    // The export's own header is accepted by the import; another order is not.
+    EXPECT_NO_THROW(CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(bytes));
+    QStringList swapped = CsvHeaderController::stockAndPlanColumns().localizedHeaders();
+    swapped.swapItemsAt(0, 1);
+    EXPECT_ANY_THROW(CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(
+        swapped.join(u';').toUtf8() + "\nBolt;;;;;;;1;\n"));
+}
+
+TEST(AddProductToStockTest, QuantityIsConvertedExactlyOrRefused)
+{
+    Product p;
+    p.id = QStringLiteral("p1");
+    p.name = QStringLiteral("Bolt");
+    UnitData u;
+    u.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("piece"), QStringLiteral("1")};
+    u.additional.append({QStringLiteral("box"), UnitItem{QStringLiteral("box"), QStringLiteral("box"), QStringLiteral("12")}});
+    u.precision = 2;
+    p.units = u;
+    Product bare = p;
+    bare.units.reset();
+    const struct {
+        const Product* product;
+        const char* unit;
+        const char* typed;
+        const char* sent;
+    } cases[] = {
+        {&p, "box", "2", "24.00"},     {&p, "pcs", "2,5", "2.50"}, {&p, "pcs", "0.1", "0.10"},
+        {&bare, "", "1,25", "1.250"},  {&p, "pcs", "abc", ""},     {&p, "pcs", "-1", ""},
+        {&p, "pcs", "0", ""},          {&p, "pcs", "0.001", ""},  // rounds to nothing at two decimals
+        {&p, "unknown", "3", "3.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddProductToStockDialog::baseQuantity(*c.product, QString::fromLatin1(c.unit),
+                                                        QString::fromLatin1(c.typed))
+                      .value_or(QString()),
+                  QString::fromLatin1(c.sent))
+            << c.typed << " " << c.unit;
+    EXPECT_EQ(AddProductToStockDialog::availableUnits(p), (QStringList{"pcs", "box"}));
+}
+
+TEST(StockQuantitiesDialogTest, MoveAndInventoryRules)
+{
+    QWidget host;
+    host.resize(1000, 800);
+    host.show();
+    const QList<StockProductEntry> products{entry("a", "Bolt", "10.5"), entry("b", "Nut", "n/a")};
+    QList<ProductQuantities> sent;
+    const QuantitiesFunction record = [&](ProductQuantities q, std::optional<QString>,
+                                          std::optional<QStringList>) -> QCoro::Task<bool> {
+        sent.append(q);
+        co_return false;
+    };
+    StockQuantitiesDialog move(&host, StockQuantitiesDialog::Mode::move, record, products, QStringLiteral("Move"),
+                               QStringLiteral("From"), QStringLiteral("Move"));
+    const struct {
+        const char* text;
+        bool invalid;
+    } moveCases[] = {{"10.5", false}, {"10,50", false}, {"0", true}, {"10.6", true}, {".", true}, {"", false}};
+    for (const auto& c : moveCases) {
+        move.setQuantityText(QStringLiteral("a"), QString::fromLatin1(c.text));
+        EXPECT_EQ(move.isQtyInvalid(QStringLiteral("a")), c.invalid) << c.text;
+    }
+    EXPECT_FALSE(move.canSubmit()) << "an empty field blocks the button";
+    move.setQuantityText(QStringLiteral("b"), QStringLiteral("1"));
+    EXPECT_TRUE(move.isQtyInvalid(QStringLiteral("b"))) << "a balance that is not a number holds nothing";
+
+    StockQuantitiesDialog count(&host, StockQuantitiesDialog::Mode::inventory, record, products,
+                                QStringLiteral("Count"), QStringLiteral("Count"), QStringLiteral("Count"));
+    EXPECT_TRUE(count.isQtyInvalid(QStringLiteral("b"))) << "opens at its balance text, which is no number";
+    count.setQuantityText(QStringLiteral("b"), QStringLiteral("0"));
+    count.setQuantityText(QStringLiteral("a"), QStringLiteral("10.500"));
+    EXPECT_FALSE(count.canSubmit()) << "typing the balance back with trailing zeros is no change";
+    count.setQuantityText(QStringLiteral("b"), QStringLiteral("2"));
+    EXPECT_TRUE(count.canSubmit());
+    count.setQuantityText(QStringLiteral("b"), QStringLiteral("n/a"));
+    EXPECT_FALSE(count.canSubmit());
+    count.setQuantityText(QStringLiteral("b"), QStringLiteral("0"));
+    count.setQuantityText(QStringLiteral("a"), QStringLiteral("12,25"));
+    runSync(count.submit());
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], (ProductQuantities{{QStringLiteral("a"), QStringLiteral("12.25")},
+                                          {QStringLiteral("b"), QStringLiteral("0")}}));
+    EXPECT_TRUE(count.isVisible() || !count.isBusy()) << "a false answer keeps the dialog";
+    EXPECT_FALSE(count.isBusy());
+}
+
+} // namespace

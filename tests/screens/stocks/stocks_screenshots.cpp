@@ -1,0 +1,182 @@
+// Screenshots of the stock screen (tree, balances, the move, inventory and
+// picker dialogs) over the local test service, by hand under Xvfb:
+//   MORLAN_SHOTS=OUTDIR [MORLAN_SHOTS_THEME=dark] [MORLAN_SHOTS_WIDTH=800] [MORLAN_SHOTS_LANG=ru] \
+//     xvfb-run -a build/ci/tests/screens/stocks/stocks_screenshots
+#include "../../data/workspace_fixture.h"
+
+#include "app/session/workspace_session_service.h"
+#include "app/ws_acl_role_bits.h"
+#include "core/acl/acl.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/translator.h"
+#include "core/storage/theme_customizer.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "screens/stocks/stock_dialog_parts.h"
+#include "screens/stocks/stock_dialogs.h"
+#include "screens/stocks/stock_picker_dialog.h"
+#include "screens/stocks/stock_quantities_dialog.h"
+#include "screens/stocks/ws_stock_list_controller.h"
+#include "screens/stocks/ws_stock_list_screen.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_notifier.h"
+#include "ui/theme/app_style.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+using morlan::test::runSync;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 40; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(25);
+    }
+}
+
+void shoot(QWidget* host, const QString& name)
+{
+    settle();
+    QPixmap picture = host->grab();
+    QPainter painter(&picture);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != host && w->isVisible() && qobject_cast<QDialog*>(w))
+            painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+    }
+    painter.end();
+    const QString path =
+        QDir(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots"))).filePath(name + QStringLiteral(".png"));
+    picture.save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+class StocksShots : public WorkspaceFixture {};
+
+} // namespace
+
+TEST_F(StocksShots, Screens)
+{
+    QDir().mkpath(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots")));
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    AppFonts::load();
+    AppStyle::init();
+    AppNotifier notifier;
+    const QString lang = qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en"));
+    runSync(Translator::changeLanguage(Language::getLanguageFromCode(lang)));
+    const bool dark = qEnvironmentVariable("MORLAN_SHOTS_THEME") == QLatin1String("dark");
+    ThemeCustomizer::setTheme(dark ? ThemeMode::dark : ThemeMode::light);
+    const int width = qEnvironmentVariableIntValue("MORLAN_SHOTS_WIDTH") > 0
+                          ? qEnvironmentVariableIntValue("MORLAN_SHOTS_WIDTH")
+                          : 1400;
+    const QString suffix = QStringLiteral("_") + (dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                           + QStringLiteral("_") + QString::number(width) + QStringLiteral("_") + lang;
+    WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-1"));
+    WorkspaceSessionService::instance().setMemberAcl(Acl::fromBits(WsAclRoleBits::managerOrAbove()));
+    connectWorkspace();
+
+    addProducts({{"p1", "Bolt M8x40", "BLT-840"},
+                 {"p2", "Nut M8", "NUT-8"},
+                 {"p3", "Copper cable VVG 3x2.5", "CBL-325"},
+                 {"p4", "Cement M500", "CEM-500"}});
+    const QString central = createTopStock(QStringLiteral("Central warehouse"), true);
+    const QString site = createTopStock(QStringLiteral("Site A"));
+    createTopStock(QStringLiteral("Site B"));
+    runSync(stocks->createStock(QStringLiteral("7700000002"), QStringLiteral("Hall 1"), QStringLiteral("1.1"), false));
+    runSync(stocks->createStock(QStringLiteral("7700000002"), QStringLiteral("Cold room"), QStringLiteral("1.2"), false));
+    runSync(stocks->createStock(QStringLiteral("7700000002"), QStringLiteral("Store room"), QStringLiteral("2.1"), false));
+    const auto in = [&](const QString& stock, const char* p, const char* q) {
+        runSync(stocks->createJournalEntry(QString::fromLatin1(p), QString::fromLatin1(q), stock, me()));
+    };
+    in(central, "p1", "1200");
+    in(central, "p2", "1450.5");
+    in(central, "p3", "310.25");
+    in(central, "p4", "42");
+    in(site, "p1", "0.1");
+    in(site, "p1", "0.2");
+    in(site, "p3", "12");
+    for (const Stock& s : runSync(stocks->listTopLevelStocks()))
+        if (s.name == QLatin1String("Site B"))
+            runSync(stocks->blockStock(s.id));
+
+    WsStockListServices services;
+    services.stocks = stocks;
+    services.users = user;
+    services.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    services.products =
+        std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    services.mayWrite = [] { return true; };
+
+    auto& host = *new QWidget;
+    host.setAutoFillBackground(true);
+    host.resize(width, 860);
+    host.show();
+    auto* hostLayout = new QVBoxLayout(&host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    auto* controller = new WsStockListController(services);
+    auto* screen = new WsStockListScreen(controller);
+    hostLayout->addWidget(screen);
+    settle();
+    runSync(controller->loadTree());
+    runSync(controller->toggleNode(controller->tree()->findNodeById(central)));
+    runSync(controller->selectNode(controller->tree()->findNodeById(central)));
+    controller->setSelectedProductIds({QStringLiteral("p1"), QStringLiteral("p3")});
+    shoot(&host, QStringLiteral("stock_screen") + suffix);
+
+    runSync(controller->toggleCheck(controller->tree()->findNodeById(site)));
+    runSync(controller->toggleCheck(controller->tree()->findNodeById(central)));
+    shoot(&host, QStringLiteral("stock_screen_checked") + suffix);
+    controller->selectRoot();
+    runSync(controller->selectNode(controller->tree()->findNodeById(central)));
+    controller->setSelectedProductIds({QStringLiteral("p1"), QStringLiteral("p3")});
+
+    auto* move = new StockQuantitiesDialog(
+        screen, StockQuantitiesDialog::Mode::move,
+        [](ProductQuantities, std::optional<QString>, std::optional<QStringList>) -> QCoro::Task<bool> {
+            co_return false;
+        },
+        controller->tickedProducts(), Translator::translate(QStringLiteral("ws_stock_transfer")),
+        Translator::translate(QStringLiteral("ws_stock_from_stock")) + QStringLiteral(" Central warehouse"),
+        Translator::translate(QStringLiteral("ws_stock_transfer")));
+    move->show();
+    settle();
+    move->setQuantityText(QStringLiteral("p1"), QStringLiteral("250,5"));
+    move->setQuantityText(QStringLiteral("p3"), QStringLiteral("400"));
+    shoot(&host, QStringLiteral("stock_move_dialog") + suffix);
+    delete move;
+
+    auto* inventory = new StockQuantitiesDialog(
+        screen, StockQuantitiesDialog::Mode::inventory,
+        [](ProductQuantities, std::optional<QString>, std::optional<QStringList>) -> QCoro::Task<bool> {
+            co_return false;
+        },
+        controller->tickedProducts(), Translator::translate(QStringLiteral("ws_stock_inventory")),
+        Translator::translate(QStringLiteral("ws_stock_inventory")) + QStringLiteral(": Central warehouse"),
+        Translator::translate(QStringLiteral("ws_stock_inventory")));
+    inventory->show();
+    settle();
+    inventory->setQuantityText(QStringLiteral("p1"), QStringLiteral("1198"));
+    shoot(&host, QStringLiteral("stock_inventory_dialog") + suffix);
+    delete inventory;
+
+    StockPickerTree::Options o;
+    o.loadTopLevel = [controller]() { return controller->listTopStocks(); };
+    o.loadChildren = [controller](QString id) { return controller->listChildStocks(id); };
+    o.autoExpandTopLevel = true;
+    o.canSelect = [](const Stock& s) { return !s.isBlocked; };
+    auto* picker = new StockPickerDialog(screen, QString(), o);
+    picker->show();
+    settle();
+    if (!picker->rowList()->rows().isEmpty())
+        picker->tree()->select(picker->tree()->flatVisible().value(1));
+    shoot(&host, QStringLiteral("stock_picker") + suffix);
+    delete picker;
+}
