@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QToolButton>
+
+// An icon button of the supply-plan toolbars: a 20 px symbol in the
+// button's own colour (the theme's text colour, faded, while disabled),
+// at least 36 × 36, with its label as the tooltip.
+class SupplyPlanToolbarButton : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    SupplyPlanToolbarButton(const QString& symbol, const QColor& color, const QString& label,
+                            QWidget* parent = nullptr);
+
+    void setSymbol(const QString& symbol);
+    void setLabel(const QString& label);
+    void setColor(const QColor& color);
+    QColor color() const { return _color; }
+
+    QSize sizeHint() const override { return {36, 36}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString _symbol;
+    QColor _color;
+};
