@@ -23,6 +23,7 @@
 #include "screens/workspaces/workspace_list_screen.h"
 #include "screens/notifications/notifications_list_screen.h"
 #include "app/navigation/navigation_service.h"
+#include "screens/supply_plans/ws_supply_plan_list_screen.h"
 #include "ui/frame/layout.h"
 
 #include <QVBoxLayout>
@@ -94,6 +95,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new WorkspaceListScreen;
     case PageScreen::NotificationsList:
         return new NotificationsListScreen;
+    case PageScreen::WsSupplyPlanList:
+        return new WsSupplyPlanListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

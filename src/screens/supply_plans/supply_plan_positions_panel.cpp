@@ -415,13 +415,14 @@ QCoro::Task<void> SupplyPlanPositionsPanel::showEditSupplyPlanDialog()
     }
     QPointer<WsSupplyPlanListController> c(_controller);
     const SupplyPlan p = *plan;
-    co_await SupplyPlanStockPickers::editPosition(
-        this, p, [c, p](QString quantity, std::optional<QString> note) -> QCoro::Task<bool> {
-            if (!c) {
-                co_return false;
-            }
-            co_return co_await c->updateSupplyPlan(p.id, note, quantity, p.productId, p.providerId, p.targetId);
-        });
+    std::function<QCoro::Task<bool>(QString, std::optional<QString>)> save =
+        [c, p](QString quantity, std::optional<QString> note) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        co_return co_await c->updateSupplyPlan(p.id, note, quantity, p.productId, p.providerId, p.targetId);
+    };
+    co_await SupplyPlanStockPickers::editPosition(this, p, save);
 }
 
 QCoro::Task<void> SupplyPlanPositionsPanel::showDeletePlansDialog()
@@ -481,9 +482,13 @@ QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteAr
     }
     const CsvHeaderController& header = CsvHeaderController::stockAndPlanColumns();
     QByteArray normalized;
+    bool headerMatches = true;
     try {
         normalized = header.normalizeImportForUpload(*bytes).bytes;
     } catch (const CsvFormatException&) {
+        headerMatches = false;
+    }
+    if (!headerMatches) {
         AppTooltipNotifier::instance().showErrorText(QStringLiteral("Неверный заголовок CSV. Ожидается: ") +
                                                      header.localizedHeaders().join(QLatin1Char(';')));
         co_await discardDocuments(documentIds);

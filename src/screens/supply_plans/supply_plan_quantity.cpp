@@ -1,6 +1,6 @@
 #include "screens/supply_plans/supply_plan_quantity.h"
 
-#include <QRegularExpression>
+#include "core/text/exact_decimal.h"
 
 namespace SupplyPlanQuantity {
 
@@ -8,16 +8,11 @@ std::optional<QString> normalizePositive(const QString& typed)
 {
     QString text = typed.trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!number.match(text).hasMatch()) {
+    const std::optional<ExactDecimal> value = ExactDecimal::parse(text);
+    if (!value || value->isZero() || value->isNegative()) {
         return std::nullopt;
     }
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) {
-            return text;
-        }
-    }
-    return std::nullopt; // zero
+    return text;
 }
 
 } // namespace SupplyPlanQuantity

@@ -1,6 +1,7 @@
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
 
 #include "ui/kit/kit_palette.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QPainter>
 
@@ -43,7 +44,9 @@ void SupplyPlanToolbarButton::paintEvent(QPaintEvent*)
         p.setBrush(kitWithAlpha(_color, isDown() ? 0x33 : 0x1A));
         p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 8, 8);
     }
-    QFont f = font();
+    // Icon-font glyphs sit in the private use area; other symbols are text.
+    const bool iconGlyph = !_symbol.isEmpty() && _symbol.at(0).unicode() >= 0xE000 && _symbol.at(0).unicode() <= 0xF8FF;
+    QFont f = iconGlyph ? AppFonts::icons(20) : font();
     f.setPixelSize(20);
     p.setFont(f);
     p.setPen(color);

@@ -11,6 +11,7 @@
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
 #include "domain/units/units_use_cases.h"
+#include "screens/stocks/stock_tree.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -48,7 +49,9 @@ void WsSupplyPlanListController::onInit()
     productsApi();
     orgsApi();
     unitsApi();
+    tree();
     MyController::onInit();
+    loadTree();
 }
 
 WsSupplyPlansUseCases& WsSupplyPlanListController::supplyPlansApi()
@@ -114,12 +117,199 @@ void WsSupplyPlanListController::setBusy(bool busy)
     update({kToolbarRegion, kPlansRegion});
 }
 
-void WsSupplyPlanListController::setTreeSelection(std::optional<Stock> selected, bool rootSelected,
-                                                  QStringList checkedIds)
+// --- tree ---
+
+StockTree& WsSupplyPlanListController::tree()
 {
-    _selectedStock = std::move(selected);
-    _rootSelected = rootSelected;
-    _checkedStockIds = std::move(checkedIds);
+    if (!_tree) {
+        stocksApi();
+        _tree = new StockTree(_services.stocks, this);
+        connect(_tree, &StockTree::treeChanged, this, [this] { update({kTreeRegion}); });
+        connect(_tree, &StockTree::toolbarChanged, this, [this] { update({kToolbarRegion, kPlansRegion}); });
+    }
+    return *_tree;
+}
+
+const QList<StockTreeNodePtr>& WsSupplyPlanListController::nodes() { return tree().roots(); }
+bool WsSupplyPlanListController::treeLoading() { return tree().treeLoading(); }
+StockTreeNodePtr WsSupplyPlanListController::selectedNode() { return tree().selectedNode(); }
+bool WsSupplyPlanListController::rootSelected() { return tree().rootSelected(); }
+QStringList WsSupplyPlanListController::checkedStockIds() { return tree().checkedIds(); }
+QList<StockTreeNodePtr> WsSupplyPlanListController::flatVisibleNodes() { return tree().flatVisibleNodes(); }
+
+std::optional<Stock> WsSupplyPlanListController::selectedStock()
+{
+    if (const StockTreeNodePtr& n = tree().selectedNode()) {
+        return n->stock;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> WsSupplyPlanListController::loadTree()
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    co_await tree().loadTree();
+    if (!self) {
+        co_return;
+    }
+    update({kTreeRegion, kToolbarRegion, kPlansRegion});
+    co_await reloadPlansForTree();
+}
+
+QCoro::Task<void> WsSupplyPlanListController::toggleNode(StockTreeNodePtr node)
+{
+    if (node) {
+        co_await tree().toggleNode(node);
+    }
+}
+
+QCoro::Task<void> WsSupplyPlanListController::toggleCheck(StockTreeNodePtr node)
+{
+    if (!node) {
+        co_return;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    co_await tree().toggleCheck(node);
+    if (self) {
+        update({kPlansRegion});
+        co_await reloadPlansForTree();
+    }
+}
+
+QCoro::Task<void> WsSupplyPlanListController::selectNode(StockTreeNodePtr node)
+{
+    if (!node) {
+        co_return;
+    }
+    tree().selectNode(node);
+    co_await refreshPlans();
+}
+
+void WsSupplyPlanListController::selectRoot()
+{
+    tree().selectRoot();
+    clearPlans();
+    update({kTreeRegion, kToolbarRegion, kPlansRegion});
+}
+
+QCoro::Task<QString> WsSupplyPlanListController::nextChildPath(StockTreeNodePtr parent)
+{
+    QString path = co_await tree().nextChildPath(parent);
+    co_return path;
+}
+
+StockTreeNodePtr WsSupplyPlanListController::rootNodeForNode(const StockTreeNodePtr& node)
+{
+    return tree().rootNodeForNode(node);
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::createStock(QString inn, QString name, QString path, bool isProvider)
+{
+    return runStockOp(StockOp::create, {}, name, inn, path, isProvider, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::updateStock(QString id, QString name)
+{
+    return runStockOp(StockOp::update, id, name, {}, {}, false, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::moveStock(Stock stock, Stock newParent)
+{
+    if (StockTree::isSameOrDescendant(stock, newParent)) {
+        AppTooltipNotifier::instance().showErrorText(
+            LocalizationExtension::key(TR_KEY("ws_supply_plan_move_into_descendant")));
+        co_return false;
+    }
+    co_return co_await runStockOp(StockOp::move, stock.id, {}, {}, {}, false, newParent.id);
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::blockStock(QString id)
+{
+    return runStockOp(StockOp::block, id, {}, {}, {}, false, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::unblockStock(QString id)
+{
+    return runStockOp(StockOp::unblock, id, {}, {}, {}, false, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::deleteStock(QString id)
+{
+    return runStockOp(StockOp::remove, id, {}, {}, {}, false, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id, QString name, QString inn,
+                                                          QString path, bool isProvider, QString newParentId)
+{
+    const QString trimmed = name.trimmed();
+    if ((op == StockOp::create || op == StockOp::update) && trimmed.isEmpty()) {
+        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Введите название склада"));
+        co_return false;
+    }
+    if (!checkWriteRights()) {
+        co_return false;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    QString failureKey;
+    QString message;
+    try {
+        switch (op) {
+        case StockOp::create:
+            failureKey = QStringLiteral("ws_stock.create.failed");
+            co_await stocksApi().createStock(inn, trimmed, path, isProvider);
+            message = QStringLiteral("Склад создан");
+            break;
+        case StockOp::update:
+            failureKey = QStringLiteral("ws_stock.update.failed");
+            co_await stocksApi().updateStock(id, trimmed);
+            message = QStringLiteral("Склад обновлён");
+            break;
+        case StockOp::move:
+            failureKey = QStringLiteral("ws_stock.move.failed");
+            co_await stocksApi().moveStock(id, newParentId);
+            message = QStringLiteral("Склад перемещён");
+            break;
+        case StockOp::block:
+            failureKey = QStringLiteral("ws_stock.block.failed");
+            co_await stocksApi().blockStock(id);
+            message = QStringLiteral("Склад заблокирован");
+            break;
+        case StockOp::unblock:
+            failureKey = QStringLiteral("ws_stock.unblock.failed");
+            co_await stocksApi().unblockStock(id);
+            message = QStringLiteral("Склад разблокирован");
+            break;
+        case StockOp::remove:
+            failureKey = QStringLiteral("ws_stock.delete.failed");
+            co_await stocksApi().deleteStock(id);
+            message = QStringLiteral("Склад удалён");
+            break;
+        }
+        if (!self) {
+            co_return true;
+        }
+        ok = true;
+        showMessage(AppMessageStatus::info, message);
+        if (op == StockOp::remove && selectedNode() && selectedNode()->stock.id == id) {
+            tree().forgetSelectedIf(id);
+            clearPlans();
+        }
+    } catch (...) {
+        if (!self) {
+            co_return false;
+        }
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), failureKey);
+    }
+    if (ok) {
+        co_await loadTree();
+        if (!self) {
+            co_return true;
+        }
+    }
+    setBusy(false);
+    co_return ok;
 }
 
 // --- positions ---
@@ -182,16 +372,17 @@ void WsSupplyPlanListController::beginPlansLoad()
 
 QCoro::Task<void> WsSupplyPlanListController::refreshPlans()
 {
-    if (!_checkedStockIds.isEmpty()) {
-        co_await loadPlansForChecked(_checkedStockIds);
-    } else if (_selectedStock) {
-        co_await loadPlansForStock(_selectedStock->id);
+    const QStringList checked = checkedStockIds();
+    if (!checked.isEmpty()) {
+        co_await loadPlansForChecked(checked);
+    } else if (const std::optional<Stock> selected = selectedStock()) {
+        co_await loadPlansForStock(selected->id);
     }
 }
 
 QCoro::Task<void> WsSupplyPlanListController::reloadPlansForTree()
 {
-    if (_checkedStockIds.isEmpty() && !_selectedStock) {
+    if (checkedStockIds().isEmpty() && !selectedStock()) {
         clearPlans();
         co_return;
     }
@@ -474,7 +665,9 @@ QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
     }
     QPointer<WsSupplyPlanListController> self(this);
     try {
-        const SearchOrgsResult r = co_await orgsApi().searchOrgs(q, QStringList{QStringLiteral("ACTIVE")});
+        QStringList status;
+        status << QStringLiteral("ACTIVE");
+        const SearchOrgsResult r = co_await orgsApi().searchOrgs(q, status);
         QList<Org> orgs = r.orgs;
         co_return orgs;
     } catch (...) {
@@ -520,12 +713,12 @@ QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
 
 QCoro::Task<QList<Stock>> WsSupplyPlanListController::listTopStocks()
 {
-    QList<Stock> stocks = co_await stocksApi().listTopLevelStocks();
+    QList<Stock> stocks = co_await tree().listTopStocks();
     co_return stocks;
 }
 
 QCoro::Task<QList<Stock>> WsSupplyPlanListController::listChildStocks(QString parentId)
 {
-    QList<Stock> stocks = co_await stocksApi().listNextLevelStocks(parentId);
+    QList<Stock> stocks = co_await tree().listChildStocks(parentId);
     co_return stocks;
 }

@@ -9,6 +9,7 @@
 #include "domain/supply_plans/supply_plan.h"
 #include "domain/units/paginated_units.h"
 #include "domain/units/unit_data.h"
+#include "screens/stocks/stock_tree_node.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -21,6 +22,7 @@
 #include <optional>
 
 class OrgsUseCases;
+class StockTree;
 class ProductsUseCases;
 class UnitsUseCases;
 class WsStocksUseCases;
@@ -39,12 +41,13 @@ struct SupplyPlanListServices {
     std::function<bool()> mayWrite;
 };
 
-// The positions half of the supply-plan screen's state: the positions of
-// the selected stock or of every checked stock, the selection of position
-// rows, the four position operations and the product and organisation
-// services the product form needs. The stock tree half lives in the base
-// (shared with the stock screen) and calls `refreshPlans` whenever the
-// selection or the check marks change.
+// The state of the supply-plan screen. The tree half: the workspace's stock
+// tree (the stock screen's StockTree, shared), its selection and check
+// marks, and the stock operations with their messages. The positions half:
+// the positions of the selected stock or of every checked stock, the
+// selection of position rows, the four position operations and the product
+// and organisation services the product form needs. Every change of the
+// selection or the check marks reloads the positions.
 //
 // Views listen under "ws_sp_tree", "ws_sp_toolbar" and "ws_sp_plans".
 class WsSupplyPlanListController : public MyController
@@ -64,11 +67,33 @@ public:
     bool mayWrite() const;
     bool busy() const { return _busy; }
 
-    // --- tree (selection and check marks as the positions see them) ---
-    const QList<Stock>& topStocks() const { return _topStocks; }
-    bool rootSelected() const { return _rootSelected; }
-    std::optional<Stock> selectedStock() const { return _selectedStock; }
-    const QStringList& checkedStockIds() const { return _checkedStockIds; }
+    // --- tree ---
+    StockTree& tree();
+    const QList<StockTreeNodePtr>& nodes();
+    bool treeLoading();
+    StockTreeNodePtr selectedNode();
+    bool rootSelected();
+    std::optional<Stock> selectedStock();
+    QStringList checkedStockIds();
+    QList<StockTreeNodePtr> flatVisibleNodes();
+
+    // Reloads the tree (restoring expansion, selection and check marks by
+    // id), then the positions.
+    QCoro::Task<void> loadTree();
+    QCoro::Task<void> toggleNode(StockTreeNodePtr node);
+    QCoro::Task<void> toggleCheck(StockTreeNodePtr node);
+    QCoro::Task<void> selectNode(StockTreeNodePtr node);
+    void selectRoot();
+    QCoro::Task<QString> nextChildPath(StockTreeNodePtr parent);
+    StockTreeNodePtr rootNodeForNode(const StockTreeNodePtr& node);
+
+    QCoro::Task<bool> createStock(QString inn, QString name, QString path, bool isProvider = false);
+    QCoro::Task<bool> updateStock(QString id, QString name);
+    // Refuses a new parent that is the stock itself or lies below it.
+    QCoro::Task<bool> moveStock(Stock stock, Stock newParent);
+    QCoro::Task<bool> blockStock(QString id);
+    QCoro::Task<bool> unblockStock(QString id);
+    QCoro::Task<bool> deleteStock(QString id);
 
     // --- positions ---
     const QList<SupplyPlan>& plans() const { return _plans; }
@@ -117,9 +142,6 @@ public:
     QCoro::Task<QList<Stock>> listChildStocks(QString parentId);
 
 protected:
-    // Selection and check marks, set by the tree half.
-    void setTreeSelection(std::optional<Stock> selected, bool rootSelected, QStringList checkedIds);
-    void setTopStocks(QList<Stock> stocks) { _topStocks = std::move(stocks); }
     void setBusy(bool busy);
     // Refuses with a message when the member may not write.
     bool checkWriteRights();
@@ -131,15 +153,15 @@ protected:
     UnitsUseCases& unitsApi();
 
 private:
+    enum class StockOp { create, update, move, block, unblock, remove };
+    QCoro::Task<bool> runStockOp(StockOp op, QString id, QString name, QString inn, QString path, bool isProvider,
+                                 QString newParentId);
     QCoro::Task<void> loadPlansForStock(QString stockId);
     QCoro::Task<void> loadPlansForChecked(QStringList ids);
     void beginPlansLoad();
 
     SupplyPlanListServices _services;
-    QList<Stock> _topStocks;
-    std::optional<Stock> _selectedStock;
-    bool _rootSelected = true;
-    QStringList _checkedStockIds;
+    StockTree* _tree = nullptr;
     bool _busy = false;
 
     QList<SupplyPlan> _plans;

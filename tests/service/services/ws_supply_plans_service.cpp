@@ -12,7 +12,7 @@ namespace testservice {
 namespace {
 
 constexpr const char* kPlanEntity = "supply_plan";
-constexpr const char* kSubstitutionEntity = "substitution";
+constexpr const char* kSubstitutionEntity = "supply_plan_substitution";
 
 PlanPosition* findPlan(WorkspaceCall& c, const std::string& id)
 {
