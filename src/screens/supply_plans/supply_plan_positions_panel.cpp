@@ -1,12 +1,10 @@
 #include "screens/supply_plans/supply_plan_positions_panel.h"
 
-#include "app/service_locator.h"
 #include "core/csv/csv_format_exception.h"
 #include "core/csv/csv_header_controller.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
-#include "domain/documents/documents_use_cases.h"
 #include "screens/catalogue/catalogue_files.h"
 #include "screens/catalogue/paged_picker_dialog.h"
 #include "screens/catalogue/product_form_dialog.h"
@@ -507,30 +505,7 @@ QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteAr
 
 QCoro::Task<void> SupplyPlanPositionsPanel::discardDocuments(QStringList documentIds)
 {
-    if (documentIds.isEmpty()) {
-        co_return;
-    }
-    std::shared_ptr<DocumentsUseCases> documents;
-    try {
-        documents = getIt().getShared<DocumentsUseCases>();
-    } catch (...) {
-    }
-    int left = 0;
-    for (const QString& id : documentIds) {
-        try {
-            if (!documents) {
-                throw std::runtime_error("no documents service");
-            }
-            co_await documents->deleteDocument(id);
-        } catch (...) {
-            ++left;
-        }
-    }
-    if (left > 0) {
-        AppTooltipNotifier::instance().showResolved(
-            ResolvedAppMessage{AppMessageStatus::warn,
-                               kitTranslate(TR_KEY("ws_supply_plan_csv_documents_left")) + QStringLiteral(": ") +
-                                   QString::number(left),
-                               std::nullopt});
+    if (!documentIds.isEmpty() && _controller) {
+        co_await _controller->discardDocuments(documentIds);
     }
 }

@@ -6,6 +6,7 @@
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "domain/documents/documents_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
@@ -92,6 +93,14 @@ UnitsUseCases& WsSupplyPlanListController::unitsApi()
         _services.units = getIt().getShared<UnitsUseCases>();
     }
     return *_services.units;
+}
+
+DocumentsUseCases& WsSupplyPlanListController::documentsApi()
+{
+    if (!_services.documents) {
+        _services.documents = getIt().getShared<DocumentsUseCases>();
+    }
+    return *_services.documents;
 }
 
 bool WsSupplyPlanListController::mayWrite() const
@@ -588,6 +597,32 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlanCSV(QByteArray dat
     }
     setBusy(false);
     co_return ok;
+}
+
+QCoro::Task<int> WsSupplyPlanListController::discardDocuments(QStringList documentIds)
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    int left = 0;
+    for (const QString& id : documentIds) {
+        bool deleted = false;
+        try {
+            co_await documentsApi().deleteDocument(id);
+            deleted = true;
+        } catch (...) {
+            qCWarning(lcSupplyPlans) << "document" << id << "of an import not sent was not deleted";
+        }
+        if (!self) {
+            co_return left;
+        }
+        if (!deleted) {
+            ++left;
+        }
+    }
+    if (left > 0) {
+        showMessage(AppMessageStatus::warn, LocalizationExtension::key(TR_KEY("ws_supply_plan_csv_documents_left")) +
+                                                QStringLiteral(": ") + QString::number(left));
+    }
+    co_return left;
 }
 
 // --- products and organisations ---

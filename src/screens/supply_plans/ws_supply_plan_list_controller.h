@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class DocumentsUseCases;
 class OrgsUseCases;
 class StockTree;
 class ProductsUseCases;
@@ -36,6 +37,7 @@ struct SupplyPlanListServices {
     std::shared_ptr<ProductsUseCases> products;
     std::shared_ptr<OrgsUseCases> orgs;
     std::shared_ptr<UnitsUseCases> units;
+    std::shared_ptr<DocumentsUseCases> documents;
     // Whether the member may change stocks and plans (owner, assistant or
     // manager); by default asked of the workspace session at every use.
     std::function<bool()> mayWrite;
@@ -126,6 +128,10 @@ public:
     QCoro::Task<bool> createSupplyPlanCSV(QByteArray data, std::optional<QStringList> documentIds,
                                           QString providerId, QString targetId);
 
+    // Deletes documents uploaded for an operation that was not sent; what
+    // cannot be deleted is reported to the user. Returns how many are left.
+    QCoro::Task<int> discardDocuments(QStringList documentIds);
+
     // --- product and organisation services of the product form ---
     QCoro::Task<std::optional<Product>> getProduct(QString id);
     QCoro::Task<std::optional<QString>> createProduct(QString article, QString description, QString fullName,
@@ -151,6 +157,7 @@ protected:
     ProductsUseCases& productsApi();
     OrgsUseCases& orgsApi();
     UnitsUseCases& unitsApi();
+    DocumentsUseCases& documentsApi();
 
 private:
     enum class StockOp { create, update, move, block, unblock, remove };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/supply_plans/ws_supply_plan_list_controller.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +13,6 @@ class SupplyPlanToolbarButton;
 class SupplyPlanTreePanel;
 class QHBoxLayout;
 class QVBoxLayout;
-class WsSupplyPlanListController;
 
 // The workspace's supply plans: the stock tree in the upper card with its
 // toolbar, the positions of the chosen stocks in the lower panel, a divider
