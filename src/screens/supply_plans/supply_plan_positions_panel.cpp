@@ -86,17 +86,19 @@ SupplyPlanPositionsPanel::SupplyPlanPositionsPanel(WsSupplyPlanListController* c
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttonRow = new QWidget;
+    auto* buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 4);
     buttons->setSpacing(8);
     QPointer<SupplyPlanPositionsPanel> self(this);
-    _add = new SupplyPlanToolbarButton(QStringLiteral("＋"), kGreen, kitTranslate(TR_KEY("ws_supply_plan_add_product")));
+    _add = new SupplyPlanToolbarButton(StockGlyph::add, kGreen, kitTranslate(TR_KEY("ws_supply_plan_add_product")));
     _add->setObjectName(QStringLiteral("addPosition"));
-    _csv = new SupplyPlanToolbarButton(QStringLiteral("⇪"), kGreen,
+    _csv = new SupplyPlanToolbarButton(StockGlyph::csvAdd, kGreen,
                                        kitTranslate(TR_KEY("ws_supply_plan_add_product_csv")));
     _csv->setObjectName(QStringLiteral("importCsv"));
-    _edit = new SupplyPlanToolbarButton(QStringLiteral("✎"), kBlue, kitTranslate(TR_KEY("ws_supply_plan_edit_product")));
+    _edit = new SupplyPlanToolbarButton(StockGlyph::edit, kBlue, kitTranslate(TR_KEY("ws_supply_plan_edit_product")));
     _edit->setObjectName(QStringLiteral("editPosition"));
-    _delete = new SupplyPlanToolbarButton(QStringLiteral("🗑"), kRed,
+    _delete = new SupplyPlanToolbarButton(StockGlyph::remove, kRed,
                                           kitTranslate(TR_KEY("ws_supply_plan_delete_product")));
     _delete->setObjectName(QStringLiteral("deletePositions"));
     connect(_add, &QToolButton::clicked, this, [self] {
@@ -130,7 +132,6 @@ SupplyPlanPositionsPanel::SupplyPlanPositionsPanel(WsSupplyPlanListController* c
     _incomplete->setVisible(false);
     buttons->addWidget(_incomplete, 1);
     buttons->addStretch();
-    column->addLayout(buttons);
 
     _count = MyText::data(QString(), MyTextType::bodySmall);
     _count->setObjectName(QStringLiteral("plansCount"));
@@ -142,6 +143,7 @@ SupplyPlanPositionsPanel::SupplyPlanPositionsPanel(WsSupplyPlanListController* c
     params.rowHeight = 48;
     params.searchHint = TR_KEY("filter");
     params.toolbarTrailing = _count;
+    params.headerView = buttonRow;
     _table = new GenericTable(params);
     column->addWidget(_table, 1);
     rebuild();

@@ -17,6 +17,8 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_submit_scope.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/theme/app_fonts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -39,6 +41,19 @@ namespace {
 
 const QColor kAccent(0x1E, 0x88, 0xE5);
 const QColor kDanger(0xDC, 0x35, 0x45);
+constexpr char32_t kFileIcon = 0xE0CC;    // file-text
+constexpr char32_t kJournalIcon = 0xE1F5; // history
+constexpr char32_t kAnalogIcon = 0xE24A;  // arrow-left-right
+
+QLabel* iconLabel(char32_t codePoint, int size, const QColor& color)
+{
+    auto* l = new QLabel(AppFonts::icon(codePoint));
+    l->setFont(AppFonts::icons(size));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
 
 ReportModalSizing substitutionsSizing()
 {
@@ -133,29 +148,28 @@ SupplyPlanSubstitutionsDialog::SupplyPlanSubstitutionsDialog(QWidget* context, S
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     QPointer<SupplyPlanSubstitutionsDialog> self(this);
-    const auto headerButton = [&](const QString& glyph, const QString& key, std::function<void()> action) {
+    const auto headerButton = [&](char32_t glyph, const QString& key, std::function<void()> action) {
         auto* content = new QWidget;
         auto* line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
         line->addStretch();
-        auto* icon = MyText::data(glyph);
-        icon->setColor(kAccent);
-        line->addWidget(icon);
+        line->addWidget(iconLabel(glyph, 18, kAccent));
         auto* label = new MyText(key, MyTextType::labelLarge);
         label->setColor(kAccent);
         line->addWidget(label);
         line->addStretch();
         auto* button = new FormOutlinedButton(content, std::move(action), FormOutlinedButton::Options{{}, 40, {}, kAccent});
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setObjectName(key);
         header->addWidget(button, 1);
     };
-    headerButton(QStringLiteral("📄"), TR_KEY("ws_supply_plan_document_btn"), [self] {
+    headerButton(kFileIcon, TR_KEY("ws_supply_plan_document_btn"), [self] {
         if (self) {
             self->openPlanDocuments();
         }
     });
-    headerButton(QStringLiteral("☰"), TR_KEY("ws_product_journal_btn"), [self] {
+    headerButton(kJournalIcon, TR_KEY("ws_product_journal_btn"), [self] {
         if (self) {
             self->openProductJournal();
         }
@@ -252,14 +266,8 @@ QWidget* SupplyPlanSubstitutionsDialog::buildRow(const SubstitutionRow& row)
     line->setContentsMargins(8, 8, 8, 8);
     line->setSpacing(10);
 
-    auto* icon = MyText::data(QStringLiteral("⇄"));
-    icon->setFontSize(20);
-    if (active) {
-        icon->setColor(kAccent);
-    } else {
-        icon->setMuted(true);
-    }
-    line->addWidget(icon, 0, Qt::AlignTop);
+    line->addWidget(iconLabel(kAnalogIcon, 20, active ? kAccent : kitWithAlpha(KitPalette::current().onSurface, 100)), 0,
+                    Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -527,8 +535,13 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
     auto holder = std::make_shared<std::function<void()>>();
     LinkedItemFormScaffold::Params params;
     params.title = kitTranslate(edit ? TR_KEY("ws_substitution_edit_title") : TR_KEY("ws_substitution_create_title"));
-    params.fields = {heading,    plannedProduct,  plannedLabel, planned, substituteLabel,
-                     substitute, documents, reasonLabel, reason};
+    const auto gap = [] {
+        auto* g = new QWidget;
+        g->setFixedHeight(6);
+        return g;
+    };
+    params.fields = {heading, plannedProduct, gap(),     plannedLabel, planned, gap(),  substituteLabel,
+                     substitute, gap(),      documents, gap(),        reasonLabel, reason};
     params.onSave = [holder] {
         if (*holder) {
             (*holder)();

@@ -1,13 +1,12 @@
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
 
 #include "ui/kit/kit_palette.h"
-#include "ui/theme/app_fonts.h"
 
 #include <QPainter>
 
-SupplyPlanToolbarButton::SupplyPlanToolbarButton(const QString& symbol, const QColor& color, const QString& label,
+SupplyPlanToolbarButton::SupplyPlanToolbarButton(StockGlyph glyph, const QColor& color, const QString& label,
                                                  QWidget* parent)
-    : QToolButton(parent), _symbol(symbol), _color(color)
+    : QToolButton(parent), _glyph(glyph), _color(color)
 {
     setMinimumSize(36, 36);
     setAutoRaise(true);
@@ -15,9 +14,9 @@ SupplyPlanToolbarButton::SupplyPlanToolbarButton(const QString& symbol, const QC
     setLabel(label);
 }
 
-void SupplyPlanToolbarButton::setSymbol(const QString& symbol)
+void SupplyPlanToolbarButton::setGlyph(StockGlyph glyph)
 {
-    _symbol = symbol;
+    _glyph = glyph;
     update();
 }
 
@@ -44,11 +43,6 @@ void SupplyPlanToolbarButton::paintEvent(QPaintEvent*)
         p.setBrush(kitWithAlpha(_color, isDown() ? 0x33 : 0x1A));
         p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 8, 8);
     }
-    // Icon-font glyphs sit in the private use area; other symbols are text.
-    const bool iconGlyph = !_symbol.isEmpty() && _symbol.at(0).unicode() >= 0xE000 && _symbol.at(0).unicode() <= 0xF8FF;
-    QFont f = iconGlyph ? AppFonts::icons(20) : font();
-    f.setPixelSize(20);
-    p.setFont(f);
-    p.setPen(color);
-    p.drawText(rect(), Qt::AlignCenter, _symbol);
+    const QRectF box(width() / 2.0 - 10, height() / 2.0 - 10, 20, 20);
+    paintStockGlyph(p, _glyph, box, color);
 }

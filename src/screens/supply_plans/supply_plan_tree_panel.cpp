@@ -100,6 +100,7 @@ SupplyPlanTreePanel::SupplyPlanTreePanel(WsSupplyPlanListController* controller,
     _scroll = new QScrollArea;
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     _scroll->viewport()->setAutoFillBackground(false);
     _stack->addWidget(_loading);
     _stack->addWidget(_scroll);
@@ -140,7 +141,9 @@ void SupplyPlanTreePanel::rebuild()
     }
     const int scrollValue = _list ? _scroll->verticalScrollBar()->value() : 0;
     _list = new QWidget;
-    _list->setAutoFillBackground(false);
+    _list->setObjectName(QStringLiteral("SupplyPlanTreeRows"));
+    _list->setAttribute(Qt::WA_TranslucentBackground);
+    _list->setStyleSheet(QStringLiteral("#SupplyPlanTreeRows { background: transparent; }"));
     _rows = new QVBoxLayout(_list);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);

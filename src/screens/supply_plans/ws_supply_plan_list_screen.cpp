@@ -29,16 +29,11 @@
 
 namespace {
 
-constexpr char32_t kPlus = 0xE13D;
-constexpr char32_t kPencil = 0xE1F9;
-constexpr char32_t kTrash = 0xE18E;
 const QColor kGreen(0x2E, 0x7D, 0x32);
 const QColor kBlue(0x1E, 0x88, 0xE5);
 const QColor kAmber(0xF9, 0xA8, 0x25);
 const QColor kOrange(0xEF, 0x6C, 0x00);
 const QColor kRed(0xDC, 0x35, 0x45);
-
-QString glyph(char32_t cp) { return QString::fromUcs4(&cp, 1); }
 
 // The upper card's content: the toolbar, and the tree once the card is at
 // least 68 high.
@@ -100,15 +95,15 @@ WsSupplyPlanListScreen::WsSupplyPlanListScreen(WsSupplyPlanListController* contr
     auto* buttons = new QHBoxLayout(_toolbar);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    _create = new SupplyPlanToolbarButton(glyph(kPlus), kGreen, kitTranslate(TR_KEY("ws_stock_create")));
+    _create = new SupplyPlanToolbarButton(StockGlyph::add, kGreen, kitTranslate(TR_KEY("ws_stock_create")));
     _create->setObjectName(QStringLiteral("createStock"));
-    _move = new SupplyPlanToolbarButton(QStringLiteral("⇅"), kBlue, QStringLiteral("Переместить склад"));
+    _move = new SupplyPlanToolbarButton(StockGlyph::move, kBlue, QStringLiteral("Переместить склад"));
     _move->setObjectName(QStringLiteral("moveStock"));
-    _edit = new SupplyPlanToolbarButton(glyph(kPencil), kAmber, kitTranslate(TR_KEY("ws_stock_edit")));
+    _edit = new SupplyPlanToolbarButton(StockGlyph::edit, kAmber, kitTranslate(TR_KEY("ws_stock_edit")));
     _edit->setObjectName(QStringLiteral("editStock"));
-    _block = new SupplyPlanToolbarButton(QStringLiteral("⊘"), kOrange, QStringLiteral("Заблокировать склад"));
+    _block = new SupplyPlanToolbarButton(StockGlyph::lock, kOrange, QStringLiteral("Заблокировать склад"));
     _block->setObjectName(QStringLiteral("blockStock"));
-    _delete = new SupplyPlanToolbarButton(glyph(kTrash), kRed, kitTranslate(TR_KEY("ws_stock_delete")));
+    _delete = new SupplyPlanToolbarButton(StockGlyph::remove, kRed, kitTranslate(TR_KEY("ws_stock_delete")));
     _delete->setObjectName(QStringLiteral("deleteStock"));
     const auto bind = [this, self](SupplyPlanToolbarButton* b, QCoro::Task<void> (WsSupplyPlanListScreen::*action)()) {
         connect(b, &QToolButton::clicked, this, [self, action] {
@@ -215,7 +210,7 @@ void WsSupplyPlanListScreen::rebuildToolbar()
     _delete->setEnabled(stockActions);
     const bool unblock = selected && selected->isBlocked;
     _block->setLabel(unblock ? QStringLiteral("Разблокировать склад") : QStringLiteral("Заблокировать склад"));
-    _block->setSymbol(unblock ? QStringLiteral("◯") : QStringLiteral("⊘"));
+    _block->setGlyph(unblock ? StockGlyph::unlock : StockGlyph::lock);
     _block->setColor(unblock ? kGreen : kOrange);
     _refresh->setEnabled(!_controller->treeLoading() && !busy);
 }
