@@ -91,9 +91,11 @@ QCoro::Task<bool> showSupplyPlanAddPositionDialog(QWidget* context, SupplyPlanAd
                 w->setEnabled(false);
             }
             const QString trimmedNote = noteText.trimmed();
-            const bool ok = co_await onSave(productId, *qty,
-                                            trimmedNote.isEmpty() ? std::nullopt : std::optional<QString>(trimmedNote),
-                                            documentIdsOrNull(documentIds));
+            const std::optional<QString> note =
+                trimmedNote.isEmpty() ? std::nullopt : std::optional<QString>(trimmedNote);
+            const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
+            const QString quantity = *qty;
+            const bool ok = co_await onSave(productId, quantity, note, documents);
             if (!guard) {
                 co_return;
             }

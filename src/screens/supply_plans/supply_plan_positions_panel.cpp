@@ -442,8 +442,8 @@ QCoro::Task<void> SupplyPlanPositionsPanel::showDeletePlansDialog()
     }
     const QString title = kitTranslate(TR_KEY("ws_supply_plan_delete_product")) + QStringLiteral(" (") +
                           QString::number(ids.size()) + QStringLiteral(")?");
-    const bool yes =
-        co_await showDeleteConfirmDialog(this, title, kitTranslate(TR_KEY("ws_supply_plan_delete_warning")));
+    const QString message = kitTranslate(TR_KEY("ws_supply_plan_delete_warning"));
+    const bool yes = co_await showDeleteConfirmDialog(this, title, message);
     if (yes && self && _controller) {
         co_await _controller->deleteSupplyPlanBatch(ids);
     }
@@ -460,12 +460,13 @@ QCoro::Task<void> SupplyPlanPositionsPanel::importSupplyPlansCsv()
     if (!self || !provider) {
         co_return;
     }
-    const std::optional<QStringList> documents =
-        co_await showBulkOperationDocumentsDialog(this, kitTranslate(TR_KEY("ws_supply_plan_add_product_csv")));
+    const QString documentsTitle = kitTranslate(TR_KEY("ws_supply_plan_add_product_csv"));
+    const std::optional<QStringList> documents = co_await showBulkOperationDocumentsDialog(this, documentsTitle);
     if (!self || !documents) {
         co_return;
     }
-    const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(this, QStringLiteral("csv"));
+    const QString extension = QStringLiteral("csv");
+    const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(this, extension);
     if (!self) {
         co_return;
     }
@@ -497,8 +498,8 @@ QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteAr
     if (!self || !_controller) {
         co_return false;
     }
-    const bool sent =
-        co_await _controller->createSupplyPlanCSV(normalized, documentIdsOrNull(documentIds), providerId, targetId);
+    const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
+    const bool sent = co_await _controller->createSupplyPlanCSV(normalized, documents, providerId, targetId);
     if (!sent && self) {
         co_await discardDocuments(documentIds);
     }

@@ -67,8 +67,8 @@ QCoro::Task<std::optional<Stock>> pickMoveTarget(QWidget* context, WsSupplyPlanL
 QCoro::Task<void> editPosition(QWidget* context, SupplyPlan plan,
                                std::function<QCoro::Task<bool>(QString quantity, std::optional<QString> note)> save)
 {
-    co_await showEditSupplyPlanDialog(context, plan.note, formatDecimal(plan.plannedQty), save, plan.productName,
-                                      plan.providerName);
+    const QString quantity = formatDecimal(plan.plannedQty);
+    co_await showEditSupplyPlanDialog(context, plan.note, quantity, save, plan.productName, plan.providerName);
 }
 
 } // namespace SupplyPlanStockPickers

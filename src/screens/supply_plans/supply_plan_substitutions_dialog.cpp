@@ -407,36 +407,43 @@ QCoro::Task<bool> SupplyPlanSubstitutionsDialog::saveSubstitution(SubstitutionRo
     }
     QPointer<SupplyPlanSubstitutionsDialog> self(this);
     const QString trimmedReason = reason.trimmed();
+    const std::optional<QString> reasonOrNone =
+        trimmedReason.isEmpty() ? std::nullopt : std::optional<QString>(trimmedReason);
+    const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
+    const QString planId = _plan.id;
+    const QString productId = row.productId;
+    bool created = false;
     try {
-        co_await supplyPlansApi().createSubstitution(
-            _plan.id, row.productId, *plannedQty, *substituteQty,
-            trimmedReason.isEmpty() ? std::nullopt : std::optional<QString>(trimmedReason),
-            documentIdsOrNull(documentIds));
+        co_await supplyPlansApi().createSubstitution(planId, productId, *plannedQty, *substituteQty, reasonOrNone,
+                                                     documents);
+        created = true;
     } catch (...) {
         if (self) {
             showFailure("substitutions.create.failed");
         }
-        co_return false;
     }
-    if (!self) {
-        co_return true;
+    if (!created || !self) {
+        co_return created;
     }
+    bool replaced = true;
     if (existing) {
         // The new substitution stands; only now is the old one let go.
+        const QString oldId = existing->id;
         try {
-            co_await supplyPlansApi().cancelSubstitution(existing->id);
+            co_await supplyPlansApi().cancelSubstitution(oldId);
         } catch (...) {
+            replaced = false;
             if (self) {
                 showFailure("substitutions.cancel.failed");
-                load();
             }
-            co_return true;
         }
         if (!self) {
             co_return true;
         }
     }
-    info(existing ? TR_KEY("ws_substitution_updated") : TR_KEY("ws_substitution_created"));
+    if (replaced) {
+        info(existing ? TR_KEY("ws_substitution_updated") : TR_KEY("ws_substitution_created"));
+    }
     load();
     co_return true;
 }
@@ -477,8 +484,9 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::clearSubstitution(SubstitutionR
         co_return;
     }
     QPointer<SupplyPlanSubstitutionsDialog> self(this);
-    const bool yes = co_await showDeleteConfirmDialog(this, kitTranslate(TR_KEY("ws_substitution_cancel_title")),
-                                                      kitTranslate(TR_KEY("ws_substitution_cancel_warning")));
+    const QString title = kitTranslate(TR_KEY("ws_substitution_cancel_title"));
+    const QString message = kitTranslate(TR_KEY("ws_substitution_cancel_warning"));
+    const bool yes = co_await showDeleteConfirmDialog(this, title, message);
     if (yes && self) {
         co_await cancelSubstitution(row);
     }
@@ -645,5 +653,6 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openSubstitutionDocuments(Subst
 QCoro::Task<void> showSupplyPlanSubstitutionsDialog(QWidget* context, SupplyPlan plan,
                                                     SupplyPlanSubstitutionsDialog::SearchProducts searchProducts)
 {
-    co_await KitDialogRunner::run(new SupplyPlanSubstitutionsDialog(context, std::move(plan), std::move(searchProducts)));
+    auto* dialog = new SupplyPlanSubstitutionsDialog(context, std::move(plan), std::move(searchProducts));
+    co_await KitDialogRunner::run(dialog);
 }

@@ -229,7 +229,9 @@ QCoro::Task<bool> WsSupplyPlanListController::moveStock(Stock stock, Stock newPa
             LocalizationExtension::key(TR_KEY("ws_supply_plan_move_into_descendant")));
         co_return false;
     }
-    co_return co_await runStockOp(StockOp::move, stock.id, {}, {}, {}, false, newParent.id);
+    const QString none;
+    const bool moved = co_await runStockOp(StockOp::move, stock.id, none, none, none, false, newParent.id);
+    co_return moved;
 }
 
 QCoro::Task<bool> WsSupplyPlanListController::blockStock(QString id)

@@ -224,7 +224,8 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
     QPointer<WsSupplyPlanListController> c(_controller);
     const StockTreeNodePtr selected = _controller->rootSelected() ? StockTreeNodePtr() : _controller->selectedNode();
     if (!selected) {
-        const QString path = co_await _controller->nextChildPath({});
+        const StockTreeNodePtr topLevel;
+        const QString path = co_await _controller->nextChildPath(topLevel);
         if (!self || !c) {
             co_return;
         }
@@ -325,7 +326,8 @@ QCoro::Task<void> WsSupplyPlanListScreen::showDeleteStockDialog()
     QPointer<WsSupplyPlanListScreen> self(this);
     const QString title = kitTranslate(TR_KEY("ws_stock_delete")) + QStringLiteral(" «") + stock->name +
                           QStringLiteral("»?");
-    const bool yes = co_await showDeleteConfirmDialog(this, title, kitTranslate(TR_KEY("ws_stock_delete_warning")));
+    const QString message = kitTranslate(TR_KEY("ws_stock_delete_warning"));
+    const bool yes = co_await showDeleteConfirmDialog(this, title, message);
     if (yes && self && _controller) {
         co_await _controller->deleteStock(stock->id);
     }
