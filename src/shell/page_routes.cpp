@@ -29,6 +29,7 @@
 #include "screens/journal/ws_journal_list_screen.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "app/navigation/navigation_service.h"
+#include "screens/supply_plans/ws_supply_plan_list_screen.h"
 #include "ui/frame/layout.h"
 #include "screens/ws_directory/ws_members_screen.h"
 #include "screens/ws_directory/ws_org_list_screen.h"
@@ -121,6 +122,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new WsJournalListScreen;
     case PageScreen::WsStockList:
         return new WsStockListScreen;
+    case PageScreen::WsSupplyPlanList:
+        return new WsSupplyPlanListScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);

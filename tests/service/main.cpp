@@ -14,6 +14,7 @@
 #include "issues_service.h"
 #include "notifications_service.h"
 #include "stocks_demo_seed.h"
+#include "supply_plan_products.h"
 #include "user_service_state.h"
 #include "workspace_demo.h"
 #include "billing_state.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
                 });
             const std::string workspaceId = testservice::seedDemoWorkspace(service.state(), ownerId, memberId);
             testservice::seedDemoStocks(service.state(), workspaceId, ownerId);
+            testservice::seedDemoSupplyPlanCatalogue(service.state(), workspaceId);
             testservice::seedDemoIssues(service.state(), ownerId);
             testservice::seedDemoNotifications(service.state(), ownerId);
             testservice::seedDirectoryDemo(service.state(), ownerId, workspaceId);

@@ -66,7 +66,7 @@ struct PlanPosition {
 };
 
 // An analog product supplied in place of a position's product. Its
-// documents hang on "substitution" with its id.
+// documents hang on "supply_plan_substitution" with its id.
 struct Substitution {
     std::string id;
     std::string planId;

@@ -3,6 +3,7 @@
 #include "csv_rows.h"
 #include "jwt_helper.h"
 #include "service_host.h"
+#include "supply_plan_products.h"
 #include "workspace_call.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace testservice {
 namespace {
 
 constexpr const char* kPlanEntity = "supply_plan";
-constexpr const char* kSubstitutionEntity = "substitution";
+constexpr const char* kSubstitutionEntity = "supply_plan_substitution";
 
 PlanPosition* findPlan(WorkspaceCall& c, const std::string& id)
 {
@@ -90,7 +91,7 @@ grpc::Status checkPosition(WorkspaceCall& c, const std::string& providerId, cons
         return notFound("stock");
     if (!provider->isProvider)
         return invalidArgument("The supplying stock is no provider", "Склад-поставщик не отмечен как поставщик");
-    if (!c.stocks.product(productId))
+    if (!ensureStockProduct(c, productId))
         return notFound("product");
     const std::optional<double> qty = parseQuantity(plannedQty);
     if (!qty || *qty <= 0)
@@ -233,7 +234,7 @@ MORLAN_TS_SERVE(DeleteBatch, UUIDArrayRequest, SupplyPlanBatchResponse, {
 MORLAN_TS_SERVE(CreateSubstitution, CreateSubstitutionRequest, SubstitutionResponse, {
     if (!findPlan(c, in.planid()))
         return notFound("plan position");
-    if (!c.stocks.product(in.substituteproductid()))
+    if (!ensureStockProduct(c, in.substituteproductid()))
         return notFound("product");
     if (!c.documentsExist(in.documentids()))
         return notFound("document");

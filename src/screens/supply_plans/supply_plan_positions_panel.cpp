@@ -1,0 +1,514 @@
+#include "screens/supply_plans/supply_plan_positions_panel.h"
+
+#include "core/csv/csv_format_exception.h"
+#include "core/csv/csv_header_controller.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/text/exact_decimal.h"
+#include "screens/catalogue/catalogue_files.h"
+#include "screens/catalogue/paged_picker_dialog.h"
+#include "screens/catalogue/product_form_dialog.h"
+#include "screens/catalogue/product_search_dialog.h"
+#include "screens/documents/documents_dialog.h"
+#include "screens/supply_plans/supply_plan_add_position_dialog.h"
+#include "screens/supply_plans/supply_plan_position_filter.h"
+#include "screens/supply_plans/supply_plan_stock_pickers.h"
+#include "screens/supply_plans/supply_plan_toolbar_button.h"
+#include "screens/supply_plans/ws_supply_plan_list_controller.h"
+#include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kGreen(0x2E, 0x7D, 0x32);
+const QColor kBlue(0x1E, 0x88, 0xE5);
+const QColor kRed(0xDC, 0x35, 0x45);
+
+GenericTableColumn column(const char* field, const QString& title, double width, double minWidth)
+{
+    GenericTableColumn c;
+    c.field = QString::fromLatin1(field);
+    c.title = title;
+    c.width = width;
+    c.minWidth = minWidth;
+    return c;
+}
+
+QList<GenericTableColumn> columns()
+{
+    GenericTableColumn check = column("check", QString(), 80, 80);
+    check.enableRowChecked = true;
+    return {check,
+            column("product", kitTranslate(TR_KEY("ws_supply_plan_col_product")), 200, 120),
+            column("model", kitTranslate(TR_KEY("ws_stock_col_model")), 150, 100),
+            column("article", kitTranslate(TR_KEY("admin_product_article")), 130, 80),
+            column("manufacturer", kitTranslate(TR_KEY("admin_product_manufacturer")), 180, 100),
+            column("unit", kitTranslate(TR_KEY("ws_stock_col_unit")), 100, 60),
+            column("quantity", kitTranslate(TR_KEY("ws_supply_plan_col_planned_qty")), 130, 80),
+            column("provider", kitTranslate(TR_KEY("ws_supply_plan_col_provider")), 200, 120),
+            column("note", kitTranslate(TR_KEY("ws_supply_plan_col_note")), 200, 100)};
+}
+
+GenericTableRow rowOf(const SupplyPlan& p, bool checked)
+{
+    GenericTableRow::Cells cells;
+    cells.insert(QStringLiteral("product"), p.productName);
+    cells.insert(QStringLiteral("model"), p.productModel);
+    cells.insert(QStringLiteral("article"), p.productArticle);
+    cells.insert(QStringLiteral("manufacturer"), p.manufacturerName);
+    cells.insert(QStringLiteral("unit"), p.unitName);
+    cells.insert(QStringLiteral("quantity"), formatDecimal(p.plannedQty));
+    cells.insert(QStringLiteral("provider"), p.providerName);
+    cells.insert(QStringLiteral("note"), p.note.value_or(QString()));
+    return GenericTableRow(cells, checked, p.id);
+}
+
+UnitData emptyUnits()
+{
+    UnitData d;
+    d.base = UnitItem{QString(), QString(), QStringLiteral("1")};
+    d.precision = 3;
+    return d;
+}
+
+} // namespace
+
+SupplyPlanPositionsPanel::SupplyPlanPositionsPanel(WsSupplyPlanListController* controller, QWidget* parent)
+    : QWidget(parent), _controller(controller)
+{
+    setObjectName(QStringLiteral("SupplyPlanPositionsPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* buttonRow = new QWidget;
+    auto* buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 4);
+    buttons->setSpacing(8);
+    QPointer<SupplyPlanPositionsPanel> self(this);
+    _add = new SupplyPlanToolbarButton(StockGlyph::add, kGreen, kitTranslate(TR_KEY("ws_supply_plan_add_product")));
+    _add->setObjectName(QStringLiteral("addPosition"));
+    _csv = new SupplyPlanToolbarButton(StockGlyph::csvAdd, kGreen,
+                                       kitTranslate(TR_KEY("ws_supply_plan_add_product_csv")));
+    _csv->setObjectName(QStringLiteral("importCsv"));
+    _edit = new SupplyPlanToolbarButton(StockGlyph::edit, kBlue, kitTranslate(TR_KEY("ws_supply_plan_edit_product")));
+    _edit->setObjectName(QStringLiteral("editPosition"));
+    _delete = new SupplyPlanToolbarButton(StockGlyph::remove, kRed,
+                                          kitTranslate(TR_KEY("ws_supply_plan_delete_product")));
+    _delete->setObjectName(QStringLiteral("deletePositions"));
+    connect(_add, &QToolButton::clicked, this, [self] {
+        if (self) {
+            self->showAddSupplyPlanDialog();
+        }
+    });
+    connect(_csv, &QToolButton::clicked, this, [self] {
+        if (self) {
+            self->importSupplyPlansCsv();
+        }
+    });
+    connect(_edit, &QToolButton::clicked, this, [self] {
+        if (self) {
+            self->showEditSupplyPlanDialog();
+        }
+    });
+    connect(_delete, &QToolButton::clicked, this, [self] {
+        if (self) {
+            self->showDeletePlansDialog();
+        }
+    });
+    for (QWidget* b : {static_cast<QWidget*>(_add), static_cast<QWidget*>(_csv), static_cast<QWidget*>(_edit),
+                       static_cast<QWidget*>(_delete)}) {
+        buttons->addWidget(b);
+    }
+    buttons->addSpacing(12);
+    _incomplete = MyText::data(QString(), MyTextType::bodySmall);
+    _incomplete->setObjectName(QStringLiteral("plansIncomplete"));
+    _incomplete->setColor(QColor(0xEF, 0x6C, 0x00));
+    _incomplete->setVisible(false);
+    buttons->addWidget(_incomplete, 1);
+    buttons->addStretch();
+
+    _count = MyText::data(QString(), MyTextType::bodySmall);
+    _count->setObjectName(QStringLiteral("plansCount"));
+    _count->setFontWeight(700);
+
+    GenericTableParams params;
+    params.tableId = kTableId;
+    params.columns = columns();
+    params.rowHeight = 48;
+    params.searchHint = TR_KEY("filter");
+    params.toolbarTrailing = _count;
+    params.headerView = buttonRow;
+    _table = new GenericTable(params);
+    column->addWidget(_table, 1);
+    rebuild();
+}
+
+bool SupplyPlanPositionsPanel::canAdd() const
+{
+    return _controller && _controller->selectedStock() && _controller->checkedStockIds().isEmpty() &&
+           _controller->selectedPlanIds().isEmpty() && !_controller->busy() && _controller->mayWrite();
+}
+
+bool SupplyPlanPositionsPanel::canEdit() const
+{
+    return _controller && _controller->selectedPlanIds().size() == 1 && !_controller->busy() &&
+           _controller->mayWrite();
+}
+
+bool SupplyPlanPositionsPanel::canDelete() const
+{
+    return _controller && !_controller->selectedPlanIds().isEmpty() && !_controller->busy() &&
+           _controller->mayWrite();
+}
+
+QList<SupplyPlan> SupplyPlanPositionsPanel::shownRows() const
+{
+    if (!_controller) {
+        return {};
+    }
+    return SupplyPlanPositionFilter::rows(_controller->plans(), _controller->selectedPlanIds(),
+                                          SupplyPlanPositionFilter::tokens(_filterText));
+}
+
+QString SupplyPlanPositionsPanel::countText() const
+{
+    if (!_controller) {
+        return {};
+    }
+    return SupplyPlanPositionFilter::countLabel(_controller->plans(), _controller->plansTotal(),
+                                                SupplyPlanPositionFilter::tokens(_filterText));
+}
+
+void SupplyPlanPositionsPanel::setFilterText(const QString& text)
+{
+    if (_filterText == text) {
+        return;
+    }
+    _filterText = text;
+    rebuild();
+}
+
+void SupplyPlanPositionsPanel::rebuild()
+{
+    if (!_controller) {
+        return;
+    }
+    _add->setEnabled(canAdd());
+    _csv->setEnabled(canAdd());
+    _edit->setEnabled(canEdit());
+    _delete->setEnabled(canDelete());
+    _count->setText(countText());
+    if (_controller->plansIncomplete()) {
+        _incomplete->setText(kitTranslate(TR_KEY("ws_supply_plan_truncated")));
+    }
+    _incomplete->setVisible(_controller->plansIncomplete());
+
+    QPointer<SupplyPlanPositionsPanel> self(this);
+    GenericTableParams params = _table->params();
+    params.columns = columns();
+    params.loading = _controller->plansLoading();
+    params.busy = _controller->busy();
+    params.emptyText = (_controller->selectedStock() || !_controller->checkedStockIds().isEmpty())
+                           ? TR_KEY("ws_supply_plan_no_products")
+                           : TR_KEY("ws_supply_plan_select_hint");
+    QList<GenericTableRow> rows;
+    for (const SupplyPlan& p : shownRows()) {
+        rows << rowOf(p, _controller->selectedPlanIds().contains(p.id));
+    }
+    params.rows = rows;
+    params.selectionResetKey = _controller->plansRevision();
+    params.toolbarTrailing = _count;
+    params.onSearchChanged = [self](const QString& text) {
+        if (self) {
+            self->setFilterText(text);
+        }
+    };
+    params.onRefresh = [self]() -> QCoro::Task<void> {
+        if (self && self->_controller) {
+            co_await self->_controller->refreshPlans();
+        }
+    };
+    params.onRowChecked = [self](const GenericTableRowCheckedEvent& e) {
+        if (self) {
+            self->onRowChecked(e);
+        }
+    };
+    params.onActiveCellChanged = [self](const GenericTableActiveCellEvent& e) {
+        if (self) {
+            self->onActiveCellChanged(e);
+        }
+    };
+    params.onLoaded = [self](const GenericTableLoadedEvent& e) {
+        if (self) {
+            self->_gridState = e.stateManager;
+        }
+    };
+    _table->setParams(params);
+}
+
+void SupplyPlanPositionsPanel::onRowChecked(const GenericTableRowCheckedEvent& event)
+{
+    if (!_controller) {
+        return;
+    }
+    if (event.allRows) {
+        if (event.checked) {
+            QStringList ids;
+            for (const SupplyPlan& p : SupplyPlanPositionFilter::filtered(
+                     _controller->plans(), SupplyPlanPositionFilter::tokens(_filterText))) {
+                ids << p.id;
+            }
+            _controller->selectPlans(ids);
+        } else {
+            _controller->clearPlanSelection();
+        }
+        return;
+    }
+    if (!event.row || !event.row->key().isValid()) {
+        return;
+    }
+    _controller->setPlanSelected(event.row->key().toString(), event.checked);
+}
+
+void SupplyPlanPositionsPanel::onActiveCellChanged(const GenericTableActiveCellEvent& event)
+{
+    if (!_controller || event.field.isEmpty() || event.field == QLatin1String("check") || event.rowIndex < 0) {
+        return;
+    }
+    const QString id = event.row.key().toString();
+    if (const std::optional<SupplyPlan> plan = _controller->findPlan(id)) {
+        Q_EMIT substitutionsRequested(*plan);
+    }
+}
+
+QCoro::Task<std::optional<Stock>> SupplyPlanPositionsPanel::pickProvider(Stock target)
+{
+    if (!_controller) {
+        co_return std::nullopt;
+    }
+    co_return co_await SupplyPlanStockPickers::pickProvider(this, _controller, target);
+}
+
+QCoro::Task<std::optional<Product>> SupplyPlanPositionsPanel::createProductAndReturn(QWidget* context)
+{
+    QPointer<WsSupplyPlanListController> c(_controller);
+    if (!c) {
+        co_return std::nullopt;
+    }
+    auto createdId = std::make_shared<QString>();
+    ProductFormDialog::Args args;
+    args.mode = ProductFormMode::create;
+    args.manufacturerCallbacks.fetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
+        if (!c) {
+            co_return std::nullopt;
+        }
+        co_return co_await c->fetchOrgData(inn);
+    };
+    args.manufacturerCallbacks.updateOrg = [c](Org org) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        co_return co_await c->updateOrg(org);
+    };
+    args.manufacturerCallbacks.searchOrgs = [c](QString query) -> QCoro::Task<QList<Org>> {
+        if (!c) {
+            co_return QList<Org>{};
+        }
+        co_return co_await c->searchOrgs(query);
+    };
+    args.unitCallbacks.fetchPage = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
+        if (!c) {
+            co_return PaginatedUnits{{}, 1, 20, 0, 0};
+        }
+        co_return co_await c->listUnits(page, limit, search);
+    };
+    args.unitCallbacks.saveUnitData = [](QWidget*, QString, UnitData) -> QCoro::Task<bool> { co_return true; };
+    args.onSubmit = [c, createdId](ProductFormData data) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        const UnitData units = data.unit ? data.unit->units : emptyUnits();
+        const std::optional<QString> id = co_await c->createProduct(data.article, data.description, data.fullName,
+                                                                    data.manufacturer, data.model, data.name, units);
+        if (!id || id->isEmpty()) {
+            co_return false;
+        }
+        *createdId = *id;
+        co_return true;
+    };
+    co_await showProductFormDialog(context, args);
+    if (!c || createdId->isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return co_await c->getProduct(*createdId);
+}
+
+QCoro::Task<void> SupplyPlanPositionsPanel::showAddSupplyPlanDialog()
+{
+    if (!_controller || !canAdd()) {
+        co_return;
+    }
+    QPointer<SupplyPlanPositionsPanel> self(this);
+    const Stock target = *_controller->selectedStock();
+    const std::optional<Stock> provider = co_await pickProvider(target);
+    if (!self || !provider || !_controller) {
+        co_return;
+    }
+    std::optional<Product> chosen;
+    ProductSearchDialogArgs search;
+    search.title = kitTranslate(TR_KEY("ws_stock_select_product"));
+    QPointer<WsSupplyPlanListController> c(_controller);
+    search.fetchPage = [c](int page, int limit, std::optional<QString> text) -> QCoro::Task<PaginatedProducts> {
+        if (!c) {
+            co_return PaginatedProducts{{}, 1, 20, 0, 0};
+        }
+        co_return co_await c->listProducts(page, limit, text);
+    };
+    search.onSelected = [&chosen](PagedPickerDialog* dialog, Product p) {
+        chosen = std::move(p);
+        dialog->accept();
+    };
+    search.onCreateProduct = [self](QWidget* dialog) -> QCoro::Task<std::optional<Product>> {
+        if (!self) {
+            co_return std::nullopt;
+        }
+        co_return co_await self->createProductAndReturn(dialog);
+    };
+    co_await showProductSearchDialog(this, search);
+    if (!self || !chosen || !c) {
+        co_return;
+    }
+    SupplyPlanAddPositionDialog::Args args;
+    args.product = *chosen;
+    args.targetName = target.name;
+    args.providerName = provider->name;
+    const QString providerId = provider->id;
+    const QString targetId = target.id;
+    args.onSave = [c, providerId, targetId](QString productId, QString quantity, std::optional<QString> note,
+                                            std::optional<QStringList> documentIds) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        co_return co_await c->createSupplyPlan(documentIds, note, quantity, productId, providerId, targetId);
+    };
+    const bool saved = co_await showSupplyPlanAddPositionDialog(this, args);
+    if (saved && self && c) {
+        co_await c->refreshPlans();
+    }
+}
+
+QCoro::Task<void> SupplyPlanPositionsPanel::showEditSupplyPlanDialog()
+{
+    if (!_controller || !canEdit()) {
+        co_return;
+    }
+    const QString id = *_controller->selectedPlanIds().cbegin();
+    const std::optional<SupplyPlan> plan = _controller->findPlan(id);
+    if (!plan) {
+        co_return;
+    }
+    QPointer<WsSupplyPlanListController> c(_controller);
+    const SupplyPlan p = *plan;
+    std::function<QCoro::Task<bool>(QString, std::optional<QString>)> save =
+        [c, p](QString quantity, std::optional<QString> note) -> QCoro::Task<bool> {
+        if (!c) {
+            co_return false;
+        }
+        co_return co_await c->updateSupplyPlan(p.id, note, quantity, p.productId, p.providerId, p.targetId);
+    };
+    co_await SupplyPlanStockPickers::editPosition(this, p, save);
+}
+
+QCoro::Task<void> SupplyPlanPositionsPanel::showDeletePlansDialog()
+{
+    if (!_controller || !canDelete()) {
+        co_return;
+    }
+    QPointer<SupplyPlanPositionsPanel> self(this);
+    QStringList ids;
+    for (const SupplyPlan& p : _controller->plans()) {
+        if (_controller->selectedPlanIds().contains(p.id)) {
+            ids << p.id;
+        }
+    }
+    if (ids.isEmpty()) {
+        co_return;
+    }
+    const QString title = kitTranslate(TR_KEY("ws_supply_plan_delete_product")) + QStringLiteral(" (") +
+                          QString::number(ids.size()) + QStringLiteral(")?");
+    const QString message = kitTranslate(TR_KEY("ws_supply_plan_delete_warning"));
+    const bool yes = co_await showDeleteConfirmDialog(this, title, message);
+    if (yes && self && _controller) {
+        co_await _controller->deleteSupplyPlanBatch(ids);
+    }
+}
+
+QCoro::Task<void> SupplyPlanPositionsPanel::importSupplyPlansCsv()
+{
+    if (!_controller || !canAdd()) {
+        co_return;
+    }
+    QPointer<SupplyPlanPositionsPanel> self(this);
+    const Stock target = *_controller->selectedStock();
+    const std::optional<Stock> provider = co_await pickProvider(target);
+    if (!self || !provider) {
+        co_return;
+    }
+    const QString documentsTitle = kitTranslate(TR_KEY("ws_supply_plan_add_product_csv"));
+    const std::optional<QStringList> documents = co_await showBulkOperationDocumentsDialog(this, documentsTitle);
+    if (!self || !documents) {
+        co_return;
+    }
+    const QString extension = QStringLiteral("csv");
+    const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(this, extension);
+    if (!self) {
+        co_return;
+    }
+    co_await importCsvBytes(bytes, *documents, provider->id, target.id);
+}
+
+QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteArray> bytes, QStringList documentIds,
+                                                           QString providerId, QString targetId)
+{
+    QPointer<SupplyPlanPositionsPanel> self(this);
+    if (!bytes || bytes->isEmpty()) {
+        co_await discardDocuments(documentIds);
+        co_return false;
+    }
+    const CsvHeaderController& header = CsvHeaderController::stockAndPlanColumns();
+    QByteArray normalized;
+    bool headerMatches = true;
+    try {
+        normalized = header.normalizeImportForUpload(*bytes).bytes;
+    } catch (const CsvFormatException&) {
+        headerMatches = false;
+    }
+    if (!headerMatches) {
+        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Неверный заголовок CSV. Ожидается: ") +
+                                                     header.localizedHeaders().join(QLatin1Char(';')));
+        co_await discardDocuments(documentIds);
+        co_return false;
+    }
+    if (!self || !_controller) {
+        co_return false;
+    }
+    const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
+    const bool sent = co_await _controller->createSupplyPlanCSV(normalized, documents, providerId, targetId);
+    if (!sent && self) {
+        co_await discardDocuments(documentIds);
+    }
+    co_return sent;
+}
+
+QCoro::Task<void> SupplyPlanPositionsPanel::discardDocuments(QStringList documentIds)
+{
+    if (!documentIds.isEmpty() && _controller) {
+        co_await _controller->discardDocuments(documentIds);
+    }
+}

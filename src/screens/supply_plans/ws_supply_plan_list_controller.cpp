@@ -1,0 +1,761 @@
+#include "screens/supply_plans/ws_supply_plan_list_controller.h"
+
+#include "app/service_locator.h"
+#include "app/session/workspace_session_service.h"
+#include "app/ws_acl_role_bits.h"
+#include "core/i18n/localization_extension.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "domain/documents/documents_use_cases.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "domain/stocks/ws_stocks_use_cases.h"
+#include "domain/supply_plans/ws_supply_plans_use_cases.h"
+#include "domain/units/units_use_cases.h"
+#include "screens/stocks/stock_tree.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcSupplyPlans, "morlan.screens.supply_plans")
+
+namespace {
+
+void showFailure(const char* key)
+{
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), QString::fromLatin1(key));
+}
+
+void showMessage(AppMessageStatus status, const QString& text)
+{
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{status, text, std::nullopt});
+}
+
+PaginatedProducts emptyProductPage() { return PaginatedProducts{{}, 1, 20, 0, 0}; }
+PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
+
+} // namespace
+
+WsSupplyPlanListController::WsSupplyPlanListController(SupplyPlanListServices services, QObject* parent)
+    : MyController(parent), _services(std::move(services))
+{
+}
+
+WsSupplyPlanListController::~WsSupplyPlanListController() = default;
+
+void WsSupplyPlanListController::onInit()
+{
+    supplyPlansApi();
+    stocksApi();
+    productsApi();
+    orgsApi();
+    unitsApi();
+    tree();
+    MyController::onInit();
+    loadTree();
+}
+
+WsSupplyPlansUseCases& WsSupplyPlanListController::supplyPlansApi()
+{
+    if (!_services.supplyPlans) {
+        _services.supplyPlans = getIt().getShared<WsSupplyPlansUseCases>();
+    }
+    return *_services.supplyPlans;
+}
+
+WsStocksUseCases& WsSupplyPlanListController::stocksApi()
+{
+    if (!_services.stocks) {
+        _services.stocks = getIt().getShared<WsStocksUseCases>();
+    }
+    return *_services.stocks;
+}
+
+ProductsUseCases& WsSupplyPlanListController::productsApi()
+{
+    if (!_services.products) {
+        _services.products = getIt().getShared<ProductsUseCases>();
+    }
+    return *_services.products;
+}
+
+OrgsUseCases& WsSupplyPlanListController::orgsApi()
+{
+    if (!_services.orgs) {
+        _services.orgs = getIt().getShared<OrgsUseCases>();
+    }
+    return *_services.orgs;
+}
+
+UnitsUseCases& WsSupplyPlanListController::unitsApi()
+{
+    if (!_services.units) {
+        _services.units = getIt().getShared<UnitsUseCases>();
+    }
+    return *_services.units;
+}
+
+DocumentsUseCases& WsSupplyPlanListController::documentsApi()
+{
+    if (!_services.documents) {
+        _services.documents = getIt().getShared<DocumentsUseCases>();
+    }
+    return *_services.documents;
+}
+
+bool WsSupplyPlanListController::mayWrite() const
+{
+    if (_services.mayWrite) {
+        return _services.mayWrite();
+    }
+    return WorkspaceSessionService::instance().hasWsPermissionsAnySync(WsAclRoleBits::managerOrAbove());
+}
+
+bool WsSupplyPlanListController::checkWriteRights()
+{
+    if (mayWrite()) {
+        return true;
+    }
+    AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(TR_KEY("ws_supply_plan_no_rights")));
+    return false;
+}
+
+void WsSupplyPlanListController::setBusy(bool busy)
+{
+    _busy = busy;
+    update({kToolbarRegion, kPlansRegion});
+}
+
+// --- tree ---
+
+StockTree& WsSupplyPlanListController::tree()
+{
+    if (!_tree) {
+        stocksApi();
+        _tree = new StockTree(_services.stocks, this);
+        connect(_tree, &StockTree::treeChanged, this, [this] { update({kTreeRegion}); });
+        connect(_tree, &StockTree::toolbarChanged, this, [this] { update({kToolbarRegion, kPlansRegion}); });
+    }
+    return *_tree;
+}
+
+const QList<StockTreeNodePtr>& WsSupplyPlanListController::nodes() { return tree().roots(); }
+bool WsSupplyPlanListController::treeLoading() { return tree().treeLoading(); }
+StockTreeNodePtr WsSupplyPlanListController::selectedNode() { return tree().selectedNode(); }
+bool WsSupplyPlanListController::rootSelected() { return tree().rootSelected(); }
+QStringList WsSupplyPlanListController::checkedStockIds() { return tree().checkedIds(); }
+QList<StockTreeNodePtr> WsSupplyPlanListController::flatVisibleNodes() { return tree().flatVisibleNodes(); }
+
+std::optional<Stock> WsSupplyPlanListController::selectedStock()
+{
+    if (const StockTreeNodePtr& n = tree().selectedNode()) {
+        return n->stock;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> WsSupplyPlanListController::loadTree()
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    co_await tree().loadTree();
+    if (!self) {
+        co_return;
+    }
+    update({kTreeRegion, kToolbarRegion, kPlansRegion});
+    co_await reloadPlansForTree();
+}
+
+QCoro::Task<void> WsSupplyPlanListController::toggleNode(StockTreeNodePtr node)
+{
+    if (node) {
+        co_await tree().toggleNode(node);
+    }
+}
+
+QCoro::Task<void> WsSupplyPlanListController::toggleCheck(StockTreeNodePtr node)
+{
+    if (!node) {
+        co_return;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    co_await tree().toggleCheck(node);
+    if (self) {
+        update({kPlansRegion});
+        co_await reloadPlansForTree();
+    }
+}
+
+QCoro::Task<void> WsSupplyPlanListController::selectNode(StockTreeNodePtr node)
+{
+    if (!node) {
+        co_return;
+    }
+    tree().selectNode(node);
+    co_await refreshPlans();
+}
+
+void WsSupplyPlanListController::selectRoot()
+{
+    tree().selectRoot();
+    clearPlans();
+    update({kTreeRegion, kToolbarRegion, kPlansRegion});
+}
+
+QCoro::Task<QString> WsSupplyPlanListController::nextChildPath(StockTreeNodePtr parent)
+{
+    QString path = co_await tree().nextChildPath(parent);
+    co_return path;
+}
+
+StockTreeNodePtr WsSupplyPlanListController::rootNodeForNode(const StockTreeNodePtr& node)
+{
+    return tree().rootNodeForNode(node);
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::createStock(QString inn, QString name, QString path, bool isProvider)
+{
+    return runStockOp(StockOp::create, {}, name, inn, path, isProvider, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::updateStock(QString id, QString name)
+{
+    return runStockOp(StockOp::update, id, name, {}, {}, false, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::moveStock(Stock stock, Stock newParent)
+{
+    if (StockTree::isSameOrDescendant(stock, newParent)) {
+        AppTooltipNotifier::instance().showErrorText(
+            LocalizationExtension::key(TR_KEY("ws_supply_plan_move_into_descendant")));
+        co_return false;
+    }
+    const QString none;
+    const bool moved = co_await runStockOp(StockOp::move, stock.id, none, none, none, false, newParent.id);
+    co_return moved;
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::blockStock(QString id)
+{
+    return runStockOp(StockOp::block, id, {}, {}, {}, false, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::unblockStock(QString id)
+{
+    return runStockOp(StockOp::unblock, id, {}, {}, {}, false, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::deleteStock(QString id)
+{
+    return runStockOp(StockOp::remove, id, {}, {}, {}, false, {});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id, QString name, QString inn,
+                                                          QString path, bool isProvider, QString newParentId)
+{
+    const QString trimmed = name.trimmed();
+    if ((op == StockOp::create || op == StockOp::update) && trimmed.isEmpty()) {
+        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Введите название склада"));
+        co_return false;
+    }
+    if (!checkWriteRights()) {
+        co_return false;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    QString failureKey;
+    QString message;
+    try {
+        switch (op) {
+        case StockOp::create:
+            failureKey = QStringLiteral("ws_stock.create.failed");
+            co_await stocksApi().createStock(inn, trimmed, path, isProvider);
+            message = QStringLiteral("Склад создан");
+            break;
+        case StockOp::update:
+            failureKey = QStringLiteral("ws_stock.update.failed");
+            co_await stocksApi().updateStock(id, trimmed);
+            message = QStringLiteral("Склад обновлён");
+            break;
+        case StockOp::move:
+            failureKey = QStringLiteral("ws_stock.move.failed");
+            co_await stocksApi().moveStock(id, newParentId);
+            message = QStringLiteral("Склад перемещён");
+            break;
+        case StockOp::block:
+            failureKey = QStringLiteral("ws_stock.block.failed");
+            co_await stocksApi().blockStock(id);
+            message = QStringLiteral("Склад заблокирован");
+            break;
+        case StockOp::unblock:
+            failureKey = QStringLiteral("ws_stock.unblock.failed");
+            co_await stocksApi().unblockStock(id);
+            message = QStringLiteral("Склад разблокирован");
+            break;
+        case StockOp::remove:
+            failureKey = QStringLiteral("ws_stock.delete.failed");
+            co_await stocksApi().deleteStock(id);
+            message = QStringLiteral("Склад удалён");
+            break;
+        }
+        if (!self) {
+            co_return true;
+        }
+        ok = true;
+        showMessage(AppMessageStatus::info, message);
+        if (op == StockOp::remove && selectedNode() && selectedNode()->stock.id == id) {
+            tree().forgetSelectedIf(id);
+            clearPlans();
+        }
+    } catch (...) {
+        if (!self) {
+            co_return false;
+        }
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), failureKey);
+    }
+    if (ok) {
+        co_await loadTree();
+        if (!self) {
+            co_return true;
+        }
+    }
+    setBusy(false);
+    co_return ok;
+}
+
+// --- positions ---
+
+std::optional<SupplyPlan> WsSupplyPlanListController::findPlan(const QString& id) const
+{
+    for (const SupplyPlan& p : _plans) {
+        if (p.id == id) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+void WsSupplyPlanListController::setPlanSelected(const QString& id, bool selected)
+{
+    if (id.isEmpty()) {
+        return;
+    }
+    if (selected) {
+        _selectedPlanIds.insert(id);
+    } else {
+        _selectedPlanIds.remove(id);
+    }
+    update({kPlansRegion});
+}
+
+void WsSupplyPlanListController::selectPlans(const QStringList& ids)
+{
+    for (const QString& id : ids) {
+        _selectedPlanIds.insert(id);
+    }
+    update({kPlansRegion});
+}
+
+void WsSupplyPlanListController::clearPlanSelection()
+{
+    _selectedPlanIds.clear();
+    update({kPlansRegion});
+}
+
+void WsSupplyPlanListController::clearPlans()
+{
+    // A load still running no longer has a say.
+    ++_plansGeneration;
+    _plans.clear();
+    _plansTotal = 0;
+    _plansIncomplete = false;
+    _plansLoading = false;
+    _selectedPlanIds.clear();
+    update({kPlansRegion});
+}
+
+void WsSupplyPlanListController::beginPlansLoad()
+{
+    _plansLoading = true;
+    _selectedPlanIds.clear();
+    update({kPlansRegion});
+}
+
+QCoro::Task<void> WsSupplyPlanListController::refreshPlans()
+{
+    const QStringList checked = checkedStockIds();
+    if (!checked.isEmpty()) {
+        co_await loadPlansForChecked(checked);
+    } else if (const std::optional<Stock> selected = selectedStock()) {
+        co_await loadPlansForStock(selected->id);
+    }
+}
+
+QCoro::Task<void> WsSupplyPlanListController::reloadPlansForTree()
+{
+    if (checkedStockIds().isEmpty() && !selectedStock()) {
+        clearPlans();
+        co_return;
+    }
+    co_await refreshPlans();
+}
+
+QCoro::Task<void> WsSupplyPlanListController::loadPlansForStock(QString stockId)
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    const quint64 generation = ++_plansGeneration;
+    beginPlansLoad();
+    try {
+        const PaginatedSupplyPlans page = co_await supplyPlansApi().listSupplyPlansPaginated(stockId);
+        if (!self || generation != _plansGeneration) {
+            co_return;
+        }
+        _plans = page.items;
+        _plansTotal = int(std::max<qint64>(page.total, page.items.size()));
+        _plansIncomplete = page.isIncomplete();
+    } catch (...) {
+        if (!self || generation != _plansGeneration) {
+            co_return;
+        }
+        _plans.clear();
+        _plansTotal = 0;
+        _plansIncomplete = false;
+        showFailure("ws_supply_plan.load.failed");
+    }
+    ++_plansRevision;
+    _plansLoading = false;
+    update({kPlansRegion});
+}
+
+QCoro::Task<void> WsSupplyPlanListController::loadPlansForChecked(QStringList ids)
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    const quint64 generation = ++_plansGeneration;
+    beginPlansLoad();
+    QList<SupplyPlan> joined;
+    bool incomplete = false;
+    try {
+        for (const QString& id : ids) {
+            const PaginatedSupplyPlans page = co_await supplyPlansApi().listSupplyPlansPaginated(id);
+            if (!self || generation != _plansGeneration) {
+                co_return;
+            }
+            joined += page.items;
+            incomplete = incomplete || page.isIncomplete();
+        }
+    } catch (...) {
+        if (!self || generation != _plansGeneration) {
+            co_return;
+        }
+        // The rows of an earlier load would no longer match the check marks:
+        // the panel is emptied rather than left showing them.
+        _plans.clear();
+        _plansTotal = 0;
+        _plansIncomplete = false;
+        ++_plansRevision;
+        _plansLoading = false;
+        showFailure("ws_supply_plan.load.failed");
+        update({kPlansRegion});
+        co_return;
+    }
+    _plans = joined;
+    _plansTotal = int(joined.size());
+    _plansIncomplete = incomplete;
+    ++_plansRevision;
+    _plansLoading = false;
+    update({kPlansRegion});
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlan(std::optional<QStringList> documentIds,
+                                                               std::optional<QString> note, QString plannedQty,
+                                                               QString productId, QString providerId,
+                                                               QString targetId)
+{
+    if (!checkWriteRights()) {
+        co_return false;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        co_await supplyPlansApi().createSupplyPlan(providerId, targetId, productId, plannedQty, note, documentIds);
+        if (!self) {
+            co_return true;
+        }
+        showMessage(AppMessageStatus::info, QStringLiteral("Позиция плана создана"));
+        ok = true;
+    } catch (...) {
+        if (!self) {
+            co_return false;
+        }
+        showFailure("ws_supply_plan.create.failed");
+    }
+    setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::updateSupplyPlan(QString id, std::optional<QString> note,
+                                                               QString plannedQty, QString productId,
+                                                               QString providerId, QString targetId)
+{
+    if (!checkWriteRights()) {
+        co_return false;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        co_await supplyPlansApi().updateSupplyPlan(id, providerId, targetId, productId, plannedQty, note);
+        if (!self) {
+            co_return true;
+        }
+        showMessage(AppMessageStatus::info, QStringLiteral("Позиция плана обновлена"));
+        ok = true;
+        _selectedPlanIds.clear();
+        co_await refreshPlans();
+        if (!self) {
+            co_return true;
+        }
+    } catch (...) {
+        if (!self) {
+            co_return ok;
+        }
+        showFailure("ws_supply_plan.update.failed");
+    }
+    setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::deleteSupplyPlanBatch(QStringList ids)
+{
+    if (ids.isEmpty() || !checkWriteRights()) {
+        co_return false;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        const BatchResult result = co_await supplyPlansApi().deleteSupplyPlanBatch(ids);
+        if (!self) {
+            co_return true;
+        }
+        if (result.errors.isEmpty()) {
+            showMessage(AppMessageStatus::info, QStringLiteral("Удалено позиций: ") + QString::number(result.count));
+        } else {
+            showMessage(AppMessageStatus::warn, QStringLiteral("Удалено ") + QString::number(result.count) +
+                                                    QStringLiteral(", ошибок: ") +
+                                                    QString::number(result.errors.size()));
+        }
+        ok = true;
+        _selectedPlanIds.clear();
+        co_await refreshPlans();
+        if (!self) {
+            co_return true;
+        }
+    } catch (...) {
+        if (!self) {
+            co_return ok;
+        }
+        showFailure("ws_supply_plan.delete.failed");
+    }
+    setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlanCSV(QByteArray data,
+                                                                  std::optional<QStringList> documentIds,
+                                                                  QString providerId, QString targetId)
+{
+    if (!checkWriteRights()) {
+        co_return false;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        const BatchResult result =
+            co_await supplyPlansApi().createSupplyPlanCSV(providerId, targetId, data, documentIds);
+        if (!self) {
+            co_return true;
+        }
+        if (result.errors.isEmpty()) {
+            showMessage(AppMessageStatus::info,
+                        QStringLiteral("CSV импорт выполнен (") + QString::number(result.count) + QLatin1Char(')'));
+        } else {
+            showMessage(AppMessageStatus::warn, QStringLiteral("CSV: ") + QString::number(result.count) +
+                                                    QStringLiteral(" записей, ошибок: ") +
+                                                    QString::number(result.errors.size()));
+        }
+        ok = true;
+        co_await refreshPlans();
+        if (!self) {
+            co_return true;
+        }
+    } catch (...) {
+        if (!self) {
+            co_return ok;
+        }
+        showFailure("ws_supply_plan.create_csv.failed");
+    }
+    setBusy(false);
+    co_return ok;
+}
+
+QCoro::Task<int> WsSupplyPlanListController::discardDocuments(QStringList documentIds)
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    int left = 0;
+    for (const QString& id : documentIds) {
+        bool deleted = false;
+        try {
+            co_await documentsApi().deleteDocument(id);
+            deleted = true;
+        } catch (...) {
+            qCWarning(lcSupplyPlans) << "document" << id << "of an import not sent was not deleted";
+        }
+        if (!self) {
+            co_return left;
+        }
+        if (!deleted) {
+            ++left;
+        }
+    }
+    if (left > 0) {
+        showMessage(AppMessageStatus::warn, LocalizationExtension::key(TR_KEY("ws_supply_plan_csv_documents_left")) +
+                                                QStringLiteral(": ") + QString::number(left));
+    }
+    co_return left;
+}
+
+// --- products and organisations ---
+
+QCoro::Task<std::optional<Product>> WsSupplyPlanListController::getProduct(QString id)
+{
+    try {
+        Product p = co_await productsApi().getProduct(id);
+        co_return p;
+    } catch (...) {
+        qCDebug(lcSupplyPlans) << "product" << id << "not loaded";
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> WsSupplyPlanListController::createProduct(QString article, QString description,
+                                                                            QString fullName,
+                                                                            std::optional<Org> manufacturer,
+                                                                            QString model, QString name,
+                                                                            UnitData units)
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
+        std::optional<QString> inn;
+        if (manufacturer && !manufacturer->inn.trimmed().isEmpty()) {
+            inn = manufacturer->inn.trimmed();
+        }
+        QString id = co_await productsApi().createProduct(article, description, fullName, inn, model, name, units);
+        if (self) {
+            showMessage(AppMessageStatus::info, QStringLiteral("Продукция создана"));
+        }
+        co_return id;
+    } catch (...) {
+        if (self) {
+            showFailure("root.create_product.failed");
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page, int limit,
+                                                                        std::optional<QString> search)
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
+        PaginatedProducts result = co_await productsApi().listProducts(limit, page, search, true);
+        co_return result;
+    } catch (...) {
+        if (self) {
+            showFailure("ws_stock.list_products.failed");
+        }
+    }
+    co_return emptyProductPage();
+}
+
+QCoro::Task<PaginatedUnits> WsSupplyPlanListController::listUnits(int page, int limit, std::optional<QString> search)
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
+        PaginatedUnits result = co_await unitsApi().listUnits(limit, page, search);
+        co_return result;
+    } catch (...) {
+        if (self) {
+            showFailure("root.units_list.failed");
+        }
+    }
+    co_return emptyUnitPage();
+}
+
+QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
+{
+    const QString q = query.trimmed();
+    if (q.isEmpty()) {
+        co_return QList<Org>{};
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
+        QStringList status;
+        status << QStringLiteral("ACTIVE");
+        const SearchOrgsResult r = co_await orgsApi().searchOrgs(q, status);
+        QList<Org> orgs = r.orgs;
+        co_return orgs;
+    } catch (...) {
+        if (self) {
+            showFailure("root.fetch_org.failed");
+        }
+    }
+    co_return QList<Org>{};
+}
+
+QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString inn)
+{
+    const QString trimmed = inn.trimmed();
+    if (trimmed.isEmpty()) {
+        co_return std::nullopt;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
+        co_await orgsApi().fetchUpdate(trimmed);
+        Org org = co_await orgsApi().getOrg(trimmed);
+        co_return org;
+    } catch (...) {
+        if (self) {
+            showFailure("root.fetch_org.failed");
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
+{
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
+        co_await orgsApi().updateOrg(org);
+        co_return true;
+    } catch (...) {
+        if (self) {
+            showFailure("root.update_org.failed");
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<QList<Stock>> WsSupplyPlanListController::listTopStocks()
+{
+    QList<Stock> stocks = co_await tree().listTopStocks();
+    co_return stocks;
+}
+
+QCoro::Task<QList<Stock>> WsSupplyPlanListController::listChildStocks(QString parentId)
+{
+    QList<Stock> stocks = co_await tree().listChildStocks(parentId);
+    co_return stocks;
+}

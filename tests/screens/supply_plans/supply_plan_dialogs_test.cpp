@@ -1,0 +1,330 @@
+// The substitutions dialog and the positions panel against the local test
+// service: the rows of analogs and substitutions, an edit that never loses
+// the substitution it replaces, quantities as typed, the CSV header check,
+// and the filter of the positions grid.
+#include "supply_plan_fixture.h"
+
+#include "core/config/app_assets.h"
+#include "core/csv/csv_header_controller.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "screens/stocks/stock_tree.h"
+#include "screens/supply_plans/supply_plan_position_filter.h"
+#include "screens/supply_plans/supply_plan_positions_panel.h"
+#include "screens/supply_plans/supply_plan_quantity.h"
+#include "screens/supply_plans/supply_plan_substitutions_dialog.h"
+#include "screens/supply_plans/supply_plan_toolbar_button.h"
+
+#include "ws_supply_plans.pb.h"
+
+#include <QTest>
+
+using morlan::test::runSync;
+
+namespace {
+
+ProductAnalog analog(const char* other, bool inverted, const char* ratio)
+{
+    ProductAnalog a;
+    a.productId = inverted ? QString::fromLatin1(other) : QStringLiteral("planned");
+    a.analogProductId = inverted ? QStringLiteral("planned") : QString::fromLatin1(other);
+    (inverted ? a.productName : a.analogProductName) = QStringLiteral("Name ") + QString::fromLatin1(other);
+    (inverted ? a.productModel : a.analogProductModel) = QString::fromLatin1(other) == QLatin1String("b")
+                                                             ? QString()
+                                                             : QStringLiteral("Model ") + QString::fromLatin1(other);
+    a.ratio = QString::fromLatin1(ratio);
+    a.inverted = inverted;
+    return a;
+}
+
+SupplyPlanSubstitutionView substitution(const char* product, bool cancelled, const char* planned = "12.500")
+{
+    SupplyPlanSubstitutionView v;
+    v.substitution.id = QStringLiteral("s-") + QString::fromLatin1(product);
+    v.substitution.substituteProductId = QString::fromLatin1(product);
+    v.substitution.qtyPlanned = QString::fromLatin1(planned);
+    if (cancelled)
+        v.substitution.cancelledAt = QDateTime::currentDateTime();
+    v.substituteProductName = QStringLiteral("Sub ") + QString::fromLatin1(product);
+    return v;
+}
+
+SupplyPlan position(const char* id, const char* name, const char* model, std::optional<QString> note = {})
+{
+    SupplyPlan p;
+    p.id = QString::fromLatin1(id);
+    p.productName = QString::fromLatin1(name);
+    p.productModel = QString::fromLatin1(model);
+    p.plannedQty = QStringLiteral("5");
+    p.note = note;
+    return p;
+}
+
+} // namespace
+
+TEST(SubstitutionRowTest, AnalogsFirstEachOnceThenActiveSubstitutes)
+{
+    // "a" stored in both directions, "b" without a model, "c" substituted
+    // and cancelled, "d" an active substitute that is no analog, "e" active
+    // twice (the first one counts).
+    const QList<ProductAnalog> analogs{analog("a", false, "1"), analog("a", true, "1"), analog("b", true, "2.5"),
+                                       analog("c", false, "0.5")};
+    const QList<SupplyPlanSubstitutionView> items{substitution("c", true), substitution("d", false),
+                                                  substitution("a", false, "3.0"), substitution("e", false),
+                                                  substitution("e", false, "9")};
+    const QList<SubstitutionRow> rows = SubstitutionRow::build(analogs, items);
+    ASSERT_EQ(rows.size(), 5);
+    const struct {
+        const char* id;
+        const char* title;
+        std::optional<QString> ratio;
+        bool active;
+    } expected[] = {
+        {"a", "Model a", QStringLiteral("1"), true},  {"b", "Name b", QStringLiteral("2.5"), false},
+        {"c", "Model c", QStringLiteral("0.5"), false}, {"d", "", std::nullopt, true},
+        {"e", "", std::nullopt, true},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].productId, QString::fromLatin1(expected[i].id));
+        if (*expected[i].title)
+            EXPECT_EQ(rows[i].titleText(), QString::fromLatin1(expected[i].title));
+        EXPECT_EQ(rows[i].ratio, expected[i].ratio);
+        EXPECT_EQ(rows[i].isActive(), expected[i].active);
+    }
+    EXPECT_EQ(rows[4].substitution->substitution.qtyPlanned, QStringLiteral("12.500"));
+    EXPECT_EQ(rows[3].titleText(), QStringLiteral("Sub d"));
+    EXPECT_EQ(SupplyPlanSubstitutionsDialog::quantityText(QStringLiteral("12.500")), QStringLiteral("12.5"));
+    EXPECT_EQ(SupplyPlanSubstitutionsDialog::quantityText(QStringLiteral("n/a")), QStringLiteral("n/a"));
+
+    EXPECT_EQ(formatSubstitutionDateTime(std::nullopt), QStringLiteral("-"));
+    EXPECT_EQ(formatSubstitutionDateTime(QDateTime(QDate(987, 3, 5), QTime(9, 7))), QStringLiteral("987-03-05 09:07"));
+}
+
+TEST(SupplyPlanQuantityTest, CommaIsADecimalSeparatorAndOnlyPositiveNumbersPass)
+{
+    const struct {
+        const char* typed;
+        std::optional<QString> sent;
+    } cases[] = {
+        {"1,5", QStringLiteral("1.5")}, {" 2 ", QStringLiteral("2")}, {"0.125", QStringLiteral("0.125")},
+        {"0", std::nullopt},           {"0,000", std::nullopt},     {"-1", std::nullopt},
+        {"", std::nullopt},            {"abc", std::nullopt},       {"1e3", std::nullopt},
+        {"1,2,3", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SupplyPlanQuantity::normalizePositive(QString::fromLatin1(c.typed)), c.sent) << c.typed;
+}
+
+TEST(SupplyPlanPositionFilterTest, TokensRowsAndCount)
+{
+    const QList<SupplyPlan> plans{position("1", "Bolt", "M8x40"), position("2", "Bolt", "M10"),
+                                  position("3", "Nut", "M8", QStringLiteral("Urgent")), position("4", "Washer", "W")};
+    const auto ids = [](const QList<SupplyPlan>& list) {
+        QStringList out;
+        for (const SupplyPlan& p : list)
+            out << p.id;
+        return out;
+    };
+    const QStringList tokens = SupplyPlanPositionFilter::tokens(QStringLiteral("  bolt   m8 "));
+    EXPECT_EQ(tokens, (QStringList{"bolt", "m8"}));
+    EXPECT_EQ(ids(SupplyPlanPositionFilter::filtered(plans, tokens)), QStringList{"1"});
+    EXPECT_EQ(ids(SupplyPlanPositionFilter::filtered(plans, SupplyPlanPositionFilter::tokens("urgent"))),
+              QStringList{"3"});
+    // Selected rows head the list whether they pass the filter or not.
+    EXPECT_EQ(ids(SupplyPlanPositionFilter::rows(plans, {"4", "2"}, tokens)), (QStringList{"2", "4", "1"}));
+    EXPECT_EQ(ids(SupplyPlanPositionFilter::rows(plans, {"3"}, {})), (QStringList{"3", "1", "2", "4"}));
+    EXPECT_EQ(SupplyPlanPositionFilter::countLabel(plans, 12, tokens), QStringLiteral("1/12"));
+    EXPECT_EQ(SupplyPlanPositionFilter::countLabel(plans, 12, {}), QStringLiteral("12"));
+}
+
+namespace {
+
+// Plan p1 at Site: p2 an analog stored from p2's side with an active
+// substitution and a document, p3 a direct analog with a cancelled one, p4
+// an active substitute that is no analog.
+class SubstitutionsDialogTest : public SupplyPlanFixture {
+protected:
+    void SetUp() override
+    {
+        SupplyPlanFixture::SetUp();
+        service.state().with<testservice::ProductsState>([](testservice::ProductsState& s) {
+            const auto link = [&](const char* id, const char* from, const char* to, bool both) {
+                morlan::ProductAnalog a;
+                a.set_id(id);
+                a.set_productid(from);
+                a.set_analogproductid(to);
+                a.set_ratio("1.5");
+                a.set_isbidirectional(both);
+                s.analogs[id] = a;
+            };
+            link("a1", "p2", "p1", true);
+            link("a2", "p1", "p3", false);
+        });
+        const PaginatedSupplyPlans page = runSync(supplyPlans->listSupplyPlansPaginated(site));
+        plan = page.items.first();
+        contract = runSync(documents->upload(QByteArray("contract"), std::nullopt, std::nullopt,
+                                             QStringLiteral("contract.pdf"), std::nullopt))
+                       .id;
+        runSync(supplyPlans->createSubstitution(plan.id, "p2", "4", "5", QStringLiteral("late"), QStringList{contract}));
+        const SupplyPlanSubstitution old = runSync(supplyPlans->createSubstitution(plan.id, "p3", "1", "1"));
+        runSync(supplyPlans->cancelSubstitution(old.id));
+        runSync(supplyPlans->createSubstitution(plan.id, "p4", "2", "2"));
+    }
+    std::unique_ptr<SupplyPlanSubstitutionsDialog> open()
+    {
+        SupplyPlanSubstitutionsDialog::Services s{supplyPlans, services.products, [this] { return mayWrite; }};
+        auto dialog = std::make_unique<SupplyPlanSubstitutionsDialog>(
+            &host, plan, [](int, int, std::optional<QString>) -> QCoro::Task<PaginatedProducts> { co_return {}; }, s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->loading(); }, 5000));
+        return dialog;
+    }
+    std::optional<SubstitutionRow> row(SupplyPlanSubstitutionsDialog& d, const char* product)
+    {
+        for (const SubstitutionRow& r : d.rows())
+            if (r.productId == QLatin1String(product))
+                return r;
+        return std::nullopt;
+    }
+
+    SupplyPlan plan;
+    QString contract;
+    QWidget host;
+};
+
+} // namespace
+
+TEST_F(SubstitutionsDialogTest, RowsFromTheServiceAndRights)
+{
+    auto d = open();
+    QStringList ids;
+    for (const SubstitutionRow& r : d->rows())
+        ids << r.productId + (r.isActive() ? QStringLiteral("+") : QString());
+    EXPECT_EQ(ids, (QStringList{"p2+", "p3", "p4+"}));
+    EXPECT_EQ(row(*d, "p2")->substitution->substitution.documents.size(), 1);
+    EXPECT_EQ(row(*d, "p2")->substitution->userName, QStringLiteral("Ann"));
+    EXPECT_FALSE(row(*d, "p4")->ratio);
+    EXPECT_TRUE(d->canWrite());
+    // A reader opens rows but may not change them.
+    mayWrite = false;
+    service.recorder().clear();
+    runSync(d->openForm(*row(*d, "p3"), false));
+    EXPECT_FALSE(runSync(d->cancelSubstitution(*row(*d, "p4"))));
+    EXPECT_EQ(service.recorder().count(), 0u);
+}
+
+TEST_F(SubstitutionsDialogTest, AnEditCreatesFirstCancelsAfterAndKeepsTheDocuments)
+{
+    auto d = open();
+    const SubstitutionRow p2 = *row(*d, "p2");
+    const SupplyPlanSubstitution old = p2.substitution->substitution;
+
+    // The create fails: the old substitution stays as it was.
+    service.recorder().clear();
+    sink.messages.clear();
+    service.faults().failNext("/morlan.WsSupplyPlansService/CreateSubstitution",
+                              grpc::Status(grpc::StatusCode::INTERNAL, "down"));
+    EXPECT_FALSE(runSync(d->saveSubstitution(p2, old, "6", "7", QString(), {contract})));
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 0u);
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_EQ(sink.messages.first().status, AppMessageStatus::error);
+    runSync(d->load());
+    EXPECT_EQ(row(*d, "p2")->substitution->substitution.id, old.id);
+
+    // Typed quantities: refused before anything is sent.
+    service.recorder().clear();
+    sink.messages.clear();
+    EXPECT_FALSE(runSync(d->saveSubstitution(p2, old, "0", "7", QString(), {})));
+    EXPECT_FALSE(runSync(d->saveSubstitution(p2, old, "6", "x", QString(), {})));
+    EXPECT_EQ(service.recorder().count(), 0u);
+    EXPECT_EQ(sink.messages.size(), 2);
+
+    // It succeeds: created (with the carried document) before the old one
+    // is cancelled.
+    service.recorder().clear();
+    EXPECT_TRUE(runSync(d->saveSubstitution(p2, old, "6,5", " 7 ", QStringLiteral(" moved "), {contract})));
+    const auto create = service.recorder().last("/morlan.WsSupplyPlansService/CreateSubstitution");
+    const auto cancel = service.recorder().last("/morlan.WsSupplyPlansService/CancelSubstitution");
+    ASSERT_TRUE(create && cancel);
+    EXPECT_LT(create->sequence, cancel->sequence);
+    const auto* sent = create->requestAs<morlan::CreateSubstitutionRequest>();
+    EXPECT_EQ(sent->qtyplanned(), "6.5");
+    EXPECT_EQ(sent->qtysubstitute(), "7");
+    EXPECT_EQ(sent->reason(), "moved");
+    EXPECT_FALSE(sent->has_operationid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, 5000));
+    const SubstitutionRow now = *row(*d, "p2");
+    EXPECT_NE(now.substitution->substitution.id, old.id);
+    EXPECT_EQ(now.substitution->substitution.qtyPlanned, QStringLiteral("6.5"));
+    EXPECT_EQ(now.substitution->substitution.documents.size(), 1);
+}
+
+TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)
+{
+    // The header captions come from the delivered texts, in Russian here.
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru")))));
+    struct Reset {
+        ~Reset()
+        {
+            AppAssets::setBaseDir({});
+            Translator::reset();
+        }
+    } reset;
+    WsSupplyPlanListController c(services);
+    SupplyPlanPositionsPanel panel(&c);
+    runSync(c.loadTree());
+    runSync(c.selectNode(c.tree().findNodeById(site)));
+    const auto buttons = [&] {
+        panel.rebuild();
+        return QString::fromLatin1("%1%2%3%4")
+            .arg(panel.addButton()->isEnabled() ? 'A' : '-')
+            .arg(panel.csvButton()->isEnabled() ? 'C' : '-')
+            .arg(panel.editButton()->isEnabled() ? 'E' : '-')
+            .arg(panel.deleteButton()->isEnabled() ? 'D' : '-');
+    };
+    EXPECT_EQ(buttons(), QStringLiteral("AC--"));
+    c.setPlanSelected(c.plans()[0].id, true);
+    EXPECT_EQ(buttons(), QStringLiteral("--ED"));
+    c.setPlanSelected(c.plans()[1].id, true);
+    EXPECT_EQ(buttons(), QStringLiteral("---D"));
+    EXPECT_EQ(panel.shownRows().size(), 2);
+    runSync(c.toggleCheck(c.tree().findNodeById(shop)));
+    EXPECT_EQ(buttons(), QStringLiteral("----")) << "a checked stock disables adding";
+    EXPECT_EQ(panel.countText(), QStringLiteral("5"));
+    panel.setFilterText(QStringLiteral("m-p1"));
+    EXPECT_EQ(panel.countText(), QStringLiteral("1/5"));
+    c.selectRoot();
+    runSync(c.selectNode(c.tree().findNodeById(site)));
+    mayWrite = false;
+    EXPECT_EQ(buttons(), QStringLiteral("----")) << "a reader changes nothing";
+    mayWrite = true;
+
+    const QString doc = runSync(documents->upload(QByteArray("waybill"), std::nullopt, std::nullopt,
+                                                  QStringLiteral("waybill.pdf"), std::nullopt))
+                            .id;
+    service.recorder().clear();
+    sink.messages.clear();
+    EXPECT_FALSE(runSync(panel.importCsvBytes(QByteArray("product;amount\nBolt;3\n"), {doc}, factory, site)));
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 0u);
+    ASSERT_FALSE(sink.messages.isEmpty());
+    EXPECT_EQ(sink.messages.first().status, AppMessageStatus::error);
+    EXPECT_EQ(sink.messages.first().text,
+              QStringLiteral("Неверный заголовок CSV. Ожидается: ") +
+                  CsvHeaderController::stockAndPlanColumns().localizedHeaders().join(QLatin1Char(';')));
+    EXPECT_TRUE(sink.messages.first().text.contains(QStringLiteral("Наименование;")));
+    EXPECT_EQ(CsvHeaderController::stockAndPlanColumns().keys().size(), 9);
+    // The document uploaded for the import is not left behind.
+    EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 1u);
+
+    // A good file goes in one request with its documents.
+    const QString doc2 = runSync(documents->upload(QByteArray("waybill"), std::nullopt, std::nullopt,
+                                                   QStringLiteral("waybill2.pdf"), std::nullopt))
+                             .id;
+    const QStringList headers = CsvHeaderController::stockAndPlanColumns().localizedHeaders();
+    QByteArray csv = headers.join(QLatin1Char(';')).toUtf8() + "\nBolt;;M-p1;B-1;;;;4;\n";
+    service.recorder().clear();
+    EXPECT_TRUE(runSync(panel.importCsvBytes(csv, {doc2}, factory, site))) << sink.texts().join('|').toStdString();
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 1u);
+    EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
+}
