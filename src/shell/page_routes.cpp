@@ -22,6 +22,7 @@
 #include "screens/users/member_list_screen.h"
 #include "screens/workspaces/workspace_list_screen.h"
 #include "screens/notifications/notifications_list_screen.h"
+#include "screens/reports/ws_reports_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "ui/frame/layout.h"
 
@@ -94,6 +95,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new WorkspaceListScreen;
     case PageScreen::NotificationsList:
         return new NotificationsListScreen;
+    case PageScreen::WsReports:
+        return new WsReportsScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);
