@@ -1,7 +1,9 @@
 #include "screens/reports/report_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/resolved_app_message.h"
 #include "screens/reports/export_report_to_xlsx.h"
 #include "screens/reports/report_table_view.h"
 #include "ui/frame/shell_async.h"
@@ -130,7 +132,10 @@ void ReportDialog::save()
             auto task = exportReportToXlsx(self, self->_table.headers, self->exportLines(), self->_table.rows,
                                            self->_reportTitle, self->_reportTitle);
             const bool saved = co_await std::move(task);
-            qCDebug(lcReportDialog) << "export finished, saved:" << saved;
+            if (!saved) {
+                AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
+                    AppMessageStatus::info, Translator::translate(TR_KEY("rpt_save_cancelled")), std::nullopt});
+            }
         } catch (...) {
             qCWarning(lcReportDialog) << "export failed";
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
