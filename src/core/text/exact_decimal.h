@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// An exact decimal number: a signed 64-bit integer scaled by a power of
+// ten (0 to 18 digits after the point). Quantities and balances are kept
+// in this form, so sums are exact (0.1 + 0.2 is 0.3) and an arithmetic
+// overflow is reported instead of wrapping.
+//
+// The value is kept normalised: no trailing zero digits after the point,
+// and zero has scale 0, so equal numbers have equal representations.
+class ExactDecimal {
+public:
+    static constexpr int kMaxScale = 18;
+
+    ExactDecimal() = default;
+    static ExactDecimal fromInt(std::int64_t value);
+
+    // Reads "12", "-3.50", "+0,25", " 7 " (surrounding white space is
+    // ignored; "," and "." both separate the fraction). Refuses an empty
+    // text, anything that is not a plain decimal number (letters, exponents,
+    // two separators, a lone sign or separator) and numbers that do not fit:
+    // more than 18 significant fraction digits or an integer part beyond the
+    // 64-bit range.
+    static std::optional<ExactDecimal> parse(QStringView text);
+
+    // The canonical text: "-" for negatives, no leading zeros, "." before
+    // the fraction, no trailing zeros and no trailing ".". Zero is "0".
+    QString toString() const;
+
+    // Arithmetic with overflow checks: none when the exact result does not fit.
+    std::optional<ExactDecimal> add(const ExactDecimal& other) const;
+    std::optional<ExactDecimal> sub(const ExactDecimal& other) const;
+    std::optional<ExactDecimal> negated() const;
+
+    bool isZero() const { return _units == 0; }
+    bool isNegative() const { return _units < 0; }
+    int scale() const { return _scale; }
+
+    std::strong_ordering operator<=>(const ExactDecimal& other) const;
+    bool operator==(const ExactDecimal& other) const = default;
+
+private:
+    ExactDecimal(std::int64_t units, int scale);
+    void normalise();
+
+    std::int64_t _units = 0; // value = _units / 10^_scale
+    int _scale = 0;
+};
+
+// The display form of a quantity text from the service: "10.500" gives
+// "10.5", "3" gives "3", "0.250" gives "0.25". A number too large for the
+// exact type but readable as a floating-point number is written in its
+// shortest form ("1e21" gives "1e+21"). A text that is not a number (an
+// empty text, "1,5", "abc") is returned unchanged.
+QString formatDecimal(const QString& text);

@@ -1,0 +1,91 @@
+#include "screens/stocks/stock_dialog_parts.h"
+
+#include "core/i18n/text_keys.h"
+#include "screens/stocks/stock_tree_row.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+StockSaveCancelButtons::StockSaveCancelButtons(const QString& saveLabelKey, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const QString key = saveLabelKey.isEmpty() ? TR_KEY("save") : saveLabelKey;
+    _save = new FormPrimaryButton(kitKeyLabel(key, Qt::white), {}, FormPrimaryButtonOptions{.width = 260});
+    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), stockBlue), {},
+                                     FormOutlinedButtonOptions{.width = 260, .color = stockBlue});
+    _save->setObjectName(QStringLiteral("stockSaveButton"));
+    _cancel->setObjectName(QStringLiteral("stockCancelButton"));
+    column->addWidget(_save, 0, Qt::AlignHCenter);
+    column->addWidget(_cancel, 0, Qt::AlignHCenter);
+}
+
+void StockSaveCancelButtons::set(std::function<void()> onSave, std::function<void()> onCancel, bool loading)
+{
+    _save->setAction(std::move(onSave));
+    _save->setLoading(loading);
+    _cancel->setAction(std::move(onCancel));
+}
+
+StockStyledField stockStyledField(const QString& labelKey, const QString& hintKey, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = kitBareColumn(box);
+    auto* label = new MyText(labelKey, MyTextType::bodyMedium);
+    label->setFontWeight(600);
+    column->addWidget(label);
+    column->addSpacing(8);
+    auto* edit = new QLineEdit;
+    edit->setPlaceholderText(kitTranslate(hintKey));
+    edit->setMinimumHeight(44);
+    const KitPalette pal = KitPalette::current();
+    const QColor fill = pal.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 8px;"
+                                       " padding: 0 12px; font-size: 14px; }")
+                            .arg(fill.name(), pal.contentText.name()));
+    column->addWidget(edit);
+    return {box, edit};
+}
+
+StockTreeRowList::StockTreeRowList(int minContentWidth, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* outer = kitBareColumn(this);
+    _scroll = new QScrollArea;
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(minContentWidth > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    _content = new QWidget;
+    _content->setObjectName(QStringLiteral("stockTreeRows"));
+    _content->setAutoFillBackground(false);
+    if (minContentWidth > 0)
+        _content->setMinimumWidth(minContentWidth);
+    _column = kitBareColumn(_content);
+    _column->addStretch(1);
+    _scroll->setWidget(_content);
+    _scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(_scroll);
+}
+
+void StockTreeRowList::setRows(const QList<StockTreeRow*>& rows)
+{
+    // A row may be running its own click handler: let it finish first.
+    for (StockTreeRow* old : std::as_const(_rows)) {
+        old->hide();
+        _column->removeWidget(old);
+        old->deleteLater();
+    }
+    _rows = rows;
+    int i = 0;
+    for (StockTreeRow* row : rows)
+        _column->insertWidget(i++, row);
+}

@@ -1,0 +1,280 @@
+// The stock pickers over in-memory loaders (the pickers never call the
+// service themselves), and the supply-plan edit dialog.
+#include "support/coro.h"
+
+#include "screens/stocks/edit_supply_plan_dialog.h"
+#include "screens/stocks/stock_dialog_parts.h"
+#include "screens/stocks/stock_picker_dialog.h"
+#include "screens/stocks/stock_tree_row.h"
+#include "ui/kit/form_primary_button.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using morlan::test::runSync;
+
+namespace {
+
+Stock stock(const char* id, const char* name, const char* path, bool children = false, bool blocked = false)
+{
+    Stock s;
+    s.id = QString::fromLatin1(id);
+    s.name = QString::fromLatin1(name);
+    s.path = QString::fromLatin1(path);
+    s.inn = QStringLiteral("7700000001");
+    s.hasChildren = children;
+    s.isBlocked = blocked;
+    return s;
+}
+
+// Central(1) > Hall(1.1) > Shelf(1.1.1); Central > Dock(1.2, blocked); Shop(2).
+struct FakeTree {
+    QList<Stock> all{stock("c", "Central", "1", true), stock("h", "Hall", "1.1", true), stock("s", "Shelf", "1.1.1"),
+                     stock("d", "Dock", "1.2", false, true), stock("p", "Shop", "2")};
+    QStringList failing; // ids whose loads fail
+    QStringList calls;
+
+    QList<Stock> childrenOf(const QString& id) const
+    {
+        QString path;
+        for (const Stock& s : all)
+            if (s.id == id)
+                path = s.path;
+        QList<Stock> out;
+        for (const Stock& s : all)
+            if (s.path.startsWith(path + QLatin1Char('.')) && s.depth() == path.count(u'.') + 2)
+                out << s;
+        return out;
+    }
+
+    StockLevelLoader top()
+    {
+        return [this]() -> QCoro::Task<QList<Stock>> {
+            calls << QStringLiteral("top");
+            if (failing.contains(QStringLiteral("top")))
+                throw std::runtime_error("down");
+            QList<Stock> out;
+            for (const Stock& s : all)
+                if (s.depth() == 1)
+                    out << s;
+            co_return out;
+        };
+    }
+    StockChildrenLoader children()
+    {
+        return [this](QString id) -> QCoro::Task<QList<Stock>> {
+            calls << QStringLiteral("next:") + id;
+            if (failing.contains(id))
+                throw std::runtime_error("down");
+            co_return childrenOf(id);
+        };
+    }
+    StockSubtreeLoader subtree()
+    {
+        return [this](QString id) -> QCoro::Task<QList<Stock>> {
+            calls << QStringLiteral("subtree:") + id;
+            QString path;
+            for (const Stock& s : all)
+                if (s.id == id)
+                    path = s.path;
+            QList<Stock> out;
+            for (const Stock& s : all)
+                if (s.path.startsWith(path + QLatin1Char('.')))
+                    out << s;
+            co_return out;
+        };
+    }
+};
+
+QStringList names(const QList<StockTreeNodePtr>& nodes)
+{
+    QStringList out;
+    for (const auto& n : nodes)
+        out << n->stock.name;
+    return out;
+}
+
+StockTreeNodePtr byName(StockPickerTree& t, const char* name)
+{
+    for (const auto& n : t.flatVisible())
+        if (n->stock.name == QLatin1String(name))
+            return n;
+    return {};
+}
+
+TEST(StockPickerTreeTest, SinglePickerFiltersEveryLevelAndFollowsCanSelect)
+{
+    FakeTree fake;
+    StockPickerTree::Options o;
+    o.loadTopLevel = fake.top();
+    o.loadChildren = fake.children();
+    o.autoExpandTopLevel = true;
+    o.filter = [](const Stock& s) { return s.id != QLatin1String("h"); }; // hides Hall with its branch
+    o.canSelect = [](const Stock& s) { return !s.isBlocked; };
+    StockPickerTree t(o);
+    runSync(t.load());
+    EXPECT_FALSE(t.loading());
+    EXPECT_EQ(names(t.flatVisible()), (QStringList{"Central", "Dock", "Shop"}));
+
+    t.select(byName(t, "Dock"));
+    EXPECT_FALSE(t.canConfirmSingle()) << "a blocked stock is refused by canSelect";
+    t.select(byName(t, "Shop"));
+    EXPECT_TRUE(t.canConfirmSingle());
+
+    // Path names are the branch's names joined by "/".
+    FakeTree plain;
+    StockPickerTree::Options p;
+    p.loadTopLevel = plain.top();
+    p.loadChildren = plain.children();
+    StockPickerTree t2(p);
+    runSync(t2.load());
+    runSync(t2.toggleNode(byName(t2, "Central")));
+    runSync(t2.toggleNode(byName(t2, "Hall")));
+    EXPECT_EQ(t2.pathName(byName(t2, "Shelf")->stock), QStringLiteral("Central/Hall/Shelf"));
+    EXPECT_EQ(t2.pathName(byName(t2, "Shop")->stock), QStringLiteral("Shop"));
+}
+
+TEST(StockPickerTreeTest, FailedLevelsAreEmptyAndNotRetriedAndTopLevelOnlyDoesNotExpand)
+{
+    FakeTree fake;
+    fake.failing << QStringLiteral("c");
+    StockPickerTree::Options o;
+    o.loadTopLevel = fake.top();
+    o.loadChildren = fake.children();
+    StockPickerTree t(o);
+    runSync(t.load());
+    StockTreeNodePtr c = byName(t, "Central");
+    runSync(t.toggleNode(c));
+    EXPECT_TRUE(c->children && c->children->isEmpty());
+    EXPECT_TRUE(c->stock.hasChildren); // the chevron stays
+    runSync(t.toggleNode(c));
+    runSync(t.toggleNode(c));
+    EXPECT_EQ(fake.calls.count(QStringLiteral("next:c")), 1);
+
+    FakeTree other;
+    other.failing << QStringLiteral("top");
+    StockPickerTree::Options f;
+    f.loadTopLevel = other.top();
+    StockPickerTree failed(f);
+    runSync(failed.load());
+    EXPECT_FALSE(failed.loading());
+    EXPECT_TRUE(failed.roots().isEmpty());
+
+    FakeTree top;
+    StockPickerTree::Options tl;
+    tl.loadTopLevel = top.top();
+    tl.loadChildren = top.children();
+    tl.topLevelOnly = true;
+    StockPickerTree only(tl);
+    runSync(only.load());
+    EXPECT_FALSE(only.showsExpander());
+    runSync(only.toggleNode(byName(only, "Central")));
+    EXPECT_EQ(names(only.flatVisible()), (QStringList{"Central", "Shop"}));
+}
+
+TEST(StockPickerTreeTest, SeveralTickWholeSubtreesAndReturnTreeOrder)
+{
+    FakeTree fake;
+    StockPickerTree::Options o;
+    o.loadTopLevel = fake.top();
+    o.loadChildren = fake.children();
+    o.loadSubtree = fake.subtree();
+    o.several = true;
+    StockPickerTree t(o);
+    runSync(t.load());
+    runSync(t.toggleTick(byName(t, "Shop"))); // no children: no request
+    EXPECT_FALSE(fake.calls.contains(QStringLiteral("subtree:p")));
+    runSync(t.toggleTick(byName(t, "Central")));
+    EXPECT_EQ(t.tickedCount(), 5);
+    EXPECT_EQ(names(t.flatVisible()), (QStringList{"Central", "Hall", "Shelf", "Dock", "Shop"}));
+
+    // Unticking a descendant leaves the parent; collapsed branches still count, in tree order.
+    runSync(t.toggleTick(byName(t, "Dock")));
+    runSync(t.toggleNode(byName(t, "Central")));
+    QStringList out;
+    for (const StockWithPath& r : t.tickedInTreeOrder())
+        out << r.fullPathName;
+    EXPECT_EQ(out, (QStringList{"Central", "Central/Hall", "Central/Hall/Shelf", "Shop"}));
+
+    runSync(t.toggleTick(byName(t, "Central")));
+    EXPECT_EQ(t.tickedCount(), 1);
+    EXPECT_TRUE(t.isTicked(QStringLiteral("p")));
+}
+
+TEST(StockPickerDialogTest, ConfirmsTheSelectedStockWithItsPath)
+{
+    FakeTree fake;
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    StockPickerTree::Options o;
+    o.loadTopLevel = fake.top();
+    o.loadChildren = fake.children();
+    o.autoExpandTopLevel = true;
+    auto* dialog = new StockPickerDialog(&host, QString(), o);
+    dialog->show();
+    QTRY_VERIFY(!dialog->tree()->loading());
+    const auto rows = dialog->rowList()->rows();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_FALSE(dialog->buttons()->save()->isEnabled());
+    QTest::mouseClick(rows[2], Qt::LeftButton, {}, QPoint(rows[2]->width() - 20, rows[2]->height() / 2));
+    ASSERT_TRUE(dialog->tree()->selected());
+    EXPECT_EQ(dialog->tree()->selected()->stock.name, QStringLiteral("Shelf"));
+    EXPECT_TRUE(dialog->buttons()->save()->isEnabled());
+    const auto result = dialog->result();
+    dialog->confirm();
+    ASSERT_TRUE(result->one.has_value());
+    EXPECT_EQ(result->one->fullPathName, QStringLiteral("Central/Hall/Shelf"));
+    delete dialog;
+}
+
+TEST(EditSupplyPlanDialogTest, SendsExactDecimalsAndKeepsInputOnFailure)
+{
+    EXPECT_EQ(EditSupplyPlanDialog::leadingNumber(QStringLiteral("12,5x7")), QStringLiteral("12,5"));
+    EXPECT_EQ(EditSupplyPlanDialog::leadingNumber(QStringLiteral("1.2.3")), QStringLiteral("1.2"));
+    EXPECT_EQ(EditSupplyPlanDialog::leadingNumber(QStringLiteral("-3")), QString());
+
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    QList<std::pair<QString, std::optional<QString>>> sent;
+    bool answer = false;
+    auto* dialog = new EditSupplyPlanDialog(
+        &host, QStringLiteral("old"), QStringLiteral("4.5"),
+        [&](QString q, std::optional<QString> n) -> QCoro::Task<bool> {
+            sent.append({q, n});
+            co_return answer;
+        },
+        QStringLiteral("Bolt"), QStringLiteral("Central"));
+    dialog->show();
+    EXPECT_EQ(dialog->quantityEdit()->text(), QStringLiteral("4.5"));
+
+    dialog->quantityEdit()->clear();
+    runSync(dialog->save());
+    EXPECT_TRUE(sent.isEmpty());
+    dialog->quantityEdit()->setText(QStringLiteral("."));
+    runSync(dialog->save());
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(dialog->quantityRefused());
+
+    dialog->quantityEdit()->setText(QStringLiteral("2,50"));
+    dialog->noteEdit()->setText(QStringLiteral("   "));
+    runSync(dialog->save());
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].first, QStringLiteral("2.5")); // never sent with a comma
+    EXPECT_FALSE(sent[0].second.has_value());
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->quantityEdit()->text(), QStringLiteral("2,50"));
+
+    answer = true;
+    dialog->noteEdit()->setText(QStringLiteral(" urgent "));
+    runSync(dialog->save());
+    EXPECT_EQ(sent.last().second, std::optional<QString>(QStringLiteral("urgent")));
+    EXPECT_FALSE(dialog->isVisible());
+    delete dialog;
+}
+
+} // namespace
