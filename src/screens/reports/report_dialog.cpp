@@ -14,6 +14,7 @@
 #include "ui/kit/my_text.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -37,6 +38,8 @@ ReportDialog::ReportDialog(QWidget* context, const QString& title, const QString
     QPointer<ReportDialog> self(this);
 
     auto* content = new QWidget;
+    _content = content;
+    content->installEventFilter(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(0);
@@ -93,7 +96,7 @@ QStringList ReportDialog::exportLines() const
 
 void ReportDialog::arrangeButtons()
 {
-    const bool narrow = body()->width() > 0 && body()->width() < kNarrow;
+    const bool narrow = _content->width() > 0 && _content->width() < kNarrow;
     const auto direction = narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (_buttons->count() > 0 && _buttons->direction() == direction)
         return;
@@ -112,10 +115,11 @@ void ReportDialog::arrangeButtons()
     }
 }
 
-void ReportDialog::resizeEvent(QResizeEvent* event)
+bool ReportDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    ReportModalTemplate::resizeEvent(event);
-    arrangeButtons();
+    if (watched == _content && event->type() == QEvent::Resize)
+        arrangeButtons();
+    return ReportModalTemplate::eventFilter(watched, event);
 }
 
 void ReportDialog::save()

@@ -30,7 +30,7 @@ public:
     void save();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void arrangeButtons();
@@ -43,5 +43,6 @@ private:
     FormPrimaryButton* _cancel;
     QBoxLayout* _buttons;
     QWidget* _gap;
+    QWidget* _content = nullptr;
     bool _exporting = false;
 };

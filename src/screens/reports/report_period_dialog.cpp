@@ -89,7 +89,8 @@ MyContainer* ReportPeriodDialog::dateField(const QString& labelKey, MyText** val
     column->addWidget(*value);
     auto* field = new MyContainer(inner);
     field->setBordered(true);
-    field->setMargin(QMargins(12, 8, 12, 8));
+    field->setPadding(QMargins(12, 8, 12, 8));
+    field->setMinimumHeight(58);
     field->setCursor(Qt::PointingHandCursor);
     QPointer<ReportPeriodDialog> self(this);
     field->setOnTap([self, forStart] {

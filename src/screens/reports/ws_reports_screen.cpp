@@ -97,13 +97,14 @@ QWidget* WsReportsScreen::buildCatalogue()
             texts->addWidget(itemTitle);
             auto* subtitle = new MyText(item.subtitleKey, MyTextType::bodySmall);
             subtitle->setMuted(true);
-            subtitle->setSoftWrap(true);
+            subtitle->setMaxLines(1);
+            subtitle->setOverflow(MyTextOverflow::ellipsis);
             texts->addWidget(subtitle);
             row->addLayout(texts, 1);
             row->addWidget(new ReportChevron, 0, Qt::AlignVCenter);
             auto* tap = new MyContainer(rowInner);
             tap->setObjectName(QStringLiteral("reportItem:") + item.titleKey);
-            tap->setMargin(QMargins(8, 8, 4, 8));
+            tap->setPadding(QMargins(8, 7, 4, 7));
             tap->setCursor(Qt::PointingHandCursor);
             tap->setToolTip(QString());
             const auto run = item.run;
@@ -124,7 +125,7 @@ QWidget* WsReportsScreen::buildCatalogue()
         }
         auto* card = new MyContainer(inner);
         card->setBordered(true);
-        card->setMargin(QMargins(16, 14, 16, 10));
+        card->setPadding(QMargins(16, 14, 16, 10));
         column->addWidget(card);
     }
     column->addStretch(1);

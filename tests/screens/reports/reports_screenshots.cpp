@@ -8,6 +8,8 @@
 #include "core/config/app_assets.h"
 #include "core/i18n/translator.h"
 #include "core/storage/theme_customizer.h"
+#include "data/products/products_repository_impl.h"
+#include "domain/products/products_use_cases.h"
 #include "screens/reports/report_period_dialog.h"
 #include "screens/reports/ws_reports_controller.h"
 #include "screens/reports/ws_reports_dialogs.h"
@@ -89,7 +91,8 @@ TEST_F(ReportsShots, Screens)
 
     connectWorkspace();
     testservice::seedDemoStocks(service.state(), "ws-1", userId);
-    auto* controller = new WsReportsController(WsReportsServices{reports, stocks, nullptr});
+    auto products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    auto* controller = new WsReportsController(WsReportsServices{reports, stocks, products});
 
     auto& host = *new QWidget;
     host.setAutoFillBackground(true);
@@ -107,7 +110,7 @@ TEST_F(ReportsShots, Screens)
     shoot(&host, QStringLiteral("reports_page") + suffix);
 
     auto* period = new ReportPeriodDialog(screen);
-    period->show();
+    period->open();
     shoot(&host, QStringLiteral("reports_period") + suffix);
     delete period;
 
