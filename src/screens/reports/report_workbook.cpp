@@ -4,11 +4,14 @@
 #include "core/i18n/translator.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -132,22 +135,38 @@ QByteArray writeReportWorkbook(const ReportWorkbookContent& content)
         fit(c + 1, content.headers[c], 1);
     }
 
-    QByteArray utf8;
+    // One buffer for every cell's UTF-8 form: most cells are short, and a
+    // conversion per cell into a fresh QByteArray costs as much as the write.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    std::vector<char> utf8(256);
+    const auto toUtf8 = [&](const QString& text) {
+        const std::size_t need = std::size_t(text.size()) * 3 + 1;
+        if (utf8.size() < need)
+            utf8.resize(need);
+        char* end = encoder.appendToBuffer(utf8.data(), text);
+        *end = '\0';
+        return utf8.data();
+    };
+    // A text cannot widen its column when even two units a character stay
+    // within the width found so far.
+    const auto fitCell = [&](qsizetype column, const QString& text) {
+        if (column <= n && text.size() * 2 > widths[std::size_t(column)])
+            fit(column, text);
+    };
     for (qsizetype r = 0; r < content.rows.size(); ++r) {
         const lxw_row_t row = lxw_row_t(headerRow + 1 + r);
-        const QString number = QString::number(r + 1);
-        check(worksheet_write_string(sheet, row, 0, number.toLatin1().constData(), nullptr), "cannot write a row");
-        fit(0, number);
+        char number[24];
+        std::snprintf(number, sizeof number, "%lld", static_cast<long long>(r + 1));
+        check(worksheet_write_string(sheet, row, 0, number, nullptr), "cannot write a row");
+        widths[0] = std::max(widths[0], int(std::strlen(number)));
         const QStringList& cells = content.rows[r];
         const qsizetype count = std::min<qsizetype>(cells.size(), kMaxColumns - 1);
         for (qsizetype c = 0; c < count; ++c) {
             const QString& text = cells[c];
             if (text.isEmpty())
                 continue;
-            utf8 = text.toUtf8();
-            check(worksheet_write_string(sheet, row, lxw_col_t(c + 1), utf8.constData(), nullptr),
-                  "cannot write a row");
-            fit(c + 1, text);
+            check(worksheet_write_string(sheet, row, lxw_col_t(c + 1), toUtf8(text), nullptr), "cannot write a row");
+            fitCell(c + 1, text);
         }
     }
 
