@@ -403,16 +403,17 @@ std::optional<double> readFulfillmentPercent(const QString& text)
     t.replace(u',', u'.');
     bool ok = false;
     const double v = t.trimmed().toDouble(&ok);
-    if (!ok || std::isnan(v))
+    if (!ok)
         return std::nullopt;
-    return v;
+    return v; // may be NaN ("nan"): the under-fulfilment filter drops it
+
 }
 
 SupplyFulfillmentReport underFulfilledOnly(const SupplyFulfillmentReport& report)
 {
     SupplyFulfillmentReport out;
     for (const SupplyFulfillmentEntry& e : report.entries)
-        if (readFulfillmentPercent(e.fulfillmentPct).value_or(0) < 100)
+        if (readFulfillmentPercent(e.fulfillmentPct).value_or(0) < 100) // false for NaN
             out.entries.append(e);
     return out;
 }
@@ -422,8 +423,11 @@ QString supplyFulfillmentLine(const SupplyFulfillmentReport& report)
     if (report.entries.isEmpty())
         return Translator::translate(TR_KEY("rpt_avg_fulfillment_empty"));
     double sum = 0;
-    for (const SupplyFulfillmentEntry& e : report.entries)
-        sum += std::min(readFulfillmentPercent(e.fulfillmentPct).value_or(0), 100.0);
+    for (const SupplyFulfillmentEntry& e : report.entries) {
+        const double v = readFulfillmentPercent(e.fulfillmentPct).value_or(0);
+        // NaN would turn the whole average into "nan": it counts as 0.
+        sum += std::isnan(v) ? 0 : std::min(v, 100.0);
+    }
     const double average = sum / double(report.entries.size());
     return Translator::translate(TR_KEY("rpt_avg_fulfillment_line"),
                                  {{QStringLiteral("pct"), QString::number(average, 'f', 2)},

@@ -22,11 +22,12 @@ QStringList supplyStatementContextLines(const SupplyStatementReport& report);
 QString supplyFulfillmentLine(const SupplyFulfillmentReport& report);
 
 // A fulfilment percentage text read as a number: "%" removed, "," read as
-// ".", blanks trimmed; none when the text is no number.
+// ".", blanks trimmed; none when the text is no number (a "nan" text reads
+// as NaN).
 std::optional<double> readFulfillmentPercent(const QString& text);
 
 // The entries below 100 % fulfilment, in the service's order (an unreadable
-// percentage counts as 0).
+// percentage counts as 0 and stays; NaN drops).
 SupplyFulfillmentReport underFulfilledOnly(const SupplyFulfillmentReport& report);
 
 // A report date in local time as dd.MM.yyyy HH:mm; "—" for none.

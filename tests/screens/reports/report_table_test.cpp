@@ -81,6 +81,9 @@ TEST_F(ReportTableTest, SupplyFamilyByMode)
 {
     // 50, 150 (counts as 100) and an unreadable text (counts as 0).
     const SupplyFulfillmentReport r = fulfilment({"50", "150 %", "abc"});
+    // NaN counts as 0 in the average instead of turning it into "nan".
+    EXPECT_EQ(supplyFulfillmentLine(fulfilment({"50", "150 %", "NaN"})),
+              QStringLiteral("Average fulfilment: 50.00 % over 3 positions"));
     const struct {
         SupplyReportMode mode;
         const char* tableId;
@@ -101,7 +104,7 @@ TEST_F(ReportTableTest, SupplyFamilyByMode)
     EXPECT_EQ(supplyFulfillmentLine({}), QStringLiteral("No positions to average"));
 
     // The under-fulfilment filter keeps what reads below 100 (nothing reads 0).
-    const SupplyFulfillmentReport under = underFulfilledOnly(fulfilment({"99,5 %", "100", "120%", "", "-3"}));
+    const SupplyFulfillmentReport under = underFulfilledOnly(fulfilment({"99,5 %", "100", "120%", "", "-3", "nan %"}));
     QStringList kept;
     for (const auto& e : under.entries)
         kept << e.fulfillmentPct;
