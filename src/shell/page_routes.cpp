@@ -28,6 +28,7 @@
 #include "screens/workspaces/admin_workspace_list_screen.h"
 #include "screens/journal/ws_journal_list_screen.h"
 #include "screens/stocks/ws_stock_list_screen.h"
+#include "screens/reports/ws_reports_screen.h"
 #include "app/navigation/navigation_service.h"
 #include "screens/supply_plans/ws_supply_plan_list_screen.h"
 #include "ui/frame/layout.h"
@@ -124,6 +125,8 @@ QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arg
         return new WsStockListScreen;
     case PageScreen::WsSupplyPlanList:
         return new WsSupplyPlanListScreen;
+    case PageScreen::WsReports:
+        return new WsReportsScreen;
     default:
         // The screen comes with its own part of the program.
         return emptyPage(name);
