@@ -49,7 +49,24 @@ function(_morlan_pch_host kind)
   set_target_properties(morlan_pch_${kind} PROPERTIES AUTOMOC OFF)
   target_link_libraries(morlan_pch_${kind} PRIVATE morlan_options ${H_LIBS})
   target_precompile_headers(morlan_pch_${kind} PRIVATE ${_morlan_pch_${kind}})
+  # ccache would hash the whole header (100-200 MB) for every file that uses
+  # it; with CCACHE_PCH_EXTSUM (cmake/Ccache.cmake) it hashes this checksum
+  # beside it, written once each time the header changes.
+  if(MORLAN_PCH_SUM)
+    set(_gch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/morlan_pch_${kind}.dir/cmake_pch.hxx.gch)
+    add_custom_command(OUTPUT ${_gch}.sum
+      COMMAND ${CMAKE_COMMAND} -DIN=${_gch} -DOUT=${_gch}.sum -P ${PROJECT_SOURCE_DIR}/cmake/PchSum.cmake
+      DEPENDS ${_gch} morlan_pch_${kind} VERBATIM)
+    add_custom_target(morlan_pch_${kind}_sum DEPENDS ${_gch}.sum)
+  endif()
 endfunction()
+
+# The checksums only serve ccache, with GCC's header files and one
+# configuration per build folder (where the header's path is known).
+set(MORLAN_PCH_SUM OFF)
+if(MORLAN_PCH AND CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(MORLAN_PCH_SUM ON)
+endif()
 
 if(MORLAN_PCH)
   _morlan_pch_host(core LIBS Qt6::Core QCoro6::Core)
@@ -66,6 +83,9 @@ endif()
 function(morlan_use_pch target kind)
   if(MORLAN_PCH)
     target_precompile_headers(${target} REUSE_FROM morlan_pch_${kind})
+    if(MORLAN_PCH_SUM)
+      add_dependencies(${target} morlan_pch_${kind}_sum)
+    endif()
   endif()
 endfunction()
 
