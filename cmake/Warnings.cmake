@@ -16,3 +16,10 @@ endif()
 if(MORLAN_HARDEN)
   target_compile_options(morlan_options INTERFACE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
 endif()
+
+# Every target compiles with the thread flag that gRPC's targets add (it
+# defines _REENTRANT), so one precompiled header serves targets with and
+# without gRPC.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
+  target_compile_options(morlan_options INTERFACE -pthread)
+endif()

@@ -44,3 +44,7 @@ private:
     QVariant _key;
     mutable QString _rowKey; // computed on first use; cleared when cells or key change
 };
+
+// Every member is relocatable (a shared map, a bool, a variant, a string), so
+// the lists of rows grow by moving memory instead of copying each row.
+Q_DECLARE_TYPEINFO(GenericTableRow, Q_RELOCATABLE_TYPE);
