@@ -86,10 +86,11 @@ void StockPickerDialog::rebuild()
             look.selected = !_several && _tree->selected() == node;
             look.provider = node->stock.isProvider;
             look.providerBadge = !_several;
-            look.icon = look.level == 0 ? StockGlyph::organisation
+            // A top-level stock stands for its organisation: its mark and tax number.
+            look.icon = look.level <= 1 ? StockGlyph::organisation
                                         : (node->stock.isProvider ? StockGlyph::provider : StockGlyph::stock);
             look.name = node->stock.name;
-            look.subtitle = look.level == 0 ? node->stock.inn : QString();
+            look.subtitle = look.level <= 1 ? node->stock.inn : QString();
             look.badge = kitTranslate(TR_KEY("ws_stock_provider"));
             auto* row = new StockTreeRow(look);
             row->setOnToggle([self, node] {

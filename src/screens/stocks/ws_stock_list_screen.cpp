@@ -230,10 +230,11 @@ void WsStockListScreen::rebuildTree()
                         && tree->selectedNode()->stock.id == node->stock.id;
         look.blocked = node->stock.isBlocked;
         look.provider = node->stock.isProvider;
-        look.icon = look.level == 0 ? StockGlyph::organisation
+        // A top-level stock stands for its organisation: its mark and tax number.
+        look.icon = look.level <= 1 ? StockGlyph::organisation
                                     : (node->stock.isProvider ? StockGlyph::provider : StockGlyph::stock);
         look.name = node->stock.isBlocked ? node->stock.name + QStringLiteral(" (заблокирован)") : node->stock.name;
-        look.subtitle = look.level == 0 ? node->stock.inn : QString();
+        look.subtitle = look.level <= 1 ? node->stock.inn : QString();
         look.badge = badge;
         look.divider = true;
         auto* row = new StockTreeRow(look);
