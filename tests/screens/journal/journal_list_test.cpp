@@ -288,8 +288,9 @@ TEST_F(JournalTest, ProductJournalAsksPerModeAndCountsInventories) {
         ASSERT_EQ(rows.size(), m.rows);
         for (int i = 0; i < rows.size(); ++i) {
             const StockJournal &e = window->entries()[i];
-            if (e.isInventory && m.inventoryQuantity)
+            if (e.isInventory && m.inventoryQuantity) {
                 EXPECT_EQ(rows[i].cell(QStringLiteral("quantity")).toString(), QLatin1String(m.inventoryQuantity));
+            }
             EXPECT_EQ(rows[i].hasCell(QStringLiteral("delivery_kind")), m.plan.has_value());
         }
         if (m.plan) {
