@@ -389,8 +389,8 @@ QCoro::Task<void> SupplyPlanPositionsPanel::showAddSupplyPlanDialog()
         co_return ok;
     };
     const QList<QPair<QString, QString>> info{{kitTranslate(TR_KEY("ws_supply_plan_col_provider")), provider->name}};
-    co_await showAddProductToStockDialog(this, *chosen, create, onAdd, fetch, target.name,
-                                         kitTranslate(TR_KEY("ws_supply_plan_add_product")), info);
+    const QString title = kitTranslate(TR_KEY("ws_supply_plan_add_product"));
+    co_await showAddProductToStockDialog(this, *chosen, create, onAdd, fetch, target.name, title, info);
     if (*saved && self && c) {
         co_await c->refreshPlans();
     }
