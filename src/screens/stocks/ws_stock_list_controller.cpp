@@ -11,6 +11,7 @@
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
+#include "domain/units/units_use_cases.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -695,4 +696,77 @@ QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
         showFailure("root.fetch_org.failed");
     }
     co_return QList<Org>{};
+}
+
+QCoro::Task<std::optional<Product>> WsStockListController::getProduct(QString id)
+{
+    try {
+        Product p = co_await services().products->getProduct(id);
+        co_return p;
+    } catch (...) {
+        showFailure("root.products_list.failed");
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> WsStockListController::createProduct(QString article, QString description,
+                                                                       QString fullName,
+                                                                       std::optional<Org> manufacturer,
+                                                                       QString model, QString name, UnitData units)
+{
+    if (!checkRights())
+        co_return std::nullopt;
+    try {
+        std::optional<QString> inn;
+        if (manufacturer && !manufacturer->inn.trimmed().isEmpty())
+            inn = manufacturer->inn.trimmed();
+        QString id = co_await services().products->createProduct(article, description, fullName, inn, model, name,
+                                                                 units);
+        showInfo(QStringLiteral("Продукция создана"));
+        co_return id;
+    } catch (...) {
+        showFailure("root.create_product.failed");
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<PaginatedUnits> WsStockListController::listUnits(int page, int limit, std::optional<QString> search)
+{
+    try {
+        if (!_services.units)
+            _services.units = getIt().getShared<UnitsUseCases>();
+        PaginatedUnits result = co_await _services.units->listUnits(limit, page, search);
+        co_return result;
+    } catch (...) {
+        showFailure("root.units_list.failed");
+    }
+    co_return PaginatedUnits{{}, 1, 20, 0, 0};
+}
+
+QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
+{
+    const QString trimmed = inn.trimmed();
+    if (trimmed.isEmpty())
+        co_return std::nullopt;
+    try {
+        co_await services().orgs->fetchUpdate(trimmed);
+        Org org = co_await services().orgs->getOrg(trimmed);
+        co_return org;
+    } catch (...) {
+        showFailure("root.fetch_org.failed");
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> WsStockListController::updateOrg(Org org)
+{
+    if (!checkRights())
+        co_return false;
+    try {
+        co_await services().orgs->updateOrg(org);
+        co_return true;
+    } catch (...) {
+        showFailure("root.update_org.failed");
+    }
+    co_return false;
 }

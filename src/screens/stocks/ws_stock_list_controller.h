@@ -2,6 +2,9 @@
 
 #include "app/my_controller.h"
 #include "domain/products/paginated_products.h"
+#include "domain/products/product.h"
+#include "domain/units/paginated_units.h"
+#include "domain/units/unit_data.h"
 #include "domain/stocks/stock_product_entry.h"
 #include "domain/stocks/ws_stocks_repository.h"
 #include "screens/stocks/stock_tree.h"
@@ -15,6 +18,7 @@
 
 class OrgsUseCases;
 class ProductsUseCases;
+class UnitsUseCases;
 class UserUseCases;
 class WsStocksUseCases;
 struct Org;
@@ -26,6 +30,9 @@ struct WsStockListServices {
     std::shared_ptr<OrgsUseCases> orgs;
     std::shared_ptr<ProductsUseCases> products;
     std::shared_ptr<UserUseCases> users;
+    // The unit sets the product form offers; taken from the registry on
+    // first use.
+    std::shared_ptr<UnitsUseCases> units;
     // Whether the member may change stocks and balances (manager rights or
     // above); by default asked of the workspace session.
     std::function<bool()> mayWrite;
@@ -114,6 +121,14 @@ public:
     // Wrappers for the dialogs.
     QCoro::Task<PaginatedProducts> listProducts(int page, int limit, std::optional<QString> search);
     QCoro::Task<QList<Org>> searchOrgs(QString query);
+    // What the product form needs to make a product on the way.
+    QCoro::Task<std::optional<Product>> getProduct(QString id);
+    QCoro::Task<std::optional<QString>> createProduct(QString article, QString description, QString fullName,
+                                                      std::optional<Org> manufacturer, QString model, QString name,
+                                                      UnitData units);
+    QCoro::Task<PaginatedUnits> listUnits(int page, int limit, std::optional<QString> search);
+    QCoro::Task<std::optional<Org>> fetchOrgData(QString inn);
+    QCoro::Task<bool> updateOrg(Org org);
 
     // The balances of several stocks merged by product in order of first
     // appearance, with exact sums. A part that is not a number is never read

@@ -16,6 +16,8 @@
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/catalogue/product_search_dialog.h"
 #include "screens/catalogue/paged_picker_dialog.h"
+#include "screens/catalogue/product_create_flow.h"
+#include "screens/catalogue/product_form_dialog.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_palette.h"
@@ -32,6 +34,52 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The catalogue's product form over the controller; the made product.
+QCoro::Task<std::optional<Product>> createProductVia(QPointer<WsStockListController> c, QWidget* context)
+{
+    if (!c)
+        co_return std::nullopt;
+    ProductCreateFlow flow;
+    flow.manufacturerCallbacks.fetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
+        if (!c)
+            co_return std::nullopt;
+        co_return co_await c->fetchOrgData(inn);
+    };
+    flow.manufacturerCallbacks.updateOrg = [c](Org org) -> QCoro::Task<bool> {
+        if (!c)
+            co_return false;
+        co_return co_await c->updateOrg(org);
+    };
+    flow.manufacturerCallbacks.searchOrgs = [c](QString query) -> QCoro::Task<QList<Org>> {
+        if (!c)
+            co_return QList<Org>{};
+        co_return co_await c->searchOrgs(query);
+    };
+    flow.listUnits = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
+        if (!c)
+            co_return PaginatedUnits{{}, 1, 20, 0, 0};
+        co_return co_await c->listUnits(page, limit, search);
+    };
+    flow.create = [c](ProductFormData data, UnitData units) -> QCoro::Task<std::optional<QString>> {
+        if (!c)
+            co_return std::nullopt;
+        co_return co_await c->createProduct(data.article, data.description, data.fullName, data.manufacturer,
+                                            data.model, data.name, units);
+    };
+    flow.getProduct = [c](QString id) -> QCoro::Task<std::optional<Product>> {
+        if (!c)
+            co_return std::nullopt;
+        co_return co_await c->getProduct(id);
+    };
+    co_return co_await createProductThroughForm(context, flow);
+}
+
+// The "add" of the product searches.
+CreateProductFunction createProductAction(QPointer<WsStockListController> c)
+{
+    return [c](QWidget* context) { return createProductVia(c, context); };
+}
 
 QString baseUnitName(const StockProductEntry& p)
 {
@@ -525,10 +573,12 @@ QCoro::Task<void> WsStockListScreen::addProduct()
         PaginatedProducts r = co_await c->listProducts(page, limit, search);
         co_return r;
     };
+    const CreateProductFunction create = createProductAction(c);
     auto picked = std::make_shared<std::optional<Product>>();
     ProductSearchDialogArgs args;
     args.title = kitTranslate(TR_KEY("ws_stock_select_product"));
     args.fetchPage = fetch;
+    args.onCreateProduct = create;
     args.onSelected = [picked](PagedPickerDialog* dialog, Product product) {
         *picked = product;
         dialog->accept();
@@ -544,7 +594,7 @@ QCoro::Task<void> WsStockListScreen::addProduct()
         const bool ok = co_await c->addProductToStock(stockId, productId, quantity, note, documentIds);
         co_return ok;
     };
-    co_await showAddProductToStockDialog(this, *picked, {}, onAdd, fetch, stock.name);
+    co_await showAddProductToStockDialog(this, *picked, create, onAdd, fetch, stock.name);
 }
 
 QCoro::Task<void> WsStockListScreen::transferTicked()

@@ -7,10 +7,11 @@
 #include "core/text/exact_decimal.h"
 #include "screens/catalogue/catalogue_files.h"
 #include "screens/catalogue/paged_picker_dialog.h"
+#include "screens/catalogue/product_create_flow.h"
 #include "screens/catalogue/product_form_dialog.h"
 #include "screens/catalogue/product_search_dialog.h"
 #include "screens/documents/documents_dialog.h"
-#include "screens/supply_plans/supply_plan_add_position_dialog.h"
+#include "screens/stocks/stock_dialogs.h"
 #include "screens/supply_plans/supply_plan_position_filter.h"
 #include "screens/supply_plans/supply_plan_stock_pickers.h"
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
@@ -66,14 +67,6 @@ GenericTableRow rowOf(const SupplyPlan& p, bool checked)
     cells.insert(QStringLiteral("provider"), p.providerName);
     cells.insert(QStringLiteral("note"), p.note.value_or(QString()));
     return GenericTableRow(cells, checked, p.id);
-}
-
-UnitData emptyUnits()
-{
-    UnitData d;
-    d.base = UnitItem{QString(), QString(), QStringLiteral("1")};
-    d.precision = 3;
-    return d;
 }
 
 } // namespace
@@ -301,52 +294,45 @@ QCoro::Task<std::optional<Product>> SupplyPlanPositionsPanel::createProductAndRe
     if (!c) {
         co_return std::nullopt;
     }
-    auto createdId = std::make_shared<QString>();
-    ProductFormDialog::Args args;
-    args.mode = ProductFormMode::create;
-    args.manufacturerCallbacks.fetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
+    ProductCreateFlow flow;
+    flow.manufacturerCallbacks.fetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
         if (!c) {
             co_return std::nullopt;
         }
         co_return co_await c->fetchOrgData(inn);
     };
-    args.manufacturerCallbacks.updateOrg = [c](Org org) -> QCoro::Task<bool> {
+    flow.manufacturerCallbacks.updateOrg = [c](Org org) -> QCoro::Task<bool> {
         if (!c) {
             co_return false;
         }
         co_return co_await c->updateOrg(org);
     };
-    args.manufacturerCallbacks.searchOrgs = [c](QString query) -> QCoro::Task<QList<Org>> {
+    flow.manufacturerCallbacks.searchOrgs = [c](QString query) -> QCoro::Task<QList<Org>> {
         if (!c) {
             co_return QList<Org>{};
         }
         co_return co_await c->searchOrgs(query);
     };
-    args.unitCallbacks.fetchPage = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
+    flow.listUnits = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
         if (!c) {
             co_return PaginatedUnits{{}, 1, 20, 0, 0};
         }
         co_return co_await c->listUnits(page, limit, search);
     };
-    args.unitCallbacks.saveUnitData = [](QWidget*, QString, UnitData) -> QCoro::Task<bool> { co_return true; };
-    args.onSubmit = [c, createdId](ProductFormData data) -> QCoro::Task<bool> {
+    flow.create = [c](ProductFormData data, UnitData units) -> QCoro::Task<std::optional<QString>> {
         if (!c) {
-            co_return false;
+            co_return std::nullopt;
         }
-        const UnitData units = data.unit ? data.unit->units : emptyUnits();
-        const std::optional<QString> id = co_await c->createProduct(data.article, data.description, data.fullName,
-                                                                    data.manufacturer, data.model, data.name, units);
-        if (!id || id->isEmpty()) {
-            co_return false;
-        }
-        *createdId = *id;
-        co_return true;
+        co_return co_await c->createProduct(data.article, data.description, data.fullName, data.manufacturer,
+                                            data.model, data.name, units);
     };
-    co_await showProductFormDialog(context, args);
-    if (!c || createdId->isEmpty()) {
-        co_return std::nullopt;
-    }
-    co_return co_await c->getProduct(*createdId);
+    flow.getProduct = [c](QString id) -> QCoro::Task<std::optional<Product>> {
+        if (!c) {
+            co_return std::nullopt;
+        }
+        co_return co_await c->getProduct(id);
+    };
+    co_return co_await createProductThroughForm(context, flow);
 }
 
 QCoro::Task<void> SupplyPlanPositionsPanel::showAddSupplyPlanDialog()
@@ -384,21 +370,28 @@ QCoro::Task<void> SupplyPlanPositionsPanel::showAddSupplyPlanDialog()
     if (!self || !chosen || !c) {
         co_return;
     }
-    SupplyPlanAddPositionDialog::Args args;
-    args.product = *chosen;
-    args.targetName = target.name;
-    args.providerName = provider->name;
+    const ProductPageFunction fetch = search.fetchPage;
+    const CreateProductFunction create = search.onCreateProduct;
     const QString providerId = provider->id;
     const QString targetId = target.id;
-    args.onSave = [c, providerId, targetId](QString productId, QString quantity, std::optional<QString> note,
-                                            std::optional<QStringList> documentIds) -> QCoro::Task<bool> {
+    // Set only by a save that went through, so the positions are reloaded
+    // once the dialog has closed.
+    auto saved = std::make_shared<bool>(false);
+    const AddProductFunction onAdd = [c, providerId, targetId, saved](QString productId, QString quantity,
+                                                                      std::optional<QString> note,
+                                                                      std::optional<QStringList> documentIds)
+        -> QCoro::Task<bool> {
         if (!c) {
             co_return false;
         }
-        co_return co_await c->createSupplyPlan(documentIds, note, quantity, productId, providerId, targetId);
+        const bool ok = co_await c->createSupplyPlan(documentIds, note, quantity, productId, providerId, targetId);
+        *saved = *saved || ok;
+        co_return ok;
     };
-    const bool saved = co_await showSupplyPlanAddPositionDialog(this, args);
-    if (saved && self && c) {
+    const QList<QPair<QString, QString>> info{{kitTranslate(TR_KEY("ws_supply_plan_col_provider")), provider->name}};
+    const QString title = kitTranslate(TR_KEY("ws_supply_plan_add_product"));
+    co_await showAddProductToStockDialog(this, *chosen, create, onAdd, fetch, target.name, title, info);
+    if (*saved && self && c) {
         co_await c->refreshPlans();
     }
 }

@@ -4,10 +4,10 @@
 #include "app/frame/top_bar_actions_controller.h"
 #include "core/i18n/text_keys.h"
 #include "screens/directory/org_search_dialog.h"
+#include "screens/stocks/stock_dialogs.h"
 #include "screens/supply_plans/supply_plan_positions_panel.h"
 #include "screens/supply_plans/supply_plan_split_body.h"
 #include "screens/supply_plans/supply_plan_split_metrics.h"
-#include "screens/supply_plans/supply_plan_stock_dialogs.h"
 #include "screens/supply_plans/supply_plan_stock_pickers.h"
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
@@ -224,25 +224,26 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
     QPointer<WsSupplyPlanListController> c(_controller);
     const StockTreeNodePtr selected = _controller->rootSelected() ? StockTreeNodePtr() : _controller->selectedNode();
     if (!selected) {
+        // Bound to the controller, so the stock dialog can pick another
+        // organisation too.
+        const OrgSearchFunction search = [c](QString query) -> QCoro::Task<QList<Org>> {
+            if (!c) {
+                co_return QList<Org>{};
+            }
+            co_return co_await c->searchOrgs(query);
+        };
         const StockTreeNodePtr topLevel;
         const QString path = co_await _controller->nextChildPath(topLevel);
         if (!self || !c) {
             co_return;
         }
         std::optional<Org> picked;
-        auto* search = new OrgSearchDialog(
-            this, true, kitTranslate(TR_KEY("ws_stock_select_org")),
-            [c](QString query) -> QCoro::Task<QList<Org>> {
-                if (!c) {
-                    co_return QList<Org>{};
-                }
-                co_return co_await c->searchOrgs(query);
-            },
-            [&picked](QDialog* dialog, const Org& org) {
-                picked = org;
-                dialog->accept();
-            });
-        co_await KitDialogRunner::run(search);
+        auto* dialog = new OrgSearchDialog(this, true, kitTranslate(TR_KEY("ws_stock_select_org")), search,
+                                           [&picked](QDialog* d, const Org& org) {
+                                               picked = org;
+                                               d->accept();
+                                           });
+        co_await KitDialogRunner::run(dialog);
         if (!self || !c || !picked) {
             co_return;
         }
@@ -253,7 +254,7 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
             }
             co_return co_await c->createStock(inn, name, path, false);
         };
-        co_await SupplyPlanStockDialogs::createTopLevel(this, *picked, save);
+        co_await showCreateTopLevelStockDialog(this, *picked, save, search);
         co_return;
     }
     const StockTreeNodePtr root = _controller->rootNodeForNode(selected);
@@ -269,7 +270,7 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
         }
         co_return co_await c->createStock(inn, name, path, isProvider);
     };
-    co_await SupplyPlanStockDialogs::createSubStock(this, selected->stock.name, selected->stock.isProvider, save);
+    co_await showCreateSubStockDialog(this, selected->stock.isProvider, save, selected->stock.name);
 }
 
 QCoro::Task<void> WsSupplyPlanListScreen::showMoveStockDialog()
@@ -301,7 +302,7 @@ QCoro::Task<void> WsSupplyPlanListScreen::showEditStockDialog()
         }
         co_return co_await c->updateStock(id, name);
     };
-    co_await SupplyPlanStockDialogs::editStock(this, stock->name, save);
+    co_await ::showEditStockDialog(this, stock->name, save);
 }
 
 QCoro::Task<void> WsSupplyPlanListScreen::toggleBlockStock()

@@ -11,11 +11,38 @@
 #include "data/products/products_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
+#include "screens/catalogue/paged_picker_dialog.h"
+#include "screens/catalogue/product_form_dialog.h"
+#include "screens/stocks/add_product_to_stock_dialog.h"
+#include "screens/stocks/stock_tree.h"
 #include "screens/stocks/ws_stock_list_controller.h"
+#include "screens/stocks/ws_stock_list_screen.h"
+#include "ui/kit/form_primary_button.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 using morlan::test::runSync;
 
 namespace {
+
+// The open dialog of type T, once it is shown.
+template <typename T>
+T* waitForDialog()
+{
+    T* found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+                    found = d;
+            return found != nullptr;
+        },
+        5000);
+    return found;
+}
 
 class CapturingSink : public AppMessageSink {
 public:
@@ -267,3 +294,44 @@ TEST_F(StockListControllerTest, DeletingTheSelectedStockEmptiesTheProductsAndSel
 }
 
 } // namespace
+
+// A product missing from the search is made on the way with the catalogue's
+// product form, and the arrival form opens with it.
+TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
+{
+    auto* c = new WsStockListController(services);
+    auto screen = std::make_unique<WsStockListScreen>(c);
+    screen->show();
+    runSync(c->loadTree());
+    runSync(c->selectNode(c->tree()->findNodeById(a)));
+
+    auto flow = screen->addProduct();
+    auto* search = waitForDialog<PagedPickerDialog>();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(search->addButton()) << "the search offers to make a product";
+    search->addButton()->click();
+    auto* form = waitForDialog<ProductFormDialog>();
+    ASSERT_TRUE(form);
+    form->nameEdit()->setText(QStringLiteral("Anchor"));
+    Unit pieces;
+    pieces.name = QStringLiteral("pcs");
+    pieces.units.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("piece"), QStringLiteral("1")};
+    form->setUnit(pieces);
+    service.recorder().clear();
+    form->doSubmit();
+
+    auto* arrival = waitForDialog<AddProductToStockDialog>();
+    ASSERT_TRUE(arrival) << sink.errors.join('|').toStdString();
+    EXPECT_EQ(calls("/morlan.WsProductsService/Create"), 1u);
+    ASSERT_TRUE(arrival->product());
+    EXPECT_EQ(arrival->product()->name, QStringLiteral("Anchor"));
+    EXPECT_EQ(arrival->unitBox()->currentText(), QStringLiteral("pcs"));
+    EXPECT_FALSE(arrival->product()->id.isEmpty());
+    arrival->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+
+    // A reader makes nothing.
+    mayWrite = false;
+    EXPECT_FALSE(runSync(c->createProduct({}, {}, {}, std::nullopt, {}, QStringLiteral("Hook"), {})));
+    EXPECT_EQ(calls("/morlan.WsProductsService/Create"), 1u);
+}

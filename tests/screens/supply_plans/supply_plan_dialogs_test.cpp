@@ -8,20 +8,46 @@
 #include "core/csv/csv_header_controller.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
+#include "core/i18n/text_keys.h"
+#include "screens/catalogue/paged_picker_dialog.h"
+#include "screens/stocks/add_product_to_stock_dialog.h"
+#include "screens/stocks/stock_picker_dialog.h"
+#include "screens/stocks/stock_picker_tree.h"
 #include "screens/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_position_filter.h"
 #include "screens/supply_plans/supply_plan_positions_panel.h"
 #include "screens/supply_plans/supply_plan_quantity.h"
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
 
 #include "ws_supply_plans.pb.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 using morlan::test::runSync;
 
 namespace {
+
+// The open dialog of type T, once it is shown.
+template <typename T>
+T* waitForDialog()
+{
+    T* found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+                    found = d;
+            return found != nullptr;
+        },
+        5000);
+    return found;
+}
 
 ProductAnalog analog(const char* other, bool inverted, const char* ratio)
 {
@@ -327,4 +353,75 @@ TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)
     EXPECT_TRUE(runSync(panel.importCsvBytes(csv, {doc2}, factory, site))) << sink.texts().join('|').toStdString();
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 1u);
     EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
+}
+
+// Adding a position goes through the stock screen's arrival form: the
+// provider picked first is named in it, and a quantity typed in another
+// unit of the product (with a comma) reaches the service in the base unit.
+TEST_F(SupplyPlanFixture, AddingAPositionUsesTheArrivalFormInTheBaseUnit)
+{
+    service.state().with<testservice::ProductsState>([](testservice::ProductsState& s) {
+        morlan::UnitData* u = s.products["p3"].mutable_units();
+        u->mutable_base()->set_name("kg");
+        u->mutable_base()->set_tobase("1");
+        auto* ton = u->add_additional();
+        ton->set_key("t");
+        ton->mutable_value()->set_name("t");
+        ton->mutable_value()->set_tobase("1000");
+        u->set_precision(3);
+    });
+    WsSupplyPlanListController c(services);
+    SupplyPlanPositionsPanel panel(&c);
+    panel.show();
+    runSync(c.loadTree());
+    runSync(c.toggleNode(c.tree().findNodeById(site)));
+    runSync(c.selectNode(c.tree().findNodeById(yard)));
+    ASSERT_TRUE(c.plans().isEmpty());
+
+    auto flow = panel.showAddSupplyPlanDialog();
+    auto* picker = waitForDialog<StockPickerDialog>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->tree()->loading(); }, 5000));
+    QStringList offered;
+    for (const StockTreeNodePtr& n : picker->tree()->roots()) {
+        offered << n->stock.name;
+        if (n->stock.id == factory)
+            picker->tree()->select(n);
+    }
+    EXPECT_FALSE(offered.contains(QStringLiteral("Site"))) << "the target's own branch is no provider";
+    picker->confirm();
+
+    auto* search = waitForDialog<PagedPickerDialog>();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, 5000));
+    EXPECT_TRUE(search->addButton()) << "a missing product can be made on the way";
+    int row = -1;
+    for (int i = 0; i < search->rowCount(); ++i)
+        if (search->rows()[i].title == QLatin1String("Product p3"))
+            row = i;
+    ASSERT_GE(row, 0);
+    search->tapRow(row);
+
+    auto* form = waitForDialog<AddProductToStockDialog>();
+    ASSERT_TRUE(form);
+    QStringList lines;
+    for (MyText* t : form->findChildren<MyText*>())
+        lines << t->text();
+    EXPECT_TRUE(lines.contains(kitTranslate(TR_KEY("ws_stock_target_stock")) + QStringLiteral(": Yard")))
+        << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(kitTranslate(TR_KEY("ws_supply_plan_col_provider")) + QStringLiteral(": Factory")));
+    EXPECT_EQ(form->windowTitle(), kitTranslate(TR_KEY("ws_supply_plan_add_product")));
+    form->unitBox()->setCurrentText(QStringLiteral("t"));
+    form->quantityEdit()->setText(QStringLiteral("0,25"));
+    service.recorder().clear();
+    form->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000)) << sink.texts().join('|').toStdString();
+
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/Create"), 1u);
+    ASSERT_EQ(c.plans().size(), 1) << "the positions are reloaded";
+    const SupplyPlan added = c.plans().first();
+    EXPECT_EQ(added.productId, QStringLiteral("p3"));
+    EXPECT_EQ(added.providerId, factory);
+    EXPECT_EQ(added.targetId, yard);
+    EXPECT_DOUBLE_EQ(added.plannedQty.toDouble(), 250.0) << added.plannedQty.toStdString();
 }
