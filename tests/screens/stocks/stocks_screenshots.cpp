@@ -1,6 +1,6 @@
 // Screenshots of the stock screen (tree, balances, the move, inventory and
 // picker dialogs) over the local test service, by hand under Xvfb:
-//   MORLAN_SHOTS=OUTDIR [MORLAN_SHOTS_THEME=dark] [MORLAN_SHOTS_WIDTH=800] [MORLAN_SHOTS_LANG=ru] \
+//   MORLAN_SHOTS=OUTDIR [MORLAN_SHOTS_THEME=dark] [MORLAN_SHOTS_WIDTH=800] [MORLAN_SHOTS_LANG=ru]
 //     xvfb-run -a build/ci/tests/screens/stocks/stocks_screenshots
 #include "../../data/workspace_fixture.h"
 

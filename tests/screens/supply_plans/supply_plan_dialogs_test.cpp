@@ -113,8 +113,9 @@ TEST(SubstitutionRowTest, AnalogsFirstEachOnceThenActiveSubstitutes)
     for (int i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].productId, QString::fromLatin1(expected[i].id));
-        if (*expected[i].title)
+        if (*expected[i].title) {
             EXPECT_EQ(rows[i].titleText(), QString::fromLatin1(expected[i].title));
+        }
         EXPECT_EQ(rows[i].ratio, expected[i].ratio);
         EXPECT_EQ(rows[i].isActive(), expected[i].active);
     }
