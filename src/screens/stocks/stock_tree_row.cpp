@@ -132,7 +132,7 @@ void StockTreeRow::paintEvent(QPaintEvent*)
     subFont.setPixelSize(11);
     const QFontMetrics nfm(nameFont);
     const QFontMetrics sfm(subFont);
-    const int subWidth = _look.subtitle.isEmpty() ? 0 : std::min(sfm.horizontalAdvance(_look.subtitle), 140) + 8;
+    const int subWidth = _look.subtitle.isEmpty() ? 0 : std::min(sfm.horizontalAdvance(_look.subtitle) + 2, 140) + 8; // +2: the advance is rounded down
     const int nameRoom = std::max(0, right - x - subWidth);
     const QString name = nfm.elidedText(_look.name, Qt::ElideRight, nameRoom);
     p.setFont(nameFont);
