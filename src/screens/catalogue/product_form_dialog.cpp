@@ -341,7 +341,10 @@ QCoro::Task<void> ProductFormDialog::doSubmit()
     }
     QPointer<ProductFormDialog> self(this);
     setSaving(true);
-    const bool ok = _args.onSubmit ? co_await _args.onSubmit(collectData()) : false;
+    bool ok = false;
+    if (_args.onSubmit) {
+        ok = co_await _args.onSubmit(collectData());
+    }
     if (!self) {
         co_return;
     }

@@ -94,7 +94,10 @@ QCoro::Task<void> openUnitEditDialog(QWidget* context, UnitCallbacks callbacks, 
     co_await showUnitEditDialog(context, unit, options,
                                 [save = callbacks.saveUnitData, onSaved](QWidget* ctx, QString name,
                                                                          UnitData data) -> QCoro::Task<bool> {
-                                    const bool ok = save ? co_await save(ctx, name, data) : false;
+                                    bool ok = false;
+                                    if (save) {
+                                        ok = co_await save(ctx, name, data);
+                                    }
                                     if (ok && onSaved) {
                                         onSaved(Unit{0, name, data, std::nullopt, std::nullopt});
                                     }

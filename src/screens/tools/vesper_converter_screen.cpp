@@ -201,7 +201,8 @@ QCoro::Task<void> runDownload(QPointer<VesperConverterScreen> self, QString id, 
     VesperConverterController* controller = self->controller();
     const auto conversion = controller->conversion(id);
     const QString preferred = conversion ? (result ? conversion->resultFilename : conversion->sourceFilename) : QString();
-    auto data = result ? co_await controller->downloadResult(id) : co_await controller->downloadSource(id);
+    auto task = result ? controller->downloadResult(id) : controller->downloadSource(id);
+    auto data = co_await std::move(task);
     co_await saveDownload(self, std::move(data), preferred,
                           result ? QStringLiteral("result.xlsx") : QStringLiteral("source.json"));
 }

@@ -17,18 +17,6 @@
 
 namespace {
 
-QCoro::Task<void> confirmAndClose(QPointer<WorkspaceListController> c, Workspace workspace, bool hardDelete,
-                                  QPointer<QDialog> dialog)
-{
-    if (!c || c->isWorkspaceBusy(workspace.id)) {
-        co_return;
-    }
-    const bool ok = hardDelete ? co_await c->hardDeleteWorkspace(workspace) : co_await c->blockWorkspace(workspace);
-    if (ok && dialog) {
-        dialog->accept();
-    }
-}
-
 enum class ReasonAction { unblock, billingBlock, billingActivate };
 
 QCoro::Task<void> reasonAndClose(QPointer<WorkspaceListController> c, Workspace workspace, QString reason,
@@ -160,7 +148,7 @@ QCoro::Task<void> AdminWorkspaceListScreen::showConfirm(Workspace workspace, boo
         return ctl->isWorkspaceBusy(id);
     };
     std::function<QCoro::Task<void>(QDialog*)> onConfirm = [c, workspace, hardDelete](QDialog* dialog) {
-        return confirmAndClose(c, workspace, hardDelete, QPointer<QDialog>(dialog));
+        return WorkspaceEditorFlows::blockOrDeleteAndClose(c, workspace, hardDelete, QPointer<QDialog>(dialog));
     };
     ReactiveDeleteConfirmOptions<WorkspaceListController> options;
     if (!hardDelete) {

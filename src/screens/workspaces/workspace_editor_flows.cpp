@@ -17,6 +17,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 
+#include <QDialog>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -327,6 +328,23 @@ QCoro::Task<std::optional<QString>> startYooKassaPayment(QPointer<QWidget> scree
         co_return balance;
     }
     co_return c ? c->currentBalanceAmount(workspace.id) : std::nullopt;
+}
+
+QCoro::Task<void> blockOrDeleteAndClose(QPointer<WorkspaceListController> c, Workspace workspace, bool hardDelete,
+                                        QPointer<QDialog> dialog)
+{
+    if (!c || c->isWorkspaceBusy(workspace.id)) {
+        co_return;
+    }
+    bool ok = false;
+    if (hardDelete) {
+        ok = co_await c->hardDeleteWorkspace(workspace);
+    } else {
+        ok = co_await c->blockWorkspace(workspace);
+    }
+    if (ok && dialog) {
+        dialog->accept();
+    }
 }
 
 } // namespace WorkspaceEditorFlows

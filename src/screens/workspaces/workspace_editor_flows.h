@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 class WorkspaceListController;
 
@@ -45,5 +46,10 @@ QCoro::Task<std::optional<QString>> showTopUpDialog(QPointer<QWidget> screen, QP
 QCoro::Task<std::optional<QString>> startYooKassaPayment(QPointer<QWidget> screen,
                                                          QPointer<WorkspaceListController> c, Workspace workspace,
                                                          YooKassaTopUpInput input);
+
+// Blocks (or deletes, with `hardDelete`) the workspace and closes the
+// confirmation when the controller reports success.
+QCoro::Task<void> blockOrDeleteAndClose(QPointer<WorkspaceListController> c, Workspace workspace, bool hardDelete,
+                                        QPointer<QDialog> dialog);
 
 } // namespace WorkspaceEditorFlows

@@ -163,18 +163,6 @@ namespace {
 // The confirmations' and the reason dialog's steps, as coroutines of their
 // own: their arguments live in the coroutine, not in a lambda that the
 // dialog owns and may drop while the call runs.
-QCoro::Task<void> blockOrDeleteAndClose(QPointer<WorkspaceListController> c, Workspace workspace, bool hardDelete,
-                                        QPointer<QDialog> dialog)
-{
-    if (!c || c->isWorkspaceBusy(workspace.id)) {
-        co_return;
-    }
-    const bool ok = hardDelete ? co_await c->hardDeleteWorkspace(workspace) : co_await c->blockWorkspace(workspace);
-    if (ok && dialog) {
-        dialog->accept();
-    }
-}
-
 QCoro::Task<void> unblockAndClose(QPointer<WorkspaceListController> c, Workspace workspace, QString reason,
                                   std::shared_ptr<QPointer<QDialog>> dialog)
 {
@@ -197,7 +185,7 @@ QCoro::Task<void> WorkspaceListScreen::showBlockDialog(Workspace workspace)
         return ctl->isWorkspaceBusy(id);
     };
     std::function<QCoro::Task<void>(QDialog*)> onConfirm = [c, workspace](QDialog* dialog) {
-        return blockOrDeleteAndClose(c, workspace, false, QPointer<QDialog>(dialog));
+        return WorkspaceEditorFlows::blockOrDeleteAndClose(c, workspace, false, QPointer<QDialog>(dialog));
     };
     ReactiveDeleteConfirmOptions<WorkspaceListController> options;
     options.confirmLabel = TR_KEY("workspace_block_title");
@@ -214,7 +202,7 @@ QCoro::Task<void> WorkspaceListScreen::showDeleteDialog(Workspace workspace)
         return ctl->isWorkspaceBusy(id);
     };
     std::function<QCoro::Task<void>(QDialog*)> onConfirm = [c, workspace](QDialog* dialog) {
-        return blockOrDeleteAndClose(c, workspace, true, QPointer<QDialog>(dialog));
+        return WorkspaceEditorFlows::blockOrDeleteAndClose(c, workspace, true, QPointer<QDialog>(dialog));
     };
     ReactiveDeleteConfirmOptions<WorkspaceListController> options;
     options.id = WorkspaceListController::dialogsViewId;

@@ -36,7 +36,7 @@ protected:
     // A controller that knows the signed-in user.
     std::unique_ptr<WorkspaceListController> makeController(bool admin = false, bool knowUser = true) {
         auto c = std::make_unique<WorkspaceListController>(
-            admin, WorkspaceListController::UseCases{workspaces, users, info});
+            admin, WorkspaceListController::UseCases{.workspaces = workspaces, .users = users, .info = info});
         if (knowUser)
             morlan::test::runSync(c->loadCurrentUserId());
         return c;
