@@ -4,6 +4,7 @@
 // QStandardItemModel fed the same pages. Run headless:
 //   QT_QPA_PLATFORM=offscreen widgets_bench
 
+#include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_checked_rows.h"
 #include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/table/generic_table_view.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -169,6 +171,84 @@ void BM_StandardModel_PageAtLoaded(benchmark::State& state)
     reportPerPage(state, kMeasuredPages);
 }
 
+// The same on the shown widgets: the kit's table, fed by its owner one page
+// at a time (appendRows) or by the whole grown list (setRows), next to a
+// shown QTableView over a QStandardItemModel. Arguments: rows loaded, then
+// for the kit's table 0 = appendRows, 1 = setRows.
+void BM_GenericTableWidget_PageAtLoaded(benchmark::State& state)
+{
+    const int loadedPages = int(state.range(0)) / kPage;
+    const bool wholeList = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GenericTableParams params;
+        params.columns = columns();
+        params.checkedRowsOnTop = true;
+        QList<GenericTableRow> loaded;
+        for (int p = 0; p < loadedPages; ++p) {
+            loaded << page(p);
+        }
+        // Appending, the owner keeps its own items, not the table's rows.
+        params.rows = wholeList ? loaded : std::exchange(loaded, {});
+        auto table = std::make_unique<GenericTable>(std::move(params));
+        table->resize(1000, 700);
+        table->show();
+        QApplication::processEvents();
+        QList<QList<GenericTableRow>> pages;
+        for (int p = 0; p < kMeasuredPages; ++p) {
+            pages << page(loadedPages + p);
+        }
+        state.ResumeTiming();
+        for (const QList<GenericTableRow>& next : pages) {
+            if (wholeList) {
+                loaded << next;
+                table->setRows(loaded);
+            } else {
+                table->appendRows(next);
+            }
+        }
+        state.PauseTiming();
+        benchmark::DoNotOptimize(table->model()->rowCount());
+        table.reset();
+        loaded = {};
+        pages = {};
+        state.ResumeTiming();
+    }
+    reportPerPage(state, kMeasuredPages);
+}
+
+void BM_StandardModelView_PageAtLoaded(benchmark::State& state)
+{
+    const int loadedRows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<QStandardItemModel>(0, int(kFields.size()));
+        for (int i = 0; i < loadedRows; ++i) {
+            model->appendRow(standardRow(i));
+        }
+        auto view = std::make_unique<QTableView>();
+        view->setModel(model.get());
+        view->resize(1000, 700);
+        view->show();
+        QApplication::processEvents();
+        QList<QList<QStandardItem*>> items;
+        for (int i = 0; i < kMeasuredPages * kPage; ++i) {
+            items << standardRow(loadedRows + i);
+        }
+        state.ResumeTiming();
+        for (const QList<QStandardItem*>& r : items) {
+            model->appendRow(r);
+        }
+        state.PauseTiming();
+        benchmark::DoNotOptimize(model->rowCount());
+        view.reset();
+        model.reset();
+        items = {};
+        state.ResumeTiming();
+    }
+    reportPerPage(state, kMeasuredPages);
+}
+
 // Grid-paged: the table appends each page the source answers.
 void BM_GenericTable_AppendPageByPage(benchmark::State& state)
 {
@@ -260,6 +340,14 @@ BENCHMARK(BM_GenericTable_AppendPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardModel_FillPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericTable_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandardModel_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenericTableWidget_PageAtLoaded)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardModelView_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenericTable_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandardModel_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,7 @@
 #include <QCoroTimer>
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -352,6 +353,44 @@ TEST_F(GenericTableTest, CheckedRowsStayOnTopAcrossReloads)
     reset.selectionResetKey = 4;
     table->setParams(reset);
     EXPECT_TRUE(table->checkedRows().isEmpty());
+}
+
+// The owner's next page, given alone: only the page is inserted, and the
+// rows end the same as when the grown list is passed whole.
+TEST_F(GenericTableTest, AppendedPageIsInsertedAloneAndKeepsCheckedRowsOnTop)
+{
+    int asked = 0;
+    GenericTableParams p = pagedParams(5, true, asked);
+    p.columns = makeColumns(true);
+    p.rows = makeRows(1, 5);
+    p.rows[2].setChecked(true);
+    p.checkedRowsOnTop = true;
+    auto table = shown(p);
+    GenericTableModel* model = table->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(ids(model->rows()), QList<int>({3, 1, 2, 4, 5}));
+
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    table->appendRows(makeRows(6, 3));
+    EXPECT_EQ(reset.size(), 0);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 5);
+    EXPECT_EQ(inserted[0][2].toInt(), 7);
+    EXPECT_EQ(ids(model->rows()), QList<int>({3, 1, 2, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(ids(table->params().rows), QList<int>({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(table->state(), GenericTable::State::grid);
+
+    // A page that brings a checked row puts it on top, as a whole list would.
+    QList<GenericTableRow> page = makeRows(9, 2);
+    page[1].setChecked(true);
+    table->appendRows(page);
+    EXPECT_EQ(ids(model->rows()), QList<int>({3, 10, 1, 2, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(table->checkedRows().size(), 2);
+
+    // Rows that do not fill the body still ask for the next page.
+    settle();
+    EXPECT_GE(asked, 1);
 }
 
 TEST_F(GenericTableTest, ClickReportsTheCellAndClearsIt)

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMetricsDebounceMs = 200;
@@ -295,10 +297,12 @@ void GenericTable::setParams(GenericTableParams params)
     // Rows (owner-paged): only when the owner passed another list. The
     // checked states of the incoming rows are taken over once either way
     // (rowsForDisplay does it on its way).
-    if (!gridPaged() && (first || !sameList(_params.rows, old.rows) || selectionReset
-                         || _params.checkedRowsOnTop != old.checkedRowsOnTop)) {
+    const bool rowsChanged = first || !sameList(_params.rows, old.rows);
+    if (!gridPaged() && (rowsChanged || selectionReset || _params.checkedRowsOnTop != old.checkedRowsOnTop)) {
         pushRows(_checked.rowsForDisplay(_params.rows, _params.checkedRowsOnTop));
-    } else {
+    } else if (rowsChanged || selectionReset) {
+        // The same list was taken over when it came; a change of flags alone
+        // (loading, more pages) needs no pass over the rows.
         _checked.syncFromIncomingRows(_params.rows);
     }
 
@@ -357,6 +361,30 @@ void GenericTable::setParams(GenericTableParams params)
         }
     }
 
+    afterRowsChanged();
+}
+
+void GenericTable::appendRows(const QList<GenericTableRow>& page)
+{
+    if (page.isEmpty()) {
+        return;
+    }
+    const bool onTop = _params.checkedRowsOnTop && hasCheckSupport()
+                       && std::any_of(page.cbegin(), page.cend(), [this](const GenericTableRow& row) {
+                              return row.checked() || _checked.contains(row.rowKey());
+                          });
+    if (gridPaged() || onTop) {
+        setRows(_params.rows + page);
+        return;
+    }
+    _params.rows.append(page);
+    _checked.syncFromIncomingRows(page);
+    _model->appendRows(page);
+    afterRowsChanged();
+}
+
+void GenericTable::afterRowsChanged()
+{
     updateState();
 
     // Load more (owner-paged).

@@ -60,6 +60,11 @@ public:
     void setLoadingMore(bool loadingMore);
     void setHasMore(bool hasMore);
     void setBusy(bool busy);
+    // Owner-paged: the next page of the rows passed so far. Costs in
+    // proportion to the page, where passing the whole grown list compares
+    // every row already shown. A page that holds a checked row, while
+    // checked rows are shown on top, reorders the rows as setRows would.
+    void appendRows(const QList<GenericTableRow>& page);
 
     State state() const { return _state; }
     GenericTableView* view() const { return _view; }
@@ -102,6 +107,7 @@ private:
     QList<GenericTableColumn> withEdgeInsets(const QList<GenericTableColumn>& columns) const;
     void applySavedWidths();
     void pushRows(const QList<GenericTableRow>& rows);
+    void afterRowsChanged();
     void reorderCheckedRows();
     void updateState();
     void maybeMount();
