@@ -8,12 +8,24 @@
 #include "support/coro.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Whether a shared library whose file name holds `name` is loaded here.
+bool libraryLoaded(const QByteArray& name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+} // namespace
 
 // In an executable of its own: the service client is built once per
 // process, for the endpoint known at that moment.
@@ -55,6 +67,10 @@ TEST(Startup, SilentServiceDoesNotHoldTheWindowBack)
     // Not a blank window: the sign-in page is up and the first frame is
     // painted (the pages cover the root entirely, so the mark must not rely
     // on the root's own paint event).
+#ifdef Q_OS_LINUX
+    // The OAuth window's browser engine is not loaded before it is needed.
+    EXPECT_FALSE(libraryLoaded("libQt6WebEngine"));
+#endif
     const QWidget* login = startup.root()->findChild<QWidget*>(QStringLiteral("LoginScreen"));
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isVisible());

@@ -1,9 +1,10 @@
 #include "shell/oauth/web_engine_oauth_browser.h"
 
-#include "shell/oauth/oauth_browser_dialog.h"
+#include "shell/oauth/oauth_window_module.h"
 
 #include <QApplication>
 #include <QCoroSignal>
+#include <QDialog>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -18,14 +19,17 @@ QCoro::Task<DesktopOAuthBrowserResult> WebEngineOAuthBrowser::open(QString autho
         qCWarning(lcOAuthWindow) << "the sign-in window was given an invalid address";
         co_return DesktopOAuthBrowserResult{std::nullopt, true};
     }
-    QPointer<OAuthBrowserDialog> dialog = new OAuthBrowserDialog(address, returnAddress, title,
-                                                                 QApplication::activeWindow());
+    QPointer<QDialog> dialog =
+        OAuthWindowModule::createWindow(address, returnAddress, title, QApplication::activeWindow());
+    if (!dialog)
+        co_return DesktopOAuthBrowserResult{std::nullopt, true};
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
     if (!dialog)
         co_return DesktopOAuthBrowserResult{std::nullopt, false};
-    DesktopOAuthBrowserResult result{dialog->returnedAddress(), false};
+    const QUrl returned = dialog->property("returnedUrl").toUrl();
+    DesktopOAuthBrowserResult result{returned.isEmpty() ? std::nullopt : std::optional<QUrl>(returned), false};
     dialog->deleteLater();
     co_return result;
 }

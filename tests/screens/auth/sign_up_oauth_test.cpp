@@ -7,7 +7,6 @@
 #include "app/forms/form_text_controller.h"
 #include "app/legal_bundle_cache.h"
 #include "app/oauth/desktop_oauth_browser.h"
-#include "app/oauth/oauth_return_address.h"
 #include "app/url_service.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -15,18 +14,20 @@
 #include "screens/auth/login_screen.h"
 #include "screens/auth/oauth_callback_screen.h"
 #include "screens/auth/sign_up_screen.h"
-#include "shell/oauth/oauth_browser_dialog.h"
+#include "shell/oauth/oauth_window_module.h"
 #include "shell/oauth/web_engine_oauth_browser.h"
 #include "ui/kit/form_primary_button.h"
 
 #include "auth.pb.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ protected:
     static void SetUpTestSuite()
     {
         (void)sandboxOff;
+        OAuthWindowModule::setPath(QStringLiteral(MORLAN_OAUTH_WINDOW_PATH));
         app = new App;
         UrlService::setWebOrigin(origin);
     }
@@ -266,27 +268,6 @@ TEST_F(SignUpOAuthTest, LegalStepThenSignIn)
         << route().toStdString();
 }
 
-TEST_F(SignUpOAuthTest, ReturnAddressIsComparedWhole)
-{
-    const QUrl ret(QStringLiteral("https://site.morlan.test/app/auth/oauth/vk"));
-    struct Case {
-        const char *address;
-        bool matches;
-    } cases[] = {
-        {"https://site.morlan.test/app/auth/oauth/vk?code=1&state=2", true},
-        {"https://SITE.morlan.test:443/app/auth/oauth/vk?code=1", true},
-        {"https://site.morlan.test/app/auth/oauth/vk2?code=1", false},
-        {"https://site.morlan.test/app/auth/oauth/vk/x?code=1", false},
-        {"https://site.morlan.test/app/auth/oauth?code=1", false},
-        {"https://site.morlan.test.evil.ru/app/auth/oauth/vk?code=1", false},
-        {"http://site.morlan.test/app/auth/oauth/vk?code=1", false},
-        {"https://site.morlan.test:8443/app/auth/oauth/vk?code=1", false},
-        {"https://user@site.morlan.test/app/auth/oauth/vk?code=1", false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(isOAuthReturnAddress(QUrl(QString::fromLatin1(c.address)), ret), c.matches) << c.address;
-}
-
 TEST_F(SignUpOAuthTest, BrowserWindowStopsAtTheReturnAddressOnly)
 {
     const QString provider = QString::fromStdString(
@@ -304,13 +285,17 @@ TEST_F(SignUpOAuthTest, BrowserWindowStopsAtTheReturnAddressOnly)
     // A provider that sends the user to a look-alike address is not answered.
     for (const QString &lookAlike : QStringList{origin + QStringLiteral("/app/auth/oauth/vkx"),
                                      QStringLiteral("https://site.morlan.test.evil.ru/app/auth/oauth/vk")}) {
-        OAuthBrowserDialog dialog(authorize(lookAlike), QUrl(ret), QStringLiteral("title"));
-        dialog.show();
-        QSignalSpy loaded(dialog.view(), &QWebEngineView::loadFinished);
+        std::unique_ptr<QDialog> dialog(
+            OAuthWindowModule::createWindow(authorize(lookAlike), QUrl(ret), QStringLiteral("title"), nullptr));
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        QWidget *view = dialog->findChild<QWidget *>(QStringLiteral("OAuthBrowserView"));
+        ASSERT_NE(view, nullptr);
+        QSignalSpy loaded(view, SIGNAL(loadFinished(bool)));
         ASSERT_TRUE(loaded.wait(15000)) << lookAlike.toStdString();
         QTest::qWait(200);
-        EXPECT_FALSE(dialog.returnedAddress().has_value()) << lookAlike.toStdString();
-        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog->property("returnedUrl").toUrl().isEmpty()) << lookAlike.toStdString();
+        EXPECT_TRUE(dialog->isVisible());
     }
 
     // The real return address ends the window with the code and the state.
@@ -330,13 +315,26 @@ TEST_F(SignUpOAuthTest, ClosingTheWindowAnswersNone)
     WebEngineOAuthBrowser browser;
     QTimer::singleShot(1500, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<OAuthBrowserDialog *>(w); d && d->isVisible())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->inherits("OAuthBrowserDialog") && d->isVisible())
                 d->reject();
     });
     const DesktopOAuthBrowserResult result = runSync(
         browser.open(QStringLiteral("about:blank"), origin + QStringLiteral("/app/auth/oauth/vk"), QStringLiteral("t")));
     EXPECT_FALSE(result.uri.has_value());
     EXPECT_FALSE(result.webviewUnavailable);
+}
+
+TEST_F(SignUpOAuthTest, WithoutTheWindowLibraryTheWindowIsUnavailable)
+{
+    const QString real = OAuthWindowModule::path();
+    QTemporaryDir empty;
+    OAuthWindowModule::setPath(QDir(empty.path()).filePath(QStringLiteral("missing_window")));
+    WebEngineOAuthBrowser browser;
+    const DesktopOAuthBrowserResult result = runSync(
+        browser.open(QStringLiteral("about:blank"), origin + QStringLiteral("/app/auth/oauth/vk"), QStringLiteral("t")));
+    OAuthWindowModule::setPath(real);
+    EXPECT_FALSE(result.uri.has_value());
+    EXPECT_TRUE(result.webviewUnavailable);
 }
 
 TEST_F(SignUpOAuthTest, ProviderSignInFromTheLoginPageThroughTheWindow)

@@ -10,7 +10,7 @@
 #include "screens/auth/oauth_callback_screen.h"
 #include "screens/auth/sign_up_screen.h"
 #include "shell/my_app.h"
-#include "shell/oauth/oauth_browser_dialog.h"
+#include "oauth_window/oauth_browser_dialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "oauth_window/oauth_window_export.h"
+
 #include <QDialog>
 #include <QUrl>
 
@@ -10,9 +12,11 @@ class QWebEngineView;
 
 // The dialog of the OAuth browser window. It ends accepted, with
 // `returnedAddress` set, when the provider navigates to the return address;
-// rejected when the user closes it.
-class OAuthBrowserDialog : public QDialog {
+// rejected when the user closes it. The program reads the address through
+// the "returnedUrl" property (empty while there is none).
+class MORLAN_OAUTH_WINDOW_EXPORT OAuthBrowserDialog : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QUrl returnedUrl READ returnedUrl)
 
 public:
     OAuthBrowserDialog(const QUrl &authorizeUrl, const QUrl &returnAddress, const QString &title,
@@ -20,6 +24,7 @@ public:
     ~OAuthBrowserDialog() override;
 
     const std::optional<QUrl> &returnedAddress() const { return _returned; }
+    QUrl returnedUrl() const { return _returned.value_or(QUrl()); }
     QWebEngineView *view() const { return _view; }
 
 private:

@@ -1,6 +1,6 @@
-#include "shell/oauth/oauth_browser_dialog.h"
+#include "oauth_window/oauth_browser_dialog.h"
 
-#include "app/oauth/oauth_return_address.h"
+#include "oauth_window/oauth_return_address.h"
 
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -54,6 +54,7 @@ OAuthBrowserDialog::OAuthBrowserDialog(const QUrl &authorizeUrl, const QUrl &ret
     // A profile without a storage name is off the record: nothing is kept on disk.
     _profile = new QWebEngineProfile(this);
     _view = new QWebEngineView(this);
+    _view->setObjectName(QStringLiteral("OAuthBrowserView"));
     _view->setPage(new OAuthBrowserPage(_profile, _returnAddress, [this](const QUrl &url) { onReturn(url); }, _view));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

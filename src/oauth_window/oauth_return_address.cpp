@@ -1,4 +1,4 @@
-#include "app/oauth/oauth_return_address.h"
+#include "oauth_window/oauth_return_address.h"
 
 namespace {
 

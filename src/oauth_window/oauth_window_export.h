@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(MORLAN_OAUTH_WINDOW_LIBRARY)
+#define MORLAN_OAUTH_WINDOW_EXPORT Q_DECL_EXPORT
+#else
+#define MORLAN_OAUTH_WINDOW_EXPORT Q_DECL_IMPORT
+#endif
