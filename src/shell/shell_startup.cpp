@@ -42,8 +42,9 @@ ShellStartup::~ShellStartup() = default;
 void ShellStartup::ensureInitialized()
 {
     if (QCoreApplication::instance() == nullptr) {
-        // The OAuth browser window (WebEngine) shares GL contexts with the widgets.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // No OpenGL context shared with the widgets: making one costs a
+        // driver load at every start, and the OAuth browser window, loaded
+        // later, draws its one page without it.
         // Lives for the rest of the process.
         new QApplication(_argc, _argv);
     }

@@ -5,7 +5,13 @@
 #include <QDir>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QUrl>
+
+// QtGui's hook for the OpenGL context every later context shares, which it
+// fills itself when the application is made with AA_ShareOpenGLContexts.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 Q_LOGGING_CATEGORY(lcOAuthModule, "morlan.oauth.window")
 
@@ -30,6 +36,17 @@ CreateWindow entry()
         return resolved;
     resolved = nullptr;
     resolvedPath = path;
+    // WebEngine draws through an OpenGL context shared with Qt's. The
+    // program does not make one at start (it would load the graphics driver
+    // at every start, for a window few sign-ins need), so it is made here,
+    // as QtGui would: kept even when it cannot be created (no OpenGL), which
+    // WebEngine takes as the sign to draw in software.
+    if (!QOpenGLContext::globalShareContext()) {
+        auto *context = new QOpenGLContext(QCoreApplication::instance());
+        context->setFormat(QSurfaceFormat::defaultFormat());
+        context->create();
+        qt_gl_set_global_share_context(context);
+    }
     QLibrary library(path);
     // WebEngine cannot be unloaded once started.
     library.setLoadHints(QLibrary::PreventUnloadHint);

@@ -10,7 +10,7 @@
 #include "screens/auth/oauth_callback_screen.h"
 #include "screens/auth/sign_up_screen.h"
 #include "shell/my_app.h"
-#include "oauth_window/oauth_browser_dialog.h"
+#include "shell/oauth/oauth_window_module.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +18,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEngineView>
+#include <QDialog>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -68,7 +69,6 @@ void fill(SignUpScreen *page, const QString &name, const QString &email, const Q
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(outDir);
@@ -128,17 +128,24 @@ int main(int argc, char **argv)
     authtest::App::openSignedOut(QStringLiteral("/auth/oauth/vk?error=access_denied"));
     shoot(root, QStringLiteral("oauth_failed_light"), wide);
 
-    // The browser window on a page standing for the provider's.
-    OAuthBrowserDialog dialog(QUrl(QStringLiteral("data:text/html,<h2 style='font-family:sans-serif'>Provider sign-in page</h2><p style='font-family:sans-serif'>Allow access?</p>")),
-                              QUrl(QStringLiteral("https://site.morlan.test/app/auth/oauth/vk")),
-                              QStringLiteral("Continue signing in"));
-    dialog.show();
-    QSignalSpy loaded(dialog.view(), &QWebEngineView::loadFinished);
+    // The browser window on a page standing for the provider's, loaded as
+    // the program loads it.
+    OAuthWindowModule::setPath(QStringLiteral(MORLAN_OAUTH_WINDOW_PATH));
+    std::unique_ptr<QDialog> dialog(OAuthWindowModule::createWindow(
+        QUrl(QStringLiteral("data:text/html,<h2 style='font-family:sans-serif'>Provider sign-in page</h2><p style='font-family:sans-serif'>Allow access?</p>")),
+        QUrl(QStringLiteral("https://site.morlan.test/app/auth/oauth/vk")), QStringLiteral("Continue signing in"),
+        nullptr));
+    if (!dialog) {
+        std::fprintf(stderr, "the OAuth window library did not load\n");
+        return 1;
+    }
+    dialog->show();
+    QSignalSpy loaded(dialog->findChild<QWidget *>(QStringLiteral("OAuthBrowserView")), SIGNAL(loadFinished(bool)));
     loaded.wait(10000);
     settle(30);
     save(root->screen()->grabWindow(0), QStringLiteral("oauth_window_screen"));
-    save(dialog.grab(), QStringLiteral("oauth_window"));
-    dialog.reject();
+    save(dialog->grab(), QStringLiteral("oauth_window"));
+    dialog->reject();
 
     delete root;
     delete app;
