@@ -14,6 +14,11 @@ service="$build/tests/service/morlan_test_service"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
+# A desktop session has its message bus (notifications, credential store);
+# without one each start would first launch a bus of its own.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
 
 state=$(mktemp -d)
 "$service" --state-dir "$state" > "$state/service.txt" &

@@ -46,7 +46,10 @@
 #include "domain/billing/billing_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -62,13 +65,46 @@ std::shared_ptr<T> lookup(const QString& name = {})
     return getIt().getShared<T>(name);
 }
 
-std::shared_ptr<ApiClient> makeBaseClient()
+// The channel maker of the service endpoint, or what stops it being made
+// (an extra CA file that cannot be read), which the client's creation then
+// reports.
+struct BaseChannels {
+    GrpcChannelMaker maker;
+    std::exception_ptr failure;
+};
+
+BaseChannels makeBaseChannels(const ServiceEndpoint& e)
+{
+    try {
+        return {e.target.isEmpty() ? GrpcChannelFactory::productionMaker()
+                                   : GrpcChannelFactory::endpointMaker(e.target, e.caFile),
+                nullptr};
+    } catch (...) {
+        return {nullptr, std::current_exception()};
+    }
+}
+
+// Made when the endpoint is set, the first thing the program does, so the
+// first channel is ready by the time the start-up asks for it.
+struct PreparedChannels {
+    ServiceEndpoint endpoint;
+    BaseChannels channels;
+};
+
+std::optional<PreparedChannels>& preparedChannels()
+{
+    static std::optional<PreparedChannels> prepared;
+    return prepared;
+}
+
+BaseChannels takeBaseChannels()
 {
     const ServiceEndpoint& e = endpointSetting();
-    if (!e.target.isEmpty()) {
-        return std::make_shared<GrpcApiClient>(GrpcChannelFactory::endpointMaker(e.target, e.caFile));
+    std::optional<PreparedChannels> prepared = std::exchange(preparedChannels(), std::nullopt);
+    if (prepared && prepared->endpoint.target == e.target && prepared->endpoint.caFile == e.caFile) {
+        return std::move(prepared->channels);
     }
-    return std::make_shared<GrpcApiClient>();
+    return makeBaseChannels(e);
 }
 
 std::shared_ptr<ApiClient> makeAuthorizedClient()
@@ -201,6 +237,7 @@ void wireSessionServices()
 void setServiceEndpoint(const ServiceEndpoint& endpoint)
 {
     endpointSetting() = endpoint;
+    preparedChannels() = PreparedChannels{endpoint, makeBaseChannels(endpoint)};
 }
 
 const ServiceEndpoint& serviceEndpoint()
@@ -224,7 +261,16 @@ void setupLocator()
         auto owner = lookup<AuthTokenManager>();
         return std::shared_ptr<WsTokenManager>(new WsTokenManager(*owner), [owner](WsTokenManager* p) { delete p; });
     });
-    r.registerLazySingleton<ApiClient>(makeBaseClient, LocatorNames::baseClient);
+    // The maker's first channel is being made, and starts to connect, on a
+    // thread of its own while the start-up goes on.
+    r.registerLazySingleton<ApiClient>(
+        [channels = takeBaseChannels()]() -> std::shared_ptr<ApiClient> {
+            if (channels.failure) {
+                std::rethrow_exception(channels.failure);
+            }
+            return std::make_shared<GrpcApiClient>(channels.maker);
+        },
+        LocatorNames::baseClient);
     r.registerLazySingleton<ApiClient>(makeAuthorizedClient, LocatorNames::authorizedClient);
 
     // 6-25: repositories.

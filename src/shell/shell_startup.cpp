@@ -22,6 +22,7 @@
 #include "app/os_notifications_service.h"
 #include "app/platform/dbus_os_toast_host.h"
 #include "app/push_registration_service.h"
+#include "screens/auth/auth_picture.h"
 #include "screens/notifications/broadcast_notification_dialog.h"
 #include "screens/support/issue_card_dialog.h"
 #include "ui/theme/app_notifier.h"
@@ -51,6 +52,8 @@ void ShellStartup::ensureInitialized()
     QCoreApplication::setOrganizationName(QStringLiteral("Morlan"));
     QCoreApplication::setApplicationName(QStringLiteral("morlan-client"));
     QCoreApplication::setApplicationVersion(AppConfig::appVersion());
+    // The sign-in pages' picture decodes on a worker meanwhile.
+    AuthPicture::preload();
 }
 
 bool ShellStartup::consumeDesktopWebViewTitleBar(const QStringList& arguments)

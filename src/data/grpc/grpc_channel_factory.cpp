@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <future>
+#include <mutex>
 #include <stdexcept>
 
 QString GrpcChannelFactory::productionTarget() {
@@ -95,10 +96,40 @@ std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target,
     return grpc::CreateCustomChannel(target.toStdString(), grpc::SslCredentials(ssl), args);
 }
 
+namespace {
+
+// A maker whose first channel is made, and its first connection attempt
+// started, on a thread of its own as soon as the maker exists. gRPC builds
+// a channel's TLS context (parsing every trusted root) on the thread that
+// first makes it connect; made ahead, the first call from the UI thread
+// finds it built. Later channels are made where they are asked for.
+GrpcChannelMaker withFirstChannelAhead(GrpcChannelMaker make) {
+    struct Ahead {
+        std::mutex mutex;
+        std::future<std::shared_ptr<grpc::Channel>> first;
+    };
+    auto ahead = std::make_shared<Ahead>();
+    ahead->first = std::async(std::launch::async, [make] {
+        std::shared_ptr<grpc::Channel> channel = make();
+        channel->GetState(/*try_to_connect=*/true);
+        return channel;
+    });
+    return [make, ahead] {
+        {
+            std::lock_guard lock(ahead->mutex);
+            if (ahead->first.valid())
+                return ahead->first.get();
+        }
+        return make();
+    };
+}
+
+} // namespace
+
 GrpcChannelMaker GrpcChannelFactory::productionMaker() {
     const QString target = productionTarget();
     preloadSystemRoots();
-    return [target] { return create(target, systemRootsPem()); };
+    return withFirstChannelAhead([target] { return create(target, systemRootsPem()); });
 }
 
 GrpcChannelMaker GrpcChannelFactory::endpointMaker(const QString &target, const QString &extraCaFile) {
@@ -113,10 +144,10 @@ GrpcChannelMaker GrpcChannelFactory::endpointMaker(const QString &target, const 
         if (QSslCertificate::fromData(extra, QSsl::Pem).isEmpty())
             throw std::runtime_error("no PEM certificate in " + extraCaFile.toStdString());
     }
-    return [target, extra] {
+    return withFirstChannelAhead([target, extra] {
         QByteArray roots = systemRootsPem();
         if (!extra.isEmpty())
             roots += '\n' + extra;
         return create(target, roots);
-    };
+    });
 }

@@ -33,8 +33,9 @@ public:
     // Makers of fresh channels to the production host, and to another
     // endpoint with an extra trusted CA certificate file. The extra file is
     // read here (one that cannot be read or holds no certificate throws
-    // std::runtime_error); the system roots are awaited by the first
-    // channel made.
+    // std::runtime_error). The first channel is made at once on a thread of
+    // its own and starts connecting there, so that building its TLS context
+    // does not fall on the thread of the first call.
     static GrpcChannelMaker productionMaker();
     static GrpcChannelMaker endpointMaker(const QString &target, const QString &extraCaFile);
 

@@ -1,7 +1,7 @@
 #include "screens/auth/auth_layout.h"
 
-#include "core/config/app_assets.h"
 #include "core/storage/theme_customizer.h"
+#include "screens/auth/auth_picture.h"
 #include "ui/frame/frame_actions.h"
 #include "ui/frame/glyph_button.h"
 #include "ui/frame/language_selector.h"
@@ -50,9 +50,7 @@ AuthLayout::AuthLayout(QWidget *child, QWidget *parent)
     setObjectName(QStringLiteral("AuthLayout"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    QPixmap picture(AppAssets::absolutePath(QStringLiteral("assets/images/dummy/auth.jpg")));
-    if (!picture.isNull())
-        _picture = new QPixmap(picture);
+    _picture = AuthPicture::image();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +100,6 @@ AuthLayout::~AuthLayout()
     ThemeCustomizer::removeListener(_themeListener);
     if (_closeLanguageMenu)
         _closeLanguageMenu();
-    delete _picture;
 }
 
 void AuthLayout::onThemeChanged()
@@ -218,14 +215,20 @@ void AuthLayout::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), _narrow ? QColor(Qt::black) : QColor(0x20, 0x24, 0x2A));
-    if (_picture) {
+    if (!_picture.isNull()) {
         // The picture's own fit: centred, scaled down when larger, never cropped.
-        QSize s = _picture->size();
+        QSize s = _picture.size();
         if (s.width() > width() || s.height() > height())
             s.scale(size(), Qt::KeepAspectRatio);
-        const QRect target(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(target, *_picture);
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(s) * ratio).toSize();
+        if (_fitted.size() != pixels) {
+            _fitted = QPixmap::fromImage(pixels == _picture.size()
+                                             ? _picture
+                                             : _picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            _fitted.setDevicePixelRatio(ratio);
+        }
+        p.drawPixmap(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), _fitted);
     }
     p.fillRect(rect(), authOverlayColor(isDark()));
 }

@@ -2,6 +2,8 @@
 
 #include "ui/kit/custom_popup_menu.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,7 +12,6 @@
 class QHBoxLayout;
 class QFrame;
 class QScrollArea;
-class QPixmap;
 
 class LegalFooter;
 
@@ -56,7 +57,9 @@ private:
     QWidget *_topActions = nullptr;
     QPointer<CustomPopupMenu> _languageMenu;
     std::function<void()> _closeLanguageMenu;
-    QPixmap *_picture = nullptr;
+    QImage _picture;
+    // The picture at its drawn size, made again when that size changes.
+    QPixmap _fitted;
     bool _narrow = false;
     int _themeListener = 0;
 };

@@ -20,6 +20,8 @@
 
 #include "support/coro.h"
 
+#include <grpcpp/channel.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -243,6 +245,18 @@ TEST_F(GrpcApiClientTest, EndpointWithAnExtraCaFile) {
 
     EXPECT_THROW(GrpcChannelFactory::endpointMaker(QStringLiteral("127.0.0.1:1"), QStringLiteral("/nonexistent.pem")),
                  std::runtime_error);
+}
+
+// The maker's first channel is made ahead and already asked to connect (so
+// its TLS context was built off the caller's thread); the next is new.
+TEST_F(GrpcApiClientTest, MakerFirstChannelComesAheadAndConnecting) {
+    const GrpcChannelMaker make = GrpcChannelFactory::endpointMaker(QString::fromStdString(service.address()),
+                                                                    QString::fromStdString(service.caFile()));
+    const std::shared_ptr<grpc::Channel> first = make();
+    EXPECT_NE(first->GetState(false), GRPC_CHANNEL_IDLE);
+    const std::shared_ptr<grpc::Channel> second = make();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->GetState(false), GRPC_CHANNEL_IDLE);
 }
 
 TEST_F(GrpcApiClientTest, ReplyConversionFailureAfterALoggedResponse) {
