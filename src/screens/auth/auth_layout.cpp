@@ -15,9 +15,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -213,22 +216,39 @@ bool AuthLayout::eventFilter(QObject *watched, QEvent *event)
 
 void AuthLayout::paintEvent(QPaintEvent *)
 {
+    // The overlay darkens the whole page; it is blended once into the
+    // background colour and into the fitted picture rather than over the
+    // window at every paint.
+    const QColor overlay = authOverlayColor(isDark());
+    const auto darkened = [&overlay](QColor c) {
+        const qreal keep = 1.0 - overlay.alphaF();
+        return QColor::fromRgbF(c.redF() * keep, c.greenF() * keep, c.blueF() * keep);
+    };
     QPainter p(this);
-    p.fillRect(rect(), _narrow ? QColor(Qt::black) : QColor(0x20, 0x24, 0x2A));
+    QRect target;
     if (!_picture.isNull()) {
         // The picture's own fit: centred, scaled down when larger, never cropped.
         QSize s = _picture.size();
         if (s.width() > width() || s.height() > height())
             s.scale(size(), Qt::KeepAspectRatio);
+        target = QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(s) * ratio).toSize();
-        if (_fitted.size() != pixels) {
-            _fitted = QPixmap::fromImage(pixels == _picture.size()
-                                             ? _picture
-                                             : _picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        if (_fitted.size() != pixels || _fittedOverlay != overlay) {
+            QImage fitted = pixels == _picture.size()
+                                ? _picture.copy()
+                                : _picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QPainter shade(&fitted);
+            shade.fillRect(fitted.rect(), overlay);
+            shade.end();
+            _fitted = QPixmap::fromImage(std::move(fitted));
             _fitted.setDevicePixelRatio(ratio);
+            _fittedOverlay = overlay;
         }
-        p.drawPixmap(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), _fitted);
     }
-    p.fillRect(rect(), authOverlayColor(isDark()));
+    const QRegion around = QRegion(rect()).subtracted(target);
+    for (const QRect &r : around)
+        p.fillRect(r, darkened(_narrow ? QColor(Qt::black) : QColor(0x20, 0x24, 0x2A)));
+    if (!target.isEmpty())
+        p.drawPixmap(target, _fitted);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/kit/custom_popup_menu.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -60,6 +61,7 @@ private:
     QImage _picture;
     // The picture at its drawn size, made again when that size changes.
     QPixmap _fitted;
+    QColor _fittedOverlay;
     bool _narrow = false;
     int _themeListener = 0;
 };
