@@ -145,14 +145,24 @@ void BM_GenericTable_PageAtLoaded(benchmark::State& state)
     reportPerPage(state, kMeasuredPages);
 }
 
+// Arguments: rows loaded, then 1 to have a QTableView over the model shown.
 void BM_StandardModel_PageAtLoaded(benchmark::State& state)
 {
     const int loadedRows = int(state.range(0));
+    const bool shown = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<QStandardItemModel>(0, int(kFields.size()));
         for (int i = 0; i < loadedRows; ++i) {
             model->appendRow(standardRow(i));
+        }
+        std::unique_ptr<QTableView> view;
+        if (shown) {
+            view = std::make_unique<QTableView>();
+            view->setModel(model.get());
+            view->resize(1000, 700);
+            view->show();
+            QApplication::processEvents();
         }
         QList<QList<QStandardItem*>> items;
         for (int i = 0; i < kMeasuredPages * kPage; ++i) {
@@ -164,6 +174,7 @@ void BM_StandardModel_PageAtLoaded(benchmark::State& state)
         }
         state.PauseTiming();
         benchmark::DoNotOptimize(model->rowCount());
+        view.reset();
         model.reset();
         items = {};
         state.ResumeTiming();
@@ -171,10 +182,10 @@ void BM_StandardModel_PageAtLoaded(benchmark::State& state)
     reportPerPage(state, kMeasuredPages);
 }
 
-// The same on the shown widgets: the kit's table, fed by its owner one page
-// at a time (appendRows) or by the whole grown list (setRows), next to a
-// shown QTableView over a QStandardItemModel. Arguments: rows loaded, then
-// for the kit's table 0 = appendRows, 1 = setRows.
+// The same on the shown widget: the kit's table, fed by its owner one page
+// at a time (appendRows) or by the whole grown list (setRows). Arguments:
+// rows loaded, then 0 = appendRows, 1 = setRows. Compare with the plain
+// model under a shown QTableView.
 void BM_GenericTableWidget_PageAtLoaded(benchmark::State& state)
 {
     const int loadedPages = int(state.range(0)) / kPage;
@@ -212,38 +223,6 @@ void BM_GenericTableWidget_PageAtLoaded(benchmark::State& state)
         table.reset();
         loaded = {};
         pages = {};
-        state.ResumeTiming();
-    }
-    reportPerPage(state, kMeasuredPages);
-}
-
-void BM_StandardModelView_PageAtLoaded(benchmark::State& state)
-{
-    const int loadedRows = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto model = std::make_unique<QStandardItemModel>(0, int(kFields.size()));
-        for (int i = 0; i < loadedRows; ++i) {
-            model->appendRow(standardRow(i));
-        }
-        auto view = std::make_unique<QTableView>();
-        view->setModel(model.get());
-        view->resize(1000, 700);
-        view->show();
-        QApplication::processEvents();
-        QList<QList<QStandardItem*>> items;
-        for (int i = 0; i < kMeasuredPages * kPage; ++i) {
-            items << standardRow(loadedRows + i);
-        }
-        state.ResumeTiming();
-        for (const QList<QStandardItem*>& r : items) {
-            model->appendRow(r);
-        }
-        state.PauseTiming();
-        benchmark::DoNotOptimize(model->rowCount());
-        view.reset();
-        model.reset();
-        items = {};
         state.ResumeTiming();
     }
     reportPerPage(state, kMeasuredPages);
@@ -333,21 +312,24 @@ void BM_StandardModel_RepaintVisibleRows(benchmark::State& state)
     repaint(state, view);
 }
 
+// 1,000 and 10,000 rows loaded, each with variant 0 and 1.
+void loadedTimesVariant(benchmark::internal::Benchmark* b)
+{
+    for (const int variant : {0, 1}) {
+        for (const int rows : {1000, 10000}) {
+            b->Args({rows, variant});
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_GenericTable_FillPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericTable_AppendPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardModel_FillPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericTable_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StandardModel_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GenericTableWidget_PageAtLoaded)
-    ->Args({1000, 0})
-    ->Args({10000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
-    ->Iterations(40)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StandardModelView_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardModel_PageAtLoaded)->Apply(loadedTimesVariant)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenericTableWidget_PageAtLoaded)->Apply(loadedTimesVariant)->Iterations(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenericTable_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandardModel_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 
