@@ -66,7 +66,7 @@ QString OAuthWindowModule::path()
 {
     if (!configuredPath().isEmpty())
         return configuredPath();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("morlan_oauth_window"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("morlan_screens_oauth_window"));
 }
 
 void OAuthWindowModule::setPath(const QString &path)

@@ -7,9 +7,10 @@ class QUrl;
 class QWidget;
 
 // The OAuth browser window lives in a library of its own beside the
-// program ("morlan_oauth_window"), loaded on the first sign-in through a
-// provider: WebEngine, which it needs, is then not loaded at start-up. The
-// library is only looked for at its one path, never along a search path.
+// program ("morlan_screens_oauth_window"), loaded on the first sign-in
+// through a provider: WebEngine, which it needs, is then not loaded at
+// start-up. The library is only looked for at its one path, never along a
+// search path.
 class OAuthWindowModule {
 public:
     // The library's path without prefix or suffix: the program's own

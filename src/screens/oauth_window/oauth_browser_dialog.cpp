@@ -1,6 +1,6 @@
-#include "oauth_window/oauth_browser_dialog.h"
+#include "screens/oauth_window/oauth_browser_dialog.h"
 
-#include "oauth_window/oauth_return_address.h"
+#include "screens/oauth_window/oauth_return_address.h"
 
 #include <QVBoxLayout>
 #include <QWebEnginePage>

@@ -1,4 +1,4 @@
-#include "oauth_window/oauth_return_address.h"
+#include "screens/oauth_window/oauth_return_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "oauth_window/oauth_window_export.h"
+#include "screens/oauth_window/oauth_window_export.h"
 
 #include <QUrl>
 
