@@ -17,6 +17,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcStocks, "morlan.screens.stocks")
 
 namespace {
@@ -506,6 +508,38 @@ QCoro::Task<bool> WsStockListController::unblockStock(QString id)
 
 // ---- product operations -------------------------------------------------
 
+// A batch of product moves in the current user's name: `call` is given the
+// user's id and makes the request; its outcome is reported, and the
+// products are read again.
+template <typename Call>
+QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString infoText, QString warnText,
+                                                         const char* failureKey)
+{
+    if (!checkRights())
+        co_return false;
+    QPointer<WsStockListController> self(this);
+    setBusy(true);
+    bool ok = false;
+    try {
+        const User me = co_await services().users->getCurrentUser();
+        if (!self)
+            co_return false;
+        QCoro::Task<MoveProductResult> request = call(me.id);
+        const MoveProductResult r = co_await std::move(request);
+        if (!self)
+            co_return false;
+        showBatchResult(r, infoText, warnText);
+        ok = true;
+        co_await refreshProducts();
+    } catch (...) {
+        if (self)
+            showFailure(failureKey);
+    }
+    if (self)
+        setBusy(false);
+    co_return ok;
+}
+
 QCoro::Task<bool> WsStockListController::addProductToStock(QString stockId, QString productId, QString quantity,
                                                            std::optional<QString> note,
                                                            std::optional<QStringList> documentIds)
@@ -548,29 +582,13 @@ QCoro::Task<bool> WsStockListController::moveProduct(QString fromStockId, QStrin
         showErrorKey(TR_KEY("ws_stock_quantity_invalid"));
         co_return false;
     }
-    if (!checkRights())
-        co_return false;
-    QPointer<WsStockListController> self(this);
-    setBusy(true);
-    bool ok = false;
-    try {
-        const User me = co_await services().users->getCurrentUser();
-        if (!self)
-            co_return false;
-        const MoveProductResult r =
-            co_await services().stocks->moveProduct(fromStockId, toStockId, *exact, me.id, note, documentIds);
-        if (!self)
-            co_return false;
-        showBatchResult(r, QStringLiteral("Продукция перемещена"), QStringLiteral("Перемещено %1, ошибок: %2"));
-        ok = true;
-        co_await refreshProducts();
-    } catch (...) {
-        if (self)
-            showFailure("ws_stock.move_product.failed");
-    }
-    if (self)
-        setBusy(false);
-    co_return ok;
+    QCoro::Task<bool> batch = runProductBatch(
+        [=, this](QString userId) {
+            return services().stocks->moveProduct(fromStockId, toStockId, *exact, userId, note, documentIds);
+        },
+        QStringLiteral("Продукция перемещена"), QStringLiteral("Перемещено %1, ошибок: %2"),
+        "ws_stock.move_product.failed");
+    co_return co_await std::move(batch);
 }
 
 QCoro::Task<bool> WsStockListController::inventoryStock(QString stockId, ProductQuantities quantities,
@@ -582,86 +600,37 @@ QCoro::Task<bool> WsStockListController::inventoryStock(QString stockId, Product
         showErrorKey(TR_KEY("ws_stock_quantity_invalid"));
         co_return false;
     }
-    if (!checkRights())
-        co_return false;
-    QPointer<WsStockListController> self(this);
-    setBusy(true);
-    bool ok = false;
-    try {
-        const User me = co_await services().users->getCurrentUser();
-        if (!self)
-            co_return false;
-        const MoveProductResult r =
-            co_await services().stocks->inventoryStock(stockId, *exact, me.id, note, documentIds);
-        if (!self)
-            co_return false;
-        showBatchResult(r, QStringLiteral("Инвентаризация выполнена"),
-                        QStringLiteral("Инвентаризация: %1 записей, ошибок: %2"));
-        ok = true;
-        co_await refreshProducts();
-    } catch (...) {
-        if (self)
-            showFailure("ws_stock.inventory.failed");
-    }
-    if (self)
-        setBusy(false);
-    co_return ok;
+    QCoro::Task<bool> batch = runProductBatch(
+        [=, this](QString userId) {
+            return services().stocks->inventoryStock(stockId, *exact, userId, note, documentIds);
+        },
+        QStringLiteral("Инвентаризация выполнена"), QStringLiteral("Инвентаризация: %1 записей, ошибок: %2"),
+        "ws_stock.inventory.failed");
+    co_return co_await std::move(batch);
 }
 
 QCoro::Task<bool> WsStockListController::addProductCSV(QByteArray data, std::optional<QStringList> documentIds,
                                                        QString stockId)
 {
-    if (!checkRights())
-        co_return false;
-    QPointer<WsStockListController> self(this);
-    setBusy(true);
-    bool ok = false;
-    try {
-        const User me = co_await services().users->getCurrentUser();
-        if (!self)
-            co_return false;
-        const MoveProductResult r = co_await services().stocks->addProductCSV(stockId, me.id, data, documentIds);
-        if (!self)
-            co_return false;
-        showBatchResult(r, QStringLiteral("CSV добавление выполнено"),
-                        QStringLiteral("CSV добавление: %1 записей, ошибок: %2"));
-        ok = true;
-        co_await refreshProducts();
-    } catch (...) {
-        if (self)
-            showFailure("ws_stock.add_product_csv.failed");
-    }
-    if (self)
-        setBusy(false);
-    co_return ok;
+    QCoro::Task<bool> batch = runProductBatch(
+        [=, this](QString userId) {
+            return services().stocks->addProductCSV(stockId, userId, data, documentIds);
+        },
+        QStringLiteral("CSV добавление выполнено"), QStringLiteral("CSV добавление: %1 записей, ошибок: %2"),
+        "ws_stock.add_product_csv.failed");
+    co_return co_await std::move(batch);
 }
 
 QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::optional<QStringList> documentIds,
                                                       QString stockId)
 {
-    if (!checkRights())
-        co_return false;
-    QPointer<WsStockListController> self(this);
-    setBusy(true);
-    bool ok = false;
-    try {
-        const User me = co_await services().users->getCurrentUser();
-        if (!self)
-            co_return false;
-        const MoveProductResult r = co_await services().stocks->inventoryCSV(stockId, me.id, data, documentIds);
-        if (!self)
-            co_return false;
-        showBatchResult(r, QStringLiteral("CSV инвентаризация выполнена"),
-                        QStringLiteral("CSV инвентаризация: %1 записей, ошибок: %2"));
-        ok = true;
-        co_await refreshProducts();
-    } catch (...) {
-        if (self)
-            showFailure("ws_stock.inventory_csv.failed");
-    }
-    if (self)
-        setBusy(false);
-    co_return ok;
+    QCoro::Task<bool> batch = runProductBatch(
+        [=, this](QString userId) {
+            return services().stocks->inventoryCSV(stockId, userId, data, documentIds);
+        },
+        QStringLiteral("CSV инвентаризация выполнена"),
+        QStringLiteral("CSV инвентаризация: %1 записей, ошибок: %2"), "ws_stock.inventory_csv.failed");
+    co_return co_await std::move(batch);
 }
 
 // ---- wrappers -----------------------------------------------------------

@@ -146,6 +146,8 @@ private:
     bool checkRights();
     template <typename Call>
     QCoro::Task<bool> runStockOperation(Call call, QString infoText, const char* failureKey);
+    template <typename Call>
+    QCoro::Task<bool> runProductBatch(Call call, QString infoText, QString warnText, const char* failureKey);
 
     mutable WsStockListServices _services;
     mutable bool _servicesResolved = false;
