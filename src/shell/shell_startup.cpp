@@ -10,6 +10,8 @@
 #include "app/session/auth_service.h"
 #include "app/legal_bundle_cache.h"
 #include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_catalog.h"
 #include "core/storage/local_storage.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_style.h"
@@ -28,9 +30,16 @@
 #include "ui/theme/app_notifier.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcStartup, "morlan.startup")
+
+namespace {
+
+constexpr QSize kFirstWindowSize(1280, 800);
+
+} // namespace
 
 ShellStartup::ShellStartup(int& argc, char** argv)
     : _argc(argc)
@@ -52,8 +61,13 @@ void ShellStartup::ensureInitialized()
     QCoreApplication::setOrganizationName(QStringLiteral("Morlan"));
     QCoreApplication::setApplicationName(QStringLiteral("morlan-client"));
     QCoreApplication::setApplicationVersion(AppConfig::appVersion());
-    // The sign-in pages' picture decodes on a worker meanwhile.
-    AuthPicture::preload();
+    // The texts' files are read on workers while the storage opens; the
+    // sign-in pages' picture decodes on a worker meanwhile, and is
+    // fitted there to the first window.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    Translator::preload();
+    AppMessageCatalog::preload();
+    AuthPicture::preload(kFirstWindowSize * (screen ? screen->devicePixelRatio() : 1.0));
 }
 
 bool ShellStartup::consumeDesktopWebViewTitleBar(const QStringList& arguments)
@@ -174,7 +188,7 @@ void ShellStartup::showRoot()
 {
     _root = new MyApp;
     _root->setAttribute(Qt::WA_DeleteOnClose);
-    _root->resize(1280, 800);
+    _root->resize(kFirstWindowSize);
     QObject::connect(_root, &MyApp::firstFramePainted, _root, [this] { onFirstFrame(); });
     _root->show();
 }

@@ -14,6 +14,7 @@
 #include <QCoroFuture>
 
 #include <memory>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLanguage)
 
@@ -31,33 +32,86 @@ struct LoadOutcome {
     QStringList problems;
 };
 
-LoadOutcome loadTables(const QList<std::pair<QString, QString>> &files, const Language &language) {
-    LoadOutcome outcome;
-    for (const auto &[assetPath, absolutePath] : files) {
-        QFile file(absolutePath);
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // missing files are skipped silently
-        ++outcome.found;
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-            outcome.problems << assetPath + QStringLiteral(": ") +
-                                    (error.error != QJsonParseError::NoError ? error.errorString()
-                                                                             : QStringLiteral("not a JSON object"));
-            continue;
+// One translation file as read: missing, not JSON, or its object.
+struct FileRead {
+    QString assetPath;
+    bool found = false;
+    QJsonObject object;
+    QString problem;
+};
+
+QList<FileRead> readFiles() {
+    QList<FileRead> reads;
+    for (const QString &assetPath : Translator::files()) {
+        FileRead read;
+        read.assetPath = assetPath;
+        QFile file(AppAssets::absolutePath(assetPath));
+        if (file.open(QIODevice::ReadOnly)) {
+            read.found = true;
+            QJsonParseError error{};
+            const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+            if (error.error != QJsonParseError::NoError)
+                read.problem = assetPath + QStringLiteral(": ") + error.errorString();
+            else if (!doc.isObject())
+                read.problem = assetPath + QStringLiteral(": not a JSON object");
+            else
+                read.object = doc.object();
         }
-        const Translator::Tables part = Translator::tablesFromJson(doc.object(), language);
-        for (auto it = part.texts.cbegin(); it != part.texts.cend(); ++it)
-            outcome.tables.texts.insert(it.key(), it.value());
-        for (auto it = part.variants.cbegin(); it != part.variants.cend(); ++it)
-            outcome.tables.variants.insert(it.key(), it.value());
-        ++outcome.loaded;
+        reads << read;
     }
-    return outcome;
+    return reads;
+}
+
+// A read started ahead of the first change of language.
+QFuture<QList<FileRead>> &readAhead() {
+    static QFuture<QList<FileRead>> future;
+    return future;
 }
 
 QString valueText(const QJsonValue &v) {
     return jsonValueText(v);
+}
+
+// Adds one file's entries for a language; later entries win.
+void addTables(Translator::Tables &tables, const QJsonObject &object, const Language &language) {
+    const QString code = language.code();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString &key = it.key();
+        const QJsonValue value = it.value();
+        QString text = key;
+        if (value.isObject()) {
+            const QJsonObject entry = value.toObject();
+            const QJsonValue own = entry.value(code);
+            const QJsonValue en = entry.value(QStringLiteral("en"));
+            if (!own.isUndefined() && !own.isNull())
+                text = valueText(own);
+            else if (!en.isUndefined() && !en.isNull())
+                text = valueText(en);
+            tables.variants.insert(key, entry);
+        } else if (value.isArray()) {
+            const QJsonArray array = value.toArray();
+            if (language.index >= 0 && language.index < array.size() && !array.at(language.index).isNull())
+                text = valueText(array.at(language.index));
+        }
+        tables.texts.insert(key, text);
+    }
+}
+
+// Missing files are skipped silently, broken ones with a problem.
+LoadOutcome tablesOf(const QList<FileRead> &reads, const Language &language) {
+    LoadOutcome outcome;
+    for (const FileRead &read : reads) {
+        if (!read.found)
+            continue;
+        ++outcome.found;
+        if (!read.problem.isEmpty()) {
+            outcome.problems << read.problem;
+            continue;
+        }
+        addTables(outcome.tables, read.object, language);
+        ++outcome.loaded;
+    }
+    return outcome;
 }
 
 } // namespace
@@ -76,39 +130,21 @@ const QStringList &Translator::files() {
 
 Translator::Tables Translator::tablesFromJson(const QJsonObject &object, const Language &language) {
     Tables tables;
-    const QString code = language.code();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QString &key = it.key();
-        const QJsonValue value = it.value();
-        QString text = key;
-        if (value.isObject()) {
-            const QJsonObject entry = value.toObject();
-            const QJsonValue own = entry.value(code);
-            const QJsonValue en = entry.value(QStringLiteral("en"));
-            if (!own.isUndefined() && !own.isNull())
-                text = valueText(own);
-            else if (!en.isUndefined() && !en.isNull())
-                text = valueText(en);
-            QHash<QString, QString> variants;
-            for (auto m = entry.begin(); m != entry.end(); ++m)
-                variants.insert(m.key(), valueText(m.value()));
-            tables.variants.insert(key, variants);
-        } else if (value.isArray()) {
-            const QJsonArray array = value.toArray();
-            if (language.index >= 0 && language.index < array.size() && !array.at(language.index).isNull())
-                text = valueText(array.at(language.index));
-        }
-        tables.texts.insert(key, text);
-    }
+    addTables(tables, object, language);
     return tables;
 }
 
-QCoro::Task<bool> Translator::changeLanguage(Language language) {
-    QList<std::pair<QString, QString>> paths;
-    for (const QString &file : files())
-        paths.append({file, AppAssets::absolutePath(file)});
+void Translator::preload() {
+    if (!readAhead().isValid())
+        readAhead() = QtConcurrent::run(&readFiles);
+}
 
-    const LoadOutcome outcome = co_await QtConcurrent::run(&loadTables, paths, language);
+QCoro::Task<bool> Translator::changeLanguage(Language language) {
+    QFuture<QList<FileRead>> reading = std::exchange(readAhead(), QFuture<QList<FileRead>>());
+    if (!reading.isValid())
+        reading = QtConcurrent::run(&readFiles);
+    const QList<FileRead> reads = co_await reading;
+    const LoadOutcome outcome = tablesOf(reads, language);
     for (const QString &problem : outcome.problems)
         qCWarning(lcLanguage).noquote() << "Skipped a broken translation file:" << problem;
     if (outcome.found == 0) {
@@ -148,10 +184,13 @@ QString Translator::translateVariant(const QString &key, const QString &variant)
     if (tables) {
         const auto it = tables->variants.constFind(key);
         if (it != tables->variants.constEnd()) {
-            const QString own = it->value(variant);
+            const auto member = [&it](const QString &name) {
+                return it->contains(name) ? valueText(it->value(name)) : QString();
+            };
+            const QString own = member(variant);
             if (!own.isEmpty())
                 return own;
-            const QString en = it->value(QStringLiteral("en"));
+            const QString en = member(QStringLiteral("en"));
             if (!en.isEmpty())
                 return en;
         }

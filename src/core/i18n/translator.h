@@ -25,10 +25,13 @@ public:
     // The translation files in the order they are merged.
     static const QStringList &files();
 
-    // Loads the tables for `language` off the UI thread and swaps them in at
-    // once. A missing file is skipped; a broken one is skipped and logged.
+    // Reads the files off the UI thread, then swaps the tables for `language`
+    // in at once. A missing file is skipped; a broken one is skipped and logged.
     // False, with the previous tables kept, when no file could be loaded.
     static QCoro::Task<bool> changeLanguage(Language language);
+    // Starts reading the files on a worker; the next change of language
+    // takes that read instead of reading again.
+    static void preload();
 
     static QString translate(const QString &key, const Params &params = {});
     // The key's text in a variant ("csv", a language code): the variant's
@@ -50,7 +53,8 @@ public:
 
     struct Tables {
         QHash<QString, QString> texts;
-        QHash<QString, QHash<QString, QString>> variants;
+        // The whole entry of each key given per variant.
+        QHash<QString, QJsonObject> variants;
     };
     // The tables of one parsed file for a language (exposed for tests).
     static Tables tablesFromJson(const QJsonObject &object, const Language &language);

@@ -11,6 +11,8 @@
 
 #include <QCoroFuture>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcCatalog, "morlan.messages")
 
 namespace {
@@ -130,29 +132,54 @@ QHash<QString, AppEventMessage> AppMessageCatalog::eventsFromJson(const QJsonObj
     return events;
 }
 
-QCoro::Task<bool> AppMessageCatalog::changeLanguage(Language language) {
-    const QList<CatalogFile> errorFiles =
-        catalogFiles(QStringLiteral("assets/errors/"), QStringLiteral("_err.json"), fallbackErrorFiles());
-    const QList<CatalogFile> eventFiles =
-        catalogFiles(QStringLiteral("assets/event/"), QStringLiteral("_event.json"), fallbackEventFiles());
+namespace {
 
-    const ReadOutcome errorsRead = co_await QtConcurrent::run(&readObjects, errorFiles);
-    if (!errorsRead.problem.isEmpty()) {
-        qCWarning(lcCatalog).noquote() << "Error catalog not loaded:" << errorsRead.problem;
+struct CatalogRead {
+    ReadOutcome errors;
+    ReadOutcome events;
+};
+
+CatalogRead readCatalog() {
+    return {readObjects(catalogFiles(QStringLiteral("assets/errors/"), QStringLiteral("_err.json"),
+                                     AppMessageCatalog::fallbackErrorFiles())),
+            readObjects(catalogFiles(QStringLiteral("assets/event/"), QStringLiteral("_event.json"),
+                                     AppMessageCatalog::fallbackEventFiles()))};
+}
+
+// A read started ahead of the first change of language.
+QFuture<CatalogRead> &readAhead() {
+    static QFuture<CatalogRead> future;
+    return future;
+}
+
+} // namespace
+
+void AppMessageCatalog::preload() {
+    if (!readAhead().isValid())
+        readAhead() = QtConcurrent::run(&readCatalog);
+}
+
+QCoro::Task<bool> AppMessageCatalog::changeLanguage(Language language) {
+    QFuture<CatalogRead> reading = std::exchange(readAhead(), QFuture<CatalogRead>());
+    if (!reading.isValid())
+        reading = QtConcurrent::run(&readCatalog);
+    const CatalogRead read = co_await reading;
+
+    if (!read.errors.problem.isEmpty()) {
+        qCWarning(lcCatalog).noquote() << "Error catalog not loaded:" << read.errors.problem;
         co_return false;
     }
     QHash<QString, AppErrorMessage> errors;
-    for (const QJsonObject &object : errorsRead.objects)
+    for (const QJsonObject &object : read.errors.objects)
         errors.insert(errorsFromJson(object, language));
     _errors = errors;
 
-    const ReadOutcome eventsRead = co_await QtConcurrent::run(&readObjects, eventFiles);
-    if (!eventsRead.problem.isEmpty()) {
-        qCWarning(lcCatalog).noquote() << "Event catalog not loaded:" << eventsRead.problem;
+    if (!read.events.problem.isEmpty()) {
+        qCWarning(lcCatalog).noquote() << "Event catalog not loaded:" << read.events.problem;
         co_return false;
     }
     QHash<QString, AppEventMessage> events;
-    for (const QJsonObject &object : eventsRead.objects)
+    for (const QJsonObject &object : read.events.objects)
         events.insert(eventsFromJson(object, language));
     _events = events;
     co_return true;

@@ -25,6 +25,9 @@ public:
     // catalog both catalogs stay as they were; on the event catalog the new
     // error catalog stays with the previous events. Logged; never throws.
     QCoro::Task<bool> changeLanguage(Language language);
+    // Starts reading both catalogs' files on a worker; the next change of
+    // language takes that read instead of reading again.
+    static void preload();
 
     std::optional<QString> textByErrorKey(const QString &key) const;
     std::optional<AppEventMessage> eventByKey(const QString &key) const;

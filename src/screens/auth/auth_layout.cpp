@@ -228,16 +228,12 @@ void AuthLayout::paintEvent(QPaintEvent *)
     QRect target;
     if (!_picture.isNull()) {
         // The picture's own fit: centred, scaled down when larger, never cropped.
-        QSize s = _picture.size();
-        if (s.width() > width() || s.height() > height())
-            s.scale(size(), Qt::KeepAspectRatio);
+        const QSize s = AuthPicture::fittedSize(_picture.size(), size());
         target = QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(s) * ratio).toSize();
         if (_fitted.size() != pixels || _fittedOverlay != overlay) {
-            QImage fitted = pixels == _picture.size()
-                                ? _picture.copy()
-                                : _picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QImage fitted = AuthPicture::scaled(pixels);
             QPainter shade(&fitted);
             shade.fillRect(fitted.rect(), overlay);
             shade.end();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 // The sign-in pages' background picture. It is decoded once, on a worker
 // thread started early in the start-up, and shared by every sign-in page;
@@ -8,7 +9,15 @@
 class AuthPicture {
 public:
     // Starts the decoding if it has not started (the application exists).
-    static void preload();
+    // With a size in device pixels (the first window's), the worker also
+    // fits the picture into it, so the first paint does not scale.
+    static void preload(QSize fitInto = {});
     // The picture, or a null image when the file is missing or unreadable.
     static QImage image();
+    // The picture scaled to `pixels`: the one fitted ahead when its size
+    // matches, else scaled now.
+    static QImage scaled(QSize pixels);
+    // The size the picture takes inside `area`: its own, or scaled down to
+    // fit when larger, never cropped.
+    static QSize fittedSize(QSize picture, QSize area);
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QResource>
 
 Q_LOGGING_CATEGORY(lcFonts, "morlan.fonts")
 
@@ -13,6 +14,18 @@ QString& iconFamilyName()
 {
     static QString name;
     return name;
+}
+
+// A resource's bytes: in place when stored uncompressed, so only the
+// pages the font engine reads are touched; else unpacked.
+QByteArray resourceBytes(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+    return resource.uncompressedData();
 }
 
 bool interKnown()
@@ -43,7 +56,7 @@ void tryLoadInterFiles()
 bool AppFonts::load()
 {
     if (iconFamilyName().isEmpty()) {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf"));
+        const int id = QFontDatabase::addApplicationFontFromData(resourceBytes(QStringLiteral(":/fonts/lucide.ttf")));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (families.isEmpty()) {
             qCWarning(lcFonts) << "the icon font could not be loaded";

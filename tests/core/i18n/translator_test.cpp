@@ -125,6 +125,18 @@ TEST_F(TranslatorTest, WithNothingLoadableThePreviousTablesStay) {
     }
 }
 
+TEST_F(TranslatorTest, TheReadAheadServesOneChangeAndLaterChangesReadAgain) {
+    Translator::preload();
+    ASSERT_TRUE(runSync(Translator::changeLanguage(kRu)));
+    EXPECT_EQ(Translator::translate("ok"), QStringLiteral("Хорошо"));
+    EXPECT_EQ(Translator::translateVariant("col_name", "csv"), QStringLiteral("name"));
+    // Files changed after the read ahead was taken are read on the next change.
+    AppAssets::setBaseDir(fixture("broken"));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(kEn)));
+    EXPECT_EQ(Translator::translate("ok"), QStringLiteral("OK"));
+    EXPECT_EQ(Translator::translate("col_name"), QStringLiteral("Col Name"));
+}
+
 TEST_F(TranslatorTest, BeforeAnyLoadEveryTextIsItsMissingForm) {
     EXPECT_FALSE(Translator::hasTables());
     EXPECT_EQ(Translator::translate("msg_error"), QStringLiteral("Msg Error"));

@@ -73,6 +73,15 @@ TEST_F(AppMessageCatalogTest, ABrokenFileKeepsWhatItsCatalogHeld) {
     EXPECT_TRUE(catalog.eventByKey("issues.warned"));
 }
 
+TEST_F(AppMessageCatalogTest, TheReadAheadServesOneChangeAndLaterChangesReadAgain) {
+    AppAssets::setBaseDir(fixture("good"));
+    AppMessageCatalog::preload();
+    ASSERT_TRUE(runSync(catalog.changeLanguage(kRu)));
+    EXPECT_EQ(catalog.textByErrorKey("common.timeout"), QStringLiteral("Сервис не ответил вовремя"));
+    EXPECT_TRUE(catalog.eventByKey("issues.warned"));
+    EXPECT_FALSE(load("broken_errors", kEn));
+}
+
 TEST_F(AppMessageCatalogTest, MissingFilesGiveEmptyCatalogs) {
     ASSERT_TRUE(load("good", kEn));
     EXPECT_TRUE(load("missing", kEn));

@@ -13,6 +13,7 @@
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/auth/auth_layout.h"
+#include "screens/auth/auth_picture.h"
 #include "screens/auth/verify_email_screen.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_form.h"
@@ -192,6 +193,21 @@ TEST(AuthLayout, ResizingClosesTheLanguageMenu)
     layout.resize(900, 700);
     QCoreApplication::processEvents();
     EXPECT_FALSE(layout.languageMenu()->isOpen());
+}
+
+TEST(AuthPicture, FitsIntoTheAreaScaledDownNeverCropped)
+{
+    struct Case {
+        QSize picture, area, fitted;
+    };
+    const Case cases[] = {
+        {{1920, 1200}, {1280, 800}, {1280, 800}},  // same shape, smaller area
+        {{1920, 1200}, {1280, 1000}, {1280, 800}}, // taller area: the width decides
+        {{1920, 1200}, {3000, 700}, {1120, 700}},  // wider area: the height decides
+        {{1920, 1200}, {2560, 1600}, {1920, 1200}}, // a larger area keeps its own size
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AuthPicture::fittedSize(c.picture, c.area), c.fitted) << c.area.width() << "x" << c.area.height();
 }
 
 TEST(OAuthAddresses, ReturnAddressAndCallbackRoute)
