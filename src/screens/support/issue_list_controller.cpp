@@ -57,6 +57,7 @@ void IssueListController::onInit()
     const QSet<QString> allowed(allStatuses().begin(), allStatuses().end());
     statuses = LocalStorage::getListFilterSet(filterName(adminMode), allowed,
                                               {QStringLiteral("open"), QStringLiteral("in_progress")});
+    markRowsChanged();
     if (!isClosed()) {
         _syncConnection = connect(&IssuesListSync::instance().revision, &ObservableBase::changed, this,
                                   [this] { onIssuesChanged(); });
@@ -98,12 +99,45 @@ void IssueListController::disposeCachedInstances()
 
 void IssueListController::updateAll()
 {
+    markRowsChanged();
     update({kTable, kToolbar});
 }
 
 void IssueListController::updateTable()
 {
+    markRowsChanged();
     update({kTable});
+}
+
+void IssueListController::updateTableFlags()
+{
+    update({kTable});
+}
+
+void IssueListController::markRowsChanged()
+{
+    _wholeRevision = ++_rowsRevision;
+    _appends.clear();
+}
+
+void IssueListController::markRowsAppended(qsizetype firstAppended)
+{
+    _appends.append({++_rowsRevision, firstAppended});
+}
+
+IssueListController::RowsChange IssueListController::rowsChangeSince(std::optional<quint64> revision) const
+{
+    if (!revision || *revision < _wholeRevision || *revision > _rowsRevision)
+        return {};
+    if (*revision == _rowsRevision)
+        return {RowsChange::Kind::none, 0};
+    // Every change after the last whole one is an append: the rows appended
+    // since `revision` start where the first later append started.
+    for (const auto &[appendRevision, first] : _appends) {
+        if (appendRevision > *revision)
+            return {RowsChange::Kind::appended, first};
+    }
+    return {};
 }
 
 bool IssueListController::privileged() const
@@ -156,6 +190,7 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
             co_return;
         items = IssuesListSync::instance().withoutRemoved<UserIssue>(
             result.items, [](const UserIssue &i) { return i.id; });
+        markRowsChanged();
         total = result.total;
         pages = result.totalPages;
         page = result.page;
@@ -167,6 +202,7 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
         if (!self)
             co_return;
         _attention = attention;
+        markRowsChanged();
         if (!adminMode) {
             co_await refreshActiveCount();
             if (!self)
@@ -195,7 +231,7 @@ QCoro::Task<void> IssueListController::loadMore()
     QPointer<IssueListController> self(this);
     const int generation = _generation;
     loadingMore = true;
-    updateTable();
+    updateTableFlags();
     try {
         const PaginatedIssues result = co_await fetch(page + 1);
         if (!self)
@@ -203,14 +239,23 @@ QCoro::Task<void> IssueListController::loadMore()
         if (_generation == generation) {
             const auto fresh = IssuesListSync::instance().withoutRemoved<UserIssue>(
                 result.items, [](const UserIssue &i) { return i.id; });
+            const qsizetype before = items.size();
             items = mergeUniqueById(items, fresh, [](const UserIssue &i) { return i.id; });
+            // The next page of the same query: the rows listed so far stay
+            // as they are, the new ones follow them.
+            if (items.size() > before)
+                markRowsAppended(before);
             total = result.total;
             pages = result.totalPages;
             page = result.page;
             QSet<QString> attention = co_await fetchAttention();
             if (!self)
                 co_return;
-            _attention = attention;
+            // Marks moved on rows already listed: they are drawn again.
+            if (attention != _attention) {
+                _attention = attention;
+                markRowsChanged();
+            }
         }
     } catch (...) {
         if (!self)
@@ -218,7 +263,7 @@ QCoro::Task<void> IssueListController::loadMore()
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
     }
     loadingMore = false;
-    updateTable();
+    updateTableFlags();
     if (_reloadPending && !isClosed()) {
         _reloadPending = false;
         loadFirst(true);
@@ -270,6 +315,7 @@ QCoro::Task<void> IssueListController::toggleStatus(QString status)
         statuses.remove(status);
     else
         statuses.insert(status);
+    markRowsChanged();
     QPointer<IssueListController> self(this);
     co_await LocalStorage::setListFilterSet(filterName(adminMode), statuses);
     if (!self)
@@ -283,13 +329,14 @@ void IssueListController::setSearchQuery(const QString &text)
     updateTable();
 }
 
-QList<UserIssue> IssueListController::filteredItems() const
+QList<UserIssue> IssueListController::filteredItems(qsizetype from) const
 {
     const bool allChosen = std::all_of(allStatuses().begin(), allStatuses().end(),
                                        [this](const QString &s) { return statuses.contains(s); });
     const QString q = searchQuery.trimmed().toLower();
     QList<UserIssue> out;
-    for (const auto &i : items) {
+    for (qsizetype n = std::max<qsizetype>(from, 0); n < items.size(); ++n) {
+        const UserIssue &i = items.at(n);
         if (!allChosen && !statuses.contains(i.status))
             continue;
         if (!q.isEmpty() && !i.shortNumber().toLower().contains(q) && !i.summary.toLower().contains(q)
@@ -384,6 +431,7 @@ void IssueListController::clearSelection()
 {
     selectedIds.clear();
     ++selectionEpoch;
+    markRowsChanged();
 }
 
 QCoro::Task<bool> IssueListController::runBulk(Bulk kind, QStringList ids,

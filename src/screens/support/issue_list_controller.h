@@ -56,7 +56,9 @@ public:
     QCoro::Task<void> loadMore();
     QCoro::Task<void> toggleStatus(QString status);
     void setSearchQuery(const QString &text);
-    QList<UserIssue> filteredItems() const;
+    // The items the status filter and the search let through, from index
+    // `from` of `items` on.
+    QList<UserIssue> filteredItems(qsizetype from = 0) const;
     std::optional<UserIssue> findById(const QString &id) const;
     bool hasAttention(const QString &id) const;
 
@@ -85,6 +87,24 @@ public:
     bool loadRunning() const { return _loadRunning; }
     bool reloadPending() const { return _reloadPending; }
 
+    // How the table's rows changed since a view showed them. Every change of
+    // what the table lists (the items, the filter, the search, the checked
+    // rows, the attention marks, the theme) takes a new revision. Only one
+    // kind of change may be followed by adding rows: the next page of the
+    // same query appended after the items already listed, with nothing
+    // before it changed. Anything else is a whole change, to be shown by
+    // passing the whole list again.
+    struct RowsChange {
+        enum class Kind { none, appended, whole };
+        Kind kind = Kind::whole;
+        // appended: the index in `items` of the first item appended since.
+        qsizetype firstAppended = 0;
+    };
+    quint64 rowsRevision() const { return _rowsRevision; }
+    // The change since a view showed the rows at `revision`; whole when the
+    // view has shown none yet.
+    RowsChange rowsChangeSince(std::optional<quint64> revision) const;
+
 private:
     enum class Bulk { resolve, comment, unresolve, purge, remove };
     QCoro::Task<bool> runBulk(Bulk kind, QStringList ids, std::function<QCoro::Task<QStringList>()> request,
@@ -98,8 +118,14 @@ private:
     void clearSelection();
     bool privileged() const;
     bool idle() const { return !loading && !loadingMore && !busy; }
+    // The table and the toolbar, or the table alone, after a whole change of
+    // the rows (or a change that is not known to leave them alone).
     void updateAll();
     void updateTable();
+    // The table's flags (loading, more pages, busy) changed, not its rows.
+    void updateTableFlags();
+    void markRowsChanged();
+    void markRowsAppended(qsizetype firstAppended);
 
     IssueCardServices _services;
     QSet<QString> _attention;
@@ -110,4 +136,8 @@ private:
     QMetaObject::Connection _syncConnection;
     QMetaObject::Connection _inboxConnection;
     bool _watching = false;
+    quint64 _rowsRevision = 0;
+    quint64 _wholeRevision = 0;
+    // The appends since the last whole change: revision, first item index.
+    QList<std::pair<quint64, qsizetype>> _appends;
 };

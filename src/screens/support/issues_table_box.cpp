@@ -35,18 +35,29 @@ IssuesTableBox::IssuesTableBox(IssueListController *controller, int height, QWid
     _footer = new QLabel;
     _footer->setObjectName(QStringLiteral("issuesFooter"));
     _table = new GenericTable(params(), this);
+    if (controller)
+        _shownRevision = controller->rowsRevision();
     column->addWidget(_table);
     reload();
 }
 
 GenericTableParams IssuesTableBox::params()
 {
-    GenericTableParams p;
+    GenericTableParams p = flagParams();
     if (!_controller)
         return p;
+    p.columns = columns();
+    p.rows = rowsOf(_controller->filteredItems());
+    return p;
+}
+
+QList<GenericTableColumn> IssuesTableBox::columns()
+{
+    QList<GenericTableColumn> columns;
+    if (!_controller)
+        return columns;
     IssueListController *c = _controller;
     const bool admin = c->adminMode;
-    p.tableId = admin ? QStringLiteral("admin_issues_table_v3") : QStringLiteral("my_issues_table_v2");
     auto renderer = [c](const GenericTableRendererContext &ctx, int role) -> QVariant {
         const QString id = ctx.row.key().toString();
         const bool attention = !id.isEmpty() && c->hasAttention(id);
@@ -74,16 +85,26 @@ GenericTableParams IssuesTableBox::params()
         check.width = 80;
         check.minWidth = 80;
         check.enableRowChecked = true;
-        p.columns.append(check);
+        columns.append(check);
     }
-    p.columns.append(col(QStringLiteral("number"), TR_KEY("issue_col_number"), 120, 90));
-    p.columns.append(col(QStringLiteral("summary"), TR_KEY("issue_col_summary"), 280, 160));
-    p.columns.append(col(QStringLiteral("status"), TR_KEY("status"), 140, 100));
+    columns.append(col(QStringLiteral("number"), TR_KEY("issue_col_number"), 120, 90));
+    columns.append(col(QStringLiteral("summary"), TR_KEY("issue_col_summary"), 280, 160));
+    columns.append(col(QStringLiteral("status"), TR_KEY("status"), 140, 100));
     if (admin)
-        p.columns.append(col(QStringLiteral("reporter"), TR_KEY("issue_reporter"), 220, 140));
-    p.columns.append(col(QStringLiteral("created"), TR_KEY("issue_col_date"), 160, 120));
-    const QList<UserIssue> shown = c->filteredItems();
-    for (const auto &issue : shown) {
+        columns.append(col(QStringLiteral("reporter"), TR_KEY("issue_reporter"), 220, 140));
+    columns.append(col(QStringLiteral("created"), TR_KEY("issue_col_date"), 160, 120));
+    return columns;
+}
+
+QList<GenericTableRow> IssuesTableBox::rowsOf(const QList<UserIssue> &issues) const
+{
+    QList<GenericTableRow> rows;
+    if (!_controller)
+        return rows;
+    const IssueListController *c = _controller;
+    const bool admin = c->adminMode;
+    rows.reserve(issues.size());
+    for (const auto &issue : issues) {
         GenericTableRow::Cells cells;
         if (admin)
             cells.insert(QStringLiteral("check"), QString());
@@ -93,8 +114,19 @@ GenericTableParams IssuesTableBox::params()
         if (admin)
             cells.insert(QStringLiteral("reporter"), issue.reporterEmail);
         cells.insert(QStringLiteral("created"), formatIssueDate(issue.createdAt));
-        p.rows.append(GenericTableRow(cells, c->isSelected(issue.id), issue.id));
+        rows.append(GenericTableRow(cells, c->isSelected(issue.id), issue.id));
     }
+    return rows;
+}
+
+GenericTableParams IssuesTableBox::flagParams()
+{
+    GenericTableParams p;
+    if (!_controller)
+        return p;
+    IssueListController *c = _controller;
+    const bool admin = c->adminMode;
+    p.tableId = admin ? QStringLiteral("admin_issues_table_v3") : QStringLiteral("my_issues_table_v2");
     p.height = _height;
     p.rowHeight = 48;
     p.loading = c->loading;
@@ -114,7 +146,6 @@ GenericTableParams IssuesTableBox::params()
     };
     p.hasMore = c->page < c->pages;
     p.loadingMore = c->loadingMore;
-    _footer->setText(QStringLiteral("%1 / %2").arg(shown.size()).arg(c->total));
     p.toolbarTrailing = _footer;
     p.rowColor = [guard](const GenericTableRow &row, int) -> std::optional<QColor> {
         if (guard && guard->hasAttention(row.key().toString())) {
@@ -149,7 +180,25 @@ GenericTableParams IssuesTableBox::params()
 
 void IssuesTableBox::reload()
 {
-    _table->setParams(params());
+    IssueListController *c = _controller;
+    const auto change = c ? c->rowsChangeSince(_shownRevision) : IssueListController::RowsChange{};
+    if (change.kind == IssueListController::RowsChange::Kind::whole) {
+        _table->setParams(params());
+    } else {
+        // The rows shown stay as they are: the appended ones go after them
+        // first, so the flags that follow see the grown list (a page that
+        // ended with rows is not taken for a failed one).
+        if (change.kind == IssueListController::RowsChange::Kind::appended)
+            _table->appendRows(rowsOf(c->filteredItems(change.firstAppended)));
+        GenericTableParams p = flagParams();
+        p.columns = _table->params().columns;
+        p.rows = _table->params().rows;
+        _table->setParams(std::move(p));
+    }
+    if (!c)
+        return;
+    _shownRevision = c->rowsRevision();
+    _footer->setText(QStringLiteral("%1 / %2").arg(_table->params().rows.size()).arg(c->total));
 }
 
 void IssuesTableBox::openRow(int rowIndex, const QString &field, const QString &issueId)

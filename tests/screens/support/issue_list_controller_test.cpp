@@ -15,6 +15,7 @@ using morlan::test::runSync;
 namespace {
 
 constexpr const char *kListAll = "/morlan.IssuesService/ListIssues";
+constexpr const char *kListMine = "/morlan.IssuesService/ListMyIssues";
 constexpr const char *kResolveBatch = "/morlan.IssuesService/ResolveIssuesBatch";
 
 class IssueListTest : public SupportFixture {
@@ -205,5 +206,91 @@ TEST_F(IssueListTest, AnIssueDeletedElsewhereLeavesAtOnce)
     settle(*list);
     EXPECT_EQ(list->items.size(), 1);
     EXPECT_FALSE(IssuesListSync::instance().removedIds().contains(a.id));
+    list->onClose();
+}
+
+// What a table showing the list at some revision is told happened since:
+// only the next page of the same query is an append; anything else, or an
+// append after anything else, is a whole change.
+TEST_F(IssueListTest, RowsChangeTellsTheNextPageFromEveryOtherChange)
+{
+    using Kind = IssueListController::RowsChange::Kind;
+    seedBobIssues(50); // pages of 20, 20 and 10
+    auto list = adminList();
+    ASSERT_EQ(list->items.size(), 20);
+    const auto since = [&](std::optional<quint64> r) { return list->rowsChangeSince(r); };
+
+    const quint64 first = list->rowsRevision();
+    EXPECT_EQ(since(first).kind, Kind::none);
+    EXPECT_EQ(since(std::nullopt).kind, Kind::whole);
+
+    runSync(list->loadMore());
+    const quint64 second = list->rowsRevision();
+    EXPECT_EQ(since(first).kind, Kind::appended);
+    EXPECT_EQ(since(first).firstAppended, 20);
+    runSync(list->loadMore());
+    ASSERT_EQ(list->items.size(), 50);
+    // Two pages since the first: both are appended, from where the first began.
+    EXPECT_EQ(since(first).kind, Kind::appended);
+    EXPECT_EQ(since(first).firstAppended, 20);
+    EXPECT_EQ(since(second).firstAppended, 40);
+    // No page past the last one.
+    const quint64 third = list->rowsRevision();
+    runSync(list->loadMore());
+    EXPECT_EQ(since(third).kind, Kind::none);
+
+    const std::vector<std::pair<const char *, std::function<void()>>> others{
+        {"tick", [&] { list->setSelected(list->items.at(3).id, true); }},
+        {"select all", [&] { list->selectAllFiltered(); }},
+        {"search", [&] { list->setSearchQuery(QStringLiteral("bolts")); }},
+        {"filter", [&] { runSync(list->toggleStatus(QStringLiteral("resolved"))); }},
+        {"reload", [&] { runSync(list->loadFirst(true)); }},
+        {"theme", [&] { list->onThemeChanged(); }},
+    };
+    for (const auto &[name, change] : others) {
+        SCOPED_TRACE(name);
+        const quint64 before = list->rowsRevision();
+        change();
+        settle(*list);
+        EXPECT_EQ(since(before).kind, Kind::whole);
+        EXPECT_EQ(since(first).kind, Kind::whole);
+        EXPECT_EQ(since(list->rowsRevision()).kind, Kind::none);
+    }
+
+    list->onClose();
+}
+
+// A reload's first page has landed and the reload still counts the open
+// issues, when the next page of the old list arrives and is appended to the
+// new one. A table that showed the old list must not take that page as an
+// append to what it shows.
+TEST_F(IssueListTest, APageLandingDuringAReloadIsAWholeChangeForTheOldList)
+{
+    using Kind = IssueListController::RowsChange::Kind;
+    seedBobIssues(50);
+    signInAs(bobId);
+    auto list = std::make_unique<IssueListController>(false, servicesAs(bobId, false, false));
+    list->onInit();
+    settle(*list);
+    runSync(list->loadMore());
+    settle(*list);
+    ASSERT_EQ(list->items.size(), 40);
+
+    const quint64 beforeReload = list->rowsRevision();
+    const std::size_t calls = service.recorder().count(kListMine);
+    QCoro::Task<void> reload = list->loadFirst(true);
+    ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListMine));
+    // The page comes after the reload's first page, the reload's counts
+    // after the page.
+    service.faults().delayNext(kListMine, std::chrono::milliseconds(300));
+    service.faults().delayNext(kListMine, std::chrono::milliseconds(1500));
+    QCoro::Task<void> more = list->loadMore();
+    runSync(std::move(more));
+    ASSERT_TRUE(list->loadRunning());
+    ASSERT_GT(list->items.size(), 20); // the page went after the new first page
+    EXPECT_EQ(list->rowsChangeSince(beforeReload).kind, Kind::whole);
+    runSync(std::move(reload));
+    settle(*list);
+    EXPECT_EQ(list->rowsChangeSince(beforeReload).kind, Kind::whole);
     list->onClose();
 }

@@ -121,6 +121,29 @@ protected:
 
     std::size_t polls() { return service.recorder().count("/morlan.IssuesService/PollIssueComments"); }
 
+    // `count` issues of Bob's straight into the service, listed newest first:
+    // "Bolts N" at even N, "Nuts N" at odd N, every fifth one resolved.
+    void seedBobIssues(int count)
+    {
+        service.state().with<testservice::IssuesState>([&](testservice::IssuesState &state) {
+            for (int n = 0; n < count; ++n) {
+                const std::string id = "0000" + std::to_string(1000 + n) + "-aaaa-4bbb-8ccc-"
+                                       + std::to_string(100000000000LL + n);
+                testservice::StoredIssue stored;
+                morlan::Issue &issue = stored.issue;
+                issue.set_id(id);
+                issue.set_reporterid(bobId);
+                issue.set_reporteremail("bob@example.test");
+                issue.set_summary((n % 2 == 0 ? "Bolts " : "Nuts ") + std::to_string(n));
+                issue.set_description("Off by one.");
+                issue.set_status(n % 5 == 0 ? "resolved" : "open");
+                issue.mutable_createdat()->set_seconds(1'780'000'000 + n * 60);
+                state.order.push_back(id);
+                state.byId[id] = std::move(stored);
+            }
+        });
+    }
+
     std::shared_ptr<IssuesUseCases> issues;
     std::string bobId;
     ManualPollClock clock;
