@@ -226,7 +226,9 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
 
 QCoro::Task<void> IssueListController::loadMore()
 {
-    if (loading || loadingMore || page >= pages)
+    // While a reload runs, the next page of the list shown is not the next
+    // page of the list to come.
+    if (loading || loadingMore || _loadRunning || page >= pages)
         co_return;
     QPointer<IssueListController> self(this);
     const int generation = _generation;

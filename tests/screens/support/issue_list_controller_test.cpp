@@ -18,6 +18,14 @@ constexpr const char *kListAll = "/morlan.IssuesService/ListIssues";
 constexpr const char *kListMine = "/morlan.IssuesService/ListMyIssues";
 constexpr const char *kResolveBatch = "/morlan.IssuesService/ResolveIssuesBatch";
 
+QStringList idsOf(const QList<UserIssue> &issues)
+{
+    QStringList ids;
+    for (const UserIssue &i : issues)
+        ids << i.id;
+    return ids;
+}
+
 class IssueListTest : public SupportFixture {
 protected:
     void SetUp() override
@@ -260,11 +268,10 @@ TEST_F(IssueListTest, RowsChangeTellsTheNextPageFromEveryOtherChange)
     list->onClose();
 }
 
-// A reload's first page has landed and the reload still counts the open
-// issues, when the next page of the old list arrives and is appended to the
-// new one. A table that showed the old list must not take that page as an
-// append to what it shows.
-TEST_F(IssueListTest, APageLandingDuringAReloadIsAWholeChangeForTheOldList)
+// The next page asked for while a reload runs would follow the reloaded
+// first page with the old list's third page, leaving out the second: it is
+// not asked for, and paging goes on in order once the reload is done.
+TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
 {
     using Kind = IssueListController::RowsChange::Kind;
     seedBobIssues(50);
@@ -275,22 +282,25 @@ TEST_F(IssueListTest, APageLandingDuringAReloadIsAWholeChangeForTheOldList)
     runSync(list->loadMore());
     settle(*list);
     ASSERT_EQ(list->items.size(), 40);
+    const QStringList firstForty = idsOf(list->items);
 
     const quint64 beforeReload = list->rowsRevision();
     const std::size_t calls = service.recorder().count(kListMine);
+    service.faults().delayNext(kListMine, std::chrono::milliseconds(300));
     QCoro::Task<void> reload = list->loadFirst(true);
     ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListMine));
-    // The page comes after the reload's first page, the reload's counts
-    // after the page.
-    service.faults().delayNext(kListMine, std::chrono::milliseconds(300));
-    service.faults().delayNext(kListMine, std::chrono::milliseconds(1500));
-    QCoro::Task<void> more = list->loadMore();
-    runSync(std::move(more));
     ASSERT_TRUE(list->loadRunning());
-    ASSERT_GT(list->items.size(), 20); // the page went after the new first page
-    EXPECT_EQ(list->rowsChangeSince(beforeReload).kind, Kind::whole);
+    runSync(list->loadMore());
+    EXPECT_EQ(service.recorder().count(kListMine), calls + 1);
     runSync(std::move(reload));
     settle(*list);
     EXPECT_EQ(list->rowsChangeSince(beforeReload).kind, Kind::whole);
+    ASSERT_EQ(list->items.size(), 20);
+
+    const quint64 afterReload = list->rowsRevision();
+    runSync(list->loadMore());
+    settle(*list);
+    EXPECT_EQ(list->rowsChangeSince(afterReload).kind, Kind::appended);
+    EXPECT_EQ(idsOf(list->items), firstForty);
     list->onClose();
 }
