@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 QString GrpcChannelFactory::productionTarget() {
     return QStringLiteral(MORLAN_SERVICE_HOST) + QStringLiteral(":443");
@@ -102,17 +103,33 @@ namespace {
 // started, on a thread of its own as soon as the maker exists. gRPC builds
 // a channel's TLS context (parsing every trusted root) on the thread that
 // first makes it connect; made ahead, the first call from the UI thread
-// finds it built. Later channels are made where they are asked for.
+// finds it built or being built there. The channel is handed over as soon
+// as it exists, before that connection attempt, so whoever asks for it
+// waits for the channel alone. Later channels are made where they are
+// asked for.
 GrpcChannelMaker withFirstChannelAhead(GrpcChannelMaker make) {
     struct Ahead {
         std::mutex mutex;
         std::future<std::shared_ptr<grpc::Channel>> first;
+        std::thread worker;
+        ~Ahead() {
+            if (worker.joinable())
+                worker.join();
+        }
     };
     auto ahead = std::make_shared<Ahead>();
-    ahead->first = std::async(std::launch::async, [make] {
-        std::shared_ptr<grpc::Channel> channel = make();
+    std::promise<std::shared_ptr<grpc::Channel>> made;
+    ahead->first = made.get_future();
+    ahead->worker = std::thread([make, made = std::move(made)]() mutable {
+        std::shared_ptr<grpc::Channel> channel;
+        try {
+            channel = make();
+        } catch (...) {
+            made.set_exception(std::current_exception());
+            return;
+        }
+        made.set_value(channel);
         channel->GetState(/*try_to_connect=*/true);
-        return channel;
     });
     return [make, ahead] {
         {

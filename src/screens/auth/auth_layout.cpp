@@ -226,25 +226,17 @@ void AuthLayout::paintEvent(QPaintEvent *)
     };
     QPainter p(this);
     QRect target;
+    QPixmap fitted;
     if (!_picture.isNull()) {
         // The picture's own fit: centred, scaled down when larger, never cropped.
         const QSize s = AuthPicture::fittedSize(_picture.size(), size());
         target = QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
         const qreal ratio = devicePixelRatioF();
-        const QSize pixels = (QSizeF(s) * ratio).toSize();
-        if (_fitted.size() != pixels || _fittedOverlay != overlay) {
-            QImage fitted = AuthPicture::scaled(pixels);
-            QPainter shade(&fitted);
-            shade.fillRect(fitted.rect(), overlay);
-            shade.end();
-            _fitted = QPixmap::fromImage(std::move(fitted));
-            _fitted.setDevicePixelRatio(ratio);
-            _fittedOverlay = overlay;
-        }
+        fitted = AuthPicture::fitted((QSizeF(s) * ratio).toSize(), ratio, overlay);
     }
     const QRegion around = QRegion(rect()).subtracted(target);
     for (const QRect &r : around)
         p.fillRect(r, darkened(_narrow ? QColor(Qt::black) : QColor(0x20, 0x24, 0x2A)));
     if (!target.isEmpty())
-        p.drawPixmap(target, _fitted);
+        p.drawPixmap(target, fitted);
 }

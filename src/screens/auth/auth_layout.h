@@ -59,9 +59,6 @@ private:
     QPointer<CustomPopupMenu> _languageMenu;
     std::function<void()> _closeLanguageMenu;
     QImage _picture;
-    // The picture at its drawn size, made again when that size changes.
-    QPixmap _fitted;
-    QColor _fittedOverlay;
     bool _narrow = false;
     int _themeListener = 0;
 };

@@ -5,7 +5,11 @@
 #include <QFuture>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAuthPicture, "morlan.auth.picture")
 
@@ -37,35 +41,63 @@ Decoded decode(const QString &path, QSize fitInto)
     return d;
 }
 
-QFuture<Decoded> &decoding()
+struct State {
+    QFuture<Decoded> decoding;
+    std::optional<Decoded> decoded; // taken over from the worker on first use
+    QPixmap last;                   // the last picture made ready to draw
+    QColor lastOverlay;
+};
+
+State &state()
 {
-    static QFuture<Decoded> future;
-    return future;
+    static State s;
+    return s;
+}
+
+Decoded &decoded()
+{
+    State &s = state();
+    if (!s.decoded) {
+        AuthPicture::preload();
+        s.decoded = s.decoding.takeResult();
+    }
+    return *s.decoded;
 }
 
 } // namespace
 
 void AuthPicture::preload(QSize fitInto)
 {
-    if (decoding().isValid())
+    State &s = state();
+    if (s.decoding.isValid() || s.decoded)
         return;
-    decoding() = QtConcurrent::run(decode, AppAssets::absolutePath(QStringLiteral("assets/images/dummy/auth.jpg")),
+    s.decoding = QtConcurrent::run(decode, AppAssets::absolutePath(QStringLiteral("assets/images/dummy/auth.jpg")),
                                    fitInto);
 }
 
 QImage AuthPicture::image()
 {
-    preload();
-    return decoding().result().image;
+    return decoded().image;
 }
 
-QImage AuthPicture::scaled(QSize pixels)
+QPixmap AuthPicture::fitted(QSize pixels, qreal ratio, const QColor &overlay)
 {
-    preload();
-    const Decoded &d = decoding().result();
-    if (!d.fitted.isNull() && d.fitted.size() == pixels)
-        return d.fitted;
-    return d.image.isNull() ? QImage() : scaledSmooth(d.image, pixels);
+    State &s = state();
+    if (!s.last.isNull() && s.last.size() == pixels && s.last.devicePixelRatio() == ratio && s.lastOverlay == overlay)
+        return s.last;
+    Decoded &d = decoded();
+    if (d.image.isNull())
+        return {};
+    // The picture fitted ahead is taken, not shared, so it is shaded in
+    // place rather than copied first.
+    QImage image = d.fitted.size() == pixels ? std::exchange(d.fitted, QImage()) : scaledSmooth(d.image, pixels);
+    QPainter shade(&image);
+    shade.fillRect(image.rect(), overlay);
+    shade.end();
+    s.last = QPixmap::fromImage(std::move(image));
+    s.last.setDevicePixelRatio(ratio);
+    s.lastOverlay = overlay;
+    return s.last;
 }
 
 QSize AuthPicture::fittedSize(QSize picture, QSize area)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 
 // The sign-in pages' background picture. It is decoded once, on a worker
@@ -14,9 +16,11 @@ public:
     static void preload(QSize fitInto = {});
     // The picture, or a null image when the file is missing or unreadable.
     static QImage image();
-    // The picture scaled to `pixels`: the one fitted ahead when its size
-    // matches, else scaled now.
-    static QImage scaled(QSize pixels);
+    // The picture scaled to `pixels` (drawn at `ratio`) with `overlay`
+    // blended over it, ready to draw. The last one made is kept for the next
+    // page that asks; the first is made from the picture fitted ahead when
+    // its size matches.
+    static QPixmap fitted(QSize pixels, qreal ratio, const QColor &overlay);
     // The size the picture takes inside `area`: its own, or scaled down to
     // fit when larger, never cropped.
     static QSize fittedSize(QSize picture, QSize area);

@@ -247,13 +247,16 @@ TEST_F(GrpcApiClientTest, EndpointWithAnExtraCaFile) {
                  std::runtime_error);
 }
 
-// The maker's first channel is made ahead and already asked to connect (so
-// its TLS context was built off the caller's thread); the next is new.
+// The maker's first channel is made ahead and asked to connect there (so
+// its TLS context is built off the caller's thread), right after it is
+// handed over; the next is new.
 TEST_F(GrpcApiClientTest, MakerFirstChannelComesAheadAndConnecting) {
     const GrpcChannelMaker make = GrpcChannelFactory::endpointMaker(QString::fromStdString(service.address()),
                                                                     QString::fromStdString(service.caFile()));
     const std::shared_ptr<grpc::Channel> first = make();
-    EXPECT_NE(first->GetState(false), GRPC_CHANNEL_IDLE);
+    // Nobody here asks it to connect: it leaves idle on its own.
+    EXPECT_TRUE(first->GetState(false) != GRPC_CHANNEL_IDLE ||
+                first->WaitForStateChange(GRPC_CHANNEL_IDLE, std::chrono::system_clock::now() + std::chrono::seconds(5)));
     const std::shared_ptr<grpc::Channel> second = make();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->GetState(false), GRPC_CHANNEL_IDLE);
