@@ -1,6 +1,7 @@
 #include "screens/auth/auth_picture.h"
 
 #include "core/config/app_assets.h"
+#include "screens/auth/huge_page_image.h"
 
 #include <QFuture>
 #include <QImageReader>
@@ -28,8 +29,10 @@ QImage scaledSmooth(const QImage &image, QSize pixels)
 Decoded decode(const QString &path, QSize fitInto)
 {
     QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull()) {
+    // Decoded straight into memory that fills with few page faults (the
+    // reader keeps an image of the size and format it decodes to).
+    QImage image = hugePageImage(reader.size(), QImage::Format_RGB32);
+    if (!reader.read(&image) || image.isNull()) {
         qCWarning(lcAuthPicture).noquote() << "background picture not read:" << path << reader.errorString();
         return {};
     }

@@ -14,12 +14,15 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/auth/auth_layout.h"
 #include "screens/auth/auth_picture.h"
+#include "screens/auth/huge_page_image.h"
 #include "screens/auth/verify_email_screen.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_form.h"
 
 #include "support/coro.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
@@ -208,6 +211,31 @@ TEST(AuthPicture, FitsIntoTheAreaScaledDownNeverCropped)
     };
     for (const Case &c : cases)
         EXPECT_EQ(AuthPicture::fittedSize(c.picture, c.area), c.fitted) << c.area.width() << "x" << c.area.height();
+}
+
+// The picture decodes into an image made ahead: same layout as a plain
+// image, and the reader fills it in place.
+TEST(AuthPicture, DecodesIntoAHugePageImageInPlace)
+{
+    QImage source(640, 400, QImage::Format_RGB32);
+    source.fill(QColor(30, 120, 200));
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(source.save(&out, "JPG", 95));
+
+    QBuffer in(&jpeg);
+    QImageReader reader(&in, "JPG");
+    QImage image = hugePageImage(reader.size(), QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), source.size());
+    EXPECT_EQ(image.bytesPerLine(), source.bytesPerLine());
+    const uchar *bits = image.constBits();
+    ASSERT_TRUE(reader.read(&image));
+    EXPECT_EQ(image.constBits(), bits);
+    const QColor pixel = image.pixelColor(320, 200);
+    EXPECT_NEAR(pixel.red(), 30, 3);
+    EXPECT_NEAR(pixel.green(), 120, 3);
+    EXPECT_NEAR(pixel.blue(), 200, 3);
 }
 
 TEST(OAuthAddresses, ReturnAddressAndCallbackRoute)
