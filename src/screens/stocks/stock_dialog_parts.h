@@ -4,13 +4,17 @@
 #include <QString>
 #include <QWidget>
 
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 
 class FormOutlinedButton;
 class FormPrimaryButton;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
+class StockToolbarButton;
 class StockTreeRow;
 
 // The blue of the stock dialogs' outlined buttons and add buttons.
@@ -43,6 +47,26 @@ struct StockStyledField {
     QLineEdit* edit;
 };
 StockStyledField stockStyledField(const QString& labelKey, const QString& hintKey, QWidget* parent = nullptr);
+
+// What a dialog's chosen-item row shows: the item's name in semi-bold and
+// muted detail lines under it, `lineSpacing` apart.
+struct StockChosenItem {
+    QString name;
+    QStringList details;
+    int lineSpacing = 0;
+};
+
+// A dialog's chosen-item row: a filled, rounded box (named `boxName`) with
+// the item and, beside it, a button to choose again (`chooseText`) over one
+// to clear it. With no item the box shows `emptyKey` muted and one add
+// button chooses. `clear` is the clear button, none with no item.
+struct StockChoiceRow {
+    QWidget* row;
+    StockToolbarButton* clear;
+};
+StockChoiceRow stockChoiceRow(const QString& boxName, const std::optional<StockChosenItem>& item,
+                              const QString& emptyKey, const QString& chooseText, std::function<void()> onChoose,
+                              std::function<void()> onClear);
 
 // A vertical list of tree rows in a scroll area; the rows are replaced as a
 // whole. `minContentWidth` keeps the rows at least that wide and scrolls
