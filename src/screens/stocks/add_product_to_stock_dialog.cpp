@@ -195,11 +195,6 @@ void AddProductToStockDialog::setProduct(std::optional<Product> product)
 void AddProductToStockDialog::rebuild()
 {
     QPointer<AddProductToStockDialog> self(this);
-    while (QLayoutItem* item = _productColumn->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
     std::optional<StockChosenItem> chosen;
     if (_product) {
         chosen = StockChosenItem{_product->name, {}};
@@ -207,11 +202,10 @@ void AddProductToStockDialog::rebuild()
         if (!sub.isEmpty())
             chosen->details << sub;
     }
-    const StockChoiceRow choice = stockChoiceRow(
-        QStringLiteral("stockProductBox"), chosen, TR_KEY("ws_stock_product_not_selected"),
+    setStockChoiceRow(
+        _productColumn, QStringLiteral("stockProductBox"), chosen, TR_KEY("ws_stock_product_not_selected"),
         kitTranslate(TR_KEY("ws_stock_select_product")),
         [self] { if (self) self->pickProduct(); }, [self] { if (self) self->setProduct(std::nullopt); });
-    _productColumn->addWidget(choice.row);
 
     _details->setVisible(_product.has_value());
     const QStringList units = _product ? availableUnits(*_product) : QStringList();

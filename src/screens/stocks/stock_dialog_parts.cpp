@@ -69,10 +69,16 @@ StockStyledField stockStyledField(const QString& labelKey, const QString& hintKe
     return {box, edit};
 }
 
-StockChoiceRow stockChoiceRow(const QString& boxName, const std::optional<StockChosenItem>& item,
-                              const QString& emptyKey, const QString& chooseText, std::function<void()> onChoose,
-                              std::function<void()> onClear)
+StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxName,
+                                      const std::optional<StockChosenItem>& item, const QString& emptyKey,
+                                      const QString& chooseText, std::function<void()> onChoose,
+                                      std::function<void()> onClear)
 {
+    while (QLayoutItem* old = column->takeAt(0)) {
+        if (QWidget* w = old->widget())
+            w->deleteLater();
+        delete old;
+    }
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +118,8 @@ StockChoiceRow stockChoiceRow(const QString& boxName, const std::optional<StockC
         add->setAction(std::move(onChoose));
         h->addWidget(add);
     }
-    return {row, clear};
+    column->addWidget(row);
+    return clear;
 }
 
 StockTreeRowList::StockTreeRowList(int minContentWidth, QWidget* parent)

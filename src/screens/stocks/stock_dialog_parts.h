@@ -56,17 +56,15 @@ struct StockChosenItem {
     int lineSpacing = 0;
 };
 
-// A dialog's chosen-item row: a filled, rounded box (named `boxName`) with
-// the item and, beside it, a button to choose again (`chooseText`) over one
-// to clear it. With no item the box shows `emptyKey` muted and one add
-// button chooses. `clear` is the clear button, none with no item.
-struct StockChoiceRow {
-    QWidget* row;
-    StockToolbarButton* clear;
-};
-StockChoiceRow stockChoiceRow(const QString& boxName, const std::optional<StockChosenItem>& item,
-                              const QString& emptyKey, const QString& chooseText, std::function<void()> onChoose,
-                              std::function<void()> onClear);
+// Replaces what `column` holds with a dialog's chosen-item row: a filled,
+// rounded box (named `boxName`) with the item and, beside it, a button to
+// choose again (`chooseText`) over one to clear it. With no item the box
+// shows `emptyKey` muted and one add button chooses. Answers the clear
+// button, none with no item.
+StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxName,
+                                      const std::optional<StockChosenItem>& item, const QString& emptyKey,
+                                      const QString& chooseText, std::function<void()> onChoose,
+                                      std::function<void()> onClear);
 
 // A vertical list of tree rows in a scroll area; the rows are replaced as a
 // whole. `minContentWidth` keeps the rows at least that wide and scrolls

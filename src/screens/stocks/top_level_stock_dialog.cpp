@@ -64,23 +64,17 @@ void TopLevelStockDialog::setOrg(std::optional<Org> org)
 void TopLevelStockDialog::refresh()
 {
     QPointer<TopLevelStockDialog> self(this);
-    while (QLayoutItem* item = _orgColumn->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
     std::optional<StockChosenItem> chosen;
     if (_org) {
         const QString inn = kitTranslate(TR_KEY("admin_org_inn")) + QStringLiteral(": ") + _org->inn;
         chosen = StockChosenItem{stockNameFor(*_org), {inn}, 2};
     }
-    const StockChoiceRow choice = stockChoiceRow(
-        QStringLiteral("stockOrgBox"), chosen, TR_KEY("ws_stock_org_not_selected"),
+    StockToolbarButton* clear = setStockChoiceRow(
+        _orgColumn, QStringLiteral("stockOrgBox"), chosen, TR_KEY("ws_stock_org_not_selected"),
         kitTranslate(TR_KEY("ws_stock_select_org")),
         [self] { if (self) self->pickOrg(); }, [self] { if (self) self->setOrg(std::nullopt); });
-    if (choice.clear)
-        choice.clear->setObjectName(QStringLiteral("stockOrgClear"));
-    _orgColumn->addWidget(choice.row);
+    if (clear)
+        clear->setObjectName(QStringLiteral("stockOrgClear"));
 
     const bool can = !_busy && _org.has_value();
     const std::function<void()> run = [self] {
