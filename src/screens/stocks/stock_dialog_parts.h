@@ -2,9 +2,8 @@
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
-
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
