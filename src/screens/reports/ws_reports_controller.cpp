@@ -186,6 +186,36 @@ QCoro::Task<std::optional<ReportStockChoice>> WsReportsController::pickStock(QOb
     co_return choice;
 }
 
+QCoro::Task<void> WsReportsController::runStock(QObject* context, QString pickTitleKey, QString titleKey,
+                                                StockLoader loader, SupplyReportMode mode)
+{
+    QPointer<WsReportsController> self(this);
+    const QString pickTitle = pickTitleKey.isEmpty() ? QString() : trKey(pickTitleKey);
+    auto stockTask = pickStock(context, pickTitle);
+    const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
+    if (!self || !s)
+        co_return;
+    Loader run = [loader, id = s->stock.id] { return loader(id); };
+    auto task = runReport(context, trKey(titleKey), std::move(run), {stockLine(s->fullPathName)}, mode);
+    co_await std::move(task);
+}
+
+QCoro::Task<void> WsReportsController::runPeriod(QObject* context, QString titleKey, PeriodLoader loader,
+                                                 QStringList contextLines)
+{
+    QPointer<WsReportsController> self(this);
+    auto periodTask = _dialogs.pickDateRange(context);
+    const std::optional<ReportPeriod> period = co_await std::move(periodTask);
+    if (!self || !period)
+        co_return;
+    Loader run = [loader, from = requestDate(period->start), to = requestDate(period->end)] {
+        return loader(from, to);
+    };
+    contextLines.append(periodLine(*period));
+    auto task = runReport(context, trKey(titleKey), std::move(run), contextLines);
+    co_await std::move(task);
+}
+
 QCoro::Task<void> WsReportsController::runStockPeriod(QObject* context, QString titleKey, StockPeriodLoader loader)
 {
     QPointer<WsReportsController> self(this);
@@ -193,14 +223,8 @@ QCoro::Task<void> WsReportsController::runStockPeriod(QObject* context, QString 
     const std::optional<ReportStockChoice> stock = co_await std::move(stockTask);
     if (!self || !stock)
         co_return;
-    auto periodTask = _dialogs.pickDateRange(context);
-    const std::optional<ReportPeriod> period = co_await std::move(periodTask);
-    if (!self || !period)
-        co_return;
-    Loader run = [loader, from = requestDate(period->start), to = requestDate(period->end), id = stock->stock.id] {
-        return loader(from, to, id);
-    };
-    auto task = runReport(context, trKey(titleKey), std::move(run), {stockLine(stock->fullPathName), periodLine(*period)});
+    PeriodLoader run = [loader, id = stock->stock.id](QString from, QString to) { return loader(from, to, id); };
+    auto task = runPeriod(context, titleKey, std::move(run), {stockLine(stock->fullPathName)});
     co_await std::move(task);
 }
 
@@ -225,40 +249,25 @@ QCoro::Task<void> WsReportsController::showSupplyStatement(QObject* context)
 
 QCoro::Task<void> WsReportsController::showSupplyFulfillment(QObject* context)
 {
-    QPointer<WsReportsController> self(this);
-    auto stockTask = pickStock(context, trKey(TR_KEY("rpt_pick_supply_stock_title")));
-    const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
-    if (!self || !s)
-        co_return;
-    Loader load = [uc = _services.reports, id = s->stock.id] { return asReport(uc->getSupplyFulfillment(id)); };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_supply_fulfillment")), std::move(load),
-                          {stockLine(s->fullPathName)}, SupplyReportMode::fulfillment);
+    StockLoader load = [uc = _services.reports](QString id) { return asReport(uc->getSupplyFulfillment(id)); };
+    auto task = runStock(context, TR_KEY("rpt_pick_supply_stock_title"), TR_KEY("rpt_title_supply_fulfillment"),
+                         std::move(load), SupplyReportMode::fulfillment);
     co_await std::move(task);
 }
 
 QCoro::Task<void> WsReportsController::showSupplyUnderfulfillment(QObject* context)
 {
-    QPointer<WsReportsController> self(this);
-    auto stockTask = pickStock(context, trKey(TR_KEY("rpt_pick_supply_stock_title")));
-    const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
-    if (!self || !s)
-        co_return;
-    Loader load = [uc = _services.reports, id = s->stock.id] { return underFulfilled(uc->getSupplyFulfillment(id)); };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_supply_under")), std::move(load),
-                          {stockLine(s->fullPathName)}, SupplyReportMode::underFulfillment);
+    StockLoader load = [uc = _services.reports](QString id) { return underFulfilled(uc->getSupplyFulfillment(id)); };
+    auto task = runStock(context, TR_KEY("rpt_pick_supply_stock_title"), TR_KEY("rpt_title_supply_under"),
+                         std::move(load), SupplyReportMode::underFulfillment);
     co_await std::move(task);
 }
 
 QCoro::Task<void> WsReportsController::showOverSupply(QObject* context)
 {
-    QPointer<WsReportsController> self(this);
-    auto stockTask = pickStock(context, trKey(TR_KEY("rpt_pick_supply_stock_title")));
-    const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
-    if (!self || !s)
-        co_return;
-    Loader load = [uc = _services.reports, id = s->stock.id] { return asReport(uc->getOverSupply(id)); };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_supply_over")), std::move(load), {stockLine(s->fullPathName)},
-                          SupplyReportMode::overSupply);
+    StockLoader load = [uc = _services.reports](QString id) { return asReport(uc->getOverSupply(id)); };
+    auto task = runStock(context, TR_KEY("rpt_pick_supply_stock_title"), TR_KEY("rpt_title_supply_over"),
+                         std::move(load), SupplyReportMode::overSupply);
     co_await std::move(task);
 }
 
@@ -312,16 +321,10 @@ QCoro::Task<void> WsReportsController::showProductCard(QObject* context)
     const std::optional<Product> p = co_await std::move(productTask);
     if (!self || !p)
         co_return;
-    auto periodTask = _dialogs.pickDateRange(context);
-    const std::optional<ReportPeriod> period = co_await std::move(periodTask);
-    if (!self || !period)
-        co_return;
-    Loader load = [uc = _services.reports, from = requestDate(period->start), to = requestDate(period->end),
-                   productId = p->id, stockId = s->stock.id] {
+    PeriodLoader load = [uc = _services.reports, productId = p->id, stockId = s->stock.id](QString from, QString to) {
         return asReport(uc->getProductCard(from, to, productId, stockId));
     };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_product_card")), std::move(load),
-                          {stockLine(s->fullPathName), periodLine(*period)});
+    auto task = runPeriod(context, TR_KEY("rpt_title_product_card"), std::move(load), {stockLine(s->fullPathName)});
     co_await std::move(task);
 }
 
@@ -332,13 +335,10 @@ QCoro::Task<void> WsReportsController::showProductMovements(QObject* context)
     const std::optional<Product> p = co_await std::move(productTask);
     if (!self || !p)
         co_return;
-    auto periodTask = _dialogs.pickDateRange(context);
-    const std::optional<ReportPeriod> period = co_await std::move(periodTask);
-    if (!self || !period)
-        co_return;
-    Loader load = [uc = _services.reports, from = requestDate(period->start), to = requestDate(period->end),
-                   productId = p->id] { return asReport(uc->getProductMovements(from, to, productId)); };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_product_movements")), std::move(load), {periodLine(*period)});
+    PeriodLoader load = [uc = _services.reports, productId = p->id](QString from, QString to) {
+        return asReport(uc->getProductMovements(from, to, productId));
+    };
+    auto task = runPeriod(context, TR_KEY("rpt_title_product_movements"), std::move(load));
     co_await std::move(task);
 }
 
@@ -353,18 +353,14 @@ QCoro::Task<void> WsReportsController::showStockTransfers(QObject* context)
     const std::optional<ReportStockChoice> dest = co_await std::move(destTask);
     if (!self || !dest)
         co_return;
-    auto periodTask = _dialogs.pickDateRange(context);
-    const std::optional<ReportPeriod> period = co_await std::move(periodTask);
-    if (!self || !period)
-        co_return;
-    Loader load = [uc = _services.reports, from = requestDate(period->start), to = requestDate(period->end),
-                   destId = dest->stock.id, sourceId = source->stock.id] {
+    PeriodLoader load = [uc = _services.reports, destId = dest->stock.id,
+                         sourceId = source->stock.id](QString from, QString to) {
         return asReport(uc->getStockTransfers(from, to, destId, sourceId));
     };
     const QString route = Translator::translate(
         TR_KEY("rpt_info_transfer_route"),
         {{QStringLiteral("source"), source->fullPathName}, {QStringLiteral("dest"), dest->fullPathName}});
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_stock_transfers")), std::move(load), {route, periodLine(*period)});
+    auto task = runPeriod(context, TR_KEY("rpt_title_stock_transfers"), std::move(load), {route});
     co_await std::move(task);
 }
 
@@ -409,27 +405,15 @@ QCoro::Task<void> WsReportsController::showOrganizationDebts(QObject* context)
 
 QCoro::Task<void> WsReportsController::showSettlementByProvider(QObject* context)
 {
-    QPointer<WsReportsController> self(this);
-    auto stockTask = pickStock(context);
-    const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
-    if (!self || !s)
-        co_return;
-    Loader load = [uc = _services.reports, id = s->stock.id] { return asReport(uc->getSettlementByProvider(id)); };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_settlement_provider")), std::move(load),
-                          {stockLine(s->fullPathName)});
+    StockLoader load = [uc = _services.reports](QString id) { return asReport(uc->getSettlementByProvider(id)); };
+    auto task = runStock(context, {}, TR_KEY("rpt_title_settlement_provider"), std::move(load));
     co_await std::move(task);
 }
 
 QCoro::Task<void> WsReportsController::showSettlementByTarget(QObject* context)
 {
-    QPointer<WsReportsController> self(this);
-    auto stockTask = pickStock(context);
-    const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
-    if (!self || !s)
-        co_return;
-    Loader load = [uc = _services.reports, id = s->stock.id] { return asReport(uc->getSettlementByTarget(id)); };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_settlement_target")), std::move(load),
-                          {stockLine(s->fullPathName)});
+    StockLoader load = [uc = _services.reports](QString id) { return asReport(uc->getSettlementByTarget(id)); };
+    auto task = runStock(context, {}, TR_KEY("rpt_title_settlement_target"), std::move(load));
     co_await std::move(task);
 }
 
@@ -451,29 +435,19 @@ QCoro::Task<void> WsReportsController::showInventory(QObject* context)
 
 QCoro::Task<void> WsReportsController::showStorno(QObject* context)
 {
-    QPointer<WsReportsController> self(this);
-    auto periodTask = _dialogs.pickDateRange(context);
-    const std::optional<ReportPeriod> period = co_await std::move(periodTask);
-    if (!self || !period)
-        co_return;
-    Loader load = [uc = _services.reports, from = requestDate(period->start), to = requestDate(period->end)] {
+    PeriodLoader load = [uc = _services.reports](QString from, QString to) {
         return asReport(uc->getStornoReport(from, to));
     };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_storno")), std::move(load), {periodLine(*period)});
+    auto task = runPeriod(context, TR_KEY("rpt_title_storno"), std::move(load));
     co_await std::move(task);
 }
 
 QCoro::Task<void> WsReportsController::showUserActivity(QObject* context)
 {
-    QPointer<WsReportsController> self(this);
-    auto periodTask = _dialogs.pickDateRange(context);
-    const std::optional<ReportPeriod> period = co_await std::move(periodTask);
-    if (!self || !period)
-        co_return;
-    Loader load = [uc = _services.reports, from = requestDate(period->start), to = requestDate(period->end)] {
+    PeriodLoader load = [uc = _services.reports](QString from, QString to) {
         return asReport(uc->getUserActivity(from, to));
     };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_user_activity")), std::move(load), {periodLine(*period)});
+    auto task = runPeriod(context, TR_KEY("rpt_title_user_activity"), std::move(load));
     co_await std::move(task);
 }
 

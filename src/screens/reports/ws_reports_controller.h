@@ -142,6 +142,15 @@ private:
     QCoro::Task<void> runReport(QObject* context, QString title, Loader loader, QStringList contextLines = {},
                                 SupplyReportMode mode = SupplyReportMode::fulfillment);
     QCoro::Task<std::optional<ReportStockChoice>> pickStock(QObject* context, QString title = {});
+    // The runs with one stock (asked under `pickTitleKey`, the stock
+    // picker's usual title when empty) whose context is its stock line.
+    using StockLoader = std::function<QCoro::Task<WsReport>(QString stockId)>;
+    QCoro::Task<void> runStock(QObject* context, QString pickTitleKey, QString titleKey, StockLoader loader,
+                               SupplyReportMode mode = SupplyReportMode::fulfillment);
+    // Asks the period last and runs; the context is `contextLines` (what
+    // was asked before) and the period line.
+    using PeriodLoader = std::function<QCoro::Task<WsReport>(QString from, QString to)>;
+    QCoro::Task<void> runPeriod(QObject* context, QString titleKey, PeriodLoader loader, QStringList contextLines = {});
     // The runs with a stock and a period whose context is a stock line and
     // a period line.
     using StockPeriodLoader = std::function<QCoro::Task<WsReport>(QString from, QString to, QString stockId)>;

@@ -7,15 +7,12 @@
 #include "screens/catalogue/product_search_dialog.h"
 #include "screens/documents/operation_note_with_documents.h"
 #include "screens/stocks/stock_dialog_parts.h"
-#include "screens/stocks/stock_toolbar_button.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
-#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -198,60 +195,17 @@ void AddProductToStockDialog::setProduct(std::optional<Product> product)
 void AddProductToStockDialog::rebuild()
 {
     QPointer<AddProductToStockDialog> self(this);
-    while (QLayoutItem* item = _productColumn->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("stockProductBox"));
-    const KitPalette pal = KitPalette::current();
-    const QColor fill = pal.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
-    box->setStyleSheet(QStringLiteral("#stockProductBox { background: %1; border-radius: 10px; }").arg(fill.name()));
-    auto* boxColumn = kitBareColumn(box);
-    boxColumn->setContentsMargins(12, 10, 12, 10);
-    const auto pick = [self] {
-        if (self)
-            self->pickProduct();
-    };
+    std::optional<StockChosenItem> chosen;
     if (_product) {
-        auto* name = MyText::data(_product->name, MyTextType::bodyMedium);
-        name->setFontWeight(600);
-        boxColumn->addWidget(name);
+        chosen = StockChosenItem{_product->name, {}};
         const QString sub = subtitleOf(*_product);
-        if (!sub.isEmpty()) {
-            auto* s = MyText::data(sub, MyTextType::bodySmall);
-            s->setMuted(true);
-            boxColumn->addWidget(s);
-        }
-        h->addWidget(box, 1);
-        auto* buttons = new QVBoxLayout;
-        auto* again = new StockToolbarButton(StockGlyph::edit, StockColors::blue,
-                                             kitTranslate(TR_KEY("ws_stock_select_product")));
-        again->setAction(pick);
-        auto* clear = new StockToolbarButton(StockGlyph::remove, StockColors::red, QString());
-        clear->setAction([self] {
-            if (self)
-                self->setProduct(std::nullopt);
-        });
-        buttons->addWidget(again);
-        buttons->addWidget(clear);
-        h->addLayout(buttons);
-    } else {
-        auto* none = new MyText(TR_KEY("ws_stock_product_not_selected"), MyTextType::bodyMedium);
-        none->setMuted(true);
-        boxColumn->addWidget(none);
-        h->addWidget(box, 1);
-        auto* add = new StockToolbarButton(StockGlyph::add, StockColors::blue,
-                                           kitTranslate(TR_KEY("ws_stock_select_product")));
-        add->setAction(pick);
-        h->addWidget(add);
+        if (!sub.isEmpty())
+            chosen->details << sub;
     }
-    _productColumn->addWidget(row);
+    setStockChoiceRow(
+        _productColumn, QStringLiteral("stockProductBox"), chosen, TR_KEY("ws_stock_product_not_selected"),
+        kitTranslate(TR_KEY("ws_stock_select_product")),
+        [self] { if (self) self->pickProduct(); }, [self] { if (self) self->setProduct(std::nullopt); });
 
     _details->setVisible(_product.has_value());
     const QStringList units = _product ? availableUnits(*_product) : QStringList();

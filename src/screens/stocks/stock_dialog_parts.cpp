@@ -1,6 +1,7 @@
 #include "screens/stocks/stock_dialog_parts.h"
 
 #include "core/i18n/text_keys.h"
+#include "screens/stocks/stock_toolbar_button.h"
 #include "screens/stocks/stock_tree_row.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -9,9 +10,20 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+namespace {
+
+// The fill of the dialogs' fields and chosen-item boxes.
+QColor fieldFill(const KitPalette& pal)
+{
+    return pal.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
+}
+
+} // namespace
 
 StockSaveCancelButtons::StockSaveCancelButtons(const QString& saveLabelKey, bool labelIsText, QWidget* parent)
     : QWidget(parent)
@@ -49,12 +61,65 @@ StockStyledField stockStyledField(const QString& labelKey, const QString& hintKe
     edit->setPlaceholderText(kitTranslate(hintKey));
     edit->setMinimumHeight(44);
     const KitPalette pal = KitPalette::current();
-    const QColor fill = pal.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
+    const QColor fill = fieldFill(pal);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 8px;"
                                        " padding: 0 12px; font-size: 14px; }")
                             .arg(fill.name(), pal.contentText.name()));
     column->addWidget(edit);
     return {box, edit};
+}
+
+StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxName,
+                                      const std::optional<StockChosenItem>& item, const QString& emptyKey,
+                                      const QString& chooseText, std::function<void()> onChoose,
+                                      std::function<void()> onClear)
+{
+    while (QLayoutItem* old = column->takeAt(0)) {
+        if (QWidget* w = old->widget())
+            w->deleteLater();
+        delete old;
+    }
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* box = new QWidget;
+    box->setObjectName(boxName);
+    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
+                           .arg(boxName, fieldFill(KitPalette::current()).name()));
+    auto* boxColumn = kitBareColumn(box);
+    boxColumn->setContentsMargins(12, 10, 12, 10);
+    StockToolbarButton* clear = nullptr;
+    if (item) {
+        boxColumn->setSpacing(item->lineSpacing);
+        auto* name = MyText::data(item->name, MyTextType::bodyMedium);
+        name->setFontWeight(600);
+        boxColumn->addWidget(name);
+        for (const QString& line : item->details) {
+            auto* detail = MyText::data(line, MyTextType::bodySmall);
+            detail->setMuted(true);
+            boxColumn->addWidget(detail);
+        }
+        h->addWidget(box, 1);
+        auto* buttons = new QVBoxLayout;
+        auto* again = new StockToolbarButton(StockGlyph::edit, StockColors::blue, chooseText);
+        again->setAction(std::move(onChoose));
+        clear = new StockToolbarButton(StockGlyph::remove, StockColors::red, QString());
+        clear->setAction(std::move(onClear));
+        buttons->addWidget(again);
+        buttons->addWidget(clear);
+        h->addLayout(buttons);
+    } else {
+        auto* none = new MyText(emptyKey, MyTextType::bodyMedium);
+        none->setMuted(true);
+        boxColumn->addWidget(none);
+        h->addWidget(box, 1);
+        auto* add = new StockToolbarButton(StockGlyph::add, StockColors::blue, chooseText);
+        add->setAction(std::move(onChoose));
+        h->addWidget(add);
+    }
+    column->addWidget(row);
+    return clear;
 }
 
 StockTreeRowList::StockTreeRowList(int minContentWidth, QWidget* parent)

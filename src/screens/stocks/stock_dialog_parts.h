@@ -2,15 +2,18 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class FormOutlinedButton;
 class FormPrimaryButton;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
+class StockToolbarButton;
 class StockTreeRow;
 
 // The blue of the stock dialogs' outlined buttons and add buttons.
@@ -43,6 +46,24 @@ struct StockStyledField {
     QLineEdit* edit;
 };
 StockStyledField stockStyledField(const QString& labelKey, const QString& hintKey, QWidget* parent = nullptr);
+
+// What a dialog's chosen-item row shows: the item's name in semi-bold and
+// muted detail lines under it, `lineSpacing` apart.
+struct StockChosenItem {
+    QString name;
+    QStringList details;
+    int lineSpacing = 0;
+};
+
+// Replaces what `column` holds with a dialog's chosen-item row: a filled,
+// rounded box (named `boxName`) with the item and, beside it, a button to
+// choose again (`chooseText`) over one to clear it. With no item the box
+// shows `emptyKey` muted and one add button chooses. Answers the clear
+// button, none with no item.
+StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxName,
+                                      const std::optional<StockChosenItem>& item, const QString& emptyKey,
+                                      const QString& chooseText, std::function<void()> onChoose,
+                                      std::function<void()> onClear);
 
 // A vertical list of tree rows in a scroll area; the rows are replaced as a
 // whole. `minContentWidth` keeps the rows at least that wide and scrolls

@@ -7,11 +7,9 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
-#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -66,58 +64,17 @@ void TopLevelStockDialog::setOrg(std::optional<Org> org)
 void TopLevelStockDialog::refresh()
 {
     QPointer<TopLevelStockDialog> self(this);
-    while (QLayoutItem* item = _orgColumn->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("stockOrgBox"));
-    const KitPalette pal = KitPalette::current();
-    const QColor fill = pal.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
-    box->setStyleSheet(QStringLiteral("#stockOrgBox { background: %1; border-radius: 10px; }").arg(fill.name()));
-    auto* boxColumn = kitBareColumn(box);
-    boxColumn->setContentsMargins(12, 10, 12, 10);
-    boxColumn->setSpacing(2);
-    const auto pick = [self] {
-        if (self)
-            self->pickOrg();
-    };
+    std::optional<StockChosenItem> chosen;
     if (_org) {
-        auto* name = MyText::data(stockNameFor(*_org), MyTextType::bodyMedium);
-        name->setFontWeight(600);
-        auto* inn = MyText::data(kitTranslate(TR_KEY("admin_org_inn")) + QStringLiteral(": ") + _org->inn,
-                                 MyTextType::bodySmall);
-        inn->setMuted(true);
-        boxColumn->addWidget(name);
-        boxColumn->addWidget(inn);
-        h->addWidget(box, 1);
-        auto* buttons = new QVBoxLayout;
-        auto* again = new StockToolbarButton(StockGlyph::edit, StockColors::blue, kitTranslate(TR_KEY("ws_stock_select_org")));
-        again->setAction(pick);
-        auto* clear = new StockToolbarButton(StockGlyph::remove, StockColors::red, QString());
-        clear->setObjectName(QStringLiteral("stockOrgClear"));
-        clear->setAction([self] {
-            if (self)
-                self->setOrg(std::nullopt);
-        });
-        buttons->addWidget(again);
-        buttons->addWidget(clear);
-        h->addLayout(buttons);
-    } else {
-        auto* none = new MyText(TR_KEY("ws_stock_org_not_selected"), MyTextType::bodyMedium);
-        none->setMuted(true);
-        boxColumn->addWidget(none);
-        h->addWidget(box, 1);
-        auto* add = new StockToolbarButton(StockGlyph::add, StockColors::blue, kitTranslate(TR_KEY("ws_stock_select_org")));
-        add->setAction(pick);
-        h->addWidget(add);
+        const QString inn = kitTranslate(TR_KEY("admin_org_inn")) + QStringLiteral(": ") + _org->inn;
+        chosen = StockChosenItem{stockNameFor(*_org), {inn}, 2};
     }
-    _orgColumn->addWidget(row);
+    StockToolbarButton* clear = setStockChoiceRow(
+        _orgColumn, QStringLiteral("stockOrgBox"), chosen, TR_KEY("ws_stock_org_not_selected"),
+        kitTranslate(TR_KEY("ws_stock_select_org")),
+        [self] { if (self) self->pickOrg(); }, [self] { if (self) self->setOrg(std::nullopt); });
+    if (clear)
+        clear->setObjectName(QStringLiteral("stockOrgClear"));
 
     const bool can = !_busy && _org.has_value();
     const std::function<void()> run = [self] {

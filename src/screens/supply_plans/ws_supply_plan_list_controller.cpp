@@ -26,13 +26,48 @@ void showFailure(const char* key)
     AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), QString::fromLatin1(key));
 }
 
+ResolvedAppMessage message(AppMessageStatus status, const QString& text)
+{
+    return ResolvedAppMessage{status, text, std::nullopt};
+}
+
 void showMessage(AppMessageStatus status, const QString& text)
 {
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{status, text, std::nullopt});
+    AppTooltipNotifier::instance().showResolved(message(status, text));
+}
+
+// Awaits a position request and answers the info message `text`.
+template <typename R>
+QCoro::Task<ResolvedAppMessage> informing(QCoro::Task<R> request, QString text)
+{
+    co_await std::move(request);
+    co_return message(AppMessageStatus::info, text);
+}
+
+// Awaits a batch request and answers how many went through (`infoText`,
+// with %1) or, when some were refused, how many of each (`warnText`, with
+// %1 and %2).
+QCoro::Task<ResolvedAppMessage> batchOutcome(QCoro::Task<BatchResult> request, QString infoText, QString warnText)
+{
+    const BatchResult result = co_await std::move(request);
+    if (result.errors.isEmpty()) {
+        co_return message(AppMessageStatus::info, infoText.arg(result.count));
+    }
+    co_return message(AppMessageStatus::warn, warnText.arg(result.count).arg(result.errors.size()));
 }
 
 PaginatedProducts emptyProductPage() { return PaginatedProducts{{}, 1, 20, 0, 0}; }
 PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
+
+// The service of the registry, taken on first use.
+template <typename T>
+T& resolved(std::shared_ptr<T>& service)
+{
+    if (!service) {
+        service = getIt().getShared<T>();
+    }
+    return *service;
+}
 
 } // namespace
 
@@ -57,50 +92,32 @@ void WsSupplyPlanListController::onInit()
 
 WsSupplyPlansUseCases& WsSupplyPlanListController::supplyPlansApi()
 {
-    if (!_services.supplyPlans) {
-        _services.supplyPlans = getIt().getShared<WsSupplyPlansUseCases>();
-    }
-    return *_services.supplyPlans;
+    return resolved(_services.supplyPlans);
 }
 
 WsStocksUseCases& WsSupplyPlanListController::stocksApi()
 {
-    if (!_services.stocks) {
-        _services.stocks = getIt().getShared<WsStocksUseCases>();
-    }
-    return *_services.stocks;
+    return resolved(_services.stocks);
 }
 
 ProductsUseCases& WsSupplyPlanListController::productsApi()
 {
-    if (!_services.products) {
-        _services.products = getIt().getShared<ProductsUseCases>();
-    }
-    return *_services.products;
+    return resolved(_services.products);
 }
 
 OrgsUseCases& WsSupplyPlanListController::orgsApi()
 {
-    if (!_services.orgs) {
-        _services.orgs = getIt().getShared<OrgsUseCases>();
-    }
-    return *_services.orgs;
+    return resolved(_services.orgs);
 }
 
 UnitsUseCases& WsSupplyPlanListController::unitsApi()
 {
-    if (!_services.units) {
-        _services.units = getIt().getShared<UnitsUseCases>();
-    }
-    return *_services.units;
+    return resolved(_services.units);
 }
 
 DocumentsUseCases& WsSupplyPlanListController::documentsApi()
 {
-    if (!_services.documents) {
-        _services.documents = getIt().getShared<DocumentsUseCases>();
-    }
-    return *_services.documents;
+    return resolved(_services.documents);
 }
 
 bool WsSupplyPlanListController::mayWrite() const
@@ -466,10 +483,12 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForChecked(QStringList id
     update({kPlansRegion});
 }
 
-QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlan(std::optional<QStringList> documentIds,
-                                                               std::optional<QString> note, QString plannedQty,
-                                                               QString productId, QString providerId,
-                                                               QString targetId)
+// A position operation: checks the member's rights, keeps the screen busy
+// while `call` makes the request and answers the message to show, reports a
+// failure under `failureKey` and, once it went through, deals with the
+// panel as `after` says.
+template <typename Call>
+QCoro::Task<bool> WsSupplyPlanListController::runPlanOperation(Call call, const char* failureKey, PlansAfter after)
 {
     if (!checkWriteRights()) {
         co_return false;
@@ -478,127 +497,84 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlan(std::optional<QSt
     setBusy(true);
     bool ok = false;
     try {
-        co_await supplyPlansApi().createSupplyPlan(providerId, targetId, productId, plannedQty, note, documentIds);
+        QCoro::Task<ResolvedAppMessage> request = call();
+        const ResolvedAppMessage outcome = co_await std::move(request);
         if (!self) {
             co_return true;
         }
-        showMessage(AppMessageStatus::info, QStringLiteral("Позиция плана создана"));
+        AppTooltipNotifier::instance().showResolved(outcome);
         ok = true;
+        if (after != PlansAfter::kept) {
+            if (after == PlansAfter::deselectedAndReloaded) {
+                _selectedPlanIds.clear();
+            }
+            QCoro::Task<void> reload = refreshPlans();
+            co_await std::move(reload);
+            if (!self) {
+                co_return true;
+            }
+        }
     } catch (...) {
         if (!self) {
-            co_return false;
+            co_return ok;
         }
-        showFailure("ws_supply_plan.create.failed");
+        showFailure(failureKey);
     }
     setBusy(false);
     co_return ok;
+}
+
+QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlan(std::optional<QStringList> documentIds,
+                                                               std::optional<QString> note, QString plannedQty,
+                                                               QString productId, QString providerId,
+                                                               QString targetId)
+{
+    const auto call = [=, this] {
+        return informing(
+            supplyPlansApi().createSupplyPlan(providerId, targetId, productId, plannedQty, note, documentIds),
+            QStringLiteral("Позиция плана создана"));
+    };
+    QCoro::Task<bool> op = runPlanOperation(call, "ws_supply_plan.create.failed", PlansAfter::kept);
+    co_return co_await std::move(op);
 }
 
 QCoro::Task<bool> WsSupplyPlanListController::updateSupplyPlan(QString id, std::optional<QString> note,
                                                                QString plannedQty, QString productId,
                                                                QString providerId, QString targetId)
 {
-    if (!checkWriteRights()) {
-        co_return false;
-    }
-    QPointer<WsSupplyPlanListController> self(this);
-    setBusy(true);
-    bool ok = false;
-    try {
-        co_await supplyPlansApi().updateSupplyPlan(id, providerId, targetId, productId, plannedQty, note);
-        if (!self) {
-            co_return true;
-        }
-        showMessage(AppMessageStatus::info, QStringLiteral("Позиция плана обновлена"));
-        ok = true;
-        _selectedPlanIds.clear();
-        co_await refreshPlans();
-        if (!self) {
-            co_return true;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return ok;
-        }
-        showFailure("ws_supply_plan.update.failed");
-    }
-    setBusy(false);
-    co_return ok;
+    const auto call = [=, this] {
+        return informing(supplyPlansApi().updateSupplyPlan(id, providerId, targetId, productId, plannedQty, note),
+                         QStringLiteral("Позиция плана обновлена"));
+    };
+    QCoro::Task<bool> op = runPlanOperation(call, "ws_supply_plan.update.failed", PlansAfter::deselectedAndReloaded);
+    co_return co_await std::move(op);
 }
 
 QCoro::Task<bool> WsSupplyPlanListController::deleteSupplyPlanBatch(QStringList ids)
 {
-    if (ids.isEmpty() || !checkWriteRights()) {
+    if (ids.isEmpty()) {
         co_return false;
     }
-    QPointer<WsSupplyPlanListController> self(this);
-    setBusy(true);
-    bool ok = false;
-    try {
-        const BatchResult result = co_await supplyPlansApi().deleteSupplyPlanBatch(ids);
-        if (!self) {
-            co_return true;
-        }
-        if (result.errors.isEmpty()) {
-            showMessage(AppMessageStatus::info, QStringLiteral("Удалено позиций: ") + QString::number(result.count));
-        } else {
-            showMessage(AppMessageStatus::warn, QStringLiteral("Удалено ") + QString::number(result.count) +
-                                                    QStringLiteral(", ошибок: ") +
-                                                    QString::number(result.errors.size()));
-        }
-        ok = true;
-        _selectedPlanIds.clear();
-        co_await refreshPlans();
-        if (!self) {
-            co_return true;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return ok;
-        }
-        showFailure("ws_supply_plan.delete.failed");
-    }
-    setBusy(false);
-    co_return ok;
+    const auto call = [=, this] {
+        return batchOutcome(supplyPlansApi().deleteSupplyPlanBatch(ids), QStringLiteral("Удалено позиций: %1"),
+                            QStringLiteral("Удалено %1, ошибок: %2"));
+    };
+    QCoro::Task<bool> op =
+        runPlanOperation(call, "ws_supply_plan.delete.failed", PlansAfter::deselectedAndReloaded);
+    co_return co_await std::move(op);
 }
 
 QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlanCSV(QByteArray data,
                                                                   std::optional<QStringList> documentIds,
                                                                   QString providerId, QString targetId)
 {
-    if (!checkWriteRights()) {
-        co_return false;
-    }
-    QPointer<WsSupplyPlanListController> self(this);
-    setBusy(true);
-    bool ok = false;
-    try {
-        const BatchResult result =
-            co_await supplyPlansApi().createSupplyPlanCSV(providerId, targetId, data, documentIds);
-        if (!self) {
-            co_return true;
-        }
-        if (result.errors.isEmpty()) {
-            showMessage(AppMessageStatus::info,
-                        QStringLiteral("CSV импорт выполнен (") + QString::number(result.count) + QLatin1Char(')'));
-        } else {
-            showMessage(AppMessageStatus::warn, QStringLiteral("CSV: ") + QString::number(result.count) +
-                                                    QStringLiteral(" записей, ошибок: ") +
-                                                    QString::number(result.errors.size()));
-        }
-        ok = true;
-        co_await refreshPlans();
-        if (!self) {
-            co_return true;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return ok;
-        }
-        showFailure("ws_supply_plan.create_csv.failed");
-    }
-    setBusy(false);
-    co_return ok;
+    const auto call = [=, this] {
+        return batchOutcome(supplyPlansApi().createSupplyPlanCSV(providerId, targetId, data, documentIds),
+                            QStringLiteral("CSV импорт выполнен (%1)"),
+                            QStringLiteral("CSV: %1 записей, ошибок: %2"));
+    };
+    QCoro::Task<bool> op = runPlanOperation(call, "ws_supply_plan.create_csv.failed", PlansAfter::reloaded);
+    co_return co_await std::move(op);
 }
 
 QCoro::Task<int> WsSupplyPlanListController::discardDocuments(QStringList documentIds)
@@ -665,33 +641,37 @@ QCoro::Task<std::optional<QString>> WsSupplyPlanListController::createProduct(QS
     co_return std::nullopt;
 }
 
-QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page, int limit,
-                                                                        std::optional<QString> search)
+// A request of the product form: a failure is reported under `failureKey`
+// (while the screen is there) and answers `fallback`.
+template <typename T, typename Call>
+QCoro::Task<T> WsSupplyPlanListController::runFormRequest(Call call, T fallback, const char* failureKey)
 {
     QPointer<WsSupplyPlanListController> self(this);
     try {
-        PaginatedProducts result = co_await productsApi().listProducts(limit, page, search, true);
+        QCoro::Task<T> request = call();
+        T result = co_await std::move(request);
         co_return result;
     } catch (...) {
         if (self) {
-            showFailure("ws_stock.list_products.failed");
+            showFailure(failureKey);
         }
     }
-    co_return emptyProductPage();
+    co_return fallback;
+}
+
+QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page, int limit,
+                                                                        std::optional<QString> search)
+{
+    const auto call = [=, this] { return productsApi().listProducts(limit, page, search, true); };
+    QCoro::Task<PaginatedProducts> request = runFormRequest(call, emptyProductPage(), "ws_stock.list_products.failed");
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<PaginatedUnits> WsSupplyPlanListController::listUnits(int page, int limit, std::optional<QString> search)
 {
-    QPointer<WsSupplyPlanListController> self(this);
-    try {
-        PaginatedUnits result = co_await unitsApi().listUnits(limit, page, search);
-        co_return result;
-    } catch (...) {
-        if (self) {
-            showFailure("root.units_list.failed");
-        }
-    }
-    co_return emptyUnitPage();
+    const auto call = [=, this] { return unitsApi().listUnits(limit, page, search); };
+    QCoro::Task<PaginatedUnits> request = runFormRequest(call, emptyUnitPage(), "root.units_list.failed");
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
@@ -700,19 +680,15 @@ QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
     if (q.isEmpty()) {
         co_return QList<Org>{};
     }
-    QPointer<WsSupplyPlanListController> self(this);
-    try {
+    const auto call = [q, this]() -> QCoro::Task<QList<Org>> {
         QStringList status;
         status << QStringLiteral("ACTIVE");
-        const SearchOrgsResult r = co_await orgsApi().searchOrgs(q, status);
-        QList<Org> orgs = r.orgs;
-        co_return orgs;
-    } catch (...) {
-        if (self) {
-            showFailure("root.fetch_org.failed");
-        }
-    }
-    co_return QList<Org>{};
+        QCoro::Task<SearchOrgsResult> search = orgsApi().searchOrgs(q, status);
+        const SearchOrgsResult r = co_await std::move(search);
+        co_return r.orgs;
+    };
+    QCoro::Task<QList<Org>> request = runFormRequest(call, QList<Org>{}, "root.fetch_org.failed");
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString inn)
@@ -721,31 +697,27 @@ QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString
     if (trimmed.isEmpty()) {
         co_return std::nullopt;
     }
-    QPointer<WsSupplyPlanListController> self(this);
-    try {
-        co_await orgsApi().fetchUpdate(trimmed);
-        Org org = co_await orgsApi().getOrg(trimmed);
+    const auto call = [trimmed, this]() -> QCoro::Task<std::optional<Org>> {
+        QCoro::Task<QString> refresh = orgsApi().fetchUpdate(trimmed);
+        co_await std::move(refresh);
+        QCoro::Task<Org> read = orgsApi().getOrg(trimmed);
+        Org org = co_await std::move(read);
         co_return org;
-    } catch (...) {
-        if (self) {
-            showFailure("root.fetch_org.failed");
-        }
-    }
-    co_return std::nullopt;
+    };
+    QCoro::Task<std::optional<Org>> request =
+        runFormRequest(call, std::optional<Org>{}, "root.fetch_org.failed");
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
 {
-    QPointer<WsSupplyPlanListController> self(this);
-    try {
-        co_await orgsApi().updateOrg(org);
+    const auto call = [org, this]() -> QCoro::Task<bool> {
+        QCoro::Task<QString> update = orgsApi().updateOrg(org);
+        co_await std::move(update);
         co_return true;
-    } catch (...) {
-        if (self) {
-            showFailure("root.update_org.failed");
-        }
-    }
-    co_return false;
+    };
+    QCoro::Task<bool> request = runFormRequest(call, false, "root.update_org.failed");
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<QList<Stock>> WsSupplyPlanListController::listTopStocks()

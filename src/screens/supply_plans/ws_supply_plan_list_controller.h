@@ -163,6 +163,12 @@ private:
     enum class StockOp { create, update, move, block, unblock, remove };
     QCoro::Task<bool> runStockOp(StockOp op, QString id, QString name, QString inn, QString path, bool isProvider,
                                  QString newParentId);
+    // What a position operation that went through does with the panel.
+    enum class PlansAfter { kept, reloaded, deselectedAndReloaded };
+    template <typename Call>
+    QCoro::Task<bool> runPlanOperation(Call call, const char* failureKey, PlansAfter after);
+    template <typename T, typename Call>
+    QCoro::Task<T> runFormRequest(Call call, T fallback, const char* failureKey);
     QCoro::Task<void> loadPlansForStock(QString stockId);
     QCoro::Task<void> loadPlansForChecked(QStringList ids);
     void beginPlansLoad();

@@ -5,8 +5,6 @@
 #include "../../data/workspace_fixture.h"
 
 #include "app/session/workspace_session_service.h"
-#include "core/config/app_assets.h"
-#include "core/i18n/translator.h"
 #include "core/storage/theme_customizer.h"
 #include "data/products/products_repository_impl.h"
 #include "domain/products/products_use_cases.h"
@@ -14,46 +12,18 @@
 #include "screens/reports/ws_reports_controller.h"
 #include "screens/reports/ws_reports_dialogs.h"
 #include "screens/reports/ws_reports_screen.h"
-#include "ui/theme/app_fonts.h"
-#include "ui/theme/app_notifier.h"
-#include "ui/theme/app_style.h"
 
 #include "stocks_demo_seed.h"
+#include "support/screenshot_session.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QPainter>
-#include <QTest>
-#include <QVBoxLayout>
 
 using morlan::test::runSync;
+using morlan::test::ScreenshotSession;
+using morlan::test::settle;
 
 namespace {
-
-void settle(int rounds = 40)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(25);
-    }
-}
-
-void shoot(QWidget* host, const QString& name)
-{
-    settle();
-    QPixmap picture = host->grab();
-    QPainter painter(&picture);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != host && w->isVisible() && qobject_cast<QDialog*>(w))
-            painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
-    }
-    painter.end();
-    const QString path =
-        QDir(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots"))).filePath(name + QStringLiteral(".png"));
-    picture.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
 
 void closeDialogs()
 {
@@ -77,14 +47,9 @@ class ReportsShots : public WorkspaceFixture {};
 
 TEST_F(ReportsShots, Screens)
 {
-    QDir().mkpath(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots")));
-    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-    AppFonts::load();
-    AppStyle::init();
-    AppNotifier notifier;
-    const QString lang = qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en"));
-    const bool dark = qEnvironmentVariable("MORLAN_SHOTS_THEME") == QLatin1String("dark");
-    runSync(Translator::changeLanguage(Language::getLanguageFromCode(lang)));
+    const ScreenshotSession shots(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const QString& lang = shots.lang();
+    const bool dark = ScreenshotSession::darkAsked();
     ThemeCustomizer::setTheme(ThemeMode::light);
     const QString suffix = QStringLiteral("_") + lang + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
     WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-1"));
@@ -94,24 +59,18 @@ TEST_F(ReportsShots, Screens)
     auto products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
     auto* controller = new WsReportsController(WsReportsServices{reports, stocks, products});
 
-    auto& host = *new QWidget;
-    host.setAutoFillBackground(true);
-    host.resize(1400, 900);
-    auto* hostLayout = new QVBoxLayout(&host);
-    hostLayout->setContentsMargins(0, 0, 0, 0);
     auto* screen = new WsReportsScreen(controller);
-    hostLayout->addWidget(screen);
-    host.show();
+    QWidget& host = ScreenshotSession::host(screen, QSize(1400, 900));
     settle();
     if (dark) {
         ThemeCustomizer::setTheme(ThemeMode::dark);
         settle(20);
     }
-    shoot(&host, QStringLiteral("reports_page") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("reports_page") + suffix);
 
     auto* period = new ReportPeriodDialog(screen);
     period->open();
-    shoot(&host, QStringLiteral("reports_period") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("reports_period") + suffix);
     delete period;
 
     // The stock questions answered at once; the windows are the program's.
@@ -137,23 +96,23 @@ TEST_F(ReportsShots, Screens)
 
     answers = {choice("demo-site-a", "2 Site A")};
     runSync(controller->showTurnover(screen));
-    shoot(&host, QStringLiteral("report_turnover") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("report_turnover") + suffix);
     closeDialogs();
 
     answers = {choice("demo-site-a", "2 Site A")};
     runSync(controller->showProductCard(screen));
-    shoot(&host, QStringLiteral("report_product_card") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("report_product_card") + suffix);
     closeDialogs();
 
     answers = {choice("demo-site-a", "2 Site A")};
     runSync(controller->showSupplyFulfillment(screen));
-    shoot(&host, QStringLiteral("report_supply") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("report_supply") + suffix);
     closeDialogs();
 
     // A narrow window puts the buttons under one another.
     host.resize(560, 820);
     settle(10);
     runSync(controller->showSettlementSummary(screen));
-    shoot(&host, QStringLiteral("report_settlement_narrow") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("report_settlement_narrow") + suffix);
     closeDialogs();
 }

@@ -7,7 +7,6 @@
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/acl/acl.h"
-#include "core/config/app_assets.h"
 #include "core/i18n/translator.h"
 #include "core/storage/theme_customizer.h"
 #include "data/orgs/orgs_repository_impl.h"
@@ -20,44 +19,13 @@
 #include "screens/stocks/stock_quantities_dialog.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
-#include "ui/theme/app_fonts.h"
-#include "ui/theme/app_notifier.h"
-#include "ui/theme/app_style.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QPainter>
-#include <QTest>
-#include <QVBoxLayout>
+#include "support/screenshot_session.h"
 
 using morlan::test::runSync;
+using morlan::test::ScreenshotSession;
+using morlan::test::settle;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 40; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(25);
-    }
-}
-
-void shoot(QWidget* host, const QString& name)
-{
-    settle();
-    QPixmap picture = host->grab();
-    QPainter painter(&picture);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != host && w->isVisible() && qobject_cast<QDialog*>(w))
-            painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
-    }
-    painter.end();
-    const QString path =
-        QDir(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots"))).filePath(name + QStringLiteral(".png"));
-    picture.save(path);
-    std::printf("%s\n", qPrintable(path));
-}
 
 class StocksShots : public WorkspaceFixture {};
 
@@ -65,14 +33,9 @@ class StocksShots : public WorkspaceFixture {};
 
 TEST_F(StocksShots, Screens)
 {
-    QDir().mkpath(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots")));
-    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-    AppFonts::load();
-    AppStyle::init();
-    AppNotifier notifier;
-    const QString lang = qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en"));
-    runSync(Translator::changeLanguage(Language::getLanguageFromCode(lang)));
-    const bool dark = qEnvironmentVariable("MORLAN_SHOTS_THEME") == QLatin1String("dark");
+    const ScreenshotSession shots(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const QString& lang = shots.lang();
+    const bool dark = ScreenshotSession::darkAsked();
     ThemeCustomizer::setTheme(dark ? ThemeMode::dark : ThemeMode::light);
     const int width = qEnvironmentVariableIntValue("MORLAN_SHOTS_WIDTH") > 0
                           ? qEnvironmentVariableIntValue("MORLAN_SHOTS_WIDTH")
@@ -115,25 +78,19 @@ TEST_F(StocksShots, Screens)
         std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
     services.mayWrite = [] { return true; };
 
-    auto& host = *new QWidget;
-    host.setAutoFillBackground(true);
-    host.resize(width, 860);
-    host.show();
-    auto* hostLayout = new QVBoxLayout(&host);
-    hostLayout->setContentsMargins(0, 0, 0, 0);
     auto* controller = new WsStockListController(services);
     auto* screen = new WsStockListScreen(controller);
-    hostLayout->addWidget(screen);
+    QWidget& host = ScreenshotSession::host(screen, QSize(width, 860));
     settle();
     runSync(controller->loadTree());
     runSync(controller->toggleNode(controller->tree()->findNodeById(central)));
     runSync(controller->selectNode(controller->tree()->findNodeById(central)));
     controller->setSelectedProductIds({QStringLiteral("p1"), QStringLiteral("p3")});
-    shoot(&host, QStringLiteral("stock_screen") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_screen") + suffix);
 
     runSync(controller->toggleCheck(controller->tree()->findNodeById(site)));
     runSync(controller->toggleCheck(controller->tree()->findNodeById(central)));
-    shoot(&host, QStringLiteral("stock_screen_checked") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_screen_checked") + suffix);
     controller->selectRoot();
     runSync(controller->selectNode(controller->tree()->findNodeById(central)));
     controller->setSelectedProductIds({QStringLiteral("p1"), QStringLiteral("p3")});
@@ -150,7 +107,7 @@ TEST_F(StocksShots, Screens)
     settle();
     move->setQuantityText(QStringLiteral("p1"), QStringLiteral("250,5"));
     move->setQuantityText(QStringLiteral("p3"), QStringLiteral("400"));
-    shoot(&host, QStringLiteral("stock_move_dialog") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_move_dialog") + suffix);
     delete move;
 
     auto* inventory = new StockQuantitiesDialog(
@@ -164,7 +121,7 @@ TEST_F(StocksShots, Screens)
     inventory->show();
     settle();
     inventory->setQuantityText(QStringLiteral("p1"), QStringLiteral("1198"));
-    shoot(&host, QStringLiteral("stock_inventory_dialog") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_inventory_dialog") + suffix);
     delete inventory;
 
     StockPickerTree::Options o;
@@ -177,6 +134,6 @@ TEST_F(StocksShots, Screens)
     settle();
     if (!picker->rowList()->rows().isEmpty())
         picker->tree()->select(picker->tree()->flatVisible().value(1));
-    shoot(&host, QStringLiteral("stock_picker") + suffix);
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_picker") + suffix);
     delete picker;
 }

@@ -1,7 +1,8 @@
 // The supply-plan controller against the local test service: positions of
 // the selected and the checked stocks, latest load wins, a failed load
 // empties the panel, the exact messages of the batch operations, the stock
-// operations' refusals and the layout metrics of the screen.
+// operations' refusals, the product form's requests and the layout metrics
+// of the screen.
 #include "supply_plan_fixture.h"
 
 #include "screens/stocks/stock_tree.h"
@@ -266,4 +267,43 @@ TEST(SupplyPlanSplitMetricsTest, HeightsAndGutters)
     EXPECT_EQ(SupplyPlanSplitMetrics::gutterForWidth(1189), 12);
     EXPECT_EQ(SupplyPlanSplitMetrics::gutterForWidth(1600), 24);
     EXPECT_EQ(SupplyPlanSplitMetrics::gutterForWidth(std::numeric_limits<double>::quiet_NaN()), 12);
+}
+
+TEST_F(SupplyPlanControllerTest, TheProductFormRequestsAnswerOrFallBackWithAnError)
+{
+    WsSupplyPlanListController c(services);
+    const PaginatedProducts page = runSync(c.listProducts(1, 20, std::nullopt));
+    EXPECT_EQ(page.items.size(), 5);
+    EXPECT_TRUE(sink.messages.isEmpty());
+
+    // A blank query or INN asks nothing.
+    service.recorder().clear();
+    EXPECT_TRUE(runSync(c.searchOrgs(QStringLiteral("  "))).isEmpty());
+    EXPECT_FALSE(runSync(c.fetchOrgData(QString())).has_value());
+    EXPECT_EQ(service.recorder().count(), 0u);
+
+    struct Case {
+        const char* method;
+        std::function<bool()> fellBack;
+    };
+    const QList<Case> cases = {
+        {"/morlan.WsProductsService/List",
+         [&] {
+             const PaginatedProducts p = runSync(c.listProducts(1, 20, std::nullopt));
+             return p.items.isEmpty() && p.page == 1 && p.limit == 20 && p.total == 0;
+         }},
+        {"/morlan.UnitsService/List", [&] { return runSync(c.listUnits(1, 20, std::nullopt)).items.isEmpty(); }},
+        {"/morlan.OrgsService/Search", [&] { return runSync(c.searchOrgs(QStringLiteral("Acme"))).isEmpty(); }},
+        {"/morlan.OrgsService/FetchUpdate",
+         [&] { return !runSync(c.fetchOrgData(QStringLiteral("7700000002"))).has_value(); }},
+        {"/morlan.OrgsService/Update", [&] { return !runSync(c.updateOrg(Org{})); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.method);
+        sink.messages.clear();
+        service.faults().failNext(k.method, grpc::Status(grpc::StatusCode::INTERNAL, "boom"));
+        EXPECT_TRUE(k.fellBack());
+        ASSERT_EQ(sink.messages.size(), 1);
+        EXPECT_EQ(sink.messages.first().status, AppMessageStatus::error);
+    }
 }
