@@ -51,6 +51,11 @@ ShellStartup::~ShellStartup() = default;
 
 void ShellStartup::ensureInitialized()
 {
+    QCoreApplication::setOrganizationName(QStringLiteral("Morlan"));
+    QCoreApplication::setApplicationName(QStringLiteral("morlan-client"));
+    QCoreApplication::setApplicationVersion(AppConfig::appVersion());
+    // The preferences are read on a worker while the application is made.
+    LocalStorage::preload();
     if (QCoreApplication::instance() == nullptr) {
         // No OpenGL context shared with the widgets: making one costs a
         // driver load at every start, and the OAuth browser window, loaded
@@ -58,9 +63,6 @@ void ShellStartup::ensureInitialized()
         // Lives for the rest of the process.
         new QApplication(_argc, _argv);
     }
-    QCoreApplication::setOrganizationName(QStringLiteral("Morlan"));
-    QCoreApplication::setApplicationName(QStringLiteral("morlan-client"));
-    QCoreApplication::setApplicationVersion(AppConfig::appVersion());
     // The texts' files are read on workers while the storage opens; the
     // sign-in pages' picture decodes on a worker meanwhile, and is
     // fitted there to the first window.

@@ -24,13 +24,20 @@ DbusOsToastHost::DbusOsToastHost(QString appName, QString desktopEntry, QObject 
     , _appName(std::move(appName))
     , _desktopEntry(std::move(desktopEntry))
 {
-    auto bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                    SLOT(onActionInvoked(uint, QString)));
-        bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                    SLOT(onClosed(uint, uint)));
-    }
+}
+
+void DbusOsToastHost::listen(QDBusConnection &bus)
+{
+    // The service's signals concern the toasts shown here, so they are
+    // listened to from the first one on: each subscription is a round trip
+    // to the bus that the start-up need not wait for.
+    if (_listening)
+        return;
+    _listening = true;
+    bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                SLOT(onActionInvoked(uint, QString)));
+    bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                SLOT(onClosed(uint, uint)));
 }
 
 QCoro::Task<bool> DbusOsToastHost::show(quint32 toastId, QString title, QString body, QString payload)
@@ -38,6 +45,7 @@ QCoro::Task<bool> DbusOsToastHost::show(quint32 toastId, QString title, QString 
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         co_return false;
+    listen(bus);
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const uint replaces = _desktopIds.value(toastId, 0);
     QVariantMap hints;

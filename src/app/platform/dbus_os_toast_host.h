@@ -2,6 +2,7 @@
 
 #include "app/platform/os_toast_host.h"
 
+#include <QDBusConnection>
 #include <QHash>
 #include <QObject>
 
@@ -25,9 +26,12 @@ private Q_SLOTS:
     void onClosed(uint id, uint reason);
 
 private:
+    void listen(QDBusConnection &bus);
+
     QString _appName;
     QString _desktopEntry;
     // Toast identity -> the desktop's notification id, and back to payloads.
     QHash<quint32, uint> _desktopIds;
     QHash<uint, QString> _payloads;
+    bool _listening = false;
 };

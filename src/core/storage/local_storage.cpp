@@ -19,6 +19,8 @@
 
 #include <QCoroFuture>
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -115,6 +117,19 @@ LoadResult loadFile(const QString &path) {
     }
     result.values = doc.object();
     return result;
+}
+
+// A read of the default file started before the store is opened (preload),
+// with the write generation it was started at.
+struct ReadAhead {
+    QString path;
+    quint64 generation = 0;
+    QFuture<LoadResult> reading;
+};
+
+ReadAhead &readAhead() {
+    static ReadAhead ahead;
+    return ahead;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes) {
@@ -233,7 +248,14 @@ QCoro::Task<void> LocalStorage::init(Options options) {
 
     // Writes of an earlier store to the same file land first.
     co_await flush();
-    const LoadResult loaded = co_await QtConcurrent::run(&loadFile, path);
+    // The read started ahead serves when it is of this file and nothing was
+    // written since it started.
+    const ReadAhead ahead = std::exchange(readAhead(), ReadAhead());
+    QFuture<LoadResult> reading = ahead.reading.isValid() && ahead.path == path &&
+                                          ahead.generation == writer().changed
+                                      ? ahead.reading
+                                      : QtConcurrent::run(&loadFile, path);
+    const LoadResult loaded = co_await reading;
     if (!loaded.problem.isEmpty())
         qCWarning(lcStorage).noquote() << loaded.problem << "- starting with default preferences";
 
@@ -246,6 +268,16 @@ QCoro::Task<void> LocalStorage::init(Options options) {
     // The stored interface settings become the current ones (light when
     // absent or unreadable).
     ThemeCustomizer::fromJSON(textValue(kThemeCustomizer).value_or(QString()));
+}
+
+void LocalStorage::preload() {
+    PreferencesWriter &w = writer();
+    if (state().open || readAhead().reading.isValid() || w.running)
+        return;
+    ReadAhead &ahead = readAhead();
+    ahead.path = defaultFilePath();
+    ahead.generation = w.changed;
+    ahead.reading = QtConcurrent::run(&loadFile, ahead.path);
 }
 
 bool LocalStorage::isInitialized() {

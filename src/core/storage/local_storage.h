@@ -42,6 +42,10 @@ public:
     // "<name>.corrupt"). Does nothing when the store is already open.
     static QCoro::Task<void> init();
     static QCoro::Task<void> init(Options options);
+    // Starts reading the default file on a worker; an init of that file
+    // takes the read if nothing was written since. Needs only the
+    // application's names, not the application.
+    static void preload();
     static bool isInitialized();
     // Forgets the open store (tests). Changes not yet written are dropped:
     // flush first.

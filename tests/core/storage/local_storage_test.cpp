@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,11 @@ protected:
         ThemeCustomizer::resetForTesting();
     }
     void open() { runSync(LocalStorage::init({path(), secrets})); }
+    void reopenAt(const QString &file) {
+        ASSERT_TRUE(runSync(LocalStorage::flush()));
+        LocalStorage::close();
+        runSync(LocalStorage::init({file, secrets}));
+    }
     void reopen() {
         ASSERT_TRUE(runSync(LocalStorage::flush()));
         LocalStorage::close();
@@ -133,6 +139,30 @@ TEST_F(LocalStorageTest, ValuesAreReadBackAtOnceAndAfterAReopen) {
 
     ASSERT_TRUE(runSync(LocalStorage::removeLoggedInUser()));
     EXPECT_FALSE(LocalStorage::getLoggedInUser());
+}
+
+// A read of the default file started ahead serves the opening of that file
+// only: a store opened on another file reads its own.
+TEST_F(LocalStorageTest, TheReadAheadServesTheDefaultFileOnly) {
+    QStandardPaths::setTestModeEnabled(true);
+    const QString defaultFile = LocalStorage::defaultFilePath();
+    QFile::remove(defaultFile);
+    runSync(LocalStorage::init({QString(), secrets}));
+    ASSERT_TRUE(runSync(LocalStorage::setLastAuthEmail("default@b.c")));
+    reopenAt(path());
+    ASSERT_TRUE(runSync(LocalStorage::setLastAuthEmail("other@b.c")));
+    ASSERT_TRUE(runSync(LocalStorage::flush()));
+    LocalStorage::close();
+
+    for (const QString &file : {defaultFile, path()}) {
+        LocalStorage::preload();
+        runSync(LocalStorage::init({file == defaultFile ? QString() : file, secrets}));
+        EXPECT_EQ(LocalStorage::getLastAuthEmail(), file == defaultFile ? "default@b.c" : "other@b.c");
+        ASSERT_TRUE(runSync(LocalStorage::flush()));
+        LocalStorage::close();
+    }
+    QFile::remove(defaultFile);
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST_F(LocalStorageTest, RejectedWritesLeaveTheStoreUnchanged) {
