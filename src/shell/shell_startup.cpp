@@ -63,12 +63,13 @@ void ShellStartup::ensureInitialized()
         // Lives for the rest of the process.
         new QApplication(_argc, _argv);
     }
-    // The texts' files are read on workers while the storage opens; the
-    // sign-in pages' picture decodes on a worker meanwhile, and is
+    // The texts' files and the system's font list are read on workers
+    // meanwhile; the sign-in pages' picture decodes on a worker too, and is
     // fitted there to the first window.
     const QScreen *screen = QGuiApplication::primaryScreen();
     Translator::preload();
     AppMessageCatalog::preload();
+    AppFonts::preload();
     AuthPicture::preload(kFirstWindowSize * (screen ? screen->devicePixelRatio() : 1.0));
 }
 

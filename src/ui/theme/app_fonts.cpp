@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QResource>
+#include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcFonts, "morlan.fonts")
 
@@ -52,6 +53,17 @@ void tryLoadInterFiles()
 }
 
 } // namespace
+
+void AppFonts::preload()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    // The font database is shared and locked by Qt; reading the system's
+    // list is its slow part.
+    (void)QtConcurrent::run([] { (void)QFontDatabase::families(); });
+}
 
 bool AppFonts::load()
 {

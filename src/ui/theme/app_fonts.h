@@ -13,6 +13,9 @@ public:
     // when either is missing; text then falls back to the default font and
     // icons to nothing visible.
     static bool load();
+    // Starts reading the system's font list on a worker (the application
+    // exists), so that `load` and the first text find it read.
+    static void preload();
 
     static bool hasInter();
     static bool hasIcons();
