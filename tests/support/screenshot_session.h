@@ -8,6 +8,8 @@
 //   MORLAN_SHOTS_THEME  "dark" asks for the dark theme where a program
 //                       takes one theme only
 #include "support/coro.h"
+#include "support/grab_with_dialogs.h"
+#include "support/grab_with_dialogs.h"
 
 #include "core/config/app_assets.h"
 #include "core/i18n/translator.h"
@@ -16,9 +18,7 @@
 #include "ui/theme/app_style.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -74,13 +74,7 @@ public:
     static void shoot(QWidget* host, const QString& name)
     {
         settle();
-        QPixmap picture = host->grab();
-        QPainter painter(&picture);
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w != host && w->isVisible() && qobject_cast<QDialog*>(w))
-                painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
-        }
-        painter.end();
+        const QPixmap picture = grabWithDialogs(host);
         const QString path = QDir(folder()).filePath(name + QStringLiteral(".png"));
         picture.save(path);
         std::printf("%s\n", qPrintable(path));

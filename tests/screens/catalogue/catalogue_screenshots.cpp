@@ -1,6 +1,7 @@
 // Screenshots of the unit-set list, the product list, the product form and
 // the analogues, over the local test service, by hand under Xvfb:
 //   MORLAN_SHOTS=OUTDIR xvfb-run -a build/ci/tests/screens/catalogue/catalogue_screenshots [--lang=ru]
+#include "support/grab_with_dialogs.h"
 #include "../../data/authorized_client_fixture.h"
 
 #include "app/session/workspace_session_service.h"
@@ -34,10 +35,8 @@
 #include "ui/theme/app_style.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -56,13 +55,7 @@ void settle()
 void shoot(QWidget *host, const QString &name)
 {
     settle();
-    QPixmap picture = host->grab();
-    QPainter painter(&picture);
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != host && w->isVisible() && qobject_cast<QDialog *>(w))
-            painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
-    }
-    painter.end();
+    const QPixmap picture = morlan::test::grabWithDialogs(host);
     const QString path = QDir(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots"))).filePath(name + QStringLiteral(".png"));
     picture.save(path);
     std::printf("%s\n", qPrintable(path));

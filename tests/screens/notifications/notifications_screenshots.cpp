@@ -1,6 +1,7 @@
 // Screenshots of the broadcast notification dialog: a markdown broadcast,
 // the lookup in progress and a notification that is not found, in English
 // and Russian (light, or dark with "dark").
+#include "support/grab_with_dialogs.h"
 #include "core/config/app_assets.h"
 #include "core/i18n/translator.h"
 #include "core/storage/theme_customizer.h"
@@ -13,9 +14,7 @@
 #include <QCoroTimer>
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QPainter>
 #include <QTest>
 
 #include <cstdio>
@@ -35,13 +34,7 @@ void settle()
 void shoot(QWidget *host, const QString &name)
 {
     settle();
-    QPixmap picture = host->grab();
-    QPainter painter(&picture);
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != host && w->isVisible() && qobject_cast<QDialog *>(w))
-            painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
-    }
-    painter.end();
+    const QPixmap picture = morlan::test::grabWithDialogs(host);
     const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
     picture.save(path);
     std::printf("%s\n", qPrintable(path));

@@ -1,6 +1,7 @@
 // Screenshots of the tariff page with 25 plans, the plan dialog, and the
 // profile dialog with its body 560 and 559 px wide, over the local test
 // service. Pictures go to $MORLAN_SHOTS (default "shots").
+#include "support/grab_with_dialogs.h"
 #include "../../data/account/repository_fixture.h"
 
 #include "app/system_info_service.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -52,13 +52,7 @@ void settle()
 void shoot(QWidget *host, const QString &name)
 {
     settle();
-    QPixmap picture = host->grab();
-    QPainter painter(&picture);
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != host && w->isVisible() && qobject_cast<QDialog *>(w))
-            painter.drawPixmap(host->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
-    }
-    painter.end();
+    const QPixmap picture = morlan::test::grabWithDialogs(host);
     const QString path = QDir(outDir()).filePath(name + QStringLiteral(".png"));
     picture.save(path);
     std::printf("%s\n", qPrintable(path));

@@ -18,14 +18,6 @@ constexpr const char *kListAll = "/morlan.IssuesService/ListIssues";
 constexpr const char *kListMine = "/morlan.IssuesService/ListMyIssues";
 constexpr const char *kResolveBatch = "/morlan.IssuesService/ResolveIssuesBatch";
 
-QStringList idsOf(const QList<UserIssue> &issues)
-{
-    QStringList ids;
-    for (const UserIssue &i : issues)
-        ids << i.id;
-    return ids;
-}
-
 class IssueListTest : public SupportFixture {
 protected:
     void SetUp() override

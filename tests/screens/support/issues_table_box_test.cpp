@@ -25,14 +25,6 @@ namespace {
 
 constexpr int kIssues = 70; // pages of 20, 20, 20 and 10
 
-QStringList idsOf(const QList<UserIssue> &issues)
-{
-    QStringList ids;
-    for (const auto &i : issues)
-        ids.append(i.id);
-    return ids;
-}
-
 class IssuesTableBoxTest : public SupportFixture {
 protected:
     void SetUp() override

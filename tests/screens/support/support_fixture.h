@@ -18,6 +18,15 @@
 #include <algorithm>
 #include <vector>
 
+// The ids of issues, in their order.
+inline QStringList idsOf(const QList<UserIssue> &issues)
+{
+    QStringList ids;
+    for (const UserIssue &i : issues)
+        ids << i.id;
+    return ids;
+}
+
 // A clock for the cards' poll timers: advance() fires every period that
 // falls within the step, in time order.
 class ManualPollClock {
