@@ -4,11 +4,9 @@
 
 #include "support_fixture.h"
 
-#include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
 #include "screens/support/issue_list_controller.h"
 
-#include <QTemporaryDir>
 
 using morlan::test::runSync;
 
@@ -18,21 +16,8 @@ constexpr const char *kListAll = "/morlan.IssuesService/ListIssues";
 constexpr const char *kListMine = "/morlan.IssuesService/ListMyIssues";
 constexpr const char *kResolveBatch = "/morlan.IssuesService/ResolveIssuesBatch";
 
-class IssueListTest : public SupportFixture {
+class IssueListTest : public SupportListFixture {
 protected:
-    void SetUp() override
-    {
-        SupportFixture::SetUp();
-        ASSERT_TRUE(prefs.isValid());
-        runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
-    }
-    void TearDown() override
-    {
-        runSync(LocalStorage::flush());
-        LocalStorage::close();
-        SupportFixture::TearDown();
-    }
-
     std::unique_ptr<IssueListController> adminList(bool root = true)
     {
         auto list = std::make_unique<IssueListController>(true, servicesAs(userId, true, root));
@@ -51,8 +36,6 @@ protected:
         const auto *req = service.recorder().last(kListAll)->requestAs<morlan::ListIssuesRequest>();
         return req->has_status() ? req->status() : std::string();
     }
-
-    QTemporaryDir prefs;
 };
 
 } // namespace

@@ -5,8 +5,6 @@
 
 #include "support_fixture.h"
 
-#include "core/storage/in_memory_secret_store.h"
-#include "core/storage/local_storage.h"
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issues_table_box.h"
 #include "ui/kit/table/generic_table.h"
@@ -16,7 +14,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using morlan::test::runSync;
@@ -25,22 +22,18 @@ namespace {
 
 constexpr int kIssues = 70; // pages of 20, 20, 20 and 10
 
-class IssuesTableBoxTest : public SupportFixture {
+class IssuesTableBoxTest : public SupportListFixture {
 protected:
     void SetUp() override
     {
-        SupportFixture::SetUp();
-        ASSERT_TRUE(prefs.isValid());
-        runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+        SupportListFixture::SetUp();
         seedBobIssues(kIssues);
     }
     void TearDown() override
     {
         box.reset();
         list.reset();
-        runSync(LocalStorage::flush());
-        LocalStorage::close();
-        SupportFixture::TearDown();
+        SupportListFixture::TearDown();
     }
 
     void open(int height = 600)
@@ -90,7 +83,6 @@ protected:
         return n;
     }
 
-    QTemporaryDir prefs;
     QWidget host; // shown only where the table pages by scrolling
     std::unique_ptr<IssueListController> list;
     std::unique_ptr<IssuesTableBox> box;

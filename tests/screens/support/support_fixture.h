@@ -6,6 +6,8 @@
 #include "../../data/account/repository_fixture.h"
 
 #include "app/issues_list_sync.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
 #include "data/issues/issues_repository_impl.h"
 #include "domain/issues/issues_use_cases.h"
 #include "screens/support/issue_card_services.h"
@@ -13,6 +15,7 @@
 
 #include "issues_state.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -157,4 +160,25 @@ protected:
     std::string bobId;
     ManualPollClock clock;
     int inboxRefreshes = 0;
+};
+
+// The lists keep their filters and column widths in the preferences: each
+// test has a store of its own.
+class SupportListFixture : public SupportFixture {
+protected:
+    void SetUp() override
+    {
+        SupportFixture::SetUp();
+        ASSERT_TRUE(prefs.isValid());
+        morlan::test::runSync(
+            LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    }
+    void TearDown() override
+    {
+        morlan::test::runSync(LocalStorage::flush());
+        LocalStorage::close();
+        SupportFixture::TearDown();
+    }
+
+    QTemporaryDir prefs;
 };
