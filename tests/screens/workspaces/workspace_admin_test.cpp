@@ -526,6 +526,8 @@ TEST_F(Admin, PaymentEndsWithTheServicesConfirmationOrNotPaid) {
     ASSERT_EQ(created.size(), 1);
     EXPECT_TRUE(wait->balanceLine().endsWith(": 100.00"));
     service.state().with<testservice::BillingState>([](testservice::BillingState& b) { b.confirmPending(); });
+    // The dialog's own first check may still be out; ours would then be skipped.
+    ASSERT_TRUE(waitUntil([&] { return wait->pollsStarted() > 0 && !wait->isPolling(); }));
     runSync(wait->runPoll());
     EXPECT_TRUE(wait->balanceLine().endsWith(": 150.00"));
     EXPECT_EQ(rowBalance(*c), "150.00");
@@ -570,8 +572,9 @@ TEST_F(Admin, ScreenBlocksUnblocksDeletesAndBlocksBillingWithAReason) {
     screen->resize(1200, 800);
     screen->show();
     runSync(controller->loadCurrentUserId());
-    runSync(controller->loadWorkspaces());
-    ASSERT_EQ(controller->filteredWorkspaces().size(), 1);
+    // The shown table asks for its first page by itself; a load of our own
+    // could be overtaken by it and end empty.
+    ASSERT_TRUE(waitUntil([&] { return controller->filteredWorkspaces().size() == 1; }));
     const Workspace w = north(*controller);
 
     // Billing block: the reason dialog closes when the service took it.

@@ -12,6 +12,7 @@
 #include "support/coro.h"
 
 #include <QCoroTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -83,13 +84,18 @@ TEST(WorkspaceJoinDialogTest, BusyWhileTheActionRunsAndButtonsStackBelow420) {
     EXPECT_TRUE(dialog->isVisible()); // the reason dialog never closes itself
     EXPECT_EQ(dialog->edit()->text(), QStringLiteral("paid by bank transfer"));
 
-    dialog->buttonRow()->resize(419, 100);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(dialog->buttonRow()->isStacked());
-    dialog->buttonRow()->resize(420, 100);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(dialog->buttonRow()->isStacked());
     delete dialog;
+
+    // The row on its own: inside the dialog its layout would give it the
+    // dialog's width back.
+    WorkspaceButtonRow row(new FormPrimaryButton(new QLabel(QStringLiteral("OK"))),
+                           new FormOutlinedButton(new QLabel(QStringLiteral("Cancel"))));
+    row.show();
+    row.resize(419, 100);
+    EXPECT_TRUE(row.isStacked());
+    EXPECT_GT(row.heightForWidth(419), row.heightForWidth(420));
+    row.resize(420, 100);
+    EXPECT_FALSE(row.isStacked());
 }
 
 TEST(WorkspaceEventsDialogTest, FilterMatchesCodesUsersAndReasons) {
