@@ -746,6 +746,9 @@ QCoro::Task<std::optional<Org>> ProductListController::fetchOrgData(QString inn)
     QPointer<ProductListController> self(this);
     try {
         co_await orgsApi().fetchUpdate(trimmed);
+        if (!self) {
+            co_return std::nullopt;
+        }
         Org org = co_await orgsApi().getOrg(trimmed);
         co_return org;
     } catch (...) {

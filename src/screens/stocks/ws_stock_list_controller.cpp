@@ -717,12 +717,16 @@ QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
     const QString trimmed = inn.trimmed();
     if (trimmed.isEmpty())
         co_return std::nullopt;
+    QPointer<WsStockListController> self(this);
     try {
         co_await services().orgs->fetchUpdate(trimmed);
+        if (!self)
+            co_return std::nullopt;
         Org org = co_await services().orgs->getOrg(trimmed);
         co_return org;
     } catch (...) {
-        showFailure("root.fetch_org.failed");
+        if (self)
+            showFailure("root.fetch_org.failed");
     }
     co_return std::nullopt;
 }

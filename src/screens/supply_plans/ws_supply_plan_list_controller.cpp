@@ -697,10 +697,16 @@ QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString
     if (trimmed.isEmpty()) {
         co_return std::nullopt;
     }
-    const auto call = [trimmed, this]() -> QCoro::Task<std::optional<Org>> {
-        QCoro::Task<QString> refresh = orgsApi().fetchUpdate(trimmed);
+    // The record is read once the registry refreshed it, while the
+    // controller is still there.
+    QPointer<WsSupplyPlanListController> self(this);
+    const auto call = [trimmed, self]() -> QCoro::Task<std::optional<Org>> {
+        QCoro::Task<QString> refresh = self->orgsApi().fetchUpdate(trimmed);
         co_await std::move(refresh);
-        QCoro::Task<Org> read = orgsApi().getOrg(trimmed);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        QCoro::Task<Org> read = self->orgsApi().getOrg(trimmed);
         Org org = co_await std::move(read);
         co_return org;
     };

@@ -363,3 +363,20 @@ TEST(ProductCsv, ExportOpensAsNineColumns) {
                              "\"Nut \\\"big\\\"\", \"two\\r\\nlines\"]")
                   .toStdString());
 }
+
+// The form closed while the organisation was being refreshed: its lookup
+// stops there instead of asking on behalf of a controller that is gone.
+TEST_F(ProductListTest, AnOrgLookupStopsWhenTheControllerIsGone) {
+    service.state().with<testservice::OrgsState>([](testservice::OrgsState &o) {
+        morlan::Org known;
+        known.set_inn("7701234567");
+        o.directory["7701234567"] = known;
+    });
+    auto *c = new ProductListController(services);
+    service.recorder().clear();
+    auto lookup = c->fetchOrgData(QStringLiteral("7701234567"));
+    delete c;
+    EXPECT_FALSE(runSync(std::move(lookup)).has_value());
+    EXPECT_EQ(calls("/morlan.OrgsService/FetchUpdate"), 1u);
+    EXPECT_EQ(calls("/morlan.OrgsService/Get"), 0u);
+}

@@ -5,6 +5,8 @@
 // of the screen.
 #include "supply_plan_fixture.h"
 
+#include "orgs_state.h"
+
 #include "screens/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_split_metrics.h"
 
@@ -306,4 +308,22 @@ TEST_F(SupplyPlanControllerTest, TheProductFormRequestsAnswerOrFallBackWithAnErr
         ASSERT_EQ(sink.messages.size(), 1);
         EXPECT_EQ(sink.messages.first().status, AppMessageStatus::error);
     }
+}
+
+// The form closed while the organisation was being refreshed: its lookup
+// stops there instead of asking on behalf of a controller that is gone.
+TEST_F(SupplyPlanControllerTest, AnOrgLookupStopsWhenTheControllerIsGone)
+{
+    service.state().with<testservice::OrgsState>([](testservice::OrgsState& o) {
+        morlan::Org known;
+        known.set_inn("7701234567");
+        o.directory["7701234567"] = known;
+    });
+    auto* c = new WsSupplyPlanListController(services);
+    service.recorder().clear();
+    auto lookup = c->fetchOrgData(QStringLiteral("7701234567"));
+    delete c;
+    EXPECT_FALSE(runSync(std::move(lookup)).has_value());
+    EXPECT_EQ(service.recorder().count("/morlan.OrgsService/FetchUpdate"), 1u);
+    EXPECT_EQ(service.recorder().count("/morlan.OrgsService/Get"), 0u);
 }
