@@ -9,7 +9,6 @@
 //                       takes one theme only
 #include "support/coro.h"
 #include "support/grab_with_dialogs.h"
-#include "support/grab_with_dialogs.h"
 
 #include "core/config/app_assets.h"
 #include "core/i18n/translator.h"

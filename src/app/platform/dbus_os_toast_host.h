@@ -2,9 +2,10 @@
 
 #include "app/platform/os_toast_host.h"
 
-#include <QDBusConnection>
 #include <QHash>
 #include <QObject>
+
+class QDBusConnection;
 
 // Toasts through the freedesktop notifications service on the session bus
 // ("org.freedesktop.Notifications"), and the unread count through the
