@@ -2,6 +2,7 @@
 // manufacturer create matrix, the enrichment cache, rights, bulk and CSV
 // results; and the CSV chunking, escaping and file names.
 #include "../../data/authorized_client_fixture.h"
+#include "../../data/org_lookup_check.h"
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -364,19 +365,6 @@ TEST(ProductCsv, ExportOpensAsNineColumns) {
                   .toStdString());
 }
 
-// The form closed while the organisation was being refreshed: its lookup
-// stops there instead of asking on behalf of a controller that is gone.
 TEST_F(ProductListTest, AnOrgLookupStopsWhenTheControllerIsGone) {
-    service.state().with<testservice::OrgsState>([](testservice::OrgsState &o) {
-        morlan::Org known;
-        known.set_inn("7701234567");
-        o.directory["7701234567"] = known;
-    });
-    auto *c = new ProductListController(services);
-    service.recorder().clear();
-    auto lookup = c->fetchOrgData(QStringLiteral("7701234567"));
-    delete c;
-    EXPECT_FALSE(runSync(std::move(lookup)).has_value());
-    EXPECT_EQ(calls("/morlan.OrgsService/FetchUpdate"), 1u);
-    EXPECT_EQ(calls("/morlan.OrgsService/Get"), 0u);
+    expectOrgLookupStopsWithItsController<ProductListController>(service, services);
 }

@@ -19,7 +19,7 @@
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "ui/kit/form_primary_button.h"
 
-#include "orgs_state.h"
+#include "../../data/org_lookup_check.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -338,20 +338,7 @@ TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
     EXPECT_EQ(calls("/morlan.WsProductsService/Create"), 1u);
 }
 
-// The form closed while the organisation was being refreshed: its lookup
-// stops there instead of asking on behalf of a controller that is gone.
 TEST_F(StockListControllerTest, AnOrgLookupStopsWhenTheControllerIsGone)
 {
-    service.state().with<testservice::OrgsState>([](testservice::OrgsState& o) {
-        morlan::Org known;
-        known.set_inn("7701234567");
-        o.directory["7701234567"] = known;
-    });
-    auto* c = new WsStockListController(services);
-    service.recorder().clear();
-    auto lookup = c->fetchOrgData(QStringLiteral("7701234567"));
-    delete c;
-    EXPECT_FALSE(runSync(std::move(lookup)).has_value());
-    EXPECT_EQ(service.recorder().count("/morlan.OrgsService/FetchUpdate"), 1u);
-    EXPECT_EQ(service.recorder().count("/morlan.OrgsService/Get"), 0u);
+    expectOrgLookupStopsWithItsController<WsStockListController>(service, services);
 }

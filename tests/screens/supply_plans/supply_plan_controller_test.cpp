@@ -4,8 +4,7 @@
 // operations' refusals, the product form's requests and the layout metrics
 // of the screen.
 #include "supply_plan_fixture.h"
-
-#include "orgs_state.h"
+#include "../../data/org_lookup_check.h"
 
 #include "screens/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_split_metrics.h"
@@ -310,20 +309,7 @@ TEST_F(SupplyPlanControllerTest, TheProductFormRequestsAnswerOrFallBackWithAnErr
     }
 }
 
-// The form closed while the organisation was being refreshed: its lookup
-// stops there instead of asking on behalf of a controller that is gone.
 TEST_F(SupplyPlanControllerTest, AnOrgLookupStopsWhenTheControllerIsGone)
 {
-    service.state().with<testservice::OrgsState>([](testservice::OrgsState& o) {
-        morlan::Org known;
-        known.set_inn("7701234567");
-        o.directory["7701234567"] = known;
-    });
-    auto* c = new WsSupplyPlanListController(services);
-    service.recorder().clear();
-    auto lookup = c->fetchOrgData(QStringLiteral("7701234567"));
-    delete c;
-    EXPECT_FALSE(runSync(std::move(lookup)).has_value());
-    EXPECT_EQ(service.recorder().count("/morlan.OrgsService/FetchUpdate"), 1u);
-    EXPECT_EQ(service.recorder().count("/morlan.OrgsService/Get"), 0u);
+    expectOrgLookupStopsWithItsController<WsSupplyPlanListController>(service, services);
 }
