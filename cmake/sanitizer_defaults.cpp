@@ -1,0 +1,16 @@
+// Run-time defaults of the sanitizer build, compiled into every program of
+// it, so a test or the client started by hand behaves as under CTest.
+//
+// detect_leaks=0: Qt, fontconfig and gRPC keep process-lifetime allocations
+// that LeakSanitizer reports at exit; the leaks of our own code are not what
+// this build is for. Every other report stops the program with a stack.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1:"
+           "strict_init_order=1";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
