@@ -11,18 +11,11 @@
 //   demo-email demo@morlan.test
 //   demo-password PASSWORD
 
-#include "issues_service.h"
-#include "notifications_service.h"
-#include "stocks_demo_seed.h"
-#include "supply_plan_products.h"
-#include "user_service_state.h"
-#include "workspace_demo.h"
 #include "billing_state.h"
+#include "demo_seed.h"
 #include "test_service.h"
-#include "directory_demo_seed.h"
 
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -52,10 +45,6 @@ std::string randomPassword()
         password += alphabet[pick(random)];
     return password;
 }
-
-// The workspace the demo stocks, journal and supply plan belong to.
-
-constexpr std::int64_t kAllGlobalRoles = (1LL << 1) | (1LL << 2) | (1LL << 3); // root, admin, user
 
 } // namespace
 
@@ -96,19 +85,9 @@ int main(int argc, char** argv)
         std::string demoEmail;
         std::string demoPassword;
         if (seedDemo) {
-            demoEmail = "demo@morlan.test";
+            demoEmail = testservice::kDemoEmail;
             demoPassword = randomPassword();
-            const auto [ownerId, memberId] =
-                service.state().with<testservice::UserAccounts>([&](testservice::UserAccounts& accounts) {
-                    return std::pair(accounts.add(demoEmail, "Demo Administrator", demoPassword, kAllGlobalRoles),
-                                     accounts.add("member@morlan.test", "Demo Member", randomPassword(), 1LL << 3));
-                });
-            const std::string workspaceId = testservice::seedDemoWorkspace(service.state(), ownerId, memberId);
-            testservice::seedDemoStocks(service.state(), workspaceId, ownerId);
-            testservice::seedDemoSupplyPlanCatalogue(service.state(), workspaceId);
-            testservice::seedDemoIssues(service.state(), ownerId);
-            testservice::seedDemoNotifications(service.state(), ownerId);
-            testservice::seedDirectoryDemo(service.state(), ownerId, workspaceId);
+            testservice::seedDemo(service.state(), demoPassword, randomPassword());
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qt_fault_messages.h"
+
 // Every test executable runs headless with its own QApplication, and with
 // the standard folders pointed at a test location so no user data is touched.
+// Qt's reports of a broken object lifetime or thread fail the running test.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -13,5 +16,6 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("morlan-tests"));
     QApplication::setApplicationName(QStringLiteral("morlan-client-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+    morlan::test::installQtFaultMessageHandler();
     return RUN_ALL_TESTS();
 }

@@ -127,8 +127,11 @@ QCoro::Task<void> OAuthCallbackController::completeFromCallback()
         }
     }
     expectedStates().remove(key);
-    co_await complete(code, state, deviceId.isEmpty() ? std::nullopt : std::optional<QString>(deviceId),
-                      std::nullopt, std::nullopt);
+    // Named first: a conditional expression inside a co_await expression
+    // has both of its operands destroyed by GCC 12.
+    const std::optional<QString> device = deviceId.isEmpty() ? std::nullopt : std::optional<QString>(deviceId);
+    auto completing = complete(code, state, device, std::nullopt, std::nullopt);
+    co_await std::move(completing);
 }
 
 QCoro::Task<void> OAuthCallbackController::complete(std::optional<QString> code, std::optional<QString> state,

@@ -321,9 +321,10 @@ QCoro::Task<bool> ProductAnalogsDialog::createAnalog(Product chosen, QString rat
     }
     QPointer<ProductAnalogsDialog> self(this);
     try {
-        co_await _products->createAnalog(chosen.id, bidirectional,
-                                         note.isEmpty() ? std::nullopt : std::optional<QString>(note), _product.id,
-                                         ratio);
+        // Named first: a conditional expression inside a co_await expression
+        // has both of its operands destroyed by GCC 12.
+        const std::optional<QString> analogNote = note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+        co_await _products->createAnalog(chosen.id, bidirectional, analogNote, _product.id, ratio);
         if (self) {
             CatalogueMessages::info(TR_KEY("ws_analog_created"));
             load();

@@ -247,10 +247,13 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
     std::exception_ptr lastError;
     const bool bound = isBound();
+    // Named first: a conditional expression inside a co_await expression has
+    // both of its operands destroyed by GCC 12.
+    const std::optional<QString> entityId = bound ? _args.entityId : std::nullopt;
+    const std::optional<QString> entityType = bound ? _args.entityType : std::nullopt;
     for (const PickedFileBytes& file : files) {
         try {
-            Document doc = co_await _useCases->upload(file.bytes, bound ? _args.entityId : std::nullopt,
-                                                      bound ? _args.entityType : std::nullopt, file.filename, note);
+            Document doc = co_await _useCases->upload(file.bytes, entityId, entityType, file.filename, note);
             if (!self) {
                 co_return;
             }

@@ -90,9 +90,9 @@ void BroadcastMarkdownField::open()
     _opening = true;
     QPointer<BroadcastMarkdownField> self(this);
     auto run = [](QPointer<BroadcastMarkdownField> self) -> QCoro::Task<void> {
+        const MarkdownEditorMode mode = self->_readOnly ? MarkdownEditorMode::view : MarkdownEditorMode::split;
         const std::optional<QString> text = co_await showMarkdownEditorDialog(
-            self->window(), self->_readOnly ? MarkdownEditorMode::view : MarkdownEditorMode::split,
-            self->_controller->text(), self->_readOnly, kitTranslate(self->_labelKey));
+            self->window(), mode, self->_controller->text(), self->_readOnly, kitTranslate(self->_labelKey));
         if (!self)
             co_return;
         self->_opening = false;

@@ -672,8 +672,8 @@ QCoro::Task<void> WsStockListScreen::importCsv(bool inventory)
         co_return;
     QPointer<WsStockListController> c(_controller);
     const QString stockId = node->stock.id;
-    const std::optional<StockCsvUpload> upload = co_await pickStockCsvUpload(
-        this, inventory ? TR_KEY("ws_stock_inventory_csv") : TR_KEY("ws_stock_add_product_csv"));
+    const QString titleKey = inventory ? TR_KEY("ws_stock_inventory_csv") : TR_KEY("ws_stock_add_product_csv");
+    const std::optional<StockCsvUpload> upload = co_await pickStockCsvUpload(this, titleKey);
     if (!c || !upload)
         co_return;
     if (inventory)

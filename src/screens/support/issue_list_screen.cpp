@@ -38,9 +38,12 @@ QCoro::Task<void> runResolve(QPointer<IssueListScreen> screen)
     const auto result = co_await showIssueResolveNoteDialog(context, true);
     if (!screen || !result)
         co_return;
-    const QString note = result->text.trimmed();
-    co_await screen->controller()->resolveSelected(result->attachments,
-                                                   note.isEmpty() ? std::nullopt : std::optional<QString>(note));
+    const QString text = result->text.trimmed();
+    // Named first: a temporary made inside a co_await expression is
+    // destroyed twice by GCC 12.
+    const std::optional<QString> note = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    auto resolving = screen->controller()->resolveSelected(result->attachments, note);
+    co_await std::move(resolving);
 }
 
 QCoro::Task<void> runComment(QPointer<IssueListScreen> screen)

@@ -203,8 +203,8 @@ QCoro::Task<void> runDownload(QPointer<VesperConverterScreen> self, QString id, 
     const QString preferred = conversion ? (result ? conversion->resultFilename : conversion->sourceFilename) : QString();
     auto task = result ? controller->downloadResult(id) : controller->downloadSource(id);
     auto data = co_await std::move(task);
-    co_await saveDownload(self, std::move(data), preferred,
-                          result ? QStringLiteral("result.xlsx") : QStringLiteral("source.json"));
+    const QString fallbackName = result ? QStringLiteral("result.xlsx") : QStringLiteral("source.json");
+    co_await saveDownload(self, std::move(data), preferred, fallbackName);
 }
 
 QCoro::Task<void> runDelete(QPointer<VesperConverterScreen> self, QString id)

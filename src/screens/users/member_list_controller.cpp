@@ -166,11 +166,21 @@ QCoro::Task<void> MemberListController::_loadAclRoles()
     _roleLabelCache.clear();
 }
 
+// The search as the service takes it. Always named before a co_await: a
+// conditional expression inside a co_await expression has both of its
+// operands destroyed by GCC 12, the one never made included.
+std::optional<QString> MemberListController::searchFilter() const
+{
+    if (_search.isEmpty())
+        return std::nullopt;
+    return _search;
+}
+
 QCoro::Task<void> MemberListController::_fetchPage()
 {
     QPointer<MemberListController> self(this);
-    const PaginatedUsers reply = co_await _rootUseCases->listUsers(
-        pageSize, 1, _search.isEmpty() ? std::nullopt : std::optional<QString>(_search));
+    const std::optional<QString> search = searchFilter();
+    const PaginatedUsers reply = co_await _rootUseCases->listUsers(pageSize, 1, search);
     if (!self)
         co_return;
     page = reply.page;
@@ -217,8 +227,8 @@ QCoro::Task<MemberListController::ScrollPage> MemberListController::fetchPageFor
             co_return ScrollPage{};
     }
     const int requested = page + 1;
-    const PaginatedUsers reply = co_await _rootUseCases->listUsers(
-        pageSize, requested, _search.isEmpty() ? std::nullopt : std::optional<QString>(_search));
+    const std::optional<QString> search = searchFilter();
+    const PaginatedUsers reply = co_await _rootUseCases->listUsers(pageSize, requested, search);
     if (!self)
         co_return ScrollPage{};
     // An answer for an older search or refresh is dropped.
@@ -261,8 +271,8 @@ QCoro::Task<void> MemberListController::selectAllFilteredAsync()
     _isSelectingAll = true;
     _updateTableAndToolbar();
     try {
-        const QStringList ids = co_await _rootUseCases->listUserIds(
-            _search.isEmpty() ? std::nullopt : std::optional<QString>(_search));
+        const std::optional<QString> search = searchFilter();
+        const QStringList ids = co_await _rootUseCases->listUserIds(search);
         if (!self)
             co_return;
         for (const QString& id : ids) {

@@ -126,6 +126,7 @@ public:
 private:
     enum class Bulk { Delete, Block, Unblock };
 
+    std::optional<QString> searchFilter() const;
     QCoro::Task<void> _fetchPage();
     QCoro::Task<void> _loadAclRoles();
     QCoro::Task<void> runBulk(Bulk kind);

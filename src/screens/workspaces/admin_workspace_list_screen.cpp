@@ -156,9 +156,9 @@ QCoro::Task<void> AdminWorkspaceListScreen::showConfirm(Workspace workspace, boo
     }
     options.id = WorkspaceListController::dialogsViewId;
     options.tag = controllerTag;
-    co_await showReactiveDeleteConfirmDialog<WorkspaceListController>(
-        this, isBusy, onConfirm, hardDelete ? TR_KEY("workspace_delete_title") : TR_KEY("workspace_block_title"),
-        hardDelete ? TR_KEY("workspace_delete_warning") : TR_KEY("workspace_block_warning"), options);
+    const QString title = hardDelete ? TR_KEY("workspace_delete_title") : TR_KEY("workspace_block_title");
+    const QString warning = hardDelete ? TR_KEY("workspace_delete_warning") : TR_KEY("workspace_block_warning");
+    co_await showReactiveDeleteConfirmDialog<WorkspaceListController>(this, isBusy, onConfirm, title, warning, options);
 }
 
 QCoro::Task<void> AdminWorkspaceListScreen::showBlockDialog(Workspace workspace)

@@ -1,0 +1,597 @@
+#include "tour_driver.h"
+
+#include "app/navigation/navigation_service.h"
+#include "app/session/auth_service.h"
+#include "shell/locator.h"
+#include "shell/my_app.h"
+#include "ui/kit/morlan_text_field.h"
+#include "ui/navigation/navigator.h"
+
+#include "user_service_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+namespace tour {
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 800;
+// How long a click may take to open its window before it counts as one
+// that opens none.
+constexpr int kOpenLimitMs = 1200;
+
+bool shownOnScreen(const QWidget* w)
+{
+    return w && w->isVisible() && w->width() > 0 && w->height() > 0 && !w->visibleRegion().isEmpty();
+}
+
+QString describe(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    QString text;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    return QStringLiteral("%1 '%2' '%3' '%4'")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text, w->toolTip());
+}
+
+// The part of a page that belongs to its screen: the frame's content area,
+// or the page itself when it has no frame.
+QWidget* contentOf(QWidget* page)
+{
+    if (!page)
+        return nullptr;
+    const QList<QWidget*> areas = page->findChildren<QWidget*>(QStringLiteral("ContentArea"));
+    for (QWidget* area : areas) {
+        if (area->isVisible())
+            return area;
+    }
+    return page;
+}
+
+} // namespace
+
+TourDriver::TourDriver()
+{
+    // The texts, catalogs and pictures delivered beside the program.
+    qputenv("MORLAN_ASSET_ROOT", QByteArrayLiteral(MORLAN_SOURCE_ROOT));
+    m_demo = testservice::seedDemo(m_service.state(), ownerPassword().toStdString(),
+                                   memberPassword().toStdString());
+    m_service.start();
+    setServiceEndpoint({QString::fromStdString(m_service.address()), QString::fromStdString(m_service.caFile())});
+    m_shell = std::make_unique<ShellRun>();
+    EXPECT_TRUE(m_shell->run());
+    QWidget* root = window();
+    if (!root) {
+        ADD_FAILURE() << "the start-up showed no window";
+        return;
+    }
+    root->resize(kWindowWidth, kWindowHeight);
+    root->show();
+    settle(300);
+}
+
+TourDriver::~TourDriver()
+{
+    closeWindows(CloseBy::closeButton);
+    delete window();
+    settle(50);
+}
+
+QString TourDriver::ownerEmail() { return QString::fromLatin1(testservice::kDemoEmail); }
+QString TourDriver::memberEmail() { return QString::fromLatin1(testservice::kDemoMemberEmail); }
+QString TourDriver::ownerPassword() { return QStringLiteral("tour-owner-pass-1"); }
+QString TourDriver::memberPassword() { return QStringLiteral("tour-member-pass-1"); }
+
+QWidget* TourDriver::window() const
+{
+    return m_shell ? m_shell->startup.root() : nullptr;
+}
+
+QString TourDriver::route() const
+{
+    NavigationService* navigator = NavigationService::instance();
+    return navigator ? navigator->currentRoute() : QString();
+}
+
+QWidget* TourDriver::page() const
+{
+    auto* app = qobject_cast<MyApp*>(window());
+    return app && app->navigator() ? app->navigator()->currentPage() : nullptr;
+}
+
+bool TourDriver::waitUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void TourDriver::settle(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+void TourDriver::clickWidget(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->click();
+        return;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+void TourDriver::signIn(const QString& email, const QString& password)
+{
+    // Signed out, the program is on the sign-in page.
+    if (!waitUntil([this] { return route() == QStringLiteral("/auth/login"); }, 15000)) {
+        ADD_FAILURE() << "signed out on " << route().toStdString() << " instead of the sign-in page";
+        NavigationService::instance()->replaceAllNamed(QStringLiteral("/auth/login"));
+    }
+    QWidget* root = page();
+    ASSERT_NE(root, nullptr);
+    auto* emailField = root->findChild<MorlanTextField*>(QStringLiteral("EmailField"));
+    auto* passwordField = root->findChild<MorlanTextField*>(QStringLiteral("PasswordField"));
+    ASSERT_TRUE(emailField && passwordField);
+    emailField->lineEdit()->clear();
+    QTest::keyClicks(emailField->lineEdit(), email);
+    passwordField->lineEdit()->clear();
+    QTest::keyClicks(passwordField->lineEdit(), password);
+    auto* login = root->findChild<QAbstractButton*>(QStringLiteral("LoginButton"));
+    ASSERT_NE(login, nullptr);
+    login->click();
+    ASSERT_TRUE(waitUntil([this] {
+        return AuthService::instance().isSignedIn() && route().startsWith(QLatin1Char('/')) &&
+               !route().startsWith(QLatin1String("/auth"));
+    })) << "still on " << route().toStdString();
+    ASSERT_TRUE(waitUntil([this] { return !navigationRoutes().isEmpty(); }))
+        << "the left bar offers nothing after signing in, on " << route().toStdString();
+    settle(200);
+}
+
+void TourDriver::signOut()
+{
+    QAbstractButton* entry = nullptr;
+    auto* account = window()->findChild<QWidget*>(QStringLiteral("AccountButton"));
+    ASSERT_NE(account, nullptr);
+    clickWidget(account);
+    ASSERT_TRUE(waitUntil([&] {
+        entry = findButton(QStringLiteral("AccountMenuEntry:log_out"));
+        return entry != nullptr;
+    })) << "the account menu has no sign-out entry";
+    entry->click();
+    // A confirmation, where there is one, is answered yes.
+    waitUntil([this] { return !AuthService::instance().isSignedIn() || !openWindows().isEmpty(); }, 3000);
+    for (QWidget* w : openWindows()) {
+        for (auto* b : w->findChildren<QAbstractButton*>()) {
+            if (b->objectName().contains(QLatin1String("confirm"), Qt::CaseInsensitive) && b->isVisible())
+                b->click();
+        }
+    }
+    ASSERT_TRUE(waitUntil([this] {
+        return !AuthService::instance().isSignedIn() && route() == QStringLiteral("/auth/login");
+    })) << "still on " << route().toStdString();
+    settle(200);
+}
+
+QStringList TourDriver::navigationRoutes() const
+{
+    QStringList routes;
+    if (!window())
+        return routes;
+    const QString prefix = QStringLiteral("NavigationItem:");
+    for (QWidget* item : window()->findChildren<QWidget*>()) {
+        if (item->objectName().startsWith(prefix) && shownOnScreen(item)) {
+            const QString r = item->objectName().mid(prefix.size());
+            if (!routes.contains(r))
+                routes.append(r);
+        }
+    }
+    return routes;
+}
+
+void TourDriver::openRoute(const QString& target)
+{
+    QWidget* item = nullptr;
+    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("NavigationItem:") + target)) {
+        if (shownOnScreen(w))
+            item = w;
+    }
+    ASSERT_NE(item, nullptr) << "the left bar has no entry for " << target.toStdString();
+    clickWidget(item);
+    ASSERT_TRUE(waitUntil([&] { return route() == target; }))
+        << "clicking " << target.toStdString() << " left the route at " << route().toStdString();
+    // The page's first load: wait for its busy marks to clear.
+    settle(250);
+    waitUntil(
+        [this] {
+            QWidget* p = page();
+            if (!p)
+                return false;
+            for (QWidget* w : p->findChildren<QWidget*>()) {
+                if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("KitProgressRing") &&
+                    shownOnScreen(w))
+                    return false;
+            }
+            return true;
+        },
+        5000);
+    settle(100);
+}
+
+void TourDriver::expectPageShowsSomething() const
+{
+    QWidget* content = contentOf(page());
+    ASSERT_NE(content, nullptr) << "no page in front on " << route().toStdString();
+    int shown = 0;
+    for (QWidget* w : content->findChildren<QWidget*>()) {
+        if (!shownOnScreen(w))
+            continue;
+        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w))
+            ++shown;
+        else if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().trimmed().isEmpty())
+            ++shown;
+        else if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("MyText"))
+            ++shown;
+    }
+    EXPECT_GT(shown, 0) << "the page of " << route().toStdString() << " shows nothing";
+}
+
+QList<QPointer<QAbstractButton>> TourDriver::pageButtons() const
+{
+    QList<QPointer<QAbstractButton>> buttons;
+    QWidget* content = contentOf(page());
+    if (!content)
+        return buttons;
+    for (QAbstractButton* b : content->findChildren<QAbstractButton*>()) {
+        if (!shownOnScreen(b) || !b->isEnabled())
+            continue;
+        // Row actions are taken from the first row only, by firstRowActions.
+        bool inTable = false;
+        for (QWidget* p = b->parentWidget(); p && p != content; p = p->parentWidget()) {
+            if (qobject_cast<QAbstractItemView*>(p)) {
+                inTable = true;
+                break;
+            }
+        }
+        if (!inTable)
+            buttons.append(b);
+    }
+    return buttons;
+}
+
+QList<QPointer<QWidget>> TourDriver::firstRowActions() const
+{
+    QList<QPointer<QWidget>> buttons;
+    QWidget* content = contentOf(page());
+    if (!content)
+        return buttons;
+    for (QAbstractItemView* view : content->findChildren<QAbstractItemView*>()) {
+        if (!shownOnScreen(view) || !view->model() || view->model()->rowCount() == 0)
+            continue;
+        const QRect firstRow = view->visualRect(view->model()->index(0, 0));
+        for (QWidget* b : view->viewport()->findChildren<QWidget*>()) {
+            const bool clickable = qobject_cast<QAbstractButton*>(b) ||
+                                   (b->testAttribute(Qt::WA_SetCursor) && b->cursor().shape() == Qt::PointingHandCursor &&
+                                    b->findChildren<QAbstractButton*>().isEmpty());
+            if (!clickable || !shownOnScreen(b) || !b->isEnabled() || qobject_cast<QCheckBox*>(b))
+                continue;
+            const QPoint at = b->mapTo(view->viewport(), b->rect().center());
+            if (at.y() >= firstRow.top() && at.y() <= firstRow.bottom())
+                buttons.append(b);
+        }
+    }
+    return buttons;
+}
+
+QAbstractButton* TourDriver::findButton(const QString& name) const
+{
+    QList<QWidget*> roots = openWindows();
+    roots.prepend(window());
+    for (QWidget* root : roots) {
+        for (QAbstractButton* b : root->findChildren<QAbstractButton*>(name)) {
+            if (shownOnScreen(b))
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+QList<QWidget*> TourDriver::openWindows() const
+{
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != window() && w->isVisible() && w->isWindow() && w->windowType() != Qt::ToolTip)
+            windows.append(w);
+    }
+    return windows;
+}
+
+int TourDriver::closeWindows(CloseBy how)
+{
+    int closed = 0;
+    for (int round = 0; round < 10; ++round) {
+        const QList<QWidget*> windows = openWindows();
+        if (windows.isEmpty())
+            break;
+        // The newest, topmost one first: the active modal window when there is one.
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !windows.contains(w))
+            w = windows.last();
+        QPointer<QWidget> guard(w);
+        QAbstractButton* closeButton = nullptr;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            const QString name = b->objectName();
+            if (shownOnScreen(b) && (name == QLatin1String("formModalClose") ||
+                                     name == QLatin1String("reportModalClose") ||
+                                     name.endsWith(QLatin1String("Close")))) {
+                closeButton = b;
+                break;
+            }
+        }
+        if (how == CloseBy::closeButton) {
+            if (closeButton)
+                closeButton->click();
+            else
+                w->close();
+        } else {
+            QWidget* focus = w->focusWidget() ? w->focusWidget() : w;
+            QTest::keyClick(focus, Qt::Key_Escape);
+        }
+        if (!waitUntil([&] { return !guard || !guard->isVisible(); }, 3000)) {
+            // A window that ignores the way asked for is closed as its ✕ would.
+            ADD_FAILURE() << "the window " << describe(w).toStdString() << " did not close by "
+                          << (how == CloseBy::escape ? "Escape" : "its close button");
+            if (guard)
+                guard->close();
+            waitUntil([&] { return !guard || !guard->isVisible(); }, 2000);
+        }
+        ++closed;
+        settle(60);
+    }
+    return closed;
+}
+
+int TourDriver::clickAndCloseWhatOpens(QWidget* button)
+{
+    if (!button || !shownOnScreen(button) || !button->isEnabled())
+        return 0;
+    const QString before = route();
+    const QSet<QWidget*> alreadyOpen(openWindows().cbegin(), openWindows().cend());
+    const QString what = describe(button);
+    // A click may run a nested event loop (a file dialog): the windows it
+    // opens are closed from a timer then.
+    int closed = 0;
+    QTimer closer;
+    closer.setInterval(50);
+    int seenFor = 0;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        const QList<QWidget*> now = openWindows();
+        bool fresh = false;
+        for (QWidget* w : now)
+            fresh = fresh || !alreadyOpen.contains(w);
+        if (!fresh) {
+            seenFor = 0;
+            return;
+        }
+        // Give a window a moment to load what it shows before closing it.
+        if (++seenFor < 6)
+            return;
+        seenFor = 0;
+        closer.stop();
+        closed += closeWindows(m_nextClose);
+        m_nextClose = m_nextClose == CloseBy::closeButton ? CloseBy::escape : CloseBy::closeButton;
+        closer.start();
+    });
+    closer.start();
+    clickWidget(button);
+    // Wait for a window to open and be closed, or for none to open.
+    QElapsedTimer quiet;
+    quiet.start();
+    int lastClosed = closed;
+    waitUntil(
+        [&] {
+            if (closed != lastClosed) {
+                lastClosed = closed;
+                quiet.restart();
+            }
+            bool open = false;
+            for (QWidget* w : openWindows())
+                open = open || !alreadyOpen.contains(w);
+            if (open)
+                quiet.restart();
+            return quiet.elapsed() > (closed > 0 ? 300 : kOpenLimitMs);
+        },
+        20000);
+    closer.stop();
+    if (openWindows().size() > alreadyOpen.size())
+        closed += closeWindows(CloseBy::closeButton);
+    if (route() != before && !before.isEmpty()) {
+        // The click led to another page (a card, a route of its own): go back.
+        NavigationService* navigator = NavigationService::instance();
+        if (navigator && navigator->canPop())
+            navigator->pop();
+        if (route() != before) {
+            QStringList routes = navigationRoutes();
+            if (routes.contains(before))
+                openRoute(before);
+        }
+        EXPECT_EQ(route(), before) << "could not return after " << what.toStdString();
+    }
+    return closed;
+}
+
+int TourDriver::exercisePage(const QStringList& skipNames)
+{
+    const QString here = route();
+    int closed = 0;
+    auto skipped = [&](QWidget* w) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        for (const QString& name : skipNames) {
+            if (w->objectName() == name || w->toolTip() == name || (b && b->text() == name))
+                return true;
+        }
+        return false;
+    };
+    // The toolbar's buttons, then the first row's actions, each found again
+    // after every click (a reload makes the row's widgets anew).
+    const QList<QPointer<QAbstractButton>> toolbar = pageButtons();
+    for (const QPointer<QAbstractButton>& b : toolbar) {
+        if (!b || skipped(b))
+            continue;
+        const bool toggle = b->isCheckable();
+        closed += clickAndCloseWhatOpens(b);
+        if (toggle && b && route() == here)
+            closed += clickAndCloseWhatOpens(b); // put a filter or a tick back
+        if (route() != here)
+            return closed;
+    }
+    // The header's select-all: ticked and cleared again.
+    if (clickSelectAll()) {
+        clickSelectAll();
+        closed += closeWindows(CloseBy::escape);
+    }
+    const int actions = int(firstRowActions().size());
+    for (int i = 0; i < actions; ++i) {
+        const QList<QPointer<QWidget>> now = firstRowActions();
+        if (i >= now.size())
+            break;
+        if (!now.at(i) || skipped(now.at(i)))
+            continue;
+        closed += clickAndCloseWhatOpens(now.at(i));
+        if (route() != here)
+            return closed;
+    }
+    return closed;
+}
+
+bool TourDriver::tickRow(int row)
+{
+    QWidget* content = contentOf(page());
+    for (QAbstractItemView* view : content ? content->findChildren<QAbstractItemView*>() : QList<QAbstractItemView*>()) {
+        if (!shownOnScreen(view) || !view->model() || view->model()->rowCount() <= row)
+            continue;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QModelIndex index = view->model()->index(row, c);
+            if (!index.data(Qt::CheckStateRole).isValid())
+                continue;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+            settle(100);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TourDriver::clickSelectAll()
+{
+    QWidget* content = contentOf(page());
+    for (QTableView* view : content ? content->findChildren<QTableView*>() : QList<QTableView*>()) {
+        if (!shownOnScreen(view) || !view->model())
+            continue;
+        QHeaderView* header = view->horizontalHeader();
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (!view->model()->headerData(c, Qt::Horizontal, Qt::CheckStateRole).isValid())
+                continue;
+            const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            settle(150);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TourDriver::switchLanguage(const QString& code)
+{
+    QWidget* menu = nullptr;
+    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("LanguageMenu"))) {
+        if (shownOnScreen(w))
+            menu = w;
+    }
+    ASSERT_NE(menu, nullptr) << "no language menu on " << route().toStdString();
+    clickWidget(menu);
+    QAbstractButton* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = findButton(QStringLiteral("LanguageRow:") + code);
+        return row != nullptr;
+    })) << "the language menu offers no " << code.toStdString();
+    row->click();
+    settle(400);
+}
+
+void TourDriver::toggleTheme()
+{
+    QWidget* theme = nullptr;
+    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("ThemeSwitch"))) {
+        if (shownOnScreen(w))
+            theme = w;
+    }
+    ASSERT_NE(theme, nullptr);
+    clickWidget(theme);
+    settle(300);
+}
+
+void TourDriver::connectWorkspace(const QString& name)
+{
+    openRoute(QStringLiteral("/app/workspace/list"));
+    QWidget* content = contentOf(page());
+    ASSERT_NE(content, nullptr);
+    QAbstractItemView* view = nullptr;
+    int row = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAbstractItemView* v : content->findChildren<QAbstractItemView*>()) {
+            if (!shownOnScreen(v) || !v->model())
+                continue;
+            for (int r = 0; r < v->model()->rowCount(); ++r) {
+                for (int c = 0; c < v->model()->columnCount(); ++c) {
+                    if (v->model()->index(r, c).data().toString() == name) {
+                        view = v;
+                        row = r;
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    })) << "the workspace list shows no " << name.toStdString();
+    QAbstractButton* connect = nullptr;
+    const QRect rowRect = view->visualRect(view->model()->index(row, 0));
+    for (QAbstractButton* b : view->viewport()->findChildren<QAbstractButton*>(QStringLiteral("workspace_connect"))) {
+        const QPoint at = b->mapTo(view->viewport(), b->rect().center());
+        if (shownOnScreen(b) && at.y() >= rowRect.top() && at.y() <= rowRect.bottom())
+            connect = b;
+    }
+    ASSERT_NE(connect, nullptr) << "no connect action on the row of " << name.toStdString();
+    connect->click();
+    ASSERT_TRUE(waitUntil([this] {
+        return navigationRoutes().contains(QStringLiteral("/app/ws/warehouses")) ||
+               navigationRoutes().contains(QStringLiteral("/app/ws/journal"));
+    })) << "the left bar shows no workspace entries after connecting; on " << route().toStdString();
+    settle(300);
+}
+
+} // namespace tour

@@ -1,0 +1,116 @@
+#pragma once
+
+// Drives the whole program as a user would: the real start-up, the frame
+// and the route table against the local test service with the demo data,
+// through the window's own widgets (fields, buttons, the left bar, dialogs).
+//
+//   TourDriver tour;                        // service seeded, client started
+//   tour.signIn(tour.ownerEmail(), tour.ownerPassword());
+//   tour.openRoute(RouteNames::wsUnits);    // through the left bar
+//   tour.clickRowAction("unit_edit");       // a row action of the first row
+//   tour.closeWindows(CloseBy::closeButton);
+//
+// Every wait has a limit and fails the test when it runs out.
+
+#include "demo_seed.h"
+#include "test_service.h"
+
+#include "shell/my_app.h"
+#include "shell_run.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+
+namespace tour {
+
+enum class CloseBy { closeButton, escape };
+
+class TourDriver {
+public:
+    TourDriver();
+    ~TourDriver();
+
+    testservice::TestService& service() { return m_service; }
+    const testservice::DemoAccounts& demo() const { return m_demo; }
+    static QString ownerEmail();
+    static QString memberEmail();
+    static QString ownerPassword();
+    static QString memberPassword();
+
+    QWidget* window() const;
+    QString route() const;
+    // The page in front (the route's whole page with its frame).
+    QWidget* page() const;
+
+    // Processes events until `done` holds; false when `limitMs` ran out.
+    static bool waitUntil(const std::function<bool()>& done, int limitMs = 10000);
+    // Processes events for a while (animations, debounces, replies).
+    static void settle(int ms = 150);
+
+    // Signs in through the sign-in page and waits for the first signed-in page.
+    void signIn(const QString& email, const QString& password);
+    // Signs out through the account menu and waits for the sign-in page.
+    void signOut();
+
+    // The routes the left bar offers now, in its order.
+    QStringList navigationRoutes() const;
+    // Clicks the left bar's entry of `route` and waits until its page is in
+    // front and has loaded.
+    void openRoute(const QString& route);
+    // Fails when the page in front shows nothing: no text, no table, no
+    // field.
+    void expectPageShowsSomething() const;
+
+    // The visible, enabled buttons of the page's content (not the frame's
+    // bars), and the row actions of the first row of its table.
+    QList<QPointer<QAbstractButton>> pageButtons() const;
+    // Buttons and clickable cells (a pointing hand over them).
+    QList<QPointer<QWidget>> firstRowActions() const;
+    // The visible buttons named `name` anywhere in the window or a dialog.
+    QAbstractButton* findButton(const QString& name) const;
+
+    // The windows shown over the main window (dialogs, file dialogs).
+    QList<QWidget*> openWindows() const;
+    // Clicks `button`; closes each window that opens (the dialogs a dialog
+    // opens too), alternately by its close button and by Escape, and returns
+    // how many were closed. A route left by the click is opened again.
+    int clickAndCloseWhatOpens(QWidget* button);
+    // Closes every window over the main window, newest first.
+    int closeWindows(CloseBy how);
+
+    // Clicks through every toolbar button and first-row action of the page
+    // in front, closing what each opens; returns the windows closed.
+    int exercisePage(const QStringList& skipNames = {});
+
+    // Ticks row `row` of the page's table by a click on its check box;
+    // false when the table has no such row or no check box.
+    bool tickRow(int row);
+    // Clicks the header's select-all check box; false when there is none.
+    bool clickSelectAll();
+
+    // Switches the interface language through the top bar's menu.
+    void switchLanguage(const QString& code);
+    void toggleTheme();
+
+    // Connects to the workspace named `name` from the workspace list.
+    void connectWorkspace(const QString& name);
+
+    // A button is clicked, any other widget gets a mouse click at its centre.
+    static void clickWidget(QWidget* widget);
+
+private:
+    testservice::TestService m_service;
+    testservice::DemoAccounts m_demo;
+    std::unique_ptr<ShellRun> m_shell;
+    CloseBy m_nextClose = CloseBy::closeButton;
+};
+
+} // namespace tour

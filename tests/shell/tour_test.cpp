@@ -1,0 +1,379 @@
+// The whole program along a user's paths, against the local test service
+// with the demo data: every route the left bar offers, as the service's
+// administrator, as a workspace's owner and as a plain member; every dialog
+// the toolbars and first rows offer, opened and closed by its close button
+// and by Escape; document previews in a row; language and theme switched;
+// a workspace connected and left; signed out and in again. In the
+// sanitizer build any memory fault ends the test; Qt's reports of a broken
+// lifetime fail it (tests/support/qt_fault_messages.h).
+//
+// Each test is a process of its own (CTest runs each case alone), so every
+// walk starts from a fresh program.
+
+#include "tour_driver.h"
+
+#include "app/navigation/route_names.h"
+
+#include "documents_state.h"
+#include "stocks_state.h"
+#include "user_service_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include "core/utils/zip_named_files.h"
+#include "screens/journal/journal_documents_cell.h"
+#include "ui/kit/my_text.h"
+
+#include <google/protobuf/util/time_util.h>
+
+using tour::CloseBy;
+using tour::TourDriver;
+
+namespace {
+
+// Walks every route the left bar offers and the dialogs of each; returns the
+// routes seen.
+QStringList walkEveryRoute(TourDriver& tour, const QStringList& skip = {})
+{
+    QStringList seen;
+    const QStringList routes = tour.navigationRoutes();
+    EXPECT_FALSE(routes.isEmpty());
+    for (const QString& route : routes) {
+        tour.openRoute(route);
+        if (::testing::Test::HasFatalFailure())
+            return seen;
+        tour.expectPageShowsSomething();
+        tour.exercisePage(skip);
+        seen << route;
+        // Move on through the left bar, as the user does after a dialog.
+    }
+    return seen;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(0x1E, 0x88, 0xE5));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray pdfBytes()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 100), QStringLiteral("Waybill 101"));
+    painter.end();
+    return bytes;
+}
+
+QByteArray zipBytes()
+{
+    return zipNamedFiles({NamedFile{QByteArrayLiteral("Waybill 101\n"), QStringLiteral("waybill.txt")},
+                          NamedFile{pngBytes(), QStringLiteral("photo.png")}});
+}
+
+// A PNG, a PDF and a ZIP uploaded together to the journal's newest operation.
+void attachDocumentsToNewestOperation(testservice::TestService& service, const std::string& workspaceId)
+{
+    auto lock = service.state().lock();
+    auto& stocks = service.state().get<testservice::StocksState>(lock).workspaces[workspaceId];
+    auto& documents = service.state().get<testservice::DocumentsState>(lock);
+    const testservice::JournalEntry* newest = nullptr;
+    for (const auto& e : stocks.journal) {
+        if (!newest || e.createdAt > newest->createdAt)
+            newest = &e;
+    }
+    ASSERT_NE(newest, nullptr);
+    const std::int64_t at = newest->createdAt;
+    const auto add = [&](const std::string& name, const std::string& type, const QByteArray& data) {
+        testservice::StoredDocument d;
+        d.meta.set_id("tour-doc-" + std::to_string(++documents.lastNumber));
+        d.meta.set_workspaceid(workspaceId);
+        d.meta.set_filename(name);
+        d.meta.set_contenttype(type);
+        d.data = data.toStdString();
+        d.meta.set_size(std::int64_t(d.data.size()));
+        d.meta.set_sha256("");
+        d.meta.set_uploadedby(newest->userId);
+        *d.meta.mutable_createdat() = google::protobuf::util::TimeUtil::SecondsToTimestamp(at);
+        documents.byWorkspace[workspaceId].push_back(d);
+        documents.link(workspaceId, d.meta.id(), "stock_operation", newest->operationId, newest->userId, at);
+    };
+    add("photo.png", "image/png", pngBytes());
+    add("waybill.pdf", "application/pdf", pdfBytes());
+    add("scans.zip", "application/zip", zipBytes());
+}
+
+QWidget* visibleChild(QWidget* root, const char* className)
+{
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->inherits(className) && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// Opens the documents of the journal row that has the attached files.
+void openJournalDocuments(TourDriver& tour)
+{
+    tour.openRoute(RouteNames::wsJournal);
+    JournalDocumentsCell* cell = nullptr;
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        for (JournalDocumentsCell* c : tour.page()->findChildren<JournalDocumentsCell*>()) {
+            if (c->isVisible() && c->count() >= 3)
+                cell = c;
+        }
+        return cell != nullptr;
+    })) << "the journal shows no row with the three files";
+    TourDriver::clickWidget(cell);
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        for (QWidget* w : tour.openWindows()) {
+            if (!w->findChildren<QWidget*>(QStringLiteral("documentTile")).isEmpty())
+                return true;
+        }
+        return false;
+    })) << "the documents dialog shows no files";
+}
+
+// Presses the preview action of the file named `name` in the open documents
+// dialog and closes the preview again.
+void previewAndClose(TourDriver& tour, const QString& name, CloseBy how)
+{
+    QAbstractButton* preview = nullptr;
+    for (QWidget* w : tour.openWindows()) {
+        for (QWidget* tile : w->findChildren<QWidget*>(QStringLiteral("documentTile"))) {
+            bool named = false;
+            for (MyText* label : tile->findChildren<MyText*>()) {
+                if (label->text() == name)
+                    named = true;
+            }
+            if (!named)
+                continue;
+            preview = tile->findChild<QAbstractButton*>(QStringLiteral("ws_document_preview"));
+        }
+    }
+    ASSERT_NE(preview, nullptr) << "no preview action for " << name.toStdString();
+    const int before = int(tour.openWindows().size());
+    preview->click();
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.openWindows().size() > before; }))
+        << "no preview opened for " << name.toStdString();
+    TourDriver::settle(400); // the preview decodes and lays out its content
+    QWidget* top = QApplication::activeModalWidget();
+    ASSERT_NE(top, nullptr);
+    QPointer<QWidget> guard(top);
+    if (how == CloseBy::escape) {
+        QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Escape);
+    } else {
+        top->close();
+    }
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return !guard || !guard->isVisible(); }))
+        << "the preview of " << name.toStdString() << " did not close";
+    TourDriver::settle(100);
+}
+
+} // namespace
+
+// ---- The tour
+
+TEST(Tour, EveryRouteAndDialogAsTheServiceAdministrator)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Connecting would change the left bar under the walk: done in its own test.
+    const QStringList seen = walkEveryRoute(tour, {QStringLiteral("workspace_connect")});
+    EXPECT_TRUE(seen.contains(RouteNames::adminUnitList)) << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(seen.contains(RouteNames::adminIssues)) << seen.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(Tour, EveryWorkspaceRouteAndDialogAsItsOwnerThenLeaves)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QStringList seen = walkEveryRoute(tour);
+    EXPECT_TRUE(seen.contains(RouteNames::wsJournal)) << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(seen.contains(RouteNames::wsUnits)) << seen.join(QLatin1Char(' ')).toStdString();
+
+    // Leave the workspace through the left bar: back on the workspace list.
+    QWidget* leave = nullptr;
+    for (QWidget* w : tour.window()->findChildren<QWidget*>(QStringLiteral("LeaveWorkspaceEntry"))) {
+        if (w->isVisible())
+            leave = w;
+    }
+    ASSERT_NE(leave, nullptr);
+    TourDriver::clickWidget(leave);
+    EXPECT_TRUE(TourDriver::waitUntil([&] { return tour.route() == RouteNames::workspaceList; }))
+        << "leaving the workspace stayed on " << tour.route().toStdString();
+    EXPECT_FALSE(tour.navigationRoutes().contains(RouteNames::wsJournal));
+}
+
+TEST(Tour, EveryWorkspaceRouteAsAPlainMember)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::memberEmail(), TourDriver::memberPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QStringList seen = walkEveryRoute(tour);
+    EXPECT_TRUE(seen.contains(RouteNames::wsWarehouses)) << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(seen.contains(RouteNames::adminIssues)) << "a plain member reaches the administration";
+}
+
+TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.openRoute(RouteNames::adminUnitList);
+    for (const char* code : {"ru", "en", "ru", "en"}) {
+        tour.switchLanguage(QString::fromLatin1(code));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        tour.expectPageShowsSomething();
+    }
+    tour.toggleTheme();
+    tour.toggleTheme();
+    tour.openRoute(RouteNames::orgList);
+    tour.expectPageShowsSomething();
+    tour.signOut();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.openRoute(RouteNames::adminUnitList);
+    tour.expectPageShowsSomething();
+}
+
+TEST(Tour, DocumentPreviewsOfEachKindSeveralTimesInARow)
+{
+    TourDriver tour;
+    attachDocumentsToNewestOperation(tour.service(), tour.demo().workspaceId);
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    openJournalDocuments(tour);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // The reported order first: PNG, ZIP, PNG; then every kind twice more.
+    const QStringList order{"photo.png", "scans.zip", "photo.png", "waybill.pdf", "scans.zip", "waybill.pdf",
+                            "photo.png"};
+    CloseBy how = CloseBy::closeButton;
+    for (const QString& name : order) {
+        previewAndClose(tour, name, how);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        how = how == CloseBy::escape ? CloseBy::closeButton : CloseBy::escape;
+    }
+    tour.closeWindows(CloseBy::escape);
+    tour.openRoute(RouteNames::wsProducts);
+    tour.expectPageShowsSomething();
+}
+
+// ---- Reported crashes, each as the user met it
+
+TEST(TourRecipes, UnitSetEditClosedByItsCrossThenAnotherEntry)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    tour.openRoute(RouteNames::wsUnits);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QAbstractButton* edit = nullptr;
+    for (const QPointer<QWidget>& w : tour.firstRowActions()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w.data()); b && b->toolTip().contains(QLatin1String("dit")))
+            edit = b;
+    }
+    ASSERT_NE(edit, nullptr) << "the unit set row has no edit action";
+    edit->click();
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); }));
+    TourDriver::settle(300);
+    EXPECT_EQ(tour.closeWindows(CloseBy::closeButton), 1);
+    tour.openRoute(RouteNames::wsUsers);
+    tour.openRoute(RouteNames::wsProducts);
+    tour.expectPageShowsSomething();
+}
+
+TEST(TourRecipes, UsersFilteredToTwoRowsThenAnotherEntry)
+{
+    TourDriver tour;
+    tour.service().state().with<testservice::UserAccounts>([](testservice::UserAccounts& a) {
+        a.add("ivan.sidorov@morlan.test", "Ivan Sidorov");
+    });
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.openRoute(RouteNames::memberList);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QLineEdit* filter = nullptr;
+    for (QLineEdit* e : tour.page()->findChildren<QLineEdit*>()) {
+        if (e->isVisible() && e->isEnabled())
+            filter = e;
+    }
+    ASSERT_NE(filter, nullptr);
+    QTest::keyClicks(filter, QStringLiteral("ivan"));
+    QAbstractItemView* table = nullptr;
+    EXPECT_TRUE(TourDriver::waitUntil([&] {
+        for (QAbstractItemView* v : tour.page()->findChildren<QAbstractItemView*>()) {
+            if (v->isVisible() && v->model() && v->model()->rowCount() == 2)
+                table = v;
+        }
+        return table != nullptr;
+    })) << "the filter 'ivan' does not show two rows";
+    TourDriver::settle(300);
+    tour.openRoute(RouteNames::orgList);
+    tour.openRoute(RouteNames::adminUnitList);
+    tour.expectPageShowsSomething();
+}
+
+TEST(TourRecipes, ResolvingASupportRequestWithANote)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.openRoute(RouteNames::adminIssues);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto* resolved = tour.page()->findChild<QCheckBox*>(QStringLiteral("status:resolved"));
+    ASSERT_NE(resolved, nullptr);
+    if (resolved->isChecked())
+        resolved->click();
+    TourDriver::settle(500);
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.tickRow(0); })) << "no request to tick";
+    QAbstractButton* resolve = nullptr;
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        resolve = tour.findButton(QStringLiteral("issue_bulk_resolve"));
+        return resolve && resolve->isEnabled();
+    }));
+    resolve->click();
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); }));
+    QWidget* dialog = tour.openWindows().last();
+    TourDriver::settle(200);
+    if (auto* note = visibleChild(dialog, "QPlainTextEdit"))
+        QTest::keyClicks(note, QStringLiteral("Fixed in the last update."));
+    else if (auto* text = visibleChild(dialog, "QTextEdit"))
+        QTest::keyClicks(text, QStringLiteral("Fixed in the last update."));
+    else if (auto* line = visibleChild(dialog, "QLineEdit"))
+        QTest::keyClicks(line, QStringLiteral("Fixed in the last update."));
+    QAbstractButton* ok = nullptr;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->isEnabled() && b->inherits("FormPrimaryButton"))
+            ok = b;
+    }
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_TRUE(TourDriver::waitUntil([&] { return tour.openWindows().isEmpty(); }));
+    TourDriver::settle(1500);
+    EXPECT_TRUE(tour.service().recorder().last("/morlan.IssuesService/ResolveIssuesBatch").has_value());
+    tour.openRoute(RouteNames::adminInbox);
+    tour.expectPageShowsSomething();
+}
