@@ -332,6 +332,10 @@ TEST(TourRecipes, UsersFilteredToTwoRowsThenAnotherEntry)
         return table != nullptr;
     })) << "the filter 'ivan' does not show two rows";
     TourDriver::settle(300);
+    // The filter cleared again: the whole list comes back.
+    filter->selectAll();
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    EXPECT_TRUE(TourDriver::waitUntil([&] { return table && table->model()->rowCount() > 2; }));
     tour.openRoute(RouteNames::orgList);
     tour.openRoute(RouteNames::adminUnitList);
     tour.expectPageShowsSomething();

@@ -12,8 +12,8 @@ QCoro::Task<int> KitDialogRunner::run(QDialog* dialog)
     QPointer<QDialog> guard(dialog);
     auto* runner = new KitDialogRunner;
     QPointer<KitDialogRunner> runnerGuard(runner);
-    connect(dialog, &QDialog::finished, runner, &KitDialogRunner::done);
-    connect(dialog, &QObject::destroyed, runner, [runner] { Q_EMIT runner->done(QDialog::Rejected); });
+    connect(dialog, &QDialog::finished, runner, &KitDialogRunner::finish);
+    connect(dialog, &QObject::destroyed, runner, [runner] { runner->finish(QDialog::Rejected); });
     dialog->open();
     const int result = co_await qCoro(runner, &KitDialogRunner::done);
     if (runnerGuard) {
@@ -23,4 +23,13 @@ QCoro::Task<int> KitDialogRunner::run(QDialog* dialog)
         guard->deleteLater();
     }
     co_return result;
+}
+
+void KitDialogRunner::finish(int result)
+{
+    if (_finished) {
+        return;
+    }
+    _finished = true;
+    Q_EMIT done(result);
 }

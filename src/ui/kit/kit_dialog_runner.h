@@ -17,4 +17,12 @@ public:
 
 Q_SIGNALS:
     void done(int result);
+
+private:
+    // Emits `done` the first time only. A dialog answered and destroyed in
+    // one pass reports twice (finished, then destroyed); a second `done`
+    // would reach the awaiter of a run that has already ended.
+    void finish(int result);
+
+    bool _finished = false;
 };

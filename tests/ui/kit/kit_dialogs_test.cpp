@@ -7,6 +7,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/my_text.h"
@@ -15,6 +16,8 @@
 #include "support/coro.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -382,5 +385,38 @@ TEST_F(DialogTest, BothWindowsAreDraggedByTheirHeader)
         // Released: a move without a press drags no more.
         QTest::mouseMove(dialog->header(), QPoint(90, 40));
         EXPECT_EQ(dialog->pos(), before + QPoint(30, 20));
+    }
+}
+
+// A dialog closed and destroyed in one pass (its screen deleted right after
+// the answer) completes its run once, as rejected or with its answer, and
+// nothing reaches the finished run afterwards.
+TEST_F(DialogTest, RunnerCompletesOnceWhenTheDialogIsClosedAndDestroyedTogether)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QDialog*)> close;
+        int expected;
+    };
+    const QList<Case> cases{
+        {"rejected then deleted", [](QDialog* d) { d->reject(); delete d; }, QDialog::Rejected},
+        {"accepted then deleted", [](QDialog* d) { d->accept(); delete d; }, QDialog::Accepted},
+        {"deleted while open", [](QDialog* d) { delete d; }, QDialog::Rejected},
+        {"parent deleted after the answer", [](QDialog* d) { d->reject(); delete d->parentWidget(); }, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> host = new QWidget;
+        auto* dialog = new QDialog(host);
+        QPointer<QDialog> guard(dialog);
+        auto run = KitDialogRunner::run(dialog);
+        QTimer::singleShot(0, [guard, c] {
+            if (guard)
+                c.close(guard);
+        });
+        EXPECT_EQ(morlan::test::runSync(std::move(run)), c.expected);
+        settle();
+        delete host.data();
+        settle();
     }
 }
