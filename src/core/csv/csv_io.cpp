@@ -82,6 +82,14 @@ const Cp1251ToUtf8 &cp1251ToUtf8() {
     return table;
 }
 
+// The length of the well-formed UTF-8 sequence at `p` (a byte of 0x80 or
+// more), 0 when there is none; two-byte ones, all of Cyrillic, checked here.
+inline int utf8Length(const unsigned char *p, const unsigned char *end) {
+    if (p[0] >= 0xC2 && p[0] < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80)
+        return 2;
+    return CodePages::utf8SequenceLength(p, end);
+}
+
 // The text of a line of the file's top, or nothing when the file is read as
 // UTF-8 and the line is not.
 template <Encoding E>
@@ -191,7 +199,7 @@ private:
             if (kind == Quoting) {
                 quoting = true;
             } else if constexpr (E == Encoding::Utf8) {
-                const int length = CodePages::utf8SequenceLength(_p, _end);
+                const int length = utf8Length(_p, _end);
                 if (length == 0) {
                     stopNotUtf8();
                     break;
@@ -268,7 +276,7 @@ private:
             if (c == ',')
                 quoting = true;
             if (E == Encoding::Utf8 && c >= 0x80) {
-                const int length = CodePages::utf8SequenceLength(_p, _end);
+                const int length = utf8Length(_p, _end);
                 if (length == 0) {
                     stopNotUtf8();
                     break;
