@@ -138,6 +138,11 @@ TEST(CsvImport, CellsReadAsPythonsCsvReadsThem) {
         {"comma file", "name,article,unit\n5\" pipe,A,pcs\nend,B,\"x, y\"", "utf-8-sig", ',', 1},
         {"lone CR line ends, empty lines", "name;article;unit\ra;b;c\r\r  ;\"\";\r", "utf-8-sig", ';', 1},
         {"a quote opening a cell runs to the end unclosed", "name,article,unit\n\"a,b\nc", "utf-8-sig", ',', 1},
+        // Cells whose rewritten form is as long as it can get.
+        {"cells that grow the most", "name;article;unit\n" + QByteArray("a\";,;").repeated(500) + ",", "utf-8-sig",
+         ';', 1},
+        {"Windows-1251 cells that grow the most", "name;article;unit\n" + QByteArray("\x88\";,\xFF;").repeated(500) + ",",
+         "cp1251", ';', 1},
     };
     for (const Case &c : cases) {
         QJsonArray expected{QJsonArray{"name", "article", "unit"}};
