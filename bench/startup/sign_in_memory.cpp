@@ -2,7 +2,8 @@
 // at the first window's size, then at a second size as after a resize. It
 // prints the resident memory before the page is made and after each paint.
 // Run under Xvfb or with QT_QPA_PLATFORM=offscreen, with MORLAN_ASSET_ROOT
-// naming the folder that holds assets/.
+// naming the folder that holds assets/. With a file name as its argument it
+// also saves the page as last shown there, to look at.
 
 #include "screens/auth/auth_layout.h"
 #include "screens/auth/auth_picture.h"
@@ -54,5 +55,8 @@ int main(int argc, char** argv)
     printResident("page shown at 1280x800");
     showAt(page, QSize(1100, 700));
     printResident("page shown at 1100x700");
+    if (argc > 1) {
+        page.grab().save(QString::fromLocal8Bit(argv[1]));
+    }
     return 0;
 }
