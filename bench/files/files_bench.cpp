@@ -3,7 +3,10 @@
 //   BM_ReadArchive/aes256, /traditional: list and extract every entry in memory
 //   BM_SevenZipTest/aes256, /traditional: `7z t` of the same file (a process)
 //   BM_CsvNormalize: a 100,000-line file through CsvIo::normalizeImport
-//   BM_PythonCsv: Python's csv module reading and rewriting the same file
+//   BM_PythonCsv: Python's csv module reading and rewriting the same bytes,
+//     in one interpreter kept running, so both sides are warm
+// The process-based ones are timed in wall-clock time (the child's work is
+// not this process's CPU time) and fail when the child fails.
 #include "core/archive/document_archive_reader.h"
 #include "core/csv/csv_io.h"
 
@@ -28,7 +31,7 @@ bool run(const QString &program, const QStringList &args, const QString &cwd = {
     if (!cwd.isEmpty())
         p.setWorkingDirectory(cwd);
     p.start(program, args);
-    return p.waitForFinished(600000) && p.exitCode() == 0;
+    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QByteArray readAll(const QString &path) {
@@ -85,10 +88,13 @@ void BM_ReadArchive_aes256(benchmark::State &state) { readArchive(state, inputs(
 void BM_ReadArchive_traditional(benchmark::State &state) { readArchive(state, inputs().traditional); }
 
 void sevenZipTest(benchmark::State &state, const char *name) {
-    const QString path = inputs().path(name);
-    for (auto _ : state)
-        if (!run(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-psecret"), path}))
+    const QString path = inputs().path(name); // made before the timing starts
+    for (auto _ : state) {
+        if (!run(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-psecret"), path})) {
             state.SkipWithError("7z t failed");
+            break;
+        }
+    }
 }
 
 void BM_SevenZipTest_aes256(benchmark::State &state) { sevenZipTest(state, "aes256.zip"); }
@@ -98,39 +104,64 @@ void BM_CsvNormalize(benchmark::State &state) {
     const QStringList canonical{QStringLiteral("name"), QStringLiteral("article"), QStringLiteral("unit")};
     const auto aliases = CsvIo::buildHeaderAliases(
         canonical, {QStringLiteral("Наименование"), QStringLiteral("Артикул"), QStringLiteral("Ед. изм.")});
+    const QByteArray &csv = inputs().csv; // made before the timing starts
     for (auto _ : state)
-        benchmark::DoNotOptimize(CsvIo::normalizeImport(canonical, aliases, inputs().csv).bytes.size());
-    state.SetBytesProcessed(state.iterations() * inputs().csv.size());
+        benchmark::DoNotOptimize(CsvIo::normalizeImport(canonical, aliases, csv).bytes.size());
+    state.SetBytesProcessed(state.iterations() * csv.size());
+}
+
+// Waits for the line a child writes when it has done one piece of work.
+bool awaitDone(QProcess &child) {
+    while (!child.canReadLine())
+        if (!child.waitForReadyRead(600000))
+            return false;
+    return child.readLine() == "done\n";
 }
 
 void BM_PythonCsv(benchmark::State &state) {
-    // The same work in Python: decode, read with ";", write with "," and LF.
-    // The interpreter's start is measured apart (BM_PythonStart) and subtracted.
+    // The same work in Python: decode, read with ";", write with "," and LF,
+    // encode. The file is read once; each empty line on stdin runs the work
+    // once more and is answered with "done".
     const QString script = QStringLiteral(
         "import csv, io, sys\n"
-        "t = open(sys.argv[1], encoding='utf-8-sig', newline='').read()\n"
-        "out = io.StringIO()\n"
-        "w = csv.writer(out, lineterminator='\\n')\n"
-        "for row in csv.reader(io.StringIO(t, newline=''), delimiter=';'): w.writerow(row)\n"
-        "out.getvalue().encode('utf-8')\n");
-    for (auto _ : state)
-        run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, inputs().path("import.csv")});
-}
-
-void BM_PythonStart(benchmark::State &state) {
-    for (auto _ : state)
-        run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import csv, io, sys")});
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "def work():\n"
+        "    out = io.StringIO()\n"
+        "    w = csv.writer(out, lineterminator='\\n')\n"
+        "    for row in csv.reader(io.StringIO(data.decode('utf-8-sig'), newline=''), delimiter=';'):\n"
+        "        w.writerow(row)\n"
+        "    return out.getvalue().encode('utf-8')\n"
+        "work()\n"
+        "print('done', flush=True)\n"
+        "for _ in sys.stdin:\n"
+        "    work()\n"
+        "    print('done', flush=True)\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, inputs().path("import.csv")});
+    if (!awaitDone(python)) {
+        state.SkipWithError("python3 failed");
+        return;
+    }
+    for (auto _ : state) {
+        python.write("\n");
+        if (!awaitDone(python)) {
+            state.SkipWithError("python3 failed");
+            break;
+        }
+    }
+    python.closeWriteChannel();
+    python.waitForFinished();
+    state.SetBytesProcessed(state.iterations() * inputs().csv.size());
 }
 
 } // namespace
 
 BENCHMARK(BM_ReadArchive_aes256)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SevenZipTest_aes256)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SevenZipTest_aes256)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_ReadArchive_traditional)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SevenZipTest_traditional)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SevenZipTest_traditional)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_CsvNormalize)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_PythonCsv)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_PythonStart)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_PythonCsv)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

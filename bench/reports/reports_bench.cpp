@@ -3,8 +3,12 @@
 //   column fitting, the file read back into memory);
 // - BM_RawXlsxwriter: libxlsxwriter writing the same cells and formats with
 //   the texts already in UTF-8, nothing else;
-// - BM_Openpyxl: the same cells through Python's openpyxl (write_only off,
-//   as a plain script would), minus the interpreter's start (BM_PythonStart).
+// - BM_Openpyxl/0: the same cells through Python's openpyxl as a plain
+//   script would write them; BM_Openpyxl/1: its write_only mode, which
+//   streams rows the way libxlsxwriter does. Each is a whole process: subtract
+//   the interpreter's start with openpyxl imported (BM_PythonStart).
+// The process-based ones are timed in wall-clock time (the child's work is
+// not this process's CPU time) and fail when the child fails.
 // Ratios of interest: raw / ours (goal >= 0.8) and openpyxl / ours (goal >= 5).
 #include "screens/reports/report_workbook.h"
 
@@ -120,13 +124,24 @@ bool run(const QStringList& arguments)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), arguments);
-    return p.waitForFinished(-1) && p.exitCode() == 0;
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Runs python3 once per iteration; the benchmark fails when it does.
+void runPythonEachIteration(benchmark::State& state, const QStringList& arguments)
+{
+    for (auto _ : state) {
+        if (!run(arguments)) {
+            state.SkipWithError("python3 failed");
+            break;
+        }
+    }
 }
 
 void BM_Openpyxl(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString script = QStringLiteral(
+    const QString common = QStringLiteral(
         "import sys, openpyxl\n"
         "from openpyxl.styles import Font, PatternFill, Alignment\n"
         "R, C = 10000, 12\n"
@@ -136,37 +151,53 @@ void BM_Openpyxl(benchmark::State& state)
         "    if k == 1: return 'M-%d' % (r * 7 + c)\n"
         "    if k == 2: return '%d.%d' % (r % 997, c * 125)\n"
         "    return '05.03.2024 14:%02d' % (r % 60)\n"
-        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Report'\n"
         "lines = ['Turnover', 'Generated 05.03.2024 14:07:09', 'Stock: 2 Site A', 'Period: 05.02.2024 – 05.03.2024']\n"
+        "headers = ['No.'] + ['Column %d' % (i + 1) for i in range(C)]\n"
+        "fill = PatternFill('solid', fgColor='E8E8E8'); bold = Font(bold=True); mid = Alignment(horizontal='center')\n");
+    const QString plain = QStringLiteral(
+        "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Report'\n"
         "for i, t in enumerate(lines, 1):\n"
         "    ws.cell(i, 1, t); ws.merge_cells(start_row=i, start_column=1, end_row=i, end_column=C + 1)\n"
         "ws['A1'].font = Font(bold=True, size=14); ws['A2'].font = Font(italic=True)\n"
         "h = len(lines) + 2\n"
-        "fill = PatternFill('solid', fgColor='E8E8E8'); bold = Font(bold=True); mid = Alignment(horizontal='center')\n"
-        "for c, t in enumerate(['No.'] + ['Column %d' % (i + 1) for i in range(C)], 1):\n"
+        "for c, t in enumerate(headers, 1):\n"
         "    x = ws.cell(h, c, t); x.font = bold; x.fill = fill; x.alignment = mid\n"
         "for r in range(R):\n"
         "    ws.cell(h + 1 + r, 1, str(r + 1))\n"
         "    for c in range(C): ws.cell(h + 1 + r, c + 2, cell(r, c))\n"
         "wb.save(sys.argv[1])\n");
-    const QString out = dir.filePath(QStringLiteral("py.xlsx"));
-    for (auto _ : state)
-        run({QStringLiteral("-c"), script, out});
+    const QString writeOnly = QStringLiteral(
+        "from openpyxl.cell import WriteOnlyCell\n"
+        "wb = openpyxl.Workbook(write_only=True); ws = wb.create_sheet('Report')\n"
+        "def styled(t, **look):\n"
+        "    x = WriteOnlyCell(ws, t)\n"
+        "    for k, v in look.items(): setattr(x, k, v)\n"
+        "    return x\n"
+        "for i, t in enumerate(lines, 1):\n"
+        "    look = {'font': Font(bold=True, size=14)} if i == 1 else {'font': Font(italic=True)} if i == 2 else {}\n"
+        "    ws.append([styled(t, **look)]); ws.merged_cells.add('A%d:%s%d' % (i, chr(ord('A') + C), i))\n"
+        "ws.append([])\n"
+        "ws.append([styled(t, font=bold, fill=fill, alignment=mid) for t in headers])\n"
+        "for r in range(R):\n"
+        "    ws.append([str(r + 1)] + [cell(r, c) for c in range(C)])\n"
+        "wb.save(sys.argv[1])\n");
+    runPythonEachIteration(state, {QStringLiteral("-c"), common + (state.range(0) ? writeOnly : plain),
+                                   dir.filePath(QStringLiteral("py.xlsx"))});
     state.SetItemsProcessed(state.iterations() * kRows * kColumns);
 }
 
 void BM_PythonStart(benchmark::State& state)
 {
-    for (auto _ : state)
-        run({QStringLiteral("-c"), QStringLiteral("import sys, openpyxl\nfrom openpyxl.styles import Font")});
+    runPythonEachIteration(
+        state, {QStringLiteral("-c"), QStringLiteral("import sys, openpyxl\nfrom openpyxl.styles import Font")});
 }
 
 } // namespace
 
 BENCHMARK(BM_ReportWorkbook)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_RawXlsxwriter)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_Openpyxl)->Unit(benchmark::kMillisecond)->MinTime(5);
-BENCHMARK(BM_PythonStart)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Openpyxl)->ArgName("write_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5)->UseRealTime();
+BENCHMARK(BM_PythonStart)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 int main(int argc, char** argv)
 {

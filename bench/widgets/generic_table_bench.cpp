@@ -1,7 +1,9 @@
 // Filling a data table page by page and repainting the rows in view:
-// the kit's table (GenericTableModel in a GenericTableView, rows passed by
-// the owner as its growing list) next to a plain QTableView over a
-// QStandardItemModel fed the same pages. Run headless:
+// the kit's table (the shipped GenericTable widget with its look, rows
+// passed by the owner page by page or as its growing list) next to a plain
+// QTableView over a QStandardItemModel fed the same pages. A page shown is
+// timed as one unit: the rows appended, the layout done, the view scrolled
+// to the new last row and repainted. Run headless:
 //   QT_QPA_PLATFORM=offscreen widgets_bench
 
 #include "ui/kit/table/generic_table.h"
@@ -145,48 +147,71 @@ void BM_GenericTable_PageAtLoaded(benchmark::State& state)
     reportPerPage(state, kMeasuredPages);
 }
 
-// Arguments: rows loaded, then 1 to have a QTableView over the model shown.
-void BM_StandardModel_PageAtLoaded(benchmark::State& state)
+// One page shown: the layout the append asked for done, the view scrolled
+// to its last row (where infinite scroll asks for the next page) and the
+// rows in view painted.
+void showPage(QAbstractItemView& view)
+{
+    QApplication::processEvents();
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    view.viewport()->repaint();
+}
+
+void showAt(QWidget& widget, QAbstractItemView& view)
+{
+    widget.resize(1000, 700);
+    widget.show();
+    QApplication::processEvents();
+    showPage(view);
+}
+
+// Argument: rows loaded. A QTableView over the model, shown.
+void BM_StandardModel_AppendAndRepaint(benchmark::State& state)
 {
     const int loadedRows = int(state.range(0));
-    const bool shown = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<QStandardItemModel>(0, int(kFields.size()));
         for (int i = 0; i < loadedRows; ++i) {
             model->appendRow(standardRow(i));
         }
-        std::unique_ptr<QTableView> view;
-        if (shown) {
-            view = std::make_unique<QTableView>();
-            view->setModel(model.get());
-            view->resize(1000, 700);
-            view->show();
-            QApplication::processEvents();
-        }
-        QList<QList<QStandardItem*>> items;
-        for (int i = 0; i < kMeasuredPages * kPage; ++i) {
-            items << standardRow(loadedRows + i);
+        auto view = std::make_unique<QTableView>();
+        view->setModel(model.get());
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(48);
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        showAt(*view, *view);
+        QList<QList<QList<QStandardItem*>>> pages;
+        for (int p = 0; p < kMeasuredPages; ++p) {
+            QList<QList<QStandardItem*>> items;
+            for (int i = 0; i < kPage; ++i) {
+                items << standardRow(loadedRows + p * kPage + i);
+            }
+            pages << items;
         }
         state.ResumeTiming();
-        for (const QList<QStandardItem*>& r : items) {
-            model->appendRow(r);
+        for (const QList<QList<QStandardItem*>>& next : pages) {
+            for (const QList<QStandardItem*>& r : next) {
+                model->appendRow(r);
+            }
+            showPage(*view);
         }
         state.PauseTiming();
         benchmark::DoNotOptimize(model->rowCount());
         view.reset();
         model.reset();
-        items = {};
+        pages = {};
         state.ResumeTiming();
     }
     reportPerPage(state, kMeasuredPages);
 }
 
-// The same on the shown widget: the kit's table, fed by its owner one page
-// at a time (appendRows) or by the whole grown list (setRows). Arguments:
-// rows loaded, then 0 = appendRows, 1 = setRows. Compare with the plain
-// model under a shown QTableView.
-void BM_GenericTableWidget_PageAtLoaded(benchmark::State& state)
+// The same on the shipped widget: the kit's table, fed by its owner one
+// page at a time (appendRows) or by the whole grown list (setRows).
+// Arguments: rows loaded, then 0 = appendRows, 1 = setRows.
+void BM_GenericTableWidget_AppendAndRepaint(benchmark::State& state)
 {
     const int loadedPages = int(state.range(0)) / kPage;
     const bool wholeList = state.range(1) != 0;
@@ -202,9 +227,7 @@ void BM_GenericTableWidget_PageAtLoaded(benchmark::State& state)
         // Appending, the owner keeps its own items, not the table's rows.
         params.rows = wholeList ? loaded : std::exchange(loaded, {});
         auto table = std::make_unique<GenericTable>(std::move(params));
-        table->resize(1000, 700);
-        table->show();
-        QApplication::processEvents();
+        showAt(*table, *table->view());
         QList<QList<GenericTableRow>> pages;
         for (int p = 0; p < kMeasuredPages; ++p) {
             pages << page(loadedPages + p);
@@ -217,6 +240,7 @@ void BM_GenericTableWidget_PageAtLoaded(benchmark::State& state)
             } else {
                 table->appendRows(next);
             }
+            showPage(*table->view());
         }
         state.PauseTiming();
         benchmark::DoNotOptimize(table->model()->rowCount());
@@ -259,11 +283,10 @@ void BM_StandardModel_FillPageByPage(benchmark::State& state)
 }
 
 // Repaints every row in view at a few scroll positions of a 10,000-row table.
-template <typename View>
-void repaint(benchmark::State& state, View& view)
+void repaint(benchmark::State& state, QWidget& widget, QAbstractItemView& view)
 {
-    view.resize(1000, 700);
-    view.show();
+    widget.resize(1000, 700);
+    widget.show();
     QApplication::processEvents();
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = view.verticalScrollBar();
@@ -276,22 +299,16 @@ void repaint(benchmark::State& state, View& view)
     }
 }
 
-void BM_GenericTable_RepaintVisibleRows(benchmark::State& state)
+// The shipped widget with its look (delegate, dividers, header, card).
+void BM_GenericTableWidget_RepaintVisibleRows(benchmark::State& state)
 {
-    GenericTableModel model;
-    model.setColumns(columns());
-    QList<GenericTableRow> rows;
+    GenericTableParams params;
+    params.columns = columns();
     for (int i = 0; i < kRows; ++i) {
-        rows << row(i);
+        params.rows << row(i);
     }
-    model.setRows(rows);
-    GenericTableView view;
-    view.setTableModel(&model);
-    view.setRowHeight(48);
-    for (int c = 0; c < kFields.size(); ++c) {
-        view.horizontalHeader()->resizeSection(c, 150);
-    }
-    repaint(state, view);
+    GenericTable table(std::move(params));
+    repaint(state, table, *table.view());
 }
 
 void BM_StandardModel_RepaintVisibleRows(benchmark::State& state)
@@ -309,7 +326,7 @@ void BM_StandardModel_RepaintVisibleRows(benchmark::State& state)
     for (int c = 0; c < kFields.size(); ++c) {
         view.horizontalHeader()->resizeSection(c, 150);
     }
-    repaint(state, view);
+    repaint(state, view, view);
 }
 
 // 1,000 and 10,000 rows loaded, each with variant 0 and 1.
@@ -328,9 +345,12 @@ BENCHMARK(BM_GenericTable_FillPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericTable_AppendPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardModel_FillPageByPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericTable_PageAtLoaded)->Arg(1000)->Arg(10000)->Iterations(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StandardModel_PageAtLoaded)->Apply(loadedTimesVariant)->Iterations(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GenericTableWidget_PageAtLoaded)->Apply(loadedTimesVariant)->Iterations(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GenericTable_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardModel_AppendAndRepaint)->Arg(1000)->Arg(10000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenericTableWidget_AppendAndRepaint)
+    ->Apply(loadedTimesVariant)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenericTableWidget_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandardModel_RepaintVisibleRows)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -27,7 +27,8 @@ public:
 
     // Rewrites a file as spreadsheets write it (UTF-8 with or without a
     // byte-order mark, else Windows-1251; ";" or ","; an optional "sep="
-    // line; any line ends; quoted cells that span lines) into the normalised
+    // line; any line ends; quoted cells that span lines; a double quote
+    // opens a quoted cell only as its first character) into the normalised
     // form, after checking that its header names exactly the canonical
     // columns in order (directly or through an alias, letter case and
     // surrounding blanks aside). Throws CsvFormatException.
@@ -39,6 +40,7 @@ public:
     static QHash<QString, QString> buildHeaderAliases(const QStringList &canonicalHeaders,
                                                       const QStringList &captions);
 
-    // The fields of one record (which may hold line breaks inside quotes).
+    // The fields of one record (which may hold line breaks inside quotes); a
+    // double quote opens a quoted field only as the field's first character.
     static QStringList splitRow(QStringView record, QChar separator);
 };

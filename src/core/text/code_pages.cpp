@@ -27,7 +27,7 @@ constexpr char16_t kCp1251High[128] = {
     0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 
-QString decodeWith(const QByteArray &bytes, const char16_t (&high)[128]) {
+QString decodeWith(QByteArrayView bytes, const char16_t (&high)[128]) {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar *dst = out.data();
     for (const char c : bytes) {
@@ -41,42 +41,49 @@ QString decodeWith(const QByteArray &bytes, const char16_t (&high)[128]) {
 
 namespace CodePages {
 
-QString decodeCp866(const QByteArray &bytes) { return decodeWith(bytes, kCp866High); }
+QString decodeCp866(QByteArrayView bytes) { return decodeWith(bytes, kCp866High); }
 
-QString decodeCp1251(const QByteArray &bytes) { return decodeWith(bytes, kCp1251High); }
+QString decodeCp1251(QByteArrayView bytes) { return decodeWith(bytes, kCp1251High); }
 
-bool isValidUtf8(const QByteArray &bytes) {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+bool isValidUtf8(QByteArrayView bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
-        int length = 0;
-        char32_t cp = 0, min = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p < length)
-            return false;
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        const int length = utf8SequenceLength(p, end);
+        if (length == 0)
             return false;
         p += length;
     }
     return true;
+}
+
+int utf8SequenceLength(const unsigned char *p, const unsigned char *end) {
+    const unsigned char c = *p;
+    int length = 0;
+    char32_t cp = 0, min = 0;
+    if ((c & 0xE0) == 0xC0) {
+        length = 2, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
 }
 
 } // namespace CodePages

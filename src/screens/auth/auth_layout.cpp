@@ -53,7 +53,7 @@ AuthLayout::AuthLayout(QWidget *child, QWidget *parent)
     setObjectName(QStringLiteral("AuthLayout"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    _picture = AuthPicture::image();
+    _pictureSize = AuthPicture::size();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -227,12 +227,13 @@ void AuthLayout::paintEvent(QPaintEvent *)
     QPainter p(this);
     QRect target;
     QPixmap fitted;
-    if (!_picture.isNull()) {
+    if (!_pictureSize.isEmpty()) {
         // The picture's own fit: centred, scaled down when larger, never cropped.
-        const QSize s = AuthPicture::fittedSize(_picture.size(), size());
-        target = QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
+        const QSize s = AuthPicture::fittedSize(_pictureSize, size());
         const qreal ratio = devicePixelRatioF();
         fitted = AuthPicture::fitted((QSizeF(s) * ratio).toSize(), ratio, overlay);
+        if (!fitted.isNull())
+            target = QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
     }
     const QRegion around = QRegion(rect()).subtracted(target);
     for (const QRect &r : around)

@@ -3,7 +3,7 @@
 #include "ui/kit/custom_popup_menu.h"
 
 #include <QColor>
-#include <QImage>
+#include <QSize>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -58,7 +58,7 @@ private:
     QWidget *_topActions = nullptr;
     QPointer<CustomPopupMenu> _languageMenu;
     std::function<void()> _closeLanguageMenu;
-    QImage _picture;
+    QSize _pictureSize; // the background picture's own; empty when there is none
     bool _narrow = false;
     int _themeListener = 0;
 };

@@ -1,9 +1,9 @@
 #include "screens/auth/auth_picture.h"
 
 #include "core/config/app_assets.h"
-#include "screens/auth/huge_page_image.h"
 
 #include <QFuture>
+#include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -16,31 +16,42 @@ Q_LOGGING_CATEGORY(lcAuthPicture, "morlan.auth.picture")
 
 namespace {
 
-struct Decoded {
-    QImage image;
-    QImage fitted; // scaled ahead into the size asked for, if any
-};
-
-QImage scaledSmooth(const QImage &image, QSize pixels)
+QString picturePath()
 {
-    return pixels == image.size() ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return AppAssets::absolutePath(QStringLiteral("assets/images/dummy/auth.jpg"));
 }
 
-Decoded decode(const QString &path, QSize fitInto)
+// The picture read at `pixels`: the decoder scales on the way (a JPEG
+// partly in its own transform), so no full-size copy is made.
+QImage readAt(const QString &path, QSize pixels)
 {
     QImageReader reader(path);
-    // Decoded straight into memory that fills with few page faults (the
-    // reader keeps an image of the size and format it decodes to).
-    QImage image = hugePageImage(reader.size(), QImage::Format_RGB32);
+    if (reader.size() != pixels)
+        reader.setScaledSize(pixels);
+    QImage image;
     if (!reader.read(&image) || image.isNull()) {
         qCWarning(lcAuthPicture).noquote() << "background picture not read:" << path << reader.errorString();
         return {};
     }
-    Decoded d;
     // The format the screen draws without converting.
-    d.image = image.convertToFormat(QImage::Format_RGB32);
+    return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+struct Decoded {
+    QSize size;   // the picture's own; empty when the file cannot be read
+    QImage fitted; // read ahead into the size asked for, if any
+};
+
+Decoded decode(const QString &path, QSize fitInto)
+{
+    Decoded d;
+    d.size = QImageReader(path).size();
+    if (d.size.isEmpty()) {
+        qCWarning(lcAuthPicture).noquote() << "background picture not read:" << path;
+        return {};
+    }
     if (fitInto.isValid())
-        d.fitted = scaledSmooth(d.image, AuthPicture::fittedSize(d.image.size(), fitInto));
+        d.fitted = readAt(path, AuthPicture::fittedSize(d.size, fitInto));
     return d;
 }
 
@@ -74,13 +85,12 @@ void AuthPicture::preload(QSize fitInto)
     State &s = state();
     if (s.decoding.isValid() || s.decoded)
         return;
-    s.decoding = QtConcurrent::run(decode, AppAssets::absolutePath(QStringLiteral("assets/images/dummy/auth.jpg")),
-                                   fitInto);
+    s.decoding = QtConcurrent::run(decode, picturePath(), fitInto);
 }
 
-QImage AuthPicture::image()
+QSize AuthPicture::size()
 {
-    return decoded().image;
+    return decoded().size;
 }
 
 QPixmap AuthPicture::fitted(QSize pixels, qreal ratio, const QColor &overlay)
@@ -89,11 +99,14 @@ QPixmap AuthPicture::fitted(QSize pixels, qreal ratio, const QColor &overlay)
     if (!s.last.isNull() && s.last.size() == pixels && s.last.devicePixelRatio() == ratio && s.lastOverlay == overlay)
         return s.last;
     Decoded &d = decoded();
-    if (d.image.isNull())
+    if (d.size.isEmpty() || pixels.isEmpty())
         return {};
-    // The picture fitted ahead is taken, not shared, so it is shaded in
-    // place rather than copied first.
-    QImage image = d.fitted.size() == pixels ? std::exchange(d.fitted, QImage()) : scaledSmooth(d.image, pixels);
+    // The picture read ahead is taken, not shared, so it is shaded in place
+    // and then held only as the pixmap; one of another size is let go.
+    QImage ahead = std::exchange(d.fitted, QImage());
+    QImage image = ahead.size() == pixels ? std::move(ahead) : readAt(picturePath(), pixels);
+    if (image.isNull())
+        return {};
     QPainter shade(&image);
     shade.fillRect(image.rect(), overlay);
     shade.end();

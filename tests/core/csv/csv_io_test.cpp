@@ -33,14 +33,17 @@ QString errorOf(const QByteArray &bytes) {
     return QStringLiteral("no error");
 }
 
-// The rows Python's csv module reads from a normalised file.
-QJsonArray pythonRows(const QByteArray &csv) {
+// The rows Python's csv module reads from a file in the given encoding and
+// with the given separator.
+QJsonArray pythonRows(const QByteArray &csv, const char *encoding = "utf-8", char separator = ',') {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
                   QStringLiteral("import csv, io, json, sys\n"
-                                 "print(json.dumps(list(csv.reader(io.StringIO(sys.stdin.buffer.read()"
-                                 ".decode('utf-8'), newline='')))))")});
+                                 "text = sys.stdin.buffer.read().decode(sys.argv[1])\n"
+                                 "print(json.dumps(list(csv.reader(io.StringIO(text, newline=''), "
+                                 "delimiter=sys.argv[2]))))"),
+                  QString::fromLatin1(encoding), QString(QLatin1Char(separator))});
     python.write(csv);
     python.closeWriteChannel();
     EXPECT_TRUE(python.waitForFinished(30000));
@@ -106,8 +109,62 @@ TEST(CsvImport, Failures) {
     EXPECT_EQ(normalized(" NAME , Article ,UNIT\r\n\r\nx,y,z"), "name,article,unit\n\nx,y,z");
 }
 
-TEST(CsvImport, UnterminatedQuoteRunsToTheEnd) {
-    EXPECT_EQ(normalized("name,article,unit\n\"a,b\nc"), "name,article,unit\n\"a,b\nc\"");
+TEST(CsvImport, CellsReadAsPythonsCsvReadsThem) {
+    // Each file's rows after its header (and "sep=" line), as Python's csv
+    // module reads them, must be the rows of the normalised file. Line
+    // breaks inside cells become LF.
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *encoding;
+        char separator;
+        int headerRows;
+    };
+    const QByteArray cp1251 = QByteArray("\xCD\xE0\xE8\xEC\xE5\xED\xEE\xE2\xE0\xED\xE8\xE5;\xC0\xF0\xF2\xE8\xEA\xF3\xEB;"
+                                         "\xC5\xE4. \xE8\xE7\xEC.\r\n"
+                                         "\xD2\xF0\xF3\xE1\xE0 3/4\";T-1;\xF8\xF2\r\n"
+                                         "\"\xCA\xF0\xE0\xED \"\"\xC4\xF3\"\"\";K-2;\xF8\xF2\r\n");
+    const Case cases[] = {
+        {"inch marks", "name;article;unit\r\nТруба 1/2\";T-1;шт\r\nКран;K-2;шт\r\nШланг 1\" x 2\";S;м\r\n",
+         "utf-8-sig", ';', 1},
+        {"quotes inside quoted cells", "name;article;unit\n\"Болт \"\"М8\"\"\";\"a;b\";\"\"\"\"\n\"\"\n", "utf-8-sig", ';',
+         1},
+        {"text after a closing quote", "name;article;unit\n\"Nut\" M6;\"a\"b\"c;\"x\"  \n", "utf-8-sig", ';', 1},
+        {"line breaks inside quoted cells, CR LF",
+         "name;article;unit\r\n\"two\r\nlines\";\"a\nb\";\"c\rd\"\r\nx;y;z\r\n", "utf-8-sig", ';', 1},
+        {"byte-order mark and sep= line",
+         "\xEF\xBB\xBF" "sep=;\r\n" "Наименование;Артикул;Ед. изм.\r\nБолт;\"x,y\";шт\r\n", "utf-8-sig", ';', 2},
+        {"Windows-1251", cp1251, "cp1251", ';', 1},
+        {"comma file", "name,article,unit\n5\" pipe,A,pcs\nend,B,\"x, y\"", "utf-8-sig", ',', 1},
+        {"lone CR line ends, empty lines", "name;article;unit\ra;b;c\r\r  ;\"\";\r", "utf-8-sig", ';', 1},
+        {"a quote opening a cell runs to the end unclosed", "name,article,unit\n\"a,b\nc", "utf-8-sig", ',', 1},
+        // Cells whose rewritten form is as long as it can get.
+        {"cells that grow the most", "name;article;unit\n" + QByteArray("a\";,;").repeated(500) + ",", "utf-8-sig",
+         ';', 1},
+        {"Windows-1251 cells that grow the most", "name;article;unit\n" + QByteArray("\x88\";,\xFF;").repeated(500) + ",",
+         "cp1251", ';', 1},
+    };
+    for (const Case &c : cases) {
+        QJsonArray expected{QJsonArray{"name", "article", "unit"}};
+        const QJsonArray read = pythonRows(c.bytes, c.encoding, c.separator);
+        for (qsizetype i = c.headerRows; i < read.size(); ++i) {
+            QJsonArray row;
+            for (const QJsonValue cell : read[i].toArray())
+                row.append(cell.toString().replace("\r\n", "\n").replace('\r', '\n'));
+            expected.append(row);
+        }
+        const QByteArray out = CsvIo::normalizeImport(kCanonical, kAliases, c.bytes).bytes;
+        EXPECT_EQ(QJsonDocument(pythonRows(out)).toJson(QJsonDocument::Compact).toStdString(),
+                  QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString())
+            << c.name;
+    }
+}
+
+TEST(CsvImport, InchMarkStaysInItsCell) {
+    EXPECT_EQ(normalized("name;article;unit\nТруба 1/2\";T;шт\nКран;K;шт"),
+              QString::fromUtf8("name,article,unit\n\"Труба 1/2\"\"\",T,шт\nКран,K,шт"));
+    // A quote inside a header cell does not hide the separators after it.
+    EXPECT_EQ(CsvIo::normalizeImport({"a\"", "b", "c"}, {}, "a\";b;c\n1;2;3").bytes, "\"a\"\"\",b,c\n1,2,3");
 }
 
 TEST(CsvHeaderController, ColumnKeys) {

@@ -10,19 +10,17 @@
 #include "app/oauth/desktop_oauth_browser.h"
 #include "app/oauth/oauth_addresses.h"
 #include "app/url_service.h"
+#include "core/config/app_assets.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/auth/auth_layout.h"
 #include "screens/auth/auth_picture.h"
-#include "screens/auth/huge_page_image.h"
 #include "screens/auth/verify_email_screen.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_form.h"
 
 #include "support/coro.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
@@ -32,6 +30,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The program's assets read from the source tree while it lives: the
+// sign-in picture is read once per process, by whichever test shows a
+// sign-in page first, so each of them reads it from there.
+struct SourceAssets {
+    SourceAssets() { AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_DIR)); }
+    ~SourceAssets() { AppAssets::setBaseDir({}); }
+};
 
 class CapturingSink : public AppMessageSink {
 public:
@@ -166,6 +172,7 @@ TEST(VerifyEmailScreen, CodeInputKeepsSixDigits)
 
 TEST(AuthLayout, NarrowingKeepsWhatWasTyped)
 {
+    const SourceAssets assets;
     auto *content = new QWidget;
     auto *edit = new QLineEdit(content);
     edit->setText(QStringLiteral("typed"));
@@ -186,6 +193,7 @@ TEST(AuthLayout, NarrowingKeepsWhatWasTyped)
 
 TEST(AuthLayout, ResizingClosesTheLanguageMenu)
 {
+    const SourceAssets assets;
     AuthLayout layout(new QWidget);
     layout.resize(1000, 700);
     layout.show();
@@ -213,29 +221,29 @@ TEST(AuthPicture, FitsIntoTheAreaScaledDownNeverCropped)
         EXPECT_EQ(AuthPicture::fittedSize(c.picture, c.area), c.fitted) << c.area.width() << "x" << c.area.height();
 }
 
-// The picture decodes into an image made ahead: same layout as a plain
-// image, and the reader fills it in place.
-TEST(AuthPicture, DecodesIntoAHugePageImageInPlace)
+// Each fit is read from the file at the size it is drawn, shaded, and kept
+// for the next page that asks for the same.
+TEST(AuthPicture, FitsAreReadAtTheDrawnSize)
 {
-    QImage source(640, 400, QImage::Format_RGB32);
-    source.fill(QColor(30, 120, 200));
-    QByteArray jpeg;
-    QBuffer out(&jpeg);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(source.save(&out, "JPG", 95));
+    const SourceAssets assets;
+    const QSize own = AuthPicture::size();
+    ASSERT_EQ(own, QSize(1920, 1200));
+    const QSize small = AuthPicture::fittedSize(own, QSize(640, 640));
+    ASSERT_EQ(small, QSize(640, 400));
+    const QImage plain = AuthPicture::fitted(small, 1.0, Qt::transparent).toImage();
+    ASSERT_EQ(plain.size(), small);
 
-    QBuffer in(&jpeg);
-    QImageReader reader(&in, "JPG");
-    QImage image = hugePageImage(reader.size(), QImage::Format_RGB32);
-    ASSERT_EQ(image.size(), source.size());
-    EXPECT_EQ(image.bytesPerLine(), source.bytesPerLine());
-    const uchar *bits = image.constBits();
-    ASSERT_TRUE(reader.read(&image));
-    EXPECT_EQ(image.constBits(), bits);
-    const QColor pixel = image.pixelColor(320, 200);
-    EXPECT_NEAR(pixel.red(), 30, 3);
-    EXPECT_NEAR(pixel.green(), 120, 3);
-    EXPECT_NEAR(pixel.blue(), 200, 3);
+    const QColor overlay(0, 0, 0, 128);
+    const QPixmap dark = AuthPicture::fitted(small * 2, 2.0, overlay);
+    ASSERT_EQ(dark.size(), small * 2);
+    EXPECT_EQ(dark.devicePixelRatio(), 2.0);
+    EXPECT_EQ(AuthPicture::fitted(small * 2, 2.0, overlay).cacheKey(), dark.cacheKey());
+    // The same spot of the picture, darkened by half.
+    const QColor before = plain.pixelColor(320, 200);
+    const QColor after = dark.toImage().pixelColor(640, 400);
+    EXPECT_NEAR(after.red(), before.red() / 2, 8);
+    EXPECT_NEAR(after.green(), before.green() / 2, 8);
+    EXPECT_NEAR(after.blue(), before.blue() / 2, 8);
 }
 
 TEST(OAuthAddresses, ReturnAddressAndCallbackRoute)

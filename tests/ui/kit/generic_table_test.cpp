@@ -3,6 +3,7 @@
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_busy_overlay.h"
 #include "ui/kit/table/generic_table_header_view.h"
+#include "ui/kit/table/generic_table_item_delegate.h"
 #include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "ui/kit/table/generic_table_view.h"
@@ -16,8 +17,12 @@
 #include <QAbstractItemModelTester>
 #include <QCoroTimer>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -391,6 +396,55 @@ TEST_F(GenericTableTest, AppendedPageIsInsertedAloneAndKeepsCheckedRowsOnTop)
     // Rows that do not fill the body still ask for the next page.
     settle();
     EXPECT_GE(asked, 1);
+}
+
+TEST_F(GenericTableTest, OwnersGrowingListIsNotHeldByTheTable)
+{
+    // An owner that passes its whole list after each page: the table keeps
+    // its own rows, so the owner's next append does not copy every row.
+    int asked = 0;
+    QList<GenericTableRow> loaded = makeRows(0, 20);
+    auto table = shown(pagedParams(20, true, asked));
+    table->setRows(loaded);
+    for (int page = 1; page <= 3; ++page) {
+        loaded << makeRows(page * 20, 20);
+        table->setRows(loaded);
+        EXPECT_TRUE(loaded.isDetached()) << page;
+        EXPECT_EQ(ids(table->params().rows), ids(loaded));
+        EXPECT_EQ(ids(table->model()->rows()), ids(loaded));
+    }
+    // A list that is no longer the old one grown is taken as it is.
+    QList<GenericTableRow> other = makeRows(100, 5);
+    table->setRows(other);
+    EXPECT_EQ(ids(table->model()->rows()), ids(other));
+}
+
+TEST(GenericTableItemDelegateTest, DividerIsOnePixelAlongTheCellsBottom)
+{
+    QTableView view;
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QString());
+    view.setModel(&model);
+    GenericTableItemDelegate delegate;
+    GenericTableItemDelegate::Look look;
+    look.divider = QColor(0, 0, 255, 128);
+    delegate.setLook(look);
+    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(5, 2, 30, 10);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    const QRgb blended = image.pixel(5, 11);
+    EXPECT_NEAR(qRed(blended), 127, 1);
+    EXPECT_EQ(qBlue(blended), 255);
+    for (int x = 0; x < image.width(); ++x) {
+        const bool inside = x >= 5 && x < 35;
+        EXPECT_EQ(image.pixel(x, 11), inside ? blended : qRgb(255, 255, 255)) << x;
+        EXPECT_EQ(image.pixel(x, 10), qRgb(255, 255, 255)) << x;
+        EXPECT_EQ(image.pixel(x, 12), qRgb(255, 255, 255)) << x;
+    }
 }
 
 TEST_F(GenericTableTest, ClickReportsTheCellAndClearsIt)

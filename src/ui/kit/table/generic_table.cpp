@@ -73,6 +73,21 @@ bool sameList(const QList<GenericTableRow>& a, const QList<GenericTableRow>& b)
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
+// Whether `grown` holds copies of every row of `kept`, in order, and
+// maybe more after them.
+bool extendsList(const QList<GenericTableRow>& grown, const QList<GenericTableRow>& kept)
+{
+    if (grown.size() < kept.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (!grown.at(i).isCopyOf(kept.at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 GenericTable::GenericTable(GenericTableParams params, QWidget* parent)
@@ -216,6 +231,13 @@ GenericTable::GenericTable(GenericTableParams params, QWidget* parent)
 
 GenericTable::~GenericTable()
 {
+    // The children go after this destructor; what they signal on their way
+    // (the scroll bar's range, the model's rows) must not reach a table that
+    // is no longer one.
+    _view->verticalScrollBar()->disconnect(this);
+    _view->disconnect(this);
+    _model->disconnect(this);
+    _stateManager->disconnect(this);
     if (_widthSaveTimer->isActive()) {
         _widthSaveTimer->stop();
         saveColumnWidths();
@@ -280,7 +302,7 @@ void GenericTable::setBusy(bool busy)
 
 void GenericTable::setParams(GenericTableParams params)
 {
-    const GenericTableParams old = std::exchange(_params, std::move(params));
+    GenericTableParams old = std::exchange(_params, std::move(params));
     const bool first = !_mounted && !_gridReady && _model->columnCount() == 0 && old.columns.isEmpty();
 
     // Columns.
@@ -298,6 +320,13 @@ void GenericTable::setParams(GenericTableParams params)
     // checked states of the incoming rows are taken over once either way
     // (rowsForDisplay does it on its way).
     const bool rowsChanged = first || !sameList(_params.rows, old.rows);
+    if (rowsChanged && !old.rows.isEmpty() && extendsList(_params.rows, old.rows)) {
+        // The owner passed its list grown by a page: the table keeps its
+        // own list and appends the new rows, rather than holding the
+        // owner's, whose next append would then copy every row it holds.
+        QList<GenericTableRow> grown = std::exchange(_params.rows, std::move(old.rows));
+        _params.rows.append(grown.sliced(_params.rows.size()));
+    }
     if (!gridPaged() && (rowsChanged || selectionReset || _params.checkedRowsOnTop != old.checkedRowsOnTop)) {
         pushRows(_checked.rowsForDisplay(_params.rows, _params.checkedRowsOnTop));
     } else if (rowsChanged || selectionReset) {

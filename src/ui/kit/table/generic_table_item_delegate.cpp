@@ -72,8 +72,10 @@ void GenericTableItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& op
         p->fillRect(cell, _look.activeCell);
     }
     if (_look.divider.isValid()) {
-        p->setPen(QPen(_look.divider, 1));
-        p->drawLine(cell.bottomLeft(), cell.bottomRight());
+        // The pixels of a 1-px line along the bottom, filled as one span: a
+        // translucent line drawn with a pen goes pixel by pixel through the
+        // raster engine's thread pool.
+        p->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), _look.divider);
     }
 
     const QMargins padding = index.data(GenericTableModel::CellPaddingRole).value<QMargins>();

@@ -192,22 +192,6 @@ void GenericTableModel::updateColumns(const QList<GenericTableColumn>& columns)
     }
 }
 
-namespace {
-
-// The same row object copied: shared cells, same key and checked state.
-// Decided without touching the cells or building the row key.
-bool sameRowInstance(const GenericTableRow& a, const GenericTableRow& b)
-{
-    if (a.checked() != b.checked() || !a.cells().isSharedWith(b.cells())) {
-        return false;
-    }
-    // Comparing two QVariants is costly; rows mostly carry no value key.
-    const bool aKey = a.key().isValid();
-    return aKey == b.key().isValid() && (!aKey || a.key() == b.key());
-}
-
-} // namespace
-
 void GenericTableModel::setRows(const QList<GenericTableRow>& rows)
 {
     if (rows.constData() == _rows.constData() && rows.size() == _rows.size()) {
@@ -222,7 +206,7 @@ void GenericTableModel::setRows(const QList<GenericTableRow>& rows)
     for (qsizetype i = 0; i < common; ++i) {
         const GenericTableRow& a = _rows.at(i);
         const GenericTableRow& b = rows.at(i);
-        if (sameRowInstance(a, b)) {
+        if (a.isCopyOf(b)) {
             continue;
         }
         if (a.rowKey() != b.rowKey()) {

@@ -75,3 +75,13 @@ GenericTableRow GenericTableRow::checkedCopy() const
     copy._rowKey = _rowKey;
     return copy;
 }
+
+bool GenericTableRow::isCopyOf(const GenericTableRow& other) const
+{
+    if (_checked != other._checked || !_cells.isSharedWith(other._cells)) {
+        return false;
+    }
+    // Comparing two QVariants is costly; rows mostly carry no value key.
+    const bool hasKey = _key.isValid();
+    return hasKey == other._key.isValid() && (!hasKey || _key == other._key);
+}

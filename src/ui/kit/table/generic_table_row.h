@@ -38,6 +38,11 @@ public:
     // A copy with the same cells and key, checked.
     GenericTableRow checkedCopy() const;
 
+    // Whether `other` is a copy of this row object: shared cells, the same
+    // key and checked state. Decided without touching the cells or building
+    // the row key.
+    bool isCopyOf(const GenericTableRow& other) const;
+
 private:
     Cells _cells;
     bool _checked = false;
