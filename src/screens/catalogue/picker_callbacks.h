@@ -2,6 +2,7 @@
 
 #include "domain/orgs/org.h"
 #include "domain/units/paginated_units.h"
+#include "screens/directory/manufacturer_contacts.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -13,15 +14,13 @@ class QWidget;
 
 // Data access of the product form's manufacturer panels, supplied by the
 // screen that opens the form (the product list, the stock and supply-plan
-// screens).
+// screens). fetchOrgData is the card's refresh from the outside registry
+// and nothing else; the contact dialogs come from ManufacturerContacts.
 struct ManufacturerCallbacks {
     std::function<QCoro::Task<std::optional<Org>>(QString inn)> fetchOrgData;
     std::function<QCoro::Task<bool>(Org org)> updateOrg;
     std::function<QCoro::Task<QList<Org>>(QString query)> searchOrgs;
-    std::function<QCoro::Task<void>(QWidget* context, Org org)> openPhones;
-    std::function<QCoro::Task<void>(QWidget* context, Org org)> openEmails;
-    std::function<QCoro::Task<void>(QWidget* context, QString inn, int branchCount)> openBranches;
-    std::function<QCoro::Task<void>(QWidget* context, QString inn, int bankAccountCount)> openBankAccounts;
+    OrgContactOpeners contacts;
 };
 
 // Data access of the product form's unit panels. fetchPage reports its own

@@ -11,6 +11,7 @@
 #include "screens/catalogue/paged_picker_dialog.h"
 #include "screens/catalogue/unit_data_builder.h"
 #include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/linked_item_badge.h"
@@ -57,13 +58,26 @@ QString ProductAnalogsDialog::productLabel(const Product& p)
 ProductAnalogsDialog::ProductAnalogsDialog(QWidget* context, Product product, FetchPage fetchPage,
                                            std::shared_ptr<ProductsUseCases> products, std::function<bool()> mayWrite)
     : ReportModalTemplate(context, kitTranslate(TR_KEY("ws_analog_title")) + QStringLiteral(" — ") + productLabel(product),
-                          new QWidget, analogsSizing())
+                          new FormSubmitScope(new QWidget), analogsSizing())
     , _product(std::move(product))
     , _fetchPage(std::move(fetchPage))
     , _products(products ? std::move(products) : getIt().getShared<ProductsUseCases>())
     , _mayWrite(std::move(mayWrite))
 {
-    auto* column = new QVBoxLayout(body());
+    // Enter adds an analogue, or closes the window of a member who may not.
+    auto* scope = static_cast<FormSubmitScope*>(body());
+    QPointer<ProductAnalogsDialog> self(this);
+    scope->setOnSubmit([self] {
+        if (!self) {
+            return;
+        }
+        if (self->mayWrite()) {
+            self->addAnalog();
+        } else {
+            self->reject();
+        }
+    });
+    auto* column = new QVBoxLayout(scope->child());
     column->setContentsMargins(16, 8, 16, 16);
     _body = new LinkedItemsListBody({});
     column->addWidget(_body);

@@ -274,21 +274,25 @@ QCoro::Task<void> ProductFormDialog::editManufacturer()
         co_return;
     }
     QPointer<ProductFormDialog> self(this);
-    co_await showManufacturerCardDialog(this, _args.manufacturerCallbacks, *_manufacturer, [self](Org saved) {
+    // Named first: GCC 12 destroys a capturing lambda written inside a
+    // co_await expression twice.
+    std::function<void(Org)> onSaved = [self](Org saved) {
         if (self) {
             self->setManufacturer(saved);
         }
-    });
+    };
+    co_await showManufacturerCardDialog(this, _args.manufacturerCallbacks, *_manufacturer, std::move(onSaved));
 }
 
 QCoro::Task<void> ProductFormDialog::pickUnit()
 {
     QPointer<ProductFormDialog> self(this);
-    co_await UnitPickers::showUnitPickerDialog(this, _args.unitCallbacks, [self](Unit u) {
+    std::function<void(Unit)> onChosen = [self](Unit u) {
         if (self) {
             self->setUnit(u);
         }
-    });
+    };
+    co_await UnitPickers::showUnitPickerDialog(this, _args.unitCallbacks, std::move(onChosen));
 }
 
 QCoro::Task<void> ProductFormDialog::editUnit()
@@ -409,35 +413,17 @@ QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallb
         }
         co_return ok;
     };
-    // After a contacts dialog the card takes over the list the directory
-    // now holds, so its save never writes back an older one.
-    const auto contacts = [fetch](std::function<QCoro::Task<void>(QWidget*, Org)> open, bool emails) {
-        return [fetch, open, emails](QWidget* ctx, Org o) -> QCoro::Task<std::optional<QStringList>> {
-            QPointer<QWidget> guard(ctx);
-            co_await open(ctx, o);
-            if (!guard || !fetch) {
-                co_return std::nullopt;
-            }
-            const std::optional<Org> fresh = co_await fetch(o.inn);
-            if (!fresh) {
-                co_return std::nullopt;
-            }
-            co_return emails ? fresh->emails : fresh->phones;
-        };
-    };
-    if (callbacks.openPhones) {
-        cb.onOpenPhones = contacts(callbacks.openPhones, false);
-    }
-    if (callbacks.openEmails) {
-        cb.onOpenEmails = contacts(callbacks.openEmails, true);
-    }
-    if (callbacks.openBranches) {
-        cb.onOpenBranches = [open = callbacks.openBranches](QWidget* ctx, QString inn, int count) {
+    // The contact dialogs complete with the list the directory now holds,
+    // which the card takes over.
+    cb.onOpenPhones = callbacks.contacts.openPhones;
+    cb.onOpenEmails = callbacks.contacts.openEmails;
+    if (callbacks.contacts.openBranches) {
+        cb.onOpenBranches = [open = callbacks.contacts.openBranches](QWidget* ctx, QString inn, int count) {
             open(ctx, inn, count);
         };
     }
-    if (callbacks.openBankAccounts) {
-        cb.onOpenBankAccounts = [open = callbacks.openBankAccounts](QWidget* ctx, QString inn, int count) {
+    if (callbacks.contacts.openBankAccounts) {
+        cb.onOpenBankAccounts = [open = callbacks.contacts.openBankAccounts](QWidget* ctx, QString inn, int count) {
             open(ctx, inn, count);
         };
     }

@@ -13,6 +13,7 @@
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "screens/catalogue/catalogue_messages.h"
 #include "screens/catalogue/product_csv.h"
+#include "screens/directory/manufacturer_contacts.h"
 
 #include <QCoroSignal>
 #include <QDateTime>
@@ -73,6 +74,14 @@ std::shared_ptr<OrgsUseCases> ProductListController::orgsUseCases()
 {
     orgsApi();
     return _services.orgs;
+}
+
+ManufacturerContacts* ProductListController::manufacturerContacts()
+{
+    if (!_contacts) {
+        _contacts = new ManufacturerContacts(orgsUseCases(), [this] { return mayWrite(); }, this);
+    }
+    return _contacts;
 }
 
 WsOrgsUseCases& ProductListController::wsOrgsApi()
@@ -740,7 +749,8 @@ QCoro::Task<PaginatedUnits> ProductListController::listWsUnitsForPicker(int limi
 QCoro::Task<std::optional<Org>> ProductListController::fetchOrgData(QString inn)
 {
     const QString trimmed = inn.trimmed();
-    if (trimmed.isEmpty()) {
+    // The registry's data overwrites the directory's entry: an edit.
+    if (trimmed.isEmpty() || !checkWriteRights()) {
         co_return std::nullopt;
     }
     QPointer<ProductListController> self(this);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class ManufacturerContacts;
 class OrgsUseCases;
 class ProductsUseCases;
 class UnitsUseCases;
@@ -67,6 +68,9 @@ public:
     bool mayWrite() const;
     // The organisation use cases the manufacturer operations go through.
     std::shared_ptr<OrgsUseCases> orgsUseCases();
+    // The manufacturer's contact, branch and bank-account dialogs, changes
+    // under the write rights.
+    ManufacturerContacts* manufacturerContacts();
     std::optional<Product> findProduct(const QString& id) const;
 
     const QList<Product>& products() const { return _products; }
@@ -119,7 +123,9 @@ public:
     QCoro::Task<PaginatedUnits> listWsUnitsForPicker(int limit = 20, int page = 1,
                                                      std::optional<QString> search = std::nullopt);
 
-    // Manufacturers in the global directory.
+    // Manufacturers in the global directory. fetchOrgData refreshes the
+    // entry from the outside registry and then reads it; like updateOrg it
+    // needs the write rights.
     QCoro::Task<std::optional<Org>> fetchOrgData(QString inn);
     QCoro::Task<bool> updateOrg(Org org);
     QCoro::Task<QList<Org>> searchOrgsForManufacturer(QString query);
@@ -162,6 +168,7 @@ private:
 
     ProductListServices _services;
     QHash<QString, Org> _manufacturerCache;
+    ManufacturerContacts* _contacts = nullptr;
     QList<Product> _products;
     bool _isLoading = false;
     QSet<QString> _busyIds;

@@ -1,11 +1,5 @@
 #include "screens/catalogue/product_list_screen.h"
 
-#include "domain/state_exception.h"
-#include "screens/directory/org_contacts_dialog.h"
-#include "screens/directory/org_list_controller.h"
-#include "screens/directory/org_list_screen.h"
-#include "screens/directory/org_records_dialog.h"
-
 #include "app/controller_registry.h"
 #include "app/session/workspace_session_service.h"
 #include "core/csv/csv_format_exception.h"
@@ -202,63 +196,7 @@ ManufacturerCallbacks ProductListScreen::manufacturerCallbacks()
         }
         co_return co_await c->searchOrgsForManufacturer(query);
     };
-    if (!_directory) {
-        _directory = new OrgListController(_controller->orgsUseCases(), this);
-    }
-    QPointer<OrgListController> d(_directory);
-    // Changes in the directory need the member's manager rights, as every
-    // other manufacturer edit; reading does not.
-    const auto mayWrite = [c] { return c && c->mayWrite(); };
-    const auto refuse = [] { CatalogueMessages::errorKey(TR_KEY("ws_product_no_rights")); };
-    const auto contacts = [d, mayWrite, refuse](OrgContactsDialog::Kind kind) {
-        return [d, mayWrite, refuse, kind](QWidget* context, Org org) -> QCoro::Task<void> {
-            if (!d) {
-                co_return;
-            }
-            OrgContactsDialog::Callbacks cb = OrgListScreen::contactCallbacks(d, kind);
-            const auto guarded = [mayWrite, refuse](auto call) {
-                return [mayWrite, refuse, call](auto... args) -> QCoro::Task<bool> {
-                    if (!mayWrite()) {
-                        refuse();
-                        co_return false;
-                    }
-                    co_return co_await call(args...);
-                };
-            };
-            cb.onCreate = guarded(cb.onCreate);
-            cb.onUpdate = guarded(cb.onUpdate);
-            cb.onDelete = guarded(cb.onDelete);
-            auto dialog = OrgContactsDialog::run(context, kind, org, cb);
-            co_await std::move(dialog);
-        };
-    };
-    m.openPhones = contacts(OrgContactsDialog::Kind::phones);
-    m.openEmails = contacts(OrgContactsDialog::Kind::emails);
-    const auto records = [d, mayWrite](OrgRecordsDialog::Kind kind) {
-        return [d, mayWrite, kind](QWidget* context, QString inn, int count) -> QCoro::Task<void> {
-            if (!d) {
-                co_return;
-            }
-            OrgRecordsDialog::Callbacks cb = kind == OrgRecordsDialog::Kind::bankAccounts
-                                                 ? OrgListScreen::bankAccountCallbacks(d)
-                                                 : OrgListScreen::branchCallbacks(d);
-            // The dialog shows a failure's message.
-            const auto guarded = [mayWrite](auto call) {
-                return [mayWrite, call](QString i, auto value) -> QCoro::Task<void> {
-                    if (!mayWrite()) {
-                        throw StateException(kitTranslate(TR_KEY("ws_product_no_rights")));
-                    }
-                    co_await call(i, value);
-                };
-            };
-            cb.onCreate = guarded(cb.onCreate);
-            cb.onUpdate = guarded(cb.onUpdate);
-            cb.onDelete = guarded(cb.onDelete);
-            co_await KitDialogRunner::run(new OrgRecordsDialog(context, kind, inn, count, cb));
-        };
-    };
-    m.openBranches = records(OrgRecordsDialog::Kind::branches);
-    m.openBankAccounts = records(OrgRecordsDialog::Kind::bankAccounts);
+    m.contacts = _controller->manufacturerContacts()->openers();
     return m;
 }
 

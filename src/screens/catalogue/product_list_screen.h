@@ -11,7 +11,6 @@ class AdminProductsTableBox;
 class CatalogueFab;
 class MyText;
 class ProductListController;
-class OrgListController;
 class QToolButton;
 
 // "/app/ws/products": the connected workspace's products with the
@@ -54,9 +53,6 @@ private:
     QString deleteWarningKey() const;
 
     ProductListController* _controller;
-    // The directory's list operations over the same organisations, for the
-    // manufacturer's contact, branch and bank-account dialogs.
-    OrgListController* _directory = nullptr;
     AdminProductsTableBox* _table = nullptr;
     CatalogueFab* _fab = nullptr;
     QToolButton* _refresh = nullptr;

@@ -59,29 +59,29 @@ QCoro::Task<void> showCreateUnitLocalDialog(QWidget* context, std::function<void
     UnitCreateDialogOptions options;
     options.initialName = kitTranslate(TR_KEY("admin_product_unit_manual_name"));
     options.nameReadOnly = true;
-    co_await showUnitCreateDialog(context, options,
-                                  [onCreated](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
-                                      if (onCreated) {
-                                          onCreated(Unit{0, kitTranslate(TR_KEY("admin_product_unit_manual_name")),
-                                                         data, std::nullopt, std::nullopt});
-                                      }
-                                      co_return true;
-                                  });
+    // The save callbacks are named first: GCC 12 destroys a capturing
+    // lambda written inside a co_await expression twice.
+    UnitSaveCallback save = [onCreated](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
+        if (onCreated) {
+            onCreated(Unit{0, kitTranslate(TR_KEY("admin_product_unit_manual_name")), data, std::nullopt, std::nullopt});
+        }
+        co_return true;
+    };
+    co_await showUnitCreateDialog(context, options, std::move(save));
 }
 
 QCoro::Task<void> openUnitEditInlineDialog(QWidget* context, Unit unit, std::function<void(Unit)> onEdited)
 {
     UnitEditDialogOptions options;
     options.nameReadOnly = true;
-    co_await showUnitEditDialog(context, unit, options,
-                                [unit, onEdited](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
-                                    const QString name =
-                                        editedName(unit, kitTranslate(TR_KEY("admin_product_unit_edited_prefix")));
-                                    if (onEdited) {
-                                        onEdited(Unit{0, name, data, std::nullopt, std::nullopt});
-                                    }
-                                    co_return true;
-                                });
+    UnitSaveCallback save = [unit, onEdited](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
+        const QString name = editedName(unit, kitTranslate(TR_KEY("admin_product_unit_edited_prefix")));
+        if (onEdited) {
+            onEdited(Unit{0, name, data, std::nullopt, std::nullopt});
+        }
+        co_return true;
+    };
+    co_await showUnitEditDialog(context, unit, options, std::move(save));
 }
 
 QCoro::Task<void> openUnitEditDialog(QWidget* context, UnitCallbacks callbacks, Unit unit,
@@ -91,18 +91,18 @@ QCoro::Task<void> openUnitEditDialog(QWidget* context, UnitCallbacks callbacks, 
     options.nameReadOnly = true;
     options.baseReadOnly = true;
     options.additionalReadOnly = true;
-    co_await showUnitEditDialog(context, unit, options,
-                                [save = callbacks.saveUnitData, onSaved](QWidget* ctx, QString name,
-                                                                         UnitData data) -> QCoro::Task<bool> {
-                                    bool ok = false;
-                                    if (save) {
-                                        ok = co_await save(ctx, name, data);
-                                    }
-                                    if (ok && onSaved) {
-                                        onSaved(Unit{0, name, data, std::nullopt, std::nullopt});
-                                    }
-                                    co_return ok;
-                                });
+    UnitSaveCallback store = [save = callbacks.saveUnitData, onSaved](QWidget* ctx, QString name,
+                                                                      UnitData data) -> QCoro::Task<bool> {
+        bool ok = false;
+        if (save) {
+            ok = co_await save(ctx, name, data);
+        }
+        if (ok && onSaved) {
+            onSaved(Unit{0, name, data, std::nullopt, std::nullopt});
+        }
+        co_return ok;
+    };
+    co_await showUnitEditDialog(context, unit, options, std::move(store));
 }
 
 } // namespace UnitPickers

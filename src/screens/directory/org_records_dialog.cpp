@@ -1,6 +1,7 @@
 #include "screens/directory/org_records_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_resolver.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/russian_org_validators.h"
 #include "screens/directory/directory_dialog_kit.h"
@@ -134,6 +135,23 @@ OrgRecordsDialog::OrgRecordsDialog(QWidget* context, Kind kind, QString inn, int
     _empty->setMuted(true);
     _empty->setTextAlign(Qt::AlignCenter);
     bodyColumn->addWidget(_empty, 1);
+    // A failed first page: what failed, and the way to ask again.
+    _failureBox = new QWidget;
+    auto* failureColumn = kitBareColumn(_failureBox);
+    failureColumn->addStretch(1);
+    _failure = MyText::data(QString());
+    _failure->setObjectName(QStringLiteral("recordsFailure"));
+    _failure->setTextAlign(Qt::AlignCenter);
+    failureColumn->addWidget(_failure);
+    auto* refresh = new FormTextActionButton(dirButtonLabel(TR_KEY("refresh"), kDirPrimary), [self] {
+        if (self) {
+            self->loadPage(1, self->_search, true);
+        }
+    });
+    refresh->setObjectName(QStringLiteral("recordsRefresh"));
+    failureColumn->addLayout(kitCentred(refresh));
+    failureColumn->addStretch(1);
+    bodyColumn->addWidget(_failureBox, 1);
     column->addWidget(bodyBox);
     column->addWidget(dirListFooter([self] { if (self) self->doAdd(); }, [self] { if (self) self->reject(); }));
 
@@ -211,6 +229,7 @@ QCoro::Task<void> OrgRecordsDialog::loadPage(int page, QString search, bool rese
             co_return;
         }
         _failed = true;
+        _failureText = AppMessageResolver::instance().resolveError(std::current_exception()).text;
     }
     _loading = false;
     _loaded = true;
@@ -220,22 +239,67 @@ QCoro::Task<void> OrgRecordsDialog::loadPage(int page, QString search, bool rese
 void OrgRecordsDialog::redraw()
 {
     _ring->setVisible(_loading);
+    // Rebuilt rows keep the place the user scrolled to.
+    const int scrolled = _list->verticalScrollBar()->value();
     _list->clear();
     const QIcon icon = style()->standardIcon(_kind == Kind::bankAccounts ? QStyle::SP_DriveHDIcon : QStyle::SP_DirIcon);
     for (const OrgRecord& r : std::as_const(_items)) {
         new QListWidgetItem(icon, rowText(_kind, r), _list);
     }
+    if (_loaded && !_items.isEmpty() && (_page < _pages || _failed)) {
+        addLoaderRow();
+    }
+    _list->verticalScrollBar()->setValue(scrolled);
     const bool showList = _loaded && !_items.isEmpty();
+    const bool showFailure = _loaded && !_loading && _failed && _items.isEmpty();
     _list->setVisible(showList);
-    _empty->setVisible(!showList);
+    _failureBox->setVisible(showFailure);
+    _failure->setText(_failureText);
+    _empty->setVisible(!showList && !showFailure);
     if (!_loaded) {
         _empty->setText(QString());
-    } else if (_failed || !_search.isEmpty()) {
+    } else if (!_search.isEmpty()) {
         _empty->setText(TR_KEY("admin_org_not_found"));
     } else {
         _empty->setText(_kind == Kind::bankAccounts ? TR_KEY("admin_org_no_bank_accounts") : TR_KEY("admin_org_no_branches"));
     }
     _counter->setText(counterText());
+}
+
+void OrgRecordsDialog::addLoaderRow()
+{
+    auto* item = new QListWidgetItem(_list);
+    item->setFlags(Qt::NoItemFlags);
+    item->setData(Qt::UserRole, true);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(8, 8, 8, 8);
+    line->addStretch(1);
+    if (_failed && !_loading) {
+        // The next page failed: what failed, and a retry of that page.
+        auto* text = MyText::data(_failureText, MyTextType::bodySmall);
+        text->setMuted(true);
+        line->addWidget(text);
+        QPointer<OrgRecordsDialog> self(this);
+        // Queued: the reload rebuilds the rows, this button's row with them.
+        auto* retry = new FormTextActionButton(dirButtonLabel(TR_KEY("table_retry"), kDirPrimary), [self] {
+            QMetaObject::invokeMethod(
+                self, [self] { self->loadPage(self->_page + 1, self->_search, false); }, Qt::QueuedConnection);
+        });
+        retry->setObjectName(QStringLiteral("recordsRetry"));
+        line->addWidget(retry);
+    } else {
+        line->addWidget(new KitProgressRing(24, 2));
+    }
+    line->addStretch(1);
+    item->setSizeHint(row->sizeHint());
+    _list->setItemWidget(item, row);
+}
+
+bool OrgRecordsDialog::hasLoaderRow() const
+{
+    const int n = _list->count();
+    return n > 0 && _list->item(n - 1)->data(Qt::UserRole).toBool();
 }
 
 void OrgRecordsDialog::onScrolled()

@@ -30,7 +30,10 @@ struct OrgRecord
 // (20 a page, the next page near the end of the list) with a filter
 // (400 ms after the last key) and a form to add, edit and delete a record.
 // Every read and write goes through the caller's callbacks, whose failures
-// are exceptions the dialog reports. A superseded page is dropped.
+// are exceptions the dialog reports. A superseded page is dropped. While
+// more pages exist the list ends in a loader row; a failed page shows its
+// failure with a way to ask again (the body's "refresh" when no record is
+// shown, the loader row's retry otherwise).
 class OrgRecordsDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -60,6 +63,10 @@ public:
     int total() const { return _total; }
     bool isLoading() const { return _loading; }
     bool hasFailed() const { return _failed; }
+    // The failure of the last page request as the user reads it.
+    const QString& failureText() const { return _failureText; }
+    // The last row standing for the pages not loaded yet.
+    bool hasLoaderRow() const;
     QString counterText() const;
     QLineEdit* searchEdit() const { return _edit; }
 
@@ -70,6 +77,7 @@ public:
 
 private:
     void redraw();
+    void addLoaderRow();
     void onScrolled();
 
     Kind _kind;
@@ -83,10 +91,13 @@ private:
     bool _loading = false;
     bool _failed = false;
     bool _loaded = false;
+    QString _failureText;
     quint64 _generation = 0;
     QLineEdit* _edit = nullptr;
     QListWidget* _list = nullptr;
     MyText* _empty = nullptr;
+    QWidget* _failureBox = nullptr;
+    MyText* _failure = nullptr;
     MyText* _counter = nullptr;
     KitProgressRing* _ring = nullptr;
     QTimer* _timer = nullptr;
@@ -107,6 +118,7 @@ public:
 
     class DirStyledField* field(const QString& name) const;
     bool saved() const { return _result; }
+    bool isSaving() const { return _saving; }
     // The record of the fields, or none (with its error key) when it must
     // not be saved.
     std::optional<OrgRecord> checkedRecord(QString* errorKey = nullptr) const;

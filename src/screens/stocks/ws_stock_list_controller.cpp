@@ -12,6 +12,7 @@
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/units/units_use_cases.h"
+#include "screens/directory/manufacturer_contacts.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -715,7 +716,8 @@ QCoro::Task<PaginatedUnits> WsStockListController::listUnits(int page, int limit
 QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
 {
     const QString trimmed = inn.trimmed();
-    if (trimmed.isEmpty())
+    // The registry's data overwrites the directory's entry: an edit.
+    if (trimmed.isEmpty() || !checkRights())
         co_return std::nullopt;
     QPointer<WsStockListController> self(this);
     try {
@@ -729,6 +731,13 @@ QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
             showFailure("root.fetch_org.failed");
     }
     co_return std::nullopt;
+}
+
+ManufacturerContacts* WsStockListController::manufacturerContacts()
+{
+    if (!_contacts)
+        _contacts = new ManufacturerContacts(services().orgs, [this] { return mayWrite(); }, this);
+    return _contacts;
 }
 
 QCoro::Task<bool> WsStockListController::updateOrg(Org org)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class ManufacturerContacts;
 class OrgsUseCases;
 class ProductsUseCases;
 class UnitsUseCases;
@@ -129,6 +130,9 @@ public:
     QCoro::Task<PaginatedUnits> listUnits(int page, int limit, std::optional<QString> search);
     QCoro::Task<std::optional<Org>> fetchOrgData(QString inn);
     QCoro::Task<bool> updateOrg(Org org);
+    // The manufacturer's contact, branch and bank-account dialogs, changes
+    // under the write rights.
+    ManufacturerContacts* manufacturerContacts();
 
     // The balances of several stocks merged by product in order of first
     // appearance, with exact sums. A part that is not a number is never read
@@ -151,6 +155,7 @@ private:
 
     mutable WsStockListServices _services;
     mutable bool _servicesResolved = false;
+    ManufacturerContacts* _contacts = nullptr;
     mutable StockTree* _tree = nullptr;
     QList<StockProductEntry> _products;
     bool _productsLoading = false;

@@ -313,6 +313,7 @@ QCoro::Task<std::optional<Product>> SupplyPlanPositionsPanel::createProductAndRe
         }
         co_return co_await c->searchOrgs(query);
     };
+    flow.manufacturerCallbacks.contacts = c->manufacturerContacts()->openers();
     flow.listUnits = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
         if (!c) {
             co_return PaginatedUnits{{}, 1, 20, 0, 0};

@@ -12,6 +12,7 @@
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
 #include "domain/units/units_use_cases.h"
+#include "screens/directory/manufacturer_contacts.h"
 #include "screens/stocks/stock_tree.h"
 
 #include <QLoggingCategory>
@@ -694,7 +695,8 @@ QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
 QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString inn)
 {
     const QString trimmed = inn.trimmed();
-    if (trimmed.isEmpty()) {
+    // The registry's data overwrites the directory's entry: an edit.
+    if (trimmed.isEmpty() || !checkWriteRights()) {
         co_return std::nullopt;
     }
     // The record is read once the registry refreshed it, while the
@@ -715,8 +717,20 @@ QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString
     co_return co_await std::move(request);
 }
 
+ManufacturerContacts* WsSupplyPlanListController::manufacturerContacts()
+{
+    if (!_contacts) {
+        orgsApi();
+        _contacts = new ManufacturerContacts(_services.orgs, [this] { return mayWrite(); }, this);
+    }
+    return _contacts;
+}
+
 QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
 {
+    if (!checkWriteRights()) {
+        co_return false;
+    }
     const auto call = [org, this]() -> QCoro::Task<bool> {
         QCoro::Task<QString> update = orgsApi().updateOrg(org);
         co_await std::move(update);

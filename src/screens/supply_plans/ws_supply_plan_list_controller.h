@@ -22,6 +22,7 @@
 #include <optional>
 
 class DocumentsUseCases;
+class ManufacturerContacts;
 class OrgsUseCases;
 class StockTree;
 class ProductsUseCases;
@@ -142,6 +143,9 @@ public:
     QCoro::Task<QList<Org>> searchOrgs(QString query);
     QCoro::Task<std::optional<Org>> fetchOrgData(QString inn);
     QCoro::Task<bool> updateOrg(Org org);
+    // The manufacturer's contact, branch and bank-account dialogs, changes
+    // under the write rights.
+    ManufacturerContacts* manufacturerContacts();
 
     // --- tree side used by the pickers ---
     QCoro::Task<QList<Stock>> listTopStocks();
@@ -174,6 +178,7 @@ private:
     void beginPlansLoad();
 
     SupplyPlanListServices _services;
+    ManufacturerContacts* _contacts = nullptr;
     StockTree* _tree = nullptr;
     bool _busy = false;
 

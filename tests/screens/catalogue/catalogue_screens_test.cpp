@@ -28,6 +28,8 @@
 #include "screens/catalogue/unit_list_screen.h"
 #include "screens/documents/document_file_saver.h"
 
+#include "../manufacturer_card_check.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -245,7 +247,8 @@ TEST_F(CatalogueScreensTest, ManufacturerPanelOpensTheDirectoryCard)
     runSync(s.orgs->createOrg(maker));
     auto *screen = new ProductListScreen(new ProductListController(s), &host);
     const ManufacturerCallbacks m = screen->manufacturerCallbacks();
-    EXPECT_TRUE(m.openPhones && m.openEmails && m.openBranches && m.openBankAccounts);
+    EXPECT_TRUE(m.contacts.openPhones && m.contacts.openEmails && m.contacts.openBranches
+                && m.contacts.openBankAccounts);
 
     ProductFormDialog::Args args;
     args.manufacturerCallbacks = m;
@@ -281,6 +284,22 @@ TEST_F(CatalogueScreensTest, ManufacturerPanelOpensTheDirectoryCard)
         if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
             d->reject();
     QCoreApplication::processEvents();
+    delete form;
+    delete screen;
+}
+
+TEST_F(CatalogueScreensTest, ManufacturerContactsAreTheDirectorysAndNeedTheRights)
+{
+    ProductListServices s;
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    bool mayWrite = true;
+    s.mayWrite = [&] { return mayWrite; };
+    auto *screen = new ProductListScreen(new ProductListController(s), &host);
+    ProductFormDialog::Args args;
+    args.manufacturerCallbacks = screen->manufacturerCallbacks();
+    auto *form = new ProductFormDialog(&host, args);
+    form->show();
+    expectManufacturerCardReachesTheDirectorysDialogs(service, form, mayWrite);
     delete form;
     delete screen;
 }

@@ -1,5 +1,7 @@
 // Renders the organisation list (wide and narrow, light and dark), the
-// organisation card and the e-mail dialog to PNG files for a visual check.
+// organisation card, the e-mail dialog and the branches and bank-accounts
+// dialogs (more pages to come, a failed first page) to PNG files for a
+// visual check.
 // The rows come from an in-memory controller. Not a test; run by hand:
 //   xvfb-run -a build/ci/tests/screens/directory/directory_screenshots OUTDIR
 #include "app/controller_registry.h"
@@ -10,12 +12,16 @@
 #include "screens/directory/org_contacts_dialog.h"
 #include "screens/directory/org_list_controller.h"
 #include "screens/directory/org_list_screen.h"
+#include "screens/directory/org_records_dialog.h"
 #include "ui/kit/my_text_style.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 
+#include "core/errors/grpc_call_error.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QPainter>
 #include <QTest>
 
@@ -116,6 +122,38 @@ void shoot(const QString& dir, const char* mode)
     settle();
     compose(screen, emails).save(dir + QStringLiteral("/org_emails_%1.png").arg(QString::fromLatin1(mode)));
     delete emails;
+
+    // Branches: the first pages of three, the loader row at the end.
+    OrgRecordsDialog::Callbacks branches;
+    branches.onList = [](QString, int page, int, std::optional<QString>) -> QCoro::Task<OrgRecordsDialog::Page> {
+        OrgRecordsDialog::Page out{{}, page, 45, 3};
+        for (int i = 0; i < 20; ++i) {
+            OrgBranch b;
+            b.kpp = QStringLiteral("7701010%1").arg(i, 2, 10, QLatin1Char('0'));
+            b.addressFull = QStringLiteral("г. Москва, ул. Складская, д. %1").arg((page - 1) * 20 + i + 1);
+            out.items << OrgRecord{{}, b};
+        }
+        co_return out;
+    };
+    auto* more = new OrgRecordsDialog(screen, OrgRecordsDialog::Kind::branches, QStringLiteral("7701234567"), 45, branches);
+    more->show();
+    settle();
+    more->findChild<QListWidget*>()->scrollToBottom();
+    settle();
+    compose(screen, more).save(dir + QStringLiteral("/org_branches_more_%1.png").arg(QString::fromLatin1(mode)));
+    delete more;
+    // Bank accounts: the first page failed.
+    OrgRecordsDialog::Callbacks failing;
+    failing.onList = [](QString, int, int, std::optional<QString>) -> QCoro::Task<OrgRecordsDialog::Page> {
+        throw GrpcCallError(14, QStringLiteral("failed to connect to all addresses"));
+        co_return OrgRecordsDialog::Page{};
+    };
+    auto* failed = new OrgRecordsDialog(screen, OrgRecordsDialog::Kind::bankAccounts, QStringLiteral("7701234567"), 2,
+                                        failing);
+    failed->show();
+    settle();
+    compose(screen, failed).save(dir + QStringLiteral("/org_bank_accounts_failed_%1.png").arg(QString::fromLatin1(mode)));
+    delete failed;
     delete card;
     delete screen;
     ControllerRegistry::instance().remove<OrgListController>();

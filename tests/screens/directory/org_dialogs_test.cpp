@@ -14,6 +14,8 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "screens/directory/org_search_dialog.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -329,4 +331,149 @@ TEST(OrgContactForms, ThePhoneFieldTakesTheMaskWhileTyping) {
     ASSERT_TRUE(form->result());
     EXPECT_EQ(form->result()->value, QStringLiteral("89123456789"));
     delete form;
+}
+
+namespace {
+
+using RecordKind = OrgRecordsDialog::Kind;
+
+OrgRecordsDialog::Callbacks recordCallbacks(RecordKind kind, OrgListController *c) {
+    return kind == RecordKind::bankAccounts ? OrgListScreen::bankAccountCallbacks(c) : OrgListScreen::branchCallbacks(c);
+}
+
+std::string listMethod(RecordKind kind) {
+    return kind == RecordKind::bankAccounts ? "/morlan.OrgsService/ListBankAccounts" : "/morlan.OrgsService/ListBranches";
+}
+
+// The confirmation a form opened over itself, confirmed or cancelled.
+void answerConfirmation(QDialog *form, int answer) {
+    QDialog *confirm = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QDialog *d : form->findChildren<QDialog *>())
+            if (d->isVisible())
+                confirm = d;
+        return confirm != nullptr;
+    }, 3000));
+    confirm->done(answer);
+}
+
+} // namespace
+
+TEST_F(OrgCardTest, AFailedFirstPageShowsTheFailureWithRefresh) {
+    const QString inn = QStringLiteral("7701234567");
+    runSync(orgs->fetchCreate(inn));
+    for (RecordKind kind : {RecordKind::bankAccounts, RecordKind::branches}) {
+        SCOPED_TRACE(listMethod(kind));
+        service.faults().failNext(listMethod(kind), grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+        auto *dialog = new OrgRecordsDialog(&host, kind, inn, 2, recordCallbacks(kind, controller.get()));
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->hasFailed() && !dialog->isLoading(); }, 3000));
+        // The failure as such, not an empty result.
+        auto *failure = dialog->findChild<MyText *>(QStringLiteral("recordsFailure"));
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->isVisible());
+        EXPECT_FALSE(dialog->failureText().isEmpty());
+        EXPECT_EQ(failure->text(), dialog->failureText());
+        EXPECT_NE(dialog->failureText(), kitTranslate(TR_KEY("admin_org_not_found")));
+        for (MyText *t : dialog->findChildren<MyText *>())
+            if (t->isVisible())
+                EXPECT_NE(t->text(), kitTranslate(TR_KEY("admin_org_not_found")));
+        EXPECT_EQ(dialog->counterText(), QStringLiteral("0 / 2"));
+
+        auto *refresh = dialog->findChild<QAbstractButton *>(QStringLiteral("recordsRefresh"));
+        ASSERT_TRUE(refresh && refresh->isVisible());
+        refresh->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && !dialog->hasFailed(); }, 3000));
+        EXPECT_FALSE(failure->isVisible());
+        EXPECT_EQ(service.recorder().count(listMethod(kind)), 2u);
+        EXPECT_EQ(dialog->total(), 0);
+        delete dialog;
+        service.recorder().clear();
+    }
+}
+
+TEST_F(OrgCardTest, TheLoaderRowStandsForMorePagesAndRetriesAFailedOne) {
+    const QString inn = QStringLiteral("7701234567");
+    runSync(orgs->fetchCreate(inn));
+    for (int i = 1; i <= 25; ++i) {
+        OrgBranch b;
+        b.kpp = QStringLiteral("7701010%1").arg(i, 2, 10, QLatin1Char('0'));
+        b.addressFull = QStringLiteral("Street %1").arg(i);
+        runSync(orgs->createBranch(b, inn));
+    }
+    auto *dialog = new OrgRecordsDialog(&host, RecordKind::branches, inn, 25, recordCallbacks(RecordKind::branches, controller.get()));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && dialog->items().size() == 20; }, 3000));
+    EXPECT_TRUE(dialog->hasLoaderRow());
+
+    // The next page fails: the rows stay, the loader row offers a retry.
+    service.faults().failNext(listMethod(RecordKind::branches), grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    runSync(dialog->loadPage(2, QString(), false));
+    EXPECT_TRUE(dialog->hasFailed());
+    EXPECT_EQ(dialog->items().size(), 20);
+    ASSERT_TRUE(dialog->hasLoaderRow());
+    auto *retry = dialog->findChild<QAbstractButton *>(QStringLiteral("recordsRetry"));
+    ASSERT_TRUE(retry);
+    EXPECT_FALSE(dialog->findChild<MyText *>(QStringLiteral("recordsFailure"))->isVisible());
+    retry->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && dialog->items().size() == 25; }, 3000));
+    EXPECT_FALSE(dialog->hasFailed());
+    EXPECT_FALSE(dialog->hasLoaderRow());
+    const auto last = service.recorder().last(listMethod(RecordKind::branches));
+    EXPECT_NE(last->request->ShortDebugString().find("page: 2"), std::string::npos) << last->request->ShortDebugString();
+    delete dialog;
+}
+
+TEST_F(OrgCardTest, AFailedSaveOrDeleteKeepsTheRecordFormOpenAndUsable) {
+    const QString inn = QStringLiteral("7701234567");
+    runSync(orgs->fetchCreate(inn));
+    OrgBankAccount account;
+    account.settlementAccount = QStringLiteral("40702810900000000001");
+    runSync(orgs->createBankAccount(account, inn));
+    OrgBranch branch;
+    branch.kpp = QStringLiteral("770101001");
+    runSync(orgs->createBranch(branch, inn));
+    const struct {
+        RecordKind kind;
+        const char *field;
+        const char *update;
+        const char *remove;
+        OrgRecord record;
+    } cases[] = {
+        {RecordKind::bankAccounts, "bankName", "UpdateBankAccount", "DeleteBankAccount", OrgRecord{account, {}}},
+        {RecordKind::branches, "addressFull", "UpdateBranch", "DeleteBranch", OrgRecord{{}, branch}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.update);
+        auto *form = new OrgRecordFormDialog(&host, c.kind, inn, c.record, recordCallbacks(c.kind, controller.get()));
+        form->show();
+        form->field(QString::fromLatin1(c.field))->setText(QStringLiteral("Edited"));
+        sink.messages.clear();
+        service.faults().failNext(std::string("/morlan.OrgsService/") + c.update,
+                                  grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+        runSync(form->doSubmit());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->saved());
+        EXPECT_FALSE(form->isSaving());
+        EXPECT_EQ(form->field(QString::fromLatin1(c.field))->text(), QStringLiteral("Edited"));
+        ASSERT_EQ(sink.messages.size(), 1);
+        EXPECT_EQ(sink.messages[0].status, AppMessageStatus::error);
+
+        sink.messages.clear();
+        service.faults().failNext(std::string("/morlan.OrgsService/") + c.remove,
+                                  grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+        auto del = form->doDelete();
+        answerConfirmation(form, kDialogConfirmed);
+        runSync(std::move(del));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->saved());
+        EXPECT_FALSE(form->isSaving());
+        auto *deleteButton = form->findChild<QWidget *>(QStringLiteral("deleteButton"));
+        ASSERT_TRUE(deleteButton);
+        EXPECT_TRUE(deleteButton->isEnabled());
+        EXPECT_EQ(service.recorder().count(std::string("/morlan.OrgsService/") + c.remove), 1u);
+        delete form;
+    }
+    EXPECT_EQ(runSync(orgs->listBankAccounts(inn)).items.size(), 1);
+    EXPECT_EQ(runSync(orgs->listBranches(inn)).items.size(), 1);
 }

@@ -20,6 +20,7 @@
 #include "ui/kit/form_primary_button.h"
 
 #include "../../data/org_lookup_check.h"
+#include "../manufacturer_card_check.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -336,6 +337,30 @@ TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
     mayWrite = false;
     EXPECT_FALSE(runSync(c->createProduct({}, {}, {}, std::nullopt, {}, QStringLiteral("Hook"), {})));
     EXPECT_EQ(calls("/morlan.WsProductsService/Create"), 1u);
+}
+
+// The form of a product made on the way edits its manufacturer with the
+// directory's card and its contact, branch and bank-account dialogs.
+TEST_F(StockListControllerTest, TheFormsManufacturerCardReachesTheDirectorysDialogs)
+{
+    auto* c = new WsStockListController(services);
+    auto screen = std::make_unique<WsStockListScreen>(c);
+    screen->show();
+    runSync(c->loadTree());
+    runSync(c->selectNode(c->tree()->findNodeById(a)));
+    auto flow = screen->addProduct();
+    auto* search = waitForDialog<PagedPickerDialog>();
+    ASSERT_TRUE(search && search->addButton());
+    search->addButton()->click();
+    auto* form = waitForDialog<ProductFormDialog>();
+    ASSERT_TRUE(form);
+    expectManufacturerCardReachesTheDirectorysDialogs(service, form, mayWrite);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        return flow.isReady();
+    }, 5000));
 }
 
 TEST_F(StockListControllerTest, AnOrgLookupStopsWhenTheControllerIsGone)

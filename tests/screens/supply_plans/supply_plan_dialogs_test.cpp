@@ -19,10 +19,13 @@
 #include "screens/supply_plans/supply_plan_quantity.h"
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
+#include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
 #include "ws_supply_plans.pb.h"
+
+#include "../manufacturer_card_check.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -425,4 +428,36 @@ TEST_F(SupplyPlanFixture, AddingAPositionUsesTheArrivalFormInTheBaseUnit)
     EXPECT_EQ(added.providerId, factory);
     EXPECT_EQ(added.targetId, yard);
     EXPECT_DOUBLE_EQ(added.plannedQty.toDouble(), 250.0) << added.plannedQty.toStdString();
+}
+
+// The form of a product made on the way while adding a position edits its
+// manufacturer with the directory's card and its contact, branch and
+// bank-account dialogs.
+TEST_F(SupplyPlanFixture, TheFormsManufacturerCardReachesTheDirectorysDialogs)
+{
+    WsSupplyPlanListController c(services);
+    SupplyPlanPositionsPanel panel(&c);
+    panel.show();
+    runSync(c.loadTree());
+    runSync(c.selectNode(c.tree().findNodeById(shop)));
+    auto flow = panel.showAddSupplyPlanDialog();
+    auto* picker = waitForDialog<StockPickerDialog>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->tree()->loading(); }, 5000));
+    for (const StockTreeNodePtr& n : picker->tree()->roots())
+        if (n->stock.id == factory)
+            picker->tree()->select(n);
+    picker->confirm();
+    auto* search = waitForDialog<PagedPickerDialog>();
+    ASSERT_TRUE(search && search->addButton());
+    search->addButton()->click();
+    auto* form = waitForDialog<ProductFormDialog>();
+    ASSERT_TRUE(form);
+    expectManufacturerCardReachesTheDirectorysDialogs(service, form, mayWrite);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        return flow.isReady();
+    }, 5000));
 }

@@ -1,0 +1,205 @@
+// The user administration page over its controller and the local test
+// service: the selection toolbar's rules, the bulk actions (block and
+// unblock at once, delete after one confirmation), the single delete's
+// confirmation and the create button while the dialog is prepared.
+
+#include "member_list_fixture.h"
+#include "support/shown_dialog.h"
+
+#include "app/controller_registry.h"
+#include "core/i18n/text_keys.h"
+#include "screens/users/member_list_screen.h"
+#include "ui/kit/delete_confirm_content.h"
+#include "ui/kit/form_modal_template.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QCoroTimer>
+#include <QTest>
+#include <QToolButton>
+
+using morlan::test::runSync;
+using morlan::test::shownDialog;
+
+namespace {
+
+class MemberListScreenTest : public MemberListFixture {
+protected:
+    void SetUp() override
+    {
+        MemberListFixture::SetUp();
+        c = controller.release(); // the registry owns the screen's controller
+        screen = new MemberListScreen(c);
+        screen->resize(1200, 800);
+        screen->show();
+        // The table asks for its first page itself.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->isLoading() && !at(carol).id.isEmpty(); }, 5000));
+    }
+    void TearDown() override
+    {
+        // Open dialogs close and their runs end before the screen goes.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        QTest::qWait(50);
+        delete screen;
+        ControllerRegistry::instance().remove<MemberListController>();
+        QCoreApplication::processEvents();
+        MemberListFixture::TearDown();
+    }
+    User at(const QString& id) const
+    {
+        for (const User& u : c->users())
+            if (u.id == id)
+                return u;
+        return {};
+    }
+    // The toolbar follows the controller on the next frame.
+    bool toolbarShows(bool bulkOn, int selected)
+    {
+        const QString text = kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") + QString::number(selected);
+        return QTest::qWaitFor([&] {
+            bool all = true, any = false;
+            for (QToolButton* b : bulk()) {
+                all = all && b->isEnabled();
+                any = any || b->isEnabled();
+            }
+            return all == bulkOn && any == bulkOn && screen->selectionText()->text() == text;
+        }, 2000);
+    }
+    QList<QToolButton*> bulk() const { return {screen->blockButton(), screen->unblockButton(), screen->deleteButton()}; }
+    // The open deletion confirmation, with its content.
+    DeleteConfirmContent* confirmation()
+    {
+        auto* dialog = shownDialog<FormModalTemplate>();
+        return dialog ? dialog->findChild<DeleteConfirmContent*>() : nullptr;
+    }
+    QString messageOf(DeleteConfirmContent* content)
+    {
+        QStringList texts;
+        for (MyText* t : content->findChildren<MyText*>())
+            texts << t->text();
+        return texts.join(QLatin1Char('|'));
+    }
+
+    MemberListController* c = nullptr;
+    MemberListScreen* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(MemberListScreenTest, BulkButtonsNeedASelectionAndNoBusyUser)
+{
+    EXPECT_TRUE(toolbarShows(false, 0));
+    EXPECT_TRUE(screen->refreshButton()->isEnabled());
+
+    // Pressed while disabled, they send nothing.
+    screen->_submitBlockSelectedUsers();
+    screen->_showDeleteSelectedUsersDialog();
+    EXPECT_EQ(calls("BlockUsersArray"), 0);
+    EXPECT_FALSE(shownDialog<FormModalTemplate>(200));
+
+    c->setUserSelected(true, bob);
+    EXPECT_TRUE(toolbarShows(true, 1));
+
+    // Any busy user, the one being created too, disables them and refresh.
+    for (const QString& key : {carol, MemberListController::createBusyKey}) {
+        c->beginUserBusy(key);
+        EXPECT_TRUE(toolbarShows(false, 1)) << key.toStdString();
+        EXPECT_FALSE(screen->refreshButton()->isEnabled());
+        screen->_submitUnblockSelectedUsers();
+        EXPECT_EQ(calls("UnblockUsersArray"), 0);
+        c->endUserBusy(key);
+        EXPECT_TRUE(toolbarShows(true, 1));
+        EXPECT_TRUE(screen->refreshButton()->isEnabled());
+    }
+
+    // Select-all counts ids the table has not loaded.
+    runSync(c->selectAllFilteredAsync());
+    const int all = c->selectedUsersCount();
+    EXPECT_GE(all, 3);
+    EXPECT_TRUE(toolbarShows(true, all));
+}
+
+TEST_F(MemberListScreenTest, BlockAndUnblockAskNothingDeletingTheSelectionAsksOnce)
+{
+    c->setUserSelected(true, bob);
+    ASSERT_TRUE(toolbarShows(true, 1));
+    screen->blockButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("BlockUsersArray") == 1 && !c->hasBusyUsers(); }, 5000));
+    EXPECT_FALSE(shownDialog<FormModalTemplate>(200));
+    EXPECT_TRUE(stored(bob).blocked());
+    c->setUserSelected(true, bob);
+    ASSERT_TRUE(toolbarShows(true, 1));
+    screen->unblockButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("UnblockUsersArray") == 1 && !c->hasBusyUsers(); }, 5000));
+    EXPECT_FALSE(stored(bob).blocked());
+
+    // A failed bulk delete closes its confirmation and keeps the selection.
+    c->setUserSelected(true, bob);
+    c->setUserSelected(true, carol);
+    ASSERT_TRUE(toolbarShows(true, 2));
+    screen->deleteButton()->click();
+    DeleteConfirmContent* content = confirmation();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(messageOf(content).contains(kitTranslate(TR_KEY("admin_delete_user_warning"))));
+    service.faults().failNext("/morlan.RootService/DeleteUsersArray", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    QPointer<DeleteConfirmContent> guard(content);
+    content->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000));
+    EXPECT_EQ(calls("DeleteUsersArray"), 1);
+    EXPECT_EQ(c->selectedUserIds(), (QStringList{bob, carol}));
+
+    // Confirmed again, both go.
+    ASSERT_TRUE(toolbarShows(true, 2));
+    screen->deleteButton()->click();
+    content = confirmation();
+    ASSERT_TRUE(content);
+    guard = content;
+    content->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000));
+    EXPECT_EQ(calls("DeleteUsersArray"), 2);
+    EXPECT_FALSE(c->hasSelectedUsers());
+    EXPECT_TRUE(at(bob).id.isEmpty());
+    EXPECT_TRUE(at(carol).id.isEmpty());
+}
+
+TEST_F(MemberListScreenTest, AFailedSingleDeleteKeepsItsConfirmationUsable)
+{
+    screen->_showDeleteUserDialog(at(carol));
+    DeleteConfirmContent* content = confirmation();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(messageOf(content).contains(kitTranslate(TR_KEY("admin_delete_user_warning"))));
+    service.faults().failNext("/morlan.RootService/DeleteUser", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    content->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("DeleteUser") == 1 && !c->hasBusyUsers(); }, 5000));
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->confirmButton()->isEnabled(); }, 2000));
+    EXPECT_EQ(at(carol).id, carol);
+
+    QPointer<DeleteConfirmContent> guard(content);
+    content->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000));
+    EXPECT_EQ(calls("DeleteUser"), 2);
+    EXPECT_TRUE(at(carol).id.isEmpty());
+}
+
+TEST_F(MemberListScreenTest, TheCreateButtonIgnoresPressesWhileTheDialogIsPrepared)
+{
+    int roleReads = 0;
+    c->setRoleSource([this, &roleReads]() -> QCoro::Task<QList<AclRole>> {
+        ++roleReads;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        co_return QList<AclRole>(roles);
+    });
+    screen->createButton()->click();
+    EXPECT_TRUE(screen->isOpeningCreateDialog());
+    EXPECT_FALSE(screen->createButton()->isEnabled());
+    screen->_showCreateUserDialog();
+    screen->createButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isOpeningCreateDialog(); }, 5000));
+    EXPECT_EQ(roleReads, 1) << "the presses while it was prepared did nothing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->createButton()->isEnabled(); }, 2000));
+}
