@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Fails on a conditional expression inside a co_await expression.
+"""Fails on the temporaries GCC 12 destroys twice inside a co_await expression.
 
-GCC 12 destroys both operands of a conditional expression that stands inside
-a co_await expression, the operand that was never made included: a
-std::optional<QString> or a QString made there loses its data while a copy
-still uses it. Name the value in a local before the co_await instead.
+- A conditional expression: both of its operands are destroyed, the one never
+  made included; a std::optional<QString> or a QString made there loses its
+  data while a copy still uses it.
+- A lambda that captures by value anything but `this`: its captures are
+  destroyed twice; a captured QPointer releases its tracking block early
+  (Qt then reports "shared QObject was deleted directly" and reads freed
+  memory), a shared_ptr its object.
+
+Name the value or the lambda in a local before the co_await instead.
 
 usage: check_co_await.py DIR...   (prints each place; exit status 1 if any)
 """
@@ -48,17 +53,40 @@ def without_nested_bodies(stmt):
     return "".join(out)
 
 
+def captures_by_value(capture):
+    """Whether a lambda capture list holds anything but `this` and references."""
+    for item in capture.split(","):
+        item = item.strip()
+        if item and item != "this" and not item.startswith("&"):
+            return True
+    return False
+
+
+def capturing_lambda(stmt):
+    for match in re.finditer(r"\[([^\[\]]*)\]\s*(\(|\{|mutable|->)", stmt):
+        before = stmt[: match.start()].rstrip()
+        if before and (before[-1].isalnum() or before[-1] in ")]_"):
+            continue  # a subscript, not a lambda
+        if captures_by_value(match.group(1)):
+            return True
+    return False
+
+
 def findings(path):
     text = open(path, encoding="utf-8").read()
     text = re.sub(r"//[^\n]*", "", text)
     for match in re.finditer(r"\bco_await\b", text):
-        stmt = without_nested_bodies(statement_after(text, match.end()))
+        whole = statement_after(text, match.end())
+        line = text.count("\n", 0, match.start()) + 1
+        if capturing_lambda(whole):
+            yield line, "capturing lambda: " + " ".join(whole.split())[:100]
+            continue
+        stmt = without_nested_bodies(whole)
         stmt = re.sub(r'"(\\.|[^"\\])*"', '""', stmt)
         stmt = re.sub(r"'(\\.|[^'\\])*'", "''", stmt)
         stmt = stmt.replace("::", "")
         if re.search(r"\?[^?;]*:", stmt):
-            line = text.count("\n", 0, match.start()) + 1
-            yield line, " ".join(stmt.split())[:120]
+            yield line, "conditional expression: " + " ".join(stmt.split())[:100]
 
 
 def main(roots):
@@ -70,7 +98,7 @@ def main(roots):
                     continue
                 path = os.path.join(folder, name)
                 for line, stmt in findings(path):
-                    print(f"{path}:{line}: conditional expression inside co_await: {stmt}")
+                    print(f"{path}:{line}: inside co_await, {stmt}")
                     found += 1
     return 1 if found else 0
 

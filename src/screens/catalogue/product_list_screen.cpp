@@ -352,13 +352,16 @@ QCoro::Task<void> ProductListScreen::toggleProductActive(Product product)
 QCoro::Task<void> ProductListScreen::showAnalogs(Product product)
 {
     QPointer<ProductListController> c(_controller);
-    co_await showProductAnalogsDialog(
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = showProductAnalogsDialog(
         this, product, [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
             if (!c) {
-                co_return PaginatedProducts{};
+                    co_return PaginatedProducts{};
             }
             co_return co_await c->listProductsForPicker(limit, page, search);
         });
+    co_await std::move(shown);
 }
 
 bool ProductListScreen::saveProductToFile(const Product& product)

@@ -121,13 +121,16 @@ void UnitListScreen::rebuildToolbar()
 QCoro::Task<void> UnitListScreen::showCreateUnitDialog(UnitCreateDialogOptions options)
 {
     QPointer<UnitListController> controller(_controller);
-    co_await showUnitCreateDialog(this, std::move(options),
-                                  [controller](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
-                                      if (!controller) {
-                                          co_return false;
-                                      }
-                                      co_return co_await controller->createUnit(name, data);
-                                  });
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = showUnitCreateDialog(this, std::move(options),
+                                      [controller](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
+                                          if (!controller) {
+                                              co_return false;
+                                          }
+                                          co_return co_await controller->createUnit(name, data);
+                                      });
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> UnitListScreen::showEditUnitDialog(Unit unit)
@@ -148,13 +151,16 @@ QCoro::Task<void> UnitListScreen::showEditUnitDialog(Unit unit)
         create.initialAdditional = v.additional;
         self->showCreateUnitDialog(std::move(create));
     };
-    co_await showUnitEditDialog(this, unit, std::move(options),
-                                [controller, id](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
-                                    if (!controller) {
-                                        co_return false;
-                                    }
-                                    co_return co_await controller->updateUnit(id, name, data);
-                                });
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = showUnitEditDialog(this, unit, std::move(options),
+                                    [controller, id](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
+                                        if (!controller) {
+                                            co_return false;
+                                        }
+                                        co_return co_await controller->updateUnit(id, name, data);
+                                    });
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> UnitListScreen::showDeleteUnitDialog(Unit unit)

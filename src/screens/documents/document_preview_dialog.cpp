@@ -300,8 +300,11 @@ QCoro::Task<void> showDocumentPreviewDialog(QWidget* context, Document document,
                                             std::shared_ptr<DocumentsUseCases> useCases)
 {
     const QString id = document.id;
-    co_await showDocumentBytesPreviewDialog(
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = showDocumentBytesPreviewDialog(
         context, document.filename,
         [useCases, id]() -> QCoro::Task<QByteArray> { co_return (co_await useCases->download(id)).bytes; },
         document.contentType);
+    co_await std::move(shown);
 }

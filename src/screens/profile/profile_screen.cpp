@@ -657,24 +657,27 @@ QCoro::Task<void> ProfileScreen::_showDeleteDialog()
 {
     QPointer<ProfileScreen> self(this);
     QPointer<ProfileController> controller(_controller);
-    co_await showReactiveDeleteConfirmDialog<ProfileController>(
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = showReactiveDeleteConfirmDialog<ProfileController>(
         this, [](ProfileController* c) { return c && c->isBlocking; },
         [self, controller](QDialog* dialog) -> QCoro::Task<void> {
             if (!controller || controller->isBlocking) {
-                co_return;
+                    co_return;
             }
             QPointer<QDialog> guard(dialog);
             const bool ok = co_await controller->blockCurrentUserAndLogout();
             if (ok && guard) {
-                guard->accept();
+                    guard->accept();
             }
             if (ok && self) {
-                self->accept();
+                    self->accept();
             }
         },
         TR_KEY("profile_delete_title"), TR_KEY("profile_delete_warning"),
         ReactiveDeleteConfirmOptions<ProfileController>{TR_KEY("profile_delete_title"), QString(), nullptr,
-                                                        ProfileController::tag});
+                                                            ProfileController::tag});
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> ProfileScreen::showModal(QWidget* context)

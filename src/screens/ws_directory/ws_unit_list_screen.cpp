@@ -167,13 +167,16 @@ UnitCreateDialogOptions WsUnitListScreen::copyOptions(const Unit& unit)
 QCoro::Task<void> WsUnitListScreen::showCreateUnitDialog(UnitCreateDialogOptions options)
 {
     QPointer<WsUnitListController> controller(_controller);
-    co_await showUnitCreateDialog(this, std::move(options),
-                                  [controller](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
-                                      if (!controller) {
-                                          co_return false;
-                                      }
-                                      co_return co_await controller->createUnit(name, data);
-                                  });
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = showUnitCreateDialog(this, std::move(options),
+                                      [controller](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
+                                          if (!controller) {
+                                              co_return false;
+                                          }
+                                          co_return co_await controller->createUnit(name, data);
+                                      });
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> WsUnitListScreen::showEditUnitDialog(WsUnit unit)
@@ -194,13 +197,16 @@ QCoro::Task<void> WsUnitListScreen::showEditUnitDialog(WsUnit unit)
         create.initialAdditional = v.additional;
         self->showCreateUnitDialog(std::move(create));
     };
-    co_await showUnitEditDialog(this, toUnit(unit), std::move(options),
-                                [controller, id](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
-                                    if (!controller) {
-                                        co_return false;
-                                    }
-                                    co_return co_await controller->updateUnit(id, name, data);
-                                });
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = showUnitEditDialog(this, toUnit(unit), std::move(options),
+                                    [controller, id](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
+                                        if (!controller) {
+                                            co_return false;
+                                        }
+                                        co_return co_await controller->updateUnit(id, name, data);
+                                    });
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> WsUnitListScreen::showDeleteUnitDialog(WsUnit unit)
