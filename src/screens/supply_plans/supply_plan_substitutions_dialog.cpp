@@ -377,7 +377,7 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::load()
         if (_incomplete) {
             AppTooltipNotifier::instance().showResolved(
                 ResolvedAppMessage{AppMessageStatus::warn, kitTranslate(TR_KEY("ws_substitution_truncated")),
-                                   QStringLiteral("ws_substitution_truncated")});
+                                   TR_KEY("ws_substitution_truncated")});
         }
     } catch (...) {
         if (!self) {

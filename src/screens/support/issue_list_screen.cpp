@@ -236,12 +236,12 @@ void IssueListScreen::rebuildToolbar()
         const bool root = c.isRoot();
         for (auto *b : _bulkButtons) {
             const QString name = b->objectName();
-            if (name == QLatin1String("issue_bulk_resolve") || name == QLatin1String("issue_bulk_comment")) {
+            if (name == TR_KEY("issue_bulk_resolve") || name == TR_KEY("issue_bulk_comment")) {
                 b->setEnabled(c.canBulkResolve());
-            } else if (name == QLatin1String("issue_bulk_reopen")) {
+            } else if (name == TR_KEY("issue_bulk_reopen")) {
                 b->setVisible(root);
                 b->setEnabled(c.canBulkReopen());
-            } else if (name == QLatin1String("issue_bulk_delete")) {
+            } else if (name == TR_KEY("issue_bulk_delete")) {
                 b->setVisible(root);
                 b->setEnabled(c.canBulkDelete());
             }
