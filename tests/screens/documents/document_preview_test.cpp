@@ -1,5 +1,6 @@
 // Previews of a PDF, a PNG, a log file, markdown and an encrypted ZIP
 // opened through the password dialog; the preview kinds.
+#include "core/archive/document_archive_exception.h"
 #include "core/config/app_assets.h"
 #include "core/files/document_preview_kind.h"
 #include "core/i18n/language.h"
@@ -9,6 +10,7 @@
 #include "screens/documents/archive_preview_list.h"
 #include "screens/documents/document_preview_dialog.h"
 #include "ui/kit/morlan_text_field.h"
+#include "ui/kit/my_text.h"
 
 #include "support/coro.h"
 
@@ -177,7 +179,10 @@ TEST(DocumentPreview, EncryptedZipOpensThroughThePasswordDialog) {
     dialog->passwordField()->lineEdit()->setText(QStringLiteral("wrong"));
     dialog->submit();
     ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isBusy(); }, 8000));
-    EXPECT_EQ(dialog->errorText(), QStringLiteral("The password is wrong"));
+    EXPECT_EQ(dialog->errorText(), DocumentArchiveException::passwordWrong);
+    auto *shown = dialog->findChild<MyText *>(QStringLiteral("passwordError"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->shownText(), QStringLiteral("The password is wrong"));
     dialog->reject();
     ASSERT_TRUE(QTest::qWaitFor([list] { return list->passwordNeeded(); }, 5000));
 
