@@ -113,12 +113,8 @@ void AdminIssuesBadgeService::didChangeAppLifecycleState(AppLifecycleState state
 
 QCoro::Task<qint64> AdminIssuesBadgeService::totalFor(std::shared_ptr<IssuesUseCases> cases, QString status)
 {
-    try {
-        const PaginatedIssues page = co_await cases->listAll(1, 1, status);
-        co_return page.total;
-    } catch (const std::exception &) {
-        co_return 0;
-    }
+    const PaginatedIssues page = co_await cases->listAll(1, 1, status);
+    co_return page.total;
 }
 
 QCoro::Task<void> AdminIssuesBadgeService::refresh()
@@ -150,6 +146,7 @@ QCoro::Task<void> AdminIssuesBadgeService::refresh()
             count.set(static_cast<int>(std::clamp<qint64>(std::max<qint64>(open, 0) + std::max<qint64>(inProgress, 0),
                                                           0, INT_MAX)));
         } catch (const std::exception &) {
+            // The count stays as it was: an outage is no "nothing open".
             if (generation != _generation)
                 co_return;
         }

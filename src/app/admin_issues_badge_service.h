@@ -60,6 +60,7 @@ private:
     void startTimer();
     void listen();
     void unlisten();
+    // Failures reach the caller, which keeps the last count.
     QCoro::Task<qint64> totalFor(std::shared_ptr<IssuesUseCases> cases, QString status);
 
     QTimer _timer;

@@ -9,11 +9,11 @@ namespace {
 
 const QString kDash = QStringLiteral("\u2014");
 
-QString mapped(const QString &code, std::initializer_list<std::pair<const char *, const char *>> table)
+QString mapped(const QString &code, std::initializer_list<std::pair<const char *, QString>> table)
 {
     for (const auto &[from, key] : table) {
         if (code == QLatin1String(from))
-            return Translator::translate(QString::fromLatin1(key));
+            return Translator::translate(key);
     }
     return QString();
 }
@@ -24,9 +24,9 @@ QString broadcastStatusLabel(const QString &status)
 {
     if (status.isEmpty())
         return kDash;
-    const QString label = mapped(status, {{"pending", "admin_broadcast_status_pending"},
-                                          {"sent", "admin_broadcast_status_sent"},
-                                          {"canceled", "admin_broadcast_status_canceled"}});
+    const QString label = mapped(status, {{"pending", TR_KEY("admin_broadcast_status_pending")},
+                                          {"sent", TR_KEY("admin_broadcast_status_sent")},
+                                          {"canceled", TR_KEY("admin_broadcast_status_canceled")}});
     return label.isEmpty() ? status : label;
 }
 
@@ -34,22 +34,22 @@ QString broadcastTargetLabel(const QString &target)
 {
     if (target.isEmpty())
         return kDash;
-    const QString label = mapped(target, {{"all", "admin_broadcast_target_all"},
-                                          {"users", "admin_broadcast_target_users"},
-                                          {"admins", "admin_broadcast_target_admins"},
-                                          {"roots", "admin_broadcast_target_roots"},
-                                          {"ids", "admin_broadcast_target_ids"}});
+    const QString label = mapped(target, {{"all", TR_KEY("admin_broadcast_target_all")},
+                                          {"users", TR_KEY("admin_broadcast_target_users")},
+                                          {"admins", TR_KEY("admin_broadcast_target_admins")},
+                                          {"roots", TR_KEY("admin_broadcast_target_roots")},
+                                          {"ids", TR_KEY("admin_broadcast_target_ids")}});
     return label.isEmpty() ? target : label;
 }
 
 QString broadcastPlatformLabel(const QString &code)
 {
-    const QString label = mapped(code, {{"web", "admin_broadcast_platform_web"},
-                                        {"android", "admin_broadcast_platform_android"},
-                                        {"ios", "admin_broadcast_platform_ios"},
-                                        {"linux", "admin_broadcast_platform_linux"},
-                                        {"windows", "admin_broadcast_platform_windows"},
-                                        {"macos", "admin_broadcast_platform_macos"}});
+    const QString label = mapped(code, {{"web", TR_KEY("admin_broadcast_platform_web")},
+                                        {"android", TR_KEY("admin_broadcast_platform_android")},
+                                        {"ios", TR_KEY("admin_broadcast_platform_ios")},
+                                        {"linux", TR_KEY("admin_broadcast_platform_linux")},
+                                        {"windows", TR_KEY("admin_broadcast_platform_windows")},
+                                        {"macos", TR_KEY("admin_broadcast_platform_macos")}});
     return label.isEmpty() ? code : label;
 }
 
@@ -72,11 +72,11 @@ QString broadcastVersionLabel(const QString &version)
 
 QString broadcastPushStatusLabel(const QString &status)
 {
-    const QString label = mapped(status, {{"none", "admin_inbox_push_none"},
-                                          {"pending", "admin_inbox_push_pending"},
-                                          {"sent", "admin_inbox_push_sent"},
-                                          {"skipped", "admin_inbox_push_skipped"},
-                                          {"failed", "admin_inbox_push_failed"}});
+    const QString label = mapped(status, {{"none", TR_KEY("admin_inbox_push_none")},
+                                          {"pending", TR_KEY("admin_inbox_push_pending")},
+                                          {"sent", TR_KEY("admin_inbox_push_sent")},
+                                          {"skipped", TR_KEY("admin_inbox_push_skipped")},
+                                          {"failed", TR_KEY("admin_inbox_push_failed")}});
     if (!label.isEmpty())
         return label;
     if (!status.trimmed().isEmpty())

@@ -27,6 +27,34 @@ bool nonEmptyText(const QJsonValue &value) {
     return value.isString() && !value.toString().trimmed().isEmpty();
 }
 
+// The string literals of one line of code, up to a "//" comment outside
+// them, with their offsets in the line.
+QList<std::pair<QString, qsizetype>> literalsOf(const QString &line) {
+    QList<std::pair<QString, qsizetype>> out;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (start >= 0) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == QLatin1Char('"')) {
+                out.append({line.mid(start + 1, i - start - 1), start});
+                start = -1;
+            }
+        } else if (c == QLatin1Char('\'')) {
+            // A character literal: '"' or '\'' is no string.
+            const qsizetype end = line.indexOf(QLatin1Char('\''), i + (line.mid(i + 1, 1) == u"\\" ? 3 : 2));
+            if (end > i)
+                i = end;
+        } else if (c == QLatin1Char('"')) {
+            start = i;
+        } else if (c == QLatin1Char('/') && line.mid(i, 2) == u"//") {
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void scanText(const QString &text, const QString &fileName, Scan &scan) {
@@ -58,6 +86,14 @@ void scanText(const QString &text, const QString &fileName, Scan &scan) {
         if (unmarked.match(line).hasMatch())
             scan.problems << where + QStringLiteral(": a key looked up without TR_KEY/ERR_KEY/EVENT_KEY: ") +
                                  line.trimmed();
+        if (line.trimmed().startsWith(QLatin1String("#include")) || line.trimmed().endsWith(QLatin1String("// not a key")))
+            continue;
+        static const QRegularExpression keyShaped(QStringLiteral(R"(^[a-z][a-z0-9]*([_.][a-z0-9]+)+$)"));
+        static const QRegularExpression markerBefore(QStringLiteral(R"(\b(TR_KEY|ERR_KEY|EVENT_KEY)\(\s*$)"));
+        for (const auto &[literal, offset] : literalsOf(line)) {
+            if (keyShaped.match(literal).hasMatch() && !markerBefore.match(line.left(offset)).hasMatch())
+                scan.unmarked.append({literal, where});
+        }
     }
 }
 

@@ -19,13 +19,24 @@ struct KeyUse {
     QString where; // "src/ui/frame/left_bar.cpp:115"
 };
 
+// A string literal outside a marker that is shaped like a key (lower-case
+// words joined by "_" or "."): where a key is kept as a constant or in a
+// table without its marker, the test finds it among the asset files' keys.
+struct Literal {
+    QString text;
+    QString where;
+};
+
 struct Scan {
     QList<KeyUse> keys;
     QStringList problems; // markers without a literal, lookups without a marker
+    QList<Literal> unmarked;
 };
 
 // Every TR_KEY, ERR_KEY and EVENT_KEY under `srcDir` (*.h, *.cpp), with the
-// places where a key is looked up directly from a literal without a marker.
+// places where a key is looked up directly from a literal without a marker,
+// and the key-shaped literals outside markers (comments, includes and lines
+// ending in "// not a key" left out).
 Scan scanSources(const QString &srcDir);
 // The same over one file's text (exposed for the test of the scanner).
 void scanText(const QString &text, const QString &fileName, Scan &scan);

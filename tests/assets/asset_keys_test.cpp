@@ -111,6 +111,25 @@ TEST(AssetKeys, EveryMarkedKeyHasEnglishAndRussianText) {
     EXPECT_TRUE(problems.isEmpty()) << report(problems).toStdString();
 }
 
+// A key kept in a constant, a table or a comparison still needs its marker,
+// or the check above cannot tell when its text is missing. A literal that
+// is a message key, or a translation key of three words or more, counts as
+// such a key (shorter keys such as "full_name" double as field names).
+TEST(AssetKeys, KeysKeptOutsideMarkersAreMarked) {
+    const Scan scan = scanSources(assetPath(QStringLiteral("src")));
+    const Catalogs catalogs = readCatalogs();
+    QStringList problems;
+    for (const Literal &literal : scan.unmarked) {
+        const bool messageKey = catalogs.errors.contains(literal.text) || catalogs.events.contains(literal.text);
+        const bool longTranslationKey =
+            literal.text.count(QLatin1Char('_')) >= 2 && catalogs.translations.contains(literal.text);
+        if (messageKey || longTranslationKey)
+            problems << literal.where + QStringLiteral(": key \"") + literal.text +
+                            QStringLiteral("\" kept without TR_KEY/ERR_KEY/EVENT_KEY (or end the line with \"// not a key\")");
+    }
+    EXPECT_TRUE(problems.isEmpty()) << report(problems).toStdString();
+}
+
 TEST(AssetKeys, TranslationAndCatalogFilesAreValid) {
     const Catalogs catalogs = readCatalogs();
     QStringList problems = catalogs.problems;
@@ -181,9 +200,12 @@ TEST(AssetKeys, ScannerFindsMarkedKeysAndUnmarkedLookups) {
                             "auto c = new MyText(QStringLiteral(\"forgotten_too\"));\n"
                             "auto d = MyText::data(QStringLiteral(\"scan_01.pdf\"));\n"
                             "auto e = TR_KEY(someVariable);\n"
-                            "#define TR_KEY(key) QStringLiteral(key)\n"),
+                            "#define TR_KEY(key) QStringLiteral(key)\n"
+                            "const QString k = QStringLiteral(\"ws_kept_key\"); // was \"old_key\"\n"
+                            "auto f = TR_KEY(\"app_name\") + QLatin1String(\"root.load.failed\") + u\"Plain text\";\n"
+                            "auto g = QStringLiteral(\"table_id_v1\"); // not a key\n"),
              QStringLiteral("x.cpp"), scan);
-    ASSERT_EQ(scan.keys.size(), 3);
+    ASSERT_EQ(scan.keys.size(), 4);
     EXPECT_EQ(scan.keys.at(0).key, QStringLiteral("app_name"));
     EXPECT_EQ(scan.keys.at(0).where, QStringLiteral("x.cpp:1"));
     EXPECT_EQ(scan.keys.at(1).kind, KeyKind::error);
@@ -192,6 +214,13 @@ TEST(AssetKeys, ScannerFindsMarkedKeysAndUnmarkedLookups) {
     EXPECT_TRUE(scan.problems.at(0).startsWith(QStringLiteral("x.cpp:4: a key looked up without")));
     EXPECT_TRUE(scan.problems.at(1).startsWith(QStringLiteral("x.cpp:5: a key looked up without")));
     EXPECT_TRUE(scan.problems.at(2).startsWith(QStringLiteral("x.cpp:7: a key marker holds no string literal")));
+    // Key-shaped literals outside markers; the marked one, the comment, the
+    // plain text and the line that says it holds no key are left out.
+    QStringList unmarked;
+    for (const Literal &l : scan.unmarked)
+        unmarked << l.where + QLatin1Char(' ') + l.text;
+    EXPECT_EQ(unmarked, QStringList({QStringLiteral("x.cpp:5 forgotten_too"), QStringLiteral("x.cpp:6 scan_01.pdf"),
+                                     QStringLiteral("x.cpp:9 ws_kept_key"), QStringLiteral("x.cpp:10 root.load.failed")}));
 }
 
 // The file checks catch what the program would read wrongly.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/text_keys.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,12 +19,12 @@ public:
 
     const char *what() const noexcept override { return _what.constData(); }
 
-    static inline const QString empty = QStringLiteral("ws_document_preview_archive_empty");
-    static inline const QString failed = QStringLiteral("ws_document_preview_archive_failed");
-    static inline const QString unsupportedFormat = QStringLiteral("ws_document_preview_archive_unsupported_format");
-    static inline const QString passwordRequired = QStringLiteral("ws_document_preview_archive_password_required");
-    static inline const QString passwordWrong = QStringLiteral("ws_document_preview_archive_password_wrong");
-    static inline const QString tooLarge = QStringLiteral("ws_document_preview_archive_too_large");
+    static inline const QString empty = TR_KEY("ws_document_preview_archive_empty");
+    static inline const QString failed = TR_KEY("ws_document_preview_archive_failed");
+    static inline const QString unsupportedFormat = TR_KEY("ws_document_preview_archive_unsupported_format");
+    static inline const QString passwordRequired = TR_KEY("ws_document_preview_archive_password_required");
+    static inline const QString passwordWrong = TR_KEY("ws_document_preview_archive_password_wrong");
+    static inline const QString tooLarge = TR_KEY("ws_document_preview_archive_too_large");
 
 private:
     QByteArray _what;

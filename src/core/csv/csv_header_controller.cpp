@@ -2,15 +2,16 @@
 
 #include "core/csv/csv_io.h"
 #include "core/i18n/localization_extension.h"
+#include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 
 namespace {
 
 const QStringList kProductKeys{
-    QStringLiteral("csv_header_name"),        QStringLiteral("csv_header_full_name"),
-    QStringLiteral("csv_header_model"),       QStringLiteral("csv_header_article"),
-    QStringLiteral("csv_header_description"), QStringLiteral("csv_header_inn_manufacturer"),
-    QStringLiteral("csv_header_unit"),
+    TR_KEY("csv_header_name"),        TR_KEY("csv_header_full_name"),
+    TR_KEY("csv_header_model"),       TR_KEY("csv_header_article"),
+    TR_KEY("csv_header_description"), TR_KEY("csv_header_inn_manufacturer"),
+    TR_KEY("csv_header_unit"),
 };
 
 } // namespace
@@ -22,7 +23,7 @@ const CsvHeaderController &CsvHeaderController::productColumns() {
 
 const CsvHeaderController &CsvHeaderController::stockAndPlanColumns() {
     static const CsvHeaderController controller(
-        kProductKeys + QStringList{QStringLiteral("csv_header_planned_qty"), QStringLiteral("csv_header_note")});
+        kProductKeys + QStringList{TR_KEY("csv_header_planned_qty"), TR_KEY("csv_header_note")});
     return controller;
 }
 

@@ -1,5 +1,7 @@
 #include "core/text/russian_org_validators.h"
 
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/text/phone_utils.h"
 #include "core/utils/my_string_utils.h"
 
@@ -61,6 +63,12 @@ std::optional<qint64> parseInteger(const QString &text) {
 
 using Message = std::optional<QString>;
 
+// A rule's message in the interface language; while no texts are loaded,
+// the Russian wording of the rules.
+QString said(const QString &key, const QString &russian, const Translator::Params &params = {}) {
+    return Translator::hasTables() ? Translator::translate(key, params) : russian;
+}
+
 Message digitsRule(const std::optional<QString> &text, int length, const QString &digitsMessage,
                    const QString &lengthMessage, bool emptyTrimmedPasses) {
     const QString t = text->trimmed();
@@ -77,7 +85,7 @@ Message digitsRule(const std::optional<QString> &text, int length, const QString
 
 Message RussianOrgValidators::validateRequired(const std::optional<QString> &text, const QString &label) {
     if (!text || text->trimmed().isEmpty())
-        return label + QStringLiteral(" не может быть пустым");
+        return said(TR_KEY("org_rule_required"), label + QStringLiteral(" не может быть пустым"), {{QStringLiteral("label"), label}});
     return std::nullopt;
 }
 
@@ -86,45 +94,51 @@ Message RussianOrgValidators::validatePositiveInteger(const std::optional<QStrin
         return std::nullopt;
     const auto value = parseInteger(text->trimmed());
     if (!value)
-        return QStringLiteral("Должно быть целым числом");
+        return said(TR_KEY("org_rule_integer"), QStringLiteral("Должно быть целым числом"));
     if (*value < 0)
-        return QStringLiteral("Значение не может быть отрицательным");
+        return said(TR_KEY("org_rule_not_negative"), QStringLiteral("Значение не может быть отрицательным"));
     return std::nullopt;
 }
 
 Message RussianOrgValidators::validateKpp(const std::optional<QString> &text) {
     if (!text || text->isEmpty())
         return std::nullopt;
-    return digitsRule(text, 9, QStringLiteral("КПП должен содержать только цифры"),
-                      QStringLiteral("КПП должен содержать 9 цифр"), true);
+    return digitsRule(text, 9, said(TR_KEY("org_rule_kpp_digits"), QStringLiteral("КПП должен содержать только цифры")),
+                      said(TR_KEY("org_rule_kpp_length"), QStringLiteral("КПП должен содержать 9 цифр")), true);
 }
 
 Message RussianOrgValidators::validateBik(const std::optional<QString> &text) {
     if (!text || text->isEmpty())
         return std::nullopt;
-    return digitsRule(text, 9, QStringLiteral("БИК должен содержать только цифры"),
-                      QStringLiteral("БИК должен содержать 9 цифр"), false);
+    return digitsRule(text, 9, said(TR_KEY("org_rule_bik_digits"), QStringLiteral("БИК должен содержать только цифры")),
+                      said(TR_KEY("org_rule_bik_length"), QStringLiteral("БИК должен содержать 9 цифр")), false);
 }
 
 Message RussianOrgValidators::validateCorrespondentAccount(const std::optional<QString> &text) {
     if (!text || text->isEmpty())
         return std::nullopt;
-    return digitsRule(text, 20, QStringLiteral("Корреспондентский счет должен содержать только цифры"),
-                      QStringLiteral("Корреспондентский счет должен содержать 20 цифр"), false);
+    return digitsRule(text, 20,
+                      said(TR_KEY("org_rule_correspondent_digits"),
+                           QStringLiteral("Корреспондентский счет должен содержать только цифры")),
+                      said(TR_KEY("org_rule_correspondent_length"),
+                           QStringLiteral("Корреспондентский счет должен содержать 20 цифр")),
+                      false);
 }
 
 Message RussianOrgValidators::validateSettlementAccount(const std::optional<QString> &text) {
     if (!text || text->isEmpty())
-        return QStringLiteral("Расчетный счет не может быть пустым");
-    return digitsRule(text, 20, QStringLiteral("Расчетный счет должен содержать только цифры"),
-                      QStringLiteral("Расчетный счет должен содержать 20 цифр"), false);
+        return said(TR_KEY("org_rule_settlement_required"), QStringLiteral("Расчетный счет не может быть пустым"));
+    return digitsRule(text, 20,
+                      said(TR_KEY("org_rule_settlement_digits"), QStringLiteral("Расчетный счет должен содержать только цифры")),
+                      said(TR_KEY("org_rule_settlement_length"), QStringLiteral("Расчетный счет должен содержать 20 цифр")),
+                      false);
 }
 
 Message RussianOrgValidators::validateEmail(const std::optional<QString> &text) {
     if (!text || text->isEmpty())
         return std::nullopt;
     if (!MyStringUtils::isEmail(*text))
-        return QStringLiteral("Неверный формат email");
+        return said(TR_KEY("org_rule_email"), QStringLiteral("Неверный формат email"));
     return std::nullopt;
 }
 
@@ -132,7 +146,7 @@ Message RussianOrgValidators::validatePhone(const std::optional<QString> &text) 
     if (!text || text->isEmpty())
         return std::nullopt;
     if (!PhoneUtils::isValid(*text))
-        return QStringLiteral("Неверный формат телефона");
+        return said(TR_KEY("org_rule_phone"), QStringLiteral("Неверный формат телефона"));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "issues.grpc.pb.h"
 
+#include "core/i18n/text_keys.h"
 #include "core/utils/plain_file_name.h"
 #include "data/dto_lists.h"
 
@@ -98,7 +99,7 @@ QCoro::Task<IssueLogFileDto> GrpcApiClient::downloadIssueLog(QString token, QStr
     const auto reply = co_await _callRpc<morlan::IssueLogContentResponse>(
         QStringLiteral("IssuesService.DownloadIssueLog"), std::move(request),
         [this, &token] { return _authFileOptions(token); }, MORLAN_GRPC_CALL(issues, DownloadIssueLog));
-    co_return downloadedFile(reply, QStringLiteral("issues.download.failed"), QStringLiteral("logs.zip"),
+    co_return downloadedFile(reply, ERR_KEY("issues.download.failed"), QStringLiteral("logs.zip"),
                              QStringLiteral("application/zip"));
 }
 
@@ -109,7 +110,7 @@ QCoro::Task<IssueLogFileDto> GrpcApiClient::downloadIssueFile(QString token, QSt
     const auto reply = co_await _callRpc<morlan::IssueFileContentResponse>(
         QStringLiteral("IssuesService.DownloadIssueFile"), std::move(request),
         [this, &token] { return _authFileOptions(token); }, MORLAN_GRPC_CALL(issues, DownloadIssueFile));
-    co_return downloadedFile(reply, QStringLiteral("issues.file_download.failed"), QStringLiteral("file"),
+    co_return downloadedFile(reply, ERR_KEY("issues.file_download.failed"), QStringLiteral("file"),
                              QStringLiteral("application/octet-stream"));
 }
 

@@ -1,6 +1,7 @@
 #include "data/documents/documents_repository_impl.h"
 
 #include "core/errors/api_exception.h"
+#include "core/i18n/text_keys.h"
 #include "data/account/repository_tokens.h"
 #include "data/client/api_client.h"
 #include "data/documents/documents_mappers.h"
@@ -29,7 +30,7 @@ QCoro::Task<Document> DocumentsRepositoryImpl::upload(QByteArray data, std::opti
     // Checked before the token is read: an oversized file never leaves.
     if (data.size() > kMaxUploadBytes)
         throw ApiException(413, std::nullopt, std::nullopt, QString(), std::nullopt, std::nullopt,
-                           QStringLiteral("common.payload_too_large"));
+                           ERR_KEY("common.payload_too_large"));
     co_return toDomain(co_await _client->uploadDocument(_token(), data, entityId, entityType, filename, note));
 }
 

@@ -1,6 +1,7 @@
 #include "screens/auth/forgot_password_screen.h"
 
 #include "app/controller_registry.h"
+#include "core/i18n/text_keys.h"
 #include "screens/auth/auth_layout.h"
 #include "screens/auth/auth_page_parts.h"
 #include "screens/auth/forgot_password_controller.h"
@@ -33,8 +34,8 @@ ForgotPasswordScreen::ForgotPasswordScreen(const QString &route, QWidget *parent
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(AuthPageParts::title(QStringLiteral("morlan_reset_password_title"), content));
-    column->addWidget(AuthPageParts::subtitle(QStringLiteral("morlan_reset_password_subtitle"), content));
+    column->addWidget(AuthPageParts::title(TR_KEY("morlan_reset_password_title"), content));
+    column->addWidget(AuthPageParts::subtitle(TR_KEY("morlan_reset_password_subtitle"), content));
 
     _form = new MyForm(c ? &c->formValidator : nullptr, submit, content);
     auto *fields = new QVBoxLayout(_form);
@@ -58,7 +59,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(const QString &route, QWidget *parent
     _send->setObjectName(QStringLiteral("SendButton"));
     column->addWidget(_send);
     auto *back = AuthPageParts::textButton(
-        QStringLiteral("back_to_log_in"),
+        TR_KEY("back_to_log_in"),
         [c] {
             if (c)
                 c->gotoLogIn();

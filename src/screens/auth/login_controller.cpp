@@ -201,7 +201,7 @@ QCoro::Task<void> LoginController::startOAuth(QString provider)
         co_await _startOAuthBrowser(provider);
     } catch (...) {
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              QStringLiteral("auth.oauth.failed"));
+                                                              ERR_KEY("auth.oauth.failed"));
     }
     if (self)
         isBusy = false;

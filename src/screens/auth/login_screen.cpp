@@ -47,7 +47,7 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    column->addWidget(AuthPageParts::title(QStringLiteral("morlan_login_title"), content));
+    column->addWidget(AuthPageParts::title(TR_KEY("morlan_login_title"), content));
     column->addWidget(buildFields(content));
 
     QPointer<LoginController> c = _controller;
@@ -88,7 +88,7 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
     column->addWidget(new OAuthVkLoginButton(oauth(QStringLiteral("vk")), content));
 
     auto *registerLink = AuthPageParts::textButton(
-        QStringLiteral("i_haven_t_account"),
+        TR_KEY("i_haven_t_account"),
         [c] {
             if (c)
                 c->goToRegisterScreen();

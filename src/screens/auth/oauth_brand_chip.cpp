@@ -1,6 +1,7 @@
 #include "screens/auth/oauth_brand_chip.h"
 
 #include "core/config/app_assets.h"
+#include "core/i18n/text_keys.h"
 #include "core/storage/theme_customizer.h"
 #include "ui/kit/kit_translate.h"
 
@@ -96,7 +97,7 @@ void OAuthBrandChip::paintEvent(QPaintEvent *)
 }
 
 OAuthYandexLoginButton::OAuthYandexLoginButton(std::function<void()> onPressed, QWidget *parent)
-    : OAuthBrandChip(QStringLiteral("login_with_yandex"), QStringLiteral("assets/images/brand/yandex_id.svg"), false,
+    : OAuthBrandChip(TR_KEY("login_with_yandex"), QStringLiteral("assets/images/brand/yandex_id.svg"), false,
                      parent)
 {
     setObjectName(QStringLiteral("yandex-id-button"));
@@ -117,7 +118,7 @@ QColor OAuthYandexLoginButton::foreground() const
 }
 
 OAuthVkLoginButton::OAuthVkLoginButton(std::function<void()> onPressed, QWidget *parent)
-    : OAuthBrandChip(QStringLiteral("login_with_vk"), QStringLiteral("assets/images/brand/vk_id.svg"), true, parent)
+    : OAuthBrandChip(TR_KEY("login_with_vk"), QStringLiteral("assets/images/brand/vk_id.svg"), true, parent)
 {
     setObjectName(QStringLiteral("OAuthVkLoginButton"));
     connect(this, &QPushButton::clicked, this, [onPressed = std::move(onPressed)] {

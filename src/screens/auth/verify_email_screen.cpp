@@ -1,6 +1,7 @@
 #include "screens/auth/verify_email_screen.h"
 
 #include "app/controller_registry.h"
+#include "core/i18n/text_keys.h"
 #include "screens/auth/auth_layout.h"
 #include "screens/auth/auth_page_parts.h"
 #include "screens/auth/verify_email_controller.h"
@@ -50,14 +51,14 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(AuthPageParts::title(QStringLiteral("morlan_email_verification_title"), content));
-    column->addWidget(AuthPageParts::subtitle(QStringLiteral("morlan_email_verification_subtitle"), content));
+    column->addWidget(AuthPageParts::title(TR_KEY("morlan_email_verification_title"), content));
+    column->addWidget(AuthPageParts::subtitle(TR_KEY("morlan_email_verification_subtitle"), content));
 
     _form = new MyForm(c ? &c->formValidator : nullptr, verify, content);
     auto *fields = new QVBoxLayout(_form);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
-    fields->addWidget(AuthPageParts::label(QStringLiteral("morlan_code_will_be_sent_to_email"), _form));
+    fields->addWidget(AuthPageParts::label(TR_KEY("morlan_code_will_be_sent_to_email"), _form));
     const QString shownEmail = c && !c->email.isEmpty() ? c->email : QStringLiteral("-");
     auto *address = MyText::data(shownEmail, MyTextType::bodyLarge, _form);
     address->setObjectName(QStringLiteral("VerifyAddress"));
@@ -83,12 +84,12 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
 
     auto *resendRow = new QHBoxLayout;
     resendRow->addStretch(1);
-    _resend = AuthPageParts::textButton(QStringLiteral("morlan_resend_code"), resend, content);
+    _resend = AuthPageParts::textButton(TR_KEY("morlan_resend_code"), resend, content);
     _resend->setObjectName(QStringLiteral("ResendButton"));
     resendRow->addWidget(_resend);
     column->addLayout(resendRow);
 
-    _verify = AuthPageParts::primaryButton(QStringLiteral("morlan_verify_email"), verify, content);
+    _verify = AuthPageParts::primaryButton(TR_KEY("morlan_verify_email"), verify, content);
     _verify->setObjectName(QStringLiteral("VerifyButton"));
     column->addWidget(_verify);
 

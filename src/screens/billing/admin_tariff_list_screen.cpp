@@ -11,6 +11,7 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -156,6 +157,8 @@ AdminTariffListScreen::AdminTariffListScreen(TariffListController* controller, Q
         }
     }, TariffListController::toolbarView);
     updateToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { updateToolbar(); });
 }
 
 // The controller belongs to the registry: the route that built the screen

@@ -109,15 +109,13 @@ QCoro::Task<void> TariffListController::loadPlans()
 QCoro::Task<std::pair<QList<BillingPlan>, bool>> TariffListController::fetchPageForScroll(bool reset)
 {
     QPointer<TariffListController> self(this);
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
     if (reset) {
-        page = 0;
-        plans.clear();
-        total = 0;
-        totalPages = 0;
         startListGeneration();
     }
     const int before = reset ? 0 : static_cast<int>(plans.size());
-    const bool current = co_await _fetchPage(page + 1, listGeneration());
+    const bool current = co_await _fetchPage(reset ? 1 : page + 1, listGeneration());
     if (!self || !current) {
         // A newer reset took over; its own request brings the rows.
         co_return std::pair<QList<BillingPlan>, bool>{{}, true};

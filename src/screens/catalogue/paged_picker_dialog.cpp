@@ -238,9 +238,18 @@ void PagedPickerDialog::updateLastVisible()
     if (_rows.isEmpty()) {
         _lastVisible = 0;
     } else {
-        const int offset = _list->verticalScrollBar()->value();
-        const int viewport = std::max(_list->viewport()->height(), kListHeight);
-        const int seen = int(std::floor(double(offset + viewport) / kRowHeight));
+        // The rows the list shows, the one cut by its bottom edge included,
+        // so the counter matches what the user sees.
+        const int viewport = _list->viewport()->height();
+        int seen = 0;
+        if (viewport >= kRowHeight) {
+            const QModelIndex last = _list->indexAt(QPoint(1, viewport - 1));
+            seen = last.isValid() ? last.row() + 1 : int(_rows.size());
+        } else {
+            // Not laid out yet: the list's own height, rows cut by it counted.
+            const int offset = _list->verticalScrollBar()->value();
+            seen = int(std::ceil(double(offset + kListHeight) / kRowHeight));
+        }
         _lastVisible = std::clamp(seen, 1, int(_rows.size()));
     }
     _counter->setText(counterText());

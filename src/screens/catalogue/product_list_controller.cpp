@@ -30,9 +30,9 @@ std::optional<QString> searchOrNone(const QString& search)
     return search.isEmpty() ? std::nullopt : std::optional<QString>(search);
 }
 
-void showFailure(const char* key)
+void showFailure(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), QString::fromLatin1(key));
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
 }
 
 PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
@@ -250,7 +250,7 @@ QCoro::Task<void> ProductListController::loadProducts()
         if (!self) {
             co_return;
         }
-        showFailure("root.products_list.failed");
+        showFailure(ERR_KEY("root.products_list.failed"));
     }
     _isLoading = false;
     rowsChanged = true;
@@ -260,13 +260,9 @@ QCoro::Task<void> ProductListController::loadProducts()
 QCoro::Task<ProductListController::ScrollPage> ProductListController::fetchPageForScroll(bool reset)
 {
     QPointer<ProductListController> self(this);
-    if (reset) {
-        page = 0;
-        total = 0;
-        totalPages = 0;
-        _products.clear();
-    }
-    const int before = page;
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
+    const int before = reset ? 0 : page;
     const quint64 generation = reset ? startListGeneration() : listGeneration();
     const PaginatedProducts reply = co_await productsApi().listProducts(kPageSize, before + 1, searchOrNone(_search));
     if (!self) {
@@ -383,7 +379,7 @@ QCoro::Task<void> ProductListController::selectAllFilteredAsync()
         for (const Product& p : _products) {
             addSelected(p.id);
         }
-        showFailure("root.products_list.failed");
+        showFailure(ERR_KEY("root.products_list.failed"));
     }
     _isSelectingAll = false;
     refreshAll();
@@ -468,7 +464,7 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
         if (!self) {
             co_return false;
         }
-        showFailure("root.create_product.failed");
+        showFailure(ERR_KEY("root.create_product.failed"));
     }
     releaseWriteSlot();
     endProductBusy(mark);
@@ -554,7 +550,7 @@ QCoro::Task<bool> ProductListController::setActive(Product product, bool active)
         if (!self) {
             co_return false;
         }
-        showFailure(active ? "root.activate_product.failed" : "root.deactivate_product.failed");
+        showFailure(active ? ERR_KEY("root.activate_product.failed") : ERR_KEY("root.deactivate_product.failed"));
     }
     endProductBusy(id);
     co_return ok;
@@ -595,7 +591,7 @@ QCoro::Task<bool> ProductListController::deleteProduct(Product product)
         if (!self) {
             co_return false;
         }
-        showFailure("root.delete_product.failed");
+        showFailure(ERR_KEY("root.delete_product.failed"));
     }
     endProductBusy(id);
     co_return ok;
@@ -655,9 +651,9 @@ QCoro::Task<void> ProductListController::runBulk(Bulk kind)
         if (!self) {
             co_return;
         }
-        showFailure(kind == Bulk::activate     ? "root.activate_product.failed"
-                    : kind == Bulk::deactivate ? "root.deactivate_product.failed"
-                                               : "root.delete_product.failed");
+        showFailure(kind == Bulk::activate     ? ERR_KEY("root.activate_product.failed")
+                    : kind == Bulk::deactivate ? ERR_KEY("root.deactivate_product.failed")
+                                               : ERR_KEY("root.delete_product.failed"));
     }
     for (const QString& id : ids) {
         _busyIds.remove(id);
@@ -706,7 +702,7 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
         if (created > 0) {
             reloadRequested = true; // the chunks sent before stay imported
         }
-        showFailure("root.import_products.failed");
+        showFailure(ERR_KEY("root.import_products.failed"));
     }
     releaseWriteSlot();
     endProductBusy(mark);
@@ -721,7 +717,7 @@ QCoro::Task<PaginatedUnits> ProductListController::listUnitsForPicker(int limit,
         co_return co_await unitsApi().listUnits(limit, page, std::move(search));
     } catch (...) {
         if (self) {
-            showFailure("root.units_list.failed");
+            showFailure(ERR_KEY("root.units_list.failed"));
         }
     }
     co_return emptyUnitPage();
@@ -740,7 +736,7 @@ QCoro::Task<PaginatedUnits> ProductListController::listWsUnitsForPicker(int limi
         co_return out;
     } catch (...) {
         if (self) {
-            showFailure("root.units_list.failed");
+            showFailure(ERR_KEY("root.units_list.failed"));
         }
     }
     co_return emptyUnitPage();
@@ -763,7 +759,7 @@ QCoro::Task<std::optional<Org>> ProductListController::fetchOrgData(QString inn)
         co_return org;
     } catch (...) {
         if (self) {
-            showFailure("root.fetch_org.failed");
+            showFailure(ERR_KEY("root.fetch_org.failed"));
         }
     }
     co_return std::nullopt;
@@ -791,7 +787,7 @@ QCoro::Task<bool> ProductListController::updateOrg(Org org)
         co_return true;
     } catch (...) {
         if (self) {
-            showFailure("root.update_org.failed");
+            showFailure(ERR_KEY("root.update_org.failed"));
         }
     }
     co_return false;
@@ -811,7 +807,7 @@ QCoro::Task<QList<Org>> ProductListController::searchOrgsForManufacturer(QString
         co_return r.orgs;
     } catch (...) {
         if (self) {
-            showFailure("root.fetch_org.failed");
+            showFailure(ERR_KEY("root.fetch_org.failed"));
         }
     }
     co_return QList<Org>{};

@@ -167,17 +167,16 @@ QCoro::Task<void> OrgListController::loadOrgs()
 
 QCoro::Task<ListPage<Org>> OrgListController::fetchPageForScroll(bool reset)
 {
-    if (reset) {
-        resetRows();
-    }
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
     QPointer<OrgListController> self(this);
-    const quint64 generation = listGeneration();
-    const int previous = page;
+    const quint64 generation = reset ? startListGeneration() : listGeneration();
+    const int previous = reset ? 0 : page;
     const PaginatedOrgs reply = co_await useCases().listOrgs(previous + 1, searchArg(search));
     if (!self) {
         co_return ListPage<Org>{};
     }
-    if (!isCurrentListGeneration(generation) || page != previous) {
+    if (!isCurrentListGeneration(generation) || (!reset && page != previous)) {
         // A newer search, refresh or page changed the rows meanwhile.
         co_return ListPage<Org>{{}, !hasMorePages()};
     }

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -96,6 +97,7 @@ void OrgListScreen::setUp()
                                           " padding: 10px 18px; font-weight: 600; }"
                                           "QPushButton:disabled { background: #90CAF9; }"));
     connect(_create, &QPushButton::clicked, this, [this] { showCreateOrgDialog(); });
+    new ThemeRebuildMixin(_create, [create = _create] { create->setText(kitTranslate(TR_KEY("admin_create_org_title"))); });
 
     if (!_options.mayWrite) {
         // Reading only: no create button on the page (kept, hidden, for the toolbar's state).

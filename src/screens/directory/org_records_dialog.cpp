@@ -59,8 +59,8 @@ FormModalTemplateOptions formOptions(Kind kind, bool editing)
 
 QString rowText(Kind kind, const OrgRecord& r)
 {
-    const auto line = [](const char* key, const std::optional<QString>& v) {
-        return v && !v->isEmpty() ? kitTranslate(QString::fromLatin1(key)) + QStringLiteral(": ") + *v : QString();
+    const auto line = [](const QString& key, const std::optional<QString>& v) {
+        return v && !v->isEmpty() ? kitTranslate(key) + QStringLiteral(": ") + *v : QString();
     };
     QStringList lines;
     if (kind == Kind::bankAccounts) {
@@ -68,8 +68,8 @@ QString rowText(Kind kind, const OrgRecord& r)
         lines << (a.bankName && !a.bankName->isEmpty()               ? *a.bankName
                   : a.settlementAccount && !a.settlementAccount->isEmpty() ? *a.settlementAccount
                                                                        : QStringLiteral("—"));
-        for (const QString& l : {line("admin_org_settlement_account", a.settlementAccount), line("admin_org_bik", a.bik),
-                                 line("admin_org_correspondent_account", a.correspondentAccount)}) {
+        for (const QString& l : {line(TR_KEY("admin_org_settlement_account"), a.settlementAccount), line(TR_KEY("admin_org_bik"), a.bik),
+                                 line(TR_KEY("admin_org_correspondent_account"), a.correspondentAccount)}) {
             if (!l.isEmpty()) {
                 lines << l;
             }
@@ -77,7 +77,7 @@ QString rowText(Kind kind, const OrgRecord& r)
     } else {
         const OrgBranch& b = r.branch;
         lines << (b.addressFull && !b.addressFull->isEmpty() ? *b.addressFull : QStringLiteral("—"));
-        const QString kpp = line("admin_org_kpp", b.kpp);
+        const QString kpp = line(TR_KEY("admin_org_kpp"), b.kpp);
         if (!kpp.isEmpty()) {
             lines << kpp;
         }

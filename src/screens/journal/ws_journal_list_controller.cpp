@@ -123,10 +123,9 @@ QCoro::Task<void> WsJournalListController::loadEntries()
 QCoro::Task<WsJournalListController::ScrollPage> WsJournalListController::fetchPageForScroll(bool reset)
 {
     QPointer<WsJournalListController> self(this);
-    if (reset) {
-        resetPaging();
-    }
-    const int before = page;
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
+    const int before = reset ? 0 : page;
     const quint64 generation = reset ? startListGeneration() : listGeneration();
     const PaginatedJournalFull reply = co_await stocksApi().listJournalFull(before + 1, searchOrNone(_search));
     if (!self || !isCurrentListGeneration(generation)) {

@@ -13,6 +13,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -87,6 +88,8 @@ WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QW
     }, WsJournalListController::kToolbarView);
     setUpPage(TR_KEY("admin_journal"), _refresh, toolbar, _table);
     rebuildToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { rebuildToolbar(); });
 }
 
 WsJournalListScreen::~WsJournalListScreen()

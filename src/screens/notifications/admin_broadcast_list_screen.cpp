@@ -18,6 +18,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -111,6 +112,8 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
     _controller->addView(this, [this] { updateToolbar(); }, BroadcastListController::toolbarView);
     setUpPage(TR_KEY("admin_broadcasts"), _refresh, toolbar, _table, fab);
     updateToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { updateToolbar(); });
 }
 
 AdminBroadcastListScreen::~AdminBroadcastListScreen()

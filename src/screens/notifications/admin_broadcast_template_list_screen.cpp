@@ -16,6 +16,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -71,6 +72,8 @@ AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_p
     _controller->addView(this, [this] { updateToolbar(); }, BroadcastTemplateListController::toolbarView);
     setUpPage(TR_KEY("admin_broadcast_templates"), _refresh, toolbar, _table, fab);
     updateToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { updateToolbar(); });
 }
 
 AdminBroadcastTemplateListScreen::~AdminBroadcastTemplateListScreen()

@@ -16,6 +16,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -89,6 +90,8 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
     _controller->addView(this, [this] { updateToolbar(); }, AdminInboxListController::toolbarView);
     setUpPage(TR_KEY("admin_inbox"), _refresh, toolbar, _table);
     updateToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { updateToolbar(); });
 }
 
 AdminInboxListScreen::~AdminInboxListScreen()

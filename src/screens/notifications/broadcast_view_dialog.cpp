@@ -147,7 +147,9 @@ QCoro::Task<void> BroadcastViewDialog::cancelBroadcast()
         co_return;
     QPointer<BroadcastViewDialog> self(this);
     const QString title = TR_KEY("admin_broadcast_cancel_title");
-    const QString message = TR_KEY("admin_broadcast_cancel_warning");
+    // The warning counts the broadcasts it cancels: this one.
+    const QString message = kitTranslate(TR_KEY("admin_broadcast_cancel_warning")).replace(QStringLiteral("{count}"),
+                                                                                          QStringLiteral("1"));
     const std::optional<QString> confirm = QString(TR_KEY("admin_broadcast_cancel"));
     const bool confirmed = co_await showDeleteConfirmDialog(this, title, message, confirm);
     if (!self || !confirmed || _busy)

@@ -11,6 +11,7 @@
 #include "ui/kit/kit_glyph.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -76,6 +77,8 @@ NotificationsListScreen::NotificationsListScreen(std::shared_ptr<NotificationsUs
 
     setUpPage(TR_KEY("notifications_title"), trailing, toolbar, _table);
     updateToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { updateToolbar(); });
     updatePill();
 }
 

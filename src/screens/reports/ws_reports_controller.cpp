@@ -345,11 +345,12 @@ QCoro::Task<void> WsReportsController::showProductMovements(QObject* context)
 QCoro::Task<void> WsReportsController::showStockTransfers(QObject* context)
 {
     QPointer<WsReportsController> self(this);
-    auto sourceTask = pickStock(context);
+    // Two pickers in a row: each title says which end of the transfer it asks for.
+    auto sourceTask = pickStock(context, trKey(TR_KEY("rpt_pick_transfer_source_title")));
     const std::optional<ReportStockChoice> source = co_await std::move(sourceTask);
     if (!self || !source)
         co_return;
-    auto destTask = pickStock(context);
+    auto destTask = pickStock(context, trKey(TR_KEY("rpt_pick_transfer_dest_title")));
     const std::optional<ReportStockChoice> dest = co_await std::move(destTask);
     if (!self || !dest)
         co_return;

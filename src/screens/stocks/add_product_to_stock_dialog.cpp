@@ -89,6 +89,17 @@ std::optional<QString> AddProductToStockDialog::baseQuantity(const Product& prod
     return text;
 }
 
+QString AddProductToStockDialog::quantityRefusal(const Product& product, const QString& unitName, const QString& typed)
+{
+    const QString refusal = stockQuantityRefusal(typed, StockQuantityRule{});
+    if (!refusal.isEmpty() || typed.trimmed().isEmpty() || baseQuantity(product, unitName, typed))
+        return refusal;
+    // A number the unit's factor and precision cannot take: a small one
+    // rounds away to nothing, a large one overflows.
+    const bool small = *ExactDecimal::parse(typed) < ExactDecimal::fromInt(1);
+    return kitTranslate(small ? TR_KEY("ws_stock_qty_below_precision") : TR_KEY("ws_stock_qty_too_long"));
+}
+
 AddProductToStockDialog::AddProductToStockDialog(QWidget* context, std::optional<Product> product,
                                                  CreateProductFunction createProduct, AddProductFunction onAdd,
                                                  ProductPageFunction searchProducts, const QString& stockName,
@@ -153,7 +164,10 @@ AddProductToStockDialog::AddProductToStockDialog(QWidget* context, std::optional
     _quantity->setObjectName(QStringLiteral("stockQuantityEdit"));
     _quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     details->addWidget(qty.box);
-    details->addSpacing(12);
+    details->addSpacing(4);
+    _quantityError = stockFieldError();
+    details->addWidget(_quantityError);
+    details->addSpacing(8);
     _note = new FormTextController(QString(), this);
     QPointer<AddProductToStockDialog> self(this);
     OperationNoteWithDocuments::Options noteOptions;
@@ -178,6 +192,7 @@ AddProductToStockDialog::AddProductToStockDialog(QWidget* context, std::optional
         if (_refused) {
             _refused = false;
             _quantity->setStyleSheet(baseStyle);
+            setStockFieldError(_quantityError, QString());
         }
     });
     _product = std::move(product);
@@ -266,6 +281,7 @@ QCoro::Task<void> AddProductToStockDialog::save()
     if (!quantity) {
         _refused = true;
         _quantity->setStyleSheet(_quantity->styleSheet() + kRefused);
+        setStockFieldError(_quantityError, quantityRefusal(*_product, _unit->currentText(), typed));
         co_return;
     }
     QPointer<AddProductToStockDialog> self(this);

@@ -8,6 +8,7 @@
 
 class FormSubmitScope;
 class FormTextController;
+class MyText;
 class QComboBox;
 class QLineEdit;
 class QVBoxLayout;
@@ -33,12 +34,17 @@ public:
     StockSaveCancelButtons* buttons() const { return _buttons; }
     bool isBusy() const { return _busy; }
     bool quantityRefused() const { return _refused; }
+    // The line under the quantity that says why it was refused.
+    MyText* quantityError() const { return _quantityError; }
 
     QCoro::Task<void> pickProduct();
     QCoro::Task<void> save();
 
     // The names of the unit set: base first, then the additional units.
     static QStringList availableUnits(const Product& product);
+    // Why `typed` in `unitName` is refused (stockQuantityRefusal, then a
+    // quantity the unit cannot hold); empty when baseQuantity takes it.
+    static QString quantityRefusal(const Product& product, const QString& unitName, const QString& typed);
     // The quantity in the base unit with the unit set's decimals; none when
     // the text is not a positive number or the result does not fit.
     static std::optional<QString> baseQuantity(const Product& product, const QString& unitName,
@@ -59,6 +65,7 @@ private:
     QComboBox* _unit;
     QWidget* _unitBox;
     QLineEdit* _quantity;
+    MyText* _quantityError;
     FormTextController* _note;
     StockSaveCancelButtons* _buttons;
     bool _busy = false;

@@ -1,6 +1,7 @@
 #include "screens/stocks/stock_dialog_parts.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/text/exact_decimal.h"
 #include "screens/stocks/stock_toolbar_button.h"
 #include "screens/stocks/stock_tree_row.h"
 #include "ui/kit/form_outlined_button.h"
@@ -12,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -67,6 +69,47 @@ StockStyledField stockStyledField(const QString& labelKey, const QString& hintKe
                             .arg(fill.name(), pal.contentText.name()));
     column->addWidget(edit);
     return {box, edit};
+}
+
+QString stockQuantityRefusal(const QString& typed, const StockQuantityRule& rule)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QString();
+    const std::optional<ExactDecimal> q = ExactDecimal::parse(text);
+    if (!q) {
+        // Digits with at most one sign and one separator: a number, only too long.
+        static const QRegularExpression plainNumber(QStringLiteral(R"(^[+-]?[0-9]*[.,]?[0-9]*$)"));
+        const bool number = plainNumber.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
+        return kitTranslate(number ? TR_KEY("ws_stock_qty_too_long") : TR_KEY("ws_stock_qty_not_number"));
+    }
+    if (q->isNegative())
+        return kitTranslate(TR_KEY("ws_stock_qty_negative"));
+    if (q->isZero() && !rule.allowZero)
+        return kitTranslate(TR_KEY("ws_stock_qty_zero"));
+    if (rule.atMost) {
+        const ExactDecimal limit = ExactDecimal::parse(*rule.atMost).value_or(ExactDecimal());
+        if (*q > limit)
+            return kitTranslate(TR_KEY("ws_stock_qty_over_balance"))
+                .replace(QStringLiteral("{balance}"), rule.atMost->trimmed().isEmpty() ? QStringLiteral("0") : *rule.atMost);
+    }
+    return QString();
+}
+
+MyText* stockFieldError(QWidget* parent)
+{
+    auto* line = MyText::data(QString(), MyTextType::bodySmall, parent);
+    line->setObjectName(QStringLiteral("stockFieldError"));
+    line->setColor(QColor::fromRgba(0xFFD32F2F));
+    line->setSoftWrap(true);
+    line->hide();
+    return line;
+}
+
+void setStockFieldError(MyText* line, const QString& text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
 }
 
 StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxName,

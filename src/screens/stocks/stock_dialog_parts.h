@@ -10,6 +10,7 @@
 
 class FormOutlinedButton;
 class FormPrimaryButton;
+class MyText;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -46,6 +47,22 @@ struct StockStyledField {
     QLineEdit* edit;
 };
 StockStyledField stockStyledField(const QString& labelKey, const QString& hintKey, QWidget* parent = nullptr);
+
+// Why a typed quantity is refused, in the interface language; empty when
+// the text is empty or a number the operation takes. Checked in this order:
+// not a number ("abc", "1.2.3"), a number too long to keep (more than 18
+// digits on either side of the point), below zero, zero where
+// `allowZero` is false, above `atMost` (the balance, written as given).
+struct StockQuantityRule {
+    bool allowZero = false;
+    std::optional<QString> atMost;
+};
+QString stockQuantityRefusal(const QString& typed, const StockQuantityRule& rule);
+
+// The small red line under a field that says why it is refused; hidden
+// while the text is empty.
+MyText* stockFieldError(QWidget* parent = nullptr);
+void setStockFieldError(MyText* line, const QString& text);
 
 // What a dialog's chosen-item row shows: the item's name in semi-bold and
 // muted detail lines under it, `lineSpacing` apart.

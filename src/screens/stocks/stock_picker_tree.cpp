@@ -173,8 +173,9 @@ QCoro::Task<void> StockPickerTree::toggleTick(StockTreeNodePtr node)
             std::function<void(const StockTreeNodePtr&)> build = [&](const StockTreeNodePtr& n) {
                 const auto it = groups.constFind(n->stock.path);
                 if (it != groups.constEnd() && !it->isEmpty()) {
+                    // Loaded and ticked, but left folded as it was: the rows
+                    // under the pointer stay where they are.
                     n->children = makeChildren(n, *it, false);
-                    n->expanded = true;
                     for (const StockTreeNodePtr& c : *n->children) {
                         if (!_ticked.contains(c->stock.id))
                             _ticked.append(c->stock.id);

@@ -73,33 +73,54 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
 
     QPointer<StockQuantitiesDialog> self(this);
     GenericTableParams p;
-    p.tableId = mode == Mode::inventory ? QStringLiteral("ws_stock_inventory")
+    // The saved column widths of the inventory table.
+    const QString inventoryTable = QStringLiteral("ws_stock_inventory"); // not a key
+    p.tableId = mode == Mode::inventory ? inventoryTable
                                         : QStringLiteral("ws_stock_op_") + QString::number(qHash(title));
     p.showToolbar = false;
     p.showRefresh = false;
-    p.rowHeight = 48;
-    p.height = std::clamp(int((_products.size() + 1) * 48), 288, 360);
+    p.rowHeight = 56;
+    p.height = std::clamp(int((_products.size() + 1) * 56), 288, 400);
     p.columns = {
         GenericTableColumn{QStringLiteral("name"), kitTranslate(TR_KEY("ws_stock_col_product")), 180, 120},
         GenericTableColumn{QStringLiteral("model"), kitTranslate(TR_KEY("ws_stock_col_model")),
                            mode == Mode::inventory ? 200.0 : 240.0, 80},
         GenericTableColumn{QStringLiteral("unit"), kitTranslate(TR_KEY("ws_stock_col_unit")), 80, 60},
         GenericTableColumn{QStringLiteral("balance"), kitTranslate(TR_KEY("ws_stock_col_balance")), 100, 70},
-        GenericTableColumn{QStringLiteral("qty"), kitTranslate(TR_KEY("ws_stock_quantity")), 120, 120},
+        GenericTableColumn{QStringLiteral("qty"), kitTranslate(TR_KEY("ws_stock_quantity")), 170, 150},
     };
     p.columns[4].cellWidget = [self](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
         if (!self)
             return nullptr;
         const QString id = ctx.row.key().toString();
-        auto* edit = new QLineEdit(parent);
+        // The field, and under it the line that says why it is refused.
+        auto* cell = new QWidget(parent);
+        auto* cellColumn = new QVBoxLayout(cell);
+        cellColumn->setContentsMargins(0, 2, 0, 2);
+        cellColumn->setSpacing(1);
+        auto* edit = new QLineEdit(cell);
+        edit->setFixedHeight(28);
+        cellColumn->addWidget(edit);
+        auto* why = MyText::data(QString(), MyTextType::bodySmall, cell);
+        why->setObjectName(QStringLiteral("qtyError:") + id);
+        why->setColor(kRed);
+        why->setFontSize(11);
+        why->setMaxLines(1);
+        why->setOverflow(MyTextOverflow::ellipsis);
+        cellColumn->addWidget(why);
+        cellColumn->addStretch(1);
         edit->setObjectName(QStringLiteral("qty:") + id);
         edit->setAlignment(Qt::AlignCenter);
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), edit));
         edit->setText(self->_texts.value(id));
         edit->setReadOnly(self->_busy);
-        const auto restyle = [self, edit, id] {
+        const auto restyle = [self, edit, why, id] {
             if (!self)
                 return;
+            const QString refusal = self->qtyRefusal(id);
+            why->setText(refusal);
+            why->setToolTip(refusal);
+            why->setVisible(!refusal.isEmpty());
             QString style;
             if (self->isQtyInvalid(id))
                 style = QStringLiteral("QLineEdit { color: %1; border: 1.5px solid %1; border-radius: 6px; }")
@@ -122,7 +143,7 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
             restyle();
             self->refresh();
         });
-        return edit;
+        return cell;
     };
     p.cellColor = [self](const GenericTableColumn& col, int rowIndex) -> std::optional<QColor> {
         if (!self || col.field != QLatin1String("qty") || rowIndex < 0 || rowIndex >= self->_products.size())
@@ -196,6 +217,18 @@ bool StockQuantitiesDialog::isQtyValid(const QString& productId) const
 bool StockQuantitiesDialog::isQtyInvalid(const QString& productId) const
 {
     return !_texts.value(productId).trimmed().isEmpty() && !isQtyValid(productId);
+}
+
+QString StockQuantitiesDialog::qtyRefusal(const QString& productId) const
+{
+    StockQuantityRule rule;
+    rule.allowZero = _mode == Mode::inventory;
+    if (_mode == Mode::move) {
+        for (const StockProductEntry& p : _products)
+            if (p.productId == productId)
+                rule.atMost = p.balance;
+    }
+    return stockQuantityRefusal(_texts.value(productId), rule);
 }
 
 bool StockQuantitiesDialog::isQtyChanged(const QString& productId) const

@@ -12,8 +12,8 @@ class StockSaveCancelButtons;
 
 // Quantities per product of one stock: what to move out of it, or what an
 // inventory counted. Every field is checked on each keystroke (exact
-// decimals; "," or "." as separator), bad ones are tinted red and keep the
-// primary button disabled. The map reaches the callback with every product
+// decimals; "," or "." as separator), bad ones are tinted red, say why
+// under the field and keep the primary button disabled. The map reaches the callback with every product
 // in list order and each quantity as an exact decimal with a ".".
 class StockQuantitiesDialog : public ReportModalTemplate {
     Q_OBJECT
@@ -36,6 +36,9 @@ public:
 
     bool isQtyValid(const QString& productId) const;
     bool isQtyInvalid(const QString& productId) const;
+    // Why the product's quantity is refused, shown under its field; empty
+    // for an empty or accepted quantity.
+    QString qtyRefusal(const QString& productId) const;
     bool isQtyChanged(const QString& productId) const;
     bool canSubmit() const;
 

@@ -1,5 +1,6 @@
 #include "screens/stocks/stock_tree.h"
 
+#include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "screens/stocks/stock_paths.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-void showFailure(const char* key)
+void showFailure(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), QString::fromLatin1(key));
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
 }
 
 template <typename F>
@@ -122,7 +123,7 @@ QCoro::Task<void> StockTree::loadTree()
     } catch (...) {
         if (!self || generation != _loadGeneration)
             co_return;
-        showFailure("ws_stock.load_tree.failed");
+        showFailure(ERR_KEY("ws_stock.load_tree.failed"));
     }
     _treeLoading = false;
     Q_EMIT treeChanged();
@@ -145,7 +146,7 @@ QCoro::Task<void> StockTree::toggleNode(StockTreeNodePtr node)
             } catch (...) {
                 failed = true;
                 if (self)
-                    showFailure("ws_stock.load_children.failed");
+                    showFailure(ERR_KEY("ws_stock.load_children.failed"));
             }
             if (!self)
                 co_return;
@@ -202,7 +203,7 @@ QCoro::Task<void> StockTree::checkAndExpandRecursive(StockTreeNodePtr node)
             co_return;
         if (!node->children)
             node->children = QList<StockTreeNodePtr>();
-        showFailure("ws_stock.load_children.failed");
+        showFailure(ERR_KEY("ws_stock.load_children.failed"));
     }
     node->loading = false;
     Q_EMIT treeChanged();

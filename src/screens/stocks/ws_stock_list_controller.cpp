@@ -24,9 +24,9 @@ Q_LOGGING_CATEGORY(lcStocks, "morlan.screens.stocks")
 
 namespace {
 
-void showFailure(const char* key)
+void showFailure(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), QString::fromLatin1(key));
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
 }
 
 void showErrorKey(const QString& key)
@@ -268,7 +268,7 @@ QCoro::Task<void> WsStockListController::loadProductsForNode(StockTreeNodePtr no
             co_return;
         _products.clear();
         _productsFailed = true;
-        showFailure("ws_stock.load_products.failed");
+        showFailure(ERR_KEY("ws_stock.load_products.failed"));
     }
     _productsTotal = int(_products.size());
     ++_productsRevision;
@@ -336,7 +336,7 @@ QCoro::Task<void> WsStockListController::loadProductsForChecked()
         // The previous rows belong to another choice of stocks: offer nothing.
         _products.clear();
         _productsFailed = true;
-        showFailure("ws_stock.load_products.failed");
+        showFailure(ERR_KEY("ws_stock.load_products.failed"));
     }
     _productsTotal = int(_products.size());
     ++_productsRevision;
@@ -390,7 +390,7 @@ QList<StockProductEntry> WsStockListController::tickedProducts() const
 // ---- stock operations ---------------------------------------------------
 
 template <typename Call>
-QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString infoText, const char* failureKey)
+QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString infoText, QString failureKey)
 {
     if (!checkRights())
         co_return false;
@@ -427,7 +427,7 @@ QCoro::Task<bool> WsStockListController::createStock(QString inn, QString name, 
     const auto call = [stocks, inn, trimmed, path, isProvider]() -> QCoro::Task<void> {
         co_await stocks->createStock(inn, trimmed, path, isProvider);
     };
-    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад создан"), "ws_stock.create.failed");
+    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад создан"), ERR_KEY("ws_stock.create.failed"));
     co_return ok;
 }
 
@@ -440,7 +440,7 @@ QCoro::Task<bool> WsStockListController::updateStock(QString id, QString name)
     }
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, id, trimmed]() -> QCoro::Task<void> { co_await stocks->updateStock(id, trimmed); };
-    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад обновлён"), "ws_stock.update.failed");
+    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад обновлён"), ERR_KEY("ws_stock.update.failed"));
     co_return ok;
 }
 
@@ -455,7 +455,7 @@ QCoro::Task<bool> WsStockListController::moveStock(QString id, QString newParent
     }
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, id, newParentId]() -> QCoro::Task<void> { co_await stocks->moveStock(id, newParentId); };
-    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад перемещён"), "ws_stock.move.failed");
+    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад перемещён"), ERR_KEY("ws_stock.move.failed"));
     co_return ok;
 }
 
@@ -474,7 +474,7 @@ QCoro::Task<bool> WsStockListController::deleteStock(QString id)
         ok = true;
     } catch (...) {
         if (self)
-            showFailure("ws_stock.delete.failed");
+            showFailure(ERR_KEY("ws_stock.delete.failed"));
     }
     if (!self)
         co_return false;
@@ -494,7 +494,7 @@ QCoro::Task<bool> WsStockListController::blockStock(QString id)
 {
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, id]() -> QCoro::Task<void> { co_await stocks->blockStock(id); };
-    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад заблокирован"), "ws_stock.block.failed");
+    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад заблокирован"), ERR_KEY("ws_stock.block.failed"));
     co_return ok;
 }
 
@@ -503,7 +503,7 @@ QCoro::Task<bool> WsStockListController::unblockStock(QString id)
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, id]() -> QCoro::Task<void> { co_await stocks->unblockStock(id); };
     const bool ok =
-        co_await runStockOperation(call, QStringLiteral("Склад разблокирован"), "ws_stock.unblock.failed");
+        co_await runStockOperation(call, QStringLiteral("Склад разблокирован"), ERR_KEY("ws_stock.unblock.failed"));
     co_return ok;
 }
 
@@ -514,7 +514,7 @@ QCoro::Task<bool> WsStockListController::unblockStock(QString id)
 // products are read again.
 template <typename Call>
 QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString infoText, QString warnText,
-                                                         const char* failureKey)
+                                                         QString failureKey)
 {
     if (!checkRights())
         co_return false;
@@ -567,7 +567,7 @@ QCoro::Task<bool> WsStockListController::addProductToStock(QString stockId, QStr
         co_await refreshProducts();
     } catch (...) {
         if (self)
-            showFailure("ws_stock.add_product.failed");
+            showFailure(ERR_KEY("ws_stock.add_product.failed"));
     }
     if (self)
         setBusy(false);
@@ -588,7 +588,7 @@ QCoro::Task<bool> WsStockListController::moveProduct(QString fromStockId, QStrin
             return services().stocks->moveProduct(fromStockId, toStockId, *exact, userId, note, documentIds);
         },
         QStringLiteral("Продукция перемещена"), QStringLiteral("Перемещено %1, ошибок: %2"),
-        "ws_stock.move_product.failed");
+        ERR_KEY("ws_stock.move_product.failed"));
     co_return co_await std::move(batch);
 }
 
@@ -606,7 +606,7 @@ QCoro::Task<bool> WsStockListController::inventoryStock(QString stockId, Product
             return services().stocks->inventoryStock(stockId, *exact, userId, note, documentIds);
         },
         QStringLiteral("Инвентаризация выполнена"), QStringLiteral("Инвентаризация: %1 записей, ошибок: %2"),
-        "ws_stock.inventory.failed");
+        ERR_KEY("ws_stock.inventory.failed"));
     co_return co_await std::move(batch);
 }
 
@@ -618,7 +618,7 @@ QCoro::Task<bool> WsStockListController::addProductCSV(QByteArray data, std::opt
             return services().stocks->addProductCSV(stockId, userId, data, documentIds);
         },
         QStringLiteral("CSV добавление выполнено"), QStringLiteral("CSV добавление: %1 записей, ошибок: %2"),
-        "ws_stock.add_product_csv.failed");
+        ERR_KEY("ws_stock.add_product_csv.failed"));
     co_return co_await std::move(batch);
 }
 
@@ -630,7 +630,7 @@ QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::opti
             return services().stocks->inventoryCSV(stockId, userId, data, documentIds);
         },
         QStringLiteral("CSV инвентаризация выполнена"),
-        QStringLiteral("CSV инвентаризация: %1 записей, ошибок: %2"), "ws_stock.inventory_csv.failed");
+        QStringLiteral("CSV инвентаризация: %1 записей, ошибок: %2"), ERR_KEY("ws_stock.inventory_csv.failed"));
     co_return co_await std::move(batch);
 }
 
@@ -643,7 +643,7 @@ QCoro::Task<PaginatedProducts> WsStockListController::listProducts(int page, int
         PaginatedProducts result = co_await services().products->listProducts(limit, page, search, true);
         co_return result;
     } catch (...) {
-        showFailure("ws_stock.list_products.failed");
+        showFailure(ERR_KEY("ws_stock.list_products.failed"));
     }
     PaginatedProducts empty;
     empty.page = 1;
@@ -663,7 +663,7 @@ QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
         QList<Org> orgs = r.orgs;
         co_return orgs;
     } catch (...) {
-        showFailure("root.fetch_org.failed");
+        showFailure(ERR_KEY("root.fetch_org.failed"));
     }
     co_return QList<Org>{};
 }
@@ -674,7 +674,7 @@ QCoro::Task<std::optional<Product>> WsStockListController::getProduct(QString id
         Product p = co_await services().products->getProduct(id);
         co_return p;
     } catch (...) {
-        showFailure("root.products_list.failed");
+        showFailure(ERR_KEY("root.products_list.failed"));
     }
     co_return std::nullopt;
 }
@@ -695,7 +695,7 @@ QCoro::Task<std::optional<QString>> WsStockListController::createProduct(QString
         showInfo(QStringLiteral("Продукция создана"));
         co_return id;
     } catch (...) {
-        showFailure("root.create_product.failed");
+        showFailure(ERR_KEY("root.create_product.failed"));
     }
     co_return std::nullopt;
 }
@@ -708,7 +708,7 @@ QCoro::Task<PaginatedUnits> WsStockListController::listUnits(int page, int limit
         PaginatedUnits result = co_await _services.units->listUnits(limit, page, search);
         co_return result;
     } catch (...) {
-        showFailure("root.units_list.failed");
+        showFailure(ERR_KEY("root.units_list.failed"));
     }
     co_return PaginatedUnits{{}, 1, 20, 0, 0};
 }
@@ -728,7 +728,7 @@ QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
         co_return org;
     } catch (...) {
         if (self)
-            showFailure("root.fetch_org.failed");
+            showFailure(ERR_KEY("root.fetch_org.failed"));
     }
     co_return std::nullopt;
 }
@@ -748,7 +748,7 @@ QCoro::Task<bool> WsStockListController::updateOrg(Org org)
         co_await services().orgs->updateOrg(org);
         co_return true;
     } catch (...) {
-        showFailure("root.update_org.failed");
+        showFailure(ERR_KEY("root.update_org.failed"));
     }
     co_return false;
 }

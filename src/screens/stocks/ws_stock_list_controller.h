@@ -149,9 +149,9 @@ private:
     void updateAll();
     bool checkRights();
     template <typename Call>
-    QCoro::Task<bool> runStockOperation(Call call, QString infoText, const char* failureKey);
+    QCoro::Task<bool> runStockOperation(Call call, QString infoText, QString failureKey);
     template <typename Call>
-    QCoro::Task<bool> runProductBatch(Call call, QString infoText, QString warnText, const char* failureKey);
+    QCoro::Task<bool> runProductBatch(Call call, QString infoText, QString warnText, QString failureKey);
 
     mutable WsStockListServices _services;
     mutable bool _servicesResolved = false;

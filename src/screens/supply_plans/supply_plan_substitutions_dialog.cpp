@@ -71,9 +71,9 @@ void info(const QString& key)
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
 }
 
-void showFailure(const char* key)
+void showFailure(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), QString::fromLatin1(key));
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
 }
 
 // A row that runs an action when tapped (only while enabled).
@@ -377,13 +377,13 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::load()
         if (_incomplete) {
             AppTooltipNotifier::instance().showResolved(
                 ResolvedAppMessage{AppMessageStatus::warn, kitTranslate(TR_KEY("ws_substitution_truncated")),
-                                   QStringLiteral("ws_substitution_truncated")});
+                                   TR_KEY("ws_substitution_truncated")});
         }
     } catch (...) {
         if (!self) {
             co_return;
         }
-        showFailure("substitutions.list.failed");
+        showFailure(ERR_KEY("substitutions.list.failed"));
     }
     if (self) {
         _loading = false;
@@ -419,7 +419,7 @@ QCoro::Task<bool> SupplyPlanSubstitutionsDialog::saveSubstitution(SubstitutionRo
         created = true;
     } catch (...) {
         if (self) {
-            showFailure("substitutions.create.failed");
+            showFailure(ERR_KEY("substitutions.create.failed"));
         }
     }
     if (!created || !self) {
@@ -434,7 +434,7 @@ QCoro::Task<bool> SupplyPlanSubstitutionsDialog::saveSubstitution(SubstitutionRo
         } catch (...) {
             replaced = false;
             if (self) {
-                showFailure("substitutions.cancel.failed");
+                showFailure(ERR_KEY("substitutions.cancel.failed"));
             }
         }
         if (!self) {
@@ -469,7 +469,7 @@ QCoro::Task<bool> SupplyPlanSubstitutionsDialog::cancelSubstitution(Substitution
         if (!self) {
             co_return ok;
         }
-        showFailure("substitutions.cancel.failed");
+        showFailure(ERR_KEY("substitutions.cancel.failed"));
     }
     if (self) {
         _busyProductIds.remove(row.productId);

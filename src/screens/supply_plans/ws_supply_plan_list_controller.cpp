@@ -22,9 +22,9 @@ Q_LOGGING_CATEGORY(lcSupplyPlans, "morlan.screens.supply_plans")
 
 namespace {
 
-void showFailure(const char* key)
+void showFailure(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), QString::fromLatin1(key));
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
 }
 
 ResolvedAppMessage message(AppMessageStatus status, const QString& text)
@@ -286,32 +286,32 @@ QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id,
     try {
         switch (op) {
         case StockOp::create:
-            failureKey = QStringLiteral("ws_stock.create.failed");
+            failureKey = ERR_KEY("ws_stock.create.failed");
             co_await stocksApi().createStock(inn, trimmed, path, isProvider);
             message = QStringLiteral("Склад создан");
             break;
         case StockOp::update:
-            failureKey = QStringLiteral("ws_stock.update.failed");
+            failureKey = ERR_KEY("ws_stock.update.failed");
             co_await stocksApi().updateStock(id, trimmed);
             message = QStringLiteral("Склад обновлён");
             break;
         case StockOp::move:
-            failureKey = QStringLiteral("ws_stock.move.failed");
+            failureKey = ERR_KEY("ws_stock.move.failed");
             co_await stocksApi().moveStock(id, newParentId);
             message = QStringLiteral("Склад перемещён");
             break;
         case StockOp::block:
-            failureKey = QStringLiteral("ws_stock.block.failed");
+            failureKey = ERR_KEY("ws_stock.block.failed");
             co_await stocksApi().blockStock(id);
             message = QStringLiteral("Склад заблокирован");
             break;
         case StockOp::unblock:
-            failureKey = QStringLiteral("ws_stock.unblock.failed");
+            failureKey = ERR_KEY("ws_stock.unblock.failed");
             co_await stocksApi().unblockStock(id);
             message = QStringLiteral("Склад разблокирован");
             break;
         case StockOp::remove:
-            failureKey = QStringLiteral("ws_stock.delete.failed");
+            failureKey = ERR_KEY("ws_stock.delete.failed");
             co_await stocksApi().deleteStock(id);
             message = QStringLiteral("Склад удалён");
             break;
@@ -438,7 +438,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForStock(QString stockId)
         _plans.clear();
         _plansTotal = 0;
         _plansIncomplete = false;
-        showFailure("ws_supply_plan.load.failed");
+        showFailure(ERR_KEY("ws_supply_plan.load.failed"));
     }
     ++_plansRevision;
     _plansLoading = false;
@@ -472,7 +472,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForChecked(QStringList id
         _plansIncomplete = false;
         ++_plansRevision;
         _plansLoading = false;
-        showFailure("ws_supply_plan.load.failed");
+        showFailure(ERR_KEY("ws_supply_plan.load.failed"));
         update({kPlansRegion});
         co_return;
     }
@@ -489,7 +489,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForChecked(QStringList id
 // failure under `failureKey` and, once it went through, deals with the
 // panel as `after` says.
 template <typename Call>
-QCoro::Task<bool> WsSupplyPlanListController::runPlanOperation(Call call, const char* failureKey, PlansAfter after)
+QCoro::Task<bool> WsSupplyPlanListController::runPlanOperation(Call call, QString failureKey, PlansAfter after)
 {
     if (!checkWriteRights()) {
         co_return false;
@@ -535,7 +535,7 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlan(std::optional<QSt
             supplyPlansApi().createSupplyPlan(providerId, targetId, productId, plannedQty, note, documentIds),
             QStringLiteral("Позиция плана создана"));
     };
-    QCoro::Task<bool> op = runPlanOperation(call, "ws_supply_plan.create.failed", PlansAfter::kept);
+    QCoro::Task<bool> op = runPlanOperation(call, ERR_KEY("ws_supply_plan.create.failed"), PlansAfter::kept);
     co_return co_await std::move(op);
 }
 
@@ -547,7 +547,7 @@ QCoro::Task<bool> WsSupplyPlanListController::updateSupplyPlan(QString id, std::
         return informing(supplyPlansApi().updateSupplyPlan(id, providerId, targetId, productId, plannedQty, note),
                          QStringLiteral("Позиция плана обновлена"));
     };
-    QCoro::Task<bool> op = runPlanOperation(call, "ws_supply_plan.update.failed", PlansAfter::deselectedAndReloaded);
+    QCoro::Task<bool> op = runPlanOperation(call, ERR_KEY("ws_supply_plan.update.failed"), PlansAfter::deselectedAndReloaded);
     co_return co_await std::move(op);
 }
 
@@ -561,7 +561,7 @@ QCoro::Task<bool> WsSupplyPlanListController::deleteSupplyPlanBatch(QStringList 
                             QStringLiteral("Удалено %1, ошибок: %2"));
     };
     QCoro::Task<bool> op =
-        runPlanOperation(call, "ws_supply_plan.delete.failed", PlansAfter::deselectedAndReloaded);
+        runPlanOperation(call, ERR_KEY("ws_supply_plan.delete.failed"), PlansAfter::deselectedAndReloaded);
     co_return co_await std::move(op);
 }
 
@@ -574,7 +574,7 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlanCSV(QByteArray dat
                             QStringLiteral("CSV импорт выполнен (%1)"),
                             QStringLiteral("CSV: %1 записей, ошибок: %2"));
     };
-    QCoro::Task<bool> op = runPlanOperation(call, "ws_supply_plan.create_csv.failed", PlansAfter::reloaded);
+    QCoro::Task<bool> op = runPlanOperation(call, ERR_KEY("ws_supply_plan.create_csv.failed"), PlansAfter::reloaded);
     co_return co_await std::move(op);
 }
 
@@ -636,7 +636,7 @@ QCoro::Task<std::optional<QString>> WsSupplyPlanListController::createProduct(QS
         co_return id;
     } catch (...) {
         if (self) {
-            showFailure("root.create_product.failed");
+            showFailure(ERR_KEY("root.create_product.failed"));
         }
     }
     co_return std::nullopt;
@@ -645,7 +645,7 @@ QCoro::Task<std::optional<QString>> WsSupplyPlanListController::createProduct(QS
 // A request of the product form: a failure is reported under `failureKey`
 // (while the screen is there) and answers `fallback`.
 template <typename T, typename Call>
-QCoro::Task<T> WsSupplyPlanListController::runFormRequest(Call call, T fallback, const char* failureKey)
+QCoro::Task<T> WsSupplyPlanListController::runFormRequest(Call call, T fallback, QString failureKey)
 {
     QPointer<WsSupplyPlanListController> self(this);
     try {
@@ -664,14 +664,14 @@ QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page
                                                                         std::optional<QString> search)
 {
     const auto call = [=, this] { return productsApi().listProducts(limit, page, search, true); };
-    QCoro::Task<PaginatedProducts> request = runFormRequest(call, emptyProductPage(), "ws_stock.list_products.failed");
+    QCoro::Task<PaginatedProducts> request = runFormRequest(call, emptyProductPage(), ERR_KEY("ws_stock.list_products.failed"));
     co_return co_await std::move(request);
 }
 
 QCoro::Task<PaginatedUnits> WsSupplyPlanListController::listUnits(int page, int limit, std::optional<QString> search)
 {
     const auto call = [=, this] { return unitsApi().listUnits(limit, page, search); };
-    QCoro::Task<PaginatedUnits> request = runFormRequest(call, emptyUnitPage(), "root.units_list.failed");
+    QCoro::Task<PaginatedUnits> request = runFormRequest(call, emptyUnitPage(), ERR_KEY("root.units_list.failed"));
     co_return co_await std::move(request);
 }
 
@@ -688,7 +688,7 @@ QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
         const SearchOrgsResult r = co_await std::move(search);
         co_return r.orgs;
     };
-    QCoro::Task<QList<Org>> request = runFormRequest(call, QList<Org>{}, "root.fetch_org.failed");
+    QCoro::Task<QList<Org>> request = runFormRequest(call, QList<Org>{}, ERR_KEY("root.fetch_org.failed"));
     co_return co_await std::move(request);
 }
 
@@ -713,7 +713,7 @@ QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString
         co_return org;
     };
     QCoro::Task<std::optional<Org>> request =
-        runFormRequest(call, std::optional<Org>{}, "root.fetch_org.failed");
+        runFormRequest(call, std::optional<Org>{}, ERR_KEY("root.fetch_org.failed"));
     co_return co_await std::move(request);
 }
 
@@ -736,7 +736,7 @@ QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
         co_await std::move(update);
         co_return true;
     };
-    QCoro::Task<bool> request = runFormRequest(call, false, "root.update_org.failed");
+    QCoro::Task<bool> request = runFormRequest(call, false, ERR_KEY("root.update_org.failed"));
     co_return co_await std::move(request);
 }
 

@@ -170,9 +170,9 @@ private:
     // What a position operation that went through does with the panel.
     enum class PlansAfter { kept, reloaded, deselectedAndReloaded };
     template <typename Call>
-    QCoro::Task<bool> runPlanOperation(Call call, const char* failureKey, PlansAfter after);
+    QCoro::Task<bool> runPlanOperation(Call call, QString failureKey, PlansAfter after);
     template <typename T, typename Call>
-    QCoro::Task<T> runFormRequest(Call call, T fallback, const char* failureKey);
+    QCoro::Task<T> runFormRequest(Call call, T fallback, QString failureKey);
     QCoro::Task<void> loadPlansForStock(QString stockId);
     QCoro::Task<void> loadPlansForChecked(QStringList ids);
     void beginPlansLoad();

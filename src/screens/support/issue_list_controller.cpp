@@ -286,7 +286,7 @@ QCoro::Task<QSet<QString>> IssueListController::fetchAttention()
     }
 }
 
-QCoro::Task<qint64> IssueListController::totalFor(QString status)
+QCoro::Task<std::optional<qint64>> IssueListController::totalFor(QString status)
 {
     auto useCases = _services.useCases ? _services.useCases() : nullptr;
     if (!useCases)
@@ -295,20 +295,24 @@ QCoro::Task<qint64> IssueListController::totalFor(QString status)
         const PaginatedIssues r = co_await useCases->listMine(1, 1, status);
         co_return r.total;
     } catch (...) {
-        co_return 0;
+        co_return std::nullopt;
     }
 }
 
 QCoro::Task<void> IssueListController::refreshActiveCount()
 {
     QPointer<IssueListController> self(this);
-    const qint64 open = co_await totalFor(QStringLiteral("open"));
+    const std::optional<qint64> open = co_await totalFor(QStringLiteral("open"));
     if (!self)
         co_return;
-    const qint64 inProgress = co_await totalFor(QStringLiteral("in_progress"));
+    const std::optional<qint64> inProgress = co_await totalFor(QStringLiteral("in_progress"));
     if (!self || isClosed())
         co_return;
-    activeCount.set(int(std::max<qint64>(open, 0) + std::max<qint64>(inProgress, 0)));
+    // The service could not be asked: the badge keeps the last count, an
+    // outage is no "nothing open".
+    if (!open || !inProgress)
+        co_return;
+    activeCount.set(int(std::max<qint64>(*open, 0) + std::max<qint64>(*inProgress, 0)));
 }
 
 QCoro::Task<void> IssueListController::toggleStatus(QString status)

@@ -112,7 +112,8 @@ private:
     QCoro::Task<PaginatedIssues> fetch(int pageNumber);
     QCoro::Task<QSet<QString>> fetchAttention();
     QCoro::Task<void> refreshActiveCount();
-    QCoro::Task<qint64> totalFor(QString status);
+    // The number of the user's issues in `status`; none when it cannot be had.
+    QCoro::Task<std::optional<qint64>> totalFor(QString status);
     void onIssuesChanged();
     void applyLocalRemovals();
     void clearSelection();

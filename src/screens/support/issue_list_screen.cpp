@@ -18,7 +18,9 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/list_screen.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -108,6 +110,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
+    _column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
@@ -191,6 +194,20 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
     _controller->addView(this, [this] { rebuildToolbar(); }, IssueListController::kToolbar);
     _controller->addView(_table, [this] { _table->reload(); }, IssueListController::kTable);
     rebuildToolbar();
+    // The status and bulk captions follow a change of language.
+    new ThemeRebuildMixin(this, [this] {
+        rebuildToolbar();
+        if (_create)
+            _create->setToolTip(kitTranslate(TR_KEY("issue_create_title")));
+    });
+}
+
+void IssueListScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The side margins of the other list pages, by the window's width.
+    const int side = int(ListScreen::paddingForWidth(window()->width()));
+    _column->setContentsMargins(side, 0, side, 10);
 }
 
 IssueListScreen::~IssueListScreen()
@@ -227,6 +244,7 @@ void IssueListScreen::rebuildToolbar()
     _refresh->setEnabled(idle);
     for (auto *chip : _chips) {
         const QString status = chip->objectName().mid(7);
+        chip->setText(issueStatusLabel(status));
         chip->setChecked(c.statuses.contains(status));
         chip->setEnabled(idle);
     }
@@ -236,12 +254,13 @@ void IssueListScreen::rebuildToolbar()
         const bool root = c.isRoot();
         for (auto *b : _bulkButtons) {
             const QString name = b->objectName();
-            if (name == QLatin1String("issue_bulk_resolve") || name == QLatin1String("issue_bulk_comment")) {
+            b->setToolTip(kitTranslate(name));
+            if (name == TR_KEY("issue_bulk_resolve") || name == TR_KEY("issue_bulk_comment")) {
                 b->setEnabled(c.canBulkResolve());
-            } else if (name == QLatin1String("issue_bulk_reopen")) {
+            } else if (name == TR_KEY("issue_bulk_reopen")) {
                 b->setVisible(root);
                 b->setEnabled(c.canBulkReopen());
-            } else if (name == QLatin1String("issue_bulk_delete")) {
+            } else if (name == TR_KEY("issue_bulk_delete")) {
                 b->setVisible(root);
                 b->setEnabled(c.canBulkDelete());
             }

@@ -11,6 +11,7 @@ class KitIconButton;
 class MyText;
 class QCheckBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QWidget;
 
 // One issue list page: the user's own issues (with the create button) or,
@@ -28,6 +29,9 @@ public:
     QWidget *createButton() const { return _create; }
     QCheckBox *statusChip(const QString &status) const;
     QWidget *bulkButton(const QString &name) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuildToolbar();
@@ -47,6 +51,7 @@ private:
     QWidget *_create = nullptr;
     QList<QCheckBox *> _chips;
     QList<QWidget *> _bulkButtons;
+    QVBoxLayout *_column = nullptr;
 };
 
 // The route targets.

@@ -220,13 +220,14 @@ QCoro::Task<MemberListController::ScrollPage> MemberListController::fetchPageFor
 {
     QPointer<MemberListController> self(this);
     const quint64 generation = reset ? startListGeneration() : listGeneration();
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
     if (reset) {
-        clearPaging();
         co_await _loadAclRoles();
         if (!self)
             co_return ScrollPage{};
     }
-    const int requested = page + 1;
+    const int requested = reset ? 1 : page + 1;
     const std::optional<QString> search = searchFilter();
     const PaginatedUsers reply = co_await _rootUseCases->listUsers(pageSize, requested, search);
     if (!self)

@@ -16,6 +16,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/admin_theme.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -112,6 +113,8 @@ MemberListScreen::MemberListScreen(MemberListController* controller, QWidget* pa
 
     _controller->addView(this, [self] { if (self) self->refreshToolbar(); }, MemberListController::toolbarViewId);
     refreshToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { refreshToolbar(); });
 }
 
 MemberListScreen::~MemberListScreen() = default;

@@ -11,6 +11,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -117,6 +118,8 @@ AdminWorkspaceListScreen::AdminWorkspaceListScreen(WorkspaceListController* cont
         }
     }, WorkspaceListController::toolbarViewId);
     refreshToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { refreshToolbar(); });
 }
 
 void AdminWorkspaceListScreen::refreshToolbar()

@@ -173,9 +173,20 @@ QList<BillingSubscription> filterSubscriptions(const QList<BillingSubscription>&
     return out;
 }
 
+QString transactionKindLabel(const QString& type)
+{
+    if (type == QLatin1String("topup")) {
+        return kitTranslate(TR_KEY("tx_kind_topup"));
+    }
+    if (type == QLatin1String("subscription")) {
+        return kitTranslate(TR_KEY("tx_kind_subscription"));
+    }
+    return type;
+}
+
 QString transactionSearchIndex(const BalanceTransaction& tx)
 {
-    QStringList parts{tx.id, tx.workspaceId, tx.type, tx.amount, tx.balanceAfter};
+    QStringList parts{tx.id, tx.workspaceId, tx.type, transactionKindLabel(tx.type), tx.amount, tx.balanceAfter};
     for (const std::optional<QString>* field :
          {&tx.description, &tx.referenceId, &tx.userId, &tx.email, &tx.paymentId, &tx.receipt, &tx.currency,
           &tx.refundId, &tx.refundAmount, &tx.refundStatus, &tx.refundType, &tx.refundEmail}) {

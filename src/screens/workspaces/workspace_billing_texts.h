@@ -45,8 +45,11 @@ QString planPeriodText(const std::optional<int>& periodDays);
 QList<BillingPlan> filterPlans(const QList<BillingPlan>& plans, const QString& text);
 QList<BillingSubscription> filterSubscriptions(const QList<BillingSubscription>& subscriptions,
                                                const QList<BillingPlan>& plans, const QString& text);
-// Every stored value of the transaction, the time in ISO-8601 as stored,
-// joined with blanks, in lower case.
+// The caption of a transaction kind: "topup" and "subscription" in the
+// interface language, any other kind of the service as it is stored.
+QString transactionKindLabel(const QString& type);
+// Every stored value of the transaction and its kind's caption, the time in
+// ISO-8601 as stored, joined with blanks, in lower case.
 QString transactionSearchIndex(const BalanceTransaction& tx);
 QList<BalanceTransaction> filterTransactions(const QList<BalanceTransaction>& transactions, const QString& text);
 

@@ -311,18 +311,13 @@ QCoro::Task<void> WorkspaceListController::loadWorkspaces()
 QCoro::Task<WorkspaceListController::ScrollPage> WorkspaceListController::fetchPageForScroll(bool reset)
 {
     QPointer<WorkspaceListController> self(this);
-    if (reset) {
-        startListGeneration();
-        page = 0;
-        total = 0;
-        totalPages = 0;
-        setRows({});
-    }
-    const quint64 generation = listGeneration();
-    const int previous = page;
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
+    const quint64 generation = reset ? startListGeneration() : listGeneration();
+    const int previous = reset ? 0 : page;
     const PaginatedWorkspaceDetails result = co_await requestPage(previous + 1);
     ScrollPage out;
-    if (!self || !isCurrentListGeneration(generation) || previous != page) {
+    if (!self || !isCurrentListGeneration(generation) || (!reset && previous != page)) {
         out.superseded = true;
         co_return out;
     }

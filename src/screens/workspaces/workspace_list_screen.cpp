@@ -17,6 +17,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table_state_manager.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -92,6 +93,8 @@ WorkspaceListScreen::WorkspaceListScreen(WorkspaceListController* controller, QW
         }
     }, WorkspaceListController::toolbarViewId);
     refreshToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { refreshToolbar(); });
 }
 
 void WorkspaceListScreen::refreshToolbar()

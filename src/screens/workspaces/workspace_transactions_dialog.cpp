@@ -63,7 +63,7 @@ void WorkspaceTransactionsDialog::fillRows(QListWidget* list)
         auto* titleRow = new QHBoxLayout(title);
         titleRow->setContentsMargins(0, 0, 0, 0);
         titleRow->setSpacing(8);
-        titleRow->addWidget(workspaceChip(tx.type, color, 40, 6));
+        titleRow->addWidget(workspaceChip(transactionKindLabel(tx.type), color, 40, 6));
         auto* amount = MyText::data(tx.amount);
         amount->setFontWeight(600);
         titleRow->addWidget(amount);

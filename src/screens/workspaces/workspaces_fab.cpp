@@ -66,7 +66,7 @@ QWidget* WorkspacesFab::makeEntry(const QString& key, std::function<void()> run)
     label->setStyleSheet(QStringLiteral("QPushButton { background: palette(base); color: palette(text); border: none; "
                                         "border-radius: 8px; padding: 6px 12px; font-weight: 600; }"));
     row->addWidget(label);
-    auto* mini = new QPushButton(key == QLatin1String("workspace_fab_join") ? QStringLiteral("⇥") : QStringLiteral("✚"));
+    auto* mini = new QPushButton(key == TR_KEY("workspace_fab_join") ? QStringLiteral("⇥") : QStringLiteral("✚"));
     mini->setObjectName(QStringLiteral("button"));
     mini->setFixedSize(kMini, kMini);
     mini->setCursor(Qt::PointingHandCursor);

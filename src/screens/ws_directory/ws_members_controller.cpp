@@ -2,8 +2,6 @@
 
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
-#include "core/i18n/text_keys.h"
-#include "core/messages/app_tooltip_notifier.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
 #include "screens/workspaces/workspace_member_texts.h"
@@ -75,40 +73,28 @@ QCoro::Task<ListPage<WorkspaceMember>> WsMembersController::fetchPageForScroll(b
     if (ws.isEmpty()) {
         co_return ListPage<WorkspaceMember>{{}, true};
     }
-    if (reset) {
-        page = 0;
-        _members.clear();
-        total = 0;
-        totalPages = 0;
-    }
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
     QPointer<WsMembersController> self(this);
     const quint64 generation = reset ? startListGeneration() : listGeneration();
-    const int previous = page;
-    try {
-        const std::optional<QString> search = _search.isEmpty() ? std::nullopt : std::optional<QString>(_search);
-        auto call = workspaces().listMembers(kPageSize, ws, previous + 1, search);
-        const PaginatedMembers reply = co_await std::move(call);
-        if (!self || !isCurrentListGeneration(generation)) {
-            // A newer search or refresh pages on its own.
-            co_return ListPage<WorkspaceMember>{{}, true};
-        }
-        page = reply.page;
-        total = int(reply.total);
-        totalPages = reply.totalPages;
-        if (previous == 0) {
-            _members = reply.items;
-        } else {
-            _members += reply.items;
-        }
-        update({toolbarId});
-        co_return ListPage<WorkspaceMember>{reply.items, page >= totalPages};
-    } catch (...) {
-        if (self) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("root.users_list.failed"));
-        }
+    const int previous = reset ? 0 : page;
+    const std::optional<QString> search = _search.isEmpty() ? std::nullopt : std::optional<QString>(_search);
+    auto call = workspaces().listMembers(kPageSize, ws, previous + 1, search);
+    const PaginatedMembers reply = co_await std::move(call);
+    if (!self || !isCurrentListGeneration(generation)) {
+        // A newer search or refresh pages on its own.
+        co_return ListPage<WorkspaceMember>{{}, true};
     }
-    co_return ListPage<WorkspaceMember>{{}, true};
+    page = reply.page;
+    total = int(reply.total);
+    totalPages = reply.totalPages;
+    if (previous == 0) {
+        _members = reply.items;
+    } else {
+        _members += reply.items;
+    }
+    update({toolbarId});
+    co_return ListPage<WorkspaceMember>{reply.items, page >= totalPages};
 }
 
 void WsMembersController::refreshOnlineStatus()
@@ -118,10 +104,6 @@ void WsMembersController::refreshOnlineStatus()
     }
     _refreshing = true;
     update({toolbarId});
-    page = 0;
-    _members.clear();
-    total = 0;
-    totalPages = 0;
     ++_reloadCounter;
     reloadRequested = true;
     update({tableId, toolbarId});

@@ -79,8 +79,9 @@ private:
 
 WsMembersTableBox::WsMembersTableBox(WsMembersController* controller,
                                      std::function<void(const WorkspaceMember&)> onOpen, QWidget* parent)
-    // The controller shows a failed page itself.
-    : ListTableBox(controller, ListTableBoxOptions{kTableId, WsMembersController::tableId, QString(), false, 600, false},
+    : ListTableBox(controller,
+                   ListTableBoxOptions{kTableId, WsMembersController::tableId, ERR_KEY("root.users_list.failed"), false,
+                                       600, false},
                    parent)
     , _controller(controller)
     , _onOpen(std::move(onOpen))

@@ -117,18 +117,17 @@ QCoro::Task<void> WsOrgListController::loadOrgs()
 
 QCoro::Task<ListPage<Org>> WsOrgListController::fetchPageForScroll(bool reset)
 {
-    if (reset) {
-        dropRows();
-    }
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
     QPointer<WsOrgListController> self(this);
-    const quint64 generation = listGeneration();
-    const int previous = page;
+    const quint64 generation = reset ? startListGeneration() : listGeneration();
+    const int previous = reset ? 0 : page;
     auto call = ws().listWsOrgs(previous + 1, searchArg(search));
     const PaginatedWsOrgs reply = co_await std::move(call);
     if (!self) {
         co_return ListPage<Org>{};
     }
-    if (!isCurrentListGeneration(generation) || page != previous) {
+    if (!isCurrentListGeneration(generation) || (!reset && page != previous)) {
         // A newer search, refresh or page changed the rows meanwhile.
         co_return ListPage<Org>{{}, !hasMorePages()};
     }

@@ -93,13 +93,9 @@ QCoro::Task<void> WsUnitListController::loadUnits()
 QCoro::Task<ListPage<WsUnit>> WsUnitListController::fetchPageForScroll(bool reset)
 {
     QPointer<WsUnitListController> self(this);
-    if (reset) {
-        page = 0;
-        _units.clear();
-        total = 0;
-        totalPages = 0;
-    }
-    const int requested = page + 1;
+    // A first page replaces the rows when it comes; until then (and after a
+    // failure) the rows and paging stay as they were.
+    const int requested = reset ? 1 : page + 1;
     const quint64 generation = reset ? startListGeneration() : listGeneration();
     const PaginatedWsUnits reply = co_await useCases().listWsUnits(kPageSize, requested, searchOrNone(_search));
     if (!self || !isCurrentListGeneration(generation)) {

@@ -17,6 +17,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -120,6 +121,8 @@ WsUnitListScreen::WsUnitListScreen(WsUnitListController* controller, QWidget* pa
     }, WsUnitListController::toolbarId);
     setUpPage(TR_KEY("admin_units"), _refresh, toolbar, _table, _fab);
     rebuildToolbar();
+    // The selection count's words follow a change of language.
+    new ThemeRebuildMixin(this, [this] { rebuildToolbar(); });
 }
 
 WsUnitListScreen::~WsUnitListScreen()

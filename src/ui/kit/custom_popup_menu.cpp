@@ -140,6 +140,6 @@ void CustomPopupMenu::placeMenu()
     }
     const QRectF room = PopupMenuLayout::room(QRectF(_buttonRect), QSizeF(_host->size()), QMarginsF(), _dx, _dy);
     const QSize preferred = _menuContent ? _menuContent->sizeHint() : QSize(0, 0);
-    const QRect rect = PopupMenuLayout::place(room, QSizeF(preferred)).toAlignedRect() & room.toAlignedRect();
+    const QRect rect = PopupMenuLayout::place(room, QSizeF(preferred)).toAlignedRect() & _host->rect();
     _menuEntry->setGeometry(rect);
 }

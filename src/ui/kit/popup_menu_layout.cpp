@@ -21,6 +21,10 @@ QRectF PopupMenuLayout::room(const QRectF& button, const QSizeF& window, const Q
 
 QRectF PopupMenuLayout::place(const QRectF& room, const QSizeF& preferred)
 {
-    return QRectF(room.topLeft(),
-        QSizeF(std::clamp(preferred.width(), 0.0, room.width()), std::clamp(preferred.height(), 0.0, room.height())));
+    // Wider than the room: moved left (to the margin at most) rather than
+    // cut at the window's right edge.
+    const double width = std::max(0.0, preferred.width());
+    const double left = std::max(std::min(margin, room.left()), std::min(room.left(), room.right() - width));
+    return QRectF(QPointF(left, room.top()),
+        QSizeF(std::min(width, room.right() - left), std::clamp(preferred.height(), 0.0, room.height())));
 }

@@ -12,7 +12,9 @@
 // - the room for the menu reaches to 8 before the right edge and to 8
 //   above the bottom inset, never negative and never larger than the
 //   window. The menu is never moved above its button.
-// The menu's content is aligned to the room's top-left corner and cut to it.
+// The menu's content is aligned to the room's top-left corner; content
+// wider than the room moves left, to 8 from the window's left edge at most,
+// and only what still does not fit is cut.
 struct PopupMenuLayout {
     static constexpr double margin = 8.0;
 

@@ -71,13 +71,13 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
     if (!_readOnly) {
         auto* chips = new QHBoxLayout;
         chips->setSpacing(8);
-        const std::pair<MarkdownEditorMode, std::pair<const char*, char32_t>> entries[] = {
-            {MarkdownEditorMode::view, {"markdown_editor_view", 0xE0BA}},
-            {MarkdownEditorMode::edit, {"markdown_editor_edit", 0xE1F9}},
-            {MarkdownEditorMode::split, {"markdown_editor_split", 0xE439}},
+        const std::pair<MarkdownEditorMode, std::pair<QString, char32_t>> entries[] = {
+            {MarkdownEditorMode::view, {TR_KEY("markdown_editor_view"), 0xE0BA}},
+            {MarkdownEditorMode::edit, {TR_KEY("markdown_editor_edit"), 0xE1F9}},
+            {MarkdownEditorMode::split, {TR_KEY("markdown_editor_split"), 0xE439}},
         };
         for (const auto& [chipMode, info] : entries) {
-            auto* chip = new QPushButton(kitTranslate(QString::fromLatin1(info.first)));
+            auto* chip = new QPushButton(kitTranslate(info.first));
             chip->setIcon(glyphIcon(info.second, palette.dark ? QColor::fromRgba(0xFF90CAF9) : kPrimary));
             chip->setIconSize(QSize(16, 16));
             chip->setCheckable(true);

@@ -36,30 +36,30 @@ const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
 struct ActionInfo
 {
     char32_t glyph;
-    const char* tooltip;
+    QString tooltip;
 };
 
 ActionInfo infoOf(MarkdownType type)
 {
     switch (type) {
-    case MarkdownType::bold: return {0xE05D, "markdown_editor_bold"};
-    case MarkdownType::italic: return {0xE0FB, "markdown_editor_italic"};
-    case MarkdownType::strikethrough: return {0xE177, "markdown_editor_strikethrough"};
-    case MarkdownType::heading: return {0xE384, "markdown_editor_heading"};
-    case MarkdownType::link: return {0xE102, "markdown_editor_link"};
-    case MarkdownType::list: return {0xE106, "markdown_editor_list"};
-    case MarkdownType::code: return {0xE093, "markdown_editor_code"};
-    case MarkdownType::blockquote: return {0xE49E, "markdown_editor_quote"};
-    case MarkdownType::separator: return {0xE1C8, "markdown_editor_separator"};
-    case MarkdownType::image: return {0xE0F6, "markdown_editor_image"};
-    case MarkdownType::table: return {0xE17D, "markdown_editor_table"};
-    case MarkdownType::alignLeft: return {0xE185, "markdown_editor_align_left"};
-    case MarkdownType::alignCenter: return {0xE182, "markdown_editor_align_center"};
-    case MarkdownType::alignRight: return {0xE183, "markdown_editor_align_right"};
-    case MarkdownType::color: return {0xE1DD, "markdown_editor_text_color"};
-    case MarkdownType::fontSize: return {0xE587, "markdown_editor_text_size"};
+    case MarkdownType::bold: return {0xE05D, TR_KEY("markdown_editor_bold")};
+    case MarkdownType::italic: return {0xE0FB, TR_KEY("markdown_editor_italic")};
+    case MarkdownType::strikethrough: return {0xE177, TR_KEY("markdown_editor_strikethrough")};
+    case MarkdownType::heading: return {0xE384, TR_KEY("markdown_editor_heading")};
+    case MarkdownType::link: return {0xE102, TR_KEY("markdown_editor_link")};
+    case MarkdownType::list: return {0xE106, TR_KEY("markdown_editor_list")};
+    case MarkdownType::code: return {0xE093, TR_KEY("markdown_editor_code")};
+    case MarkdownType::blockquote: return {0xE49E, TR_KEY("markdown_editor_quote")};
+    case MarkdownType::separator: return {0xE1C8, TR_KEY("markdown_editor_separator")};
+    case MarkdownType::image: return {0xE0F6, TR_KEY("markdown_editor_image")};
+    case MarkdownType::table: return {0xE17D, TR_KEY("markdown_editor_table")};
+    case MarkdownType::alignLeft: return {0xE185, TR_KEY("markdown_editor_align_left")};
+    case MarkdownType::alignCenter: return {0xE182, TR_KEY("markdown_editor_align_center")};
+    case MarkdownType::alignRight: return {0xE183, TR_KEY("markdown_editor_align_right")};
+    case MarkdownType::color: return {0xE1DD, TR_KEY("markdown_editor_text_color")};
+    case MarkdownType::fontSize: return {0xE587, TR_KEY("markdown_editor_text_size")};
     }
-    return {0, ""};
+    return {0, QString()};
 }
 
 // The arrow at an end of the toolbar telling that actions are hidden there.
@@ -185,12 +185,12 @@ QList<MarkdownType> MarkdownTextInput::allActions()
 QList<std::pair<QString, QString>> MarkdownTextInput::colorChoices()
 {
     return {
-        {QStringLiteral("markdown_editor_color_primary"), QStringLiteral("#1E88E5")},
-        {QStringLiteral("markdown_editor_color_secondary"), QStringLiteral("#4A6078")},
-        {QStringLiteral("markdown_editor_color_success"), QStringLiteral("#2E7D32")},
-        {QStringLiteral("markdown_editor_color_danger"), QStringLiteral("#DC3545")},
-        {QStringLiteral("markdown_editor_color_warning"), QStringLiteral("#FFB74D")},
-        {QStringLiteral("markdown_editor_color_info"), QStringLiteral("#64B5F6")},
+        {TR_KEY("markdown_editor_color_primary"), QStringLiteral("#1E88E5")},
+        {TR_KEY("markdown_editor_color_secondary"), QStringLiteral("#4A6078")},
+        {TR_KEY("markdown_editor_color_success"), QStringLiteral("#2E7D32")},
+        {TR_KEY("markdown_editor_color_danger"), QStringLiteral("#DC3545")},
+        {TR_KEY("markdown_editor_color_warning"), QStringLiteral("#FFB74D")},
+        {TR_KEY("markdown_editor_color_info"), QStringLiteral("#64B5F6")},
     };
 }
 
@@ -292,7 +292,7 @@ QWidget* MarkdownTextInput::makeAction(MarkdownType type)
         return makeMenuTool(type);
     }
     const ActionInfo info = infoOf(type);
-    auto* button = new MarkdownToolButton(info.glyph, QString::fromLatin1(info.tooltip));
+    auto* button = new MarkdownToolButton(info.glyph, info.tooltip);
     QPointer<MarkdownTextInput> self(this);
     connect(button, &QAbstractButton::clicked, this, [this, type] {
         if (type == MarkdownType::link) {
@@ -354,7 +354,7 @@ QWidget* MarkdownTextInput::makeHeadingStrip()
 QWidget* MarkdownTextInput::makeMenuTool(MarkdownType type)
 {
     const ActionInfo info = infoOf(type);
-    auto* button = new MarkdownToolButton(info.glyph, QString::fromLatin1(info.tooltip));
+    auto* button = new MarkdownToolButton(info.glyph, info.tooltip);
     connect(button, &QAbstractButton::clicked, this, [this, button, type] {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -445,12 +445,12 @@ QCoro::Task<void> MarkdownTextInput::openLinkDialog()
     textField->setObjectName(QStringLiteral("linkText"));
     QLineEdit* urlField = denseField(QString(), QStringLiteral("https://"));
     urlField->setObjectName(QStringLiteral("linkUrl"));
-    column->addWidget(labelled(QStringLiteral("markdown_editor_link_text"), textField));
+    column->addWidget(labelled(TR_KEY("markdown_editor_link_text"), textField));
     column->addWidget(MySpacing::height(10));
-    column->addWidget(labelled(QStringLiteral("markdown_editor_link_url"), urlField));
+    column->addWidget(labelled(TR_KEY("markdown_editor_link_url"), urlField));
     column->addWidget(MySpacing::height(20));
     auto* scope = new FormSubmitScope(body);
-    FormModalTemplate* dialog = formDialog(this, QStringLiteral("markdown_editor_link_dialog"), scope);
+    FormModalTemplate* dialog = formDialog(this, TR_KEY("markdown_editor_link_dialog"), scope);
     auto answer = std::make_shared<std::optional<std::pair<QString, QString>>>();
     QPointer<FormModalTemplate> guard(dialog);
     auto confirm = [guard, answer, textField, urlField] {
@@ -503,12 +503,12 @@ QCoro::Task<void> MarkdownTextInput::openTableDialog()
             values->second = v;
         }
     });
-    fields->addWidget(labelled(QStringLiteral("markdown_editor_table_rows"), rows), 1);
-    fields->addWidget(labelled(QStringLiteral("markdown_editor_table_columns"), cols), 1);
+    fields->addWidget(labelled(TR_KEY("markdown_editor_table_rows"), rows), 1);
+    fields->addWidget(labelled(TR_KEY("markdown_editor_table_columns"), cols), 1);
     column->addLayout(fields);
     column->addWidget(MySpacing::height(20));
     auto* scope = new FormSubmitScope(body);
-    FormModalTemplate* dialog = formDialog(this, QStringLiteral("markdown_editor_table"), scope);
+    FormModalTemplate* dialog = formDialog(this, TR_KEY("markdown_editor_table"), scope);
     QPointer<FormModalTemplate> guard(dialog);
     auto confirmed = std::make_shared<bool>(false);
     auto confirm = [guard, confirmed] {
@@ -517,7 +517,7 @@ QCoro::Task<void> MarkdownTextInput::openTableDialog()
             guard->accept();
         }
     };
-    column->addWidget(stackedFormActions(QStringLiteral("markdown_editor_table_insert"), confirm, [guard] {
+    column->addWidget(stackedFormActions(TR_KEY("markdown_editor_table_insert"), confirm, [guard] {
         if (guard) {
             guard->reject();
         }

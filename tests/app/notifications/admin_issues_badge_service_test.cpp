@@ -1,5 +1,5 @@
 // The support badge against the test service: the recount, its single
-// flight, a failing status query, and the timer periods.
+// flight, a failing status query (the count stays), and the timer periods.
 
 #include "inbox_fixture.h"
 
@@ -73,7 +73,9 @@ TEST_F(AdminBadgeTest, CountsOpenAndInProgress) {
     EXPECT_EQ(badge.count.value(), 0);
 }
 
-TEST_F(AdminBadgeTest, AFailedStatusQueryCountsAsZero) {
+// While the service cannot answer, the badge keeps the last count instead
+// of dropping to what a failed query would count; it counts again after.
+TEST_F(AdminBadgeTest, AFailedStatusQueryKeepsTheLastCount) {
     addIssue("i1", "open");
     addIssue("i2", "open");
     addIssue("i3", "open");
@@ -88,7 +90,12 @@ TEST_F(AdminBadgeTest, AFailedStatusQueryCountsAsZero) {
     service.faults().failNext(kList, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     runSync(badge.refresh());
     waitRecount();
-    EXPECT_EQ(badge.count.value(), 3);
+    EXPECT_EQ(badge.count.value(), 4);
+
+    addIssue("i5", "open");
+    runSync(badge.refresh());
+    waitRecount();
+    EXPECT_EQ(badge.count.value(), 5);
 }
 
 TEST_F(AdminBadgeTest, ChangesDuringARecountCauseOneMorePass) {

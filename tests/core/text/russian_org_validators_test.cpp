@@ -1,5 +1,13 @@
 #include "core/text/russian_org_validators.h"
 
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+
+#include "support/coro.h"
+
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 using V = RussianOrgValidators;
@@ -53,4 +61,23 @@ TEST(RussianOrgValidators, CombineAnswersTheFirstMessage) {
     EXPECT_EQ(kpp(QString("  ")), msg("КПП не может быть пустым"));
     EXPECT_EQ(kpp(QString("12")), msg("КПП должен содержать 9 цифр"));
     EXPECT_EQ(kpp(QString("123456789")), none());
+}
+
+// The rules speak the interface language: English texts in the English
+// interface, the Russian wording in the Russian one.
+TEST(RussianOrgValidators, MessagesFollowTheInterfaceLanguage) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const auto reset = qScopeGuard([] {
+        Translator::reset();
+        AppAssets::setBaseDir({});
+    });
+    ASSERT_TRUE(morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    EXPECT_EQ(V::validateBik(QString("04452522a")), msg("The BIC must contain digits only"));
+    EXPECT_EQ(V::validateSettlementAccount(QString("123")), msg("The settlement account must contain 20 digits"));
+    EXPECT_EQ(V::validateEmail(QString("not-an-address")), msg("Invalid e-mail format"));
+    EXPECT_EQ(V::validatePhone(QString("12")), msg("Invalid phone number format"));
+    EXPECT_EQ(V::validateRequired(QString(" "), "KPP"), msg("KPP cannot be empty"));
+    ASSERT_TRUE(morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru")))));
+    EXPECT_EQ(V::validateBik(QString("04452522a")), msg("БИК должен содержать только цифры"));
+    EXPECT_EQ(V::validateEmail(QString("not-an-address")), msg("Неверный формат email"));
 }

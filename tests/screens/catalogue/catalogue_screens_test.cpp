@@ -19,6 +19,7 @@
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "screens/catalogue/catalogue_fab.h"
 #include "screens/catalogue/catalogue_files.h"
+#include "screens/catalogue/paged_picker_dialog.h"
 #include "screens/catalogue/product_form_dialog.h"
 #include "screens/directory/directory_dialog_kit.h"
 #include "screens/directory/org_card_dialog.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QPushButton>
@@ -302,4 +304,36 @@ TEST_F(CatalogueScreensTest, ManufacturerContactsAreTheDirectorysAndNeedTheRight
     expectManufacturerCardReachesTheDirectorysDialogs(service, form, mayWrite);
     delete form;
     delete screen;
+}
+
+// The picker's counter names the rows the list shows, the one cut by its
+// bottom edge included, not a count of whole rows of an assumed height.
+TEST(PagedPickerCounter, CountsTheRowsShown)
+{
+    QWidget host;
+    host.resize(1000, 900);
+    host.show();
+    PagedPickerDialog::Options options;
+    options.title = QStringLiteral("Products");
+    options.fetch = [](int, int, std::optional<QString>) -> QCoro::Task<PickerPage> {
+        PickerPage page;
+        for (int i = 1; i <= 9; ++i)
+            page.rows << PickerRow{QStringLiteral("Product %1").arg(i), QStringLiteral("Model"), QVariant(i)};
+        page.total = 9;
+        co_return page;
+    };
+    auto* dialog = new PagedPickerDialog(&host, options);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->list()->count() == 9; }, 3000));
+    QTest::qWait(50);
+    const QRect viewport = dialog->list()->viewport()->rect();
+    int shown = 0;
+    for (int i = 0; i < dialog->list()->count(); ++i) {
+        if (dialog->list()->visualItemRect(dialog->list()->item(i)).intersects(viewport))
+            ++shown;
+    }
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 9) << "the list must scroll for the check to mean anything";
+    EXPECT_EQ(dialog->counterText(), QStringLiteral("%1 / 9").arg(shown));
+    delete dialog;
 }

@@ -8,6 +8,7 @@
 #include "screens/directory/admin_orgs_table_box.h"
 #include "screens/directory/org_list_controller.h"
 #include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_infinite_scroll.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 
 #include "core/i18n/localization_extension.h"
@@ -161,6 +162,48 @@ TEST_F(OrgListControllerTest, APageOfASupersededSearchIsDropped) {
     EXPECT_EQ(controller->orgs.size(), 2);
     EXPECT_EQ(controller->page, 1);
     EXPECT_EQ(controller->total, 2);
+}
+
+// A refresh while the service is down keeps the rows shown and usable,
+// says that it failed and offers to try again; the retry refreshes them.
+TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
+    const QStringList inns = seed(3);
+    QStringList edited;
+    AdminOrgsTableBox::Callbacks callbacks;
+    callbacks.onEdit = [&](const Org &o) { edited << o.inn; };
+    AdminOrgsTableBox box(controller.get(), callbacks);
+    box.resize(1200, 600);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid() && box.grid()->rows().size() == 3; }, 5000));
+
+    // The reload waits on the service: the rows stay and stay usable.
+    testservice::Fault down = testservice::Fault::fail(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    down.delay = std::chrono::milliseconds(400);
+    service.faults().add("/morlan.OrgsService/List", down);
+    controller->reloadRequested = true;
+    controller->update({OrgListController::tableId});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->infiniteScroll()->running(); }, 3000));
+    EXPECT_EQ(controller->orgs.size(), 3);
+    GenericTableActiveCellEvent tap;
+    tap.rowIndex = 0;
+    tap.row = box.grid()->rows().at(0);
+    tap.columnIndex = 2;
+    box.table()->params().onActiveCellChanged(tap);
+    EXPECT_EQ(edited, QStringList{inns[0]});
+
+    // It fails: the same rows, the retry bar, the controller's paging as it was.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->retryBar()->isVisible(); }, 5000));
+    EXPECT_EQ(box.grid()->rows().size(), 3);
+    EXPECT_EQ(controller->orgs.size(), 3);
+    EXPECT_EQ(controller->page, 1);
+    EXPECT_EQ(box.counterText(), QStringLiteral("3 / 3"));
+
+    // The retry loads the first page again.
+    seed(1, QStringLiteral("Zeta"));
+    box.table()->retryFailedPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid()->rows().size() == 4; }, 5000));
+    EXPECT_FALSE(box.table()->retryBar()->isVisible());
+    EXPECT_EQ(controller->orgs.size(), 4);
 }
 
 TEST_F(OrgListControllerTest, TableRowsTapsAndBusyActions) {

@@ -1,11 +1,18 @@
 // Previews of a PDF, a PNG, a log file, markdown and an encrypted ZIP
 // opened through the password dialog; the preview kinds.
+#include "core/archive/document_archive_exception.h"
+#include "core/config/app_assets.h"
 #include "core/files/document_preview_kind.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
 #include "core/text/format_byte_size.h"
 #include "screens/documents/archive_password_dialog.h"
 #include "screens/documents/archive_preview_list.h"
 #include "screens/documents/document_preview_dialog.h"
 #include "ui/kit/morlan_text_field.h"
+#include "ui/kit/my_text.h"
+
+#include "support/coro.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,6 +26,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,6 +142,13 @@ TEST(DocumentPreview, PdfImageTextAndMarkdown) {
 }
 
 TEST(DocumentPreview, EncryptedZipOpensThroughThePasswordDialog) {
+    // The refusals are shown in the interface language, not as their keys.
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    const auto resetTexts = qScopeGuard([] {
+        Translator::reset();
+        AppAssets::setBaseDir({});
+    });
     QTemporaryDir dir;
     QFile inner(dir.filePath(QStringLiteral("secret.txt")));
     inner.open(QIODevice::WriteOnly);
@@ -164,7 +179,10 @@ TEST(DocumentPreview, EncryptedZipOpensThroughThePasswordDialog) {
     dialog->passwordField()->lineEdit()->setText(QStringLiteral("wrong"));
     dialog->submit();
     ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isBusy(); }, 8000));
-    EXPECT_EQ(dialog->errorText(), QStringLiteral("ws_document_preview_archive_password_wrong"));
+    EXPECT_EQ(dialog->errorText(), DocumentArchiveException::passwordWrong);
+    auto *shown = dialog->findChild<MyText *>(QStringLiteral("passwordError"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->shownText(), QStringLiteral("The password is wrong"));
     dialog->reject();
     ASSERT_TRUE(QTest::qWaitFor([list] { return list->passwordNeeded(); }, 5000));
 

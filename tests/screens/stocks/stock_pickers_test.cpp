@@ -188,7 +188,12 @@ TEST(StockPickerTreeTest, SeveralTickWholeSubtreesAndReturnTreeOrder)
     EXPECT_FALSE(fake.calls.contains(QStringLiteral("subtree:p")));
     runSync(t.toggleTick(byName(t, "Central")));
     EXPECT_EQ(t.tickedCount(), 5);
-    EXPECT_EQ(names(t.flatVisible()), (QStringList{"Central", "Hall", "Shelf", "Dock", "Shop"}));
+    // Ticking leaves the row folded, so the rows below it stay under the pointer.
+    EXPECT_EQ(names(t.flatVisible()), (QStringList{"Central", "Shop"}));
+    const qsizetype requests = fake.calls.size();
+    runSync(t.toggleNode(byName(t, "Central")));
+    EXPECT_EQ(fake.calls.size(), requests) << "the ticked subtree is loaded already";
+    EXPECT_EQ(names(t.flatVisible()), (QStringList{"Central", "Hall", "Dock", "Shop"}));
 
     // Unticking a descendant leaves the parent; collapsed branches still count, in tree order.
     runSync(t.toggleTick(byName(t, "Dock")));

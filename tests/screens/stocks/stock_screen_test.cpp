@@ -4,7 +4,10 @@
 // inventory dialogs.
 #include "support/coro.h"
 
+#include "core/config/app_assets.h"
 #include "core/csv/csv_header_controller.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
 #include "screens/stocks/add_product_to_stock_dialog.h"
 #include "screens/stocks/stock_csv.h"
 #include "screens/stocks/stock_dialog_parts.h"
@@ -12,11 +15,16 @@
 #include "screens/stocks/stock_split_body.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/my_text.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +164,77 @@ TEST(AddProductToStockTest, QuantityIsConvertedExactlyOrRefused)
                   QString::fromLatin1(c.sent))
             << c.typed << " " << c.unit;
     EXPECT_EQ(AddProductToStockDialog::availableUnits(p), (QStringList{"pcs", "box"}));
+}
+
+// Every refused quantity says why next to its field, in the interface
+// language: in the add dialog after a refused save, in the move and
+// inventory dialogs as it is typed.
+TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const auto reset = qScopeGuard([] {
+        Translator::reset();
+        AppAssets::setBaseDir({});
+    });
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    StockQuantityRule move;
+    move.atMost = QStringLiteral("10.5");
+    StockQuantityRule count;
+    count.allowZero = true;
+    const struct {
+        const char* typed;
+        const StockQuantityRule* rule;
+        const char* why;
+    } cases[] = {
+        {"abc", &move, "Enter a number, such as 12 or 2.5"},
+        {"1.2.3", &count, "Enter a number, such as 12 or 2.5"},
+        {"-3", &move, "The quantity cannot be negative"},
+        {"12345678901234567890", &count, "The number is too long"},
+        {"0,0000000000000000001", &count, "The number is too long"},
+        {"0", &move, "The quantity must be more than zero"},
+        {"0", &count, ""},
+        {"10.6", &move, "More than the balance (10.5)"},
+        {"10,50", &move, ""},
+        {"  ", &move, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stockQuantityRefusal(QString::fromLatin1(c.typed), *c.rule), QString::fromUtf8(c.why)) << c.typed;
+
+    QWidget host;
+    host.resize(1000, 800);
+    host.show();
+    const QuantitiesFunction never = [](ProductQuantities, std::optional<QString>,
+                                        std::optional<QStringList>) -> QCoro::Task<bool> { co_return false; };
+    StockQuantitiesDialog moveDialog(&host, StockQuantitiesDialog::Mode::move, never, {entry("a", "Bolt", "10.5")},
+                                     QStringLiteral("Move"), QStringLiteral("From"), QStringLiteral("Move"));
+    moveDialog.show();
+    QCoreApplication::processEvents();
+    auto* edit = moveDialog.findChild<QLineEdit*>(QStringLiteral("qty:a"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("11"));
+    auto* why = moveDialog.findChild<MyText*>(QStringLiteral("qtyError:a"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisibleTo(&moveDialog));
+    EXPECT_EQ(why->shownText(), QStringLiteral("More than the balance (10.5)"));
+    edit->setText(QStringLiteral("2"));
+    EXPECT_FALSE(why->isVisibleTo(&moveDialog));
+
+    Product bolt;
+    bolt.id = QStringLiteral("p1");
+    bolt.name = QStringLiteral("Bolt");
+    AddProductToStockDialog add(&host, bolt, {}, {}, {}, QStringLiteral("Main"), QString(), {});
+    add.show();
+    for (const auto& [typed, text] : {std::pair{"abc", "Enter a number, such as 12 or 2.5"},
+                                      std::pair{"-3", "The quantity cannot be negative"},
+                                      std::pair{"0.0001", "Too small for this unit: it rounds to zero"}}) {
+        add.quantityEdit()->setText(QString::fromLatin1(typed));
+        runSync(add.save());
+        EXPECT_TRUE(add.quantityRefused()) << typed;
+        EXPECT_TRUE(add.quantityError()->isVisibleTo(&add)) << typed;
+        EXPECT_EQ(add.quantityError()->shownText(), QString::fromUtf8(text)) << typed;
+    }
+    QTest::keyClick(add.quantityEdit(), Qt::Key_1);
+    EXPECT_FALSE(add.quantityError()->isVisibleTo(&add)) << "typing again clears the reason";
 }
 
 TEST(StockQuantitiesDialogTest, MoveAndInventoryRules)

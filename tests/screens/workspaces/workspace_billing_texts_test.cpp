@@ -4,8 +4,15 @@
 #include "screens/workspaces/workspace_billing_texts.h"
 #include "screens/workspaces/yoo_kassa_top_up_input.h"
 
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+
+#include "support/coro.h"
+
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 using namespace WorkspaceBillingTexts;
@@ -59,6 +66,36 @@ TEST(WorkspaceBillingTexts, TransactionDescriptions)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatTxDescription(c.description, c.type), c.shown) << c.description.value_or("(none)").toStdString();
+}
+
+// The kind badge of a transaction: a caption in the interface language for
+// the two kinds the client knows, the service's value for any other; the
+// search finds a row by its caption too.
+TEST(WorkspaceBillingTexts, TransactionKindCaptions)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const auto reset = qScopeGuard([] {
+        Translator::reset();
+        AppAssets::setBaseDir({});
+    });
+    struct Case {
+        const char* lang;
+        const char* type;
+        QString shown;
+    } cases[] = {
+        {"en", "topup", QStringLiteral("Top-up")},
+        {"en", "subscription", QStringLiteral("Subscription")},
+        {"en", "refund_manual", QStringLiteral("refund_manual")},
+        {"ru", "topup", QStringLiteral("Пополнение")},
+        {"ru", "subscription", QStringLiteral("Подписка")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QLatin1String(c.lang)))));
+        EXPECT_EQ(transactionKindLabel(QLatin1String(c.type)), c.shown) << c.lang << " " << c.type;
+    }
+    BalanceTransaction tx;
+    tx.type = QStringLiteral("topup");
+    EXPECT_EQ(filterTransactions({tx}, QStringLiteral("пополн")).size(), 1);
 }
 
 TEST(WorkspaceBillingTexts, PlansThePickerOffers)

@@ -5,6 +5,10 @@
 #include "../../data/authorized_client_fixture.h"
 
 #include "app/session/avatar_cache.h"
+#include "app/session/permissions/ws_permission_localizer.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/storage/theme_customizer.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/account/user_repository_impl.h"
@@ -122,6 +126,23 @@ TEST(WsMembersRoleLabel, CaptionsOfTheSetBitsInAscendingOrder)
     const QString negative = WsMembersController::roleLabel(std::numeric_limits<qint64>::min() | (1 << 1));
     EXPECT_TRUE(negative.startsWith(b1 + QStringLiteral(", "))) << negative.toStdString();
     EXPECT_TRUE(negative.endsWith(WsMembersController::roleLabel(std::numeric_limits<qint64>::min())));
+}
+
+// A plain member of the service's workspaces is shown with the role's
+// caption, in the interface language, not as a bit number.
+TEST(WsMembersRoleLabel, PlainMemberShowsTheRoleCaption)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    WsPermissionLocalizer::resetForTesting();
+    runSync(WsPermissionLocalizer::ensureLoaded());
+    const Language before = ThemeCustomizer::instance().language;
+    ThemeCustomizer::instance().language = Language::getLanguageFromCode(QStringLiteral("en"));
+    EXPECT_EQ(WsMembersController::roleLabel(testservice::kWsMemberAcl), QStringLiteral("Member"));
+    ThemeCustomizer::instance().language = Language::getLanguageFromCode(QStringLiteral("ru"));
+    EXPECT_EQ(WsMembersController::roleLabel(testservice::kWsMemberAcl), QStringLiteral("Участник"));
+    ThemeCustomizer::instance().language = before;
+    WsPermissionLocalizer::resetForTesting();
+    AppAssets::setBaseDir({});
 }
 
 TEST_F(WsDirectoryTest, MembersPageWithSearchAndOneAvatarRequestPerId)

@@ -17,6 +17,7 @@ struct InfoState {
         add(globalRoles, "root", 1);
         add(globalRoles, "admin", 2);
         add(globalRoles, "user", 3);
+        add(workspaceRoles, "member", 0);
         add(workspaceRoles, "manager", 1);
         add(workspaceRoles, "assistant", 2);
         add(workspaceRoles, "owner", 3);

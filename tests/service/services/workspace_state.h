@@ -13,10 +13,10 @@
 namespace testservice {
 
 // Workspace role bits of the test service: owner 3, assistant 2, manager 1;
-// a plain member holds bit 4.
+// a plain member holds bit 0 (the "Member" caption of the role texts).
 constexpr std::int64_t kWsOwnerAcl = std::int64_t(1) << 3;
 constexpr std::int64_t kWsManageBits = (std::int64_t(1) << 3) | (std::int64_t(1) << 2) | (std::int64_t(1) << 1);
-constexpr std::int64_t kWsMemberAcl = std::int64_t(1) << 4;
+constexpr std::int64_t kWsMemberAcl = std::int64_t(1) << 0;
 
 // One member of a workspace.
 struct WorkspaceMemberRecord {

@@ -33,8 +33,13 @@ TEST(PopupMenuLayout, StaysInsideTheWindowNearEveryEdge)
         EXPECT_GE(room.left(), 8) << c.label;
         EXPECT_LE(room.right(), window.width() - 8 + 1e-9) << c.label;
     }
-    // Content is cut to the room and aligned to its top-left corner.
-    EXPECT_EQ(PopupMenuLayout::place({744, 48, 48, 544}, {200, 120}), QRectF(744, 48, 48, 120));
+    // Content is aligned to the room's top-left corner; near the right edge it
+    // moves left to show whole (the language menu by the window's edge), and
+    // only what is wider than the window is cut.
+    EXPECT_EQ(PopupMenuLayout::place({264, 140, 528, 452}, {200, 120}), QRectF(264, 140, 200, 120));
+    EXPECT_EQ(PopupMenuLayout::place({744, 48, 48, 544}, {200, 120}), QRectF(592, 48, 200, 120));
+    EXPECT_EQ(PopupMenuLayout::place({744, 48, 48, 544}, {900, 120}), QRectF(8, 48, 784, 120));
+    EXPECT_EQ(PopupMenuLayout::place({300, 582, 492, 0}, {200, 120}), QRectF(300, 582, 200, 0));
 }
 
 namespace {

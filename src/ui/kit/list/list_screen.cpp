@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ListScreen::ListScreen(QWidget* parent)
     : QWidget(parent)
 {
@@ -79,7 +81,10 @@ void ListScreen::applyPadding()
         _toolbar->setContentsMargins(p, 0, p, 0);
     }
     if (_tableBox) {
-        _tableBox->setContentsMargins(p, 0, p, 10);
+        // The floating button stands in a strip of its own under the table,
+        // never over the last row's actions.
+        const int bottom = _fab ? std::max(10, _fab->sizeHint().height() + 8) : 10;
+        _tableBox->setContentsMargins(p, 0, p, bottom);
     }
 }
 

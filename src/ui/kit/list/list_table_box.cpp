@@ -96,6 +96,11 @@ void ListTableBox::setUpTable()
         co_return co_await self->fetchPage(std::move(lastRow));
     };
     p.checkedRowsOnTop = _options.checkedRowsFirst;
+    if (!_options.pageErrorKey.isEmpty()) {
+        p.onError = [key = _options.pageErrorKey](std::exception_ptr error) {
+            AppTooltipNotifier::instance().showErrorFromException(error, key);
+        };
+    }
 
     _table = new GenericTable(std::move(p));
     auto* column = new QVBoxLayout(this);
@@ -277,10 +282,10 @@ QCoro::Task<GenericTablePage> ListTableBox::fetchPage(std::optional<GenericTable
     try {
         page = co_await fetchRows(reset);
     } catch (...) {
-        if (self && !_options.pageErrorKey.isEmpty()) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), _options.pageErrorKey);
-        }
-        co_return GenericTablePage{{}, true};
+        // The grid keeps the rows it shows, reports the failure (onError)
+        // and offers to load the page again: a failed refresh is no empty
+        // list.
+        throw;
     }
     if (!self) {
         co_return GenericTablePage{{}, true};

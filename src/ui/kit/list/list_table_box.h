@@ -27,8 +27,8 @@ struct ListTableBoxOptions
     QString tableId{};
     // The controller's view id of the table ("org_list_table").
     QString tableViewId{};
-    // Fallback error key of a failed page; empty: a failed page is answered
-    // as the last one without a message.
+    // Fallback error key of a failed page (empty: the generic message). The
+    // grid keeps its rows and offers to load the page again.
     QString pageErrorKey{};
     // Checked rows are shown before the others.
     bool checkedRowsFirst = false;
@@ -40,7 +40,8 @@ struct ListTableBoxOptions
 };
 
 // The table of a list screen over the kit's server-paged table: it fetches
-// pages from the screen's controller as the grid scrolls, debounces the
+// pages from the screen's controller as the grid scrolls (a failed page,
+// also a failed refresh, leaves the rows shown and the table's retry bar), debounces the
 // search field (320 ms), keeps the counter of rows seen over the total,
 // refills or restarts the grid on the controller's hand-off flags, turns
 // check and tap events into controller calls, and re-measures 200 ms after
