@@ -115,7 +115,8 @@ QCoro::Task<std::pair<QList<BillingPlan>, bool>> TariffListController::fetchPage
         startListGeneration();
     }
     const int before = reset ? 0 : static_cast<int>(plans.size());
-    const bool current = co_await _fetchPage(reset ? 1 : page + 1, listGeneration());
+    const int pageToFetch = reset ? 1 : page + 1;
+    const bool current = co_await _fetchPage(pageToFetch, listGeneration());
     if (!self || !current) {
         // A newer reset took over; its own request brings the rows.
         co_return std::pair<QList<BillingPlan>, bool>{{}, true};
