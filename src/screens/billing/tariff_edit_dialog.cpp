@@ -64,12 +64,12 @@ TariffEditDialog::Reading TariffEditDialog::readForm(const QString& name, const 
     }
     // A price goes out as a decimal with "." ("2490,50" as "2490.50"); a
     // sign, a word or a second separator is refused, never dropped.
-    const std::optional<QString> price = typedDecimal(v.price, TypedDecimalRange::notNegative);
-    if (!price || v.price.startsWith(QLatin1Char('-'))) {
+    const std::optional<QString> sentPrice = typedDecimal(v.price, TypedDecimalRange::notNegative);
+    if (!sentPrice || v.price.startsWith(QLatin1Char('-'))) {
         r.errorKey = TR_KEY("admin_tariff_price_invalid");
         return r;
     }
-    v.price = *price;
+    v.price = *sentPrice;
     if (!periodText.isEmpty()) {
         bool ok = false;
         const int days = periodText.toInt(&ok);
