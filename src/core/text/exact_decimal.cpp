@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -236,6 +237,19 @@ std::strong_ordering ExactDecimal::operator<=>(const ExactDecimal& other) const
     const Int128 a = Int128(_units) * kPowersOfTen[scale - _scale];
     const Int128 b = Int128(other._units) * kPowersOfTen[scale - other._scale];
     return a < b ? std::strong_ordering::less : (a > b ? std::strong_ordering::greater : std::strong_ordering::equal);
+}
+
+std::optional<QString> typedDecimal(QStringView text, TypedDecimalRange range)
+{
+    const std::optional<ExactDecimal> value = ExactDecimal::parse(text);
+    if (!value || value->isNegative() || (range == TypedDecimalRange::positive && value->isZero()))
+        return std::nullopt;
+    const QStringView t = text.trimmed();
+    qsizetype point = t.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        point = t.indexOf(QLatin1Char(','));
+    const qsizetype typedDecimals = point < 0 ? 0 : t.size() - point - 1;
+    return value->toFixed(int(std::min<qsizetype>(typedDecimals, ExactDecimal::kMaxScale)));
 }
 
 QString formatDecimal(const QString& text)

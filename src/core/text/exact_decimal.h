@@ -60,6 +60,15 @@ private:
     int _scale = 0;
 };
 
+// A decimal number typed by a user, as it is sent to the service: blanks
+// around it dropped, "," or "." read as the decimal point and written as
+// ".", the typed fraction digits kept, no sign or leading zeros ("2490,50"
+// gives "2490.50", "+1,5" gives "1.5", "007" gives "7"). None when the text
+// is not a plain decimal number (as ExactDecimal::parse reads it: no
+// exponent, no "0x") or lies outside the range asked for.
+enum class TypedDecimalRange { notNegative, positive };
+std::optional<QString> typedDecimal(QStringView text, TypedDecimalRange range);
+
 // The display form of a quantity text from the service: "10.500" gives
 // "10.5", "3" gives "3", "0.250" gives "0.25". A number too large for the
 // exact type but readable as a floating-point number is written in its

@@ -20,8 +20,8 @@ bool onlyDigits(const QString &text) {
     return true;
 }
 
-// A 64-bit signed integer: optional sign, then decimal digits or "0x" and
-// hexadecimal digits; none outside the range.
+// A 64-bit signed integer written in decimal: optional sign, then decimal
+// digits only (a count such as "0x10" is not one); none outside the range.
 std::optional<qint64> parseInteger(const QString &text) {
     QStringView rest(text);
     bool negative = false;
@@ -29,29 +29,18 @@ std::optional<qint64> parseInteger(const QString &text) {
         negative = rest.front() == u'-';
         rest = rest.mid(1);
     }
-    int base = 10;
-    if (rest.size() > 2 && rest[0] == u'0' && (rest[1] == u'x' || rest[1] == u'X')) {
-        base = 16;
-        rest = rest.mid(2);
-    }
     if (rest.isEmpty())
         return std::nullopt;
     // Accumulate as a negative number so that the minimum fits.
     qint64 value = 0;
     const qint64 min = std::numeric_limits<qint64>::min();
     for (const QChar c : rest) {
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c.unicode() - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c.unicode() - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c.unicode() - u'A' + 10;
-        if (digit < 0)
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-        if (value < (min + digit) / base)
+        const int digit = c.unicode() - u'0';
+        if (value < (min + digit) / 10)
             return std::nullopt;
-        value = value * base - digit;
+        value = value * 10 - digit;
     }
     if (!negative) {
         if (value == min)

@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/text/exact_decimal.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -61,6 +62,14 @@ TariffEditDialog::Reading TariffEditDialog::readForm(const QString& name, const 
         r.errorKey = TR_KEY("admin_tariff_fields_required");
         return r;
     }
+    // A price goes out as a decimal with "." ("2490,50" as "2490.50"); a
+    // sign, a word or a second separator is refused, never dropped.
+    const std::optional<QString> sentPrice = typedDecimal(v.price, TypedDecimalRange::notNegative);
+    if (!sentPrice || v.price.startsWith(QLatin1Char('-'))) {
+        r.errorKey = TR_KEY("admin_tariff_price_invalid");
+        return r;
+    }
+    v.price = *sentPrice;
     if (!periodText.isEmpty()) {
         bool ok = false;
         const int days = periodText.toInt(&ok);
@@ -122,9 +131,9 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
 
     _priceCtrl = lineField(QStringLiteral("0.00"), false);
     _priceCtrl->setObjectName(QStringLiteral("tariffPrice"));
+    // No key filter: a typed sign or letter stays visible and the save
+    // refuses it, instead of the field dropping it without a word.
     _priceCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _priceCtrl->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), _priceCtrl));
     addField(TR_KEY("admin_tariff_price"), _priceCtrl);
 
     const auto digitsOnly = [](QLineEdit* edit) {

@@ -66,7 +66,7 @@ QCoro::Task<bool> TariffListController::_fetchPage(int n, quint64 generation)
     QPointer<TariffListController> self(this);
     const std::optional<QString> searchText = search.isEmpty() ? std::nullopt : std::optional<QString>(search);
     PaginatedBillingPlans result = co_await useCases().listPlans(pageSize, n, searchText);
-    if (!self || !isCurrentListGeneration(generation)) {
+    if (!self || !isCurrentListGeneration(generation) || (n > 1 && page != n - 1)) {
         co_return false;
     }
     page = result.page;
@@ -117,9 +117,13 @@ QCoro::Task<std::pair<QList<BillingPlan>, bool>> TariffListController::fetchPage
     const int before = reset ? 0 : static_cast<int>(plans.size());
     const int pageToFetch = reset ? 1 : page + 1;
     const bool current = co_await _fetchPage(pageToFetch, listGeneration());
-    if (!self || !current) {
-        // A newer reset took over; its own request brings the rows.
+    if (!self) {
         co_return std::pair<QList<BillingPlan>, bool>{{}, true};
+    }
+    if (!current) {
+        // A newer refresh, search or page changed the rows meanwhile: this
+        // answer adds nothing and does not end the paging of the new rows.
+        co_return std::pair<QList<BillingPlan>, bool>{{}, !hasMorePages()};
     }
     // A first page replaces the list; later pages are appended to it.
     const int from = page <= 1 ? 0 : before;

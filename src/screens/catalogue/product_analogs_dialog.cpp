@@ -5,11 +5,11 @@
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/text/exact_decimal.h"
 #include "domain/products/products_use_cases.h"
 #include "screens/catalogue/catalogue_fields.h"
 #include "screens/catalogue/catalogue_messages.h"
 #include "screens/catalogue/paged_picker_dialog.h"
-#include "screens/catalogue/unit_data_builder.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_runner.h"
@@ -301,9 +301,8 @@ QCoro::Task<void> ProductAnalogsDialog::addAnalog()
             if (!self || !formGuard || formGuard->isSaving()) {
                 co_return;
             }
-            QString text = ratio->text().trimmed();
-            text.replace(QLatin1Char(','), QLatin1Char('.'));
-            if (!UnitDataBuilder::isPositiveFactor(text)) {
+            const std::optional<QString> text = typedDecimal(ratio->text(), TypedDecimalRange::positive);
+            if (!text) {
                 CatalogueMessages::errorKey(TR_KEY("ws_analog_ratio_required"));
                 co_return;
             }
@@ -312,7 +311,7 @@ QCoro::Task<void> ProductAnalogsDialog::addAnalog()
                 w->setEnabled(false);
             }
             const bool ok =
-                co_await self->createAnalog(picked, text, both->isChecked(), note->toPlainText().trimmed());
+                co_await self->createAnalog(picked, *text, both->isChecked(), note->toPlainText().trimmed());
             if (!formGuard) {
                 co_return;
             }

@@ -12,6 +12,11 @@ UnitData ProductCreateFlow::emptyUnits()
     return d;
 }
 
+UnitData ProductCreateFlow::unitsOf(const ProductFormData& data)
+{
+    return data.unit ? data.unit->units : emptyUnits();
+}
+
 QCoro::Task<std::optional<Product>> createProductThroughForm(QWidget* context, ProductCreateFlow flow)
 {
     auto createdId = std::make_shared<QString>();
@@ -25,7 +30,7 @@ QCoro::Task<std::optional<Product>> createProductThroughForm(QWidget* context, P
         // Copied into the frame: the form may close while the call runs.
         const auto call = create;
         const auto result = createdId;
-        const UnitData units = data.unit ? data.unit->units : ProductCreateFlow::emptyUnits();
+        const UnitData units = ProductCreateFlow::unitsOf(data);
         if (!call) {
             co_return false;
         }

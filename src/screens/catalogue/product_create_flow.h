@@ -20,13 +20,16 @@ struct ProductCreateFlow {
     ManufacturerCallbacks manufacturerCallbacks;
     std::function<QCoro::Task<PaginatedUnits>(int page, int limit, std::optional<QString> search)> listUnits;
     // Creates the product and gives its id; none when it failed (the callee
-    // reports why). `units` is the form's unit set, or emptyUnits().
+    // reports why). `units` is unitsOf(data).
     std::function<QCoro::Task<std::optional<QString>>(ProductFormData data, UnitData units)> create;
     std::function<QCoro::Task<std::optional<Product>>(QString id)> getProduct;
 
-    // The unit set of a product made without one: a base unit without a
-    // name, the factor "1", no other units, three decimals.
+    // The unit set of a product made without one, whichever screen makes
+    // it: a base unit without a name, the factor "1", no other units, three
+    // decimals.
     static UnitData emptyUnits();
+    // The unit set a product form sends: the chosen unit's, or emptyUnits().
+    static UnitData unitsOf(const ProductFormData& data);
 };
 
 // Opens the form; completes with the new product once the form has closed,

@@ -269,8 +269,13 @@ QCoro::Task<ProductListController::ScrollPage> ProductListController::fetchPageF
         co_return ScrollPage{};
     }
     QList<Product> rows = co_await enrichWithManufacturers(reply.items);
-    if (!self || !isCurrentListGeneration(generation)) {
-        co_return ScrollPage{{}, true};
+    if (!self) {
+        co_return ScrollPage{};
+    }
+    if (!isCurrentListGeneration(generation) || page != before) {
+        // A newer refresh, search or page changed the rows meanwhile: this
+        // answer adds nothing and does not end the paging of the new rows.
+        co_return ScrollPage{{}, !hasMorePages()};
     }
     page = reply.page;
     total = int(reply.total);

@@ -12,6 +12,7 @@
 #include "screens/catalogue/catalogue_files.h"
 #include "screens/catalogue/catalogue_messages.h"
 #include "screens/catalogue/product_analogs_dialog.h"
+#include "screens/catalogue/product_create_flow.h"
 #include "screens/catalogue/product_csv.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/journal/product_journal_dialog.h"
@@ -36,15 +37,6 @@ QToolButton* toolButton(QStyle::StandardPixmap icon, const QString& tooltipKey, 
     b->setMinimumSize(36, 36);
     b->setAutoRaise(true);
     return b;
-}
-
-// The unit set a product gets when the form chose none: pieces.
-UnitData defaultUnits()
-{
-    UnitData d;
-    d.base = UnitItem{QStringLiteral("шт"), QStringLiteral("штука"), QStringLiteral("1")};
-    d.precision = 0;
-    return d;
 }
 
 } // namespace
@@ -245,7 +237,7 @@ QCoro::Task<void> ProductListScreen::showCreateProductDialog(ProductFormInitialD
         if (!c) {
             co_return false;
         }
-        const UnitData units = d.unit ? d.unit->units : defaultUnits();
+        const UnitData units = ProductCreateFlow::unitsOf(d);
         co_return co_await c->createProduct(d.name, d.fullName, d.model, d.article, d.description, d.manufacturer,
                                             units);
     };

@@ -1,5 +1,7 @@
 #include "screens/catalogue/unit_data_builder.h"
 
+#include "core/text/exact_decimal.h"
+
 #include <QRegularExpression>
 
 #include <limits>
@@ -26,7 +28,10 @@ UnitData::Entries additionalFrom(const QList<AdditionalUnitEntry>& rows)
         if (key.isEmpty()) {
             continue;
         }
-        const UnitItem item{key, row.fullName.trimmed(), row.toBase.trimmed()};
+        // A factor that reads as one is sent with "." as its decimal point.
+        const QString factor = row.toBase.trimmed();
+        const UnitItem item{key, row.fullName.trimmed(),
+                            typedDecimal(factor, TypedDecimalRange::positive).value_or(factor)};
         bool replaced = false;
         for (auto& entry : out) {
             if (entry.first == key) {
@@ -64,15 +69,7 @@ QList<AdditionalUnitEntry> rowsOf(const UnitData& data, bool readOnly)
 
 bool isPositiveFactor(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]*\\.?[0-9]+$|^[0-9]+\\.$"));
-    if (!decimal.match(t).hasMatch()) {
-        return false;
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && v > 0;
+    return typedDecimal(text, TypedDecimalRange::positive).has_value();
 }
 
 } // namespace UnitDataBuilder

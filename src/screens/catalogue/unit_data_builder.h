@@ -15,7 +15,8 @@ int parsePrecision(const QString& text);
 
 // Additional units keyed by their trimmed names in row order; rows without
 // a name are dropped; a later row with the same name replaces the earlier
-// one at its place. Texts are trimmed.
+// one at its place. Texts are trimmed; a factor that reads as a positive
+// decimal is written with "." ("1,5" gives "1.5").
 UnitData::Entries additionalFrom(const QList<AdditionalUnitEntry>& rows);
 
 // The whole set: base unit with factor "1", additional units, precision.
@@ -26,7 +27,7 @@ UnitData build(const QString& baseName, const QString& baseFullName, const QStri
 QList<AdditionalUnitEntry> rowsOf(const UnitData& data, bool readOnly);
 
 // Whether a factor to base reads as a decimal number greater than zero
-// ("," accepted as the decimal separator).
+// ("," accepted as the decimal separator; no exponent, no "0x").
 bool isPositiveFactor(const QString& text);
 
 } // namespace UnitDataBuilder

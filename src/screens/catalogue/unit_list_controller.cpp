@@ -97,9 +97,13 @@ QCoro::Task<UnitListController::ScrollPage> UnitListController::fetchPageForScro
     const int requested = reset ? 1 : page + 1;
     const quint64 generation = reset ? startListGeneration() : listGeneration();
     const PaginatedUnits reply = co_await useCases().listUnits(kPageSize, requested, searchOrNone(_search));
-    if (!self || !isCurrentListGeneration(generation)) {
-        // A newer search has started its own paging: this page is stale.
-        co_return ScrollPage{{}, true};
+    if (!self) {
+        co_return ScrollPage{};
+    }
+    if (!isCurrentListGeneration(generation) || page != requested - 1) {
+        // A newer refresh, search or page changed the rows meanwhile: this
+        // answer adds nothing and does not end the paging of the new rows.
+        co_return ScrollPage{{}, !hasMorePages()};
     }
     page = reply.page;
     total = int(reply.total);

@@ -97,9 +97,16 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
     add(QStringLiteral("branchCount"), TR_KEY("admin_org_branch_count"), v.branchCount,
         {.validator = wrap(&RussianOrgValidators::validatePositiveInteger)});
     column->addWidget(dirSectionHeader(TR_KEY("admin_org_date_reg")));
-    add(QStringLiteral("ogrnDate"), TR_KEY("admin_org_date_ogrn"), v.ogrnDate, {.hint = QStringLiteral("YYYY-MM-DD")});
+    const QString dateInvalid = kitTranslate(TR_KEY("admin_org_date_invalid"));
+    const DirStyledField::Validator dateRule = [dateInvalid](const QString& t) -> std::optional<QString> {
+        if (OrgFormControllers::isEmptyOrDate(t))
+            return std::nullopt;
+        return dateInvalid;
+    };
+    add(QStringLiteral("ogrnDate"), TR_KEY("admin_org_date_ogrn"), v.ogrnDate,
+        {.validator = dateRule, .hint = QStringLiteral("YYYY-MM-DD")});
     add(QStringLiteral("registrationDate"), TR_KEY("admin_org_date_reg"), v.registrationDate,
-        {.hint = QStringLiteral("YYYY-MM-DD")});
+        {.validator = dateRule, .hint = QStringLiteral("YYYY-MM-DD")});
 
     column->addSpacing(4);
     column->addWidget(dirStubActionButton(TR_KEY("admin_org_contacts"), style()->standardIcon(QStyle::SP_DialogHelpButton),

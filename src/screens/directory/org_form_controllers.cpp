@@ -99,12 +99,12 @@ QString OrgFormControllers::_dateStr(const std::optional<QDateTime>& value)
            morlan::_two(d.day());
 }
 
-std::optional<QDateTime> OrgFormControllers::_parseDate(const QString& text)
+namespace {
+
+// An ISO 8601 date or date and time ("2024-03-05", "2024-03-05 10:30");
+// local time when it names no zone. Invalid when the text is neither.
+QDateTime readIsoDate(const QString& t)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        return std::nullopt;
-    }
     QDateTime parsed = QDateTime::fromString(t, Qt::ISODateWithMs);
     if (!parsed.isValid()) {
         parsed = QDateTime::fromString(t, Qt::ISODate);
@@ -120,6 +120,24 @@ std::optional<QDateTime> OrgFormControllers::_parseDate(const QString& text)
             parsed = QDateTime(d, QTime(0, 0));
         }
     }
+    return parsed;
+}
+
+} // namespace
+
+bool OrgFormControllers::isEmptyOrDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || readIsoDate(t).isValid();
+}
+
+std::optional<QDateTime> OrgFormControllers::_parseDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        return std::nullopt;
+    }
+    const QDateTime parsed = readIsoDate(t);
     if (!parsed.isValid() || isEpochDay(parsed)) {
         return std::nullopt;
     }

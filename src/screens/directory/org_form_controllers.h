@@ -26,6 +26,10 @@ struct OrgFormControllers
     // Year-month-day of the local date; empty for none and 1 January 1970.
     static QString _dateStr(const std::optional<QDateTime>& value);
     static std::optional<QDateTime> _parseDate(const QString& text);
+    // Whether the trimmed text is empty or reads as an ISO 8601 date or date
+    // and time; a text that is neither is refused at its field, since saving
+    // would silently keep the old date.
+    static bool isEmptyOrDate(const QString& text);
     static std::optional<QDateTime> _parseDateWithFallback(const QString& text, const std::optional<QDateTime>& fallback);
     static std::optional<QString> _trimmedOrNull(const QString& text);
     static std::optional<QStringList> _splitList(const QString& text);

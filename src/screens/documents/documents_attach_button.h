@@ -22,6 +22,9 @@ public:
     void setIds(const QStringList& ids);
     const QStringList& ids() const { return _ids; }
     QString labelText() const;
+    // The product whose texts title the documents dialog, when there is one.
+    const std::optional<QString>& productName() const { return _name; }
+    const std::optional<QString>& productModel() const { return _model; }
     void open();
 
 private:

@@ -26,6 +26,7 @@ public:
     static QString titleFor(const ProductJournalArgs& args);
 
     bool isSupplyPlanJournal() const { return _args.supplyPlanId.has_value(); }
+    const ProductJournalArgs& args() const { return _args; }
     bool isLoading() const { return _loading; }
     const QList<StockJournal>& entries() const { return _entries; }
     GenericTable* table() const { return _table; }

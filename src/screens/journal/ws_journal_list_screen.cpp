@@ -103,8 +103,9 @@ void WsJournalListScreen::rebuildToolbar()
 {
     _refresh->setEnabled(!_controller->isLoading());
     const bool any = _controller->selectedCount() > 0;
-    // Red when it can act, grey otherwise.
-    _deleteSelected->setEnabled(any && !_controller->isBatchDeleting());
+    // Red when it can act, grey otherwise (also for a member who may not
+    // delete).
+    _deleteSelected->setEnabled(any && !_controller->isBatchDeleting() && _controller->mayManage());
     _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
                            + QString::number(_controller->selectedCount()));
 }

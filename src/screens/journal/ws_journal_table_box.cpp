@@ -247,16 +247,20 @@ QWidget* WsJournalTableBox::actionCell(const GenericTableRendererContext& contex
     row->setSpacing(6);
     row->addWidget(JournalRowButtons::button(cell, JournalRowButtons::Glyph::view, TR_KEY("admin_journal_view_title"),
                                              QColor(0x1E88E5), call(_actions.onView)));
-    if (canStorno(e)) {
-        row->addWidget(JournalRowButtons::button(cell, JournalRowButtons::Glyph::storno,
-                                                 TR_KEY("admin_journal_storno_title"), QColor(0xDC3545),
-                                                 call(_actions.onStorno)));
-    } else {
-        row->addSpacing(6);
+    // A member without manager rights may look but not reverse or delete:
+    // those buttons are not offered at all.
+    if (_journal->mayManage()) {
+        if (canStorno(e)) {
+            row->addWidget(JournalRowButtons::button(cell, JournalRowButtons::Glyph::storno,
+                                                     TR_KEY("admin_journal_storno_title"), QColor(0xDC3545),
+                                                     call(_actions.onStorno)));
+        } else {
+            row->addSpacing(6);
+        }
+        row->addWidget(JournalRowButtons::button(cell, JournalRowButtons::Glyph::remove,
+                                                 TR_KEY("admin_journal_delete_entry"), QColor(0xDC3545),
+                                                 call(_actions.onDelete)));
     }
-    row->addWidget(JournalRowButtons::button(cell, JournalRowButtons::Glyph::remove,
-                                             TR_KEY("admin_journal_delete_entry"), QColor(0xDC3545),
-                                             call(_actions.onDelete)));
     row->addStretch();
     return cell;
 }

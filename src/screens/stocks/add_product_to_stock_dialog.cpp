@@ -61,11 +61,16 @@ std::optional<QString> AddProductToStockDialog::baseQuantity(const Product& prod
     const std::optional<ExactDecimal> amount = ExactDecimal::parse(typed);
     if (!amount || amount->isNegative() || amount->isZero())
         return std::nullopt;
-    ExactDecimal factor = ExactDecimal::fromInt(1);
+    // The chosen unit's factor to the base unit; one that is not a positive
+    // decimal cannot convert, so the amount is refused rather than sent as
+    // base units.
+    std::optional<ExactDecimal> factor = ExactDecimal::fromInt(1);
     if (product.units && !unitName.isEmpty()) {
-        const auto factorOf = [](const QString& text) {
-            const auto f = ExactDecimal::parse(text);
-            return f && !f->isNegative() && !f->isZero() ? *f : ExactDecimal::fromInt(1);
+        const auto factorOf = [](const QString& text) -> std::optional<ExactDecimal> {
+            const std::optional<ExactDecimal> f = ExactDecimal::parse(text);
+            if (!f || f->isNegative() || f->isZero())
+                return std::nullopt;
+            return f;
         };
         if (unitName == product.units->base.name) {
             factor = factorOf(product.units->base.toBase);
@@ -78,7 +83,9 @@ std::optional<QString> AddProductToStockDialog::baseQuantity(const Product& prod
             }
         }
     }
-    const std::optional<ExactDecimal> base = amount->mul(factor);
+    if (!factor)
+        return std::nullopt;
+    const std::optional<ExactDecimal> base = amount->mul(*factor);
     const int decimals = product.units ? std::clamp(product.units->precision, 0, ExactDecimal::kMaxScale) : 3;
     if (!base)
         return std::nullopt;
@@ -169,16 +176,9 @@ AddProductToStockDialog::AddProductToStockDialog(QWidget* context, std::optional
     details->addWidget(_quantityError);
     details->addSpacing(8);
     _note = new FormTextController(QString(), this);
-    QPointer<AddProductToStockDialog> self(this);
-    OperationNoteWithDocuments::Options noteOptions;
-    auto* note = new OperationNoteWithDocuments(
-        _note, _documentIds,
-        [self](QStringList ids) {
-            if (self && ids != self->_documentIds)
-                self->_documentIds = ids;
-        },
-        noteOptions);
-    details->addWidget(note);
+    auto* noteSlot = new QWidget;
+    _noteSlot = kitBareColumn(noteSlot);
+    details->addWidget(noteSlot);
     details->addSpacing(8);
     column->addWidget(_details);
     column->addStretch(1);
@@ -222,6 +222,7 @@ void AddProductToStockDialog::rebuild()
         kitTranslate(TR_KEY("ws_stock_select_product")),
         [self] { if (self) self->pickProduct(); }, [self] { if (self) self->setProduct(std::nullopt); });
 
+    rebuildNote();
     _details->setVisible(_product.has_value());
     const QStringList units = _product ? availableUnits(*_product) : QStringList();
     _unitBox->setVisible(!units.isEmpty());
@@ -234,6 +235,31 @@ void AddProductToStockDialog::rebuild()
         _quantity->setPlaceholderText(QStringLiteral("0.00"));
     }
     refreshButtons();
+}
+
+// The note with documents is made again for each product: the documents
+// dialog it opens is titled with the chosen product. The note text and the
+// attached ids stay.
+void AddProductToStockDialog::rebuildNote()
+{
+    QPointer<AddProductToStockDialog> self(this);
+    OperationNoteWithDocuments::Options options;
+    if (_product) {
+        options.productModel = _product->model;
+        options.productArticle = _product->article;
+        options.productName = _product->name;
+    }
+    auto* block = new OperationNoteWithDocuments(
+        _note, _documentIds,
+        [self](QStringList ids) {
+            if (self && ids != self->_documentIds)
+                self->_documentIds = ids;
+        },
+        options);
+    delete _noteBlock;
+    _noteBlock = block;
+    _noteSlot->addWidget(block);
+    block->setEnabled(!_busy);
 }
 
 void AddProductToStockDialog::refreshButtons()
@@ -253,6 +279,8 @@ void AddProductToStockDialog::refreshButtons()
     _scope->setOnSubmit(can ? run : std::function<void()>());
     _quantity->setReadOnly(_busy);
     _unit->setEnabled(!_busy);
+    if (_noteBlock)
+        _noteBlock->setEnabled(!_busy);
 }
 
 QCoro::Task<void> AddProductToStockDialog::pickProduct()

@@ -9,6 +9,7 @@
 class FormSubmitScope;
 class FormTextController;
 class MyText;
+class OperationNoteWithDocuments;
 class QComboBox;
 class QLineEdit;
 class QVBoxLayout;
@@ -31,6 +32,7 @@ public:
     QComboBox* unitBox() const { return _unit; }
     QLineEdit* quantityEdit() const { return _quantity; }
     FormTextController* note() const { return _note; }
+    OperationNoteWithDocuments* noteBlock() const { return _noteBlock; }
     StockSaveCancelButtons* buttons() const { return _buttons; }
     bool isBusy() const { return _busy; }
     bool quantityRefused() const { return _refused; }
@@ -46,12 +48,14 @@ public:
     // quantity the unit cannot hold); empty when baseQuantity takes it.
     static QString quantityRefusal(const Product& product, const QString& unitName, const QString& typed);
     // The quantity in the base unit with the unit set's decimals; none when
-    // the text is not a positive number or the result does not fit.
+    // the text is not a positive number, the chosen unit's factor is not a
+    // positive number, or the result does not fit.
     static std::optional<QString> baseQuantity(const Product& product, const QString& unitName,
                                                const QString& typed);
 
 private:
     void rebuild();
+    void rebuildNote();
     void refreshButtons();
 
     CreateProductFunction _createProduct;
@@ -67,6 +71,8 @@ private:
     QLineEdit* _quantity;
     MyText* _quantityError;
     FormTextController* _note;
+    QVBoxLayout* _noteSlot;
+    OperationNoteWithDocuments* _noteBlock = nullptr;
     StockSaveCancelButtons* _buttons;
     bool _busy = false;
     bool _refused = false;

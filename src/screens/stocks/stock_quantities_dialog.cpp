@@ -169,14 +169,14 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
     column->addWidget(_table);
     column->addSpacing(16);
     _note = new FormTextController(QString(), this);
-    auto* note = new OperationNoteWithDocuments(
+    _noteBlock = new OperationNoteWithDocuments(
         _note, _documentIds,
         [self](QStringList ids) {
             if (self && ids != self->_documentIds)
                 self->_documentIds = ids;
         },
         OperationNoteWithDocuments::Options{});
-    column->addWidget(note);
+    column->addWidget(_noteBlock);
     column->addSpacing(8);
     column->addStretch(1);
     outer->addSpacing(8);
@@ -268,6 +268,11 @@ void StockQuantitiesDialog::refresh()
                           self->reject();
                   }),
                   _busy);
+    // Nothing the save sends can change while it runs.
+    for (QLineEdit* edit : _table->findChildren<QLineEdit*>())
+        if (edit->objectName().startsWith(QLatin1String("qty:")))
+            edit->setReadOnly(_busy);
+    _noteBlock->setEnabled(!_busy);
     if (_table->view())
         _table->view()->viewport()->update();
 }

@@ -8,6 +8,7 @@
 
 class FormTextController;
 class GenericTable;
+class OperationNoteWithDocuments;
 class StockSaveCancelButtons;
 
 // Quantities per product of one stock: what to move out of it, or what an
@@ -29,6 +30,7 @@ public:
     GenericTable* table() const { return _table; }
     StockSaveCancelButtons* buttons() const { return _buttons; }
     FormTextController* note() const { return _note; }
+    OperationNoteWithDocuments* noteBlock() const { return _noteBlock; }
     bool isBusy() const { return _busy; }
 
     QString quantityText(const QString& productId) const { return _texts.value(productId); }
@@ -54,6 +56,7 @@ private:
     QStringList _documentIds;
     GenericTable* _table;
     FormTextController* _note;
+    OperationNoteWithDocuments* _noteBlock;
     StockSaveCancelButtons* _buttons;
     bool _busy = false;
 };

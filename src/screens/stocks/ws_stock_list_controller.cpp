@@ -214,6 +214,7 @@ void WsStockListController::clearProducts()
 {
     ++_productsGeneration; // a load still running is dropped
     _products.clear();
+    _productsStockId.reset();
     _productsTotal = 0;
     _productsLoading = false;
     _productsFailed = false;
@@ -240,6 +241,26 @@ std::optional<QString> WsStockListController::shownStockId() const
     return std::nullopt;
 }
 
+QCoro::Task<std::optional<QString>> WsStockListController::balanceOn(QString stockId, QString productId)
+{
+    if (!_productsLoading && _productsStockId == stockId) {
+        for (const StockProductEntry& p : _products)
+            if (p.productId == productId)
+                co_return std::optional<QString>(p.balance);
+        co_return std::nullopt;
+    }
+    try {
+        const QList<StockProductEntry> balances = co_await services().stocks->getStockBalances(stockId);
+        for (const StockProductEntry& p : balances)
+            if (p.productId == productId)
+                co_return std::optional<QString>(p.balance);
+    } catch (const std::exception& e) {
+        // The journal then shows signed quantities instead of counted ones.
+        qCWarning(lcStocks) << "balance of the journal's stock not read:" << e.what();
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<void> WsStockListController::refreshProducts()
 {
     if (tree()->checkedIds().isEmpty()) {
@@ -262,11 +283,13 @@ QCoro::Task<void> WsStockListController::loadProductsForNode(StockTreeNodePtr no
         if (!self || generation != _productsGeneration)
             co_return;
         _products = balances;
+        _productsStockId = node->stock.id;
         _productsFailed = false;
     } catch (...) {
         if (!self || generation != _productsGeneration)
             co_return;
         _products.clear();
+        _productsStockId.reset();
         _productsFailed = true;
         showFailure(ERR_KEY("ws_stock.load_products.failed"));
     }
@@ -329,12 +352,14 @@ QCoro::Task<void> WsStockListController::loadProductsForChecked()
             all.append(part);
         }
         _products = mergeBalances(all);
+        _productsStockId = ids.size() == 1 ? std::optional<QString>(ids.first()) : std::nullopt;
         _productsFailed = false;
     } catch (...) {
         if (!self || generation != _productsGeneration)
             co_return;
         // The previous rows belong to another choice of stocks: offer nothing.
         _products.clear();
+        _productsStockId.reset();
         _productsFailed = true;
         showFailure(ERR_KEY("ws_stock.load_products.failed"));
     }

@@ -85,6 +85,10 @@ public:
     // The stock whose own balances the panel shows: the selected stock when
     // nothing is checked, the one checked stock otherwise; none for a sum.
     std::optional<QString> shownStockId() const;
+    // The product's own balance on one stock: taken from the panel when it
+    // holds that stock's own balances, otherwise read from the service. None
+    // when the stock does not hold the product or the read fails.
+    QCoro::Task<std::optional<QString>> balanceOn(QString stockId, QString productId);
 
     // What the toolbars offer (each also needs the member's rights to change).
     bool mayWrite() const;
@@ -162,6 +166,8 @@ private:
     int _productsTotal = 0;
     int _productsRevision = 0;
     bool _productsFailed = false;
+    // The stock whose own balances `_products` holds; none for a sum.
+    std::optional<QString> _productsStockId;
     QStringList _selectedProductIds;
     bool _busy = false;
     int _productsGeneration = 0;

@@ -416,24 +416,26 @@ void WsStockListScreen::rebuildProducts()
     _table->setParams(p);
 }
 
-void WsStockListScreen::openJournalFor(const GenericTableActiveCellEvent& e)
+QCoro::Task<void> WsStockListScreen::openJournalFor(GenericTableActiveCellEvent e)
 {
     if (e.field.isEmpty() || e.field == QLatin1String("check") || e.rowIndex < 0)
-        return;
+        co_return;
     const QString key = e.row.key().toString();
     if (key.isEmpty())
-        return;
+        co_return;
+    QPointer<WsStockListScreen> self(this);
     ProductJournalArgs args;
     args.productId = key;
     args.productArticle = e.row.cell(QStringLiteral("article")).toString();
     args.productModel = e.row.cell(QStringLiteral("model")).toString();
     args.productName = e.row.cell(QStringLiteral("name")).toString();
-    if (StockTreeNodePtr node = _controller->tree()->selectedNode())
+    if (StockTreeNodePtr node = _controller->tree()->selectedNode()) {
         args.stockId = node->stock.id;
-    for (const StockProductEntry& p : _controller->products())
-        if (p.productId == key)
-            args.stockBalance = p.balance;
-    showProductJournalDialog(this, args);
+        args.stockBalance = co_await _controller->balanceOn(node->stock.id, key);
+        if (!self)
+            co_return;
+    }
+    co_await showProductJournalDialog(this, args);
 }
 
 // ---- stock flows --------------------------------------------------------

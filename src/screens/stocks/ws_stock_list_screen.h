@@ -52,7 +52,9 @@ public:
     QCoro::Task<void> inventoryTicked();
     QCoro::Task<void> saveTickedToFile();
     QCoro::Task<void> importCsv(bool inventory);
-    void openJournalFor(const GenericTableActiveCellEvent& event);
+    // The product journal of the row's product on the selected stock, with
+    // that stock's own balance of it (not the sum the panel may show).
+    QCoro::Task<void> openJournalFor(GenericTableActiveCellEvent event);
 
 private:
     void rebuildToolbar();

@@ -6,13 +6,7 @@ namespace SupplyPlanQuantity {
 
 std::optional<QString> normalizePositive(const QString& typed)
 {
-    QString text = typed.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    const std::optional<ExactDecimal> value = ExactDecimal::parse(text);
-    if (!value || value->isZero() || value->isNegative()) {
-        return std::nullopt;
-    }
-    return text;
+    return typedDecimal(typed, TypedDecimalRange::positive);
 }
 
 } // namespace SupplyPlanQuantity

@@ -108,3 +108,23 @@ TEST(ExactDecimalTest, ProductsAndFixedDecimals)
 }
 
 } // namespace
+
+TEST(ExactDecimalTest, TypedDecimalsAreSentWithAPointAndTheirDigits)
+{
+    using R = TypedDecimalRange;
+    const struct {
+        const char* typed;
+        R range;
+        const char* sent; // empty: refused
+    } cases[] = {
+        {"2490,50", R::notNegative, "2490.50"}, {" 1,5 ", R::positive, "1.5"},  {"+007", R::positive, "7"},
+        {".5", R::positive, "0.5"},             {"5.", R::positive, "5"},       {"0", R::notNegative, "0"},
+        {"0,00", R::positive, ""},              {"-5", R::notNegative, ""},    {"-0,5", R::positive, ""},
+        {"0x10", R::positive, ""},              {"1e3", R::positive, ""},      {"1,2,3", R::notNegative, ""},
+        {"", R::notNegative, ""},               {"abc", R::notNegative, ""},
+        {"1.0000000000000000000000", R::positive, "1.000000000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedDecimal(QString::fromLatin1(c.typed), c.range).value_or(QString()), QString::fromLatin1(c.sent))
+            << c.typed;
+}

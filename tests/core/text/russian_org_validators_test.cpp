@@ -24,7 +24,8 @@ TEST(RussianOrgValidators, TableOfRules) {
 
     EXPECT_EQ(V::validatePositiveInteger(QString(" 12 ")), none());
     EXPECT_EQ(V::validatePositiveInteger(QString("0")), none());
-    EXPECT_EQ(V::validatePositiveInteger(QString("0x1F")), none());
+    EXPECT_EQ(V::validatePositiveInteger(QString("0x1F")), msg("Должно быть целым числом"));
+    EXPECT_EQ(V::validatePositiveInteger(QString("0x10")), msg("Должно быть целым числом"));
     EXPECT_EQ(V::validatePositiveInteger(QString("")), none());
     EXPECT_EQ(V::validatePositiveInteger(QString("-1")), msg("Значение не может быть отрицательным"));
     EXPECT_EQ(V::validatePositiveInteger(QString("-9223372036854775808")), msg("Значение не может быть отрицательным"));

@@ -80,6 +80,26 @@ TEST_F(TariffListControllerTest, PagesOfFortyFivePlansEachShownOnce) {
     EXPECT_EQ(controller.page, 1);
 }
 
+// A page asked for before a refresh answers after the refresh's first page:
+// it adds nothing and does not end the paging of the new rows.
+TEST_F(TariffListControllerTest, APageOvertakenByARefreshKeepsThePagingOpen) {
+    addPlans(45);
+    TariffListController controller(billing);
+    runSync(controller.fetchPageForScroll(true));
+    service.faults().delayNext("/morlan.BillingService/ListPlans", std::chrono::milliseconds(300));
+    auto stale = controller.fetchPageForScroll(false);
+    auto [fresh, freshLast] = runSync(controller.fetchPageForScroll(true));
+    EXPECT_EQ(fresh.size(), 20);
+    EXPECT_FALSE(freshLast);
+    auto [old, oldLast] = runSync(std::move(stale));
+    EXPECT_TRUE(old.isEmpty());
+    EXPECT_FALSE(oldLast);
+    EXPECT_EQ(controller.plans.size(), 20);
+    auto [next, nextLast] = runSync(controller.fetchPageForScroll(false));
+    EXPECT_EQ(next.size(), 20);
+    EXPECT_FALSE(nextLast);
+}
+
 TEST_F(TariffListControllerTest, SearchIsSentOnceAfterTheLastKeystrokeAsTyped) {
     addPlans(3);
     TariffListController controller(billing);

@@ -60,6 +60,7 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
         const char *name, *price, *period, *max;
         const char *errorKey; // empty: sent
         std::optional<int> periodDays, maxMembers;
+        const char *sentPrice = "10";
     };
     const Case cases[] = {
         {"", "10", "", "", "admin_tariff_fields_required", {}, {}},
@@ -69,6 +70,13 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
         {"Basic", "10", " 30 ", "5", "", 30, 5},
         {"Basic", "10", "99999999999", "", "admin_tariff_period_invalid", {}, {}},
         {"Basic", "10", "", "99999999999", "", std::nullopt, std::nullopt}, // unreadable: none, silently
+        {"Basic", "-5", "", "", "admin_tariff_price_invalid", {}, {}},
+        {"Basic", "-0", "", "", "admin_tariff_price_invalid", {}, {}},
+        {"Basic", "12.5x", "", "", "admin_tariff_price_invalid", {}, {}},
+        {"Basic", "1,2,3", "", "", "admin_tariff_price_invalid", {}, {}},
+        {"Basic", "1e3", "", "", "admin_tariff_price_invalid", {}, {}},
+        {"Basic", " 2490,50 ", "", "", "", std::nullopt, std::nullopt, "2490.50"},
+        {"Basic", "0", "", "", "", std::nullopt, std::nullopt, "0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + "|" + c.price + "|" + c.period + "|" + c.max);
@@ -88,7 +96,7 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
             ASSERT_EQ(h.sent.size(), 1);
             EXPECT_EQ(h.sent[0].name, QStringLiteral("Basic"));
             EXPECT_EQ(h.sent[0].description, QStringLiteral("two\nlines"));
-            EXPECT_EQ(h.sent[0].price, QStringLiteral("10"));
+            EXPECT_EQ(h.sent[0].price, QString::fromLatin1(c.sentPrice));
             EXPECT_EQ(h.sent[0].periodDays, c.periodDays);
             EXPECT_EQ(h.sent[0].maxMembers, c.maxMembers);
             EXPECT_TRUE(h.sink.texts.isEmpty());
@@ -115,9 +123,14 @@ TEST(TariffEditDialog, RefusedSaveStaysOpenAndASecondPressWaits) {
     d->periodField()->setFocus();
     QTest::keyClicks(d->periodField(), QStringLiteral("3a-0"));
     EXPECT_EQ(d->periodField()->text(), QStringLiteral("30"));
+    // The price keeps what was typed; the save refuses a sign or a word.
     d->priceField()->clear();
     QTest::keyClicks(d->priceField(), QStringLiteral("-12.5x"));
-    EXPECT_EQ(d->priceField()->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(d->priceField()->text(), QStringLiteral("-12.5x"));
+    runSync(d->_doSave());
+    EXPECT_TRUE(h.sent.isEmpty());
+    EXPECT_EQ(h.sink.texts.last(), LocalizationExtension::key(QStringLiteral("admin_tariff_price_invalid")));
+    d->priceField()->setText(QStringLiteral("12,5"));
 
     h.answer = false;
     h.duringSave = [&] {
@@ -128,6 +141,7 @@ TEST(TariffEditDialog, RefusedSaveStaysOpenAndASecondPressWaits) {
     runSync(d->_doSave());
     EXPECT_EQ(h.sent.size(), 1);
     EXPECT_EQ(h.sent[0].periodDays, 30);
+    EXPECT_EQ(h.sent[0].price, QStringLiteral("12.5"));
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(d->isSaving());
     EXPECT_TRUE(d->cancelButton()->isEnabled());

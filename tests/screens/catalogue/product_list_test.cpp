@@ -17,13 +17,20 @@
 #include "domain/units/ws_units_use_cases.h"
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "core/csv/csv_io.h"
+#include "screens/catalogue/product_create_flow.h"
 #include "screens/catalogue/product_csv.h"
+#include "screens/catalogue/product_form_dialog.h"
+#include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/product_list_controller.h"
 
 #include "orgs_state.h"
 #include "products_state.h"
 
+#include <QApplication>
 #include <QProcess>
+#include <QTest>
+
+#include "ws_products.pb.h"
 #include <QTemporaryDir>
 
 using morlan::test::runSync;
@@ -255,6 +262,67 @@ TEST_F(ProductListTest, SelectAllUnderSearchAndNewSearch) {
     EXPECT_FALSE(c.allSelected());
     runSync(c.selectAllFilteredAsync());
     EXPECT_EQ(c.selectedProductsCount(), 3);
+}
+
+// A page asked for before a refresh answers after the refresh's first page:
+// it adds nothing and does not end the paging of the new rows.
+TEST_F(ProductListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
+    for (int i = 1; i <= 45; ++i)
+        createDirect(QStringLiteral("Bolt %1").arg(i, 2, 10, QLatin1Char('0')));
+    ProductListController c(services);
+    runSync(c.fetchPageForScroll(true));
+    service.faults().delayNext("/morlan.WsProductsService/List", std::chrono::milliseconds(300));
+    auto stale = c.fetchPageForScroll(false);
+    const auto fresh = runSync(c.fetchPageForScroll(true));
+    EXPECT_EQ(fresh.items.size(), 20);
+    const auto old = runSync(std::move(stale));
+    EXPECT_TRUE(old.items.isEmpty());
+    EXPECT_FALSE(old.isLast);
+    EXPECT_EQ(c.products().size(), 20);
+    const auto next = runSync(c.fetchPageForScroll(false));
+    EXPECT_EQ(next.items.size(), 20);
+    EXPECT_FALSE(next.isLast);
+}
+
+// A product made without a unit gets the same unit set from the product
+// list as from the stock and supply-plan screens' product search.
+TEST_F(ProductListTest, AProductMadeWithoutAUnitGetsOneDefaultSetFromEveryScreen) {
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    auto *screen = new ProductListScreen(new ProductListController(services), &host);
+    const auto unitsSent = [&](const char *name, const std::function<QCoro::Task<void>()> &open) {
+        service.recorder().clear();
+        auto flow = open();
+        ProductFormDialog *form = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<ProductFormDialog *>(w); f && f->isVisible())
+                    form = f;
+            return form != nullptr;
+        }, 5000));
+        if (!form)
+            return std::string("no form");
+        form->nameEdit()->setText(QString::fromLatin1(name));
+        runSync(form->doSubmit());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000)) << name;
+        const auto *call = service.recorder().last("/morlan.WsProductsService/Create");
+        if (!call)
+            return std::string("not sent");
+        return call->requestAs<morlan::CreateProductRequest>()->units().ShortDebugString();
+    };
+    const std::string fromList = unitsSent("Hook", [&] { return screen->showCreateProductDialog(); });
+    ProductCreateFlow flow;
+    flow.create = [this](ProductFormData d, UnitData units) -> QCoro::Task<std::optional<QString>> {
+        const QString id = co_await services.products->createProduct(d.article, d.description, d.fullName,
+                                                                      std::nullopt, d.model, d.name, units);
+        co_return id;
+    };
+    const auto throughSearch = [&]() -> QCoro::Task<void> { co_await createProductThroughForm(&host, flow); };
+    const std::string fromSearch = unitsSent("Hinge", throughSearch);
+    EXPECT_EQ(fromList, fromSearch);
+    EXPECT_EQ(fromList, "base { name: \"\" fullName: \"\" toBase: \"1\" } precision: 3");
+    delete screen;
 }
 
 TEST(ProductCsv, Chunking) {

@@ -101,6 +101,28 @@ TEST_F(UnitListTest, PagingDeleteAndUpdateChangeRowsInPlace) {
     EXPECT_TRUE(c.reloadRequested);
 }
 
+// A page asked for before a refresh answers after the refresh's first page:
+// it adds nothing and does not end the paging of the new rows.
+TEST_F(UnitListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
+    QStringList names;
+    for (int i = 1; i <= 45; ++i)
+        names << QStringLiteral("Set %1").arg(i, 2, 10, QLatin1Char('0'));
+    seed(names);
+    UnitListController c(units);
+    runSync(c.fetchPageForScroll(true));
+    service.faults().delayNext("/morlan.UnitsService/List", std::chrono::milliseconds(300));
+    auto stale = c.fetchPageForScroll(false);
+    const auto fresh = runSync(c.fetchPageForScroll(true));
+    EXPECT_EQ(fresh.items.size(), 20);
+    const auto old = runSync(std::move(stale));
+    EXPECT_TRUE(old.items.isEmpty());
+    EXPECT_FALSE(old.isLast);
+    EXPECT_EQ(c.units().size(), 20);
+    const auto next = runSync(c.fetchPageForScroll(false));
+    EXPECT_EQ(next.items.size(), 20);
+    EXPECT_FALSE(next.isLast);
+}
+
 TEST_F(UnitListTest, SelectAllUnderSearchSelectsOnlyWhatTheSearchFinds) {
     seed({QStringLiteral("Bolt box"), QStringLiteral("Bolt pack"), QStringLiteral("Nut"), QStringLiteral("Washer")});
     UnitListController c(units);
@@ -254,8 +276,13 @@ TEST(UnitDataBuilder, RowsPrecisionAndFactors) {
 
     for (const char *good : {"1", "0,5", "12.25", " 3 ", ".5"})
         EXPECT_TRUE(UnitDataBuilder::isPositiveFactor(QString::fromUtf8(good))) << good;
-    for (const char *bad : {"", "0", "0.0", "-1", "abc", "1e3", "1,2,3"})
+    for (const char *bad : {"", "0", "0.0", "-1", "abc", "1e3", "1,2,3", "0x10", "-0,5"})
         EXPECT_FALSE(UnitDataBuilder::isPositiveFactor(QString::fromUtf8(bad))) << bad;
+
+    // A factor typed with a comma is sent with a point.
+    const UnitData comma = UnitDataBuilder::build(QStringLiteral("kg"), QString(), QString(),
+                                                  {{QStringLiteral("bag"), QString(), QStringLiteral(" 1,50 ")}});
+    EXPECT_EQ(comma.additional[0].second.toBase, QStringLiteral("1.50"));
 }
 
 TEST(UnitFormDialog, ChecksBeforeSavingAndCopiesEditedValues) {
@@ -287,14 +314,18 @@ TEST(UnitFormDialog, ChecksBeforeSavingAndCopiesEditedValues) {
     runSync(dialog->save());
     EXPECT_EQ(calls, 0); // a zero factor is refused
     EXPECT_FALSE(sink.errors.isEmpty());
-    dialog->rowEdit(1, 2)->setText(QStringLiteral("6"));
+    dialog->rowEdit(1, 2)->setText(QStringLiteral("0x10"));
+    runSync(dialog->save());
+    EXPECT_EQ(calls, 0); // not a decimal
+    dialog->rowEdit(1, 2)->setText(QStringLiteral("1,5"));
     dialog->baseNameEdit()->setText(QStringLiteral("  "));
     runSync(dialog->save());
     EXPECT_EQ(calls, 0); // no base unit
     dialog->baseNameEdit()->setText(QStringLiteral("pc"));
     runSync(dialog->save());
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(saved.additional.size(), 2);
+    ASSERT_EQ(saved.additional.size(), 2);
+    EXPECT_EQ(saved.additional[1].second.toBase, QStringLiteral("1.5"));
     EXPECT_TRUE(dialog->isVisible()); // the callback said no: the dialog stays
     EXPECT_FALSE(dialog->saving());
 

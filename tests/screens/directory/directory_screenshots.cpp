@@ -9,6 +9,7 @@
 #include "core/i18n/translator.h"
 #include "core/storage/theme_customizer.h"
 #include "screens/directory/org_card_dialog.h"
+#include "screens/directory/directory_dialog_kit.h"
 #include "screens/directory/org_contacts_dialog.h"
 #include "screens/directory/org_list_controller.h"
 #include "screens/directory/org_list_screen.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QPainter>
 #include <QTest>
 
@@ -114,6 +116,14 @@ void shoot(const QString& dir, const char* mode)
     card->show();
     settle();
     compose(screen, card).save(dir + QStringLiteral("/org_card_%1.png").arg(QString::fromLatin1(mode)));
+    // A date that is not one, refused at its field.
+    DirStyledField* ogrnDate = card->field(QStringLiteral("ogrnDate"));
+    ogrnDate->setText(QStringLiteral("2005-13-45"));
+    ogrnDate->validateNow();
+    if (auto* scroll = card->findChild<QScrollArea*>())
+        scroll->ensureWidgetVisible(ogrnDate, 0, 120);
+    settle();
+    compose(screen, card).save(dir + QStringLiteral("/org_card_bad_date_%1.png").arg(QString::fromLatin1(mode)));
     OrgContactsDialog::Callbacks cb;
     OrgListController* c = screen->controller();
     cb.onGet = [c](QString inn) { return c->getEmails(inn); };

@@ -148,6 +148,46 @@ TEST_F(OrgCardTest, EveryFieldMakesTheRoundTripAndInvalidRequisitesAreNotSaved) 
     EXPECT_TRUE(controller->rowsChanged);
 }
 
+// A date that is not a date, or a branch count that is not a decimal
+// integer, is refused at its field: nothing is sent, the card stays open
+// with what was typed.
+TEST_F(OrgCardTest, UnreadableDatesAndCountsAreRefusedAtTheField) {
+    runSync(orgs->fetchCreate(QStringLiteral("7701234567")));
+    runSync(controller->fetchPageForScroll(true));
+    const Org opened = controller->orgs.at(0);
+    const struct {
+        const char *field;
+        const char *typed;
+    } cases[] = {
+        {"ogrnDate", "2005-13-45"},
+        {"ogrnDate", "yesterday"},
+        {"registrationDate", "2005-02-30"},
+        {"branchCount", "0x10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        auto *card = new OrgCardDialog(&host, opened, callbacks());
+        card->show();
+        type(*card, c.field, QString::fromLatin1(c.typed));
+        const int updatesBefore = callCount("Update");
+        runSync(card->doSave());
+        EXPECT_EQ(callCount("Update"), updatesBefore);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_FALSE(card->field(QString::fromLatin1(c.field))->shownError().isEmpty());
+        EXPECT_EQ(card->field(QString::fromLatin1(c.field))->text(), QString::fromLatin1(c.typed));
+        delete card;
+    }
+    // A date with a time, and an emptied date, are taken.
+    auto *card = new OrgCardDialog(&host, opened, callbacks());
+    card->show();
+    type(*card, "ogrnDate", QStringLiteral("2005-02-01 10:30"));
+    type(*card, "registrationDate", QString());
+    QPointer<OrgCardDialog> guard(card);
+    runSync(card->doSave());
+    EXPECT_TRUE(!guard || !guard->isVisible());
+    EXPECT_EQ(runSync(orgs->getOrg(opened.inn)).ogrnDate->toLocalTime().date(), QDate(2005, 2, 1));
+}
+
 TEST_F(OrgCardTest, ContactChangesInTheSubDialogsSurviveACardSave) {
     runSync(orgs->fetchCreate(QStringLiteral("7701234567")));
     const QString inn = QStringLiteral("7701234567");

@@ -7,10 +7,12 @@
 #include "app/forms/form_text_controller.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "screens/journal/journal_row_buttons.h"
 #include "screens/journal/journal_storno_dialog.h"
 #include "screens/journal/journal_view_dialog.h"
 #include "screens/journal/product_journal_window.h"
 #include "screens/journal/ws_journal_list_controller.h"
+#include "screens/journal/ws_journal_list_screen.h"
 #include "screens/journal/ws_journal_table_box.h"
 #include "ui/kit/table/generic_table_row.h"
 
@@ -216,6 +218,34 @@ TEST_F(JournalTest, ReversalAndDeletionNeedManagerRights) {
     EXPECT_TRUE(runSync(c.deleteEntry(id)));
     EXPECT_FALSE(c.isSelected(id));
     EXPECT_EQ(balanceOf(a, "p1"), QStringLiteral("none"));
+}
+
+// A member without manager rights sees no reversal or delete buttons on the
+// rows and cannot start a batch deletion; a manager sees them.
+TEST_F(JournalTest, ReadOnlyMembersAreNotOfferedReversalOrDeletion) {
+    receive("p1", "10", a);
+    receive("p2", "3", a);
+    for (const bool manager : {false, true}) {
+        SCOPED_TRACE(manager ? "manager" : "read-only member");
+        mayManage = manager;
+        auto *screen = new WsJournalListScreen(new WsJournalListController(services), &host);
+        screen->resize(1200, 700);
+        screen->show();
+        QMap<JournalRowButtons::Glyph, int> glyphs;
+        const auto countRowButtons = [&] {
+            glyphs.clear();
+            for (auto *b : screen->findChildren<JournalRowButtons::IconButton *>())
+                if (b != screen->deleteSelectedButton() && b->isVisible())
+                    ++glyphs[b->glyph()];
+            return glyphs.value(JournalRowButtons::Glyph::view) == 2;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(countRowButtons, 5000));
+        EXPECT_EQ(glyphs.value(JournalRowButtons::Glyph::storno), manager ? 2 : 0);
+        EXPECT_EQ(glyphs.value(JournalRowButtons::Glyph::remove), manager ? 2 : 0);
+        screen->controller()->setEntrySelected(screen->controller()->entries().first().id, true);
+        EXPECT_EQ(screen->deleteSelectedButton()->isEnabled(), manager);
+        delete screen;
+    }
 }
 
 TEST_F(JournalTest, ProductJournalAsksPerModeAndCountsInventories) {

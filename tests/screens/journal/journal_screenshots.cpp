@@ -148,4 +148,24 @@ TEST_F(JournalShots, Screens)
         delete screen; // the next theme's screen registers its own controller
         settle();
     }
+
+    // A member without manager rights: rows offer the view and documents only.
+    ThemeCustomizer::setTheme(ThemeMode::light);
+    s.mayManage = [] { return false; };
+    auto &readOnlyHost = *new QWidget; // kept to the end of the run
+    readOnlyHost.setAutoFillBackground(true);
+    readOnlyHost.resize(1400, 860);
+    auto *readOnlyLayout = new QVBoxLayout(&readOnlyHost);
+    readOnlyLayout->setContentsMargins(0, 0, 0, 0);
+    auto *readOnly = new WsJournalListScreen(new WsJournalListController(s));
+    readOnlyLayout->addWidget(readOnly);
+    readOnlyHost.show();
+    QTest::qWaitFor([&] { return !readOnly->controller()->entries().isEmpty(); }, 5000);
+    readOnly->controller()->setEntrySelected(readOnly->controller()->entries().first().id, true);
+    readOnly->controller()->rowsChanged = true;
+    readOnly->controller()->update({WsJournalListController::kTableView});
+    shoot(&readOnlyHost, QStringLiteral("journal_read_only_light_") + lang);
+    readOnlyHost.hide();
+    delete readOnly;
+    settle();
 }

@@ -13,6 +13,7 @@
 #include "domain/products/products_use_cases.h"
 #include "screens/catalogue/paged_picker_dialog.h"
 #include "screens/catalogue/product_form_dialog.h"
+#include "screens/journal/product_journal_window.h"
 #include "screens/stocks/add_product_to_stock_dialog.h"
 #include "screens/stocks/stock_tree.h"
 #include "screens/stocks/ws_stock_list_controller.h"
@@ -361,6 +362,55 @@ TEST_F(StockListControllerTest, TheFormsManufacturerCardReachesTheDirectorysDial
                 d->reject();
         return flow.isReady();
     }, 5000));
+}
+
+// The journal opened from a row counts inventories from the balance of the
+// stock it is opened for, whatever sum or other stock the panel shows.
+TEST_F(StockListControllerTest, TheProductJournalGetsTheSelectedStocksOwnBalance)
+{
+    receive(a, "p1", "0.1");
+    receive(b, "p1", "0.2");
+    auto* c = new WsStockListController(services);
+    auto screen = std::make_unique<WsStockListScreen>(c);
+    screen->show();
+    runSync(c->loadTree());
+    const auto journalBalance = [&]() -> QString {
+        GenericTableActiveCellEvent e;
+        e.rowIndex = 0;
+        e.field = QStringLiteral("name");
+        e.row = WsStockListScreen::productRows(c->products(), {}, QString()).first();
+        auto flow = screen->openJournalFor(e);
+        auto* window = waitForDialog<ProductJournalWindow>();
+        if (!window)
+            return QStringLiteral("no window");
+        EXPECT_EQ(window->args().stockId.value_or(QString()), a);
+        const QString balance = window->args().stockBalance.value_or(QStringLiteral("none"));
+        window->reject();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+        return balance;
+    };
+    const struct {
+        const char* what;
+        QStringList check;
+        const char* panel;
+        bool read; // the balance is read from the service
+    } cases[] = {
+        {"the selected stock alone", {}, "0.1", false},
+        {"the selected stock checked", {a}, "0.1", false},
+        {"another stock checked", {b}, "0.2", true},
+        {"both checked: the panel shows the sum", {a, b}, "0.3", true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        c->selectRoot();
+        runSync(c->selectNode(c->tree()->findNodeById(a)));
+        for (const QString& id : k.check)
+            runSync(c->toggleCheck(c->tree()->findNodeById(id)));
+        EXPECT_EQ(shown(*c, "p1"), QLatin1String(k.panel));
+        service.recorder().clear();
+        EXPECT_EQ(journalBalance(), QStringLiteral("0.1"));
+        EXPECT_EQ(calls("/morlan.WsStocksService/GetStockBalances"), k.read ? 1u : 0u);
+    }
 }
 
 TEST_F(StockListControllerTest, AnOrgLookupStopsWhenTheControllerIsGone)

@@ -8,6 +8,8 @@
 #include "core/csv/csv_header_controller.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
+#include "screens/documents/documents_attach_button.h"
+#include "screens/documents/operation_note_with_documents.h"
 #include "screens/stocks/add_product_to_stock_dialog.h"
 #include "screens/stocks/stock_csv.h"
 #include "screens/stocks/stock_dialog_parts.h"
@@ -16,9 +18,13 @@
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QLineEdit>
@@ -146,6 +152,11 @@ TEST(AddProductToStockTest, QuantityIsConvertedExactlyOrRefused)
     p.units = u;
     Product bare = p;
     bare.units.reset();
+    Product odd = p;
+    for (const char* f : {"zero:0", "minus:-2", "word:box", "hex:0x10", "comma:1,5"}) {
+        const QStringList parts = QString::fromLatin1(f).split(u':');
+        odd.units->additional.append({parts[0], UnitItem{parts[0], QString(), parts[1]}});
+    }
     const struct {
         const Product* product;
         const char* unit;
@@ -156,6 +167,10 @@ TEST(AddProductToStockTest, QuantityIsConvertedExactlyOrRefused)
         {&bare, "", "1,25", "1.250"},  {&p, "pcs", "abc", ""},     {&p, "pcs", "-1", ""},
         {&p, "pcs", "0", ""},          {&p, "pcs", "0.001", ""},  // rounds to nothing at two decimals
         {&p, "unknown", "3", "3.00"},
+        // A factor that is not a positive decimal converts nothing: refused,
+        // never sent as base units; "," reads as the decimal point.
+        {&odd, "zero", "2", ""},       {&odd, "minus", "2", ""},  {&odd, "word", "2", ""},
+        {&odd, "hex", "2", ""},        {&odd, "comma", "2", "3.00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AddProductToStockDialog::baseQuantity(*c.product, QString::fromLatin1(c.unit),
@@ -281,6 +296,73 @@ TEST(StockQuantitiesDialogTest, MoveAndInventoryRules)
                                           {QStringLiteral("b"), QStringLiteral("0")}}));
     EXPECT_TRUE(count.isVisible() || !count.isBusy()) << "a false answer keeps the dialog";
     EXPECT_FALSE(count.isBusy());
+}
+
+// While a save runs nothing it sends can change: the quantity fields are
+// read-only and the note with its documents is disabled; afterwards both
+// are usable again. The arrival's documents are titled with its product.
+TEST(StockDialogsTest, ASaveLocksWhatItSends)
+{
+    QWidget host;
+    host.resize(1000, 800);
+    host.show();
+    const QList<StockProductEntry> products{entry("a", "Bolt", "10.5"), entry("b", "Nut", "3")};
+    for (const auto mode : {StockQuantitiesDialog::Mode::move, StockQuantitiesDialog::Mode::inventory}) {
+        SCOPED_TRACE(mode == StockQuantitiesDialog::Mode::move ? "move" : "inventory");
+        StockQuantitiesDialog* dialog = nullptr;
+        int checked = 0;
+        const QuantitiesFunction onSubmit = [&](ProductQuantities, std::optional<QString>,
+                                                std::optional<QStringList>) -> QCoro::Task<bool> {
+            for (QLineEdit* edit : dialog->table()->findChildren<QLineEdit*>())
+                if (edit->objectName().startsWith(QLatin1String("qty:"))) {
+                    EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
+                    ++checked;
+                }
+            EXPECT_FALSE(dialog->noteBlock()->isEnabled());
+            co_return false;
+        };
+        StockQuantitiesDialog d(&host, mode, onSubmit, products, QStringLiteral("Go"), QStringLiteral("From"),
+                                QStringLiteral("Go"));
+        dialog = &d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.table()->findChildren<QLineEdit*>().size() >= 2; }, 3000));
+        d.setQuantityText(QStringLiteral("a"), QStringLiteral("1"));
+        d.setQuantityText(QStringLiteral("b"), QStringLiteral("2"));
+        runSync(d.submit());
+        EXPECT_GE(checked, 2);
+        EXPECT_TRUE(d.noteBlock()->isEnabled());
+        for (QLineEdit* edit : d.table()->findChildren<QLineEdit*>())
+            EXPECT_FALSE(edit->isReadOnly());
+    }
+
+    Product bolt;
+    bolt.id = QStringLiteral("p1");
+    bolt.name = QStringLiteral("Bolt");
+    bolt.model = QStringLiteral("M8");
+    AddProductToStockDialog* add = nullptr;
+    bool noteLocked = false;
+    const AddProductFunction onAdd = [&](QString, QString, std::optional<QString>,
+                                         std::optional<QStringList>) -> QCoro::Task<bool> {
+        noteLocked = !add->noteBlock()->isEnabled();
+        co_return false;
+    };
+    AddProductToStockDialog arrival(&host, bolt, {}, onAdd, {}, QStringLiteral("Main"), QString(), {});
+    add = &arrival;
+    arrival.show();
+    EXPECT_EQ(arrival.noteBlock()->attachButton()->productName(), std::optional<QString>(QStringLiteral("Bolt")));
+    EXPECT_EQ(arrival.noteBlock()->attachButton()->productModel(), std::optional<QString>(QStringLiteral("M8")));
+    qobject_cast<QPlainTextEdit*>(arrival.noteBlock()->noteField())->setPlainText(QStringLiteral("kept"));
+    Product nut = bolt;
+    nut.name = QStringLiteral("Nut");
+    arrival.setProduct(nut);
+    EXPECT_EQ(arrival.noteBlock()->attachButton()->productName(), std::optional<QString>(QStringLiteral("Nut")));
+    auto* noteField = qobject_cast<QPlainTextEdit*>(arrival.noteBlock()->noteField());
+    ASSERT_TRUE(noteField);
+    EXPECT_EQ(noteField->toPlainText(), QStringLiteral("kept")); // a new product keeps the note
+    arrival.quantityEdit()->setText(QStringLiteral("2"));
+    runSync(arrival.save());
+    EXPECT_TRUE(noteLocked);
+    EXPECT_TRUE(arrival.noteBlock()->isEnabled());
 }
 
 } // namespace

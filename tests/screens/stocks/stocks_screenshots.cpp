@@ -13,6 +13,8 @@
 #include "data/products/products_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
+#include "screens/documents/operation_note_with_documents.h"
+#include "screens/stocks/add_product_to_stock_dialog.h"
 #include "screens/stocks/stock_dialog_parts.h"
 #include "screens/stocks/stock_dialogs.h"
 #include "screens/stocks/stock_picker_dialog.h"
@@ -20,6 +22,9 @@
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "support/screenshot_session.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 using morlan::test::runSync;
 using morlan::test::ScreenshotSession;
@@ -123,6 +128,34 @@ TEST_F(StocksShots, Screens)
     inventory->setQuantityText(QStringLiteral("p1"), QStringLiteral("1198"));
     ScreenshotSession::shoot(&host, QStringLiteral("stock_inventory_dialog") + suffix);
     delete inventory;
+
+    // The arrival of a product while its save runs: the fields and the note
+    // with its documents are locked.
+    Product bolt;
+    bolt.id = QStringLiteral("p1");
+    bolt.name = QStringLiteral("Bolt M8x40");
+    bolt.model = QStringLiteral("M8x40");
+    bolt.article = QStringLiteral("BLT-840");
+    UnitData pieces;
+    pieces.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("piece"), QStringLiteral("1")};
+    pieces.additional.append({QStringLiteral("box"), UnitItem{QStringLiteral("box"), QStringLiteral("box"),
+                                                              QStringLiteral("1,5")}});
+    pieces.precision = 0;
+    bolt.units = pieces;
+    const AddProductFunction shootWhileSaving = [&](QString, QString, std::optional<QString>,
+                                                    std::optional<QStringList>) -> QCoro::Task<bool> {
+        ScreenshotSession::shoot(&host, QStringLiteral("stock_add_product_saving") + suffix);
+        co_return false;
+    };
+    auto* arrival = new AddProductToStockDialog(screen, bolt, {}, shootWhileSaving, {},
+                                                QStringLiteral("Central warehouse"), QString(), {});
+    arrival->show();
+    settle();
+    arrival->quantityEdit()->setText(QStringLiteral("12"));
+    if (auto* note = qobject_cast<QPlainTextEdit*>(arrival->noteBlock()->noteField()))
+        note->setPlainText(QStringLiteral("Delivery 14"));
+    runSync(arrival->save());
+    delete arrival;
 
     StockPickerTree::Options o;
     o.loadTopLevel = [controller]() { return controller->listTopStocks(); };
