@@ -81,6 +81,10 @@ QByteArray GrpcChannelFactory::systemRootsPem() {
 
 namespace {
 constexpr int kMaxReceiveBytes = 64 * 1024 * 1024;
+// The first wait before connecting again after a failed attempt, and the
+// longest one however many attempts failed.
+constexpr int kInitialReconnectBackoffMs = 1'000;
+constexpr int kMaxReconnectBackoffMs = 3'000;
 } // namespace
 
 std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target, const QByteArray &rootsPem) {

@@ -41,8 +41,4 @@ public:
 
     // Idle connections close after this long; the next call opens one.
     static constexpr int kIdleTimeoutMs = 300'000;
-    // The first wait before connecting again after a failed attempt, and
-    // the longest one however many attempts failed.
-    static constexpr int kInitialReconnectBackoffMs = 1'000;
-    static constexpr int kMaxReconnectBackoffMs = 3'000;
 };
