@@ -16,11 +16,11 @@
 #include "shell/locator.h"
 #include "shell/my_app.h"
 #include "shell/shell_startup.h"
-#include "ui/frame/leave_workspace_entry.h"
 #include "ui/frame/left_bar.h"
 #include "ui/frame/navigation_item.h"
 #include "ui/kit/snackbar_presenter.h"
 #include "ui/kit/snackbar_view.h"
+#include "ui/navigation/navigator.h"
 
 #include "auth_service.h"
 #include "test_service.h"
@@ -149,7 +149,7 @@ TEST_F(ShellWalk, SavedSessionLandsOnTheRolePageAndTheNavigationLeavesTheWorkspa
     ASSERT_TRUE(WorkspaceSessionService::instance().isConnected());
 
     // Out again through the navigation's last entry.
-    LeaveWorkspaceEntry* leave = nullptr;
+    QWidget* leave = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return leftBar() && (leave = leftBar()->leaveWorkspaceEntry()); }, 2000));
     service->recorder().clear();
     QTest::mouseClick(leave, Qt::LeftButton, {}, leave->rect().center());
