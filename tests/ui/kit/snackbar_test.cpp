@@ -147,7 +147,7 @@ TEST(SnackbarPresenter, FloatsAboveAnOpenModalDialog)
     // The main window moves: the message goes with it.
     window.move(140, 100);
     QApplication::processEvents();
-    EXPECT_EQ(view->mapToGlobal(QPoint(0, 0)).x(), shown.left() + 40);
+    EXPECT_EQ(view->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)), shown.topLeft() - main.topLeft());
 
     // The dialog closes first: the message is still shown, then goes.
     delete dialog;
