@@ -6,19 +6,28 @@
 // and serves until it receives SIGINT or SIGTERM (SIGUSR1 marks the online
 // payments started so far as paid). With --seed-demo it first
 // creates a verified demo account with every global role ("root", "admin",
-// "user") and a password made for this run, with a workspace (a plan, a
-// balance and a second member), and also prints
+// "user") and a password made for this folder, with a workspace (a plan, a
+// balance and a second member) and the member's shop, and also prints
 //   demo-email demo@morlan.test
 //   demo-password PASSWORD
+// No mail leaves the machine: each code the service would mail is printed
+//   verification-code EMAIL CODE
+//   password-reset-code EMAIL CODE
+// Started again on the same DIR it is the same service to its clients: the
+// same port (unless --port says otherwise), CA, demo password and sessions.
 
+#include "auth_state.h"
 #include "billing_state.h"
 #include "demo_seed.h"
+#include "state_files.h"
 #include "test_service.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
@@ -43,6 +52,21 @@ std::string randomPassword()
     std::string password;
     for (int i = 0; i < 20; ++i)
         password += alphabet[pick(random)];
+    return password;
+}
+
+// The demo password of the folder: the one an earlier run made, or a new one.
+std::string demoPassword(const std::string& stateDir)
+{
+    std::filesystem::create_directories(stateDir);
+    const std::string path = stateDir + "/demo-password";
+    std::string kept = testservice::readFile(path);
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r'))
+        kept.pop_back();
+    if (kept.size() >= 8)
+        return kept;
+    const std::string password = randomPassword();
+    testservice::writeFile(path, password + "\n", true);
     return password;
 }
 
@@ -82,17 +106,21 @@ int main(int argc, char** argv)
 
     try {
         testservice::TestService service(options);
-        std::string demoEmail;
-        std::string demoPassword;
+        service.state().with<testservice::AuthState>([](testservice::AuthState& auth) {
+            auth.onMail = [](const testservice::SentMail& mail) {
+                std::cout << (mail.kind == "verification" ? "verification-code " : "password-reset-code ")
+                          << mail.email << ' ' << mail.code << std::endl;
+            };
+        });
+        std::string password;
         if (seedDemo) {
-            demoEmail = testservice::kDemoEmail;
-            demoPassword = randomPassword();
-            testservice::seedDemo(service.state(), demoPassword, randomPassword());
+            password = demoPassword(options.stateDir);
+            testservice::seedDemo(service.state(), password, randomPassword());
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';
         if (seedDemo)
-            std::cout << "demo-email " << demoEmail << '\n' << "demo-password " << demoPassword << '\n';
+            std::cout << "demo-email " << testservice::kDemoEmail << '\n' << "demo-password " << password << '\n';
         std::cout << std::flush;
 
         // SIGUSR1 stands for the payment page: every online payment started

@@ -10,6 +10,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -151,6 +152,32 @@ TestCertificates TestCertificates::generate()
     result.serverCertPem = certPem(server.get());
     result.serverKeyPem = keyPem(serverKey.get());
     return result;
+}
+
+std::optional<TestCertificates> TestCertificates::reuse(std::string caCertPem, std::string serverCertPem,
+                                                       std::string serverKeyPem)
+{
+    const auto readCert = [](const std::string& pem) {
+        BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+        return X509Ptr(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    };
+    X509Ptr ca = readCert(caCertPem);
+    X509Ptr server = readCert(serverCertPem);
+    BioPtr keyBio(BIO_new_mem_buf(serverKeyPem.data(), static_cast<int>(serverKeyPem.size())));
+    PKeyPtr key(keyBio ? PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr) : nullptr);
+    ERR_clear_error();
+    if (!ca || !server || !key)
+        return std::nullopt;
+    PKeyPtr caKey(X509_get_pubkey(ca.get()));
+    if (!caKey || X509_verify(server.get(), caKey.get()) != 1 || X509_check_private_key(server.get(), key.get()) != 1) {
+        ERR_clear_error();
+        return std::nullopt;
+    }
+    time_t inAnHour = time(nullptr) + 3600;
+    if (X509_cmp_time(X509_get0_notAfter(server.get()), &inAnHour) <= 0
+        || X509_cmp_time(X509_get0_notAfter(ca.get()), &inAnHour) <= 0)
+        return std::nullopt;
+    return TestCertificates{std::move(caCertPem), std::move(serverCertPem), std::move(serverKeyPem)};
 }
 
 } // namespace testservice

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace testservice {
@@ -16,6 +17,12 @@ struct TestCertificates {
     // Generates a fresh CA and server certificate. Throws std::runtime_error
     // when OpenSSL fails.
     static TestCertificates generate();
+
+    // Certificates written by an earlier run, when all three parse, the
+    // server certificate is signed by the CA and stays valid for at least
+    // another hour; none otherwise.
+    static std::optional<TestCertificates> reuse(std::string caCertPem, std::string serverCertPem,
+                                                 std::string serverKeyPem);
 };
 
 } // namespace testservice

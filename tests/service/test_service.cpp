@@ -4,6 +4,7 @@
 #include "services/auth_state.h"
 
 #include "services/service_registry.h"
+#include "state_files.h"
 #include "test_certificates.h"
 
 #include <grpcpp/security/server_credentials.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -53,45 +55,73 @@ void TestService::start()
             if (ec)
                 throw std::runtime_error("test service: cannot create " + m_options.stateDir + ": " + ec.message());
             m_stateDir = fs::absolute(m_options.stateDir).lexically_normal().string();
+            // The sessions of the run before, so that its clients stay signed in.
+            restoreSessions(m_host->state(), m_stateDir);
         }
     }
 
-    TestCertificates certs = TestCertificates::generate();
+    const TestCertificates certs = certificates();
     m_caPem = certs.caCertPem;
     m_caFile = (fs::path(m_stateDir) / "ca.pem").string();
-    {
-        std::ofstream out(m_caFile, std::ios::binary | std::ios::trunc);
-        out << m_caPem;
-        if (!out.flush())
-            throw std::runtime_error("test service: cannot write " + m_caFile);
-    }
 
+    // A folder of the caller's keeps its port from run to run, unless one
+    // is asked for or the old one is taken meanwhile.
+    int port = m_options.port;
+    const bool storedPort = port == 0 && !m_ownsStateDir && (port = readPort(m_stateDir)) != 0;
+    m_port = serve(certs, port);
+    if (m_port == 0 && storedPort) {
+        std::cerr << "test service: port " << port << " of the last run is taken; another is chosen\n";
+        m_port = serve(certs, 0);
+    }
+    if (m_port == 0)
+        throw std::runtime_error("test service: cannot listen on 127.0.0.1:" + std::to_string(port));
+    if (!m_ownsStateDir)
+        writeFile((fs::path(m_stateDir) / "port").string(), std::to_string(m_port) + "\n", false);
+
+    m_oauthProvider = std::make_unique<FakeOAuthProvider>(m_host->state());
+    m_oauthProvider->start();
+    m_host->state().with<AuthState>([&](AuthState& auth) { auth.oauthProviderOrigin = m_oauthProvider->origin(); });
+}
+
+TestCertificates TestService::certificates() const
+{
+    const fs::path dir(m_stateDir);
+    const fs::path serverCert = dir / "server.pem";
+    const fs::path serverKey = dir / "server-key.pem";
+    if (!m_ownsStateDir) {
+        if (auto kept = TestCertificates::reuse(readFile(dir / "ca.pem"), readFile(serverCert), readFile(serverKey)))
+            return *kept;
+    }
+    TestCertificates certs = TestCertificates::generate();
+    writeFile((dir / "ca.pem").string(), certs.caCertPem, false);
+    if (!m_ownsStateDir) {
+        writeFile(serverCert.string(), certs.serverCertPem, false);
+        writeFile(serverKey.string(), certs.serverKeyPem, true);
+    }
+    return certs;
+}
+
+int TestService::serve(const TestCertificates& certs, int port)
+{
     grpc::SslServerCredentialsOptions tls;
     tls.pem_key_cert_pairs.push_back({certs.serverKeyPem, certs.serverCertPem});
 
     m_services = createServices(*m_host);
     grpc::ServerBuilder builder;
-    // Uploads (avatars up to 5 MiB, documents) are larger than gRPC's
-    // default 4 MiB limit for a received message.
-    builder.SetMaxReceiveMessageSize(64 * 1024 * 1024);
     int selected = 0;
-    builder.AddListeningPort("127.0.0.1:" + std::to_string(m_options.port), grpc::SslServerCredentials(tls),
-                             &selected);
+    builder.AddListeningPort("127.0.0.1:" + std::to_string(port), grpc::SslServerCredentials(tls), &selected);
     for (auto& s : m_services)
         builder.RegisterService(s.get());
     // A new issue carries a log archive of up to 20 MiB and up to ten files
-    // of up to 25 MiB each.
+    // of up to 25 MiB each (avatars and documents are smaller).
     builder.SetMaxReceiveMessageSize(300 * 1024 * 1024);
     m_server = builder.BuildAndStart();
     if (!m_server || selected == 0) {
         m_server.reset();
-        throw std::runtime_error("test service: cannot listen on 127.0.0.1:" + std::to_string(m_options.port));
+        m_services.clear();
+        return 0;
     }
-    m_port = selected;
-
-    m_oauthProvider = std::make_unique<FakeOAuthProvider>(m_host->state());
-    m_oauthProvider->start();
-    m_host->state().with<AuthState>([&](AuthState& auth) { auth.oauthProviderOrigin = m_oauthProvider->origin(); });
+    return selected;
 }
 
 void TestService::stop()
@@ -106,6 +136,8 @@ void TestService::stop()
     m_server->Wait();
     m_server.reset();
     m_services.clear();
+    if (!m_ownsStateDir)
+        saveSessions(m_host->state(), m_stateDir);
 }
 
 std::string TestService::address() const

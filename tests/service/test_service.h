@@ -31,11 +31,18 @@ class Service;
 
 namespace testservice {
 
+struct TestCertificates;
+
 struct TestServiceOptions {
     // Where ca.pem is written. Empty: a fresh temporary folder, removed again
-    // when the service object is destroyed.
+    // when the service object is destroyed. A folder given here also keeps,
+    // from one run to the next, the server certificate and its key, the
+    // port, and the token key with the sign-in and workspace sessions, so
+    // that a service started again on it is the same service to its
+    // clients: they reconnect and stay signed in.
     std::string stateDir;
-    // Port on 127.0.0.1; 0 lets the system choose a free one.
+    // Port on 127.0.0.1; 0 takes the port of the last run in stateDir, or
+    // lets the system choose a free one.
     int port = 0;
 };
 
@@ -51,7 +58,7 @@ public:
     void start();
     // Cancels calls still open (dropped or delayed ones) and stops. Safe to
     // call twice; the destructor calls it. start() again serves the same data
-    // with a new certificate (on a new port unless options.port was set).
+    // (with a new certificate on a new port in a temporary folder).
     void stop();
     bool isRunning() const { return m_server != nullptr; }
 
@@ -67,6 +74,11 @@ public:
     FaultScript& faults() { return m_host->faults(); }
 
 private:
+    // The certificates kept in the state folder, or new ones written there.
+    TestCertificates certificates() const;
+    // Serves on the port (0: any free one); the port taken, 0 on failure.
+    int serve(const TestCertificates& certs, int port);
+
     TestServiceOptions m_options;
     std::unique_ptr<ServiceHost> m_host;
     std::vector<std::unique_ptr<grpc::Service>> m_services;

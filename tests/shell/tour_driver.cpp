@@ -94,8 +94,8 @@ TourDriver::~TourDriver()
     settle(50);
 }
 
-QString TourDriver::ownerEmail() { return QString::fromLatin1(testservice::kDemoEmail); }
-QString TourDriver::memberEmail() { return QString::fromLatin1(testservice::kDemoMemberEmail); }
+QString TourDriver::ownerEmail() { return QString::fromStdString(testservice::kDemoEmail); }
+QString TourDriver::memberEmail() { return QString::fromStdString(testservice::kDemoMemberEmail); }
 QString TourDriver::ownerPassword() { return QStringLiteral("tour-owner-pass-1"); }
 QString TourDriver::memberPassword() { return QStringLiteral("tour-member-pass-1"); }
 

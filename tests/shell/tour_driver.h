@@ -39,7 +39,7 @@ public:
     ~TourDriver();
 
     testservice::TestService& service() { return m_service; }
-    const testservice::DemoAccounts& demo() const { return m_demo; }
+    const testservice::DemoSeed& demo() const { return m_demo; }
     static QString ownerEmail();
     static QString memberEmail();
     static QString ownerPassword();
@@ -108,7 +108,7 @@ public:
 
 private:
     testservice::TestService m_service;
-    testservice::DemoAccounts m_demo;
+    testservice::DemoSeed m_demo;
     std::unique_ptr<ShellRun> m_shell;
     CloseBy m_nextClose = CloseBy::closeButton;
 };

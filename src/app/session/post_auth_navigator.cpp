@@ -1,12 +1,14 @@
 #include "app/session/post_auth_navigator.h"
 
 #include "app/navigation/navigation_service.h"
+#include "app/navigation/route_names.h"
 #include "app/session/auth_service.h"
 #include "app/session/post_auth_landing.h"
 #include "core/storage/local_storage.h"
 #include "app/system_info_service.h"
 #include "app/acl_role_bits.h"
 
+#include <QCoroFuture>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPostAuth, "morlan.auth.landing")
@@ -34,7 +36,16 @@ QCoro::Task<void> PostAuthNavigator::openLanding(std::optional<QString> explicit
             co_return;
         }
     }
+    if (_sessionRestore && !_sessionRestore->isFinished()) {
+        const QFuture<void> restore = *_sessionRestore;
+        co_await restore;
+    }
     AuthService &auth = AuthService::instance();
+    if (!auth.isSignedIn()) {
+        // The saved session was refused or there was none.
+        goTo(RouteNames::login);
+        co_return;
+    }
     if (!SystemInfoService::instance().hasAclInfo())
         co_await auth.getAclInfo();
     const bool user = auth.hasPermissionSync(AclRoleBits::user());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QString>
 
 #include <optional>
@@ -11,11 +12,18 @@ class PostAuthNavigator {
 public:
     static PostAuthNavigator &instance();
 
-    // An explicit route (not blank, not "/") is opened as given. Otherwise
-    // the role list is loaded when it is missing, and the route chosen from
-    // the user's roles and remembered route is opened. Nothing happens when
-    // that route is already the current one or no navigator exists.
+    // An explicit route (not blank, not "/") is opened as given. Otherwise,
+    // once a saved session being restored at start-up has settled, a user
+    // who is not signed in is sent to the sign-in page; for a signed-in
+    // user the role list is loaded when it is missing, and the route chosen
+    // from the user's roles and remembered route is opened. Nothing happens
+    // when that route is already the current one or no navigator exists.
     QCoro::Task<void> openLanding(std::optional<QString> explicitNext = std::nullopt);
+
+    // The restore of the saved session that start-up runs while the window
+    // is already shown: landings wait for it, so they choose from the
+    // restored roles and not from the bare stored signed-in flag.
+    void setSessionRestore(QFuture<void> restore) { _sessionRestore = std::move(restore); }
 
     // Stores the route as the signed-in user's last route when it is worth
     // remembering and the user's id is known; otherwise does nothing.
@@ -24,4 +32,6 @@ public:
 private:
     PostAuthNavigator() = default;
     static void goTo(const QString &route);
+
+    std::optional<QFuture<void>> _sessionRestore;
 };

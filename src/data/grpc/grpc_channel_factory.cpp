@@ -81,6 +81,10 @@ QByteArray GrpcChannelFactory::systemRootsPem() {
 
 namespace {
 constexpr int kMaxReceiveBytes = 64 * 1024 * 1024;
+// The first wait before connecting again after a failed attempt, and the
+// longest one however many attempts failed.
+constexpr int kInitialReconnectBackoffMs = 1'000;
+constexpr int kMaxReconnectBackoffMs = 3'000;
 } // namespace
 
 std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target, const QByteArray &rootsPem) {
@@ -91,6 +95,13 @@ std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target,
     // Each channel keeps its connections to itself, so a channel made to
     // replace an old one really opens a new connection.
     args.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
+    // After an outage the runtime waits longer and longer between attempts
+    // (1 s, growing by 1.6 up to 120 s), so a service back after half a
+    // minute is found only up to 20 s later, while every call fails at
+    // once. The wait between attempts is capped instead: the service is
+    // found again within a few seconds of its return.
+    args.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, kInitialReconnectBackoffMs);
+    args.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, kMaxReconnectBackoffMs);
     // Replies carry whole files (a support log archive of up to 20 MiB, an
     // issue file of up to 25 MiB); the default limit of 4 MiB refuses them.
     args.SetMaxReceiveMessageSize(kMaxReceiveBytes);

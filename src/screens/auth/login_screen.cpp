@@ -146,7 +146,6 @@ QWidget *LoginScreen::buildFields(QWidget *parent)
     column->addWidget(AuthPageParts::label(QStringLiteral("email_address"), _form));
     MorlanTextField::Options emailOptions;
     emailOptions.hint = QStringLiteral("email_address");
-    emailOptions.autofocus = true;
     _email = new MorlanTextField(v.getController(QStringLiteral("email")), v.getValidation(QStringLiteral("email")),
                                  emailOptions, _form);
     _email->setObjectName(QStringLiteral("EmailField"));
@@ -177,9 +176,17 @@ QWidget *LoginScreen::buildFields(QWidget *parent)
     forgot->setObjectName(QStringLiteral("ForgotPasswordLink"));
     row->addWidget(forgot);
     column->addLayout(row);
-    if (_email)
-        _email->lineEdit()->setFocus();
     return _form;
+}
+
+void LoginScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_focusPlaced || _email == nullptr || _password == nullptr)
+        return;
+    _focusPlaced = true;
+    MorlanTextField *first = _email->lineEdit()->text().trimmed().isEmpty() ? _email : _password;
+    first->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *LoginScreen::_buildRememberRow(QWidget *parent)

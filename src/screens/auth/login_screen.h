@@ -30,6 +30,11 @@ public:
     MyForm *form() const { return _form; }
     AuthLayout *layoutFrame() const { return _layout; }
 
+protected:
+    // The first time the page shows, typing goes to the e-mail field, or to
+    // the password field when the address is already filled in.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildFields(QWidget *parent);
     QWidget *_buildRememberRow(QWidget *parent);
@@ -48,4 +53,5 @@ private:
     FormPrimaryButton *_loginButton = nullptr;
     QLabel *_legal = nullptr;
     QList<QWidget *> _dividers;
+    bool _focusPlaced = false;
 };

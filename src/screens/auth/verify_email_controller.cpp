@@ -134,3 +134,16 @@ QCoro::Task<void> VerifyEmailController::onResendCode()
     isResending = false;
     update({QStringLiteral("resend-btn")});
 }
+
+void VerifyEmailController::gotoLogIn()
+{
+    NavigationService *nav = NavigationService::instance();
+    if (nav == nullptr)
+        return;
+    if (nav->canPop()) {
+        nav->pop();
+        return;
+    }
+    nav->replaceNamed(email.isEmpty() ? RouteNames::login
+                                      : AuthRoute::withParam(RouteNames::login, QStringLiteral("email"), email));
+}

@@ -19,6 +19,9 @@ public:
     void onInit() override;
     QCoro::Task<void> onVerify();
     QCoro::Task<void> onResendCode();
+    // Back to the sign-in page, with the address filled in when there is
+    // one: the page that opened this one was replaced by it.
+    void gotoLogIn();
     QString _normalizedEmail() const;
 
     MyFormValidator formValidator;

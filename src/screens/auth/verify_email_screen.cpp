@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 QString VerifyEmailScreen::codeInput(const QString &typed)
@@ -92,6 +93,20 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
     _verify = AuthPageParts::primaryButton(TR_KEY("morlan_verify_email"), verify, content);
     _verify->setObjectName(QStringLiteral("VerifyButton"));
     column->addWidget(_verify);
+
+    // The way back to sign-in: the link, Escape and Alt+Left.
+    auto back = [c] {
+        if (c)
+            c->gotoLogIn();
+    };
+    _back = AuthPageParts::textButton(QStringLiteral("back_to_log_in"), back, content);
+    _back->setObjectName(QStringLiteral("BackToLogin"));
+    column->addWidget(_back, 0, Qt::AlignHCenter);
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, back);
+    }
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

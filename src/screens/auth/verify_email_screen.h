@@ -22,6 +22,7 @@ public:
     MorlanTextField *codeField() const { return _code; }
     FormPrimaryButton *verifyButton() const { return _verify; }
     FormTextActionButton *resendButton() const { return _resend; }
+    FormTextActionButton *backButton() const { return _back; }
     MyForm *form() const { return _form; }
 
     // Digits only, at most 6 of them.
@@ -33,4 +34,5 @@ private:
     MorlanTextField *_code = nullptr;
     FormPrimaryButton *_verify = nullptr;
     FormTextActionButton *_resend = nullptr;
+    FormTextActionButton *_back = nullptr;
 };

@@ -52,6 +52,11 @@ LeftBar::LeftBar(bool condensed, QWidget* parent)
 
     connect(&WorkspaceSessionService::instance(), &WorkspaceSessionService::sessionChanged, this,
             &LeftBar::rebuildList);
+    // The roles decide the entries: a session restored or refused after the
+    // bar was built changes them.
+    if (QObject* notifier = ShellSession::userInfoNotifier()) {
+        connect(notifier, ShellSession::userInfoSignal(), this, SLOT(rebuildList()));
+    }
 
     applyWidth(false);
     rebuildHeader();
@@ -200,7 +205,9 @@ void LeftBar::rebuildList()
         }
         case NavigationEntry::Kind::LeaveWorkspace: {
             auto* leave = new LeaveWorkspaceEntry(ShellText::tr(e.labelKey), _condensed, list);
-            connect(leave, &LeaveWorkspaceEntry::tapped, this, [] { ShellSession::disconnectWorkspace(); });
+            // Queued: leaving rebuilds this list, the entry included.
+            connect(leave, &LeaveWorkspaceEntry::tapped, this, [] { ShellSession::disconnectWorkspace(); },
+                    Qt::QueuedConnection);
             _leave = leave;
             _listLayout->addWidget(leave);
             break;

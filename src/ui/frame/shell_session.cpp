@@ -3,6 +3,7 @@
 #include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
 #include "app/acl_role_bits.h"
+#include "ui/frame/shell_async.h"
 
 namespace ShellSession {
 
@@ -46,7 +47,24 @@ QString workspaceName()
     return WorkspaceSessionService::instance().workspaceName();
 }
 
-void disconnectWorkspace() {}
+void disconnectWorkspace()
+{
+    // A second tap while the service is still being asked leaves once.
+    static bool leaving = false;
+    if (leaving || !WorkspaceSessionService::instance().isConnected()) {
+        return;
+    }
+    leaving = true;
+    ShellAsync::detach([]() -> QCoro::Task<> {
+        try {
+            co_await WorkspaceSessionService::instance().disconnect();
+        } catch (...) {
+            leaving = false;
+            throw;
+        }
+        leaving = false;
+    });
+}
 
 QObject* userInfoNotifier()
 {

@@ -4,6 +4,8 @@
 #include "ui/kit/overlay_host.h"
 #include "ui/kit/snackbar_view.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 
@@ -25,11 +27,54 @@ SnackbarPresenter* SnackbarPresenter::install(QWidget* window)
 SnackbarPresenter::~SnackbarPresenter()
 {
     AppTooltipNotifier::instance().clearSink(this);
+    dropView();
+}
+
+void SnackbarPresenter::dropView()
+{
     if (_view) {
-        if (OverlayHost* host = OverlayHost::of(_view)) {
+        if (_view->isWindow()) {
+            if (_window) {
+                _window->removeEventFilter(this);
+            }
+            _view->hide();
+            _view->deleteLater();
+        } else if (OverlayHost* host = OverlayHost::of(_view)) {
             host->remove(_view);
         }
     }
+    _view = nullptr;
+}
+
+QWidget* SnackbarPresenter::openDialog() const
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || _window == nullptr || modal == _window->window()) {
+        return nullptr;
+    }
+    for (QWidget* w = modal->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (w == _window) {
+            return modal;
+        }
+    }
+    return nullptr;
+}
+
+void SnackbarPresenter::placeFloating()
+{
+    if (!_view || !_window) {
+        return;
+    }
+    _view->placeIn(_window->size());
+    _view->move(_window->mapToGlobal(_view->pos()));
+}
+
+bool SnackbarPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        placeFloating();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SnackbarPresenter::showAppMessage(const QString& title, const ResolvedAppMessage& message)
@@ -47,13 +92,23 @@ void SnackbarPresenter::onPhaseChanged(SnackbarQueue::Phase phase, const Snackba
         }
         auto* view = new SnackbarView(snackbar.title, snackbar.message);
         connect(view, &SnackbarView::tapped, _queue, &SnackbarQueue::dismiss);
-        connect(host, &OverlayHost::resized, view, [view](const QSize& size) { view->placeIn(size); });
         auto* effect = new QGraphicsOpacityEffect(view);
         effect->setOpacity(0.0);
         view->setGraphicsEffect(effect);
-        host->insert(view);
-        view->placeIn(host->size());
         _view = view;
+        if (openDialog() != nullptr) {
+            // Owned by the window, drawn in a window of its own above its
+            // dialogs; it never takes the focus from the dialog.
+            view->setParent(_window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+            view->setAttribute(Qt::WA_ShowWithoutActivating);
+            _window->installEventFilter(this);
+            placeFloating();
+            view->show();
+        } else {
+            connect(host, &OverlayHost::resized, view, [view](const QSize& size) { view->placeIn(size); });
+            host->insert(view);
+            view->placeIn(host->size());
+        }
         fadeTo(1.0, SnackbarQueue::animationMs);
         break;
     }
@@ -63,12 +118,7 @@ void SnackbarPresenter::onPhaseChanged(SnackbarQueue::Phase phase, const Snackba
         fadeTo(0.0, SnackbarQueue::animationMs);
         break;
     case SnackbarQueue::Phase::Idle:
-        if (_view) {
-            if (OverlayHost* host = OverlayHost::of(_view)) {
-                host->remove(_view);
-            }
-        }
-        _view = nullptr;
+        dropView();
         break;
     }
 }

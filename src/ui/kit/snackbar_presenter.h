@@ -13,6 +13,11 @@ class QPropertyAnimation;
 // Shows AppTooltipNotifier's messages as snackbars in a window's overlay,
 // one after another (SnackbarQueue decides order and timing), fading each
 // in and out over the animation time. A tap on a snackbar dismisses it.
+//
+// A message raised while a modal dialog of the window is open would be
+// drawn under that dialog: it floats instead in a frameless window of its
+// own above the dialogs, at the same place over the window, and stays
+// there when the dialog closes.
 class SnackbarPresenter : public QObject, public AppMessageSink {
     Q_OBJECT
 
@@ -29,7 +34,14 @@ public:
     SnackbarQueue* queue() const { return _queue; }
     SnackbarView* currentView() const { return _view.data(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The modal dialog of the window in front, or nullptr.
+    QWidget* openDialog() const;
+    void placeFloating();
+    void dropView();
     void onPhaseChanged(SnackbarQueue::Phase phase, const SnackbarQueue::Snackbar& snackbar);
     void fadeTo(double opacity, int ms);
 

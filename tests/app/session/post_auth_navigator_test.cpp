@@ -12,6 +12,8 @@
 #include "support/coro.h"
 #include "support/stack_navigator.h"
 
+#include <QCoreApplication>
+#include <QPromise>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -142,4 +144,41 @@ TEST_F(PostAuthNavigatorTest, LandingOpensTheRememberedOrTheRoleRoute)
     runSync(navigator.openLanding());
     EXPECT_EQ(nav.stack, QStringList{"/"});
     EXPECT_EQ(nav.replacements, 0);
+}
+
+// At start-up the window shows while the saved session is restored: a
+// landing asked for meanwhile waits for the restore and chooses from its
+// outcome, the sign-in page when the session was refused.
+TEST_F(PostAuthNavigatorTest, LandingWaitsForTheSessionRestore)
+{
+    struct Case {
+        const char* name;
+        qint64 restoredAcl; // negative: the saved session is refused
+        QString landing;
+    };
+    const Case cases[] = {
+        {"restored user", kUser, QStringLiteral("/app/workspace/list")},
+        {"refused", -1, QStringLiteral("/auth/login")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The stored flag stands for the session until it is restored.
+        AuthService::instance().clearSession();
+        AuthService::instance().setSignedIn(true);
+        nav.stack = {QStringLiteral("/")};
+        QPromise<void> restore;
+        restore.start();
+        navigator.setSessionRestore(restore.future());
+        QCoro::Task<void> landing = navigator.openLanding();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nav.stack, QStringList{"/"}) << "nothing chosen before the roles are known";
+
+        if (c.restoredAcl >= 0)
+            signIn(QStringLiteral("u1"), c.restoredAcl);
+        else
+            AuthService::instance().clearSession();
+        restore.finish();
+        runSync(std::move(landing));
+        EXPECT_EQ(nav.stack, QStringList{c.landing});
+    }
 }

@@ -12,6 +12,7 @@
 #include "screens/auth/verify_email_screen.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -285,4 +286,49 @@ TEST_F(AuthScreensTest, ProviderSignInWithoutABrowserWindowSaysSo)
     EXPECT_EQ(sink.keys, QStringList{QStringLiteral("auth.oauth.desktop_webview_unavailable")});
     EXPECT_EQ(route(), QStringLiteral("/auth/login"));
     EXPECT_FALSE(page->controller()->isBusy);
+}
+
+// A user who starts typing types into the field that needs it: the e-mail,
+// or the password when the address is already there.
+TEST_F(AuthScreensTest, SignInPageStartsInTheFieldToTypeIn)
+{
+    runSync(LocalStorage::setLastAuthEmail(QString()));
+    LoginScreen* page = openLogin();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->window()->focusWidget(), page->emailField()->lineEdit());
+
+    runSync(LocalStorage::setLastAuthEmail(authtest::plainEmail));
+    page = openLogin();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->emailField()->lineEdit()->text(), authtest::plainEmail);
+    EXPECT_EQ(page->window()->focusWidget(), page->passwordField()->lineEdit());
+}
+
+// The verification page leads back to sign-in, with the address kept: by
+// its link, by Escape and by Alt+Left, wherever the focus is on the page.
+TEST_F(AuthScreensTest, VerificationPageLeadsBackToSignIn)
+{
+    struct Way {
+        const char* name;
+        std::function<void(VerifyEmailScreen*)> go;
+    };
+    const Way ways[] = {
+        {"link", [](VerifyEmailScreen* page) { page->backButton()->click(); }},
+        {"Escape", [](VerifyEmailScreen* page) { QTest::keyClick(page->codeField()->lineEdit(), Qt::Key_Escape); }},
+        {"Alt+Left",
+         [](VerifyEmailScreen* page) { QTest::keyClick(page->codeField()->lineEdit(), Qt::Key_Left, Qt::AltModifier); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        App::openSignedOut(QStringLiteral("/auth/verify_email?email=new%2Buser%40morlan.test"));
+        VerifyEmailScreen* verify = App::page<VerifyEmailScreen>();
+        ASSERT_NE(verify, nullptr);
+        verify->window()->activateWindow();
+        verify->codeField()->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        way.go(verify);
+        ASSERT_TRUE(QTest::qWaitFor([] { return App::page<LoginScreen>() != nullptr; }, 2000));
+        EXPECT_EQ(App::page<LoginScreen>()->emailField()->lineEdit()->text(), authtest::newEmail);
+        EXPECT_EQ(NavigationService::instance()->routeStack().size(), 1);
+    }
 }

@@ -123,6 +123,8 @@ void mailCode(AuthState& auth, std::map<std::string, std::string>& codes, const 
     const std::string code = auth.nextCode();
     codes[email] = code;
     auth.mails.push_back(SentMail{kind, email, languageOf(language), code});
+    if (auth.onMail)
+        auth.onMail(auth.mails.back());
 }
 
 // An account made by an OAuth sign-in: verified, without a password.

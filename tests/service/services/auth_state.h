@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct AuthState {
     std::map<std::string, std::string> verificationCodes; // e-mail (lower case) -> code
     std::map<std::string, std::string> resetCodes;        // e-mail (lower case) -> code
     std::vector<SentMail> mails;
+    // Told of every mail as it is sent (the program prints the codes, since
+    // no mail leaves the machine); called under the state's lock.
+    std::function<void(const SentMail&)> onMail;
     std::vector<std::string> endedWorkspaceTokens;       // tokens that LogoutWs ended
 
     // OAuth: codes the faked provider hands out (tests add them), the states

@@ -141,4 +141,69 @@ void seedDemoStocks(ServiceState& state, const std::string& workspaceId, const s
     w.substitutions.push_back(s);
 }
 
+void seedShopStocks(ServiceState& state, const std::string& workspaceId, const std::string& userId)
+{
+    auto lock = state.lock();
+    StocksState& all = state.get<StocksState>(lock);
+    WorkspaceStocks& w = all.workspaces[workspaceId];
+    const std::int64_t day = 86'400;
+    const std::int64_t start = (nowSeconds() / day - 14) * day + 8 * 3600; // two weeks ago, 08:00 UTC
+
+    w.products = {
+        {"shop-p1", "Milk 3.2%", "Milk 3.2% 1 l", "1 l", "MLK-1", "Carton", "7704000004", "Molokozavod", units("pcs", "piece")},
+        {"shop-p2", "Rye bread", "Rye bread 500 g", "500 g", "BRD-500", "Loaf", "7705000005", "Khlebozavod", units("pcs", "piece")},
+        {"shop-p3", "Black tea", "Black tea 100 bags", "100 bags", "TEA-100", "Box", "", "", units("box", "box")},
+        {"shop-p4", "Sugar", "White sugar", "1 kg", "SGR-1", "Bag of 1 kg", "", "", units("kg", "kilogram")},
+    };
+    const auto node = [&](const char* id, const char* name, const char* path, bool provider) {
+        StockNode s;
+        s.id = id;
+        s.name = name;
+        s.path = path;
+        s.inn = "7700000040";
+        s.isProvider = provider;
+        s.createdAt = s.updatedAt = start - day;
+        w.stocks.push_back(s);
+    };
+    node("shop-back-room", "Back room", "1", true);
+    node("shop-floor", "Shop floor", "2", false);
+
+    int op = 0;
+    const auto entry = [&](const char* product, double qty, const char* dt, const char* kt, std::int64_t at,
+                           const char* note) {
+        JournalEntry e;
+        e.id = all.nextId("shop-entry-");
+        e.productId = product;
+        e.quantity = qty;
+        e.dt = dt;
+        e.kt = kt;
+        e.userId = userId;
+        e.note = note;
+        e.operationId = "shop-op-" + std::to_string(++op);
+        e.createdAt = at;
+        w.journal.push_back(e);
+    };
+    entry("shop-p1", 120, "shop-back-room", "", start, "Delivery 12");
+    entry("shop-p2", 80, "shop-back-room", "", start + 600, "Delivery 12");
+    entry("shop-p3", 30, "shop-back-room", "", start + day, "Delivery 13");
+    entry("shop-p4", 50, "shop-back-room", "", start + day + 600, "Delivery 13");
+    entry("shop-p1", 40, "shop-floor", "shop-back-room", start + 2 * day, "Shelves");
+    entry("shop-p2", 30, "shop-floor", "shop-back-room", start + 2 * day + 60, "Shelves");
+    entry("shop-p3", 10, "shop-floor", "shop-back-room", start + 6 * day, "Shelves");
+    entry("shop-p1", 60, "shop-floor", "shop-back-room", start + 9 * day, "Shelves");
+
+    const auto plan = [&](const char* id, const char* product, double planned) {
+        PlanPosition p;
+        p.id = id;
+        p.providerId = "shop-back-room";
+        p.targetId = "shop-floor";
+        p.productId = product;
+        p.planned = planned;
+        p.createdAt = p.updatedAt = start;
+        w.plans.push_back(p);
+    };
+    plan("shop-plan-1", "shop-p1", 100);
+    plan("shop-plan-2", "shop-p4", 20);
+}
+
 } // namespace testservice

@@ -62,6 +62,17 @@ bool ensureStockProduct(WorkspaceCall& c, const std::string& productId)
     return true;
 }
 
+void seedCatalogueFromStocks(ServiceState& state, const std::string& workspaceId)
+{
+    auto lock = state.lock();
+    const WorkspaceStocks& w = state.get<StocksState>(lock).workspaces[workspaceId];
+    ProductsState& catalogue = state.get<ProductsState>(lock);
+    const std::int64_t now = nowSeconds();
+    for (const StockProduct& p : w.products)
+        if (!catalogue.products.count(p.id))
+            catalogue.products[p.id] = catalogueProduct(p, workspaceId, now);
+}
+
 void seedDemoSupplyPlanCatalogue(ServiceState& state, const std::string& workspaceId)
 {
     auto lock = state.lock();
@@ -76,9 +87,7 @@ void seedDemoSupplyPlanCatalogue(ServiceState& state, const std::string& workspa
     bag.set_precision(3);
     w.products.push_back({"demo-p6", "Cement M400", "Portland cement M400", "M400", "CEM-400", "Bag of 50 kg",
                           "7703000003", "Cementprom", bag});
-    for (const StockProduct& p : w.products)
-        if (!catalogue.products.count(p.id))
-            catalogue.products[p.id] = catalogueProduct(p, workspaceId, now);
+    seedCatalogueFromStocks(state, workspaceId);
 
     const auto link = [&](const char* product, const char* analog, const char* ratio, bool both, const char* note) {
         morlan::ProductAnalog a;

@@ -18,4 +18,7 @@ bool ensureStockProduct(WorkspaceCall& c, const std::string& productId);
 // and a second one stored from the other side.
 void seedDemoSupplyPlanCatalogue(ServiceState& state, const std::string& workspaceId);
 
+// Puts every stock product of the workspace into its product catalogue.
+void seedCatalogueFromStocks(ServiceState& state, const std::string& workspaceId);
+
 } // namespace testservice

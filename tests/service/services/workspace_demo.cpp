@@ -8,7 +8,8 @@
 
 namespace testservice {
 
-std::string seedDemoWorkspace(ServiceState& state, const std::string& ownerId, const std::string& memberId)
+std::string seedDemoWorkspace(ServiceState& state, const std::string& ownerId, const std::string& memberId,
+                              std::string* shopId)
 {
     using google::protobuf::util::TimeUtil;
     auto lock = state.lock();
@@ -49,6 +50,8 @@ std::string seedDemoWorkspace(ServiceState& state, const std::string& ownerId, c
     short_.set_autorenew(false);
     short_.set_createdby(memberId);
     billing.subscriptions[shop].push_back(short_);
+    if (shopId)
+        *shopId = shop;
 
     // An open invitation to the demo workspace.
     morlan::WorkspaceInvite invite;

@@ -1,12 +1,18 @@
 // The local test service seen from a real gRPC client over TLS on loopback.
 
 #include "app_error.h"
+#include "services/demo_seed.h"
+#include "services/products_state.h"
+#include "services/stocks_state.h"
+#include "services/workspace_state.h"
 #include "services/check_state.h"
 #include "services/legal_state.h"
 #include "test_certificates.h"
 #include "test_service.h"
 
+#include "auth.grpc.pb.h"
 #include "check.grpc.pb.h"
+#include "user.grpc.pb.h"
 #include "google/rpc/error_details.pb.h"
 #include "google/rpc/status.pb.h"
 #include "legal.grpc.pb.h"
@@ -19,6 +25,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -328,6 +335,152 @@ TEST(TestServiceProgram, PrintsAddressAndCaThenServesUntilTerminated)
     ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
     EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << wstatus;
     fclose(in);
-    std::remove(ca.c_str());
-    rmdir(dir.c_str());
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The service program run as a user runs it, its output read line by line.
+class ServiceProgram {
+public:
+    explicit ServiceProgram(const std::string& stateDir)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(MORLAN_TEST_SERVICE_PROGRAM, MORLAN_TEST_SERVICE_PROGRAM, "--state-dir", stateDir.c_str(),
+                  "--seed-demo", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        m_out = fdopen(out[0], "r");
+    }
+    ~ServiceProgram()
+    {
+        stop();
+        if (m_out)
+            fclose(m_out);
+    }
+
+    // The rest of the first line that starts with `prefix`.
+    std::string waitFor(const std::string& prefix)
+    {
+        char line[1024];
+        while (m_out && fgets(line, sizeof line, m_out)) {
+            std::string l(line);
+            if (!l.empty() && l.back() == '\n')
+                l.pop_back();
+            if (l.rfind(prefix, 0) == 0)
+                return l.substr(prefix.size());
+        }
+        return {};
+    }
+
+    // Ends it as Ctrl+C does; true when it ended cleanly.
+    bool stop()
+    {
+        if (m_pid <= 0)
+            return false;
+        kill(m_pid, SIGINT);
+        int status = 0;
+        const bool waited = waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = 0;
+        return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+    FILE* m_out = nullptr;
+};
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// No mail leaves the machine, so the codes are printed; and the program
+// started again on its folder is the same service to a client left open:
+// same address and CA, same demo password, and the session it signed in
+// with still answers and still renews.
+TEST(TestServiceProgram, PrintsMailedCodesAndComesBackAsTheSameServiceOnItsFolder)
+{
+    char dirTemplate[] = "/tmp/morlan-service-restart-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+
+    std::string address, caPem, password;
+    morlan::TokenPairResponse pair;
+    {
+        ServiceProgram first(dir);
+        address = first.waitFor("address ");
+        const std::string ca = first.waitFor("ca ");
+        password = first.waitFor("demo-password ");
+        ASSERT_FALSE(address.empty());
+        ASSERT_FALSE(password.empty());
+        caPem = fileText(ca);
+        auto auth = morlan::AuthService::NewStub(channelTrusting(address, caPem));
+
+        grpc::ClientContext login;
+        morlan::LoginRequest credentials;
+        credentials.set_email(testservice::kDemoEmail);
+        credentials.set_password(password);
+        ASSERT_TRUE(auth->Login(&login, credentials, &pair).ok());
+
+        grpc::ClientContext reset;
+        morlan::RequestPasswordResetRequest request;
+        request.set_email("Demo@Morlan.test");
+        request.set_language("en");
+        morlan::MessageResponse sent;
+        ASSERT_TRUE(auth->RequestPasswordReset(&reset, request, &sent).ok());
+        const std::string line = first.waitFor("password-reset-code ");
+        EXPECT_EQ(line.rfind(testservice::kDemoEmail + " ", 0), 0u) << line;
+        EXPECT_EQ(line.size(), testservice::kDemoEmail.size() + 1 + 6) << line;
+        EXPECT_TRUE(first.stop());
+    }
+
+    ServiceProgram second(dir);
+    EXPECT_EQ(second.waitFor("address "), address);
+    EXPECT_EQ(fileText(second.waitFor("ca ")), caPem);
+    EXPECT_EQ(second.waitFor("demo-password "), password);
+    auto channel = channelTrusting(address, caPem);
+    grpc::ClientContext me;
+    me.AddMetadata("authorization", "Bearer " + pair.accesstoken());
+    morlan::UserResponse user;
+    ASSERT_TRUE(morlan::UserService::NewStub(channel)->GetCurrentUser(&me, {}, &user).ok());
+    EXPECT_EQ(user.user().email(), testservice::kDemoEmail);
+    grpc::ClientContext renew;
+    morlan::RefreshTokenRequest refresh;
+    refresh.set_refreshtoken(pair.refreshtoken());
+    morlan::TokenPairResponse renewed;
+    EXPECT_TRUE(morlan::AuthService::NewStub(channel)->RefreshToken(&renew, refresh, &renewed).ok());
+    EXPECT_TRUE(second.stop());
+    std::filesystem::remove_all(dir);
+}
+
+// The demo's second workspace is a shop with goods of its own to work with.
+TEST(TestServiceDemo, CornerShopHasStocksProductsAJournalAndAPlan)
+{
+    TestService service;
+    const testservice::DemoSeed demo = testservice::seedDemo(service.state(), "demo-pass-1", "member-pass-1");
+    auto lock = service.state().lock();
+    const auto& workspaces = service.state().get<testservice::WorkspaceState>(lock);
+    ASSERT_TRUE(workspaces.byId.count(demo.shopId));
+    EXPECT_EQ(workspaces.byId.at(demo.shopId).workspace.name(), "Corner shop");
+    const testservice::WorkspaceStocks& shop = service.state().get<testservice::StocksState>(lock).workspaces[demo.shopId];
+    EXPECT_GE(shop.stocks.size(), 2u);
+    EXPECT_GE(shop.products.size(), 3u);
+    EXPECT_GE(shop.journal.size(), 5u);
+    EXPECT_FALSE(shop.plans.empty());
+    int catalogued = 0;
+    for (const auto& [id, product] : service.state().get<testservice::ProductsState>(lock).products)
+        catalogued += product.workspaceid() == demo.shopId ? 1 : 0;
+    EXPECT_EQ(catalogued, int(shop.products.size()));
 }

@@ -4,7 +4,11 @@
 #include "ui/kit/snackbar_queue.h"
 #include "ui/kit/snackbar_view.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,79 @@ TEST(SnackbarPresenter, DrawsTheMessageInTheWindowOverlayWithItsStatusColour)
     EXPECT_EQ(presenter.currentView(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(OverlayHost::of(&window)->entries().isEmpty());
+}
+
+// A message raised while a modal dialog is open is not drawn in the
+// window's overlay, under the dialog, but in a window of its own over the
+// bottom of the main window; the dialog keeps the focus, a tap still
+// dismisses the message, and it outlives the dialog.
+TEST(SnackbarPresenter, FloatsAboveAnOpenModalDialog)
+{
+    FakeClock clock;
+    QWidget window;
+    window.setGeometry(100, 100, 800, 600);
+    window.show();
+    SnackbarPresenter presenter(&window, clock.scheduler());
+    auto* dialog = new QDialog(&window);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* field = new QLineEdit(dialog);
+    dialog->setGeometry(250, 150, 400, 500);
+    dialog->show();
+    dialog->activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), dialog);
+
+    presenter.showAppMessage(QStringLiteral("Error"), msg(AppMessageStatus::error, "Must be three numbers"));
+    SnackbarView* view = presenter.currentView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isWindow());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(OverlayHost::of(&window)->entries().size(), 0) << "nothing left under the dialog";
+    const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+    const QRect main(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(main.contains(shown)) << "over the main window";
+    EXPECT_GT(shown.top(), main.center().y()) << "at its bottom";
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the dialog keeps the focus";
+
+    // The main window moves: the message goes with it.
+    window.move(140, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(view->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)), shown.topLeft() - main.topLeft());
+
+    // The dialog closes first: the message is still shown, then goes.
+    delete dialog;
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.currentView(), view);
+    EXPECT_TRUE(view->isVisible());
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    clock.advance(5000);
+    EXPECT_EQ(presenter.currentView(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.findChildren<SnackbarView*>().isEmpty());
+}
+
+// A tap dismisses a floating message while its dialog is still open.
+TEST(SnackbarPresenter, FloatingMessageTakesATapOverItsDialog)
+{
+    FakeClock clock;
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    SnackbarPresenter presenter(&window, clock.scheduler());
+    QDialog dialog(&window);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.resize(300, 200);
+    dialog.show();
+    QApplication::processEvents();
+
+    presenter.showAppMessage(QStringLiteral("Info"), msg(AppMessageStatus::info, "Payment confirmed"));
+    SnackbarView* view = presenter.currentView();
+    ASSERT_NE(view, nullptr);
+    clock.advance(SnackbarQueue::animationMs);
+    EXPECT_EQ(presenter.queue()->phase(), SnackbarQueue::Phase::Shown);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    EXPECT_EQ(presenter.queue()->phase(), SnackbarQueue::Phase::Leaving);
 }
 
 TEST(SnackbarPresenter, IsTheNotifiersHostWhileItsWindowLives)
