@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/document_preview_kind.h"
+#include "core/logs/morlan_log_palette.h"
 #include "ui/kit/report_modal_template.h"
 
 #include <QCoro/QCoroTask>
@@ -41,7 +42,9 @@ private:
     QCoro::Task<void> load();
     void showBody();
     QWidget* buildImage();
-    QWidget* buildText(const QString& text);
+    // The selectable monospace text; a support log of this program coloured
+    // when `colourLogs`.
+    QWidget* buildText(const QString& text, bool colourLogs);
     QWidget* buildMarkdown(const QString& text);
     QWidget* centredText(const QString& text, bool danger, bool translates);
 
@@ -60,6 +63,12 @@ private:
     QPointer<class QPdfView> _pdfView;
     QPointer<class QPdfDocument> _pdf;
 };
+
+// Fills the preview's text document: the text in the palette's text colour,
+// or, when `colourLogs` and the text is a support log of this program, its
+// highlighted runs; lines 1.45 high.
+void fillDocumentPreviewText(class QTextDocument* document, const QString& text, bool colourLogs,
+                             const MorlanLogPalette& palette);
 
 QCoro::Task<void> showDocumentBytesPreviewDialog(QWidget* context, QString name, DocumentPreviewDialog::Loader loader,
                                                  QString contentType = {}, int depth = 0);
