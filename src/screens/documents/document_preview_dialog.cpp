@@ -4,6 +4,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/logs/morlan_log_highlighter.h"
 #include "core/logs/morlan_log_marker.h"
+#include "core/logs/morlan_log_palette.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/documents/document.h"
 #include "domain/documents/documents_use_cases.h"
@@ -55,6 +56,46 @@ protected:
 public:
     double _base = 1;
 };
+
+// Fills the preview's text document: the text in the palette's text colour,
+// or, when `colourLogs` and the text is a support log of this program, its
+// highlighted runs; lines 1.45 high.
+void fillPreviewText(QTextDocument* document, const QString& text, bool colourLogs,
+                             const MorlanLogPalette& palette)
+{
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    QTextBlockFormat block;
+    block.setLineHeight(145, QTextBlockFormat::ProportionalHeight);
+    cursor.setBlockFormat(block);
+    QTextCharFormat plain;
+    plain.setForeground(QColor::fromRgba(palette.text));
+    if (!colourLogs || !isMorlanHighlightableLog(text)) {
+        cursor.insertText(text, plain);
+    } else {
+        for (const MorlanLogRun& run : highlightMorlanLog(text, palette)) {
+            QTextCharFormat format;
+            format.setForeground(QColor::fromRgba(run.color));
+            switch (run.weight) {
+            case MorlanLogWeight::normal:
+                format.setFontWeight(QFont::Normal);
+                break;
+            case MorlanLogWeight::medium:
+                format.setFontWeight(QFont::Medium);
+                break;
+            case MorlanLogWeight::semiBold:
+                format.setFontWeight(QFont::DemiBold);
+                break;
+            case MorlanLogWeight::bold:
+                format.setFontWeight(QFont::Bold);
+                break;
+            }
+            cursor.insertText(run.text, format);
+        }
+    }
+    cursor.endEditBlock();
+}
 
 } // namespace
 
@@ -251,43 +292,6 @@ void DocumentPreviewDialog::rotateAnticlockwise()
     }
 }
 
-void fillDocumentPreviewText(QTextDocument* document, const QString& text, bool colourLogs,
-                             const MorlanLogPalette& palette)
-{
-    document->clear();
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    QTextBlockFormat block;
-    block.setLineHeight(145, QTextBlockFormat::ProportionalHeight);
-    cursor.setBlockFormat(block);
-    QTextCharFormat plain;
-    plain.setForeground(QColor::fromRgba(palette.text));
-    if (!colourLogs || !isMorlanHighlightableLog(text)) {
-        cursor.insertText(text, plain);
-    } else {
-        for (const MorlanLogRun& run : highlightMorlanLog(text, palette)) {
-            QTextCharFormat format;
-            format.setForeground(QColor::fromRgba(run.color));
-            switch (run.weight) {
-            case MorlanLogWeight::normal:
-                format.setFontWeight(QFont::Normal);
-                break;
-            case MorlanLogWeight::medium:
-                format.setFontWeight(QFont::Medium);
-                break;
-            case MorlanLogWeight::semiBold:
-                format.setFontWeight(QFont::DemiBold);
-                break;
-            case MorlanLogWeight::bold:
-                format.setFontWeight(QFont::Bold);
-                break;
-            }
-            cursor.insertText(run.text, format);
-        }
-    }
-    cursor.endEditBlock();
-}
-
 QWidget* DocumentPreviewDialog::buildText(const QString& text, bool colourLogs)
 {
     auto* edit = new QTextEdit;
@@ -300,7 +304,7 @@ QWidget* DocumentPreviewDialog::buildText(const QString& text, bool colourLogs)
     font.setPixelSize(13);
     edit->document()->setDefaultFont(font);
     edit->setFont(font);
-    fillDocumentPreviewText(edit->document(), text, colourLogs, MorlanLogPalette::fromContentTheme());
+    fillPreviewText(edit->document(), text, colourLogs, MorlanLogPalette::fromContentTheme());
     edit->moveCursor(QTextCursor::Start);
     return edit;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/files/document_preview_kind.h"
-#include "core/logs/morlan_log_palette.h"
 #include "ui/kit/report_modal_template.h"
 
 #include <QCoro/QCoroTask>
@@ -63,12 +62,6 @@ private:
     QPointer<class QPdfView> _pdfView;
     QPointer<class QPdfDocument> _pdf;
 };
-
-// Fills the preview's text document: the text in the palette's text colour,
-// or, when `colourLogs` and the text is a support log of this program, its
-// highlighted runs; lines 1.45 high.
-void fillDocumentPreviewText(class QTextDocument* document, const QString& text, bool colourLogs,
-                             const MorlanLogPalette& palette);
 
 QCoro::Task<void> showDocumentBytesPreviewDialog(QWidget* context, QString name, DocumentPreviewDialog::Loader loader,
                                                  QString contentType = {}, int depth = 0);

@@ -5,6 +5,7 @@
 #include "support_fixture.h"
 
 #include "app/service_locator.h"
+#include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
