@@ -225,7 +225,29 @@ void NotificationsInboxService::applyLocalReadAll()
 {
     for (const auto &item : preview.value())
         _readAllIds.insert(item.id);
+    _unreadHolders.removeIf([](const UnreadHolder &h) { return h.owner.isNull(); });
+    // A copy: a holder may add or remove holders while it answers.
+    const QList<UnreadHolder> holders = _unreadHolders;
+    for (const UnreadHolder &holder : holders) {
+        if (!holder.owner)
+            continue;
+        for (const QString &id : holder.unreadIds())
+            _readAllIds.insert(id);
+    }
     publish(0, {}, false);
+}
+
+void NotificationsInboxService::addUnreadHolder(QObject *owner, std::function<QStringList()> unreadIds)
+{
+    if (!owner || !unreadIds)
+        return;
+    removeUnreadHolder(owner);
+    _unreadHolders.append({owner, std::move(unreadIds)});
+}
+
+void NotificationsInboxService::removeUnreadHolder(QObject *owner)
+{
+    _unreadHolders.removeIf([owner](const UnreadHolder &h) { return h.owner.isNull() || h.owner == owner; });
 }
 
 bool NotificationsInboxService::wasMarkedRead(const QString &id) const

@@ -6,7 +6,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QDateTime>
 
@@ -67,8 +69,17 @@ public:
     // Marks read the notifications unread now; later arrivals stay unread.
     QCoro::Task<void> markAllRead();
     void applyLocalRead(const QString &id);
+    // Everything unread that the client holds shows as read at once: the
+    // preview and the rows of every holder below.
     void applyLocalReadAll();
     bool wasMarkedRead(const QString &id) const;
+
+    // A view that holds notifications of its own (the notifications list
+    // with the pages it loaded) names its unread ids here, so that reading
+    // everything covers its rows too. The holder is dropped with `owner` or
+    // by removeUnreadHolder.
+    void addUnreadHolder(QObject *owner, std::function<QStringList()> unreadIds);
+    void removeUnreadHolder(QObject *owner);
 
     void didChangeAppLifecycleState(AppLifecycleState state);
     // The main window was minimised: held-back toasts show, then a poll.
@@ -108,10 +119,15 @@ private:
     int _hidePopupWatchers = 0;
     AppLifecycleState _lifecycleState = AppLifecycleState::Resumed;
     QSet<QString> _locallyRead;
-    // Ids unread (in the preview) when everything was marked read: they show
-    // as read until the service confirms it. Arrivals after the mark are not
-    // covered.
+    // Ids unread (in the preview or a holder) when everything was marked
+    // read: they show as read until the service confirms it. Arrivals after
+    // the mark are not covered.
     QSet<QString> _readAllIds;
+    struct UnreadHolder {
+        QPointer<QObject> owner;
+        std::function<QStringList()> unreadIds;
+    };
+    QList<UnreadHolder> _unreadHolders;
     quint64 _generation = 0;
     QMetaObject::Connection _appStateConnection;
 

@@ -28,3 +28,20 @@ QCoro::Task<QList<DocumentArchiveEntry>> decodeDocumentArchiveInBackground(QByte
         throw DocumentArchiveException(*key);
     co_return std::get<QList<DocumentArchiveEntry>>(outcome);
 }
+
+QCoro::Task<QByteArray> readDocumentArchiveEntryInBackground(DocumentArchiveEntry entry) {
+    using Outcome = std::variant<QByteArray, QString>;
+    auto future = QtConcurrent::run([entry]() -> Outcome {
+        try {
+            return entry.readBytes ? entry.readBytes() : QByteArray();
+        } catch (const DocumentArchiveException &e) {
+            return e.messageKey;
+        } catch (...) {
+            return DocumentArchiveException::failed;
+        }
+    });
+    const Outcome outcome = co_await future;
+    if (const auto *key = std::get_if<QString>(&outcome))
+        throw DocumentArchiveException(*key);
+    co_return std::get<QByteArray>(outcome);
+}

@@ -16,3 +16,8 @@
 QCoro::Task<QList<DocumentArchiveEntry>> decodeDocumentArchiveInBackground(
     QByteArray bytes, QString fileName, QString contentType, std::optional<QString> password = std::nullopt,
     int depth = 0);
+
+// The entry's readBytes on a worker thread, awaited from the UI thread:
+// opening a large entry (up to the reader's caps) leaves the window
+// responsive. Throws DocumentArchiveException as readBytes does.
+QCoro::Task<QByteArray> readDocumentArchiveEntryInBackground(DocumentArchiveEntry entry);

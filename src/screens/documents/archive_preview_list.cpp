@@ -13,13 +13,61 @@
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/my_text.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// One entry of the list; a previewable entry opens with a click anywhere on
+// it, or with Enter or Space while it has the focus.
+class ArchiveEntryTile : public QFrame
+{
+public:
+    explicit ArchiveEntryTile(std::function<void()> open) : _open(std::move(open))
+    {
+        if (_open) {
+            setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::StrongFocus);
+        }
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (_open && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            event->accept();
+            // The tile may be rebuilt while the preview opens: call a copy.
+            const auto open = _open;
+            open();
+            return;
+        }
+        QFrame::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (_open && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                      || event->key() == Qt::Key_Space)) {
+            event->accept();
+            const auto open = _open;
+            open();
+            return;
+        }
+        QFrame::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> _open;
+};
+
+} // namespace
 
 ArchivePreviewList::ArchivePreviewList(const QString& name, const QString& contentType, const QByteArray& bytes,
                                        int depth, QWidget* parent)
@@ -101,15 +149,20 @@ QCoro::Task<void> ArchivePreviewList::unlockWithPassword()
     rebuild();
 }
 
+DocumentPreviewDialog::Loader ArchivePreviewList::entryLoader(DocumentArchiveEntry entry)
+{
+    // Only the entry goes into the reading coroutine: it is a parameter, so
+    // the coroutine keeps its own copy, whatever becomes of this function.
+    return [entry]() -> QCoro::Task<QByteArray> { return readDocumentArchiveEntryInBackground(entry); };
+}
+
 void ArchivePreviewList::openEntry(int index)
 {
     if (index < 0 || index >= _entries.size()) {
         return;
     }
-    const DocumentArchiveEntry entry = _entries.at(index);
-    showDocumentBytesPreviewDialog(window(), entry.name(), [entry]() -> QCoro::Task<QByteArray> {
-        co_return entry.readBytes();
-    }, QString(), entry.nestingDepth);
+    const DocumentArchiveEntry& entry = _entries.at(index);
+    showDocumentBytesPreviewDialog(window(), entry.name(), entryLoader(entry), QString(), entry.nestingDepth);
 }
 
 void ArchivePreviewList::rebuild()
@@ -155,7 +208,9 @@ void ArchivePreviewList::rebuild()
         for (int i = 0; i < _entries.size(); ++i) {
             const DocumentArchiveEntry& entry = _entries.at(i);
             const bool previewable = isDocumentPreviewable(entry.name());
-            auto* tile = new QWidget;
+            auto* tile = new ArchiveEntryTile(previewable ? std::function<void()>([this, i] { openEntry(i); })
+                                                          : std::function<void()>());
+            tile->setObjectName(QStringLiteral("archiveEntry"));
             auto* row = new QHBoxLayout(tile);
             row->setContentsMargins(8, 4, 8, 4);
             auto* icon = new QLabel;
@@ -175,6 +230,7 @@ void ArchivePreviewList::rebuild()
                 open->setIcon(documentActionIcon(DocumentAction::preview));
                 open->setToolTip(MyText(TR_KEY("ws_document_preview")).shownText());
                 open->setAutoRaise(true);
+                open->setObjectName(QStringLiteral("archiveEntryPreview"));
                 connect(open, &QToolButton::clicked, this, [this, i] { openEntry(i); });
                 row->addWidget(open);
             }

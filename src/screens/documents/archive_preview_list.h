@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/archive/document_archive_entry.h"
+#include "screens/documents/document_preview_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -23,6 +24,10 @@ public:
     QString errorText() const { return _error; }
     const QList<DocumentArchiveEntry>& entries() const { return _entries; }
     void openEntry(int index);
+    // How an opened entry is read: extracted only when its window loads, on
+    // a worker thread, so that the window shows its progress meanwhile (and
+    // drops the result when it has closed).
+    static DocumentPreviewDialog::Loader entryLoader(DocumentArchiveEntry entry);
     QCoro::Task<void> unlockWithPassword();
 
 Q_SIGNALS:

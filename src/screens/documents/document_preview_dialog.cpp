@@ -2,6 +2,9 @@
 
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
+#include "core/logs/morlan_log_highlighter.h"
+#include "core/logs/morlan_log_marker.h"
+#include "core/logs/morlan_log_palette.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/documents/document.h"
 #include "domain/documents/documents_use_cases.h"
@@ -20,11 +23,14 @@
 #include <QHBoxLayout>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +56,46 @@ protected:
 public:
     double _base = 1;
 };
+
+// Fills the preview's text document: the text in the palette's text colour,
+// or, when `colourLogs` and the text is a support log of this program, its
+// highlighted runs; lines 1.45 high.
+void fillPreviewText(QTextDocument* document, const QString& text, bool colourLogs,
+                             const MorlanLogPalette& palette)
+{
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    QTextBlockFormat block;
+    block.setLineHeight(145, QTextBlockFormat::ProportionalHeight);
+    cursor.setBlockFormat(block);
+    QTextCharFormat plain;
+    plain.setForeground(QColor::fromRgba(palette.text));
+    if (!colourLogs || !isMorlanHighlightableLog(text)) {
+        cursor.insertText(text, plain);
+    } else {
+        for (const MorlanLogRun& run : highlightMorlanLog(text, palette)) {
+            QTextCharFormat format;
+            format.setForeground(QColor::fromRgba(run.color));
+            switch (run.weight) {
+            case MorlanLogWeight::normal:
+                format.setFontWeight(QFont::Normal);
+                break;
+            case MorlanLogWeight::medium:
+                format.setFontWeight(QFont::Medium);
+                break;
+            case MorlanLogWeight::semiBold:
+                format.setFontWeight(QFont::DemiBold);
+                break;
+            case MorlanLogWeight::bold:
+                format.setFontWeight(QFont::Bold);
+                break;
+            }
+            cursor.insertText(run.text, format);
+        }
+    }
+    cursor.endEditBlock();
+}
 
 } // namespace
 
@@ -179,7 +225,7 @@ void DocumentPreviewDialog::showBody()
             _content = buildMarkdown(decodeDocumentPreviewText(_bytes));
             break;
         case DocumentPreviewKind::text:
-            _content = buildText(decodeDocumentPreviewText(_bytes));
+            _content = buildText(decodeDocumentPreviewText(_bytes), true);
             break;
         }
     }
@@ -246,12 +292,20 @@ void DocumentPreviewDialog::rotateAnticlockwise()
     }
 }
 
-QWidget* DocumentPreviewDialog::buildText(const QString& text)
+QWidget* DocumentPreviewDialog::buildText(const QString& text, bool colourLogs)
 {
-    auto* edit = new QPlainTextEdit(text);
-    edit->setReadOnly(true);
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* edit = new QTextEdit;
     edit->setObjectName(QStringLiteral("previewText"));
+    edit->setReadOnly(true);
+    edit->setAcceptRichText(false);
+    edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(13);
+    edit->document()->setDefaultFont(font);
+    edit->setFont(font);
+    fillPreviewText(edit->document(), text, colourLogs, MorlanLogPalette::fromContentTheme());
+    edit->moveCursor(QTextCursor::Start);
     return edit;
 }
 
@@ -284,7 +338,7 @@ QWidget* DocumentPreviewDialog::buildMarkdown(const QString& text)
         scroll->setWidget(new BroadcastMarkdownBody(text));
         stack->addWidget(scroll);
     }
-    stack->addWidget(buildText(text));
+    stack->addWidget(buildText(text, false));
     connect(source, &QPushButton::toggled, stack, [stack](bool on) { stack->setCurrentIndex(on ? 1 : 0); });
     column->addWidget(stack, 1);
     return box;

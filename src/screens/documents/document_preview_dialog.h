@@ -41,7 +41,9 @@ private:
     QCoro::Task<void> load();
     void showBody();
     QWidget* buildImage();
-    QWidget* buildText(const QString& text);
+    // The selectable monospace text; a support log of this program coloured
+    // when `colourLogs`.
+    QWidget* buildText(const QString& text, bool colourLogs);
     QWidget* buildMarkdown(const QString& text);
     QWidget* centredText(const QString& text, bool danger, bool translates);
 

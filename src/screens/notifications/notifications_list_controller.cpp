@@ -98,6 +98,14 @@ void NotificationsListController::onInit()
     showUnreadOnly = LocalStorage::getListFilterBool(filterName);
     auto &inbox = NotificationsInboxService::instance();
     inbox.attachWatcher(true);
+    inbox.addUnreadHolder(this, [this] {
+        QStringList ids;
+        for (const AppNotification &n : items) {
+            if (!n.readAt)
+                ids.append(n.id);
+        }
+        return ids;
+    });
     if (!isClosed() && !_inboxListening) {
         _inboxListening = true;
         _inboxConnection = connect(&inbox.revision, &ObservableBase::changed, this, [this] { onInboxRevision(); });
@@ -112,6 +120,7 @@ void NotificationsListController::onClose()
         _inboxListening = false;
     }
     NotificationsInboxService::instance().detachWatcher(true);
+    NotificationsInboxService::instance().removeUnreadHolder(this);
     MyController::onClose();
 }
 

@@ -5,6 +5,7 @@
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "screens/notifications/broadcast_user_picker_dialog.h"
 #include "screens/support/create_issue_dialog.h"
 #include "screens/support/issue_compose_dialog.h"
 #include "screens/support/issue_list_controller.h"
@@ -74,6 +75,28 @@ QCoro::Task<void> runUnresolve(QPointer<IssueListScreen> screen)
     if (!screen || !ok)
         co_return;
     co_await screen->controller()->unresolveSelected();
+}
+
+// Clears the notifications about the selected issues from the inboxes of
+// the users picked: pick first, then confirm.
+QCoro::Task<void> runPurgeInbox(QPointer<IssueListScreen> screen)
+{
+    if (!screen || !screen->controller()->canBulkPurgeInbox())
+        co_return;
+    QWidget *context = screen;
+    const std::optional<QStringList> userIds = co_await pickInboxPurgeUserIds(context);
+    if (!screen || !userIds)
+        co_return;
+    const int count = int(screen->controller()->filteredSelected().size());
+    Translator::Params params;
+    params.append({QStringLiteral("count"), count});
+    const QString message = Translator::translate(TR_KEY("issue_inbox_purge_warning"), params);
+    const QString title = TR_KEY("issue_inbox_purge_title");
+    context = screen;
+    const bool ok = co_await showDeleteConfirmDialog(context, title, message);
+    if (!screen || !ok)
+        co_return;
+    co_await screen->controller()->purgeInboxSelected(*userIds);
 }
 
 QCoro::Task<void> runDelete(QPointer<IssueListScreen> screen)
@@ -154,6 +177,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
         button(TR_KEY("issue_bulk_resolve"), kGreen, [self] { runResolve(self); });
         button(TR_KEY("issue_bulk_comment"), kAccent, [self] { runComment(self); });
         button(TR_KEY("issue_bulk_reopen"), kAccent, [self] { runUnresolve(self); });
+        button(TR_KEY("issue_inbox_purge"), kAccent, [self] { runPurgeInbox(self); });
         button(TR_KEY("issue_bulk_delete"), kitDestructiveColor, [self] { runDelete(self); });
         bar->addStretch(1);
         column->addWidget(_bulkBar);
@@ -260,6 +284,9 @@ void IssueListScreen::rebuildToolbar()
             } else if (name == TR_KEY("issue_bulk_reopen")) {
                 b->setVisible(root);
                 b->setEnabled(c.canBulkReopen());
+            } else if (name == TR_KEY("issue_inbox_purge")) {
+                b->setVisible(root);
+                b->setEnabled(c.canBulkPurgeInbox());
             } else if (name == TR_KEY("issue_bulk_delete")) {
                 b->setVisible(root);
                 b->setEnabled(c.canBulkDelete());

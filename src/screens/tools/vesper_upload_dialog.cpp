@@ -1,10 +1,14 @@
 #include "screens/tools/vesper_upload_dialog.h"
 
+#include "app/service_locator.h"
+#include "core/files/file_picker.h"
+#include "core/files/local_picked_file.h"
 #include "core/files/platform_file_bytes.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/documents/document_file_saver.h"
 #include "screens/tools/vesper_converter_controller.h"
+#include "ui/files/widgets_file_picker.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -15,8 +19,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -37,15 +39,6 @@ FormModalTemplateOptions uploadOptions()
     options.sizing.minWidth = 480;
     options.sizing.minHeight = 380;
     return options;
-}
-
-std::optional<QByteArray> readLocalFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
 }
 
 } // namespace
@@ -114,28 +107,47 @@ bool VesperUploadDialog::acceptDroppedFiles(const QList<QString>& localPaths)
     if (localPaths.isEmpty() || _controller->converting()) {
         return false;
     }
-    const QString name = QFileInfo(localPaths.first()).fileName();
-    if (!name.toLower().endsWith(QLatin1String(".json"))) {
+    if (!QFileInfo(localPaths.first()).fileName().toLower().endsWith(QLatin1String(".json"))) {
         return false;
     }
-    const auto bytes = readLocalFile(localPaths.first());
-    if (!bytes || bytes->isEmpty()) {
-        return false;
-    }
-    _controller->setFile(name, *bytes);
+    readChosenFile(std::make_shared<LocalPickedFile>(localPaths.first()));
     return true;
 }
 
 QCoro::Task<void> VesperUploadDialog::pickFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("JSON (*.json)"));
-    if (path.isEmpty()) {
+    QPointer<VesperUploadDialog> self(this);
+    std::shared_ptr<FilePicker> picker = getIt().isRegistered<FilePicker>()
+                                             ? getIt().getShared<FilePicker>()
+                                             : std::make_shared<WidgetsFilePicker>(this, QStringLiteral("JSON (*.json)"));
+    const QList<std::shared_ptr<PickedFile>> files = co_await picker->pickFiles(false);
+    if (!self || files.isEmpty()) {
         co_return;
     }
-    const auto bytes = readLocalFile(path);
-    if (bytes && !bytes->isEmpty()) {
-        _controller->setFile(QFileInfo(path).fileName(), *bytes);
+    co_await readChosenFile(files.first());
+}
+
+QCoro::Task<void> VesperUploadDialog::readChosenFile(std::shared_ptr<PickedFile> file)
+{
+    QPointer<VesperUploadDialog> self(this);
+    QPointer<VesperConverterController> controller(_controller);
+    // The newest choice wins: a slower read of an earlier one is dropped.
+    const quint64 ticket = ++_readTicket;
+    const QString name = file->name();
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = co_await readPlatformFileBytes(file);
+    } catch (...) {
+        if (self && ticket == _readTicket) {
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("documents.file_read.failed"));
+        }
+        co_return;
     }
+    if (!self || !controller || ticket != _readTicket || !bytes || bytes->isEmpty() || controller->converting()) {
+        co_return;
+    }
+    controller->setFile(name, *bytes);
 }
 
 QCoro::Task<void> VesperUploadDialog::convertAndSave()

@@ -10,6 +10,8 @@ QCoro::Task<QList<std::shared_ptr<PickedFile>>> WidgetsFilePicker::pickFiles(boo
     QPointer<QFileDialog> dialog = new QFileDialog(_parent.data());
     dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!_nameFilter.isEmpty())
+        dialog->setNameFilter(_nameFilter);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
     const auto finished = qCoro(dialog.data(), &QFileDialog::finished);

@@ -10,11 +10,15 @@
 // the callers fall back to the file dialog.
 class WidgetsFilePicker : public FilePicker {
 public:
-    explicit WidgetsFilePicker(QWidget *parent = nullptr) : _parent(parent) {}
+    // `nameFilter`: the file dialog's filter ("JSON (*.json)"); any file when
+    // empty.
+    explicit WidgetsFilePicker(QWidget *parent = nullptr, QString nameFilter = {})
+        : _parent(parent), _nameFilter(std::move(nameFilter)) {}
 
     QCoro::Task<QList<std::shared_ptr<PickedFile>>> pickFiles(bool multiple) override;
     QCoro::Task<std::shared_ptr<PickedFile>> pickGalleryImage() override;
 
 private:
     QPointer<QWidget> _parent;
+    QString _nameFilter;
 };

@@ -216,6 +216,34 @@ for src_name, dst in (('plain.zip', 'cp866_plain.zip'), ('trad.zip', 'cp866_trad
     data = read(src_name).replace(b'dir/b.txt', 'при/b.txt'.encode('cp866'))
     write(dst, data)
     add(dst, {'a.txt': A, 'при/b.txt': B}, None if src_name == 'plain.zip' else 'secret')
+# Names written the way archivers on Russian Windows write them: CP866
+# without the UTF-8 flag, by zip (from files named in CP866) and by Python;
+# a name flagged as UTF-8 is kept as it stands, whatever it looks like.
+REPORT = 'Отчёт за март.txt'
+ru = os.path.join(out, 'src_cp866')
+os.makedirs(os.path.join(ru, 'Папка'.encode('cp866').decode('utf-8', 'surrogateescape')), exist_ok=True)
+for name in (REPORT, 'Папка/Счёт №5.txt'):
+    raw = name.encode('cp866').decode('utf-8', 'surrogateescape')
+    open(os.path.join(ru, raw), 'w').write('ru')
+run('zip', '-qr', path('cp866_zip_tool.zip'), '.', cwd=ru)
+add('cp866_zip_tool.zip', {REPORT: 'ru', 'Папка/Счёт №5.txt': 'ru'})
+run('zip', '-qr', '-P', 'secret', path('cp866_zip_tool_trad.zip'), '.', cwd=ru)
+add('cp866_zip_tool_trad.zip', {REPORT: 'ru', 'Папка/Счёт №5.txt': 'ru'}, 'secret')
+
+
+class Cp866Info(zipfile.ZipInfo):
+    def _encodeFilenameFlags(self):
+        return self.filename.encode('cp866'), self.flag_bits & ~0x800
+
+
+buf = io.BytesIO()
+with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr(Cp866Info(REPORT), 'ru')
+    z.writestr(Cp866Info('Ёлка/ёж.txt'), 'ru')
+    z.writestr('Отчёт за март.txt'.encode('cp866').decode('cp437'), 'flagged')
+assert [i.flag_bits & 0x800 for i in zipfile.ZipFile(io.BytesIO(buf.getvalue())).infolist()] == [0, 0, 0x800]
+write('cp866_python.zip', buf.getvalue())
+add('cp866_python.zip', {REPORT: 'ru', 'Ёлка/ёж.txt': 'ru', 'ÄΓτ±Γ ºá ¼áαΓ.txt': 'flagged'})
 buf = io.BytesIO()
 with zipfile.ZipFile(buf, 'w') as z:
     z.writestr('папка/файл.txt', 'utf')

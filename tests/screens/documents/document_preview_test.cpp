@@ -1,16 +1,24 @@
-// Previews of a PDF, a PNG, a log file, markdown and an encrypted ZIP
-// opened through the password dialog; the preview kinds.
+// Previews of a PDF, a PNG, a log file (coloured when it is the program's
+// own support log), markdown, a ZIP whose entries open from their tiles on a
+// worker, and an encrypted ZIP opened through the password dialog; the
+// preview kinds.
+#include "core/archive/document_archive_background.h"
 #include "core/archive/document_archive_exception.h"
 #include "core/config/app_assets.h"
 #include "core/files/document_preview_kind.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
+#include "core/logs/morlan_log_marker.h"
+#include "core/logs/morlan_log_palette.h"
 #include "core/text/format_byte_size.h"
 #include "screens/documents/archive_password_dialog.h"
 #include "screens/documents/archive_preview_list.h"
 #include "screens/documents/document_preview_dialog.h"
+#include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
+
+#include "support/coro.h"
 
 #include "support/coro.h"
 
@@ -24,11 +32,15 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +86,46 @@ T *visible()
         if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
             return t;
     return nullptr;
+}
+
+// A ZIP made by the zip program from the given files.
+QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files)
+{
+    QTemporaryDir dir;
+    QStringList args{QStringLiteral("-q"), QStringLiteral("out.zip")};
+    for (const auto &[name, bytes] : files) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        args << name;
+    }
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    zip.start(QStringLiteral("zip"), args);
+    EXPECT_TRUE(zip.waitForFinished(10000));
+    QFile archive(dir.filePath(QStringLiteral("out.zip")));
+    EXPECT_TRUE(archive.open(QIODevice::ReadOnly));
+    return archive.readAll();
+}
+
+// The colours the text of a document is drawn in, by the text they colour.
+QMap<QString, QColor> coloursOf(const QTextDocument *document)
+{
+    QMap<QString, QColor> out;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            out.insert(it.fragment().text(), it.fragment().charFormat().foreground().color());
+    return out;
+}
+
+// The preview windows shown now, newest last.
+QList<DocumentPreviewDialog *> shownPreviews()
+{
+    QList<DocumentPreviewDialog *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<DocumentPreviewDialog *>(w); d && d->isVisible())
+            out << d;
+    return out;
 }
 
 } // namespace
@@ -127,13 +179,13 @@ TEST(DocumentPreview, PdfImageTextAndMarkdown) {
     image->close();
 
     auto *log = openPreview(&host, QStringLiteral("server.log"), QByteArray("first\nbad \xff byte"));
-    auto *text = qobject_cast<QPlainTextEdit *>(log->content());
+    auto *text = qobject_cast<QTextEdit *>(log->content());
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->toPlainText().contains(QChar(0xFFFD)));
     log->close();
 
     auto *md = openPreview(&host, QStringLiteral("notes.md"), QByteArray("# Title\n\nbody"));
-    EXPECT_NE(md->content()->findChild<QPlainTextEdit *>(), nullptr); // the source view
+    EXPECT_NE(md->content()->findChild<QTextEdit *>(), nullptr); // the source view
     md->close();
 
     auto *empty = openPreview(&host, QStringLiteral("empty.txt"), QByteArray());
@@ -197,4 +249,178 @@ TEST(DocumentPreview, EncryptedZipOpensThroughThePasswordDialog) {
     EXPECT_EQ(list->entries()[0].readBytes(), QByteArray("the secret"));
     EXPECT_FALSE(list->passwordNeeded());
     preview->close();
+}
+
+// Text shows in 13 px monospace with lines 1.45 high and a scroll bar that
+// stays; a support log of this program is coloured by its highlighter, any
+// other text (and the same log as markdown source) in the text colour.
+TEST(DocumentPreview, TextIsMonospaceAndTheProgramsLogsAreColoured) {
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    const QByteArray log = morlanLogMarkerBytes()
+                           + "REQ 13.03.2026 14:05:09.000007000\ngRPC AuthService.Login AuthService.Login\n"
+                             "{\n  \"email\": \"a@b.c\"\n}\n\nERR 13.03.2026 14:05:10.000000000\nfailed [16 UNAUTHENTICATED]\n";
+    const MorlanLogPalette palette = MorlanLogPalette::fromContentTheme();
+
+    auto *coloured = openPreview(&host, QStringLiteral("support_2026-03-13.log"), log);
+    auto *view = qobject_cast<QTextEdit *>(coloured->content());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_TRUE(view->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    const QFont font = view->document()->defaultFont();
+    EXPECT_EQ(font.pixelSize(), 13);
+    EXPECT_TRUE(QFontInfo(font).fixedPitch());
+    EXPECT_EQ(view->document()->begin().blockFormat().lineHeight(), 145);
+    EXPECT_EQ(view->document()->begin().blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_EQ(view->toPlainText(), QString::fromUtf8(log));
+    const QMap<QString, QColor> colours = coloursOf(view->document());
+    QSet<QRgb> used;
+    for (const QColor &c : colours)
+        used.insert(c.rgba());
+    EXPECT_TRUE(used.contains(palette.request)) << "the request header";
+    EXPECT_TRUE(used.contains(palette.error)) << "the error header";
+    EXPECT_TRUE(used.contains(palette.jsonKey)) << "a JSON key";
+    EXPECT_GE(used.size(), 4);
+    coloured->close();
+
+    // The same lines without the marker, and the log as markdown source:
+    // one colour, the text colour.
+    for (const auto &[name, bytes] : {std::pair{QStringLiteral("other.log"), log.mid(morlanLogMarkerBytes().size())},
+                                      std::pair{QStringLiteral("notes.md"), log}}) {
+        auto *plain = openPreview(&host, name, bytes);
+        auto *edit = qobject_cast<QTextEdit *>(plain->content());
+        if (!edit) // the markdown's source view
+            edit = plain->content()->findChild<QTextEdit *>();
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        EXPECT_EQ(edit->document()->defaultFont().pixelSize(), 13);
+        for (const QColor &c : coloursOf(edit->document()))
+            EXPECT_EQ(c.rgba(), palette.text) << name.toStdString();
+        plain->close();
+    }
+}
+
+// A previewable entry opens from anywhere on its tile, and from its
+// button; an entry that cannot be previewed does not react.
+TEST(DocumentPreview, ArchiveTilesOpenTheirEntries) {
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    const QByteArray zip = zipOf({{QStringLiteral("readme.txt"), "inside the archive"},
+                                  {QStringLiteral("blob.bin"), QByteArray(64, '\x01')}});
+    auto *preview = openPreview(&host, QStringLiteral("bundle.zip"), zip);
+    auto *list = qobject_cast<ArchivePreviewList *>(preview->content());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isLoading(); }, 8000));
+    ASSERT_EQ(list->entries().size(), 2);
+    QTest::qWait(20);
+    const QList<QWidget *> tiles = list->findChildren<QWidget *>(QStringLiteral("archiveEntry"));
+    ASSERT_EQ(tiles.size(), 2);
+    // Sorted: blob.bin, then readme.txt.
+    QWidget *blob = tiles[0];
+    QWidget *readme = tiles[1];
+    EXPECT_EQ(blob->findChild<QWidget *>(QStringLiteral("archiveEntryPreview")), nullptr);
+    EXPECT_NE(readme->findChild<QWidget *>(QStringLiteral("archiveEntryPreview")), nullptr);
+
+    QTest::mouseClick(blob, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(50);
+    EXPECT_EQ(shownPreviews().size(), 1);
+
+    QTest::mouseClick(readme, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreviews().size() == 2; }, 5000));
+    DocumentPreviewDialog *entry = nullptr;
+    for (DocumentPreviewDialog *d : shownPreviews())
+        if (d != preview)
+            entry = d;
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->isLoading(); }, 5000));
+    QTest::qWait(20);
+    auto *text = qobject_cast<QTextEdit *>(entry->content());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("inside the archive"));
+    delete entry;
+    preview->close();
+}
+
+// An opened entry is extracted on a worker: the window shows its progress
+// while the entry is read, and a window closed meanwhile drops the result.
+TEST(DocumentPreview, ArchiveEntriesAreReadOnAWorkerWhileTheWindowShowsProgress) {
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    QSemaphore release;
+    QThread *readOn = nullptr;
+    DocumentArchiveEntry entry;
+    entry.path = QStringLiteral("docs/big.txt");
+    entry.size = 11;
+    entry.readBytes = [&] {
+        readOn = QThread::currentThread();
+        release.acquire();
+        return QByteArray("big content");
+    };
+
+    for (const bool closeFirst : {false, true}) {
+        auto *dialog = new DocumentPreviewDialog(&host, entry.name(), ArchivePreviewList::entryLoader(entry));
+        QPointer<DocumentPreviewDialog> guard(dialog);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readOn != nullptr; }, 5000));
+        EXPECT_NE(readOn, QThread::currentThread());
+        // The UI thread is free: the window paints its progress.
+        QTest::qWait(30);
+        EXPECT_TRUE(dialog->isLoading());
+        EXPECT_NE(dialog->content()->findChild<KitProgressRing *>(), nullptr);
+        if (closeFirst) {
+            dialog->close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+        }
+        release.release();
+        if (closeFirst) {
+            QTest::qWait(100);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 5000));
+            QTest::qWait(20);
+            auto *text = qobject_cast<QTextEdit *>(dialog->content());
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->toPlainText(), QStringLiteral("big content"));
+            dialog->close();
+        }
+        readOn = nullptr;
+    }
+
+    // A damaged entry fails the window with its message, not the program.
+    entry.readBytes = [] () -> QByteArray { throw DocumentArchiveException(DocumentArchiveException::failed); };
+    auto *failed = new DocumentPreviewDialog(&host, entry.name(), ArchivePreviewList::entryLoader(entry));
+    failed->setAttribute(Qt::WA_DeleteOnClose);
+    failed->show();
+    ASSERT_TRUE(QTest::qWaitFor([failed] { return !failed->isLoading(); }, 5000));
+    EXPECT_EQ(failed->errorText(), QStringLiteral("ws_document_preview_failed"));
+    failed->close();
+}
+
+// Previews opened one after another, each closed before the next: an image,
+// an archive, the image again.
+TEST(DocumentPreview, PreviewsOpenedOneAfterAnother) {
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    const QByteArray zip = zipOf({{QStringLiteral("a.txt"), "a"}});
+    for (int round = 0; round < 2; ++round) {
+        auto *image = openPreview(&host, QStringLiteral("photo.png"), pngBytes());
+        ASSERT_NE(image->content()->findChild<QGraphicsView *>(), nullptr);
+        image->close();
+        QTest::qWait(20);
+        auto *archive = openPreview(&host, QStringLiteral("bundle.zip"), zip);
+        auto *list = qobject_cast<ArchivePreviewList *>(archive->content());
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isLoading(); }, 8000));
+        EXPECT_EQ(list->entries().size(), 1);
+        archive->close();
+        QTest::qWait(20);
+    }
+    auto *image = openPreview(&host, QStringLiteral("photo.png"), pngBytes());
+    ASSERT_NE(image->content()->findChild<QGraphicsView *>(), nullptr);
+    image->close();
+    QTest::qWait(20);
 }

@@ -1,10 +1,11 @@
-// Screenshots of the documents dialog with five files, the PDF and image
-// previews, the markdown preview and the archive password prompt, light and
-// dark. The documents come from an in-memory repository.
+// Screenshots of the documents dialog with six files, the PDF and image
+// previews, the markdown preview, a support log coloured, an archive's file
+// list and the archive password prompt, light and dark. The documents come from an in-memory repository.
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/acl/acl.h"
 #include "core/config/app_assets.h"
+#include "core/logs/morlan_log_marker.h"
 #include "core/i18n/translator.h"
 #include "core/storage/theme_customizer.h"
 #include "domain/documents/documents_repository.h"
@@ -135,6 +136,7 @@ int main(int argc, char **argv)
         {"notes.md", "text/markdown", 812, ""},
         {"backup.zip", "application/zip", 4096, "Encrypted"},
         {"server.log", "text/plain", 23, ""},
+        {"bundle.zip", "application/zip", 2048, ""},
     };
     int n = 0;
     for (const auto &f : files) {
@@ -161,6 +163,28 @@ int main(int argc, char **argv)
         zip.open(QIODevice::ReadOnly);
         repo->bytes[QStringLiteral("d4")] = zip.readAll();
     }
+    {
+        QDir(tmp.path()).mkpath(QStringLiteral("scans"));
+        for (const char *name : {"readme.txt", "scans/page-1.png", "data.bin"}) {
+            QFile f(tmp.filePath(QString::fromUtf8(name)));
+            f.open(QIODevice::WriteOnly);
+            f.write("x");
+        }
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                                 QStringLiteral("cd '%1' && zip -q -r p.zip readme.txt scans data.bin").arg(tmp.path())});
+        QFile zip(tmp.filePath(QStringLiteral("p.zip")));
+        zip.open(QIODevice::ReadOnly);
+        repo->bytes[QStringLiteral("d6")] = zip.readAll();
+    }
+    repo->bytes[QStringLiteral("d5")] = morlanLogMarkerBytes()
+        + "REQ 01.12.2026 09:30:00.000000000\n"
+          "gRPC StocksService.ListStocks StocksService.ListStocks\n"
+          "{\n  \"workspaceId\": \"ws-1\",\n  \"limit\": 20,\n  \"withBalances\": true\n}\n\n"
+          "RES 01.12.2026 09:30:00.120000000\n"
+          "gRPC StocksService.ListStocks [0 OK]\n"
+          "{\n  \"total\": 2\n}\n\n"
+          "ERR 01.12.2026 09:30:05.000000000\n"
+          "gRPC AuthService.Refresh [16 UNAUTHENTICATED]\n";
     repo->bytes[QStringLiteral("d3")] = "# Delivery notes\n\n- **12** pallets\n- 1 damaged box\n\n> Check on arrival";
     auto useCases = std::make_shared<DocumentsUseCases>(repo);
 
@@ -188,6 +212,18 @@ int main(int argc, char **argv)
         settle();
         dialog->preview(QStringLiteral("d3"));
         shoot(&host, QStringLiteral("preview_markdown") + suffix);
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *p = qobject_cast<DocumentPreviewDialog *>(w))
+                p->close();
+        settle();
+        dialog->preview(QStringLiteral("d5"));
+        shoot(&host, QStringLiteral("preview_log") + suffix);
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *p = qobject_cast<DocumentPreviewDialog *>(w))
+                p->close();
+        settle();
+        dialog->preview(QStringLiteral("d6"));
+        shoot(&host, QStringLiteral("preview_archive_list") + suffix);
         for (QWidget *w : QApplication::allWidgets())
             if (auto *p = qobject_cast<DocumentPreviewDialog *>(w))
                 p->close();

@@ -157,6 +157,48 @@ TEST_F(NotificationsListTest, ReadElsewhereShowsAtOnceAndDropsOutOfTheUnreadFilt
     EXPECT_EQ(same.constData(), patched.constData());
 }
 
+// Reading everything (the bell's "read all") shows every unread row the
+// list loaded as read at once, on every page, not only the few of the
+// bell's preview, and keeps them read through the reload that follows
+// while the service has not yet confirmed the read.
+TEST_F(NotificationsListTest, ReadAllShowsEveryLoadedRowReadAtOnce) {
+    QStringList delivered;
+    for (int i = 0; i < 25; ++i)
+        delivered << deliver("Note " + std::to_string(i));
+    refreshAndWait();
+    auto &inbox = NotificationsInboxService::instance();
+    NotificationsListScreen screen(cases);
+    auto *list = screen.controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items.size() == 20 && !list->loading; }, 5000));
+    runSync(list->loadMore());
+    ASSERT_EQ(list->items.size(), 25);
+    ASSERT_EQ(inbox.preview.value().size(), NotificationsInboxService::kPreviewLimit);
+    const auto unreadRows = [&] {
+        return std::count_if(list->items.begin(), list->items.end(),
+                             [](const AppNotification &n) { return !n.readAt; });
+    };
+    ASSERT_EQ(unreadRows(), 25);
+
+    inbox.applyLocalReadAll();
+    EXPECT_EQ(unreadRows(), 0);
+    for (const QString &id : delivered)
+        EXPECT_TRUE(inbox.wasMarkedRead(id)) << id.toStdString();
+    // The revision reloads the first page; the service still has it unread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items.size() == 20; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(unreadRows(), 0);
+    EXPECT_EQ(unreadAtService(), 25);
+
+    // A notification that arrives after the mark is unread.
+    const QString later = deliver("After the mark");
+    runSync(list->loadFirst(true));
+    const auto row = std::find_if(list->items.begin(), list->items.end(),
+                                  [&](const AppNotification &n) { return n.id == later; });
+    ASSERT_NE(row, list->items.end());
+    EXPECT_FALSE(row->readAt.has_value());
+    EXPECT_EQ(unreadRows(), 1);
+}
+
 TEST_F(NotificationsListTest, OpeningAnUnreadRowWhoseMarkFailsShowsOneErrorAndOpensNothing) {
     const QString a = deliver("Gone soon");
     NotificationsListScreen screen(cases);

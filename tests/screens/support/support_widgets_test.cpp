@@ -4,22 +4,35 @@
 
 #include "support_fixture.h"
 
+#include "app/service_locator.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
+#include "data/admin/root_repository_impl.h"
+#include "data/notifications/notifications_repository_impl.h"
+#include "domain/admin/root_use_cases.h"
+#include "domain/notifications/notifications_use_cases.h"
+#include "screens/notifications/broadcast_user_picker_dialog.h"
 #include "screens/support/issue_card_controller.h"
 #include "screens/support/issue_card_dialog.h"
 #include "screens/support/issue_compose_dialog.h"
 #include "screens/support/issue_files_dialog.h"
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issue_list_screen.h"
+#include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/my_text.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include "notifications_state.h"
 
 using morlan::test::runSync;
 
@@ -147,6 +160,7 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         QTest::qWait(50);
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_reopen"))->isVisibleTo(&admin));
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_delete"))->isVisibleTo(&admin));
+        EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_inbox_purge"))->isVisibleTo(&admin));
         EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isVisibleTo(&admin));
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
         admin.controller()->selectAllFiltered();
@@ -178,6 +192,105 @@ TEST_F(SupportWidgetsTest, TogglingAStatusOnAShownPageReloadsIt)
         EXPECT_TRUE(page->statusChip(QStringLiteral("resolved"))->isChecked()) << admin;
         EXPECT_EQ(page->controller()->filteredItems().size(), admin ? 2 : 0) << admin;
     }
+    runSync(LocalStorage::flush());
+    LocalStorage::close();
+}
+
+// The root user clears the notifications about the selected requests from
+// the inboxes of the users picked, after a confirmation; a cancelled
+// confirmation asks the service nothing.
+TEST_F(SupportWidgetsTest, PurgingTheSelectedIssuesNotificationsPicksUsersThenConfirms)
+{
+    QTemporaryDir prefs;
+    runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    // The picker lists every account through the registry's root use cases;
+    // no other test of this program registers them.
+    getIt().registerLazySingleton<RootUseCases>([this] {
+        return std::make_shared<RootUseCases>(std::make_shared<RootRepositoryImpl>(authorized, tokens, avatars));
+    });
+    const UserIssue first = createAsBob(QStringLiteral("Bolts"));
+    const UserIssue second = createAsBob(QStringLiteral("Nuts"));
+    const auto rowsAbout = [this](const QString &issueId) {
+        return service.state().with<testservice::NotificationsState>([&](testservice::NotificationsState &s) {
+            return int(std::count_if(s.rows.begin(), s.rows.end(), [&](const testservice::InboxRow &r) {
+                return r.note.entityid() == issueId.toStdString();
+            }));
+        });
+    };
+    ASSERT_EQ(rowsAbout(first.id), 1);
+    ASSERT_EQ(rowsAbout(second.id), 1);
+
+    IssueCardServices services = servicesAs(userId, true, true);
+    auto notifications = std::make_shared<NotificationsUseCases>(
+        std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
+    services.notifications = [notifications] { return notifications; };
+    IssueCardServices::current() = [services] { return services; };
+
+    IssueListScreen admin(true, &host);
+    admin.resize(1280, 860);
+    admin.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items.size() == 2 && !admin.controller()->loadRunning(); }, 5000));
+    auto *purge = qobject_cast<QAbstractButton *>(admin.bulkButton(QStringLiteral("issue_inbox_purge")));
+    ASSERT_TRUE(purge);
+    EXPECT_TRUE(purge->isVisibleTo(&admin));
+    EXPECT_FALSE(purge->isEnabled());
+    admin.controller()->setSelected(first.id, true);
+    QTest::qWait(20);
+    ASSERT_TRUE(purge->isEnabled());
+
+    const auto openDialog = [&](auto accept) {
+        QDialog *found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *d = qobject_cast<QDialog *>(w);
+                if (d && d->isVisible() && accept(d))
+                    found = d;
+            }
+            return found != nullptr;
+        }, 5000));
+        return found;
+    };
+    const auto isPicker = [](QDialog *d) { return qobject_cast<BroadcastUserPickerDialog *>(d) != nullptr; };
+    const auto isConfirm = [](QDialog *d) { return qobject_cast<BroadcastUserPickerDialog *>(d) == nullptr; };
+    const auto pickAnn = [&] {
+        auto *picker = static_cast<BroadcastUserPickerDialog *>(openDialog(isPicker));
+        EXPECT_TRUE(picker);
+        if (!picker)
+            return;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->isLoading() && !picker->visibleUsers().isEmpty(); }, 5000));
+        for (const BroadcastPickedUser &u : picker->visibleUsers()) {
+            if (u.id == QString::fromStdString(userId))
+                picker->toggle(u, true);
+        }
+        picker->confirm();
+    };
+
+    // Picked, then cancelled at the confirmation: nothing is removed.
+    purge->click();
+    pickAnn();
+    QDialog *confirm = openDialog(isConfirm);
+    ASSERT_TRUE(confirm);
+    const QString warning = Translator::translate(TR_KEY("issue_inbox_purge_warning"), {{QStringLiteral("count"), 1}});
+    bool showsCount = false;
+    for (MyText *text : confirm->findChildren<MyText *>())
+        showsCount = showsCount || text->shownText() == warning;
+    EXPECT_TRUE(showsCount) << warning.toStdString();
+    confirm->done(kDialogCancelled);
+    QTest::qWait(50);
+    EXPECT_EQ(service.recorder().count("/morlan.NotificationsService/PurgeIssueInboxBatch"), 0u);
+
+    // Picked and confirmed: Ann's notification about the selected request
+    // goes; the other request's stays, and so does the selection.
+    purge->click();
+    pickAnn();
+    confirm = openDialog(isConfirm);
+    ASSERT_TRUE(confirm);
+    const int refreshes = inboxRefreshes;
+    confirm->done(kDialogConfirmed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsAbout(first.id) == 0 && !admin.controller()->busy; }, 5000));
+    EXPECT_EQ(rowsAbout(second.id), 1);
+    EXPECT_EQ(inboxRefreshes, refreshes + 1);
+    EXPECT_TRUE(admin.controller()->isSelected(first.id));
     runSync(LocalStorage::flush());
     LocalStorage::close();
 }

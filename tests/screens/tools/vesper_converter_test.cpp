@@ -1,7 +1,13 @@
 // A converter round trip: two files dropped on the upload dialog (only the
 // first counts), converted by the test service and saved, then renamed and
-// deleted from the history.
+// deleted from the history; picked files read with retries off the UI
+// thread.
 #include "../../data/account/repository_fixture.h"
+
+#include "app/service_locator.h"
+#include "core/files/file_picker.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
 
 #include "data/converter/vesper_repository_impl.h"
 #include "domain/converter/vesper_use_cases.h"
@@ -22,6 +28,48 @@ using morlan::test::runSync;
 
 namespace {
 
+// A picked file whose own read fails `failures` times (a file another
+// program still holds) and whose other routes give nothing, then gives its
+// bytes.
+class FlakyFile : public PickedFile {
+public:
+    FlakyFile(QString name, QByteArray bytes, int failures)
+        : _name(std::move(name)), _bytes(std::move(bytes)), _failures(failures) {}
+    QString name() const override { return _name; }
+    QUrl uri() const override { return QUrl(QStringLiteral("content://picked/") + _name); }
+    QCoro::Task<QByteArray> readAllBytes() override {
+        ++reads;
+        if (reads <= _failures)
+            throw FileReadFailure(QStringLiteral("FileSystemException"), QStringLiteral("locked"));
+        co_return _bytes;
+    }
+    QString handlePath() const override { return {}; }
+    QCoro::Task<QByteArray> readStream() override { co_return QByteArray(); }
+    int reads = 0;
+
+private:
+    QString _name;
+    QByteArray _bytes;
+    int _failures;
+};
+
+class ListPicker : public FilePicker {
+public:
+    QList<std::shared_ptr<PickedFile>> files;
+    QCoro::Task<QList<std::shared_ptr<PickedFile>>> pickFiles(bool) override { co_return files; }
+    QCoro::Task<std::shared_ptr<PickedFile>> pickGalleryImage() override { throw GalleryPickerUnavailable(); }
+};
+
+std::shared_ptr<ListPicker> &picker() {
+    static auto p = std::make_shared<ListPicker>();
+    return p;
+}
+
+struct MessageLog : AppMessageSink {
+    QList<ResolvedAppMessage> messages;
+    void showAppMessage(const QString &, const ResolvedAppMessage &m) override { messages.append(m); }
+};
+
 class VesperConverterTest : public RepositoryFixture {
 protected:
     void SetUp() override {
@@ -31,6 +79,7 @@ protected:
     }
     void TearDown() override {
         DocumentFileSaver::choosePathForTests() = nullptr;
+        picker()->files.clear();
         RepositoryFixture::TearDown();
     }
     QString writeFile(const QString &name, const QByteArray &bytes) {
@@ -65,11 +114,13 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
     // Outside a real drag Qt does not route a synthetic drop; hand it to
     // the zone's filter as the event loop would.
     EXPECT_TRUE(static_cast<QObject *>(dialog)->eventFilter(dialog->dropZone(), &drop));
-    ASSERT_EQ(controller.fileName(), QStringLiteral("EXPORT.JSON"));
     EXPECT_FALSE(dialog->dragging());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.fileName() == QStringLiteral("EXPORT.JSON"); }, 5000));
 
-    // A text file is ignored.
+    // A text file is ignored; so is a ".json" file that cannot be read.
     EXPECT_FALSE(dialog->acceptDroppedFiles({writeFile(QStringLiteral("data.txt"), "x")}));
+    EXPECT_TRUE(dialog->acceptDroppedFiles({dir.filePath(QStringLiteral("gone.json"))}));
+    QTest::qWait(50);
     EXPECT_EQ(controller.fileName(), QStringLiteral("EXPORT.JSON"));
 
     QString saved;
@@ -96,6 +147,43 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
     runSync(controller.deleteConversion(id));
     EXPECT_EQ(controller.total(), 0);
     EXPECT_TRUE(controller.conversions().isEmpty());
+}
+
+// A picked file is read as every picked file is: a file that fails its
+// first reads arrives at a later attempt, and one that never reads keeps
+// the chosen file and says why.
+TEST_F(VesperConverterTest, PickedFilesAreReadWithRetriesAndAFailureIsShown) {
+    if (!getIt().isRegistered<FilePicker>())
+        getIt().registerLazySingleton<FilePicker>([] { return std::static_pointer_cast<FilePicker>(picker()); });
+    MessageLog log;
+    AppTooltipNotifier::instance().setSink(&log);
+    VesperConverterController controller(useCases);
+    QWidget host;
+    host.resize(1200, 800);
+    host.show();
+    auto *dialog = new VesperUploadDialog(&host, &controller);
+    dialog->show();
+
+    auto flaky = std::make_shared<FlakyFile>(QStringLiteral("march.json"), QByteArray(R"({"items":[]})"), 2);
+    picker()->files = {flaky};
+    runSync(dialog->pickFile());
+    EXPECT_EQ(controller.fileName(), QStringLiteral("march.json"));
+    EXPECT_EQ(flaky->reads, 3); // two failed attempts, then the bytes
+    EXPECT_TRUE(log.messages.isEmpty());
+
+    picker()->files = {std::make_shared<FlakyFile>(QStringLiteral("locked.json"), QByteArray("{}"), 100)};
+    runSync(dialog->pickFile());
+    EXPECT_EQ(controller.fileName(), QStringLiteral("march.json"));
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages.first().status, AppMessageStatus::error);
+
+    // Cancelled: nothing changes, nothing is said.
+    picker()->files.clear();
+    runSync(dialog->pickFile());
+    EXPECT_EQ(controller.fileName(), QStringLiteral("march.json"));
+    EXPECT_EQ(log.messages.size(), 1);
+    AppTooltipNotifier::instance().clearSink(&log);
+    delete dialog;
 }
 
 TEST(VesperConverterNames, ResultFileName) {
