@@ -155,7 +155,14 @@ TEST_F(ArchiveFixtures, BombsAreRefusedWithinTheCaps) {
     EXPECT_EQ(errorOf([&] { (void)decodeDocumentArchive(fixture(QStringLiteral("bomb.xz")), "bomb.xz", {}); }),
               DocumentArchiveException::tooLarge);
     // 400 MiB each; the ratio cap stops both at 32 MiB of output.
-    EXPECT_LT(peakRssKb() - before, 120 * 1024);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed blocks in its quarantine: the peak counts
+    // them too, and still stays far below one bomb's output.
+    constexpr long kAllowanceKb = 300 * 1024;
+#else
+    constexpr long kAllowanceKb = 120 * 1024;
+#endif
+    EXPECT_LT(peakRssKb() - before, kAllowanceKb);
 }
 
 TEST_F(ArchiveFixtures, LimitsAreApplied) {
