@@ -4,6 +4,9 @@
 
 #include "support_fixture.h"
 
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
 #include "screens/support/issue_card_controller.h"
@@ -13,6 +16,7 @@
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issue_list_screen.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/my_text.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 
@@ -121,6 +125,16 @@ TEST_F(SupportWidgetsTest, ComposeDialogOkFollowsRequiredContent)
 
     IssueComposeDialog note(&host, QStringLiteral("Note"), QStringLiteral("Resolve"), true, false);
     EXPECT_TRUE(note.okButton()->isEnabled());
+
+    // Its label is the translation of "ok", in Russian too.
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru")))));
+    IssueComposeDialog russian(&host, QStringLiteral("Note"), QStringLiteral("Resolve"), false, false);
+    const MyText *label = russian.okButton()->findChild<MyText *>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->shownText(), QStringLiteral("ОК"));
+    Translator::reset();
+    AppAssets::setBaseDir({});
 }
 
 TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
