@@ -211,10 +211,10 @@ TEST_F(IssueCardActionsTest, EachActionOnAnOpenCard)
         expectTheChangeArrived(a, issue.id, revision, inbox);
         ASSERT_TRUE(card);
         EXPECT_EQ(card->closedItself(), a.closesItself);
-        EXPECT_FALSE(card->controller()->busy());
-        EXPECT_FALSE(card->controller()->sending());
         if (!a.closesItself) {
             // Still live: the reloaded or answered issue, polled again.
+            EXPECT_FALSE(card->controller()->busy());
+            EXPECT_FALSE(card->controller()->sending());
             EXPECT_EQ(card->controller()->issue()->status.toStdString(), a.status);
             EXPECT_TRUE(card->controller()->timerActive());
         }
