@@ -4,6 +4,7 @@
 
 #include "broadcast_fixture.h"
 
+#include "app/forms/form_text_controller.h"
 #include "screens/notifications/broadcast_create_dialog.h"
 #include "screens/notifications/broadcast_list_controller.h"
 #include "screens/notifications/broadcast_select_field.h"
