@@ -342,6 +342,8 @@ TEST_F(CatalogueScreensTest, AProductUpdateThatDoesNotGoThroughSaysSoOnce)
 {
     ProductListServices s;
     s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
     bool mayWrite = true;
     s.mayWrite = [&] { return mayWrite; };
     UnitData units;
