@@ -476,53 +476,46 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
     co_return ok;
 }
 
-QCoro::Task<QString> ProductListController::updateProduct(QString id, QString name, QString fullName, QString model,
-                                                          QString article, QString description)
+QCoro::Task<bool> ProductListController::updateProduct(QString id, QString name, QString fullName, QString model,
+                                                       QString article, QString description)
 {
-    if (!mayWrite()) {
-        CatalogueMessages::errorKey(TR_KEY("ws_product_no_rights"));
-        throw std::runtime_error("no rights");
-    }
-    QPointer<ProductListController> self(this);
-    beginProductBusy(id);
-    QString reply;
-    try {
-        reply = co_await productsApi().updateProduct(article, description, fullName, id, model, name);
-    } catch (...) {
-        if (self) {
-            endProductBusy(id);
-        }
-        throw;
-    }
-    if (self) {
-        reloadRequested = true;
-        endProductBusy(id);
-    }
-    co_return reply;
+    std::function<QCoro::Task<void>()> write = [this, id, name, fullName, model, article,
+                                                description]() -> QCoro::Task<void> {
+        co_await productsApi().updateProduct(article, description, fullName, id, model, name);
+    };
+    co_return co_await writeProduct(id, std::move(write), ERR_KEY("root.update_product.failed"));
 }
 
-QCoro::Task<QString> ProductListController::updateProductUnits(QString id, UnitData unitData)
+QCoro::Task<bool> ProductListController::updateProductUnits(QString id, UnitData unitData)
 {
-    if (!mayWrite()) {
-        CatalogueMessages::errorKey(TR_KEY("ws_product_no_rights"));
-        throw std::runtime_error("no rights");
+    std::function<QCoro::Task<void>()> write = [this, id, unitData]() -> QCoro::Task<void> {
+        co_await productsApi().updateProductUnits(id, unitData);
+    };
+    co_return co_await writeProduct(id, std::move(write), ERR_KEY("root.update_product_units.failed"));
+}
+
+QCoro::Task<bool> ProductListController::writeProduct(QString id, std::function<QCoro::Task<void>()> write,
+                                                      QString failedKey)
+{
+    if (!checkWriteRights()) {
+        co_return false;
     }
     QPointer<ProductListController> self(this);
     beginProductBusy(id);
-    QString reply;
+    bool ok = false;
     try {
-        reply = co_await productsApi().updateProductUnits(id, std::move(unitData));
+        co_await write();
+        ok = true;
     } catch (...) {
-        if (self) {
-            endProductBusy(id);
-        }
-        throw;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), failedKey);
     }
     if (self) {
-        reloadRequested = true;
+        if (ok) {
+            reloadRequested = true;
+        }
         endProductBusy(id);
     }
-    co_return reply;
+    co_return ok;
 }
 
 QCoro::Task<bool> ProductListController::setActive(Product product, bool active)

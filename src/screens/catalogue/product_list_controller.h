@@ -105,9 +105,10 @@ public:
     // Products.
     QCoro::Task<bool> createProduct(QString name, QString fullName, QString model, QString article,
                                     QString description, std::optional<Org> manufacturer, UnitData units);
-    QCoro::Task<QString> updateProduct(QString id, QString name, QString fullName, QString model, QString article,
-                                       QString description);
-    QCoro::Task<QString> updateProductUnits(QString id, UnitData units);
+    // Each reports its own refusal or failure once; true when stored.
+    QCoro::Task<bool> updateProduct(QString id, QString name, QString fullName, QString model, QString article,
+                                    QString description);
+    QCoro::Task<bool> updateProductUnits(QString id, UnitData units);
     QCoro::Task<bool> activateProduct(Product product);
     QCoro::Task<bool> deactivateProduct(Product product);
     QCoro::Task<bool> deleteProduct(Product product);
@@ -150,6 +151,9 @@ private:
     enum class Bulk { activate, deactivate, remove };
     QCoro::Task<void> runBulk(Bulk kind);
     QCoro::Task<bool> setActive(Product product, bool active);
+    // One write to an existing product: refused without manager rights, the
+    // row busy meanwhile, a failure shown with `failedKey`.
+    QCoro::Task<bool> writeProduct(QString id, std::function<QCoro::Task<void>()> write, QString failedKey);
     // Refuses with a message when the member may not write.
     bool checkWriteRights();
     // Creates and imports run one at a time, in the order they were asked for.

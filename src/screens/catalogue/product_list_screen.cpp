@@ -212,14 +212,7 @@ UnitCallbacks ProductListScreen::unitCallbacks(std::optional<QString> productId)
             if (!c) {
                 co_return false;
             }
-            try {
-                co_await c->updateProductUnits(id, data);
-                co_return true;
-            } catch (...) {
-                AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                      ERR_KEY("root.update_product_units.failed"));
-            }
-            co_return false;
+            co_return co_await c->updateProductUnits(id, data);
         };
     }
     return u;
@@ -267,15 +260,11 @@ QCoro::Task<void> ProductListScreen::showEditProductDialog(Product product)
         if (!c) {
             co_return false;
         }
-        try {
-            co_await c->updateProduct(id, d.name, d.fullName, d.model, d.article, d.description);
+        const bool ok = co_await c->updateProduct(id, d.name, d.fullName, d.model, d.article, d.description);
+        if (ok) {
             CatalogueMessages::info(TR_KEY("admin_product_updated"));
-            co_return true;
-        } catch (...) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("root.update_product.failed"));
         }
-        co_return false;
+        co_return ok;
     };
     args.onCopy = [self](ProductFormData d) {
         if (!self) {

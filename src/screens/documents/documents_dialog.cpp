@@ -26,6 +26,8 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +70,14 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
     , _onIdsChanged(std::move(onIdsChanged))
     , _useCases(_args.useCases ? _args.useCases : getIt().getShared<DocumentsUseCases>())
 {
+    // Until a draft's documents are loaded, its ids stand for them.
+    if (!isBound()) {
+        for (const QString& id : _args.initialDocumentIds) {
+            if (!id.trimmed().isEmpty()) {
+                _unloadedIds.append(id.trimmed());
+            }
+        }
+    }
     QPointer<DocumentsDialog> self(this);
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(16, 8, 16, 16);
@@ -163,15 +173,34 @@ std::optional<Document> DocumentsDialog::find(const QString& id) const
     return std::nullopt;
 }
 
-void DocumentsDialog::notifyIds()
+QStringList DocumentsDialog::ids() const
 {
-    QStringList ids;
+    QStringList ids = _unloadedIds;
     for (const Document& d : _documents) {
         ids.append(d.id);
     }
+    return ids;
+}
+
+void DocumentsDialog::notifyIds()
+{
     if (_onIdsChanged) {
-        _onIdsChanged(ids);
+        _onIdsChanged(ids());
     }
+}
+
+void DocumentsDialog::showLoaded(const QList<Document>& loaded)
+{
+    // Files uploaded while the list loaded stay after it.
+    QList<Document> shown = loaded;
+    for (const Document& d : _documents) {
+        if (!std::any_of(loaded.begin(), loaded.end(), [&](const Document& l) { return l.id == d.id; })) {
+            shown.append(d);
+        }
+    }
+    _documents = shown;
+    _unloadedIds.clear();
+    notifyIds();
 }
 
 QCoro::Task<void> DocumentsDialog::load()
@@ -185,15 +214,9 @@ QCoro::Task<void> DocumentsDialog::load()
             if (!self) {
                 co_return;
             }
-            _documents = list;
-            notifyIds();
+            showLoaded(list);
         } else {
-            QStringList ids;
-            for (const QString& id : _args.initialDocumentIds) {
-                if (!id.trimmed().isEmpty()) {
-                    ids.append(id.trimmed());
-                }
-            }
+            const QStringList ids = _unloadedIds;
             QList<Document> list;
             for (const QString& id : ids) {
                 list.append(co_await _useCases->getDocument(id));
@@ -201,8 +224,7 @@ QCoro::Task<void> DocumentsDialog::load()
                     co_return;
                 }
             }
-            _documents = list;
-            notifyIds();
+            showLoaded(list);
         }
     } catch (...) {
         if (!self) {
@@ -241,8 +263,7 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
     }
     _uploading = true;
     rebuild();
-    const QList<Document> base = _documents;
-    QList<Document> uploaded;
+    int uploaded = 0;
     const QString noteText = _note ? _note->toPlainText().trimmed() : QString();
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
     std::exception_ptr lastError;
@@ -257,8 +278,8 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
             if (!self) {
                 co_return;
             }
-            uploaded.append(doc);
-            _documents = base + uploaded;
+            ++uploaded;
+            _documents.append(doc);
             rebuild();
             notifyIds();
         } catch (...) {
@@ -268,7 +289,7 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
             lastError = std::current_exception();
         }
     }
-    if (!uploaded.isEmpty()) {
+    if (uploaded > 0) {
         if (_note) {
             _note->clear();
         }
@@ -541,6 +562,8 @@ QCoro::Task<std::optional<QStringList>> showDocumentsDialog(QWidget* context, Do
     auto collector = std::make_shared<QStringList>();
     const bool showContinue = args.showContinue;
     auto* dialog = new DocumentsDialog(context, std::move(args), [collector](QStringList ids) { *collector = ids; });
+    // A load that fails or has not finished keeps the ids it was given.
+    *collector = dialog->ids();
     const int result = co_await KitDialogRunner::run(dialog);
     if (showContinue && result != QDialog::Accepted) {
         co_return std::nullopt;

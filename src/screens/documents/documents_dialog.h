@@ -43,6 +43,9 @@ public:
     bool isLoading() const { return _loading; }
     bool isBusy() const { return _uploading || _downloadingAll; }
     const QList<Document>& documents() const { return _documents; }
+    // The ids the window stands for: those of a draft not loaded (yet, or
+    // after a failed load), then those of the documents shown.
+    QStringList ids() const;
     QPlainTextEdit* noteField() const { return _note; }
 
     QCoro::Task<void> attachFiles();
@@ -62,6 +65,7 @@ private:
     QCoro::Task<void> load();
     bool canManage() const;
     void notifyIds();
+    void showLoaded(const QList<Document>& loaded);
     void rebuild();
     std::optional<Document> find(const QString& id) const;
 
@@ -69,6 +73,7 @@ private:
     std::function<void(QStringList)> _onIdsChanged;
     std::shared_ptr<DocumentsUseCases> _useCases;
     QList<Document> _documents;
+    QStringList _unloadedIds;
     bool _loading = true;
     bool _uploading = false;
     bool _downloadingAll = false;

@@ -15,6 +15,7 @@
 #include "screens/journal/product_journal_dialog.h"
 #include "screens/supply_plans/supply_plan_quantity.h"
 #include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_palette.h"
@@ -197,10 +198,15 @@ SupplyPlanSubstitutionsDialog::SupplyPlanSubstitutionsDialog(QWidget* context, S
 
 WsSupplyPlansUseCases& SupplyPlanSubstitutionsDialog::supplyPlansApi()
 {
+    return *supplyPlansUseCases();
+}
+
+std::shared_ptr<WsSupplyPlansUseCases> SupplyPlanSubstitutionsDialog::supplyPlansUseCases()
+{
     if (!_services.supplyPlans) {
         _services.supplyPlans = getIt().getShared<WsSupplyPlansUseCases>();
     }
-    return *_services.supplyPlans;
+    return _services.supplyPlans;
 }
 
 ProductsUseCases& SupplyPlanSubstitutionsDialog::productsApi()
@@ -391,61 +397,73 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::load()
     }
 }
 
-QCoro::Task<bool> SupplyPlanSubstitutionsDialog::saveSubstitution(SubstitutionRow row,
-                                                                  std::optional<SupplyPlanSubstitution> existing,
-                                                                  QString planned, QString substitute, QString reason,
-                                                                  QStringList documentIds)
+QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsDialog::saveSubstitution(
+    SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing, QString planned, QString substitute,
+    QString reason, QStringList documentIds)
 {
     const std::optional<QString> plannedQty = SupplyPlanQuantity::normalizePositive(planned);
     const std::optional<QString> substituteQty = SupplyPlanQuantity::normalizePositive(substitute);
     if (!plannedQty || !substituteQty) {
         AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("ws_substitution_qty_required")));
-        co_return false;
+        co_return SaveOutcome::notSaved;
     }
     if (!canWrite()) {
-        co_return false;
+        co_return SaveOutcome::notSaved;
     }
     QPointer<SupplyPlanSubstitutionsDialog> self(this);
+    const std::shared_ptr<WsSupplyPlansUseCases> api = supplyPlansUseCases();
     const QString trimmedReason = reason.trimmed();
     const std::optional<QString> reasonOrNone =
         trimmedReason.isEmpty() ? std::nullopt : std::optional<QString>(trimmedReason);
     const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
     const QString planId = _plan.id;
     const QString productId = row.productId;
-    bool created = false;
     try {
-        co_await supplyPlansApi().createSubstitution(planId, productId, *plannedQty, *substituteQty, reasonOrNone,
-                                                     documents);
-        created = true;
+        co_await api->createSubstitution(planId, productId, *plannedQty, *substituteQty, reasonOrNone, documents);
     } catch (...) {
         if (self) {
             showFailure(ERR_KEY("substitutions.create.failed"));
         }
+        co_return SaveOutcome::notSaved;
     }
-    if (!created || !self) {
-        co_return created;
-    }
-    bool replaced = true;
     if (existing) {
         // The new substitution stands; only now is the old one let go.
-        const QString oldId = existing->id;
-        try {
-            co_await supplyPlansApi().cancelSubstitution(oldId);
-        } catch (...) {
-            replaced = false;
-            if (self) {
-                showFailure(ERR_KEY("substitutions.cancel.failed"));
-            }
-        }
-        if (!self) {
-            co_return true;
+        const bool cancelled = co_await cancelReplaced(self, api, existing->id);
+        co_return cancelled ? SaveOutcome::saved : SaveOutcome::oldStillActive;
+    }
+    if (self) {
+        info(TR_KEY("ws_substitution_created"));
+        load();
+    }
+    co_return SaveOutcome::saved;
+}
+
+QCoro::Task<bool> SupplyPlanSubstitutionsDialog::cancelReplaced(QString oldId)
+{
+    return cancelReplaced(this, supplyPlansUseCases(), oldId);
+}
+
+QCoro::Task<bool> SupplyPlanSubstitutionsDialog::cancelReplaced(QPointer<SupplyPlanSubstitutionsDialog> dialog,
+                                                                std::shared_ptr<WsSupplyPlansUseCases> api,
+                                                                QString oldId)
+{
+    bool cancelled = false;
+    try {
+        co_await api->cancelSubstitution(oldId);
+        cancelled = true;
+    } catch (...) {
+        if (dialog) {
+            showFailure(ERR_KEY("substitutions.cancel.failed"));
         }
     }
-    if (replaced) {
-        info(existing ? TR_KEY("ws_substitution_updated") : TR_KEY("ws_substitution_created"));
+    if (dialog) {
+        if (cancelled) {
+            info(TR_KEY("ws_substitution_updated"));
+        }
+        // Either way the list shows what the service now holds.
+        dialog->load();
     }
-    load();
-    co_return true;
+    co_return cancelled;
 }
 
 QCoro::Task<bool> SupplyPlanSubstitutionsDialog::cancelSubstitution(SubstitutionRow row)
@@ -539,6 +557,13 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
     reason->setPlaceholderText(kitTranslate(TR_KEY("ws_substitution_reason_placeholder")));
     reason->setMaximumHeight(64);
     CatalogueFields::styleInput(reason);
+    // Shown when an edit stored the new substitution but could not cancel
+    // the old one: the form stays, and save tries the cancel again.
+    auto* oldStillActive = new MyText(TR_KEY("ws_substitution_old_still_active"), MyTextType::bodySmall);
+    oldStillActive->setObjectName(QStringLiteral("oldStillActive"));
+    oldStillActive->setColor(kitDestructiveColor);
+    oldStillActive->setVisible(false);
+    auto replacedId = std::make_shared<std::optional<QString>>();
 
     auto holder = std::make_shared<std::function<void()>>();
     LinkedItemFormScaffold::Params params;
@@ -548,8 +573,8 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
         g->setFixedHeight(6);
         return g;
     };
-    params.fields = {heading, plannedProduct, gap(),     plannedLabel, planned, gap(),  substituteLabel,
-                     substitute, gap(),      documents, gap(),        reasonLabel, reason};
+    params.fields = {heading,    plannedProduct, gap(),     plannedLabel, planned,     gap(),  substituteLabel,
+                     substitute, gap(),          documents, gap(),        reasonLabel, reason, oldStillActive};
     params.onSave = [holder] {
         if (*holder) {
             (*holder)();
@@ -559,11 +584,26 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
     form->setObjectName(QStringLiteral("SubstitutionForm"));
     QPointer<LinkedItemFormScaffold> formGuard(form);
     QList<QWidget*> inputs{planned, substitute, documents, reason};
-    *holder = [self, formGuard, row, existing, planned, substitute, reason, documentIds, inputs] {
+    *holder = [self, formGuard, row, existing, planned, substitute, reason, documentIds, inputs, oldStillActive,
+               replacedId] {
         [](QPointer<SupplyPlanSubstitutionsDialog> self, QPointer<LinkedItemFormScaffold> formGuard,
            SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing, QString plannedText,
-           QString substituteText, QString reasonText, QStringList ids, QList<QWidget*> inputs) -> QCoro::Task<void> {
+           QString substituteText, QString reasonText, QStringList ids, QList<QWidget*> inputs,
+           QPointer<MyText> oldStillActive, std::shared_ptr<std::optional<QString>> replacedId) -> QCoro::Task<void> {
             if (!self || !formGuard || formGuard->isSaving()) {
+                co_return;
+            }
+            if (*replacedId) {
+                // The new substitution is stored: only the old one's cancel is repeated.
+                formGuard->setSaving(true);
+                const bool cancelled = co_await self->cancelReplaced(**replacedId);
+                if (!formGuard) {
+                    co_return;
+                }
+                formGuard->setSaving(false);
+                if (cancelled) {
+                    formGuard->accept();
+                }
                 co_return;
             }
             if (!SupplyPlanQuantity::normalizePositive(plannedText) ||
@@ -575,19 +615,28 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
             for (QWidget* w : inputs) {
                 w->setEnabled(false);
             }
-            const bool ok = co_await self->saveSubstitution(row, existing, plannedText, substituteText, reasonText, ids);
+            const SaveOutcome outcome =
+                co_await self->saveSubstitution(row, existing, plannedText, substituteText, reasonText, ids);
             if (!formGuard) {
                 co_return;
             }
             formGuard->setSaving(false);
+            if (outcome == SaveOutcome::oldStillActive) {
+                // What was typed is stored; the inputs stay locked.
+                *replacedId = existing->id;
+                if (oldStillActive) {
+                    oldStillActive->setVisible(true);
+                }
+                co_return;
+            }
             for (QWidget* w : inputs) {
                 w->setEnabled(true);
             }
-            if (ok) {
+            if (outcome == SaveOutcome::saved) {
                 formGuard->accept();
             }
         }(self, formGuard, row, existing, planned->text(), substitute->text(), reason->toPlainText(), *documentIds,
-                                                                                                   inputs);
+          inputs, oldStillActive, replacedId);
     };
     planned->setFocus();
     co_await KitDialogRunner::run(form);

@@ -6,6 +6,7 @@
 #include "ui/kit/report_modal_template.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -48,12 +49,23 @@ public:
     LinkedItemsListBody* listBody() const { return _body; }
 
     QCoro::Task<void> load();
+    // What one save of the substitution form came to.
+    enum class SaveOutcome {
+        notSaved,       // refused or failed; nothing changed
+        saved,          // created; an edit also cancelled the old one
+        oldStillActive, // an edit created the new one but the old one's cancel failed
+    };
     // Stores a substitution of `row`'s product: a new one, or in place of
     // `existing`. An edit creates the new substitution first and cancels the
-    // old one only after that succeeded, so a failure never loses it.
-    // Quantities are checked and normalised here. True when stored.
-    QCoro::Task<bool> saveSubstitution(SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing,
-                                       QString planned, QString substitute, QString reason, QStringList documentIds);
+    // old one only after that succeeded, so a failure never loses it; the
+    // cancel goes out even when this dialog closed meanwhile. Quantities are
+    // checked and normalised here.
+    QCoro::Task<SaveOutcome> saveSubstitution(SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing,
+                                              QString planned, QString substitute, QString reason,
+                                              QStringList documentIds);
+    // Tries again to cancel the substitution an edit replaced (after
+    // oldStillActive). True when it is cancelled.
+    QCoro::Task<bool> cancelReplaced(QString oldId);
     QCoro::Task<void> clearSubstitution(SubstitutionRow row);
     QCoro::Task<bool> cancelSubstitution(SubstitutionRow row);
 
@@ -71,6 +83,10 @@ private:
     void refresh();
     QWidget* buildRow(const SubstitutionRow& row);
     WsSupplyPlansUseCases& supplyPlansApi();
+    std::shared_ptr<WsSupplyPlansUseCases> supplyPlansUseCases();
+    // The last step of an edit; reports to `dialog` while it exists.
+    static QCoro::Task<bool> cancelReplaced(QPointer<SupplyPlanSubstitutionsDialog> dialog,
+                                            std::shared_ptr<WsSupplyPlansUseCases> api, QString oldId);
     ProductsUseCases& productsApi();
 
     SupplyPlan _plan;

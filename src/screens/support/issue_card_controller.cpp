@@ -20,6 +20,30 @@ bool isActiveStatus(const QString &status)
     return status == QLatin1String("open") || status == QLatin1String("in_progress");
 }
 
+// The inbox keeps its own failures; a missing inbox is no failure here.
+// Takes the refresh by value, so it runs on after the card is gone.
+QCoro::Task<void> refreshInboxWith(std::function<QCoro::Task<void>()> refresh)
+{
+    if (!refresh)
+        co_return;
+    try {
+        co_await refresh();
+    } catch (...) {
+    }
+}
+
+// What a missing issue means beyond its card: the lists drop it, the inbox
+// is read again and the user is told (once per card).
+void reportIssueMissing(const QString &issueId, std::function<QCoro::Task<void>()> refresh, bool warn)
+{
+    IssuesListSync::instance().notifyRemoved(issueId);
+    refreshInboxWith(std::move(refresh));
+    if (warn) {
+        AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
+            AppMessageStatus::warn, Translator::translate(TR_KEY("issue_deleted")), TR_KEY("issue_deleted")});
+    }
+}
+
 } // namespace
 
 IssueCardController::IssueCardController(std::optional<bool> adminMode, QString issueId,
@@ -179,14 +203,7 @@ void IssueCardController::refreshInboxDetached()
 
 QCoro::Task<void> IssueCardController::refreshInbox()
 {
-    // The inbox keeps its own failures; a missing inbox is no failure here.
-    if (!_services.refreshInbox)
-        co_return;
-    try {
-        auto refresh = _services.refreshInbox;
-        co_await refresh();
-    } catch (...) {
-    }
+    return refreshInboxWith(_services.refreshInbox);
 }
 
 QCoro::Task<void> IssueCardController::openCard()
@@ -318,13 +335,8 @@ QCoro::Task<void> IssueCardController::refreshClosedCard()
 void IssueCardController::handleIssueMissing()
 {
     stopLiveTimer();
-    IssuesListSync::instance().notifyRemoved(_issueId);
-    refreshInboxDetached();
-    if (!_missingHandled) {
-        _missingHandled = true;
-        AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
-            AppMessageStatus::warn, Translator::translate(TR_KEY("issue_deleted")), TR_KEY("issue_deleted")});
-    }
+    reportIssueMissing(_issueId, _services.refreshInbox, !_missingHandled);
+    _missingHandled = true;
     if (!_closed) {
         close();
         Q_EMIT closeRequested(true);
@@ -359,6 +371,23 @@ void IssueCardController::actionFailed(std::exception_ptr error)
     startLiveTimer();
 }
 
+IssueCardController::AfterReply IssueCardController::afterReply() const
+{
+    return AfterReply{_issueId, _services.refreshInbox};
+}
+
+void IssueCardController::AfterReply::failed(std::exception_ptr error) const
+{
+    if (isIssueMissingError(error))
+        reportIssueMissing(issueId, refreshInbox, true);
+    else
+        AppTooltipNotifier::instance().showErrorFromException(error);
+}
+
+// Every action below reads the card only before its first reply and after
+// checking `self`; what must happen whatever became of the card (the lists,
+// the inbox, the messages) goes through `after`, which holds copies.
+
 QCoro::Task<bool> IssueCardController::sendComment(QString text, QList<IssueAttachment> attachments)
 {
     if (_sending || _busy)
@@ -373,12 +402,13 @@ QCoro::Task<bool> IssueCardController::sendComment(QString text, QList<IssueAtta
     if (!useCases)
         co_return false;
     QPointer<IssueCardController> self(this);
+    const AfterReply after = afterReply();
     _sending = true;
     Q_EMIT changed();
     try {
-        UserIssue updated = co_await useCases->addComment(body, attachments, _issueId);
+        UserIssue updated = co_await useCases->addComment(body, attachments, after.issueId);
         IssuesListSync::instance().notifyChanged();
-        co_await refreshInbox();
+        co_await refreshInboxWith(after.refreshInbox);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.commented"));
         if (!self || _closed)
             co_return true;
@@ -391,9 +421,11 @@ QCoro::Task<bool> IssueCardController::sendComment(QString text, QList<IssueAtta
         Q_EMIT scrollToEndRequested(false);
         co_return true;
     } catch (...) {
-        if (!self)
-            co_return false;
         const auto error = std::current_exception();
+        if (!self) {
+            after.failed(error);
+            co_return false;
+        }
         if (isIssueMissingError(error)) {
             handleIssueMissing();
             co_return false;
@@ -413,14 +445,15 @@ QCoro::Task<void> IssueCardController::resolve(QString note, QList<IssueAttachme
     if (!useCases || _busy)
         co_return;
     QPointer<IssueCardController> self(this);
+    const AfterReply after = afterReply();
     const QString trimmed = note.trimmed();
     stopLiveTimer();
     _busy = true;
     Q_EMIT changed();
     try {
         const std::optional<QString> sentNote = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-        co_await useCases->resolve(files, _issueId, sentNote);
-        co_await refreshInbox();
+        co_await useCases->resolve(files, after.issueId, sentNote);
+        co_await refreshInboxWith(after.refreshInbox);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.resolved"));
         IssuesListSync::instance().notifyChanged();
         if (self && !_closed) {
@@ -430,6 +463,8 @@ QCoro::Task<void> IssueCardController::resolve(QString note, QList<IssueAttachme
     } catch (...) {
         if (self)
             actionFailed(std::current_exception());
+        else
+            after.failed(std::current_exception());
     }
 }
 
@@ -439,14 +474,15 @@ QCoro::Task<void> IssueCardController::withdraw(QString reason)
     if (!useCases || _busy)
         co_return;
     QPointer<IssueCardController> self(this);
+    const AfterReply after = afterReply();
     const QString trimmed = reason.trimmed();
     stopLiveTimer();
     _busy = true;
     Q_EMIT changed();
     try {
         const std::optional<QString> sentReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-        co_await useCases->withdraw(_issueId, sentReason);
-        co_await refreshInbox();
+        co_await useCases->withdraw(after.issueId, sentReason);
+        co_await refreshInboxWith(after.refreshInbox);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.withdrawn"));
         IssuesListSync::instance().notifyChanged();
         if (self && !_closed) {
@@ -456,6 +492,8 @@ QCoro::Task<void> IssueCardController::withdraw(QString reason)
     } catch (...) {
         if (self)
             actionFailed(std::current_exception());
+        else
+            after.failed(std::current_exception());
     }
 }
 
@@ -465,25 +503,31 @@ QCoro::Task<void> IssueCardController::unresolve()
     if (!useCases || _busy)
         co_return;
     QPointer<IssueCardController> self(this);
+    const AfterReply after = afterReply();
     stopLiveTimer();
     _busy = true;
     Q_EMIT changed();
     try {
-        co_await useCases->unresolve(_issueId);
-        UserIssue reloaded = co_await useCases->getIssue(_issueId);
-        co_await refreshInbox();
+        co_await useCases->unresolve(after.issueId);
+        // The issue is open again whether or not the card still shows it.
         IssuesListSync::instance().notifyChanged();
+        std::optional<UserIssue> reloaded;
+        if (self && !_closed)
+            reloaded = co_await useCases->getIssue(after.issueId);
+        co_await refreshInboxWith(after.refreshInbox);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.reopened"));
-        if (!self || _closed)
+        if (!self || _closed || !reloaded)
             co_return;
-        _issue = reloaded;
-        _pollAfter = issuePollAfter(reloaded);
+        _issue = *reloaded;
+        _pollAfter = issuePollAfter(*reloaded);
         _busy = false;
         Q_EMIT changed();
         startLiveTimer();
     } catch (...) {
         if (self)
             actionFailed(std::current_exception());
+        else
+            after.failed(std::current_exception());
     }
 }
 
@@ -493,13 +537,14 @@ QCoro::Task<void> IssueCardController::deleteIssue()
     if (!useCases || _busy)
         co_return;
     QPointer<IssueCardController> self(this);
+    const AfterReply after = afterReply();
     stopLiveTimer();
     _busy = true;
     Q_EMIT changed();
     try {
-        co_await useCases->deleteIssue(_issueId);
-        IssuesListSync::instance().notifyRemoved(_issueId);
-        co_await refreshInbox();
+        co_await useCases->deleteIssue(after.issueId);
+        IssuesListSync::instance().notifyRemoved(after.issueId);
+        co_await refreshInboxWith(after.refreshInbox);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.deleted"));
         if (self && !_closed) {
             close();
@@ -508,6 +553,8 @@ QCoro::Task<void> IssueCardController::deleteIssue()
     } catch (...) {
         if (self)
             actionFailed(std::current_exception());
+        else
+            after.failed(std::current_exception());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 // The state of one live issue card, without widgets: the issue shown, the
@@ -71,6 +72,8 @@ public:
     void setForeground(bool foreground);
 
     // Actions; the dialog asked the user first. Each reports failures itself.
+    // The card may be closed and deleted while the service answers: the
+    // change still reaches the issue lists, the inbox and the messages.
     QCoro::Task<bool> sendComment(QString text, QList<IssueAttachment> attachments);
     QCoro::Task<void> resolve(QString note, QList<IssueAttachment> files);
     QCoro::Task<void> withdraw(QString reason);
@@ -102,6 +105,17 @@ private:
     // The common failure of an action: missing issue, else shown and the
     // card made live again.
     void actionFailed(std::exception_ptr error);
+    // What an action still does once the service answered, whether or not
+    // the card is there: copies of the id and of the inbox refresh, never
+    // the card itself.
+    struct AfterReply {
+        QString issueId;
+        std::function<QCoro::Task<void>()> refreshInbox;
+        // A failure of an action whose card is gone: a missing issue leaves
+        // the lists and the inbox; any other failure is shown.
+        void failed(std::exception_ptr error) const;
+    };
+    AfterReply afterReply() const;
     bool supportRule() const;
 
     std::optional<bool> _adminMode;

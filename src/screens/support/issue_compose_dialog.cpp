@@ -57,7 +57,7 @@ IssueComposeDialog::IssueComposeDialog(QWidget *context, const QString &label, c
         _attach->setObjectName(QStringLiteral("attach"));
         actions->addWidget(_attach, 1);
     }
-    _ok = new FormPrimaryButton(kitCallerLabel(QStringLiteral("OK"), Qt::white), [self] {
+    _ok = new FormPrimaryButton(kitKeyLabel(TR_KEY("ok"), Qt::white), [self] {
         if (self)
             self->submit();
     });

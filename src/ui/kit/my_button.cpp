@@ -69,9 +69,10 @@ void MyButton::setLeading(QWidget* leading, int gap)
     }
     _leading = leading;
     _leadingGap = gap;
-    // Rebuild the row: [leading][gap][child].
+    // Rebuild the row: [leading][gap][child]. The items taken out are ours
+    // to delete; their widgets stay.
     while (_layout->count() > 0) {
-        _layout->takeAt(0);
+        delete _layout->takeAt(0);
     }
     if (_leading) {
         _leading->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -337,3 +337,58 @@ TEST(PagedPickerCounter, CountsTheRowsShown)
     EXPECT_EQ(dialog->counterText(), QStringLiteral("%1 / 9").arg(shown));
     delete dialog;
 }
+
+TEST_F(CatalogueScreensTest, AProductUpdateThatDoesNotGoThroughSaysSoOnce)
+{
+    ProductListServices s;
+    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+    bool mayWrite = true;
+    s.mayWrite = [&] { return mayWrite; };
+    UnitData units;
+    units.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
+    Product product;
+    product.name = QStringLiteral("Bolt");
+    product.id = runSync(s.products->createProduct(QString(), QString(), QString(), std::nullopt, QString(),
+                                                   product.name, units));
+    auto *screen = new ProductListScreen(new ProductListController(s), &host);
+    const struct Case {
+        const char *what;
+        bool mayWrite;
+        const char *failing; // the call the service refuses
+        bool units;          // the units are saved, else the product's fields
+    } cases[] = {
+        {"fields without manager rights", false, nullptr, false},
+        {"units without manager rights", false, nullptr, true},
+        {"fields refused by the service", true, "/morlan.WsProductsService/Update", false},
+        {"units refused by the service", true, "/morlan.WsProductsService/UpdateUnits", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mayWrite = c.mayWrite;
+        if (c.failing)
+            service.faults().failNext(c.failing, grpc::Status(grpc::StatusCode::INTERNAL, "down"));
+        sink.errors.clear();
+        if (c.units) {
+            const UnitCallbacks u = screen->unitCallbacks(product.id);
+            EXPECT_FALSE(runSync(u.saveUnitData(&host, QString(), units)));
+        } else {
+            screen->showEditProductDialog(product);
+            ProductFormDialog *form = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if ((form = qobject_cast<ProductFormDialog *>(w)) && form->isVisible())
+                        return true;
+                return false;
+            }, 3000));
+            runSync(form->doSubmit());
+            EXPECT_TRUE(form->isVisible()); // kept open with what was typed
+            form->reject();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(sink.errors.size(), 1) << sink.errors.join(u'|').toStdString();
+        EXPECT_TRUE(sink.infos.isEmpty());
+    }
+    delete screen;
+}

@@ -190,9 +190,10 @@ TEST_F(ProductListTest, WithoutManagerRightsWritesAreRefusedBeforeAnyCall) {
     EXPECT_FALSE(runSync(c.updateOrg(org("7700000001", "Maker"))));
     c.setProductSelected(id, true);
     runSync(c.deleteSelectedProducts());
-    EXPECT_ANY_THROW(runSync(c.updateProduct(id, QStringLiteral("A2"), {}, {}, {}, {})));
+    EXPECT_FALSE(runSync(c.updateProduct(id, QStringLiteral("A2"), {}, {}, {}, {})));
+    EXPECT_FALSE(runSync(c.updateProductUnits(id, pieces())));
     EXPECT_EQ(service.recorder().count(), 0u);
-    EXPECT_EQ(sink.errors.size(), 7);
+    EXPECT_EQ(sink.errors.size(), 8);
     EXPECT_FALSE(c.hasBusyProducts());
     // Reading stays open.
     runSync(c.fetchPageForScroll(true));

@@ -13,6 +13,7 @@
 #include "screens/documents/documents_dialog.h"
 #include "screens/documents/rename_document_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -195,7 +196,7 @@ TEST_F(DocumentsDialogTest, DeletingADocumentAnotherEntityHoldsRemovesOnlyThisLi
     dialog->close();
 }
 
-TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsNoIdsAndContinueGivesOnlyNewUploads) {
+TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsItsIdsAndAddsNewUploads) {
     DocumentsDialogArgs args;
     args.entityType = QStringLiteral("stock_operation");
     args.entityId = QStringLiteral("  ");
@@ -205,10 +206,64 @@ TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsNoIdsAndContinueGivesOnlyNe
     EXPECT_FALSE(dialog->isBound());
     EXPECT_TRUE(dialog->documents().isEmpty());
     EXPECT_TRUE(reported.isEmpty());
+    EXPECT_EQ(dialog->ids(), QStringList{QStringLiteral("missing-id")});
     picker()->files = {std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("x.txt"), "hello"))};
     runSync(dialog->attachFiles());
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(runSync(documents->getDocument(reported[0])).links.isEmpty());
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported[0], QStringLiteral("missing-id"));
+    EXPECT_TRUE(runSync(documents->getDocument(reported[1])).links.isEmpty());
+    dialog->close();
+}
+
+TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperationsIds) {
+    const QString kept =
+        runSync(documents->upload("kept", std::nullopt, std::nullopt, QStringLiteral("kept.txt"), std::nullopt)).id;
+    struct Case {
+        const char *name;
+        QStringList ids;
+        bool slow; // continue pressed while the documents still load
+    };
+    for (const Case &c : {Case{"one id cannot be read", {kept, QStringLiteral("missing-id")}, false},
+                          Case{"still loading", {kept}, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.slow)
+            service.faults().delayNext("/morlan.DocumentsService/Get", std::chrono::milliseconds(1500));
+        DocumentsDialogArgs args;
+        args.initialDocumentIds = c.ids;
+        args.showContinue = true;
+        args.useCases = documents;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto *dialog = findTopLevel<DocumentsDialog>();
+            if (!dialog || dialog->isLoading() != c.slow)
+                return;
+            press.stop();
+            dialog->findChild<QAbstractButton *>(QStringLiteral("continue"))->click();
+        });
+        press.start(20);
+        const std::optional<QStringList> result = runSync(showDocumentsDialog(&host, args));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, c.ids);
+    }
+
+    // A file uploaded while the list still loads joins it, after it.
+    service.faults().delayNext("/morlan.DocumentsService/Get", std::chrono::milliseconds(800));
+    DocumentsDialogArgs args;
+    args.initialDocumentIds = {kept};
+    args.useCases = documents;
+    auto *dialog = new DocumentsDialog(&host, args, [this](QStringList ids) { reported = ids; });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    picker()->files = {std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("y.txt"), "late"))};
+    runSync(dialog->attachFiles());
+    EXPECT_TRUE(dialog->isLoading());
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported[0], kept);
+    const QString uploaded = reported[1];
+    ASSERT_TRUE(waitFor([dialog] { return !dialog->isLoading(); }));
+    EXPECT_EQ(reported, (QStringList{kept, uploaded}));
+    ASSERT_EQ(dialog->documents().size(), 2);
+    EXPECT_EQ(dialog->documents()[1].id, uploaded);
     dialog->close();
 }
 

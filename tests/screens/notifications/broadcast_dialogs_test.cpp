@@ -11,9 +11,13 @@
 #include "screens/notifications/broadcast_select_field.h"
 #include "screens/notifications/broadcast_template_edit_dialog.h"
 #include "screens/notifications/broadcast_view_dialog.h"
+#include "ui/kit/form_modal_template.h"
 #include "ui/kit/form_text_action_button.h"
+#include "ui/kit/my_text.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 using morlan::test::runSync;
 
@@ -237,6 +241,29 @@ TEST_F(BroadcastDialogsTest, ViewDialogOffersWhatTheStatusAllows) {
     ASSERT_TRUE(field);
     EXPECT_TRUE(field->isReadOnly());
     EXPECT_EQ(field->previewText(), QStringLiteral("line 1\nline 2\nline 3"));
+
+    // Cancelling asks about this one broadcast, its count filled in.
+    b.status = QStringLiteral("pending");
+    BroadcastViewDialog pending(&host, b, yes, {});
+    QStringList asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *d = qobject_cast<FormModalTemplate *>(w);
+            if (!d || !d->isVisible() || d == &pending)
+                continue;
+            for (MyText *t : d->findChildren<MyText *>())
+                asked << t->shownText();
+            answer.stop();
+            d->reject();
+        }
+    });
+    answer.start(20);
+    runSync(pending.cancelBroadcast());
+    EXPECT_TRUE(asked.contains(Translator::translate(QStringLiteral("admin_broadcast_cancel_warning"),
+                                                     {{QStringLiteral("count"), 1}})))
+        << asked.join(u'|').toStdString();
+    EXPECT_FALSE(asked.join(u'|').contains(QStringLiteral("{count}")));
 
     // A purge that fails (or is cancelled) leaves the dialog open and usable.
     b.status = QStringLiteral("sent");

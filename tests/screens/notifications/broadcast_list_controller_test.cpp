@@ -4,13 +4,65 @@
 
 #include "broadcast_fixture.h"
 
+#include "app/forms/form_text_controller.h"
+#include "screens/notifications/broadcast_create_dialog.h"
 #include "screens/notifications/broadcast_list_controller.h"
+#include "screens/notifications/broadcast_select_field.h"
 
 using morlan::test::runSync;
 
 namespace {
 class BroadcastListTest : public BroadcastFixture {};
 } // namespace
+
+TEST_F(BroadcastListTest, EveryAudienceReachesTheUsersItNames) {
+    // Ann (signed in) holds the admin role, Bob none; Rita is root, Uma a user.
+    const QString ann = QString::fromStdString(userId);
+    const auto [rita, uma] = service.state().with<testservice::UserAccounts>([](testservice::UserAccounts &a) {
+        return std::pair(QString::fromStdString(a.add("rita@example.test", "Rita", "password3", 1LL << 1)),
+                         QString::fromStdString(a.add("uma@example.test", "Uma", "password4", 1LL << 3)));
+    });
+    const QStringList everyone{ann, bobId, rita, uma};
+    struct Case {
+        const char *target;
+        QStringList picked;
+        QStringList reached;
+    };
+    const QList<Case> audiences = {
+        {"all", {}, everyone},
+        {"users", {}, {bobId, uma}},
+        {"admins", {}, {ann}},
+        {"roots", {}, {rita}},
+        {"ids", {bobId, rita}, {bobId, rita}},
+    };
+    BroadcastListController list(cases, [this] { return root; });
+    QWidget host;
+    for (const Case &c : audiences) {
+        SCOPED_TRACE(c.target);
+        QMap<QString, int> before;
+        for (const QString &id : everyone)
+            before[id] = inboxRowsOf(id);
+        log.messages.clear();
+        auto *dialog = new BroadcastCreateDialog(
+            &host, {}, [](QString) -> QCoro::Task<BroadcastTemplate> { co_return BroadcastTemplate{}; },
+            [&list](CreateBroadcastInput input) -> QCoro::Task<bool> { co_return co_await list.createBroadcast(input); },
+            std::nullopt, true);
+        ASSERT_TRUE(dialog->targetField()->items().contains(QString::fromLatin1(c.target)));
+        dialog->titleEn()->setText(QStringLiteral("Maintenance"));
+        dialog->bodyEn()->setText(QStringLiteral("Sunday"));
+        dialog->targetField()->choose(QString::fromLatin1(c.target));
+        QList<BroadcastPickedUser> picked;
+        for (const QString &id : c.picked)
+            picked.append(BroadcastPickedUser{id, id + QStringLiteral("@example.test"), QString()});
+        dialog->setPickedUsers(picked);
+        runSync(dialog->save());
+        EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.broadcast_created")});
+        EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+        for (const QString &id : everyone)
+            EXPECT_EQ(inboxRowsOf(id) - before[id], c.reached.contains(id) ? 1 : 0) << id.toStdString();
+        delete dialog;
+    }
+}
 
 TEST_F(BroadcastListTest, FromATemplateToTwoPickedUsersThenOneRecipientPurged) {
     BroadcastTemplateInput tplInput;

@@ -21,6 +21,7 @@
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/kit/my_text.h"
 
 #include "ws_supply_plans.pb.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using morlan::test::runSync;
@@ -254,7 +256,8 @@ TEST_F(SubstitutionsDialogTest, AnEditCreatesFirstCancelsAfterAndKeepsTheDocumen
     sink.messages.clear();
     service.faults().failNext("/morlan.WsSupplyPlansService/CreateSubstitution",
                               grpc::Status(grpc::StatusCode::INTERNAL, "down"));
-    EXPECT_FALSE(runSync(d->saveSubstitution(p2, old, "6", "7", QString(), {contract})));
+    using Outcome = SupplyPlanSubstitutionsDialog::SaveOutcome;
+    EXPECT_EQ(runSync(d->saveSubstitution(p2, old, "6", "7", QString(), {contract})), Outcome::notSaved);
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 0u);
     ASSERT_EQ(sink.messages.size(), 1);
     EXPECT_EQ(sink.messages.first().status, AppMessageStatus::error);
@@ -264,15 +267,16 @@ TEST_F(SubstitutionsDialogTest, AnEditCreatesFirstCancelsAfterAndKeepsTheDocumen
     // Typed quantities: refused before anything is sent.
     service.recorder().clear();
     sink.messages.clear();
-    EXPECT_FALSE(runSync(d->saveSubstitution(p2, old, "0", "7", QString(), {})));
-    EXPECT_FALSE(runSync(d->saveSubstitution(p2, old, "6", "x", QString(), {})));
+    EXPECT_EQ(runSync(d->saveSubstitution(p2, old, "0", "7", QString(), {})), Outcome::notSaved);
+    EXPECT_EQ(runSync(d->saveSubstitution(p2, old, "6", "x", QString(), {})), Outcome::notSaved);
     EXPECT_EQ(service.recorder().count(), 0u);
     EXPECT_EQ(sink.messages.size(), 2);
 
     // It succeeds: created (with the carried document) before the old one
     // is cancelled.
     service.recorder().clear();
-    EXPECT_TRUE(runSync(d->saveSubstitution(p2, old, "6,5", " 7 ", QStringLiteral(" moved "), {contract})));
+    EXPECT_EQ(runSync(d->saveSubstitution(p2, old, "6,5", " 7 ", QStringLiteral(" moved "), {contract})),
+              Outcome::saved);
     const auto create = service.recorder().last("/morlan.WsSupplyPlansService/CreateSubstitution");
     const auto cancel = service.recorder().last("/morlan.WsSupplyPlansService/CancelSubstitution");
     ASSERT_TRUE(create && cancel);
@@ -287,6 +291,56 @@ TEST_F(SubstitutionsDialogTest, AnEditCreatesFirstCancelsAfterAndKeepsTheDocumen
     EXPECT_NE(now.substitution->substitution.id, old.id);
     EXPECT_EQ(now.substitution->substitution.qtyPlanned, QStringLiteral("6.5"));
     EXPECT_EQ(now.substitution->substitution.documents.size(), 1);
+}
+
+TEST_F(SubstitutionsDialogTest, AFailedCancelOfAnEditKeepsTheFormToTryItAgain)
+{
+    auto d = open();
+    const SupplyPlanSubstitution old = row(*d, "p2")->substitution->substitution;
+    const auto activeOfP2 = [&] {
+        int n = 0;
+        for (const SupplyPlanSubstitutionView& v : runSync(supplyPlans->listSubstitutions(plan.id)).items)
+            n += v.substitution.substituteProductId == QLatin1String("p2") && !v.substitution.cancelledAt;
+        return n;
+    };
+    d->openForm(*row(*d, "p2"), true);
+    auto* form = waitForDialog<LinkedItemFormScaffold>();
+    ASSERT_TRUE(form);
+    QPointer<LinkedItemFormScaffold> alive(form);
+    auto* planned = form->findChild<QLineEdit*>(QStringLiteral("qtyPlanned"));
+    auto* note = form->findChild<MyText*>(QStringLiteral("oldStillActive"));
+    ASSERT_TRUE(planned && note);
+    planned->setText(QStringLiteral("9"));
+
+    // The new one is stored, the old one's cancel fails: the form says so,
+    // keeps what was stored locked, and save now repeats only the cancel.
+    service.recorder().clear();
+    sink.messages.clear();
+    service.faults().failNext("/morlan.WsSupplyPlansService/CancelSubstitution",
+                              grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    form->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsSupplyPlansService/CancelSubstitution") == 1
+                                             && !form->isSaving(); }, 5000));
+    QTest::qWait(50);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_FALSE(planned->isEnabled());
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
+    ASSERT_FALSE(sink.messages.isEmpty());
+    EXPECT_EQ(sink.messages.last().status, AppMessageStatus::error);
+    EXPECT_EQ(activeOfP2(), 2);
+
+    form->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !form->isVisible(); }, 5000));
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 2u);
+    EXPECT_EQ(service.recorder().last("/morlan.WsSupplyPlansService/CancelSubstitution")
+                  ->requestAs<morlan::CancelSubstitutionRequest>()->id(),
+              old.id.toStdString());
+    EXPECT_EQ(activeOfP2(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, 5000));
+    EXPECT_EQ(row(*d, "p2")->substitution->substitution.qtyPlanned, QStringLiteral("9"));
 }
 
 TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)

@@ -19,6 +19,8 @@
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 #include "screens/supply_plans/ws_supply_plan_list_screen.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/linked_item_form_scaffold.h"
 
 #include "stocks_demo_seed.h"
 #include "supply_plan_products.h"
@@ -96,6 +98,22 @@ TEST_F(SupplyPlanShots, Screens)
             }
         }
         ScreenshotSession::shoot(&host, QStringLiteral("substitution_edit") + suffix);
+        // The same form after the new one was stored but the old one's
+        // cancel failed.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<LinkedItemFormScaffold*>(w);
+                form && form->objectName() == QLatin1String("SubstitutionForm")) {
+                service.faults().failNext("/morlan.WsSupplyPlansService/CancelSubstitution",
+                                          grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+                form->saveButton()->click();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return service.recorder().count("/morlan.WsSupplyPlansService/CancelSubstitution") > 0
+                                 && !form->isSaving(); }, 5000));
+                service.recorder().clear();
+            }
+        }
+        settle();
+        ScreenshotSession::shoot(&host, QStringLiteral("substitution_edit_cancel_failed") + suffix);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("SubstitutionForm"))
                 static_cast<QDialog*>(w)->reject();

@@ -6,6 +6,8 @@
 
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
 #include "core/i18n/translator.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
@@ -134,6 +136,16 @@ TEST_F(SupportWidgetsTest, ComposeDialogOkFollowsRequiredContent)
 
     IssueComposeDialog note(&host, QStringLiteral("Note"), QStringLiteral("Resolve"), true, false);
     EXPECT_TRUE(note.okButton()->isEnabled());
+
+    // Its label is the translation of "ok", in Russian too.
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru")))));
+    IssueComposeDialog russian(&host, QStringLiteral("Note"), QStringLiteral("Resolve"), false, false);
+    const MyText *label = russian.okButton()->findChild<MyText *>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->shownText(), QStringLiteral("ОК"));
+    Translator::reset();
+    AppAssets::setBaseDir({});
 }
 
 TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)

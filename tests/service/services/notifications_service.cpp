@@ -190,6 +190,27 @@ morlan::BroadcastTemplate* findTemplate(NotificationsState& s, const std::string
     return nullptr;
 }
 
+const std::set<std::string> kTargets{"all", "users", "admins", "roots", "ids"};
+
+// Whether an account belongs to a broadcast's audience: everyone, the
+// holders of the global role "user" (bit 3; an account with no role at all
+// is a plain user too), of "admin" (bit 2) or of "root" (bit 1), or the
+// chosen ids.
+bool inAudience(const morlan::Broadcast& b, const morlan::User& user, const std::set<std::string>& chosen)
+{
+    const auto holds = [&](int bit) { return (user.acl() & (std::int64_t(1) << bit)) != 0; };
+    const std::string& target = b.target();
+    if (target == "all")
+        return true;
+    if (target == "users")
+        return holds(3) || user.acl() == 0;
+    if (target == "admins")
+        return holds(2);
+    if (target == "roots")
+        return holds(1);
+    return target == "ids" && chosen.count(user.id()) > 0;
+}
+
 // Sends a broadcast to its recipients now.
 void send(SignedInCaller& who, morlan::Broadcast& b)
 {
@@ -197,7 +218,7 @@ void send(SignedInCaller& who, morlan::Broadcast& b)
     std::vector<std::pair<std::string, std::string>> recipients;
     const std::set<std::string> chosen(b.userids().begin(), b.userids().end());
     for (const auto& [id, account] : who.get<UserAccounts>().byId) {
-        if (b.target() == "all" || chosen.count(id))
+        if (inAudience(b, account.user, chosen))
             recipients.emplace_back(id, account.user.email());
     }
     std::vector<std::string> platforms(b.platforms().begin(), b.platforms().end());
@@ -523,7 +544,7 @@ grpc::Status handleCreateBroadcast(SignedInCaller& who, const morlan::CreateBroa
         return invalid("A title and a text are needed", "Нужны заголовок и текст");
     if (!isVersion(b.version()))
         return invalid("The version must look like 1.2.3", "Версия должна иметь вид 1.2.3");
-    if (b.target() != "all" && b.target() != "ids")
+    if (!kTargets.count(b.target()))
         return invalid("Unknown target", "Неизвестные получатели");
     if (b.target() == "ids" && b.userids_size() == 0)
         return invalid("Choose at least one user", "Выберите хотя бы одного пользователя");
