@@ -29,6 +29,12 @@ grpc::Status userGone() {
                                 .messageRu = "", .detail = std::nullopt});
 }
 
+grpc::Status failure(grpc::StatusCode status, const std::string &code, std::optional<int> http) {
+    return errorStatus(status, "failed",
+                       AppError{.reason = code, .http = http, .grpc = std::nullopt, .messageEn = "Failed",
+                                .messageRu = "", .detail = std::nullopt});
+}
+
 using AuthRepositoryTest = RepositoryFixture;
 
 } // namespace
@@ -125,10 +131,36 @@ TEST_F(AuthRepositoryTest, SavedSessionIsKeptUnlessTheServiceRejectsIt) {
              service.faults().failNext(kCurrentUser, grpc::Status(grpc::StatusCode::DEADLINE_EXCEEDED, "slow"));
          },
          false, true, 0},
-        {"account gone",
+        // Answers that say nothing about the session keep the pair.
+        {"other code",
          [this] {
              signIn();
              service.faults().failNext(kCurrentUser, userGone());
+         },
+         false, true, 0},
+        {"code without HTTP status",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, failure(grpc::StatusCode::INTERNAL, "50010", std::nullopt));
+         },
+         false, true, 0},
+        {"bare PERMISSION_DENIED",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, grpc::Status(grpc::StatusCode::PERMISSION_DENIED, "denied"));
+         },
+         false, true, 0},
+        // The session's own refusals drop it.
+        {"403 without code",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, failure(grpc::StatusCode::PERMISSION_DENIED, "", 403));
+         },
+         false, false, 0},
+        {"expiry code after the refresh",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, failure(grpc::StatusCode::UNAUTHENTICATED, "20003", 401), 2);
          },
          false, false, 0},
         {"refresh rejected",
