@@ -2,6 +2,11 @@
 // with redaction, the hop back to the UI thread, reply conversion) against
 // a bare grpc++ call of the same RPC to the same local server, in one run.
 //
+// And the call that crosses a channel renewal (every 3,000 s): made on a
+// channel the client prepared on another thread, against a call on a
+// channel made and first connected on the calling thread, with the
+// system's trusted roots as in production.
+//
 //   build/<preset>/bench/data/bench_grpc_api_client
 
 #include "core/logs/network_debug_log_store.h"
@@ -24,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,9 +98,50 @@ void BM_ClientOwnWorkOnly(benchmark::State &state) {
     }
 }
 
+// A channel with the system's roots and the service's CA, as the client's
+// maker makes them.
+GrpcChannelMaker endpointChannels() {
+    return GrpcChannelFactory::endpointMaker(QString::fromStdString(fixture->service.address()),
+                                             QString::fromStdString(fixture->service.caFile()));
+}
+
+// What the calling (UI) thread pays when the renewal makes the new channel
+// there: the channel, its TLS context and connection, then the call.
+void BM_CallOnAChannelMadeOnTheCallingThread(benchmark::State &state) {
+    const GrpcChannelMaker make = endpointChannels();
+    (void)make(); // the maker's first channel is made ahead; later ones here
+    std::vector<std::unique_ptr<GrpcApiClient>> clients; // closed after the timing
+    for (auto _ : state) {
+        clients.push_back(std::make_unique<GrpcApiClient>(make()));
+        benchmark::DoNotOptimize(QCoro::waitFor(clients.back()->health()));
+    }
+}
+
+// The call that crosses the renewal: the replacement was started within
+// the lead (by an earlier call, untimed, with time to get ready as the
+// lead gives it), and the timed call is the first one on it.
+void BM_CallCrossingTheRenewal(benchmark::State &state) {
+    using namespace std::chrono_literals;
+    auto now = std::chrono::steady_clock::time_point{};
+    const GrpcClientSettings settings{.connectionLifetime = 3000s, .renewalLead = 60s, .clock = [&] { return now; }};
+    GrpcApiClient client(endpointChannels(), settings);
+    QCoro::waitFor(client.health());
+    for (auto _ : state) {
+        state.PauseTiming();
+        now += settings.connectionLifetime - settings.renewalLead;
+        QCoro::waitFor(client.health()); // starts the replacement
+        std::this_thread::sleep_for(300ms);
+        now += settings.renewalLead;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(QCoro::waitFor(client.health()));
+    }
+}
+
 BENCHMARK(BM_BareGrpcUnary)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GrpcApiClientUnary)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ClientOwnWorkOnly)->MinTime(1.0);
+BENCHMARK(BM_CallOnAChannelMadeOnTheCallingThread)->UseRealTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallCrossingTheRenewal)->UseRealTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -41,6 +41,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "ui/frame/session_expired_dialog.h"
+#include "screens/support/issue_list_controller.h"
 #include "data/billing/billing_repository_impl.h"
 #include "data/workspaces/workspace_repository_impl.h"
 #include "domain/billing/billing_use_cases.h"
@@ -177,6 +178,9 @@ void wireSessionServices()
         co_await useCases->logout();
     });
     auth.setSessionExpiredPresenter([]() -> QCoro::Task<void> { co_await showSessionExpiredDialog(); });
+    // The issue lists kept in the controller registry belong to the session:
+    // sign-out and expiry discard them before the user's id goes.
+    QObject::connect(&auth, &AuthService::sessionEnding, &auth, [] { IssueListController::disposeCachedInstances(); });
     auth.setNavigator([](const QString& route) {
         if (NavigationService* nav = NavigationService::instance()) {
             nav->replaceAllNamed(route);

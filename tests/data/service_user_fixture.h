@@ -38,9 +38,11 @@ protected:
             QString::fromStdString(service.address()), QByteArray::fromStdString(service.caPem())));
     }
 
-    // Fresh token managers over `storage`, as after a restart of the program.
+    // Fresh token managers over `storage` (or `otherStorage` when set), as
+    // after a restart of the program.
     void makeTokenManagers() {
-        tokens = std::make_shared<AuthTokenManager>(storage);
+        tokens = otherStorage ? std::make_shared<AuthTokenManager>(otherStorage)
+                              : std::make_shared<AuthTokenManager>(storage);
         wsTokens = std::make_shared<WsTokenManager>(*tokens);
     }
 
@@ -59,6 +61,7 @@ protected:
     testservice::TestService service;
     std::shared_ptr<GrpcApiClient> base;
     std::shared_ptr<InMemoryTokenStorage> storage = std::make_shared<InMemoryTokenStorage>();
+    std::shared_ptr<TokenStorage> otherStorage;
     std::shared_ptr<AuthTokenManager> tokens;
     std::shared_ptr<WsTokenManager> wsTokens;
     std::string userId;

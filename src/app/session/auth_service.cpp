@@ -262,9 +262,20 @@ QCoro::Task<void> AuthService::handleSessionExpired(bool silent)
     QPromise<void> promise;
     _expiryInFlight = promise.future();
     promise.start();
-    co_await runSessionExpired(silent);
+    // The marker goes on every way out: a flow that failed must not leave
+    // later expiries waiting on it. Those already waiting get its failure.
+    std::exception_ptr failure;
+    try {
+        co_await runSessionExpired(silent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     _expiryInFlight.reset();
+    if (failure)
+        promise.setException(failure);
     promise.finish();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> AuthService::runSessionExpired(bool silent)

@@ -1,6 +1,8 @@
 #include "data/account/auth_repository_impl.h"
 
+#include "core/errors/app_error_codes.h"
 #include "core/errors/session_expired_exception.h"
+#include "data/grpc/api_exception_from_grpc.h"
 #include "data/mappers.h"
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/token_storage.h"
@@ -77,20 +79,23 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::_readSessionOrForget() {
 }
 
 bool AuthRepositoryImpl::rejectsSession(const std::exception_ptr &failure) {
+    // Only the service's own refusal of the session: an expired or invalid
+    // session's code, or HTTP 401 or 403 without a code. Other application
+    // codes, server faults, timeouts, an unreachable host and a bare status
+    // from a proxy say nothing about the saved pair.
+    auto refuses = [](const ApiException &e) {
+        if (e.code)
+            return AppErrorCodes::isSessionExpiredCode(*e.code);
+        return e.httpStatus == 401 || e.httpStatus == 403;
+    };
     try {
         std::rethrow_exception(failure);
     } catch (const SessionExpiredException &) {
         return true;
     } catch (const ApiException &e) {
-        // The service answered: with an application code (an expired
-        // session, a blocked or deleted account, ...) or refusing the
-        // token. Timeouts, an unreachable host and server faults say
-        // nothing about the session.
-        if (e.code)
-            return e.httpStatus < 500;
-        return e.httpStatus == 401 || e.httpStatus == 403 || e.grpcCode == 16 || e.grpcCode == 7;
+        return refuses(e);
     } catch (const GrpcCallError &e) {
-        return e.code == 16 || e.code == 7;
+        return refuses(apiExceptionFromGrpc(e));
     } catch (...) {
         return false;
     }

@@ -49,11 +49,30 @@ GrpcApiClient::~GrpcApiClient() = default;
 std::shared_ptr<GrpcApiClient::Connection> GrpcApiClient::_connection() {
     // gRPC has no client setting for a connection's maximum age; a channel
     // older than the lifetime is replaced before the next call, and calls
-    // still running on it finish there.
+    // still running on it finish there. The replacement is made ahead on a
+    // thread of its own: building a channel's TLS context on this (the UI)
+    // thread would hold the call that crosses the renewal.
+    if (!_makeChannel)
+        return _current;
     const auto now = _now();
-    if (_makeChannel && now - _current->openedAt >= _settings.connectionLifetime) {
-        _current = std::make_shared<Connection>(_makeChannel());
-        _current->openedAt = now;
+    const auto age = now - _current->openedAt;
+    if (!_next && age >= _settings.connectionLifetime - _settings.renewalLead) {
+        _next = std::make_unique<GrpcChannelAhead>(_makeChannel);
+        _nextStartedAt = now;
+    }
+    if (_next && age >= _settings.connectionLifetime && _next->ready()) {
+        const std::unique_ptr<GrpcChannelAhead> next = std::move(_next);
+        std::shared_ptr<grpc::Channel> channel;
+        try {
+            channel = next->take();
+        } catch (...) {
+            // The maker failed on its thread: made here as before, so that
+            // its failure reaches the call.
+            channel = _makeChannel();
+            _nextStartedAt = now;
+        }
+        _current = std::make_shared<Connection>(std::move(channel));
+        _current->openedAt = _nextStartedAt;
     }
     return _current;
 }

@@ -48,7 +48,10 @@ public:
     explicit GrpcApiClient(std::shared_ptr<grpc::Channel> channel, GrpcClientSettings settings = {});
 
     // Channels from a maker: a channel is replaced by a fresh one, between
-    // calls, once it is older than settings.connectionLifetime.
+    // calls, once it is older than settings.connectionLifetime. The fresh
+    // one is made and set connecting on a thread of its own, starting at
+    // the first call within settings.renewalLead of the end; until it is
+    // ready the old channel serves, so no call waits for a new channel.
     explicit GrpcApiClient(GrpcChannelMaker makeChannel, GrpcClientSettings settings = {});
 
     ~GrpcApiClient() override;
@@ -107,4 +110,8 @@ private:
     GrpcChannelMaker _makeChannel;
     GrpcClientSettings _settings;
     std::shared_ptr<Connection> _current;
+    // The replacement being made, and when it was started (its age counts
+    // from then).
+    std::unique_ptr<GrpcChannelAhead> _next;
+    std::chrono::steady_clock::time_point _nextStartedAt;
 };

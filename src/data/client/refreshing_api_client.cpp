@@ -75,10 +75,14 @@ bool RefreshingApiClient::_shouldRefreshApi(const ApiException &e) {
     return e.httpStatus == 401;
 }
 
+// Only the service's own word ends the session: an expiry code, or HTTP 401
+// without a code. A bare UNAUTHENTICATED status, as a proxy or gateway in
+// front of the service may briefly answer, fails the call and keeps both
+// pairs.
 bool RefreshingApiClient::_isRefreshExpiredApi(const ApiException &e) {
     if (e.code)
         return isExpiryCode(e.code);
-    return e.httpStatus == 401 || e.grpcCode == 16;
+    return e.httpStatus == 401;
 }
 
 bool RefreshingApiClient::_shouldRefreshGrpc(const GrpcCallError &e) {

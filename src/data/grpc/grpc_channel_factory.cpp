@@ -14,6 +14,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 QString GrpcChannelFactory::productionTarget() {
     return QStringLiteral(MORLAN_SERVICE_HOST) + QStringLiteral(":443");
@@ -108,45 +109,67 @@ std::shared_ptr<grpc::Channel> GrpcChannelFactory::create(const QString &target,
     return grpc::CreateCustomChannel(target.toStdString(), grpc::SslCredentials(ssl), args);
 }
 
+struct GrpcChannelAhead::State {
+    std::future<std::shared_ptr<grpc::Channel>> made;
+    std::future<void> connecting;
+    std::thread worker;
+};
+
+GrpcChannelAhead::GrpcChannelAhead(GrpcChannelMaker make) : _state(std::make_unique<State>()) {
+    std::promise<std::shared_ptr<grpc::Channel>> made;
+    std::promise<void> connecting;
+    _state->made = made.get_future();
+    _state->connecting = connecting.get_future();
+    _state->worker = std::thread(
+        [make = std::move(make), made = std::move(made), connecting = std::move(connecting)]() mutable {
+            std::shared_ptr<grpc::Channel> channel;
+            try {
+                channel = make();
+            } catch (...) {
+                made.set_exception(std::current_exception());
+                connecting.set_value();
+                return;
+            }
+            // Handed over before the connection attempt: whoever waits for
+            // the channel waits for the channel alone.
+            made.set_value(channel);
+            channel->GetState(/*try_to_connect=*/true);
+            connecting.set_value();
+        });
+}
+
+GrpcChannelAhead::~GrpcChannelAhead() {
+    if (_state->worker.joinable())
+        _state->worker.join();
+}
+
+bool GrpcChannelAhead::ready() const {
+    return _state->connecting.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::shared_ptr<grpc::Channel> GrpcChannelAhead::take() {
+    return _state->made.get();
+}
+
 namespace {
 
-// A maker whose first channel is made, and its first connection attempt
-// started, on a thread of its own as soon as the maker exists. gRPC builds
-// a channel's TLS context (parsing every trusted root) on the thread that
-// first makes it connect; made ahead, the first call from the UI thread
-// finds it built or being built there. The channel is handed over as soon
-// as it exists, before that connection attempt, so whoever asks for it
-// waits for the channel alone. Later channels are made where they are
-// asked for.
+// A maker whose first channel is made ahead, as soon as the maker exists;
+// the first call from the UI thread finds it built or being built there.
+// Later channels are made where they are asked for (the client makes its
+// replacements ahead itself).
 GrpcChannelMaker withFirstChannelAhead(GrpcChannelMaker make) {
-    struct Ahead {
+    struct First {
+        explicit First(GrpcChannelMaker make) : ahead(std::move(make)) {}
         std::mutex mutex;
-        std::future<std::shared_ptr<grpc::Channel>> first;
-        std::thread worker;
-        ~Ahead() {
-            if (worker.joinable())
-                worker.join();
-        }
+        GrpcChannelAhead ahead;
+        bool taken = false;
     };
-    auto ahead = std::make_shared<Ahead>();
-    std::promise<std::shared_ptr<grpc::Channel>> made;
-    ahead->first = made.get_future();
-    ahead->worker = std::thread([make, made = std::move(made)]() mutable {
-        std::shared_ptr<grpc::Channel> channel;
-        try {
-            channel = make();
-        } catch (...) {
-            made.set_exception(std::current_exception());
-            return;
-        }
-        made.set_value(channel);
-        channel->GetState(/*try_to_connect=*/true);
-    });
-    return [make, ahead] {
+    auto first = std::make_shared<First>(make);
+    return [make, first] {
         {
-            std::lock_guard lock(ahead->mutex);
-            if (ahead->first.valid())
-                return ahead->first.get();
+            std::lock_guard lock(first->mutex);
+            if (!std::exchange(first->taken, true))
+                return first->ahead.take();
         }
         return make();
     };

@@ -12,6 +12,30 @@ class Channel;
 
 using GrpcChannelMaker = std::function<std::shared_ptr<grpc::Channel>()>;
 
+// A channel made, and set connecting, on a thread of its own. gRPC builds a
+// channel's TLS context (parsing every trusted root) on the thread that
+// first makes it connect; made this way, that work never falls on the
+// thread that asks for the channel.
+class GrpcChannelAhead {
+public:
+    explicit GrpcChannelAhead(GrpcChannelMaker make);
+    // Waits for the thread (a channel still being made).
+    ~GrpcChannelAhead();
+    GrpcChannelAhead(const GrpcChannelAhead &) = delete;
+    GrpcChannelAhead &operator=(const GrpcChannelAhead &) = delete;
+
+    // The channel exists and its first connection attempt has started (or
+    // the maker failed): take() no longer waits.
+    bool ready() const;
+    // Waits for the channel alone, not for the connection attempt; the
+    // maker's failure is thrown here. Once only.
+    std::shared_ptr<grpc::Channel> take();
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
 // Makes the TLS channels of the client. Certificates are always verified:
 // against the system's trusted roots, loaded explicitly (the gRPC runtime
 // does not read the Windows store), plus an extra CA for local runs.

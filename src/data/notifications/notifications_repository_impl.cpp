@@ -1,13 +1,13 @@
 #include "data/notifications/notifications_repository_impl.h"
 
 #include "core/config/app_config.h"
+#include "core/storage/theme_customizer.h"
 #include "data/account/repository_tokens.h"
 #include "data/client/api_client.h"
 #include "data/notifications/notification_mappers.h"
 #include "data/tokens/auth_token_manager.h"
 #include "domain/notifications/broadcast_texts.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -29,8 +29,11 @@ NotificationsRepositoryImpl::NotificationsRepositoryImpl(std::shared_ptr<ApiClie
     , _tokens(std::move(tokens))
     , _uiLanguageOf(std::move(uiLanguage))
 {
+    // The interface language the user chose, not the regional format of
+    // the system: the two differ on an English interface with Russian
+    // regional settings.
     if (!_uiLanguageOf)
-        _uiLanguageOf = [] { return QLocale().name().section(QLatin1Char('_'), 0, 0); };
+        _uiLanguageOf = [] { return ThemeCustomizer::instance().language.code(); };
 }
 
 QString NotificationsRepositoryImpl::_token() const {

@@ -15,7 +15,7 @@ class AuthTokenManager;
 class NotificationsRepositoryImpl : public NotificationsRepository {
 public:
     // `uiLanguage` gives the language code of the interface; by default the
-    // one of the default locale, which follows the interface language.
+    // current interface language of ThemeCustomizer.
     NotificationsRepositoryImpl(std::shared_ptr<ApiClient> client, std::shared_ptr<AuthTokenManager> tokens,
                                 std::function<QString()> uiLanguage = {});
 

@@ -1,68 +1,58 @@
 #include "data/tokens/token_storage_io.h"
 
-#include <qt6keychain/keychain.h>
+#include "core/storage/keychain_secret_store.h"
 
-#include <QCoroSignal>
+#include <QLoggingCategory>
 
-#include <memory>
+Q_LOGGING_CATEGORY(lcTokenStorage, "morlan.data.tokens")
 
-namespace {
+IoTokenStorage::IoTokenStorage(QString service)
+    : IoTokenStorage(std::make_shared<KeychainSecretStore>(std::move(service))) {}
 
-// Jobs are deleted through the event loop: the job is still inside its
-// finished() emission when the awaiting coroutine resumes.
-struct LaterDeleter {
-    void operator()(QObject *o) const { o->deleteLater(); }
-};
+IoTokenStorage::IoTokenStorage(std::shared_ptr<SecretStore> secrets) : _secrets(std::move(secrets)) {}
 
-template <typename Job>
-using JobPtr = std::unique_ptr<Job, LaterDeleter>;
+IoTokenStorage::~IoTokenStorage() = default;
 
-template <typename Job>
-JobPtr<Job> makeJob(const QString &service, const QString &key) {
-    JobPtr<Job> job(new Job(service));
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
+void IoTokenStorage::giveUpStore(const QString &what, const QString &key, const std::exception &e) {
+    qCWarning(lcTokenStorage).noquote() << "credential store: cannot" << what << key << "(" << e.what()
+                                        << "); the sign-in is kept in memory for this run only";
+    _memoryOnly = true;
 }
 
-template <typename Job>
-QCoro::Task<> run(Job *job) {
-    auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
-}
-
-[[noreturn]] void fail(const char *what, const QString &key, const QKeychain::Job &job) {
-    throw TokenStorageException(std::string("credential store: cannot ") + what + " " + key.toStdString() + ": " +
-                                job.errorString().toStdString() + " (error " + std::to_string(int(job.error())) + ")");
-}
-
-} // namespace
-
-IoTokenStorage::IoTokenStorage(QString service) : _service(std::move(service)) {}
-
+// A failed read is passed on: the saved session is then simply not
+// restored, and the store is tried again by the next write.
 QCoro::Task<QString> IoTokenStorage::readEntry(QString key) {
-    auto job = makeJob<QKeychain::ReadPasswordJob>(_service, key);
-    co_await run(job.get());
-    if (job->error() == QKeychain::EntryNotFound)
-        co_return QString();
-    if (job->error() != QKeychain::NoError)
-        fail("read", key, *job);
-    co_return job->textData();
+    if (_memoryOnly)
+        co_return _memory.value(key);
+    try {
+        const std::optional<QString> stored = co_await _secrets->readSecret(key);
+        co_return stored.value_or(QString());
+    } catch (const SecretStoreException &e) {
+        throw TokenStorageException(std::string("credential store: cannot read ") + key.toStdString() + ": " +
+                                    e.what());
+    }
 }
 
 QCoro::Task<> IoTokenStorage::writeEntry(QString key, QString value) {
-    auto job = makeJob<QKeychain::WritePasswordJob>(_service, key);
-    job->setTextData(value);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError)
-        fail("write", key, *job);
+    if (!_memoryOnly) {
+        try {
+            co_await _secrets->writeSecret(key, value);
+            co_return;
+        } catch (const SecretStoreException &e) {
+            giveUpStore(QStringLiteral("write"), key, e);
+        }
+    }
+    _memory.insert(key, value);
 }
 
 QCoro::Task<> IoTokenStorage::deleteEntry(QString key) {
-    auto job = makeJob<QKeychain::DeletePasswordJob>(_service, key);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        fail("remove", key, *job);
+    if (!_memoryOnly) {
+        try {
+            co_await _secrets->removeSecret(key);
+            co_return;
+        } catch (const SecretStoreException &e) {
+            giveUpStore(QStringLiteral("remove"), key, e);
+        }
+    }
+    _memory.remove(key);
 }

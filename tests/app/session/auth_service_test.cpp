@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 using morlan::test::runSync;
 
@@ -90,6 +91,39 @@ TEST_F(AuthServiceTest, ExpiryReportedTwiceRunsOnce) {
     // A later expiry is a new one.
     runSync(auth.handleSessionExpired());
     EXPECT_EQ(dialogs, 2);
+}
+
+// An expiry flow that fails passes its failure to every caller it had and
+// leaves the next expiry free to run.
+TEST_F(AuthServiceTest, FailedExpiryLeavesTheNextOneFree) {
+    bool navigationFails = true;
+    auth.setNavigator([&](const QString &route) {
+        if (std::exchange(navigationFails, false))
+            throw std::runtime_error("navigation failed");
+        routes.append(route);
+    });
+    auto failuresOf = [](QCoro::Task<void> a, QCoro::Task<void> b) -> QCoro::Task<int> {
+        int failures = 0;
+        try {
+            co_await a;
+        } catch (const std::runtime_error &) {
+            ++failures;
+        }
+        try {
+            co_await b;
+        } catch (const std::runtime_error &) {
+            ++failures;
+        }
+        co_return failures;
+    };
+    EXPECT_EQ(runSync(failuresOf(auth.handleSessionExpired(), auth.handleSessionExpired())), 2);
+    EXPECT_EQ(dialogs, 1);
+
+    auth.applyUser(User{.id = QStringLiteral("u1")});
+    runSync(auth.handleSessionExpired());
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(routes, QStringList{QStringLiteral("/auth/login")});
+    expectSignedOut();
 }
 
 TEST_F(AuthServiceTest, SilentExpiryShowsNoDialog) {

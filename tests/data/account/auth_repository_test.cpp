@@ -6,6 +6,8 @@
 #include "core/errors/api_exception.h"
 #include "core/errors/session_expired_exception.h"
 #include "app/legal_bundle_cache.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "data/tokens/token_storage_io.h"
 
 #include "app_error.h"
 #include "auth_state.h"
@@ -26,6 +28,12 @@ constexpr const char *kLogout = "/morlan.AuthService/Logout";
 grpc::Status userGone() {
     return errorStatus(grpc::StatusCode::NOT_FOUND, "user not found",
                        AppError{.reason = "30001", .http = 404, .grpc = std::nullopt, .messageEn = "User not found",
+                                .messageRu = "", .detail = std::nullopt});
+}
+
+grpc::Status failure(grpc::StatusCode status, const std::string &code, std::optional<int> http) {
+    return errorStatus(status, "failed",
+                       AppError{.reason = code, .http = http, .grpc = std::nullopt, .messageEn = "Failed",
                                 .messageRu = "", .detail = std::nullopt});
 }
 
@@ -125,10 +133,36 @@ TEST_F(AuthRepositoryTest, SavedSessionIsKeptUnlessTheServiceRejectsIt) {
              service.faults().failNext(kCurrentUser, grpc::Status(grpc::StatusCode::DEADLINE_EXCEEDED, "slow"));
          },
          false, true, 0},
-        {"account gone",
+        // Answers that say nothing about the session keep the pair.
+        {"other code",
          [this] {
              signIn();
              service.faults().failNext(kCurrentUser, userGone());
+         },
+         false, true, 0},
+        {"code without HTTP status",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, failure(grpc::StatusCode::INTERNAL, "50010", std::nullopt));
+         },
+         false, true, 0},
+        {"bare PERMISSION_DENIED",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, grpc::Status(grpc::StatusCode::PERMISSION_DENIED, "denied"));
+         },
+         false, true, 0},
+        // The session's own refusals drop it.
+        {"403 without code",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, failure(grpc::StatusCode::PERMISSION_DENIED, "", 403));
+         },
+         false, false, 0},
+        {"expiry code after the refresh",
+         [this] {
+             signIn();
+             service.faults().failNext(kCurrentUser, failure(grpc::StatusCode::UNAUTHENTICATED, "20003", 401), 2);
          },
          false, false, 0},
         {"refresh rejected",
@@ -180,6 +214,56 @@ TEST_F(AuthRepositoryTest, LogoutEndsTheSessionAndAlwaysClears) {
     EXPECT_EQ(failureOf<ApiException>(auth->logout()).httpStatus, 503);
     EXPECT_FALSE(tokens->cached().has_value());
     EXPECT_TRUE(storage->entries.isEmpty());
+}
+
+// A machine without a credential store: every call to the store fails. The
+// session then lives in memory for the run and signs in, refreshes, expires
+// and signs out as usual; the store's failure is logged once.
+TEST_F(AuthRepositoryTest, WithoutACredentialStoreTheSessionLivesInMemory) {
+    auto secrets = std::make_shared<InMemorySecretStore>();
+    secrets->failing = true;
+    auto store = std::make_shared<IoTokenStorage>(secrets);
+    otherStorage = store;
+    build();
+    static int storeWarnings;
+    storeWarnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+        if (type == QtWarningMsg && m.contains(QStringLiteral("in memory for this run")))
+            ++storeWarnings;
+    });
+
+    // Nothing can be restored; nobody is signed in.
+    EXPECT_FALSE(runSync(auth->bootstrap()).has_value());
+
+    // Sign-in.
+    const QString email = QStringLiteral("ann@example.test");
+    EXPECT_EQ(runSync(auth->login(email, QStringLiteral("password1"))).user.id.toStdString(), userId);
+    EXPECT_TRUE(store->inMemoryOnly());
+
+    // A refresh keeps the new pair, and the call it was for succeeds.
+    runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(-10s)), tokens->cached()->refreshToken}));
+    EXPECT_EQ(runSync(user->getCurrentUser()).id.toStdString(), userId);
+    EXPECT_EQ(service.recorder().count("/morlan.AuthService/RefreshToken"), 1u);
+    AuthTokenManager sameRun(store);
+    EXPECT_EQ(runSync(sameRun.load()), tokens->cached());
+
+    // Sign-out clears the pair and completes.
+    runSync(auth->logout());
+    EXPECT_EQ(service.recorder().count(kLogout), 1u);
+    EXPECT_FALSE(tokens->cached().has_value());
+    EXPECT_EQ(runSync(AuthTokenManager(store).load()), std::nullopt);
+
+    // Expiry: the refused refresh clears the pair and hands over to the
+    // session's expiry flow.
+    runSync(auth->login(email, QStringLiteral("password1")));
+    runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(-10s)), tokens->cached()->refreshToken}));
+    service.state().with<AuthState>([](AuthState &s) { s.sessionsByRefreshToken.clear(); });
+    EXPECT_THROW(runSync(user->getCurrentUser()), SessionExpiredException);
+    EXPECT_EQ(expiredCalls, std::vector<bool>{false});
+    EXPECT_FALSE(tokens->cached().has_value());
+
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(storeWarnings, 1);
 }
 
 TEST_F(AuthRepositoryTest, OwnSignOutOfAnExpiredSessionShowsNoExpiryDialog) {

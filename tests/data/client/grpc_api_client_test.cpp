@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -316,28 +319,64 @@ TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
     EXPECT_EQ(resumedOnUi, 3);
 }
 
-TEST_F(GrpcApiClientTest, OldConnectionsAreReplacedBetweenCalls) {
-    int channelsMade = 0;
+// An old channel is replaced between calls by one made and set connecting
+// on another thread, never on the thread of the calls; until the new one is
+// ready the old one serves.
+TEST_F(GrpcApiClientTest, OldConnectionsAreReplacedByChannelsMadeAhead) {
+    struct Made {
+        std::weak_ptr<grpc::Channel> channel;
+        std::thread::id thread;
+    };
+    std::mutex mutex;
+    std::vector<Made> made;
     const QString address = QString::fromStdString(service.address());
     const QByteArray ca = QByteArray::fromStdString(service.caPem());
     auto now = std::chrono::steady_clock::time_point{};
     GrpcApiClient client(
         GrpcChannelMaker([&] {
-            ++channelsMade;
-            return GrpcChannelFactory::create(address, ca);
+            auto channel = GrpcChannelFactory::create(address, ca);
+            std::lock_guard lock(mutex);
+            made.push_back({channel, std::this_thread::get_id()});
+            return channel;
         }),
-        GrpcClientSettings{.connectionLifetime = 300ms, .clock = [&] { return now; }});
-    EXPECT_EQ(channelsMade, 1);
+        GrpcClientSettings{.connectionLifetime = 300ms, .renewalLead = 100ms, .clock = [&] { return now; }});
+    auto madeCount = [&] {
+        std::lock_guard lock(mutex);
+        return made.size();
+    };
+    // Calls until the channel made `index`-th is gone from the client (no
+    // call in flight holds it then).
+    auto callUntilReplaced = [&](size_t index) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            runSync(client.health());
+            std::lock_guard lock(mutex);
+            if (made.size() > index + 1 && made[index].channel.expired())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_EQ(madeCount(), 1u);
     runSync(client.health());
-    now += 299ms;
+    now += 199ms;
     runSync(client.health());
-    EXPECT_EQ(channelsMade, 1);
+    EXPECT_EQ(madeCount(), 1u);
+
+    // Within the lead: the replacement is started, the old channel serves.
     now += 1ms;
     runSync(client.health());
-    EXPECT_EQ(channelsMade, 2);
-    runSync(client.health());
-    EXPECT_EQ(channelsMade, 2);
-    EXPECT_EQ(service.recorder().count(kHealth), 4u);
+    now += 100ms;
+    ASSERT_TRUE(callUntilReplaced(0));
+
+    // No call within the lead of the second channel: the first call after
+    // its lifetime starts the replacement and still goes out on it.
+    now += 1s;
+    ASSERT_TRUE(callUntilReplaced(1));
+
+    EXPECT_EQ(madeCount(), 3u);
+    for (size_t i = 1; i < made.size(); ++i)
+        EXPECT_NE(made[i].thread, std::this_thread::get_id()) << "channel " << i << " made on the calling thread";
 }
 
 TEST(GrpcApiClientLogging, SecretsAndBytesNeverReachTheLog) {

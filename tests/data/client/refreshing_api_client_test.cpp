@@ -204,7 +204,6 @@ TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
         {"20003", withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401), 2},
         {"20004", withCode(grpc::StatusCode::UNAUTHENTICATED, "20004", 401), 2},
         {"401 without code", rejected401(), 2},
-        {"plain UNAUTHENTICATED", grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "token revoked"), 2},
         // Nothing to wait for: the session ends before a second call could start.
         {"no refresh token", std::nullopt, 1},
     };
@@ -245,25 +244,47 @@ TEST_F(RefreshingApiClientTest, RejectedRefreshEndsTheSessionOnce) {
     }
 }
 
-TEST_F(RefreshingApiClientTest, RefreshThatCannotReachTheServiceKeepsTheSession) {
-    const TokenPair pair = signIn();
-    const TokenPair expired{QString::fromStdString(issueAccess(-10s)), pair.refreshToken};
-    runSync(tokens->save(expired));
-    wsTokens->save(TokenPair{QStringLiteral("ws-access"), QStringLiteral("ws-refresh")});
-    service.faults().failNext(kRefresh, grpc::Status(grpc::StatusCode::UNAVAILABLE, "connection refused"));
+// Only an expiry code or HTTP 401 without a code ends the session; any
+// other failure of the refresh reaches the caller and both pairs stay.
+TEST_F(RefreshingApiClientTest, RefreshFailingOtherwiseKeepsTheSession) {
+    struct Case {
+        const char *name;
+        grpc::Status refreshFailure;
+        int httpStatus;
+        std::optional<int> code;
+    };
+    const Case cases[] = {
+        {"service unreachable", grpc::Status(grpc::StatusCode::UNAVAILABLE, "connection refused"), 503, std::nullopt},
+        // A proxy or gateway in front of the service answering for it.
+        {"plain UNAUTHENTICATED", grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "upstream auth failed"), 0,
+         std::nullopt},
+        {"other code", withCode(grpc::StatusCode::UNAUTHENTICATED, "20001", 401), 401, 20001},
+        {"server fault", withCode(grpc::StatusCode::INTERNAL, "50010", 500), 500, 50010},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        const TokenPair pair = signIn();
+        const TokenPair expired{QString::fromStdString(issueAccess(-10s)), pair.refreshToken};
+        runSync(tokens->save(expired));
+        wsTokens->save(TokenPair{QStringLiteral("ws-access"), QStringLiteral("ws-refresh")});
+        service.faults().failNext(kRefresh, c.refreshFailure);
 
-    try {
-        runSync(client->getCurrentUser(QString()));
-        ADD_FAILURE() << "expected the network failure";
-    } catch (const ApiException &e) {
-        EXPECT_EQ(e.httpStatus, 503);
-        EXPECT_EQ(e.clientKey, QStringLiteral("common.network_error"));
+        try {
+            runSync(client->getCurrentUser(QString()));
+            ADD_FAILURE() << "expected the refresh's failure";
+        } catch (const ApiException &e) {
+            EXPECT_EQ(e.httpStatus, c.httpStatus);
+            EXPECT_EQ(e.code, c.code);
+        }
+        EXPECT_EQ(tokens->cached(), expired);
+        EXPECT_EQ(storage->entries.value(TokenStorage::kRefreshTokenKey), pair.refreshToken);
+        EXPECT_TRUE(wsTokens->cached().has_value());
+        EXPECT_TRUE(expiredCalls.empty());
+        EXPECT_EQ(logged(QStringLiteral("REFRESH_TOKEN_FAIL")), 1);
+        EXPECT_EQ(logged(QStringLiteral("SESSION_EXPIRED")), 0);
+        service.faults().clear();
     }
-    EXPECT_EQ(tokens->cached(), expired);
-    EXPECT_TRUE(wsTokens->cached().has_value());
-    EXPECT_TRUE(expiredCalls.empty());
-    EXPECT_EQ(logged(QStringLiteral("REFRESH_TOKEN_FAIL")), 1);
-    EXPECT_EQ(logged(QStringLiteral("SESSION_EXPIRED")), 0);
 }
 
 TEST_F(RefreshingApiClientTest, LateRejectionUsesThePairAnotherCallAlreadyRefreshed) {
@@ -355,25 +376,29 @@ TEST_F(RefreshingApiClientTest, WorkspaceOnlyPolicyReconnectsAnExpiredWorkspaceT
     EXPECT_EQ(service.recorder().count(kRefresh), 0u);
 }
 
-TEST(RefreshingApiClientRules, WhichFailuresRefresh) {
+// Which failures of a call start a refresh, and which failures of the
+// refresh itself end the session.
+TEST(RefreshingApiClientRules, WhichFailuresRefreshAndWhichExpire) {
     struct Case {
         const char *name;
         ApiException e;
         bool refresh;
+        bool expires;
     };
     const Case cases[] = {
-        {"expiry code", ApiException(401, 20003, 16, QStringLiteral("expired")), true},
-        {"other code", ApiException(401, 20001, 16, QStringLiteral("wrong password")), false},
-        {"401 without code", ApiException(401, std::nullopt, 16, QStringLiteral("unauthorized")), true},
+        {"expiry code", ApiException(401, 20003, 16, QStringLiteral("expired")), true, true},
+        {"other code", ApiException(401, 20001, 16, QStringLiteral("wrong password")), false, false},
+        {"401 without code", ApiException(401, std::nullopt, 16, QStringLiteral("unauthorized")), true, true},
         {"client's own 401", ApiException::client(401, QStringLiteral("auth.unauthorized"),
                                                    QStringLiteral("Необходима авторизация")),
-         false},
+         false, true},
         {"plain UNAUTHENTICATED", ApiException::client(0, QStringLiteral("common.unknown_error"),
                                                        QStringLiteral("token revoked"), 16),
-         true},
-        {"network", ApiException::client(503, QStringLiteral("common.network_error"), QString(), 14), false},
+         true, false},
+        {"network", ApiException::client(503, QStringLiteral("common.network_error"), QString(), 14), false, false},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(RefreshingApiClient::_shouldRefreshApi(c.e), c.refresh) << c.name;
+        EXPECT_EQ(RefreshingApiClient::_isRefreshExpiredApi(c.e), c.expires) << c.name;
+    }
 }
-

@@ -199,6 +199,7 @@ TEST(IoTokenStorage, RoundTripInTheSecretService) {
         EXPECT_EQ(runSync(storage.read()), (TokenPairModel{"access-1", "refresh-1"}));
         runSync(storage.clear());
         EXPECT_EQ(runSync(storage.read()), std::nullopt);
+        EXPECT_FALSE(storage.inMemoryOnly());
         return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() ||
@@ -224,11 +225,15 @@ TEST(IoTokenStorage, RoundTripInTheSecretService) {
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-// Without a credential store the storage fails instead of writing the
-// tokens to a plaintext file.
-TEST(IoTokenStorage, FailsWithoutACredentialStore) {
+// Without a credential store the pair is not written to a plaintext file:
+// the store refuses, and the storage keeps the pair in memory for the run.
+TEST(IoTokenStorage, WithoutACredentialStoreKeepsThePairInMemory) {
     if (qEnvironmentVariableIsSet("MORLAN_KEYRING_CHILD") || qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "a session bus is present";
     IoTokenStorage storage(QStringLiteral("ru.morlan.client.tests"));
-    EXPECT_THROW(runSync(storage.save(TokenPairModel{"a", "r"})), TokenStorageException);
+    runSync(storage.save(TokenPairModel{"a", "r"}));
+    EXPECT_TRUE(storage.inMemoryOnly());
+    EXPECT_EQ(runSync(storage.read()), (TokenPairModel{"a", "r"}));
+    runSync(storage.clear());
+    EXPECT_EQ(runSync(storage.read()), std::nullopt);
 }

@@ -1,0 +1,132 @@
+// What the service registry wires into the session: the language of the
+// inbox requests and what goes with the session when it ends.
+
+#include "app/controller_registry.h"
+#include "app/session/auth_service.h"
+#include "core/i18n/language.h"
+#include "core/storage/theme_customizer.h"
+#include "data/tokens/auth_token_manager.h"
+#include "data/tokens/token_storage_in_memory.h"
+#include "domain/notifications/notifications_use_cases.h"
+#include "screens/support/issue_list_controller.h"
+#include "shell/locator.h"
+
+#include "auth_service.h"
+#include "test_service.h"
+#include "user_service_state.h"
+
+#include "notifications.pb.h"
+
+#include "support/coro.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <memory>
+
+using morlan::test::runSync;
+
+namespace {
+
+// One registry per process: the suite shares it and its service.
+class SessionWiring : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        service = std::make_unique<testservice::TestService>();
+        service->start();
+        setServiceEndpoint({QString::fromStdString(service->address()), QString::fromStdString(service->caFile())});
+        getIt().registerLazySingleton<TokenStorage>([] { return std::make_shared<InMemoryTokenStorage>(); });
+        setupLocator();
+    }
+    static void TearDownTestSuite() { service.reset(); }
+
+    static inline std::unique_ptr<testservice::TestService> service;
+};
+
+} // namespace
+
+// The inbox asks in the interface language, whatever the regional format
+// of the system says.
+TEST_F(SessionWiring, InboxAsksInTheInterfaceLanguage) {
+    const std::string ann = service->state().with<testservice::UserAccounts>(
+        [](testservice::UserAccounts &a) { return a.add("ann@example.test", "Ann", "password1", 4); });
+    const auto pair = testservice::openSession(service->state(), ann);
+    runSync(getIt().get<AuthTokenManager>().save(
+        TokenPair{QString::fromStdString(pair.accesstoken()), QString::fromStdString(pair.refreshtoken())}));
+    const std::shared_ptr<NotificationsUseCases> inbox = getIt().getShared<NotificationsUseCases>();
+
+    struct Case {
+        const char *regional;
+        QString interface;
+        std::string asked;
+    };
+    const Case cases[] = {
+        {"ru_RU", QStringLiteral("en"), "en"},
+        {"en_US", QStringLiteral("ru"), "ru"},
+    };
+    const QLocale regionalBefore;
+    const Language languageBefore = ThemeCustomizer::instance().language;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.regional);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.regional)));
+        ThemeCustomizer::instance().language = Language::getLanguageFromCode(c.interface);
+
+        runSync(inbox->unreadCount());
+        runSync(inbox->list(8, 1, true));
+
+        const auto count = service->recorder().last("/morlan.NotificationsService/GetUnreadCount");
+        const auto list = service->recorder().last("/morlan.NotificationsService/ListNotifications");
+        ASSERT_TRUE(count && list);
+        EXPECT_EQ(count->requestAs<morlan::GetUnreadCountRequest>()->language(), c.asked);
+        EXPECT_EQ(list->requestAs<morlan::ListNotificationsRequest>()->language(), c.asked);
+    }
+    QLocale::setDefault(regionalBefore);
+    ThemeCustomizer::instance().language = languageBefore;
+}
+
+namespace {
+
+// An issue list that notes who was signed in when it was closed.
+class WatchedIssueList : public IssueListController {
+public:
+    WatchedIssueList(bool adminMode, std::optional<QString> *userAtClose)
+        : IssueListController(adminMode, IssueCardServices{}), _userAtClose(userAtClose) {}
+    void onClose() override {
+        *_userAtClose = AuthService::instance().userId();
+        IssueListController::onClose();
+    }
+
+private:
+    std::optional<QString> *_userAtClose;
+};
+
+} // namespace
+
+// Sign-out and expiry discard the issue lists kept in the controller
+// registry, before the user's id goes.
+TEST_F(SessionWiring, SessionEndDiscardsTheCachedIssueLists) {
+    AuthService &auth = AuthService::instance();
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    for (const bool expiry : {false, true}) {
+        SCOPED_TRACE(expiry ? "expiry" : "sign-out");
+        std::optional<QString> mineClosedFor;
+        std::optional<QString> adminClosedFor;
+        registry.put<IssueListController>(new WatchedIssueList(false, &mineClosedFor), IssueListController::kMineTag);
+        registry.put<IssueListController>(new WatchedIssueList(true, &adminClosedFor), IssueListController::kAdminTag);
+        User user;
+        user.id = QStringLiteral("u1");
+        auth.applyUser(user);
+
+        if (expiry)
+            runSync(auth.handleSessionExpired(true));
+        else
+            runSync(auth.logout());
+
+        EXPECT_FALSE(registry.isRegistered<IssueListController>(IssueListController::kMineTag));
+        EXPECT_FALSE(registry.isRegistered<IssueListController>(IssueListController::kAdminTag));
+        EXPECT_EQ(mineClosedFor, QStringLiteral("u1"));
+        EXPECT_EQ(adminClosedFor, QStringLiteral("u1"));
+        EXPECT_FALSE(auth.isSignedIn());
+    }
+}
