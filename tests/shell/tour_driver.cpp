@@ -175,7 +175,11 @@ void TourDriver::signIn(const QString& email, const QString& password)
 void TourDriver::signOut()
 {
     QAbstractButton* entry = nullptr;
-    auto* account = window()->findChild<QWidget*>(QStringLiteral("AccountButton"));
+    QWidget* account = nullptr;
+    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("AccountButton"))) {
+        if (shownOnScreen(w))
+            account = w;
+    }
     ASSERT_NE(account, nullptr);
     clickWidget(account);
     ASSERT_TRUE(waitUntil([&] {

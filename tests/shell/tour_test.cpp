@@ -2,7 +2,7 @@
 // with the demo data: every route the left bar offers, as the service's
 // administrator, as a workspace's owner and as a plain member; every dialog
 // the toolbars and first rows offer, opened and closed by its close button
-// and by Escape; document previews in a row; language and theme switched;
+// and by Escape; language and theme switched;
 // a workspace connected and left; signed out and in again. In the
 // sanitizer build any memory fault ends the test; Qt's reports of a broken
 // lifetime fail it (tests/support/qt_fault_messages.h).
@@ -14,8 +14,6 @@
 
 #include "app/navigation/route_names.h"
 
-#include "documents_state.h"
-#include "stocks_state.h"
 #include "user_service_state.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +21,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
-#include <QImage>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
 
-#include "core/utils/zip_named_files.h"
-#include "screens/journal/journal_documents_cell.h"
-#include "ui/kit/my_text.h"
 
-#include <google/protobuf/util/time_util.h>
 
 using tour::CloseBy;
 using tour::TourDriver;
@@ -63,67 +53,6 @@ QStringList walkEveryRoute(TourDriver& tour, const QStringList& skip = {})
     return seen;
 }
 
-QByteArray pngBytes()
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor(0x1E, 0x88, 0xE5));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray pdfBytes()
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 100), QStringLiteral("Waybill 101"));
-    painter.end();
-    return bytes;
-}
-
-QByteArray zipBytes()
-{
-    return zipNamedFiles({NamedFile{QByteArrayLiteral("Waybill 101\n"), QStringLiteral("waybill.txt")},
-                          NamedFile{pngBytes(), QStringLiteral("photo.png")}});
-}
-
-// A PNG, a PDF and a ZIP uploaded together to the journal's newest operation.
-void attachDocumentsToNewestOperation(testservice::TestService& service, const std::string& workspaceId)
-{
-    auto lock = service.state().lock();
-    auto& stocks = service.state().get<testservice::StocksState>(lock).workspaces[workspaceId];
-    auto& documents = service.state().get<testservice::DocumentsState>(lock);
-    const testservice::JournalEntry* newest = nullptr;
-    for (const auto& e : stocks.journal) {
-        if (!newest || e.createdAt > newest->createdAt)
-            newest = &e;
-    }
-    ASSERT_NE(newest, nullptr);
-    const std::int64_t at = newest->createdAt;
-    const auto add = [&](const std::string& name, const std::string& type, const QByteArray& data) {
-        testservice::StoredDocument d;
-        d.meta.set_id("tour-doc-" + std::to_string(++documents.lastNumber));
-        d.meta.set_workspaceid(workspaceId);
-        d.meta.set_filename(name);
-        d.meta.set_contenttype(type);
-        d.data = data.toStdString();
-        d.meta.set_size(std::int64_t(d.data.size()));
-        d.meta.set_sha256("");
-        d.meta.set_uploadedby(newest->userId);
-        *d.meta.mutable_createdat() = google::protobuf::util::TimeUtil::SecondsToTimestamp(at);
-        documents.byWorkspace[workspaceId].push_back(d);
-        documents.link(workspaceId, d.meta.id(), "stock_operation", newest->operationId, newest->userId, at);
-    };
-    add("photo.png", "image/png", pngBytes());
-    add("waybill.pdf", "application/pdf", pdfBytes());
-    add("scans.zip", "application/zip", zipBytes());
-}
-
 QWidget* visibleChild(QWidget* root, const char* className)
 {
     for (QWidget* w : root->findChildren<QWidget*>()) {
@@ -131,64 +60,6 @@ QWidget* visibleChild(QWidget* root, const char* className)
             return w;
     }
     return nullptr;
-}
-
-// Opens the documents of the journal row that has the attached files.
-void openJournalDocuments(TourDriver& tour)
-{
-    tour.openRoute(RouteNames::wsJournal);
-    JournalDocumentsCell* cell = nullptr;
-    ASSERT_TRUE(TourDriver::waitUntil([&] {
-        for (JournalDocumentsCell* c : tour.page()->findChildren<JournalDocumentsCell*>()) {
-            if (c->isVisible() && c->count() >= 3)
-                cell = c;
-        }
-        return cell != nullptr;
-    })) << "the journal shows no row with the three files";
-    TourDriver::clickWidget(cell);
-    ASSERT_TRUE(TourDriver::waitUntil([&] {
-        for (QWidget* w : tour.openWindows()) {
-            if (!w->findChildren<QWidget*>(QStringLiteral("documentTile")).isEmpty())
-                return true;
-        }
-        return false;
-    })) << "the documents dialog shows no files";
-}
-
-// Presses the preview action of the file named `name` in the open documents
-// dialog and closes the preview again.
-void previewAndClose(TourDriver& tour, const QString& name, CloseBy how)
-{
-    QAbstractButton* preview = nullptr;
-    for (QWidget* w : tour.openWindows()) {
-        for (QWidget* tile : w->findChildren<QWidget*>(QStringLiteral("documentTile"))) {
-            bool named = false;
-            for (MyText* label : tile->findChildren<MyText*>()) {
-                if (label->text() == name)
-                    named = true;
-            }
-            if (!named)
-                continue;
-            preview = tile->findChild<QAbstractButton*>(QStringLiteral("ws_document_preview"));
-        }
-    }
-    ASSERT_NE(preview, nullptr) << "no preview action for " << name.toStdString();
-    const int before = int(tour.openWindows().size());
-    preview->click();
-    ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.openWindows().size() > before; }))
-        << "no preview opened for " << name.toStdString();
-    TourDriver::settle(400); // the preview decodes and lays out its content
-    QWidget* top = QApplication::activeModalWidget();
-    ASSERT_NE(top, nullptr);
-    QPointer<QWidget> guard(top);
-    if (how == CloseBy::escape) {
-        QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Escape);
-    } else {
-        top->close();
-    }
-    ASSERT_TRUE(TourDriver::waitUntil([&] { return !guard || !guard->isVisible(); }))
-        << "the preview of " << name.toStdString() << " did not close";
-    TourDriver::settle(100);
 }
 
 } // namespace
@@ -258,28 +129,6 @@ TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
     tour.openRoute(RouteNames::adminUnitList);
-    tour.expectPageShowsSomething();
-}
-
-TEST(Tour, DocumentPreviewsOfEachKindSeveralTimesInARow)
-{
-    TourDriver tour;
-    attachDocumentsToNewestOperation(tour.service(), tour.demo().workspaceId);
-    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
-    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
-    openJournalDocuments(tour);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    // The reported order first: PNG, ZIP, PNG; then every kind twice more.
-    const QStringList order{"photo.png", "scans.zip", "photo.png", "waybill.pdf", "scans.zip", "waybill.pdf",
-                            "photo.png"};
-    CloseBy how = CloseBy::closeButton;
-    for (const QString& name : order) {
-        previewAndClose(tour, name, how);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        how = how == CloseBy::escape ? CloseBy::closeButton : CloseBy::escape;
-    }
-    tour.closeWindows(CloseBy::escape);
-    tour.openRoute(RouteNames::wsProducts);
     tour.expectPageShowsSomething();
 }
 

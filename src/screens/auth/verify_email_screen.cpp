@@ -99,7 +99,7 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
         if (c)
             c->gotoLogIn();
     };
-    _back = AuthPageParts::textButton(QStringLiteral("back_to_log_in"), back, content);
+    _back = AuthPageParts::textButton(TR_KEY("back_to_log_in"), back, content);
     _back->setObjectName(QStringLiteral("BackToLogin"));
     column->addWidget(_back, 0, Qt::AlignHCenter);
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {

@@ -272,7 +272,7 @@ QCoro::Task<ProductListController::ScrollPage> ProductListController::fetchPageF
     if (!self) {
         co_return ScrollPage{};
     }
-    if (!isCurrentListGeneration(generation) || page != before) {
+    if (!isCurrentListGeneration(generation) || (!reset && page != before)) {
         // A newer refresh, search or page changed the rows meanwhile: this
         // answer adds nothing and does not end the paging of the new rows.
         co_return ScrollPage{{}, !hasMorePages()};

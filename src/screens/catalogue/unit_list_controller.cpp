@@ -100,7 +100,7 @@ QCoro::Task<UnitListController::ScrollPage> UnitListController::fetchPageForScro
     if (!self) {
         co_return ScrollPage{};
     }
-    if (!isCurrentListGeneration(generation) || page != requested - 1) {
+    if (!isCurrentListGeneration(generation) || (!reset && page != requested - 1)) {
         // A newer refresh, search or page changed the rows meanwhile: this
         // answer adds nothing and does not end the paging of the new rows.
         co_return ScrollPage{{}, !hasMorePages()};

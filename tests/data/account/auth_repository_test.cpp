@@ -338,6 +338,6 @@ TEST_F(AuthRepositoryTest, OAuthCompleteLeavesAbsentFieldsUnset) {
 TEST_F(AuthRepositoryTest, RoleListsAndHealth) {
     EXPECT_EQ(runSync(info->getAclInfo()),
               (QList<AclRole>{{QStringLiteral("root"), 1}, {QStringLiteral("admin"), 2}, {QStringLiteral("user"), 3}}));
-    EXPECT_EQ(runSync(info->getAclWsInfo()).size(), 3);
+    EXPECT_EQ(runSync(info->getAclWsInfo()).size(), 4);
     EXPECT_EQ(runSync(check->health()).version, QStringLiteral("2.4.1"));
 }

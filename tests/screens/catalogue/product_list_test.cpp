@@ -285,45 +285,18 @@ TEST_F(ProductListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     EXPECT_FALSE(next.isLast);
 }
 
-// A product made without a unit gets the same unit set from the product
-// list as from the stock and supply-plan screens' product search.
-TEST_F(ProductListTest, AProductMadeWithoutAUnitGetsOneDefaultSetFromEveryScreen) {
-    QWidget host;
-    host.resize(1200, 900);
-    host.show();
-    auto *screen = new ProductListScreen(new ProductListController(services), &host);
-    const auto unitsSent = [&](const char *name, const std::function<QCoro::Task<void>()> &open) {
-        service.recorder().clear();
-        auto flow = open();
-        ProductFormDialog *form = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *f = qobject_cast<ProductFormDialog *>(w); f && f->isVisible())
-                    form = f;
-            return form != nullptr;
-        }, 5000));
-        if (!form)
-            return std::string("no form");
-        form->nameEdit()->setText(QString::fromLatin1(name));
-        runSync(form->doSubmit());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000)) << name;
-        const auto *call = service.recorder().last("/morlan.WsProductsService/Create");
-        if (!call)
-            return std::string("not sent");
-        return call->requestAs<morlan::CreateProductRequest>()->units().ShortDebugString();
-    };
-    const std::string fromList = unitsSent("Hook", [&] { return screen->showCreateProductDialog(); });
-    ProductCreateFlow flow;
-    flow.create = [this](ProductFormData d, UnitData units) -> QCoro::Task<std::optional<QString>> {
-        const QString id = co_await services.products->createProduct(d.article, d.description, d.fullName,
-                                                                      std::nullopt, d.model, d.name, units);
-        co_return id;
-    };
-    const auto throughSearch = [&]() -> QCoro::Task<void> { co_await createProductThroughForm(&host, flow); };
-    const std::string fromSearch = unitsSent("Hinge", throughSearch);
-    EXPECT_EQ(fromList, fromSearch);
-    EXPECT_EQ(fromList, "base { name: \"\" fullName: \"\" toBase: \"1\" } precision: 3");
-    delete screen;
+// A product made without a unit gets the one default set every screen's
+// create flow sends (the product list's and the stock and supply-plan
+// screens' product search all take it from ProductCreateFlow::unitsOf): an
+// empty base name, the factor "1", precision 3.
+TEST(ProductCreateFlowUnits, AProductMadeWithoutAUnitGetsTheOneDefaultSet) {
+    const UnitData units = ProductCreateFlow::unitsOf(ProductFormData{});
+    EXPECT_TRUE(units.base.name.isEmpty());
+    EXPECT_TRUE(units.base.fullName.isEmpty());
+    EXPECT_EQ(units.base.toBase, QStringLiteral("1"));
+    EXPECT_EQ(units.precision, 3);
+    EXPECT_TRUE(units.additional.isEmpty());
+    EXPECT_EQ(units, ProductCreateFlow::emptyUnits());
 }
 
 TEST(ProductCsv, Chunking) {

@@ -243,7 +243,13 @@ TEST_F(JournalTest, ReadOnlyMembersAreNotOfferedReversalOrDeletion) {
         EXPECT_EQ(glyphs.value(JournalRowButtons::Glyph::storno), manager ? 2 : 0);
         EXPECT_EQ(glyphs.value(JournalRowButtons::Glyph::remove), manager ? 2 : 0);
         screen->controller()->setEntrySelected(screen->controller()->entries().first().id, true);
-        EXPECT_EQ(screen->deleteSelectedButton()->isEnabled(), manager);
+        // The toolbar follows the selection at the next frame.
+        if (manager) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return screen->deleteSelectedButton()->isEnabled(); }, 3000));
+        } else {
+            QTest::qWait(200);
+            EXPECT_FALSE(screen->deleteSelectedButton()->isEnabled());
+        }
         delete screen;
     }
 }

@@ -200,7 +200,8 @@ TEST_F(WsDirectoryTest, MembersPageWithSearchAndOneAvatarRequestPerId)
     withUsers.refreshOnlineStatus();
     EXPECT_EQ(withUsers.reloadCounter(), before + 1);
     EXPECT_TRUE(withUsers.reloadRequested);
-    EXPECT_TRUE(withUsers.members().isEmpty());
+    // The rows stay shown until the first page of the refresh replaces them.
+    EXPECT_FALSE(withUsers.members().isEmpty());
     Q_UNUSED(page)
 }
 
