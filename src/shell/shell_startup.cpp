@@ -8,7 +8,6 @@
 #include "data/grpc/grpc_channel_factory.h"
 #include "shell/locator.h"
 #include "app/session/auth_service.h"
-#include "app/session/post_auth_navigator.h"
 #include "app/legal_bundle_cache.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
@@ -31,7 +30,6 @@
 #include "ui/theme/app_notifier.h"
 
 #include <QApplication>
-#include <QPromise>
 #include <QScreen>
 #include <QLoggingCategory>
 
@@ -169,13 +167,7 @@ QCoro::Task<> ShellStartup::changeLanguage()
 
 QCoro::Task<> ShellStartup::bootstrapAuth()
 {
-    // The first page is already up: its landing waits for the restore, so
-    // it chooses from the restored roles, or the sign-in page.
-    QPromise<void> restored;
-    restored.start();
-    PostAuthNavigator::instance().setSessionRestore(restored.future());
     co_await AuthService::instance().bootstrap();
-    restored.finish();
 }
 
 QCoro::Task<> ShellStartup::fetchLegalBundle()
