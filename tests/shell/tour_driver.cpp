@@ -104,6 +104,16 @@ QWidget* TourDriver::window() const
     return m_shell ? m_shell->startup.root() : nullptr;
 }
 
+QWidget* TourDriver::shownWidget(const QString& name) const
+{
+    QWidget* found = nullptr;
+    for (QWidget* w : window()->findChildren<QWidget*>(name)) {
+        if (shownOnScreen(w))
+            found = w;
+    }
+    return found;
+}
+
 QString TourDriver::route() const
 {
     NavigationService* navigator = NavigationService::instance();
@@ -175,11 +185,7 @@ void TourDriver::signIn(const QString& email, const QString& password)
 void TourDriver::signOut()
 {
     QAbstractButton* entry = nullptr;
-    QWidget* account = nullptr;
-    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("AccountButton"))) {
-        if (shownOnScreen(w))
-            account = w;
-    }
+    QWidget* account = shownWidget(QStringLiteral("AccountButton"));
     ASSERT_NE(account, nullptr);
     clickWidget(account);
     ASSERT_TRUE(waitUntil([&] {
@@ -219,11 +225,7 @@ QStringList TourDriver::navigationRoutes() const
 
 void TourDriver::openRoute(const QString& target)
 {
-    QWidget* item = nullptr;
-    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("NavigationItem:") + target)) {
-        if (shownOnScreen(w))
-            item = w;
-    }
+    QWidget* item = shownWidget(QStringLiteral("NavigationItem:") + target);
     ASSERT_NE(item, nullptr) << "the left bar has no entry for " << target.toStdString();
     clickWidget(item);
     ASSERT_TRUE(waitUntil([&] { return route() == target; }))
@@ -531,11 +533,7 @@ bool TourDriver::clickSelectAll()
 
 void TourDriver::switchLanguage(const QString& code)
 {
-    QWidget* menu = nullptr;
-    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("LanguageMenu"))) {
-        if (shownOnScreen(w))
-            menu = w;
-    }
+    QWidget* menu = shownWidget(QStringLiteral("LanguageMenu"));
     ASSERT_NE(menu, nullptr) << "no language menu on " << route().toStdString();
     clickWidget(menu);
     QAbstractButton* row = nullptr;
@@ -549,11 +547,7 @@ void TourDriver::switchLanguage(const QString& code)
 
 void TourDriver::toggleTheme()
 {
-    QWidget* theme = nullptr;
-    for (QWidget* w : window()->findChildren<QWidget*>(QStringLiteral("ThemeSwitch"))) {
-        if (shownOnScreen(w))
-            theme = w;
-    }
+    QWidget* theme = shownWidget(QStringLiteral("ThemeSwitch"));
     ASSERT_NE(theme, nullptr);
     clickWidget(theme);
     settle(300);

@@ -74,6 +74,8 @@ public:
     QList<QPointer<QAbstractButton>> pageButtons() const;
     // Buttons and clickable cells (a pointing hand over them).
     QList<QPointer<QWidget>> firstRowActions() const;
+    // The widget named `name` that the main window shows; null when none.
+    QWidget* shownWidget(const QString& name) const;
     // The visible buttons named `name` anywhere in the window or a dialog.
     QAbstractButton* findButton(const QString& name) const;
 

@@ -88,11 +88,7 @@ TEST(Tour, EveryWorkspaceRouteAndDialogAsItsOwnerThenLeaves)
     EXPECT_TRUE(seen.contains(RouteNames::wsUnits)) << seen.join(QLatin1Char(' ')).toStdString();
 
     // Leave the workspace through the left bar: back on the workspace list.
-    QWidget* leave = nullptr;
-    for (QWidget* w : tour.window()->findChildren<QWidget*>(QStringLiteral("LeaveWorkspaceEntry"))) {
-        if (w->isVisible())
-            leave = w;
-    }
+    QWidget* leave = tour.shownWidget(QStringLiteral("LeaveWorkspaceEntry"));
     ASSERT_NE(leave, nullptr);
     TourDriver::clickWidget(leave);
     EXPECT_TRUE(TourDriver::waitUntil([&] { return tour.route() == RouteNames::workspaceList; }))

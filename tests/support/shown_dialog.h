@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +22,27 @@ T* shownDialog(int timeoutMs = 5000)
         },
         timeoutMs);
     return found;
+}
+
+// Answers every shown dialog with "cancel".
+inline void rejectShownDialogs()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+            d->reject();
+}
+
+// Cancels the dialogs a flow shows, one after another, until `done` holds;
+// false when it did not within `timeoutMs`.
+template <typename Done>
+bool rejectDialogsUntil(Done done, int timeoutMs = 5000)
+{
+    return QTest::qWaitFor(
+        [&] {
+            rejectShownDialogs();
+            return done();
+        },
+        timeoutMs);
 }
 
 } // namespace morlan::test

@@ -2,6 +2,7 @@
 // file round trip, the import checks, the CSV import through the shared
 // dialect, and the selection cleared after an export.
 #include "../../data/authorized_client_fixture.h"
+#include "support/capturing_sink.h"
 
 #include "core/config/app_assets.h"
 #include "core/i18n/translator.h"
@@ -42,18 +43,9 @@
 #include <QVBoxLayout>
 
 using morlan::test::runSync;
+using morlan::test::CapturingSink;
 
 namespace {
-
-class CapturingSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
-    {
-        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
-    }
-    QStringList infos;
-    QStringList errors;
-};
 
 class CatalogueScreensTest : public AuthorizedClientFixture {
 protected:

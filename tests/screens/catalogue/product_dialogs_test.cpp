@@ -4,6 +4,7 @@
 // dialogs of the product form (the edited-name prefix, a unit made by hand,
 // the edit-mode save that only adds units).
 #include "../../data/authorized_client_fixture.h"
+#include "support/capturing_sink.h"
 #include "support/shown_dialog.h"
 
 #include "core/i18n/text_keys.h"
@@ -27,19 +28,10 @@
 #include <QToolButton>
 
 using morlan::test::runSync;
+using morlan::test::CapturingSink;
 using morlan::test::shownDialog;
 
 namespace {
-
-class CapturingSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
-    {
-        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
-    }
-    QStringList infos;
-    QStringList errors;
-};
 
 UnitData pieces()
 {

@@ -2,6 +2,7 @@
 // manufacturer create matrix, the enrichment cache, rights, bulk and CSV
 // results; and the CSV chunking, escaping and file names.
 #include "../../data/authorized_client_fixture.h"
+#include "support/capturing_sink.h"
 #include "../../data/org_lookup_check.h"
 
 #include "core/messages/app_message_sink.h"
@@ -34,18 +35,9 @@
 #include <QTemporaryDir>
 
 using morlan::test::runSync;
+using morlan::test::CapturingSink;
 
 namespace {
-
-class CapturingSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
-    {
-        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
-    }
-    QStringList infos;
-    QStringList errors;
-};
 
 UnitData pieces() {
     UnitData d;

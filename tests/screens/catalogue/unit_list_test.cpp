@@ -1,6 +1,7 @@
 // The unit-set list controller against the local test service, the units
 // JSON file, and the unit dialog's checks.
 #include "../../data/authorized_client_fixture.h"
+#include "support/capturing_sink.h"
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -16,18 +17,9 @@
 #include <QProcess>
 
 using morlan::test::runSync;
+using morlan::test::CapturingSink;
 
 namespace {
-
-class CapturingSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
-    {
-        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
-    }
-    QStringList infos;
-    QStringList errors;
-};
 
 UnitData pieces(std::initializer_list<std::array<const char *, 3>> extra = {}) {
     UnitData d;

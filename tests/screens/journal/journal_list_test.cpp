@@ -3,6 +3,7 @@
 // batch deletion of just those entries, a reversal and the balances it
 // restores, the rights check, and the product journal's request per mode.
 #include "../../data/workspace_fixture.h"
+#include "support/capturing_sink.h"
 
 #include "app/forms/form_text_controller.h"
 #include "core/messages/app_message_sink.h"
@@ -43,18 +44,9 @@
 #include <QTest>
 
 using morlan::test::runSync;
+using morlan::test::CapturingSink;
 
 namespace {
-
-class CapturingSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
-    {
-        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
-    }
-    QStringList infos;
-    QStringList errors;
-};
 
 class JournalTest : public WorkspaceFixture {
 protected:

@@ -2,6 +2,7 @@
 // file, a cancelled dialog and a file that cannot be written; no exception
 // leaves the button and every outcome but a success reaches the notifier.
 #include "reports_texts.h"
+#include "support/capturing_sink.h"
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -20,17 +21,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using morlan::test::CapturingSink;
 
-class CapturingSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString&, const ResolvedAppMessage& message) override
-    {
-        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
-    }
-    QStringList infos;
-    QStringList errors;
-};
+namespace {
 
 class ReportDialogTest : public ::testing::Test {
 protected:

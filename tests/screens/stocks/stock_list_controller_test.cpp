@@ -19,6 +19,7 @@
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "ui/kit/form_primary_button.h"
+#include "support/shown_dialog.h"
 
 #include "../../data/org_lookup_check.h"
 #include "../manufacturer_card_check.h"
@@ -31,22 +32,6 @@
 using morlan::test::runSync;
 
 namespace {
-
-// The open dialog of type T, once it is shown.
-template <typename T>
-T* waitForDialog()
-{
-    T* found = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
-                    found = d;
-            return found != nullptr;
-        },
-        5000);
-    return found;
-}
 
 class CapturingSink : public AppMessageSink {
 public:
@@ -310,11 +295,11 @@ TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
     runSync(c->selectNode(c->tree()->findNodeById(a)));
 
     auto flow = screen->addProduct();
-    auto* search = waitForDialog<PagedPickerDialog>();
+    auto* search = morlan::test::shownDialog<PagedPickerDialog>();
     ASSERT_TRUE(search);
     ASSERT_TRUE(search->addButton()) << "the search offers to make a product";
     search->addButton()->click();
-    auto* form = waitForDialog<ProductFormDialog>();
+    auto* form = morlan::test::shownDialog<ProductFormDialog>();
     ASSERT_TRUE(form);
     form->nameEdit()->setText(QStringLiteral("Anchor"));
     Unit pieces;
@@ -324,7 +309,7 @@ TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
     service.recorder().clear();
     form->doSubmit();
 
-    auto* arrival = waitForDialog<AddProductToStockDialog>();
+    auto* arrival = morlan::test::shownDialog<AddProductToStockDialog>();
     ASSERT_TRUE(arrival) << sink.errors.join('|').toStdString();
     EXPECT_EQ(calls("/morlan.WsProductsService/Create"), 1u);
     ASSERT_TRUE(arrival->product());
@@ -350,18 +335,13 @@ TEST_F(StockListControllerTest, TheFormsManufacturerCardReachesTheDirectorysDial
     runSync(c->loadTree());
     runSync(c->selectNode(c->tree()->findNodeById(a)));
     auto flow = screen->addProduct();
-    auto* search = waitForDialog<PagedPickerDialog>();
+    auto* search = morlan::test::shownDialog<PagedPickerDialog>();
     ASSERT_TRUE(search && search->addButton());
     search->addButton()->click();
-    auto* form = waitForDialog<ProductFormDialog>();
+    auto* form = morlan::test::shownDialog<ProductFormDialog>();
     ASSERT_TRUE(form);
     expectManufacturerCardReachesTheDirectorysDialogs(service, form, mayWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                d->reject();
-        return flow.isReady();
-    }, 5000));
+    ASSERT_TRUE(morlan::test::rejectDialogsUntil([&] { return flow.isReady(); }));
 }
 
 // The journal opened from a row counts inventories from the balance of the
@@ -380,7 +360,7 @@ TEST_F(StockListControllerTest, TheProductJournalGetsTheSelectedStocksOwnBalance
         e.field = QStringLiteral("name");
         e.row = WsStockListScreen::productRows(c->products(), {}, QString()).first();
         auto flow = screen->openJournalFor(e);
-        auto* window = waitForDialog<ProductJournalWindow>();
+        auto* window = morlan::test::shownDialog<ProductJournalWindow>();
         if (!window)
             return QStringLiteral("no window");
         EXPECT_EQ(window->args().stockId.value_or(QString()), a);

@@ -20,6 +20,7 @@
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
 #include "ui/kit/form_primary_button.h"
+#include "support/shown_dialog.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/kit/my_text.h"
@@ -37,22 +38,6 @@
 using morlan::test::runSync;
 
 namespace {
-
-// The open dialog of type T, once it is shown.
-template <typename T>
-T* waitForDialog()
-{
-    T* found = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
-                    found = d;
-            return found != nullptr;
-        },
-        5000);
-    return found;
-}
 
 ProductAnalog analog(const char* other, bool inverted, const char* ratio)
 {
@@ -304,7 +289,7 @@ TEST_F(SubstitutionsDialogTest, AFailedCancelOfAnEditKeepsTheFormToTryItAgain)
         return n;
     };
     d->openForm(*row(*d, "p2"), true);
-    auto* form = waitForDialog<LinkedItemFormScaffold>();
+    auto* form = morlan::test::shownDialog<LinkedItemFormScaffold>();
     ASSERT_TRUE(form);
     QPointer<LinkedItemFormScaffold> alive(form);
     auto* planned = form->findChild<QLineEdit*>(QStringLiteral("qtyPlanned"));
@@ -437,7 +422,7 @@ TEST_F(SupplyPlanFixture, AddingAPositionUsesTheArrivalFormInTheBaseUnit)
     ASSERT_TRUE(c.plans().isEmpty());
 
     auto flow = panel.showAddSupplyPlanDialog();
-    auto* picker = waitForDialog<StockPickerDialog>();
+    auto* picker = morlan::test::shownDialog<StockPickerDialog>();
     ASSERT_TRUE(picker);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->tree()->loading(); }, 5000));
     QStringList offered;
@@ -449,7 +434,7 @@ TEST_F(SupplyPlanFixture, AddingAPositionUsesTheArrivalFormInTheBaseUnit)
     EXPECT_FALSE(offered.contains(QStringLiteral("Site"))) << "the target's own branch is no provider";
     picker->confirm();
 
-    auto* search = waitForDialog<PagedPickerDialog>();
+    auto* search = morlan::test::shownDialog<PagedPickerDialog>();
     ASSERT_TRUE(search);
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, 5000));
     EXPECT_TRUE(search->addButton()) << "a missing product can be made on the way";
@@ -460,7 +445,7 @@ TEST_F(SupplyPlanFixture, AddingAPositionUsesTheArrivalFormInTheBaseUnit)
     ASSERT_GE(row, 0);
     search->tapRow(row);
 
-    auto* form = waitForDialog<AddProductToStockDialog>();
+    auto* form = morlan::test::shownDialog<AddProductToStockDialog>();
     ASSERT_TRUE(form);
     QStringList lines;
     for (MyText* t : form->findChildren<MyText*>())
@@ -495,23 +480,18 @@ TEST_F(SupplyPlanFixture, TheFormsManufacturerCardReachesTheDirectorysDialogs)
     runSync(c.loadTree());
     runSync(c.selectNode(c.tree().findNodeById(shop)));
     auto flow = panel.showAddSupplyPlanDialog();
-    auto* picker = waitForDialog<StockPickerDialog>();
+    auto* picker = morlan::test::shownDialog<StockPickerDialog>();
     ASSERT_TRUE(picker);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->tree()->loading(); }, 5000));
     for (const StockTreeNodePtr& n : picker->tree()->roots())
         if (n->stock.id == factory)
             picker->tree()->select(n);
     picker->confirm();
-    auto* search = waitForDialog<PagedPickerDialog>();
+    auto* search = morlan::test::shownDialog<PagedPickerDialog>();
     ASSERT_TRUE(search && search->addButton());
     search->addButton()->click();
-    auto* form = waitForDialog<ProductFormDialog>();
+    auto* form = morlan::test::shownDialog<ProductFormDialog>();
     ASSERT_TRUE(form);
     expectManufacturerCardReachesTheDirectorysDialogs(service, form, mayWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                d->reject();
-        return flow.isReady();
-    }, 5000));
+    ASSERT_TRUE(morlan::test::rejectDialogsUntil([&] { return flow.isReady(); }));
 }

@@ -40,9 +40,7 @@ protected:
     void TearDown() override
     {
         // Open dialogs close and their runs end before the screen goes.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                d->reject();
+        morlan::test::rejectShownDialogs();
         QTest::qWait(50);
         delete screen;
         ControllerRegistry::instance().remove<MemberListController>();

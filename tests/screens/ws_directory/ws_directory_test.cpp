@@ -3,6 +3,7 @@
 // organisation controller's workspace operations, the unit-set files, and
 // a member who may only read.
 #include "../../data/authorized_client_fixture.h"
+#include "support/capturing_sink.h"
 
 #include "app/session/avatar_cache.h"
 #include "app/session/permissions/ws_permission_localizer.h"
@@ -39,18 +40,9 @@
 #include <QToolButton>
 
 using morlan::test::runSync;
+using morlan::test::CapturingSink;
 
 namespace {
-
-class CapturingSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override
-    {
-        (message.status == AppMessageStatus::info ? infos : errors) << message.text;
-    }
-    QStringList infos;
-    QStringList errors;
-};
 
 UnitData pieces(std::initializer_list<std::array<const char *, 3>> extra = {})
 {

@@ -21,6 +21,62 @@ morlan::UnitData units(const std::string& base, const std::string& fullName)
     return u;
 }
 
+// Writes one workspace's demo stocks: its stock tree, journal and plan
+// positions, with ids under the workspace's own prefix ("demo-", "shop-").
+struct StocksSeeder {
+    StocksState& all;
+    WorkspaceStocks& w;
+    std::string prefix;
+    std::string userId;
+    std::int64_t start; // the first day of the demo; the stock tree is a day older
+    int op = 0;
+
+    void node(const char* id, const char* name, const char* path, const char* parent, const char* inn,
+              bool provider)
+    {
+        StockNode s;
+        s.id = id;
+        s.name = name;
+        s.path = path;
+        s.parentId = parent;
+        s.inn = inn;
+        s.isProvider = provider;
+        s.createdAt = s.updatedAt = start - 86'400;
+        w.stocks.push_back(s);
+    }
+
+    JournalEntry& entry(const char* product, double qty, const char* dt, const char* kt, std::int64_t at,
+                        const char* note, bool inventory = false)
+    {
+        JournalEntry e;
+        e.id = all.nextId((prefix + "entry-").c_str());
+        e.productId = product;
+        e.quantity = qty;
+        e.dt = dt;
+        e.kt = kt;
+        e.userId = userId;
+        if (note)
+            e.note = note;
+        e.isInventory = inventory;
+        e.operationId = prefix + "op-" + std::to_string(++op);
+        e.createdAt = at;
+        w.journal.push_back(e);
+        return w.journal.back();
+    }
+
+    void plan(const char* id, const char* provider, const char* target, const char* product, double planned)
+    {
+        PlanPosition p;
+        p.id = id;
+        p.providerId = provider;
+        p.targetId = target;
+        p.productId = product;
+        p.planned = planned;
+        p.createdAt = p.updatedAt = start;
+        w.plans.push_back(p);
+    }
+};
+
 } // namespace
 
 void seedDemoStocks(ServiceState& state, const std::string& workspaceId, const std::string& userId)
@@ -39,24 +95,12 @@ void seedDemoStocks(ServiceState& state, const std::string& workspaceId, const s
         {"demo-p4", "Cement M500", "Portland cement M500", "M500", "CEM-500", "Bag of 50 kg", "7703000003", "Cementprom", units("bag", "bag")},
         {"demo-p5", "Paint white", "Facade paint white", "PW-10", "PNT-W10", "10 l bucket", "", "", std::nullopt},
     };
-    const auto node = [&](const char* id, const char* name, const char* path, const char* parent, const char* inn,
-                          bool provider) {
-        StockNode s;
-        s.id = id;
-        s.name = name;
-        s.path = path;
-        s.parentId = parent;
-        s.inn = inn;
-        s.isProvider = provider;
-        s.createdAt = s.updatedAt = start - day;
-        w.stocks.push_back(s);
-    };
-    node("demo-central", "Central warehouse", "1", "", "7700000010", true);
-    node("demo-site-a", "Site A", "2", "", "7700000020", false);
-    node("demo-site-a-store", "Site A store room", "2.1", "demo-site-a", "7700000020", false);
-    node("demo-site-b", "Site B", "3", "", "7700000030", false);
+    StocksSeeder seed{all, w, "demo-", userId, start};
+    seed.node("demo-central", "Central warehouse", "1", "", "7700000010", true);
+    seed.node("demo-site-a", "Site A", "2", "", "7700000020", false);
+    seed.node("demo-site-a-store", "Site A store room", "2.1", "demo-site-a", "7700000020", false);
+    seed.node("demo-site-b", "Site B", "3", "", "7700000030", false);
 
-    int op = 0;
     const auto document = [&](const std::string& filename, const std::string& operationId, std::int64_t at) {
         StoredDocument d;
         d.meta.set_id("demo-doc-" + std::to_string(++documents.lastNumber));
@@ -71,64 +115,37 @@ void seedDemoStocks(ServiceState& state, const std::string& workspaceId, const s
         documents.byWorkspace[workspaceId].push_back(d);
         documents.link(workspaceId, d.meta.id(), "stock_operation", operationId, userId, at);
     };
-    const auto entry = [&](const char* product, double qty, const char* dt, const char* kt, std::int64_t at,
-                           const char* note, bool inventory = false) -> JournalEntry& {
-        JournalEntry e;
-        e.id = all.nextId("demo-entry-");
-        e.productId = product;
-        e.quantity = qty;
-        e.dt = dt;
-        e.kt = kt;
-        e.userId = userId;
-        if (note)
-            e.note = note;
-        e.isInventory = inventory;
-        e.operationId = "demo-op-" + std::to_string(++op);
-        e.createdAt = at;
-        w.journal.push_back(e);
-        return w.journal.back();
-    };
 
     // Receipts at the central warehouse with their waybills.
-    entry("demo-p1", 1000, "demo-central", "", start, "Waybill 101");
+    seed.entry("demo-p1", 1000, "demo-central", "", start, "Waybill 101");
     document("waybill-101.txt", "demo-op-1", start);
-    entry("demo-p2", 1200, "demo-central", "", start + 600, "Waybill 101");
-    entry("demo-p3", 500, "demo-central", "", start + day, "Waybill 102");
+    seed.entry("demo-p2", 1200, "demo-central", "", start + 600, "Waybill 101");
+    seed.entry("demo-p3", 500, "demo-central", "", start + day, "Waybill 102");
     document("waybill-102.txt", "demo-op-3", start + day);
-    entry("demo-p4", 80, "demo-central", "", start + 2 * day, "Waybill 103");
-    entry("demo-p5", 40, "demo-central", "", start + 2 * day + 60, nullptr);
+    seed.entry("demo-p4", 80, "demo-central", "", start + 2 * day, "Waybill 103");
+    seed.entry("demo-p5", 40, "demo-central", "", start + 2 * day + 60, nullptr);
 
     // Moves to the sites over two weeks.
-    entry("demo-p1", 300, "demo-site-a", "demo-central", start + 4 * day, "To site A");
+    seed.entry("demo-p1", 300, "demo-site-a", "demo-central", start + 4 * day, "To site A");
     document("transfer-a1.txt", "demo-op-6", start + 4 * day);
-    entry("demo-p2", 300, "demo-site-a", "demo-central", start + 4 * day + 60, "To site A");
-    entry("demo-p3", 120, "demo-site-b", "demo-central", start + 7 * day, "To site B");
-    entry("demo-p4", 30, "demo-site-b", "demo-central", start + 9 * day, "To site B");
-    entry("demo-p1", 50, "demo-site-a-store", "demo-site-a", start + 11 * day, "Store room");
-    JournalEntry& wrong = entry("demo-p3", 60, "demo-site-a", "demo-central", start + 12 * day, "By mistake");
+    seed.entry("demo-p2", 300, "demo-site-a", "demo-central", start + 4 * day + 60, "To site A");
+    seed.entry("demo-p3", 120, "demo-site-b", "demo-central", start + 7 * day, "To site B");
+    seed.entry("demo-p4", 30, "demo-site-b", "demo-central", start + 9 * day, "To site B");
+    seed.entry("demo-p1", 50, "demo-site-a-store", "demo-site-a", start + 11 * day, "Store room");
+    JournalEntry& wrong = seed.entry("demo-p3", 60, "demo-site-a", "demo-central", start + 12 * day, "By mistake");
     // ... reversed the next day.
     wrong.isCancelled = true;
-    JournalEntry& reversal = entry("demo-p3", 60, "demo-central", "demo-site-a", start + 13 * day, "Wrong site");
+    JournalEntry& reversal = seed.entry("demo-p3", 60, "demo-central", "demo-site-a", start + 13 * day, "Wrong site");
     reversal.stornoId = w.journal[w.journal.size() - 2].id;
     // An inventory at site A: two bolts missing.
-    entry("demo-p1", 2, "", "demo-site-a", start + 15 * day, "Inventory", true);
-    entry("demo-p2", 100, "demo-site-a", "demo-central", start + 18 * day, "To site A");
+    seed.entry("demo-p1", 2, "", "demo-site-a", start + 15 * day, "Inventory", true);
+    seed.entry("demo-p2", 100, "demo-site-a", "demo-central", start + 18 * day, "To site A");
 
     // A supply plan for site A and site B, one position with a substitution.
-    const auto plan = [&](const char* id, const char* target, const char* product, double planned) {
-        PlanPosition p;
-        p.id = id;
-        p.providerId = "demo-central";
-        p.targetId = target;
-        p.productId = product;
-        p.planned = planned;
-        p.createdAt = p.updatedAt = start;
-        w.plans.push_back(p);
-    };
-    plan("demo-plan-1", "demo-site-a", "demo-p1", 400);
-    plan("demo-plan-2", "demo-site-a", "demo-p2", 350);
-    plan("demo-plan-3", "demo-site-b", "demo-p3", 100);
-    plan("demo-plan-4", "demo-site-b", "demo-p4", 50);
+    seed.plan("demo-plan-1", "demo-central", "demo-site-a", "demo-p1", 400);
+    seed.plan("demo-plan-2", "demo-central", "demo-site-a", "demo-p2", 350);
+    seed.plan("demo-plan-3", "demo-central", "demo-site-b", "demo-p3", 100);
+    seed.plan("demo-plan-4", "demo-central", "demo-site-b", "demo-p4", 50);
     Substitution s;
     s.id = "demo-subst-1";
     s.planId = "demo-plan-4";
@@ -155,55 +172,21 @@ void seedShopStocks(ServiceState& state, const std::string& workspaceId, const s
         {"shop-p3", "Black tea", "Black tea 100 bags", "100 bags", "TEA-100", "Box", "", "", units("box", "box")},
         {"shop-p4", "Sugar", "White sugar", "1 kg", "SGR-1", "Bag of 1 kg", "", "", units("kg", "kilogram")},
     };
-    const auto node = [&](const char* id, const char* name, const char* path, bool provider) {
-        StockNode s;
-        s.id = id;
-        s.name = name;
-        s.path = path;
-        s.inn = "7700000040";
-        s.isProvider = provider;
-        s.createdAt = s.updatedAt = start - day;
-        w.stocks.push_back(s);
-    };
-    node("shop-back-room", "Back room", "1", true);
-    node("shop-floor", "Shop floor", "2", false);
+    StocksSeeder seed{all, w, "shop-", userId, start};
+    seed.node("shop-back-room", "Back room", "1", "", "7700000040", true);
+    seed.node("shop-floor", "Shop floor", "2", "", "7700000040", false);
 
-    int op = 0;
-    const auto entry = [&](const char* product, double qty, const char* dt, const char* kt, std::int64_t at,
-                           const char* note) {
-        JournalEntry e;
-        e.id = all.nextId("shop-entry-");
-        e.productId = product;
-        e.quantity = qty;
-        e.dt = dt;
-        e.kt = kt;
-        e.userId = userId;
-        e.note = note;
-        e.operationId = "shop-op-" + std::to_string(++op);
-        e.createdAt = at;
-        w.journal.push_back(e);
-    };
-    entry("shop-p1", 120, "shop-back-room", "", start, "Delivery 12");
-    entry("shop-p2", 80, "shop-back-room", "", start + 600, "Delivery 12");
-    entry("shop-p3", 30, "shop-back-room", "", start + day, "Delivery 13");
-    entry("shop-p4", 50, "shop-back-room", "", start + day + 600, "Delivery 13");
-    entry("shop-p1", 40, "shop-floor", "shop-back-room", start + 2 * day, "Shelves");
-    entry("shop-p2", 30, "shop-floor", "shop-back-room", start + 2 * day + 60, "Shelves");
-    entry("shop-p3", 10, "shop-floor", "shop-back-room", start + 6 * day, "Shelves");
-    entry("shop-p1", 60, "shop-floor", "shop-back-room", start + 9 * day, "Shelves");
+    seed.entry("shop-p1", 120, "shop-back-room", "", start, "Delivery 12");
+    seed.entry("shop-p2", 80, "shop-back-room", "", start + 600, "Delivery 12");
+    seed.entry("shop-p3", 30, "shop-back-room", "", start + day, "Delivery 13");
+    seed.entry("shop-p4", 50, "shop-back-room", "", start + day + 600, "Delivery 13");
+    seed.entry("shop-p1", 40, "shop-floor", "shop-back-room", start + 2 * day, "Shelves");
+    seed.entry("shop-p2", 30, "shop-floor", "shop-back-room", start + 2 * day + 60, "Shelves");
+    seed.entry("shop-p3", 10, "shop-floor", "shop-back-room", start + 6 * day, "Shelves");
+    seed.entry("shop-p1", 60, "shop-floor", "shop-back-room", start + 9 * day, "Shelves");
 
-    const auto plan = [&](const char* id, const char* product, double planned) {
-        PlanPosition p;
-        p.id = id;
-        p.providerId = "shop-back-room";
-        p.targetId = "shop-floor";
-        p.productId = product;
-        p.planned = planned;
-        p.createdAt = p.updatedAt = start;
-        w.plans.push_back(p);
-    };
-    plan("shop-plan-1", "shop-p1", 100);
-    plan("shop-plan-2", "shop-p4", 20);
+    seed.plan("shop-plan-1", "shop-back-room", "shop-floor", "shop-p1", 100);
+    seed.plan("shop-plan-2", "shop-back-room", "shop-floor", "shop-p4", 20);
 }
 
 } // namespace testservice
