@@ -182,17 +182,23 @@ void TourDriver::signIn(const QString& email, const QString& password)
     settle(200);
 }
 
-void TourDriver::signOut()
+void TourDriver::pressAccountMenuEntry(const QString& key)
 {
     QAbstractButton* entry = nullptr;
     QWidget* account = shownWidget(QStringLiteral("AccountButton"));
     ASSERT_NE(account, nullptr);
     clickWidget(account);
     ASSERT_TRUE(waitUntil([&] {
-        entry = findButton(QStringLiteral("AccountMenuEntry:log_out"));
+        entry = findButton(QStringLiteral("AccountMenuEntry:") + key);
         return entry != nullptr;
-    })) << "the account menu has no sign-out entry";
+    })) << "the account menu has no entry " << key.toStdString();
     entry->click();
+}
+
+void TourDriver::signOut()
+{
+    pressAccountMenuEntry(QStringLiteral("log_out"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     // A confirmation, where there is one, is answered yes.
     waitUntil([this] { return !AuthService::instance().isSignedIn() || !openWindows().isEmpty(); }, 3000);
     for (QWidget* w : openWindows()) {
@@ -558,31 +564,36 @@ void TourDriver::connectWorkspace(const QString& name)
     openRoute(QStringLiteral("/app/workspace/list"));
     QWidget* content = contentOf(page());
     ASSERT_NE(content, nullptr);
-    QAbstractItemView* view = nullptr;
-    int row = -1;
-    ASSERT_TRUE(waitUntil([&] {
+    // The row's text comes with the page; its action buttons come with the
+    // table's next layout pass: wait for both.
+    QAbstractButton* connect = nullptr;
+    const auto connectOnRow = [&](QAbstractItemView* view, int row) -> QAbstractButton* {
+        const QRect rowRect = view->visualRect(view->model()->index(row, 0));
+        for (QAbstractButton* b : view->viewport()->findChildren<QAbstractButton*>(QStringLiteral("workspace_connect"))) {
+            const QPoint at = b->mapTo(view->viewport(), b->rect().center());
+            if (shownOnScreen(b) && at.y() >= rowRect.top() && at.y() <= rowRect.bottom())
+                return b;
+        }
+        return nullptr;
+    };
+    bool listed = false;
+    waitUntil([&] {
         for (QAbstractItemView* v : content->findChildren<QAbstractItemView*>()) {
             if (!shownOnScreen(v) || !v->model())
                 continue;
             for (int r = 0; r < v->model()->rowCount(); ++r) {
                 for (int c = 0; c < v->model()->columnCount(); ++c) {
                     if (v->model()->index(r, c).data().toString() == name) {
-                        view = v;
-                        row = r;
-                        return true;
+                        listed = true;
+                        connect = connectOnRow(v, r);
+                        return connect != nullptr;
                     }
                 }
             }
         }
         return false;
-    })) << "the workspace list shows no " << name.toStdString();
-    QAbstractButton* connect = nullptr;
-    const QRect rowRect = view->visualRect(view->model()->index(row, 0));
-    for (QAbstractButton* b : view->viewport()->findChildren<QAbstractButton*>(QStringLiteral("workspace_connect"))) {
-        const QPoint at = b->mapTo(view->viewport(), b->rect().center());
-        if (shownOnScreen(b) && at.y() >= rowRect.top() && at.y() <= rowRect.bottom())
-            connect = b;
-    }
+    });
+    ASSERT_TRUE(listed) << "the workspace list shows no " << name.toStdString();
     ASSERT_NE(connect, nullptr) << "no connect action on the row of " << name.toStdString();
     connect->click();
     ASSERT_TRUE(waitUntil([this] {

@@ -59,6 +59,8 @@ public:
     void signIn(const QString& email, const QString& password);
     // Signs out through the account menu and waits for the sign-in page.
     void signOut();
+    // Opens the account menu and presses its entry of the text key `key`.
+    void pressAccountMenuEntry(const QString& key);
 
     // The routes the left bar offers now, in its order.
     QStringList navigationRoutes() const;

@@ -2,7 +2,7 @@
 // with the demo data: every route the left bar offers, as the service's
 // administrator, as a workspace's owner and as a plain member; every dialog
 // the toolbars and first rows offer, opened and closed by its close button
-// and by Escape; language and theme switched;
+// and by Escape; document previews in a row; language and theme switched;
 // a workspace connected and left; signed out and in again. In the
 // sanitizer build any memory fault ends the test; Qt's reports of a broken
 // lifetime fail it (tests/support/qt_fault_messages.h).
@@ -14,18 +14,32 @@
 
 #include "app/navigation/route_names.h"
 
+#include "documents_state.h"
+#include "stocks_state.h"
 #include "user_service_state.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
+
+#include "core/utils/zip_named_files.h"
+#include "screens/journal/journal_documents_cell.h"
+#include "ui/kit/my_text.h"
+
+#include <google/protobuf/util/time_util.h>
 
 
 
@@ -60,6 +74,134 @@ QWidget* visibleChild(QWidget* root, const char* className)
             return w;
     }
     return nullptr;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(0x1E, 0x88, 0xE5));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray pdfBytes()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 100), QStringLiteral("Waybill 101"));
+    painter.end();
+    return bytes;
+}
+
+QByteArray zipBytes()
+{
+    return zipNamedFiles({NamedFile{QByteArrayLiteral("Waybill 101\n"), QStringLiteral("waybill.txt")},
+                          NamedFile{pngBytes(), QStringLiteral("photo.png")}});
+}
+
+// A PNG, a PDF and a ZIP uploaded together to the journal's newest entry (the
+// row's documents icon lists the entry's own files).
+void attachDocumentsToNewestEntry(testservice::TestService& service, const std::string& workspaceId)
+{
+    auto lock = service.state().lock();
+    auto& stocks = service.state().get<testservice::StocksState>(lock).workspaces[workspaceId];
+    auto& documents = service.state().get<testservice::DocumentsState>(lock);
+    const testservice::JournalEntry* newest = nullptr;
+    for (const auto& e : stocks.journal) {
+        if (!newest || e.createdAt > newest->createdAt)
+            newest = &e;
+    }
+    ASSERT_NE(newest, nullptr);
+    const std::int64_t at = newest->createdAt;
+    const auto add = [&](const std::string& name, const std::string& type, const QByteArray& data) {
+        testservice::StoredDocument d;
+        d.meta.set_id("tour-doc-" + std::to_string(++documents.lastNumber));
+        d.meta.set_workspaceid(workspaceId);
+        d.meta.set_filename(name);
+        d.meta.set_contenttype(type);
+        d.data = data.toStdString();
+        d.meta.set_size(std::int64_t(d.data.size()));
+        d.meta.set_sha256("");
+        d.meta.set_uploadedby(newest->userId);
+        *d.meta.mutable_createdat() = google::protobuf::util::TimeUtil::SecondsToTimestamp(at);
+        documents.byWorkspace[workspaceId].push_back(d);
+        documents.link(workspaceId, d.meta.id(), "stock_journal", newest->id, newest->userId, at);
+    };
+    add("photo.png", "image/png", pngBytes());
+    add("waybill.pdf", "application/pdf", pdfBytes());
+    add("scans.zip", "application/zip", zipBytes());
+}
+
+// Opens the documents of the journal row that has the attached files.
+void openJournalDocuments(TourDriver& tour)
+{
+    tour.openRoute(RouteNames::wsJournal);
+    JournalDocumentsCell* cell = nullptr;
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        for (JournalDocumentsCell* c : tour.page()->findChildren<JournalDocumentsCell*>()) {
+            if (c->isVisible() && c->count() >= 3)
+                cell = c;
+        }
+        return cell != nullptr;
+    })) << "the journal shows no row with the three files";
+    TourDriver::clickWidget(cell);
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        for (QWidget* w : tour.openWindows()) {
+            if (!w->findChildren<QWidget*>(QStringLiteral("documentTile")).isEmpty())
+                return true;
+        }
+        return false;
+    })) << "the documents dialog shows no files" << [&] {
+        std::string d;
+        for (QWidget* w : tour.openWindows()) {
+            d += std::string(" ") + w->metaObject()->className();
+            for (MyText* t : w->findChildren<MyText*>())
+                d += " [" + t->text().toStdString() + "]";
+        }
+        return d;
+    }();
+}
+
+// Presses the preview action of the file named `name` in the open documents
+// dialog and closes the preview again.
+void previewAndClose(TourDriver& tour, const QString& name, CloseBy how)
+{
+    QAbstractButton* preview = nullptr;
+    for (QWidget* w : tour.openWindows()) {
+        for (QWidget* tile : w->findChildren<QWidget*>(QStringLiteral("documentTile"))) {
+            bool named = false;
+            for (MyText* label : tile->findChildren<MyText*>()) {
+                if (label->text() == name)
+                    named = true;
+            }
+            if (!named)
+                continue;
+            preview = tile->findChild<QAbstractButton*>(QStringLiteral("ws_document_preview"));
+        }
+    }
+    ASSERT_NE(preview, nullptr) << "no preview action for " << name.toStdString();
+    const int before = int(tour.openWindows().size());
+    preview->click();
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.openWindows().size() > before; }))
+        << "no preview opened for " << name.toStdString();
+    TourDriver::settle(400); // the preview decodes and lays out its content
+    QWidget* top = QApplication::activeModalWidget();
+    ASSERT_NE(top, nullptr);
+    QPointer<QWidget> guard(top);
+    if (how == CloseBy::escape) {
+        QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Escape);
+    } else {
+        top->close();
+    }
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return !guard || !guard->isVisible(); }))
+        << "the preview of " << name.toStdString() << " did not close";
+    TourDriver::settle(100);
 }
 
 } // namespace
@@ -107,6 +249,48 @@ TEST(Tour, EveryWorkspaceRouteAsAPlainMember)
     EXPECT_FALSE(seen.contains(RouteNames::adminIssues)) << "a plain member reaches the administration";
 }
 
+// What the left bar does not lead to: the user's own support requests and the
+// dialogs of the account menu, all notifications from the bell.
+TEST(Tour, PagesOfTheAccountMenuAndTheBell)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const auto openThrough = [&](const std::function<void()>& press, const QString& target) {
+        press();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.route() == target; }))
+            << target.toStdString() << " not reached; on " << tour.route().toStdString();
+        TourDriver::settle(300);
+        tour.expectPageShowsSomething();
+        tour.exercisePage();
+    };
+    openThrough([&] { tour.pressAccountMenuEntry(QStringLiteral("issue_my_list")); }, RouteNames::myIssues);
+    // The menu's dialogs: profile, a support request, about.
+    CloseBy how = CloseBy::closeButton;
+    for (const char* key : {"profile_label", "tech_support", "about_program"}) {
+        tour.pressAccountMenuEntry(QString::fromLatin1(key));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); })) << key << " opened nothing";
+        TourDriver::settle(300);
+        EXPECT_GE(tour.closeWindows(how), 1) << key;
+        how = how == CloseBy::escape ? CloseBy::closeButton : CloseBy::escape;
+    }
+    openThrough(
+        [&] {
+            QWidget* bell = tour.shownWidget(QStringLiteral("NotificationsBell"));
+            ASSERT_NE(bell, nullptr);
+            TourDriver::clickWidget(bell);
+            QAbstractButton* all = nullptr;
+            ASSERT_TRUE(TourDriver::waitUntil([&] { return (all = tour.findButton(QStringLiteral("notificationsShowAll"))); }))
+                << "the bell's panel has no Show all";
+            all->click();
+        },
+        RouteNames::notifications);
+    tour.openRoute(RouteNames::orgList);
+    tour.expectPageShowsSomething();
+}
+
 TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
 {
     TourDriver tour;
@@ -125,6 +309,28 @@ TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
     tour.openRoute(RouteNames::adminUnitList);
+    tour.expectPageShowsSomething();
+}
+
+TEST(Tour, DocumentPreviewsOfEachKindSeveralTimesInARow)
+{
+    TourDriver tour;
+    attachDocumentsToNewestEntry(tour.service(), tour.demo().workspaceId);
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    openJournalDocuments(tour);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // The reported order first: PNG, ZIP, PNG; then every kind twice more.
+    const QStringList order{"photo.png", "scans.zip", "photo.png", "waybill.pdf", "scans.zip", "waybill.pdf",
+                            "photo.png"};
+    CloseBy how = CloseBy::closeButton;
+    for (const QString& name : order) {
+        previewAndClose(tour, name, how);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        how = how == CloseBy::escape ? CloseBy::closeButton : CloseBy::escape;
+    }
+    tour.closeWindows(CloseBy::escape);
+    tour.openRoute(RouteNames::wsProducts);
     tour.expectPageShowsSomething();
 }
 

@@ -58,11 +58,10 @@ grpc::Status withDocuments(ServiceState& state, const RecordedCall& call, Body b
     std::string userId;
     if (grpc::Status auth = authenticate(state, call, &userId); !auth.ok())
         return auth;
-    const std::string token = bearerToken(call);
+    // A workspace's documents travel with its token, whether a test scoped it
+    // or a session opened by Connect issued it; other documents live under "".
+    const std::string workspaceId = scopedWorkspace(state, call).value_or(std::string());
     auto lock = state.lock();
-    const auto& scopes = state.get<WorkspaceScopes>(lock).workspaceByToken;
-    const auto it = scopes.find(token);
-    const std::string workspaceId = it == scopes.end() ? std::string() : it->second;
     return body(userId, state.get<DocumentsState>(lock), workspaceId);
 }
 
