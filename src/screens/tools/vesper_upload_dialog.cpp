@@ -144,7 +144,14 @@ QCoro::Task<void> VesperUploadDialog::readChosenFile(std::shared_ptr<PickedFile>
         }
         co_return;
     }
-    if (!self || !controller || ticket != _readTicket || !bytes || bytes->isEmpty() || controller->converting()) {
+    if (!self || !controller || ticket != _readTicket || !bytes || controller->converting()) {
+        co_return;
+    }
+    if (bytes->isEmpty()) {
+        // Nothing to send: the choice held so far stays.
+        AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::error,
+                                                                       kitTranslate(TR_KEY("tools_converter_file_empty")),
+                                                                       TR_KEY("tools_converter_file_empty")});
         co_return;
     }
     controller->setFile(name, *bytes);

@@ -152,7 +152,7 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
 // A picked file is read as every picked file is: a file that fails its
 // first reads arrives at a later attempt, and one that never reads keeps
 // the chosen file and says why.
-TEST_F(VesperConverterTest, PickedFilesAreReadWithRetriesAndAFailureIsShown) {
+TEST_F(VesperConverterTest, PickedFilesAreReadWithRetriesAndAFailureOrAnEmptyFileIsShown) {
     if (!getIt().isRegistered<FilePicker>())
         getIt().registerLazySingleton<FilePicker>([] { return std::static_pointer_cast<FilePicker>(picker()); });
     MessageLog log;
@@ -177,11 +177,19 @@ TEST_F(VesperConverterTest, PickedFilesAreReadWithRetriesAndAFailureIsShown) {
     ASSERT_EQ(log.messages.size(), 1);
     EXPECT_EQ(log.messages.first().status, AppMessageStatus::error);
 
+    // An empty file: said, and the file chosen before stays.
+    picker()->files = {std::make_shared<FlakyFile>(QStringLiteral("empty.json"), QByteArray(), 0)};
+    runSync(dialog->pickFile());
+    EXPECT_EQ(controller.fileName(), QStringLiteral("march.json"));
+    ASSERT_EQ(log.messages.size(), 2);
+    EXPECT_EQ(log.messages.last().status, AppMessageStatus::error);
+    EXPECT_EQ(log.messages.last().key, QStringLiteral("tools_converter_file_empty"));
+
     // Cancelled: nothing changes, nothing is said.
     picker()->files.clear();
     runSync(dialog->pickFile());
     EXPECT_EQ(controller.fileName(), QStringLiteral("march.json"));
-    EXPECT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages.size(), 2);
     AppTooltipNotifier::instance().clearSink(&log);
     delete dialog;
 }
