@@ -291,6 +291,32 @@ TEST(ProductCreateFlowUnits, AProductMadeWithoutAUnitGetsTheOneDefaultSet) {
     EXPECT_EQ(units, ProductCreateFlow::emptyUnits());
 }
 
+// The same set reaches the service from the product list's own create form.
+TEST_F(ProductListTest, AProductMadeWithoutAUnitOnTheListSendsTheDefaultSet) {
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    auto *screen = new ProductListScreen(new ProductListController(services), &host);
+    service.recorder().clear();
+    auto flow = screen->showCreateProductDialog();
+    ProductFormDialog *form = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<ProductFormDialog *>(w); f && f->isVisible())
+                form = f;
+        return form != nullptr;
+    }, 5000));
+    form->nameEdit()->setText(QStringLiteral("Hook"));
+    runSync(form->doSubmit());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+    const auto call = service.recorder().last("/morlan.WsProductsService/Create");
+    ASSERT_TRUE(call.has_value());
+    const auto *request = call->requestAs<morlan::CreateProductRequest>();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->units().ShortDebugString(), "base { name: \"\" fullName: \"\" toBase: \"1\" } precision: 3");
+    delete screen;
+}
+
 TEST(ProductCsv, Chunking) {
     const QByteArray header = "name,full_name,model,article,description,inn_manufacturer,unit";
     auto line = [](qsizetype bytes) { return QByteArray(bytes - 1, 'x'); }; // plus "\n"
