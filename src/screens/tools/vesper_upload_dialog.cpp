@@ -144,10 +144,10 @@ QCoro::Task<void> VesperUploadDialog::readChosenFile(std::shared_ptr<PickedFile>
         }
         co_return;
     }
-    if (!self || !controller || ticket != _readTicket || !bytes || controller->converting()) {
+    if (!self || !controller || ticket != _readTicket || controller->converting()) {
         co_return;
     }
-    if (bytes->isEmpty()) {
+    if (!bytes || bytes->isEmpty()) {
         // Nothing to send: the choice held so far stays.
         AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::error,
                                                                        kitTranslate(TR_KEY("tools_converter_file_empty")),

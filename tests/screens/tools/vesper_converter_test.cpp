@@ -6,6 +6,7 @@
 
 #include "app/service_locator.h"
 #include "core/files/file_picker.h"
+#include "core/files/local_picked_file.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 
@@ -178,7 +179,10 @@ TEST_F(VesperConverterTest, PickedFilesAreReadWithRetriesAndAFailureOrAnEmptyFil
     EXPECT_EQ(log.messages.first().status, AppMessageStatus::error);
 
     // An empty file: said, and the file chosen before stays.
-    picker()->files = {std::make_shared<FlakyFile>(QStringLiteral("empty.json"), QByteArray(), 0)};
+    QTemporaryDir dir;
+    const QString emptyPath = dir.filePath(QStringLiteral("empty.json"));
+    QFile(emptyPath).open(QIODevice::WriteOnly);
+    picker()->files = {std::make_shared<LocalPickedFile>(emptyPath)};
     runSync(dialog->pickFile());
     EXPECT_EQ(controller.fileName(), QStringLiteral("march.json"));
     ASSERT_EQ(log.messages.size(), 2);

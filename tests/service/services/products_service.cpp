@@ -272,8 +272,10 @@ grpc::ServerUnaryReactor* ProductsService::Create(grpc::CallbackServerContext* c
                             ProductsState& s, OrgsState& orgs, const std::string& ws) {
                              if (in.name().empty())
                                  return invalid("The name must not be empty", "Название не может быть пустым");
-                             if (!in.has_units() || in.units().base().name().empty())
-                                 return invalid("The product needs a base unit", "У товара должна быть базовая единица");
+                             // A product made without choosing a unit carries the default set, whose
+                             // base unit has no name yet.
+                             if (!in.has_units())
+                                 return invalid("The product needs a unit set", "У товара должен быть набор единиц");
                              morlan::WsProduct p;
                              p.set_name(in.name());
                              p.set_fullname(in.fullname());
