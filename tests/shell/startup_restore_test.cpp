@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 using morlan::test::runSync;
@@ -87,7 +88,10 @@ TEST(Startup, SavedSessionLandsOnItsPageAndARefusedOneOnSignIn)
     }
 
     // Started again: the saved session is restored and the user lands on
-    // the workspace list, with the menu.
+    // the workspace list, with the menu. The service answers late, so the
+    // home page is up before the restore settles.
+    const std::string currentUser = "/morlan.UserService/GetCurrentUser";
+    service->faults().delayNext(currentUser, std::chrono::milliseconds(1500));
     {
         ShellRun shell;
         ASSERT_TRUE(shell.run());
@@ -106,6 +110,7 @@ TEST(Startup, SavedSessionLandsOnItsPageAndARefusedOneOnSignIn)
     ASSERT_TRUE(QFile::remove(QDir(stateDir.path()).filePath(QStringLiteral("sessions"))));
     service = std::make_unique<testservice::TestService>(options);
     service->start();
+    service->faults().delayNext(currentUser, std::chrono::milliseconds(1500));
     {
         ShellRun shell;
         ASSERT_TRUE(shell.run());
