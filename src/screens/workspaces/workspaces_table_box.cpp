@@ -1,9 +1,8 @@
 #include "screens/workspaces/workspaces_table_box.h"
 
-#include "ui/kit/flow_layout.h"
-
 #include "core/i18n/text_keys.h"
 #include "screens/workspaces/workspace_list_controller.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
