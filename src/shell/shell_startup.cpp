@@ -8,6 +8,7 @@
 #include "data/grpc/grpc_channel_factory.h"
 #include "shell/locator.h"
 #include "app/session/auth_service.h"
+#include "app/session/post_auth_navigator.h"
 #include "app/legal_bundle_cache.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
@@ -30,6 +31,7 @@
 #include "ui/theme/app_notifier.h"
 
 #include <QApplication>
+#include <QPromise>
 #include <QScreen>
 #include <QLoggingCategory>
 
@@ -167,7 +169,19 @@ QCoro::Task<> ShellStartup::changeLanguage()
 
 QCoro::Task<> ShellStartup::bootstrapAuth()
 {
+    // With a saved sign-in the home page is up first: its landing waits for
+    // the restore, so it chooses from the restored roles, or the sign-in
+    // page when the session was refused. Without one the sign-in page is
+    // shown at once and nothing waits.
+    if (!AuthService::instance().isSignedIn()) {
+        co_await AuthService::instance().bootstrap();
+        co_return;
+    }
+    QPromise<void> restored;
+    restored.start();
+    PostAuthNavigator::instance().setSessionRestore(restored.future());
     co_await AuthService::instance().bootstrap();
+    restored.finish();
 }
 
 QCoro::Task<> ShellStartup::fetchLegalBundle()

@@ -36,10 +36,6 @@ QCoro::Task<void> PostAuthNavigator::openLanding(std::optional<QString> explicit
             co_return;
         }
     }
-    if (_sessionRestore && !_sessionRestore->isFinished()) {
-        const QFuture<void> restore = *_sessionRestore;
-        co_await restore;
-    }
     AuthService &auth = AuthService::instance();
     if (!auth.isSignedIn()) {
         // The saved session was refused or there was none.
@@ -54,6 +50,15 @@ QCoro::Task<void> PostAuthNavigator::openLanding(std::optional<QString> explicit
     const QString route = resolvePostAuthRoute(privileged, user, remembered);
     qCDebug(lcPostAuth) << "landing on" << route;
     goTo(route);
+}
+
+QCoro::Task<void> PostAuthNavigator::openHomeLanding()
+{
+    if (_sessionRestore && !_sessionRestore->isFinished()) {
+        const QFuture<void> restore = *_sessionRestore;
+        co_await restore;
+    }
+    co_await openLanding();
 }
 
 QCoro::Task<void> PostAuthNavigator::rememberRoute(std::optional<QString> route)

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 HomeScreen::HomeScreen(QWidget* parent)
-    : HomeScreen([]() { return PostAuthNavigator::instance().openLanding(); }, parent)
+    : HomeScreen([]() { return PostAuthNavigator::instance().openHomeLanding(); }, parent)
 {
 }
 

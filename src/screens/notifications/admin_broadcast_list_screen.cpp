@@ -105,7 +105,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
     auto *fab = new FormPrimaryButton(kitKeyLabel(TR_KEY("admin_broadcast_create_title"), Qt::white), [self] {
         if (self)
             self->showCreateDialog();
-    });
+    }, {.padding = kFormPrimaryLabelPadding});
     fab->setObjectName(QStringLiteral("createBroadcast"));
     fab->setToolTip(kitTranslate(TR_KEY("admin_broadcast_create_title")));
 

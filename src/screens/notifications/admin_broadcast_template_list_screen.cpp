@@ -65,7 +65,7 @@ AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_p
     auto *fab = new FormPrimaryButton(kitKeyLabel(TR_KEY("admin_broadcast_template_create_title"), Qt::white), [self] {
         if (self)
             self->showCreateDialog();
-    });
+    }, {.padding = kFormPrimaryLabelPadding});
     fab->setObjectName(QStringLiteral("createTemplate"));
     fab->setToolTip(kitTranslate(TR_KEY("admin_broadcast_template_create_title")));
 

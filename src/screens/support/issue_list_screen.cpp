@@ -206,7 +206,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
         auto *fab = new FormPrimaryButton(kitKeyLabel(TR_KEY("issue_create_title"), Qt::white), [self] {
             if (self)
                 showCreateIssueDialog(self->window());
-        });
+        }, {.padding = kFormPrimaryLabelPadding});
         fab->setObjectName(QStringLiteral("createIssue"));
         fab->setToolTip(kitTranslate(TR_KEY("issue_create_title")));
         _create = fab;

@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "screens/workspaces/workspace_list_controller.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -363,10 +364,10 @@ QWidget* WorkspacesTableBox::buildStatusCell(const QString& codes, QWidget* pare
     if (codes.isEmpty()) {
         return nullptr;
     }
+    // The chips wrap: a narrow column shows two rows rather than cutting
+    // the second chip over the next column.
     auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    auto* row = new FlowLayout(cell, 4);
     for (const QString& code : codes.split(QLatin1Char(','))) {
         const auto key = statusKey(code);
         const QColor color = statusColor(code);
@@ -380,9 +381,7 @@ QWidget* WorkspacesTableBox::buildStatusCell(const QString& codes, QWidget* pare
                                 .arg(back.green())
                                 .arg(back.blue())
                                 .arg(back.alpha()));
-        chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        row->addWidget(chip, 0, Qt::AlignVCenter);
+        row->addWidget(chip);
     }
-    row->addStretch();
     return cell;
 }

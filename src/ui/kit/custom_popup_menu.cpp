@@ -139,7 +139,12 @@ void CustomPopupMenu::placeMenu()
         return;
     }
     const QRectF room = PopupMenuLayout::room(QRectF(_buttonRect), QSizeF(_host->size()), QMarginsF(), _dx, _dy);
-    const QSize preferred = _menuContent ? _menuContent->sizeHint() : QSize(0, 0);
+    // A content of a fixed width (the language and notification menus)
+    // hints at its layout's size, which may be narrower: the limits hold.
+    const QSize preferred = _menuContent ? _menuContent->sizeHint()
+                                               .expandedTo(_menuContent->minimumSize())
+                                               .boundedTo(_menuContent->maximumSize())
+                                         : QSize(0, 0);
     const QRect rect = PopupMenuLayout::place(room, QSizeF(preferred)).toAlignedRect() & _host->rect();
     _menuEntry->setGeometry(rect);
 }

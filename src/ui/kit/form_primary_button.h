@@ -17,6 +17,10 @@ struct FormPrimaryButtonOptions
     std::optional<QMargins> padding{};
 };
 
+// The padding of a primary button as wide as its label (a page's floating
+// create button): the label keeps room on both sides.
+inline constexpr QMargins kFormPrimaryLabelPadding{16, 14, 16, 14};
+
 class FormPrimaryButton : public FormButton
 {
     Q_OBJECT

@@ -146,9 +146,10 @@ TEST_F(PostAuthNavigatorTest, LandingOpensTheRememberedOrTheRoleRoute)
     EXPECT_EQ(nav.replacements, 0);
 }
 
-// At start-up the window shows while the saved session is restored: a
-// landing asked for meanwhile waits for the restore and chooses from its
-// outcome, the sign-in page when the session was refused.
+// At start-up the window shows while the saved session is restored: the
+// home page's landing waits for the restore and chooses from its outcome,
+// the sign-in page when the session was refused; a sign-in made by hand
+// meanwhile lands at once.
 TEST_F(PostAuthNavigatorTest, LandingWaitsForTheSessionRestore)
 {
     struct Case {
@@ -169,7 +170,7 @@ TEST_F(PostAuthNavigatorTest, LandingWaitsForTheSessionRestore)
         QPromise<void> restore;
         restore.start();
         navigator.setSessionRestore(restore.future());
-        QCoro::Task<void> landing = navigator.openLanding();
+        QCoro::Task<void> landing = navigator.openHomeLanding();
         QCoreApplication::processEvents();
         EXPECT_EQ(nav.stack, QStringList{"/"}) << "nothing chosen before the roles are known";
 
@@ -181,4 +182,15 @@ TEST_F(PostAuthNavigatorTest, LandingWaitsForTheSessionRestore)
         runSync(std::move(landing));
         EXPECT_EQ(nav.stack, QStringList{c.landing});
     }
+
+    // Signed in by hand while the restore is still out.
+    AuthService::instance().clearSession();
+    nav.stack = {QStringLiteral("/auth/login")};
+    QPromise<void> restore;
+    restore.start();
+    navigator.setSessionRestore(restore.future());
+    signIn(QStringLiteral("u1"), kUser);
+    runSync(navigator.openLanding());
+    EXPECT_EQ(nav.stack, QStringList{"/app/workspace/list"});
+    restore.finish();
 }

@@ -10,9 +10,15 @@
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "ui/frame/notifications_inbox_panel.h"
+#include "app/navigation/navigation_service.h"
+#include "app/navigation/route_names.h"
+
+#include "support/stack_navigator.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using morlan::test::runSync;
 
@@ -139,5 +145,25 @@ TEST_F(InboxPanelTest, TapsOpenWhereTheNotificationPoints) {
     EXPECT_TRUE(log.messages.isEmpty());
     panel.reset();
     EXPECT_EQ(NotificationsInboxService::instance().hidePopupWatcherCount(), 0);
+    waitIdle();
+}
+
+// "Show all" closes the popup, which takes the panel with it, and opens the
+// notifications list.
+TEST_F(InboxPanelTest, ShowAllClosesThePopupAndOpensTheList) {
+    morlan::test::StackNavigator nav;
+    nav.stack = {QStringLiteral("/app/workspace/list")};
+    NavigationService::setInstance(&nav);
+    QPointer<NotificationsInboxPanel> panel;
+    panel = new NotificationsInboxPanel([&] {
+        ++closes;
+        panel->deleteLater();
+    });
+    QTest::mouseClick(panel->showAllButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(nav.stack, (QStringList{QStringLiteral("/app/workspace/list"), RouteNames::notifications}));
+    NavigationService::setInstance(nullptr);
     waitIdle();
 }

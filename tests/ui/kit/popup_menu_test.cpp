@@ -4,6 +4,7 @@
 #include "ui/kit/popup_menu_layout.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,4 +116,28 @@ TEST(CustomPopupMenu, CloseFunctionAndDisposalRemoveTheEntries)
     runDeferredDeletes();
     EXPECT_TRUE(f.host()->entries().isEmpty());
     f.closeMenu(); // still safe to call
+}
+
+// A content of a fixed width whose layout hints at less (a short label in a
+// panel of 300 px) is shown at its width, moved left from the window's edge.
+TEST(CustomPopupMenu, FixedWidthContentIsShownWhole)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* menu = new CustomPopupMenu(
+        new QLabel(QStringLiteral("EN")), {},
+        [] {
+            auto* panel = new QWidget;
+            panel->setFixedWidth(300);
+            (new QVBoxLayout(panel))->addWidget(new QLabel(QStringLiteral("short"), panel));
+            return panel;
+        },
+        CustomPopupMenuPlacement::bottom, -36, 20, {}, &window);
+    menu->move(360, 10);
+    window.show();
+    QTest::mouseClick(menu->button(), Qt::LeftButton);
+    ASSERT_TRUE(menu->isOpen());
+    const QRect placed = menu->menuEntry()->geometry();
+    EXPECT_EQ(placed.width(), 300);
+    EXPECT_LE(placed.right() + 1, 400 - 8);
 }
