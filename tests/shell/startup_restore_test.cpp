@@ -16,7 +16,6 @@
 
 #include "support/coro.h"
 
-#include "private_home.h"
 #include "shell_run.h"
 
 #include <QDir>
@@ -64,7 +63,6 @@ bool welcomeShown(QWidget* root)
 // its preferences.
 TEST(Startup, SavedSessionLandsOnItsPageAndARefusedOneOnSignIn)
 {
-    PrivateHome home;
     QTemporaryDir stateDir;
     ASSERT_TRUE(stateDir.isValid());
     testservice::TestServiceOptions options;

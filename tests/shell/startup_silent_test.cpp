@@ -7,7 +7,6 @@
 
 #include "support/coro.h"
 
-#include "private_home.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,7 +35,6 @@ bool libraryLoaded(const QByteArray& name)
 // bundle are still being asked for; they settle when the connection drops.
 TEST(Startup, SilentServiceDoesNotHoldTheWindowBack)
 {
-    PrivateHome home;
     testservice::TestService service;
     service.start();
     const QString ca = QString::fromStdString(service.caFile());
