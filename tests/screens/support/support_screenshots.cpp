@@ -1,8 +1,10 @@
 // Screenshots of the support screens for a person to look at, written to
-// the folder in SHOTS (default: the current folder). Run under Xvfb:
-//   SHOTS=/tmp/shots xvfb-run -a build/ci/tests/screens/support/support_screenshots
+// the folder in MORLAN_SHOTS (default: "shots"), in MORLAN_SHOTS_LANG
+// ("en" or "ru"). Run under Xvfb:
+//   MORLAN_SHOTS=/tmp/shots xvfb-run -a build/ci/tests/screens/support/support_screenshots
 
 #include "support_fixture.h"
+#include "support/screenshot_session.h"
 
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
@@ -18,7 +20,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QPainter>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -26,19 +27,12 @@ using morlan::test::runSync;
 
 namespace {
 
-QString shot(const QString &name)
-{
-    const QString dir = qEnvironmentVariable("SHOTS", QStringLiteral("."));
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
-
 class SupportShots : public SupportFixture {
 protected:
     void SetUp() override
     {
         SupportFixture::SetUp();
-        AppStyle::init();
+        session = std::make_unique<morlan::test::ScreenshotSession>(QStringLiteral(MORLAN_SOURCE_ROOT));
         runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
         IssueCardServices s = servicesAs(userId, true, true);
         IssueCardServices::current() = [s] { return s; };
@@ -51,33 +45,8 @@ protected:
         LocalStorage::close();
         SupportFixture::TearDown();
     }
-    // The modal windows are windows of their own: each visible one is drawn
-    // over the host's picture at its place, parents under their children.
-    void save(const QString &name)
-    {
-        for (int i = 0; i < 15; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(30);
-        }
-        QPixmap picture = host.grab();
-        QPainter painter(&picture);
-        QList<QWidget *> windows;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w != &host && w->isVisible() && qobject_cast<QDialog *>(w))
-                windows.append(w);
-        }
-        const auto depth = [](QWidget *w) {
-            int d = 0;
-            for (QObject *p = w->parent(); p; p = p->parent())
-                ++d;
-            return d;
-        };
-        std::stable_sort(windows.begin(), windows.end(), [&](QWidget *a, QWidget *b) { return depth(a) < depth(b); });
-        for (QWidget *w : windows)
-            painter.drawPixmap(host.mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
-        painter.end();
-        picture.save(shot(name));
-    }
+    void save(const QString &name) { morlan::test::ScreenshotSession::shoot(&host, name); }
+    std::unique_ptr<morlan::test::ScreenshotSession> session;
     QTemporaryDir prefs;
     QWidget host;
 };
@@ -102,9 +71,9 @@ TEST_F(SupportShots, CardFilesAndLists)
         auto *card = new IssueCardDialog(&host, true, issue.id, std::nullopt);
         card->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
-        save(QStringLiteral("issue_card.png"));
+        save(QStringLiteral("issue_card"));
         showIssueRemoteFilesDialog(card, card->controller()->issue()->openingFiles(), issue.id);
-        save(QStringLiteral("issue_files.png"));
+        save(QStringLiteral("issue_files"));
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *files = qobject_cast<IssueFilesDialog *>(w))
                 files->reject();
@@ -120,7 +89,7 @@ TEST_F(SupportShots, CardFilesAndLists)
         std::fprintf(stderr, "admin rows %d of %d\n", int(admin->controller()->items.size()), int(admin->controller()->total));
         admin->controller()->setSelected(issue.id, true);
         QTest::qWait(400);
-        admin->grab().save(shot(QStringLiteral("admin_issues.png")));
+        morlan::test::ScreenshotSession::shoot(admin, QStringLiteral("admin_issues"));
         delete admin;
     }
     {
@@ -140,12 +109,12 @@ TEST_F(SupportShots, CardFilesAndLists)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mine->controller()->loadRunning(); }, 5000));
         std::fprintf(stderr, "own rows %d of %d\n", int(mine->controller()->items.size()), int(mine->controller()->total));
         QTest::qWait(400);
-        mine->grab().save(shot(QStringLiteral("my_issues.png")));
+        morlan::test::ScreenshotSession::shoot(mine, QStringLiteral("my_issues"));
         std::fprintf(stderr, "reporter card\n");
         auto *card = new IssueCardDialog(&host, std::nullopt, issue.id, std::nullopt);
         card->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
-        save(QStringLiteral("issue_card_reporter.png"));
+        save(QStringLiteral("issue_card_reporter"));
         card->reject();
         CreateIssueController::Env env;
         env.services = s;
@@ -156,7 +125,7 @@ TEST_F(SupportShots, CardFilesAndLists)
         auto *create = new CreateIssueDialog(&host, new CreateIssueController(env));
         create->show();
         create->summaryField()->setText(QStringLiteral("Cannot print the supply plan"));
-        save(QStringLiteral("create_issue.png"));
+        save(QStringLiteral("create_issue"));
         create->reject();
         delete mine;
     }
