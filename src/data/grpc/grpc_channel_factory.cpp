@@ -4,13 +4,20 @@
 #include <grpcpp/security/credentials.h>
 #include <grpcpp/support/channel_arguments.h>
 
+#include <QDir>
 #include <QFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-
 #include <QSet>
 
+#if defined(Q_OS_WIN)
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#endif
+
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
 #include <future>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -22,8 +29,9 @@ QString GrpcChannelFactory::productionTarget() {
 
 namespace {
 
+#if defined(Q_OS_WIN)
 // The system store through Qt, each certificate once.
-QByteArray qtSystemRootsPem() {
+QByteArray loadSystemRootsPem() {
     QByteArray pem;
     QSet<QByteArray> seen;
     const QList<QSslCertificate> certs = QSslConfiguration::systemCaCertificates();
@@ -36,32 +44,34 @@ QByteArray qtSystemRootsPem() {
     }
     return pem;
 }
-
-#if defined(Q_OS_WIN)
-QByteArray loadSystemRootsPem() {
-    return qtSystemRootsPem();
-}
 #else
 // The distribution's bundle as it stands: every trusted root once, read as
 // bytes (the TLS runtime parses it when it needs it). Where no known bundle
-// exists, the certificates Qt finds, each once.
+// exists, the certificate files of the usual folders.
 QByteArray loadSystemRootsPem() {
-    static const char *const bundles[] = {
-        "/etc/ssl/certs/ca-certificates.crt",               // Debian, Ubuntu, Arch, Gentoo
-        "/etc/pki/ca-trust/extracted/pem/tls-ca-bundle.pem", // Fedora, RHEL
-        "/etc/pki/tls/certs/ca-bundle.crt",                  // older Fedora, RHEL
-        "/etc/ssl/ca-bundle.pem",                            // openSUSE
-        "/etc/ssl/cert.pem",                                 // Alpine, BSDs
+    const QString bundles[] = {
+        QStringLiteral("/etc/ssl/certs/ca-certificates.crt"),               // Debian, Ubuntu, Arch, Gentoo
+        QStringLiteral("/etc/pki/ca-trust/extracted/pem/tls-ca-bundle.pem"), // Fedora, RHEL
+        QStringLiteral("/etc/pki/tls/certs/ca-bundle.crt"),                  // older Fedora, RHEL
+        QStringLiteral("/etc/ssl/ca-bundle.pem"),                            // openSUSE
+        QStringLiteral("/etc/ssl/cert.pem"),                                 // Alpine, BSDs
+        QString::fromLocal8Bit(X509_get_default_cert_file()),               // the system OpenSSL's own
     };
-    for (const char *path : bundles) {
-        QFile f(QString::fromLatin1(path));
+    for (const QString &path : bundles) {
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QByteArray pem = f.readAll();
         if (pem.contains("-----BEGIN CERTIFICATE-----"))
             return pem;
     }
-    return qtSystemRootsPem();
+    return GrpcChannelFactory::rootsFromFolders({
+        QString::fromLocal8Bit(X509_get_default_cert_dir()), // where the system's OpenSSL looks
+        QStringLiteral("/etc/ssl/certs"),
+        QStringLiteral("/etc/pki/tls/certs"),
+        QStringLiteral("/etc/openssl/certs"),
+        QStringLiteral("/usr/local/ssl/certs"),
+    });
 }
 #endif
 
@@ -80,7 +90,46 @@ QByteArray GrpcChannelFactory::systemRootsPem() {
     return systemRootsFuture().get();
 }
 
+QByteArray GrpcChannelFactory::rootsFromFolders(const QStringList &folders) {
+    QByteArray pem;
+    QSet<QString> seen;
+    for (const QString &folder : folders) {
+        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.pem"), QStringLiteral("*.crt")},
+                                                               QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo &info : files) {
+            const QString file = info.canonicalFilePath();
+            if (file.isEmpty() || seen.contains(file))
+                continue;
+            seen.insert(file);
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = f.readAll();
+            if (bytes.contains("-----BEGIN CERTIFICATE-----"))
+                pem += bytes + '\n';
+        }
+    }
+    return pem;
+}
+
 namespace {
+
+// Whether the bytes hold at least one readable PEM certificate. Read with
+// OpenSSL, which the TLS runtime loads anyway: Qt's certificate classes would
+// load Qt's TLS backend before the application exists.
+bool holdsPemCertificate(const QByteArray &pem) {
+    if (pem.size() > std::numeric_limits<int>::max())
+        return false;
+    BIO *bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
+    if (!bio)
+        return false;
+    X509 *cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    const bool found = cert != nullptr;
+    X509_free(cert);
+    BIO_free(bio);
+    return found;
+}
+
 constexpr int kMaxReceiveBytes = 64 * 1024 * 1024;
 // The first wait before connecting again after a failed attempt, and the
 // longest one however many attempts failed.
@@ -192,7 +241,7 @@ GrpcChannelMaker GrpcChannelFactory::endpointMaker(const QString &target, const 
             throw std::runtime_error("cannot read the CA file " + extraCaFile.toStdString() + ": " +
                                      f.errorString().toStdString());
         extra = f.readAll();
-        if (QSslCertificate::fromData(extra, QSsl::Pem).isEmpty())
+        if (!holdsPemCertificate(extra))
             throw std::runtime_error("no PEM certificate in " + extraCaFile.toStdString());
     }
     return withFirstChannelAhead([target, extra] {

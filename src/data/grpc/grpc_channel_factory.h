@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,10 @@ public:
     // waits for them.
     static void preloadSystemRoots();
     static QByteArray systemRootsPem();
+    // Where a system has no known bundle file: the certificate files
+    // (*.pem, *.crt) of these folders, each file once however many links
+    // name it.
+    static QByteArray rootsFromFolders(const QStringList &folders);
 
     // A channel to "host:port" trusting exactly the given roots (PEM).
     static std::shared_ptr<grpc::Channel> create(const QString &target, const QByteArray &rootsPem);

@@ -24,7 +24,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -248,6 +250,62 @@ TEST_F(GrpcApiClientTest, EndpointWithAnExtraCaFile) {
 
     EXPECT_THROW(GrpcChannelFactory::endpointMaker(QStringLiteral("127.0.0.1:1"), QStringLiteral("/nonexistent.pem")),
                  std::runtime_error);
+
+    // A CA file without a readable certificate is refused before any channel
+    // exists; one whose certificate follows other text and blocks is taken.
+    QFile real(QString::fromStdString(service.caFile()));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray cert = real.readAll();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool taken;
+    } cases[] = {
+        {"empty", QByteArray(), false},
+        {"plain text", QByteArray("not a certificate\n"), false},
+        {"broken body", QByteArray("-----BEGIN CERTIFICATE-----\nAAAA!!\n-----END CERTIFICATE-----\n"), false},
+        {"a key alone", QByteArray("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"), false},
+        {"after other text", QByteArray("Issuer: test\n-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n") + cert,
+         true},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("ca.pem"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        if (c.taken)
+            EXPECT_NO_THROW(GrpcChannelFactory::endpointMaker(QString::fromStdString(service.address()), path)());
+        else
+            EXPECT_THROW(GrpcChannelFactory::endpointMaker(QString::fromStdString(service.address()), path),
+                         std::runtime_error);
+    }
+}
+
+// Without a known bundle file the roots come from the certificate files of
+// the usual folders, each file once however many links name it; a channel
+// trusting them reaches the service.
+TEST_F(GrpcApiClientTest, RootsFromFoldersTakeEachCertificateFileOnce) {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const QString ca = first.filePath(QStringLiteral("service.pem"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(service.caFile()), ca));
+    ASSERT_TRUE(QFile::link(ca, first.filePath(QStringLiteral("1a2b3c4d.crt"))));
+    ASSERT_TRUE(QFile::link(ca, second.filePath(QStringLiteral("service.pem"))));
+    QFile notes(first.filePath(QStringLiteral("notes.pem")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("no certificate here\n");
+    notes.close();
+    ASSERT_TRUE(QFile::copy(ca, first.filePath(QStringLiteral("service.txt"))));
+
+    const QByteArray roots = GrpcChannelFactory::rootsFromFolders(
+        {first.path(), second.path(), QStringLiteral("/nonexistent-folder")});
+    EXPECT_EQ(roots.count("-----BEGIN CERTIFICATE-----"), 1);
+    GrpcApiClient client(GrpcChannelFactory::create(QString::fromStdString(service.address()), roots),
+                         GrpcClientSettings{.callTimeout = 5s});
+    EXPECT_EQ(runSync(client.health()).status, QStringLiteral("ok"));
 }
 
 // The maker's first channel is made ahead and asked to connect there (so
