@@ -1,14 +1,16 @@
 #pragma once
 
+#include "app/list/list_search.h"
+
 #include <QString>
 #include <QtGlobal>
 
 class MyController;
 
-// What a list screen's table box needs of the screen's controller. A list
-// controller derives from MyController and from this class; the paging
-// position and the two hand-off flags are plain members the controller
-// keeps current, the operations are its own.
+// What a list screen's table box needs of a list: the face of ListState
+// that does not depend on the row type (a list controller derives from
+// MyController and from ListState). The paging position and the two
+// hand-off flags are plain members the list keeps current.
 //
 // Hand-off: the controller sets `rowsChanged` when its rows changed outside
 // paging (a refresh, a local delete or update: the table refills its rows
@@ -46,6 +48,10 @@ public:
     bool reloadRequested = false;
 
     bool hasMorePages() const { return page < totalPages; }
+
+    // The search field's text as it is typed; the table box applies it
+    // through resetSearchState once the typing pauses.
+    ListSearch typedSearch;
 
     // The generation of the loaded rows: every reset of the paging (a new
     // search, a refresh, a first page) starts a new one, and an answer that

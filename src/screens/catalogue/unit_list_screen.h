@@ -1,16 +1,16 @@
 #pragma once
 
 #include "domain/units/unit.h"
+#include "screens/catalogue/admin_units_table_box.h"
 #include "screens/catalogue/unit_form_dialog.h"
+#include "screens/catalogue/unit_list_controller.h"
 #include "ui/kit/list/list_screen.h"
 
 #include <QCoro/QCoroTask>
 
-class AdminUnitsTableBox;
 class CatalogueFab;
 class MyText;
 class QToolButton;
-class UnitListController;
 
 // "/app/admin/unit_list": the service's global unit sets with their
 // selection toolbar, the add menu (by hand, from a JSON file), the unit

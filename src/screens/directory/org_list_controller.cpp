@@ -36,8 +36,12 @@ std::optional<QString> searchArg(const QString& text)
 
 OrgListController::OrgListController(std::shared_ptr<OrgsUseCases> useCases, QObject* parent)
     : MyController(parent)
+    , ListState(this, {tableId, toolbarId, dialogsId}, kPageSize, [](const Org& o) { return o.inn; })
     , _orgsUseCases(std::move(useCases))
 {
+    setPageFetch([this](int page, int, QString search) { return fetchOrgsPage(page, std::move(search)); },
+                 ERR_KEY("root.orgs_list.failed"));
+    setSelectAllThroughService([this] { return this->useCases().listINNs(); }, kPageSize, ERR_KEY("root.orgs_list.failed"));
 }
 
 OrgListController::~OrgListController() = default;
@@ -58,198 +62,11 @@ OrgsUseCases& OrgListController::useCases()
     return *_orgsUseCases;
 }
 
-std::optional<Org> OrgListController::findOrg(const QString& inn) const
+QCoro::Task<ListFetch<Org>> OrgListController::fetchOrgsPage(int page, QString search)
 {
-    for (const Org& o : orgs) {
-        if (o.inn == inn) {
-            return o;
-        }
-    }
-    return std::nullopt;
-}
-
-void OrgListController::updateTable()
-{
-    update({tableId, dialogsId});
-}
-
-void OrgListController::updateTableAndToolbar()
-{
-    update({tableId, toolbarId, dialogsId});
-}
-
-void OrgListController::beginOrgBusy(const QString& id)
-{
-    busyInns.insert(id);
-    updateTableAndToolbar();
-}
-
-void OrgListController::endOrgBusy(const QString& id)
-{
-    busyInns.remove(id);
-    updateTableAndToolbar();
-}
-
-void OrgListController::setOrgSelected(const QString& inn, bool selected)
-{
-    if (selected) {
-        if (!selectedInns.contains(inn)) {
-            selectedInns.append(inn);
-        }
-    } else {
-        selectedInns.removeAll(inn);
-        allSelected = false;
-    }
-    updateTableAndToolbar();
-}
-
-void OrgListController::deselectAllFiltered()
-{
-    selectedInns.clear();
-    allSelected = false;
-    updateTableAndToolbar();
-}
-
-void OrgListController::clearSelection()
-{
-    if (selectedInns.isEmpty() && !allSelected) {
-        return;
-    }
-    selectedInns.clear();
-    allSelected = false;
-    updateTableAndToolbar();
-}
-
-void OrgListController::resetRows()
-{
-    page = 0;
-    total = 0;
-    totalPages = 0;
-    orgs.clear();
-    startListGeneration();
-}
-
-void OrgListController::resetSearchState(const QString& text)
-{
-    search = text;
-    resetRows();
-    allSelected = false;
-}
-
-QCoro::Task<void> OrgListController::loadOrgs()
-{
-    QPointer<OrgListController> self(this);
-    isLoading = true;
-    resetRows();
-    const quint64 generation = listGeneration();
-    updateTable();
-    try {
-        const PaginatedOrgs reply = co_await useCases().listOrgs(1, searchArg(search));
-        if (!self) {
-            co_return;
-        }
-        if (isCurrentListGeneration(generation)) {
-            page = reply.page;
-            total = int(reply.total);
-            totalPages = reply.totalPages;
-            orgs = reply.items;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(ERR_KEY("root.orgs_list.failed"));
-    }
-    isLoading = false;
-    rowsChanged = true;
-    updateTableAndToolbar();
-}
-
-QCoro::Task<ListPage<Org>> OrgListController::fetchPageForScroll(bool reset)
-{
-    // A first page replaces the rows when it comes; until then (and after a
-    // failure) the rows and paging stay as they were.
-    QPointer<OrgListController> self(this);
-    const quint64 generation = reset ? startListGeneration() : listGeneration();
-    const int previous = reset ? 0 : page;
-    const PaginatedOrgs reply = co_await useCases().listOrgs(previous + 1, searchArg(search));
-    if (!self) {
-        co_return ListPage<Org>{};
-    }
-    if (!isCurrentListGeneration(generation) || (!reset && page != previous)) {
-        // A newer search, refresh or page changed the rows meanwhile.
-        co_return ListPage<Org>{{}, !hasMorePages()};
-    }
-    page = reply.page;
-    total = int(reply.total);
-    totalPages = reply.totalPages;
-    if (previous == 0) {
-        orgs = reply.items;
-    } else {
-        orgs += reply.items;
-    }
-    update({toolbarId});
-    co_return ListPage<Org>{reply.items, page >= totalPages};
-}
-
-void OrgListController::selectAllFiltered()
-{
-    selectAllFilteredTask();
-}
-
-QCoro::Task<void> OrgListController::selectAllFilteredTask()
-{
-    if (isSelectingAll) {
-        co_return;
-    }
-    QPointer<OrgListController> self(this);
-    isSelectingAll = true;
-    updateTableAndToolbar();
-    const QString query = search;
-    try {
-        QStringList inns;
-        if (query.isEmpty()) {
-            inns = co_await useCases().listINNs();
-        } else {
-            // Under a search only what the search finds is selected: every
-            // page of the search, not the whole directory.
-            int p = 1;
-            int pages = 1;
-            do {
-                const PaginatedOrgs reply = co_await useCases().listOrgs(p, query);
-                if (!self) {
-                    co_return;
-                }
-                for (const Org& o : reply.items) {
-                    inns << o.inn;
-                }
-                pages = reply.totalPages;
-                ++p;
-            } while (p <= pages);
-        }
-        if (!self) {
-            co_return;
-        }
-        for (const QString& inn : std::as_const(inns)) {
-            if (!selectedInns.contains(inn)) {
-                selectedInns.append(inn);
-            }
-        }
-        allSelected = query.isEmpty();
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        for (const Org& o : std::as_const(orgs)) {
-            if (!selectedInns.contains(o.inn)) {
-                selectedInns.append(o.inn);
-            }
-        }
-        showFailure(ERR_KEY("root.orgs_list.failed"));
-    }
-    isSelectingAll = false;
-    rowsChanged = true; // rows of the table take their checks from the selection
-    updateTableAndToolbar();
+    auto call = useCases().listOrgs(page, searchArg(search));
+    const PaginatedOrgs reply = co_await std::move(call);
+    co_return listFetchOf(reply);
 }
 
 QCoro::Task<bool> OrgListController::createOrg(Org org)
@@ -301,12 +118,7 @@ QCoro::Task<bool> OrgListController::updateOrg(Org org)
         const Org saved = org.copyWith(changes);
         co_await useCases().updateOrg(saved);
         if (self) {
-            for (Org& row : orgs) {
-                if (row.inn == key) {
-                    row = saved;
-                }
-            }
-            rowsChanged = true;
+            replaceRow(key, saved);
             showInfo(TR_KEY("admin_org_updated"));
             ok = true;
         }
@@ -330,10 +142,7 @@ QCoro::Task<bool> OrgListController::deleteOrg(Org org)
     try {
         co_await useCases().deleteOrg(inn);
         if (self) {
-            orgs.removeIf([&](const Org& o) { return o.inn == inn; });
-            total = std::max(0, total - 1);
-            selectedInns.removeAll(inn); // a deleted row leaves the selection
-            rowsChanged = true;
+            removeRow(inn); // also from the selection
             showInfo(TR_KEY("admin_org_deleted"));
             ok = true;
         }
@@ -350,49 +159,31 @@ QCoro::Task<bool> OrgListController::deleteOrg(Org org)
 
 QCoro::Task<void> OrgListController::deleteSelectedOrgs()
 {
-    const QStringList ids = selectedInns;
-    if (ids.isEmpty()) {
+    if (bulkIds().isEmpty() || !checkWriteRights()) {
         co_return;
     }
-    QPointer<OrgListController> self(this);
-    for (const QString& id : ids) {
-        busyInns.insert(id);
+    co_await runBulk([this](QStringList inns) { return deleteOrgsBatch(std::move(inns)); },
+                     [this](const ListBulkResult& result) { reportDeleted(result); }, ERR_KEY("root.delete_org.failed"),
+                     reloadAfterBulk());
+}
+
+QCoro::Task<ListBulkResult> OrgListController::deleteOrgsBatch(QStringList inns)
+{
+    auto call = useCases().deleteOrgBatch(std::move(inns));
+    const DeleteOrgBatchResult result = co_await std::move(call);
+    co_return ListBulkResult{result.deleted, result.errors};
+}
+
+void OrgListController::reportDeleted(const ListBulkResult& result)
+{
+    // What the service did, not what was asked.
+    const QString done = LocalizationExtension::key(TR_KEY("admin_org_deleted")) + QStringLiteral(" (%1)").arg(result.count);
+    if (!result.errors.isEmpty()) {
+        AppTooltipNotifier::instance().showErrorText(done + QLatin1Char('\n') + result.errors.join(QLatin1Char('\n')));
+    } else {
+        AppTooltipNotifier::instance().showResolved(
+            ResolvedAppMessage{AppMessageStatus::info, done, TR_KEY("admin_org_deleted")});
     }
-    updateTableAndToolbar();
-    try {
-        const DeleteOrgBatchResult result = co_await useCases().deleteOrgBatch(ids);
-        if (!self) {
-            co_return;
-        }
-        for (const QString& id : ids) {
-            selectedInns.removeAll(id);
-        }
-        allSelected = false;
-        // What the service did, not what was asked.
-        if (!result.errors.isEmpty()) {
-            AppTooltipNotifier::instance().showErrorText(
-                LocalizationExtension::key(TR_KEY("admin_org_deleted")) + QStringLiteral(" (") +
-                QString::number(result.deleted) + QStringLiteral(")\n") + result.errors.join(QLatin1Char('\n')));
-        } else {
-            showInfo(TR_KEY("admin_org_deleted"), QStringLiteral(" (%1)").arg(result.deleted));
-        }
-        for (const QString& id : ids) {
-            busyInns.remove(id);
-        }
-        co_await loadOrgs();
-        if (!self) {
-            co_return;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(ERR_KEY("root.delete_org.failed"));
-    }
-    for (const QString& id : ids) {
-        busyInns.remove(id);
-    }
-    updateTableAndToolbar();
 }
 
 QCoro::Task<bool> OrgListController::refreshOrg(Org org)
@@ -421,56 +212,42 @@ QCoro::Task<bool> OrgListController::refreshOrg(Org org)
 
 QCoro::Task<void> OrgListController::refreshSelectedOrgs()
 {
-    const QStringList ids = selectedInns;
-    if (ids.isEmpty()) {
-        co_return;
-    }
+    co_await runBulk([this](QStringList inns) { return refreshBatch(std::move(inns)); },
+                     [this](const ListBulkResult& result) {
+                         if (!result.errors.isEmpty()) {
+                             AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
+                         } else {
+                             showInfo(TR_KEY("admin_org_updated"), QStringLiteral(" (%1)").arg(result.count));
+                         }
+                         requestReload();
+                     },
+                     ERR_KEY("root.update_org.failed"), {});
+}
+
+QCoro::Task<ListBulkResult> OrgListController::refreshBatch(QStringList inns)
+{
     QPointer<OrgListController> self(this);
-    for (const QString& id : ids) {
-        busyInns.insert(id);
-    }
-    updateTableAndToolbar();
-    try {
-        FetchUpdateBatchResult result = co_await useCases().fetchUpdateBatch(ids);
-        if (!self) {
-            co_return;
-        }
-        const auto allAuth = [](const QStringList& errors) {
-            for (const QString& e : errors) {
-                if (!AppErrorCodes::looksLikeRefreshableAuthText(e)) {
-                    return false;
-                }
-            }
-            return true;
-        };
-        if (!result.errors.isEmpty() && result.updated == 0 && allAuth(result.errors)) {
-            co_await loadOrgs();
-            if (!self) {
-                co_return;
-            }
-            result = co_await useCases().fetchUpdateBatch(ids);
-            if (!self) {
-                co_return;
+    auto first = useCases().fetchUpdateBatch(inns);
+    FetchUpdateBatchResult result = co_await std::move(first);
+    const auto allAuth = [](const QStringList& errors) {
+        for (const QString& e : errors) {
+            if (!AppErrorCodes::looksLikeRefreshableAuthText(e)) {
+                return false;
             }
         }
-        selectedInns.clear();
-        allSelected = false;
-        if (!result.errors.isEmpty()) {
-            AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-        } else {
-            showInfo(TR_KEY("admin_org_updated"), QStringLiteral(" (%1)").arg(result.updated));
+        return true;
+    };
+    if (self && !result.errors.isEmpty() && result.updated == 0 && allAuth(result.errors)) {
+        // The registry's session ran out: the rows are read again (which
+        // renews it) and the batch is tried once more.
+        auto reloading = reload();
+        co_await std::move(reloading);
+        if (self) {
+            auto again = useCases().fetchUpdateBatch(inns);
+            result = co_await std::move(again);
         }
-        reloadRequested = true;
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(ERR_KEY("root.update_org.failed"));
     }
-    for (const QString& id : ids) {
-        busyInns.remove(id);
-    }
-    updateTableAndToolbar();
+    co_return ListBulkResult{result.updated, result.errors};
 }
 
 QCoro::Task<std::optional<Org>> OrgListController::fetchOrgData(QString inn)
@@ -526,13 +303,7 @@ void OrgListController::patchOrgContacts(const QString& inn, std::optional<QStri
     Org::Changes changes;
     changes.emails = emails ? emails : row->emails;
     changes.phones = phones ? phones : row->phones;
-    const Org patched = row->copyWith(changes);
-    for (Org& o : orgs) {
-        if (o.inn == inn) {
-            o = patched;
-        }
-    }
-    rowsChanged = true;
+    replaceRow(inn, row->copyWith(changes));
 }
 
 QCoro::Task<bool> OrgListController::changeContact(ContactKind kind, ContactChange change, QString inn,

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/list/list_page.h"
-#include "app/list/list_table_controller.h"
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "domain/orgs/org.h"
 #include "domain/orgs/paginated_bank_accounts.h"
@@ -9,7 +8,6 @@
 
 #include <QCoroTask>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +16,12 @@
 
 class OrgsUseCases;
 
-// The controller of the organisation directory's list: the loaded rows,
-// paging, search, selection and busy ids, and every operation of the list
-// and of its dialogs. A workspace's own organisation list derives from it
-// and replaces the data operations (all virtual).
-class OrgListController : public MyController, public ListTableController
+// The controller of the organisation directory's list (rows keyed by INN,
+// pages of 20 with a search, selection and busy marks in its list state)
+// and every operation of the list and of its dialogs. A workspace's own
+// organisation list derives from it and replaces the data operations (all
+// virtual), the page fetch included.
+class OrgListController : public MyController, public ListState<Org, QString>
 {
     Q_OBJECT
 
@@ -38,46 +37,34 @@ public:
 
     void onInit() override;
 
-    QList<Org> orgs;
-    // The rows the table shows: always the loaded rows.
-    const QList<Org>& filteredOrgs() const { return orgs; }
-    bool isLoading = false;
-    QSet<QString> busyInns;
+    static constexpr int kPageSize = 20;
+
+    // The loaded rows, which are the rows the table shows.
+    const QList<Org>& orgs() const { return rows(); }
+    const QList<Org>& filteredOrgs() const { return rows(); }
     // Selected INNs in the order they were selected.
-    QStringList selectedInns;
-    QString search;
-    bool isSelectingAll = false;
-    bool allSelected = false;
+    const QStringList& selectedInns() const { return selectedIds(); }
 
-    bool isCreateOrgSubmitting() const { return busyInns.contains(createBusyId); }
-    bool isBusy(const QString& inn) const { return busyInns.contains(inn); }
-    bool isSelected(const QString& inn) const { return selectedInns.contains(inn); }
-    std::optional<Org> findOrg(const QString& inn) const;
+    bool isCreateOrgSubmitting() const { return isBusy(createBusyId); }
+    std::optional<Org> findOrg(const QString& inn) const { return findRow(inn); }
 
-    void beginOrgBusy(const QString& id);
-    void endOrgBusy(const QString& id);
-    void setOrgSelected(const QString& inn, bool selected);
-    void clearSelection();
+    void beginOrgBusy(const QString& id) { beginBusy(id); }
+    void endOrgBusy(const QString& id) { endBusy(id); }
+    void setOrgSelected(const QString& inn, bool selected) { setSelected(inn, selected); }
 
-    // ListTableController
-    MyController* listViewController() override { return this; }
-    void resetSearchState(const QString& text) override;
-    void selectAllFiltered() override;
-    void deselectAllFiltered() override;
-    void setRowSelected(const QString& id, bool selected) override { setOrgSelected(id, selected); }
-    bool isRowSelected(const QString& id) const override { return isSelected(id); }
-    bool isListBusy() const override { return !busyInns.isEmpty(); }
-
-    // Data operations; a bool tells whether the caller's dialog may close.
-    virtual QCoro::Task<void> loadOrgs();
+    // Loads the first page again in place of the rows.
+    QCoro::Task<void> loadOrgs() { return reload(); }
     // One page for the table; failures reach the caller. The answer of a
     // page whose paging was reset meanwhile is dropped (no rows).
-    virtual QCoro::Task<ListPage<Org>> fetchPageForScroll(bool reset);
-    virtual QCoro::Task<void> selectAllFilteredTask();
+    QCoro::Task<ListPage<Org>> fetchPageForScroll(bool reset) { return fetchPage(reset); }
+    QCoro::Task<void> selectAllFilteredTask() { return selectAll(); }
+
+    // Data operations; a bool tells whether the caller's dialog may close.
     virtual QCoro::Task<bool> createOrg(Org org);
     virtual QCoro::Task<bool> updateOrg(Org org);
     virtual QCoro::Task<bool> deleteOrg(Org org);
-    virtual QCoro::Task<void> deleteSelectedOrgs();
+    // One bulk delete of the selected organisations the search shows.
+    QCoro::Task<void> deleteSelectedOrgs();
     virtual QCoro::Task<bool> refreshOrg(Org org);
     QCoro::Task<void> refreshSelectedOrgs();
     virtual QCoro::Task<std::optional<Org>> fetchOrgData(QString inn);
@@ -106,17 +93,23 @@ public:
     virtual QCoro::Task<QString> deleteBranch(QString inn, QString kpp);
 
 protected:
-    void updateTable();
-    void updateTableAndToolbar();
+    // One page of the list for a search (empty: none).
+    virtual QCoro::Task<ListFetch<Org>> fetchOrgsPage(int page, QString search);
+    // Whether the member may change the list (a refusal is shown).
+    virtual bool checkWriteRights() { return true; }
+    // The call of a bulk delete, and its report: the service's count and
+    // its errors.
+    virtual QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns);
+    virtual void reportDeleted(const ListBulkResult& result);
     void patchOrgContacts(const QString& inn, std::optional<QStringList> emails, std::optional<QStringList> phones);
     OrgsUseCases& useCases();
-    void resetRows();
 
 private:
     enum class ContactKind { email, phone };
     enum class ContactChange { create, update, remove };
     QCoro::Task<bool> changeContact(ContactKind kind, ContactChange change, QString inn, QString oldValue,
                                     QString newValue);
+    QCoro::Task<ListBulkResult> refreshBatch(QStringList inns);
 
     std::shared_ptr<OrgsUseCases> _orgsUseCases;
 };

@@ -113,11 +113,11 @@ OrgListScreen::~OrgListScreen() = default;
 
 void OrgListScreen::rebuildToolbar()
 {
-    const bool busy = !_controller->busyInns.isEmpty();
-    const bool any = !_controller->selectedInns.isEmpty();
-    _headerRefresh->setEnabled(!_controller->isLoading && !busy);
+    const bool busy = _controller->hasBusyRows();
+    const bool any = !_controller->selectedInns().isEmpty();
+    _headerRefresh->setEnabled(!_controller->isLoading() && !busy);
     _selected->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") +
-                       QString::number(_controller->selectedInns.size()));
+                       QString::number(_controller->selectedInns().size()));
     _selectionRefresh->setEnabled(any && !busy);
     _selectionDelete->setEnabled(any && !busy);
     _selectionRefresh->setStyleSheet(any && !busy ? QStringLiteral("QToolButton { color: #43A047; }") : QString());
@@ -195,15 +195,15 @@ QCoro::Task<void> OrgListScreen::showDeleteOrgDialog(Org org)
 
 QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
 {
-    if (_controller->selectedInns.isEmpty() || !_controller->busyInns.isEmpty()) {
+    if (_controller->selectedInns().isEmpty() || _controller->hasBusyRows()) {
         co_return;
     }
     QPointer<OrgListController> controller(_controller);
     auto* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [controller] { return controller && !controller->busyInns.isEmpty(); },
+        this, _controller, [controller] { return controller && controller->hasBusyRows(); },
         [controller](QDialog* d) -> QCoro::Task<void> {
             QPointer<QDialog> dialog(d);
-            if (!controller || controller->selectedInns.isEmpty() || !controller->busyInns.isEmpty()) {
+            if (!controller || controller->selectedInns().isEmpty() || controller->hasBusyRows()) {
                 co_return;
             }
             co_await controller->deleteSelectedOrgs();

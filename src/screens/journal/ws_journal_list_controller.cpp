@@ -26,8 +26,15 @@ void showFailure(const QString& key)
 } // namespace
 
 WsJournalListController::WsJournalListController(WsJournalListServices services, QObject* parent)
-    : MyController(parent), _services(std::move(services))
+    : MyController(parent)
+    , ListState(this, {kTableView, kToolbarView, kDialogsView}, kPageSize,
+                [](const StockJournalFull& e) { return e.id; })
+    , _services(std::move(services))
 {
+    setPageFetch([this](int page, int, QString search) { return fetchJournalPage(page, std::move(search)); },
+                 ERR_KEY("root.journal_list.failed"));
+    setSelectAllThroughService([this] { return stocksApi().listJournalIDs(); }, kPageSize,
+                               ERR_KEY("root.journal_list_ids.failed"));
 }
 
 void WsJournalListController::onInit()
@@ -70,243 +77,72 @@ bool WsJournalListController::checkManageRights()
     return false;
 }
 
-std::optional<StockJournalFull> WsJournalListController::findEntry(const QString& id) const
+QCoro::Task<ListFetch<StockJournalFull>> WsJournalListController::fetchJournalPage(int page, QString search)
 {
-    for (const StockJournalFull& e : _entries) {
-        if (e.id == id) {
-            return e;
-        }
-    }
-    return std::nullopt;
-}
-
-void WsJournalListController::resetPaging()
-{
-    page = 0;
-    total = 0;
-    totalPages = 0;
-    _entries.clear();
-}
-
-void WsJournalListController::updateTable() { update({kTableView}); }
-void WsJournalListController::updateTableAndToolbar() { update({kTableView, kToolbarView}); }
-
-QCoro::Task<void> WsJournalListController::loadEntries()
-{
-    QPointer<WsJournalListController> self(this);
-    _loading = true;
-    resetPaging();
-    updateTable();
-    const quint64 generation = startListGeneration();
-    try {
-        const PaginatedJournalFull reply = co_await stocksApi().listJournalFull(1, searchOrNone(_search));
-        if (!self) {
-            co_return;
-        }
-        if (isCurrentListGeneration(generation)) {
-            page = reply.page;
-            total = reply.total;
-            totalPages = reply.totalPages;
-            _entries = reply.items;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(ERR_KEY("root.journal_list.failed"));
-    }
-    _loading = false;
-    rowsChanged = true;
-    updateTableAndToolbar();
-}
-
-QCoro::Task<WsJournalListController::ScrollPage> WsJournalListController::fetchPageForScroll(bool reset)
-{
-    QPointer<WsJournalListController> self(this);
-    // A first page replaces the rows when it comes; until then (and after a
-    // failure) the rows and paging stay as they were.
-    const int before = reset ? 0 : page;
-    const quint64 generation = reset ? startListGeneration() : listGeneration();
-    const PaginatedJournalFull reply = co_await stocksApi().listJournalFull(before + 1, searchOrNone(_search));
-    if (!self || !isCurrentListGeneration(generation)) {
-        co_return ScrollPage{{}, true};
-    }
-    page = reply.page;
-    total = reply.total;
-    totalPages = reply.totalPages;
-    if (before == 0) {
-        _entries = reply.items;
-    } else {
-        _entries += reply.items;
-    }
-    update({kToolbarView});
-    co_return ScrollPage{reply.items, page >= totalPages};
-}
-
-void WsJournalListController::resetSearchState(const QString& query)
-{
-    _search = query;
-    resetPaging();
-    startListGeneration();
-}
-
-void WsJournalListController::addSelected(const QString& id)
-{
-    if (!_selected.contains(id)) {
-        _selected.insert(id);
-        _selectedOrder.append(id);
-    }
-}
-
-void WsJournalListController::setEntrySelected(const QString& id, bool selected)
-{
-    if (selected) {
-        addSelected(id);
-    } else {
-        _selected.remove(id);
-        _selectedOrder.removeAll(id);
-    }
-    updateTableAndToolbar();
-}
-
-QCoro::Task<void> WsJournalListController::selectAllFilteredAsync()
-{
-    if (_selectingAll) {
-        co_return;
-    }
-    QPointer<WsJournalListController> self(this);
-    _selectingAll = true;
-    for (const StockJournalFull& e : _entries) {
-        addSelected(e.id);
-    }
-    updateTableAndToolbar();
-    const QString search = _search;
-    try {
-        QStringList ids;
-        if (search.isEmpty()) {
-            ids = co_await stocksApi().listJournalIDs();
-        } else {
-            // The id list knows no search: under a search, select exactly
-            // what the search finds, page by page.
-            for (int p = 1;; ++p) {
-                const PaginatedJournalFull reply = co_await stocksApi().listJournalFull(p, search);
-                if (!self) {
-                    co_return;
-                }
-                for (const StockJournalFull& e : reply.items) {
-                    ids << e.id;
-                }
-                if (reply.items.isEmpty() || p >= reply.totalPages) {
-                    break;
-                }
-            }
-        }
-        if (!self) {
-            co_return;
-        }
-        for (const QString& id : ids) {
-            addSelected(id);
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(ERR_KEY("root.journal_list_ids.failed"));
-    }
-    _selectingAll = false;
-    updateTableAndToolbar();
-}
-
-void WsJournalListController::deselectAllFiltered()
-{
-    _selected.clear();
-    _selectedOrder.clear();
-    updateTableAndToolbar();
+    auto call = stocksApi().listJournalFull(page, searchOrNone(search));
+    const PaginatedJournalFull reply = co_await std::move(call);
+    co_return listFetchOf(reply);
 }
 
 QCoro::Task<bool> WsJournalListController::deleteEntry(QString id)
 {
-    if (_busyIds.contains(id) || !checkManageRights()) {
+    if (isBusy(id) || !checkManageRights()) {
         co_return false;
     }
     QPointer<WsJournalListController> self(this);
-    _busyIds.insert(id);
-    updateTableAndToolbar();
-    update({kDialogsView});
+    beginBusy(id);
     try {
-        co_await stocksApi().deleteJournalEntry(id);
+        auto call = stocksApi().deleteJournalEntry(id);
+        co_await std::move(call);
         if (!self) {
             co_return false;
         }
-        _busyIds.remove(id);
-        _selected.remove(id);
-        _selectedOrder.removeAll(id);
-        reloadRequested = true;
-        resetPaging();
-        updateTableAndToolbar();
-        update({kDialogsView});
+        setSelected(id, false);
+        requestReload();
+        endBusy(id);
         co_return true;
     } catch (...) {
         if (!self) {
             co_return false;
         }
-        _busyIds.remove(id);
-        updateTableAndToolbar();
-        update({kDialogsView});
         showFailure(ERR_KEY("root.journal_delete.failed"));
     }
+    endBusy(id);
     co_return false;
 }
 
+// One batch over the selected entries the search shows; only the ids sent
+// leave the selection, so a row ticked while the request ran stays ticked.
 QCoro::Task<bool> WsJournalListController::deleteSelectedEntries()
 {
-    if (_selectedOrder.isEmpty() || _batchDeleting || !checkManageRights()) {
+    if (bulkIds().isEmpty() || isBulkRunning() || !checkManageRights()) {
         co_return false;
     }
-    QPointer<WsJournalListController> self(this);
-    const QStringList ids = _selectedOrder;
-    _batchDeleting = true;
-    update({kDialogsView, kToolbarView});
-    try {
-        const MoveProductResult result = co_await stocksApi().deleteJournalBatch(ids);
-        if (!self) {
-            co_return false;
-        }
-        _batchDeleting = false;
-        // Only the ids sent leave the selection: a row ticked while the
-        // request ran stays ticked.
-        for (const QString& id : ids) {
-            _selected.remove(id);
-            _selectedOrder.removeAll(id);
-        }
-        JournalMessages::info(TR_KEY("admin_journal_deleted"), result.count);
-        JournalMessages::rowErrors(result.errors);
-        reloadRequested = true;
-        resetPaging();
-        updateTableAndToolbar();
-        update({kDialogsView});
-        co_return true;
-    } catch (...) {
-        if (!self) {
-            co_return false;
-        }
-        _batchDeleting = false;
-        updateTableAndToolbar();
-        update({kDialogsView});
-        showFailure(ERR_KEY("root.journal_delete_batch.failed"));
-    }
-    co_return false;
+    auto run = runBulk([this](QStringList ids) { return deleteBatch(std::move(ids)); },
+                       [this](const ListBulkResult& result) {
+                           JournalMessages::info(TR_KEY("admin_journal_deleted"), result.count);
+                           JournalMessages::rowErrors(result.errors);
+                           requestReload();
+                       },
+                       ERR_KEY("root.journal_delete_batch.failed"), {});
+    co_return co_await std::move(run);
+}
+
+QCoro::Task<ListBulkResult> WsJournalListController::deleteBatch(QStringList ids)
+{
+    auto call = stocksApi().deleteJournalBatch(std::move(ids));
+    const MoveProductResult result = co_await std::move(call);
+    co_return ListBulkResult{result.count, result.errors};
 }
 
 QCoro::Task<bool> WsJournalListController::stornoEntry(QString id, std::optional<QStringList> documentIds,
                                                        std::optional<QString> note)
 {
-    if (_busyIds.contains(id) || !checkManageRights()) {
+    if (isBusy(id) || !checkManageRights()) {
         co_return false;
     }
     QPointer<WsJournalListController> self(this);
-    _busyIds.insert(id);
-    updateTableAndToolbar();
+    beginBusy(id);
     try {
         const User user = co_await usersApi().getCurrentUser();
         if (!self) {
@@ -316,18 +152,15 @@ QCoro::Task<bool> WsJournalListController::stornoEntry(QString id, std::optional
         if (!self) {
             co_return false;
         }
-        _busyIds.remove(id);
-        reloadRequested = true;
-        resetPaging();
-        updateTableAndToolbar();
+        requestReload();
+        endBusy(id);
         co_return true;
     } catch (...) {
         if (!self) {
             co_return false;
         }
-        _busyIds.remove(id);
-        updateTableAndToolbar();
         showFailure(ERR_KEY("root.journal_storno.failed"));
     }
+    endBusy(id);
     co_return false;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/list/list_page.h"
-#include "app/list/list_table_controller.h"
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "domain/stocks/stock_journal_full.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -28,11 +26,11 @@ struct WsJournalListServices {
 };
 
 // State of the workspace's stock journal: pages of 20 entries (newest
-// first), the search, the selection (kept across searches and reloads),
+// first) with a search, the selection (kept across searches and reloads),
 // the entries with a deletion or reversal in progress, and the batch
-// deletion. Views listen under "ws_journal_list_table",
+// deletion, in its list state. Views listen under "ws_journal_list_table",
 // "ws_journal_list_toolbar" and "ws_journal_list_dialogs".
-class WsJournalListController : public MyController, public ListTableController
+class WsJournalListController : public MyController, public ListState<StockJournalFull, QString>
 {
     Q_OBJECT
 
@@ -40,46 +38,33 @@ public:
     static inline const QString kTableView = QStringLiteral("ws_journal_list_table");
     static inline const QString kToolbarView = QStringLiteral("ws_journal_list_toolbar");
     static inline const QString kDialogsView = QStringLiteral("ws_journal_list_dialogs");
+    static constexpr int kPageSize = 20;
 
     explicit WsJournalListController(WsJournalListServices services = {}, QObject* parent = nullptr);
 
     void onInit() override;
 
-    const QList<StockJournalFull>& entries() const { return _entries; }
+    const QList<StockJournalFull>& entries() const { return rows(); }
     // The rows the table shows: the loaded entries (the service filters).
-    const QList<StockJournalFull>& filteredEntries() const { return _entries; }
-    std::optional<StockJournalFull> findEntry(const QString& id) const;
-    bool isLoading() const { return _loading; }
-    const QString& searchText() const { return _search; }
-    bool isEntryBusy(const QString& id) const { return _busyIds.contains(id); }
-    bool hasBusyEntries() const { return !_busyIds.isEmpty(); }
-    bool isBatchDeleting() const { return _batchDeleting; }
-    bool isSelectingAll() const { return _selectingAll; }
-    bool isSelected(const QString& id) const { return _selected.contains(id); }
-    int selectedCount() const { return int(_selectedOrder.size()); }
-    QStringList selectedIds() const { return _selectedOrder; }
+    const QList<StockJournalFull>& filteredEntries() const { return rows(); }
+    std::optional<StockJournalFull> findEntry(const QString& id) const { return findRow(id); }
+    const QString& searchText() const { return search(); }
+    bool isEntryBusy(const QString& id) const { return isBusy(id); }
+    bool hasBusyEntries() const { return hasBusyRows(); }
+    bool isBatchDeleting() const { return isBulkRunning(); }
     bool mayManage() const;
 
     // Loading and paging.
-    QCoro::Task<void> loadEntries();
+    QCoro::Task<void> loadEntries() { return reload(); }
     using ScrollPage = ListPage<StockJournalFull>;
     // Failures go to the caller (the table shows them).
-    QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
+    QCoro::Task<ScrollPage> fetchPageForScroll(bool reset) { return fetchPage(reset); }
 
     // Selection.
-    void setEntrySelected(const QString& id, bool selected);
+    void setEntrySelected(const QString& id, bool selected) { setSelected(id, selected); }
     // Selects every entry the current search finds (the whole journal
     // without a search); one run at a time.
-    QCoro::Task<void> selectAllFilteredAsync();
-
-    // The table box's side.
-    MyController* listViewController() override { return this; }
-    void resetSearchState(const QString& query) override;
-    void selectAllFiltered() override { selectAllFilteredAsync(); }
-    void deselectAllFiltered() override;
-    void setRowSelected(const QString& id, bool selected) override { setEntrySelected(id, selected); }
-    bool isRowSelected(const QString& id) const override { return isSelected(id); }
-    bool isListBusy() const override { return !_busyIds.isEmpty() || _batchDeleting; }
+    QCoro::Task<void> selectAllFilteredAsync() { return selectAll(); }
 
     // Operations; they report their failures themselves and answer whether
     // they succeeded.
@@ -88,21 +73,11 @@ public:
     QCoro::Task<bool> stornoEntry(QString id, std::optional<QStringList> documentIds, std::optional<QString> note);
 
 private:
-    void resetPaging();
-    void updateTable();
-    void updateTableAndToolbar();
-    void addSelected(const QString& id);
+    QCoro::Task<ListFetch<StockJournalFull>> fetchJournalPage(int page, QString search);
+    QCoro::Task<ListBulkResult> deleteBatch(QStringList ids);
     bool checkManageRights();
     WsStocksUseCases& stocksApi();
     UserUseCases& usersApi();
 
     WsJournalListServices _services;
-    QList<StockJournalFull> _entries;
-    bool _loading = false;
-    QSet<QString> _selected;
-    QStringList _selectedOrder;
-    QSet<QString> _busyIds;
-    bool _batchDeleting = false;
-    bool _selectingAll = false;
-    QString _search;
 };

@@ -43,8 +43,14 @@ PaginatedNotifications mergeAdminInboxPages(const QList<PaginatedNotifications> 
 
 AdminInboxListController::AdminInboxListController(std::shared_ptr<NotificationsUseCases> useCases, QObject *parent)
     : MyController(parent)
+    , ListState(this, {tableView, toolbarView, {}}, kPageSize,
+                [](const AppNotification &n) { return n.recipientRowKey(); })
     , _useCases(std::move(useCases))
 {
+    setPageFetch([this](int page, int, QString) { return fetchRows(page); }, QString());
+    setLocalFilter([this](const AppNotification &n, const QString &search) {
+        return !filterNotificationItems({n}, search, showUnreadOnly).isEmpty();
+    });
 }
 
 std::shared_ptr<NotificationsUseCases> AdminInboxListController::useCases()
@@ -61,42 +67,27 @@ void AdminInboxListController::onInit()
     loadFirst();
 }
 
+// The table box rebuilds its rows from the shown rows on every update.
 void AdminInboxListController::onThemeChanged()
 {
     MyController::onThemeChanged();
-    updateAll();
+    rowsWereChanged();
+    refreshAll();
 }
 
-// The table box rebuilds its rows from the shown rows on every update.
-void AdminInboxListController::updateAll()
+void AdminInboxListController::clearWholeSelection()
 {
-    rowsChanged = true;
-    update({tableView, toolbarView});
-}
-
-void AdminInboxListController::updateTable()
-{
-    rowsChanged = true;
-    update({tableView});
-}
-
-void AdminInboxListController::clearSelection()
-{
-    selectedKeys.clear();
+    clearSelection();
     ++selectionRevision;
-}
-
-QList<AppNotification> AdminInboxListController::filteredItems() const
-{
-    return filterNotificationItems(items, searchQuery, showUnreadOnly);
 }
 
 QList<InboxRecipientPair> AdminInboxListController::selectedPairs() const
 {
     QList<InboxRecipientPair> out;
-    for (const AppNotification &n : items) {
-        if (selectedKeys.contains(n.recipientRowKey()) && !n.recipientUserId.trimmed().isEmpty())
-            out.append({n.id, n.recipientUserId});
+    for (const QString &key : bulkIds()) {
+        const std::optional<AppNotification> n = findRow(key);
+        if (n && !n->recipientUserId.trimmed().isEmpty())
+            out.append({n->id, n->recipientUserId});
     }
     return out;
 }
@@ -104,15 +95,6 @@ QList<InboxRecipientPair> AdminInboxListController::selectedPairs() const
 bool AdminInboxListController::canPurgeSelected() const
 {
     return !anyBusy() && !selectedPairs().isEmpty();
-}
-
-std::optional<AppNotification> AdminInboxListController::findByKey(const QString &key) const
-{
-    for (const AppNotification &n : items) {
-        if (n.recipientRowKey() == key)
-            return n;
-    }
-    return std::nullopt;
 }
 
 QCoro::Task<PaginatedNotifications> AdminInboxListController::fetch(int page)
@@ -145,75 +127,11 @@ QCoro::Task<PaginatedNotifications> AdminInboxListController::fetch(int page)
     co_return result;
 }
 
-QCoro::Task<void> AdminInboxListController::loadFirst(bool silent)
+QCoro::Task<ListFetch<AppNotification>> AdminInboxListController::fetchRows(int page)
 {
-    const quint64 ticket = ++_loadTicket;
-    if (!silent) {
-        loading = true;
-        updateAll();
-    }
-    QPointer<AdminInboxListController> self(this);
-    try {
-        PaginatedNotifications result = co_await fetch(1);
-        if (!self)
-            co_return;
-        if (ticket == _loadTicket) {
-            items = result.items;
-            total = int(result.total);
-            totalPages = result.totalPages;
-            page = result.page;
-            QStringList kept;
-            for (const QString &key : selectedKeys) {
-                if (findByKey(key))
-                    kept.append(key);
-            }
-            selectedKeys = kept;
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        if (!silent && ticket == _loadTicket)
-            AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    if (ticket == _loadTicket)
-        loading = false;
-    updateAll();
-}
-
-QCoro::Task<void> AdminInboxListController::loadMore()
-{
-    if (loading || loadingMore || page >= totalPages)
-        co_return;
-    loadingMore = true;
-    updateTable();
-    const quint64 ticket = _loadTicket;
-    QPointer<AdminInboxListController> self(this);
-    try {
-        PaginatedNotifications result = co_await fetch(page + 1);
-        if (!self)
-            co_return;
-        if (ticket == _loadTicket) {
-            QSet<QString> known;
-            for (const AppNotification &n : items)
-                known.insert(n.recipientRowKey());
-            for (const AppNotification &n : result.items) {
-                const QString key = n.recipientRowKey();
-                if (known.contains(key))
-                    continue;
-                known.insert(key);
-                items.append(n);
-            }
-            total = int(result.total);
-            totalPages = result.totalPages;
-            page = result.page;
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    loadingMore = false;
-    updateTable();
+    auto call = fetch(page);
+    const PaginatedNotifications result = co_await std::move(call);
+    co_return listFetchOf(result);
 }
 
 void AdminInboxListController::toggleShowUnreadOnly()
@@ -222,7 +140,7 @@ void AdminInboxListController::toggleShowUnreadOnly()
         return;
     showUnreadOnly = !showUnreadOnly;
     LocalStorage::setListFilterBool(filterName, showUnreadOnly);
-    clearSelection();
+    clearWholeSelection();
     loadFirst();
 }
 
@@ -240,71 +158,47 @@ QCoro::Task<void> AdminInboxListController::setFilterUsers(QList<BroadcastPicked
         kept.append(u);
     }
     filterUsers = kept;
-    clearSelection();
+    clearWholeSelection();
     co_await loadFirst();
 }
 
-void AdminInboxListController::setSearchQuery(const QString &text)
-{
-    searchQuery = text;
-    updateTable();
-}
-
-void AdminInboxListController::setSelected(const QString &key, bool checked)
-{
-    if (checked && !selectedKeys.contains(key))
-        selectedKeys.append(key);
-    else if (!checked)
-        selectedKeys.removeAll(key);
-    updateAll();
-}
-
-void AdminInboxListController::selectAllFiltered()
-{
-    for (const AppNotification &n : filteredItems()) {
-        const QString key = n.recipientRowKey();
-        if (!selectedKeys.contains(key))
-            selectedKeys.append(key);
-    }
-    updateAll();
-}
-
-void AdminInboxListController::deselectAllFiltered()
-{
-    for (const AppNotification &n : filteredItems())
-        selectedKeys.removeAll(n.recipientRowKey());
-    updateAll();
-}
-
+// Purges the selected rows the search shows that have a recipient.
 QCoro::Task<void> AdminInboxListController::purgeSelected()
 {
     if (!canPurgeSelected())
         co_return;
     const QList<InboxRecipientPair> pairs = selectedPairs();
-    purging = true;
-    updateAll();
-    QPointer<AdminInboxListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        BroadcastBatchDeletedResult result = co_await cases->adminPurgeRecipients(pairs);
-        if (!self)
-            co_return;
-        if (!result.errors.isEmpty())
-            AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-        else
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.inbox_purged"));
-        clearSelection();
-        co_await NotificationsInboxService::instance().refresh();
-        if (!self)
-            co_return;
-        co_await loadFirst(true);
-        if (!self)
-            co_return;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
+    QStringList keys;
+    for (const QString &key : bulkIds()) {
+        const std::optional<AppNotification> n = findRow(key);
+        if (n && !n->recipientUserId.trimmed().isEmpty())
+            keys << key;
     }
-    purging = false;
-    updateAll();
+    auto run = runBulkOn(keys, [this, pairs](QStringList) { return purge(pairs); },
+                         [this](const ListBulkResult &result) {
+                             if (!result.errors.isEmpty())
+                                 AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
+                             else
+                                 AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.inbox_purged"));
+                             clearWholeSelection();
+                         },
+                         QString(), [this] { return refreshAfterPurge(); });
+    co_await std::move(run);
+}
+
+QCoro::Task<ListBulkResult> AdminInboxListController::purge(QList<InboxRecipientPair> pairs)
+{
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto call = cases->adminPurgeRecipients(std::move(pairs));
+    const BroadcastBatchDeletedResult result = co_await std::move(call);
+    co_return ListBulkResult{result.deleted, result.errors};
+}
+
+QCoro::Task<void> AdminInboxListController::refreshAfterPurge()
+{
+    QPointer<AdminInboxListController> self(this);
+    co_await NotificationsInboxService::instance().refresh();
+    if (!self)
+        co_return;
+    co_await loadFirst(true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/list/list_table_controller.h"
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "domain/notifications/app_notification.h"
 #include "domain/notifications/inbox_recipient_pair.h"
@@ -27,7 +27,7 @@ PaginatedNotifications mergeAdminInboxPages(const QList<PaginatedNotifications> 
 // narrowed to unread items (remembered) and to picked users (one request
 // per user, merged), a local search, a selection by row key, and the purge
 // of the selected items from their recipients' inboxes.
-class AdminInboxListController : public MyController, public ListTableController {
+class AdminInboxListController : public MyController, public ListState<AppNotification, QString> {
     Q_OBJECT
 
 public:
@@ -41,48 +41,36 @@ public:
     void onInit() override;
     void onThemeChanged() override;
 
-    QList<AppNotification> items;
-    QStringList selectedKeys; // insertion order
-    bool loading = false;
-    bool loadingMore = false;
-    bool purging = false;
+    static constexpr int kPageSize = 20;
+
     bool showUnreadOnly = false;
-    QString searchQuery;
     QList<BroadcastPickedUser> filterUsers;
+    // Grows with every clearing of the whole selection.
     int selectionRevision = 0;
 
-    bool anyBusy() const { return loading || loadingMore || purging; }
-    QList<AppNotification> filteredItems() const;
-    int selectedCount() const { return int(selectedKeys.size()); }
-    bool isSelected(const QString &key) const { return selectedKeys.contains(key); }
+    // Rows are keyed by their recipient row key.
+    const QList<AppNotification> &items() const { return rows(); }
+    bool anyBusy() const { return isLoading() || isLoadingMore() || ListState::isListBusy(); }
+    bool isListBusy() const override { return anyBusy(); }
+    QList<AppNotification> filteredItems() const { return shownRows(); }
+    // The selected rows shown that have a recipient: what a purge sends.
     QList<InboxRecipientPair> selectedPairs() const;
     bool canPurgeSelected() const;
-    std::optional<AppNotification> findByKey(const QString &key) const;
+    std::optional<AppNotification> findByKey(const QString &key) const { return findRow(key); }
 
-    QCoro::Task<void> loadFirst(bool silent = false);
-    QCoro::Task<void> loadMore();
+    QCoro::Task<void> loadFirst(bool silent = false) { return refreshFirstPage(silent); }
     void toggleShowUnreadOnly();
     QCoro::Task<void> setFilterUsers(QList<BroadcastPickedUser> users);
-    void setSearchQuery(const QString &text);
-    void setSelected(const QString &key, bool checked);
+    void setSearchQuery(const QString &text) { resetSearchState(text); }
     QCoro::Task<void> purgeSelected();
-
-    // ListTableController
-    MyController *listViewController() override { return this; }
-    void resetSearchState(const QString &text) override { setSearchQuery(text); }
-    void selectAllFiltered() override;
-    void deselectAllFiltered() override;
-    void setRowSelected(const QString &id, bool selected) override { setSelected(id, selected); }
-    bool isRowSelected(const QString &id) const override { return isSelected(id); }
-    bool isListBusy() const override { return anyBusy(); }
 
 private:
     std::shared_ptr<NotificationsUseCases> useCases();
     QCoro::Task<PaginatedNotifications> fetch(int page);
-    void updateAll();
-    void updateTable();
-    void clearSelection();
+    QCoro::Task<ListFetch<AppNotification>> fetchRows(int page);
+    QCoro::Task<ListBulkResult> purge(QList<InboxRecipientPair> pairs);
+    QCoro::Task<void> refreshAfterPurge();
+    void clearWholeSelection();
 
     std::shared_ptr<NotificationsUseCases> _useCases;
-    quint64 _loadTicket = 0;
 };

@@ -123,7 +123,7 @@ QCoro::Task<GenericTablePage> AdminInboxTableBox::fetchRows(bool reset)
         co_return GenericTablePage{shownRows(), !c->hasMorePages()};
     }
     QSet<QString> before;
-    for (const AppNotification &n : c->items)
+    for (const AppNotification &n : c->items())
         before.insert(n.recipientRowKey());
     co_await c->loadMore();
     if (!self || !alive)

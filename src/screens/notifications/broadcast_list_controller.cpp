@@ -15,6 +15,24 @@
 
 #include <algorithm>
 
+namespace {
+
+QCoro::Task<ListBulkResult> cancelBatch(std::shared_ptr<NotificationsUseCases> cases, QStringList ids)
+{
+    auto call = cases->cancelBroadcastsBatch(std::move(ids));
+    const BroadcastBatchCanceledResult result = co_await std::move(call);
+    co_return ListBulkResult{result.canceled, result.errors};
+}
+
+QCoro::Task<ListBulkResult> deleteBatch(std::shared_ptr<NotificationsUseCases> cases, QStringList ids)
+{
+    auto call = cases->deleteBroadcastsBatch(std::move(ids));
+    const BroadcastBatchDeletedResult result = co_await std::move(call);
+    co_return ListBulkResult{result.deleted, result.errors};
+}
+
+} // namespace
+
 const QStringList &BroadcastListController::allStatuses()
 {
     static const QStringList all{QStringLiteral("pending"), QStringLiteral("sent"), QStringLiteral("canceled")};
@@ -24,9 +42,12 @@ const QStringList &BroadcastListController::allStatuses()
 BroadcastListController::BroadcastListController(std::shared_ptr<NotificationsUseCases> useCases,
                                                  std::function<bool()> isRoot, QObject *parent)
     : MyController(parent)
+    , ListState(this, {tableView, toolbarView, {}}, kPageSize, [](const NotificationBroadcast &b) { return b.id; })
     , _useCases(std::move(useCases))
     , _isRoot(std::move(isRoot))
 {
+    setPageFetch([this](int page, int, QString) { return fetchBroadcasts(page); }, QString());
+    setLocalFilter([this](const NotificationBroadcast &b, const QString &search) { return passesFilters(b, search); });
 }
 
 std::shared_ptr<NotificationsUseCases> BroadcastListController::useCases()
@@ -54,19 +75,13 @@ void BroadcastListController::onThemeChanged()
 // The table box rebuilds its rows from the shown rows on every update.
 void BroadcastListController::updateAll()
 {
-    rowsChanged = true;
-    update({tableView, toolbarView});
+    rowsWereChanged();
+    refreshAll();
 }
 
-void BroadcastListController::updateTable()
+void BroadcastListController::clearWholeSelection()
 {
-    rowsChanged = true;
-    update({tableView});
-}
-
-void BroadcastListController::clearSelection()
-{
-    selectedIds.clear();
+    clearSelection();
     ++selectionRevision;
 }
 
@@ -82,29 +97,23 @@ std::optional<QString> BroadcastListController::apiStatus() const
     return std::nullopt;
 }
 
-QList<NotificationBroadcast> BroadcastListController::filteredItems() const
+bool BroadcastListController::passesFilters(const NotificationBroadcast &b, const QString &search) const
 {
     const bool all = std::all_of(allStatuses().begin(), allStatuses().end(),
                                  [this](const QString &s) { return statuses.contains(s); });
-    QList<NotificationBroadcast> out;
-    for (const NotificationBroadcast &b : items) {
-        if (!all && !statuses.contains(b.status))
-            continue;
-        const QString base = b.createdByEmail + QLatin1Char(' ') + broadcastStatusLabel(b.status) + QLatin1Char(' ')
-                             + broadcastTargetLabel(b.target);
-        if (!broadcastMatchesQuery(QString(), broadcastAudienceExtra(base, b.platforms, b.version), b.title, b.body,
-                                   searchQuery))
-            continue;
-        out.append(b);
-    }
-    return out;
+    if (!all && !statuses.contains(b.status))
+        return false;
+    const QString base = b.createdByEmail + QLatin1Char(' ') + broadcastStatusLabel(b.status) + QLatin1Char(' ')
+                         + broadcastTargetLabel(b.target);
+    return broadcastMatchesQuery(QString(), broadcastAudienceExtra(base, b.platforms, b.version), b.title, b.body,
+                                 search);
 }
 
 QStringList BroadcastListController::visibleSelectedIds(bool pendingOnly) const
 {
     QStringList out;
     for (const NotificationBroadcast &b : filteredItems()) {
-        if (selectedIds.contains(b.id) && (!pendingOnly || b.isPending()))
+        if (isSelected(b.id) && (!pendingOnly || b.isPending()))
             out.append(b.id);
     }
     return out;
@@ -120,95 +129,15 @@ bool BroadcastListController::canDeleteSelected() const
     return isRoot() && !anyBusy() && !visibleSelectedIds(false).isEmpty();
 }
 
-std::optional<NotificationBroadcast> BroadcastListController::findById(const QString &id) const
+// No status chosen: nothing to ask for, and an empty list.
+QCoro::Task<ListFetch<NotificationBroadcast>> BroadcastListController::fetchBroadcasts(int page)
 {
-    for (const NotificationBroadcast &b : items) {
-        if (b.id == id)
-            return b;
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<void> BroadcastListController::loadFirst(bool silent)
-{
-    const quint64 ticket = ++_loadTicket;
-    if (!silent) {
-        loading = true;
-        updateAll();
-    }
-    if (statuses.isEmpty()) {
-        items.clear();
-        total = 0;
-        totalPages = 0;
-        page = 1;
-        selectedIds.clear();
-        loading = false;
-        updateAll();
-        co_return;
-    }
-    QPointer<BroadcastListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        PaginatedBroadcasts result = co_await cases->listBroadcasts(1, apiStatus());
-        if (!self)
-            co_return;
-        // The newest first-page load wins.
-        if (ticket == _loadTicket) {
-            items = result.items;
-            total = int(result.total);
-            totalPages = result.totalPages;
-            page = result.page;
-            QStringList kept;
-            for (const QString &id : selectedIds) {
-                if (findById(id))
-                    kept.append(id);
-            }
-            selectedIds = kept;
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        if (!silent && ticket == _loadTicket)
-            AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    if (ticket == _loadTicket)
-        loading = false;
-    updateAll();
-}
-
-QCoro::Task<void> BroadcastListController::loadMore()
-{
-    if (loading || loadingMore || page >= totalPages || statuses.isEmpty())
-        co_return;
-    loadingMore = true;
-    updateTable();
-    const quint64 ticket = _loadTicket;
-    QPointer<BroadcastListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        PaginatedBroadcasts result = co_await cases->listBroadcasts(page + 1, apiStatus());
-        if (!self)
-            co_return;
-        if (ticket == _loadTicket) {
-            QList<NotificationBroadcast> next = items;
-            for (const NotificationBroadcast &b : result.items) {
-                const bool known = std::any_of(next.begin(), next.end(),
-                                               [&b](const NotificationBroadcast &x) { return x.id == b.id; });
-                if (!known)
-                    next.append(b);
-            }
-            items = next;
-            total = int(result.total);
-            totalPages = result.totalPages;
-            page = result.page;
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    loadingMore = false;
-    updateTable();
+    if (statuses.isEmpty())
+        co_return ListFetch<NotificationBroadcast>{{}, 1, 0, 0};
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto call = cases->listBroadcasts(page, apiStatus());
+    const PaginatedBroadcasts result = co_await std::move(call);
+    co_return listFetchOf(result);
 }
 
 QCoro::Task<void> BroadcastListController::toggleStatus(QString status)
@@ -223,112 +152,72 @@ QCoro::Task<void> BroadcastListController::toggleStatus(QString status)
     co_await LocalStorage::setListFilterSet(filterName, statuses);
     if (!self)
         co_return;
-    clearSelection();
+    clearWholeSelection();
     co_await loadFirst();
-}
-
-void BroadcastListController::setSelected(const QString &id, bool checked)
-{
-    if (checked && !selectedIds.contains(id))
-        selectedIds.append(id);
-    else if (!checked)
-        selectedIds.removeAll(id);
-    updateAll();
-}
-
-void BroadcastListController::selectAllFiltered()
-{
-    for (const NotificationBroadcast &b : filteredItems()) {
-        if (!selectedIds.contains(b.id))
-            selectedIds.append(b.id);
-    }
-    updateAll();
-}
-
-void BroadcastListController::deselectAllFiltered()
-{
-    for (const NotificationBroadcast &b : filteredItems())
-        selectedIds.removeAll(b.id);
-    updateAll();
-}
-
-void BroadcastListController::setSearchQuery(const QString &text)
-{
-    searchQuery = text;
-    updateTable();
 }
 
 QCoro::Task<void> BroadcastListController::cancelSelected()
 {
-    const QStringList ids = visibleSelectedIds(true);
-    if (ids.isEmpty() || anyBusy())
+    if (!canCancelSelected())
         co_return;
-    busy = true;
-    updateAll();
-    QPointer<BroadcastListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        BroadcastBatchCanceledResult result = co_await cases->cancelBroadcastsBatch(ids);
-        if (!self)
-            co_return;
-        if (!result.errors.isEmpty())
-            AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-        else
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_canceled"));
-        clearSelection();
-        co_await loadFirst(true);
-        if (!self)
-            co_return;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    busy = false;
-    updateAll();
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto run = runVisibleBulk(
+        true,
+        [cases](QStringList ids) -> QCoro::Task<ListBulkResult> {
+            return cancelBatch(cases, std::move(ids));
+        },
+        EVENT_KEY("notifications.broadcast_canceled"), false);
+    co_await std::move(run);
 }
 
 QCoro::Task<void> BroadcastListController::deleteSelected()
 {
     // Only rows the user sees: a selected row the search or the status
     // filter hides is not deleted unseen.
-    const QStringList ids = visibleSelectedIds(false);
-    if (ids.isEmpty() || !canDeleteSelected())
+    if (!canDeleteSelected())
         co_return;
-    busy = true;
-    updateAll();
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto run = runVisibleBulk(
+        false,
+        [cases](QStringList ids) -> QCoro::Task<ListBulkResult> {
+            return deleteBatch(cases, std::move(ids));
+        },
+        EVENT_KEY("notifications.broadcast_deleted"), true);
+    co_await std::move(run);
+}
+
+QCoro::Task<void> BroadcastListController::runVisibleBulk(bool pendingOnly,
+                                                          std::function<QCoro::Task<ListBulkResult>(QStringList)> call,
+                                                          QString doneEvent, bool refreshInbox)
+{
+    auto run = runBulkOn(visibleSelectedIds(pendingOnly), std::move(call),
+                         [this, doneEvent](const ListBulkResult &result) {
+                             if (!result.errors.isEmpty())
+                                 AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
+                             else
+                                 AppTooltipNotifier::instance().showEvent(doneEvent);
+                             clearWholeSelection();
+                         },
+                         QString(), [this, refreshInbox] { return refreshAfterBulk(refreshInbox); });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> BroadcastListController::refreshAfterBulk(bool refreshInbox)
+{
     QPointer<BroadcastListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        BroadcastBatchDeletedResult result = co_await cases->deleteBroadcastsBatch(ids);
-        if (!self)
-            co_return;
-        if (!result.errors.isEmpty())
-            AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-        else
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_deleted"));
-        clearSelection();
+    if (refreshInbox) {
         co_await NotificationsInboxService::instance().refresh();
         if (!self)
             co_return;
-        co_await loadFirst(true);
-        if (!self)
-            co_return;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
     }
-    busy = false;
-    updateAll();
+    co_await loadFirst(true);
 }
 
 QCoro::Task<bool> BroadcastListController::cancelBroadcast(QString id)
 {
     if (anyBusy())
         co_return false;
-    busy = true;
-    updateAll();
+    beginListBusy();
     QPointer<BroadcastListController> self(this);
     try {
         std::shared_ptr<NotificationsUseCases> cases = useCases();
@@ -336,7 +225,7 @@ QCoro::Task<bool> BroadcastListController::cancelBroadcast(QString id)
         if (!self)
             co_return true;
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_canceled"));
-        selectedIds.removeAll(id);
+        setSelected(id, false);
         co_await loadFirst(true);
         if (!self)
             co_return true;
@@ -344,12 +233,10 @@ QCoro::Task<bool> BroadcastListController::cancelBroadcast(QString id)
         if (!self)
             co_return false;
         AppTooltipNotifier::instance().showErrorFromException(e);
-        busy = false;
-        updateAll();
+        endListBusy();
         co_return false;
     }
-    busy = false;
-    updateAll();
+    endListBusy();
     co_return true;
 }
 
@@ -363,8 +250,7 @@ QCoro::Task<bool> BroadcastListController::purgeRecipients(QString broadcastId, 
 {
     if (!isRoot() || anyBusy() || userIds.isEmpty())
         co_return false;
-    busy = true;
-    updateAll();
+    beginListBusy();
     QPointer<BroadcastListController> self(this);
     bool ok = false;
     try {
@@ -394,8 +280,7 @@ QCoro::Task<bool> BroadcastListController::purgeRecipients(QString broadcastId, 
         AppTooltipNotifier::instance().showErrorFromException(e);
         ok = false;
     }
-    busy = false;
-    updateAll();
+    endListBusy();
     co_return ok;
 }
 
@@ -403,8 +288,7 @@ QCoro::Task<bool> BroadcastListController::createBroadcast(CreateBroadcastInput 
 {
     if (anyBusy())
         co_return false;
-    busy = true;
-    updateAll();
+    beginListBusy();
     QPointer<BroadcastListController> self(this);
     try {
         std::shared_ptr<NotificationsUseCases> cases = useCases();
@@ -412,7 +296,7 @@ QCoro::Task<bool> BroadcastListController::createBroadcast(CreateBroadcastInput 
         if (!self)
             co_return true;
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_created"));
-        clearSelection();
+        clearWholeSelection();
         co_await loadFirst();
         if (!self)
             co_return true;
@@ -420,12 +304,10 @@ QCoro::Task<bool> BroadcastListController::createBroadcast(CreateBroadcastInput 
         if (!self)
             co_return false;
         AppTooltipNotifier::instance().showErrorFromException(e);
-        busy = false;
-        updateAll();
+        endListBusy();
         co_return false;
     }
-    busy = false;
-    updateAll();
+    endListBusy();
     co_return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/list/list_table_controller.h"
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "domain/notifications/broadcast_template.h"
 #include "domain/notifications/notification_broadcast.h"
@@ -22,7 +22,7 @@ struct CreateBroadcastInput;
 // filter, a local search, a selection, and create, cancel, delete and the
 // purge of recipients' inbox copies. Cancel, delete and purge act only on
 // rows the user sees (loaded, and passing the filter and the search).
-class BroadcastListController : public MyController, public ListTableController {
+class BroadcastListController : public MyController, public ListState<NotificationBroadcast, QString> {
     Q_OBJECT
 
 public:
@@ -39,35 +39,26 @@ public:
     void onInit() override;
     void onThemeChanged() override;
 
-    QList<NotificationBroadcast> items;
-    QStringList selectedIds; // insertion order
-    bool loading = false;
-    bool loadingMore = false;
-    bool busy = false;
-    QString searchQuery;
+    static constexpr int kPageSize = 20;
+
     QSet<QString> statuses{QStringLiteral("pending")};
-    // page, total and totalPages: the paging position (ListTableController).
+    // Grows with every clearing of the whole selection.
     int selectionRevision = 0;
 
-    QList<NotificationBroadcast> filteredItems() const;
+    const QList<NotificationBroadcast> &items() const { return rows(); }
+    QList<NotificationBroadcast> filteredItems() const { return shownRows(); }
     std::optional<QString> apiStatus() const;
-    int selectedCount() const { return int(selectedIds.size()); }
-    bool isSelected(const QString &id) const { return selectedIds.contains(id); }
     bool isRoot() const;
     // The selected rows the user sees, in row order (pending ones only for
     // cancelling).
     QStringList visibleSelectedIds(bool pendingOnly) const;
     bool canCancelSelected() const;
     bool canDeleteSelected() const;
-    std::optional<NotificationBroadcast> findById(const QString &id) const;
+    std::optional<NotificationBroadcast> findById(const QString &id) const { return findRow(id); }
 
-    QCoro::Task<void> loadFirst(bool silent = false);
-    QCoro::Task<void> loadMore();
+    QCoro::Task<void> loadFirst(bool silent = false) { return refreshFirstPage(silent); }
     QCoro::Task<void> toggleStatus(QString status);
-    void setSelected(const QString &id, bool checked);
-    void selectAllFiltered() override;
-    void deselectAllFiltered() override;
-    void setSearchQuery(const QString &text);
+    void setSearchQuery(const QString &text) { resetSearchState(text); }
     QCoro::Task<void> cancelSelected();
     QCoro::Task<void> deleteSelected();
     QCoro::Task<bool> cancelBroadcast(QString id);
@@ -80,22 +71,21 @@ public:
     QCoro::Task<BroadcastTemplate> loadTemplate(QString id);
 
     static bool isPurgeFatalError(const QString &text);
-    bool anyBusy() const { return loading || loadingMore || busy; }
-
-    // ListTableController
-    MyController *listViewController() override { return this; }
-    void resetSearchState(const QString &text) override { setSearchQuery(text); }
-    void setRowSelected(const QString &id, bool selected) override { setSelected(id, selected); }
-    bool isRowSelected(const QString &id) const override { return isSelected(id); }
+    bool anyBusy() const { return isLoading() || isLoadingMore() || ListState::isListBusy(); }
     bool isListBusy() const override { return anyBusy(); }
 
 private:
     std::shared_ptr<NotificationsUseCases> useCases();
+    QCoro::Task<ListFetch<NotificationBroadcast>> fetchBroadcasts(int page);
+    bool passesFilters(const NotificationBroadcast &b, const QString &search) const;
+    // One bulk call over the visible selected ids (pending ones only for
+    // cancelling), then the inbox (after a delete) and the list again.
+    QCoro::Task<void> runVisibleBulk(bool pendingOnly, std::function<QCoro::Task<ListBulkResult>(QStringList)> call,
+                                     QString doneEvent, bool refreshInbox);
+    QCoro::Task<void> refreshAfterBulk(bool refreshInbox);
+    void clearWholeSelection();
     void updateAll();
-    void updateTable();
-    void clearSelection();
 
     std::shared_ptr<NotificationsUseCases> _useCases;
     std::function<bool()> _isRoot;
-    quint64 _loadTicket = 0;
 };

@@ -8,17 +8,17 @@
 
 #include <QPointer>
 
-#include <algorithm>
-
-namespace {
-constexpr int kPageSize = 20;
-}
-
 BroadcastTemplateListController::BroadcastTemplateListController(std::shared_ptr<NotificationsUseCases> useCases,
                                                                  QObject *parent)
     : MyController(parent)
+    , ListState(this, {tableView, toolbarView, {}}, kPageSize, [](const BroadcastTemplate &t) { return t.id; })
     , _useCases(std::move(useCases))
 {
+    setPageFetch([this](int page, int, QString) { return fetchTemplates(page); }, QString());
+    setLocalFilter([](const BroadcastTemplate &t, const QString &search) {
+        const QString extra = broadcastAudienceExtra(broadcastTargetLabel(t.target), t.platforms, t.version);
+        return broadcastMatchesQuery(t.name, extra, t.title, t.body, search);
+    });
 }
 
 std::shared_ptr<NotificationsUseCases> BroadcastTemplateListController::useCases()
@@ -34,183 +34,53 @@ void BroadcastTemplateListController::onInit()
     loadFirst();
 }
 
+// The table box rebuilds its rows from the shown rows on every update.
 void BroadcastTemplateListController::onThemeChanged()
 {
     MyController::onThemeChanged();
-    updateAll();
+    rowsWereChanged();
+    refreshAll();
 }
 
-// The table box rebuilds its rows from the shown rows on every update.
-void BroadcastTemplateListController::updateAll()
+void BroadcastTemplateListController::clearWholeSelection()
 {
-    rowsChanged = true;
-    update({tableView, toolbarView});
-}
-
-void BroadcastTemplateListController::updateTable()
-{
-    rowsChanged = true;
-    update({tableView});
-}
-
-void BroadcastTemplateListController::clearSelection()
-{
-    selectedIds.clear();
+    clearSelection();
     ++selectionRevision;
 }
 
-QList<BroadcastTemplate> BroadcastTemplateListController::filteredItems() const
+QCoro::Task<ListFetch<BroadcastTemplate>> BroadcastTemplateListController::fetchTemplates(int page)
 {
-    QList<BroadcastTemplate> out;
-    for (const BroadcastTemplate &t : items) {
-        const QString extra = broadcastAudienceExtra(broadcastTargetLabel(t.target), t.platforms, t.version);
-        if (broadcastMatchesQuery(t.name, extra, t.title, t.body, searchQuery))
-            out.append(t);
-    }
-    return out;
-}
-
-std::optional<BroadcastTemplate> BroadcastTemplateListController::findById(const QString &id) const
-{
-    for (const BroadcastTemplate &t : items) {
-        if (t.id == id)
-            return t;
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<void> BroadcastTemplateListController::loadFirst(bool silent)
-{
-    const quint64 ticket = ++_loadTicket;
-    if (!silent) {
-        loading = true;
-        updateAll();
-    }
-    QPointer<BroadcastTemplateListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        PaginatedBroadcastTemplates result = co_await cases->listBroadcastTemplates(kPageSize, 1);
-        if (!self)
-            co_return;
-        if (ticket == _loadTicket) {
-            items = result.items;
-            total = int(result.total);
-            page = result.page;
-            totalPages = result.totalPages;
-            QStringList kept;
-            for (const QString &id : selectedIds) {
-                if (findById(id))
-                    kept.append(id);
-            }
-            selectedIds = kept;
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        if (!silent && ticket == _loadTicket)
-            AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    if (ticket == _loadTicket)
-        loading = false;
-    updateAll();
-}
-
-QCoro::Task<void> BroadcastTemplateListController::loadMore()
-{
-    if (loading || loadingMore || page >= totalPages)
-        co_return;
-    loadingMore = true;
-    updateTable();
-    const quint64 ticket = _loadTicket;
-    QPointer<BroadcastTemplateListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        PaginatedBroadcastTemplates result = co_await cases->listBroadcastTemplates(kPageSize, page + 1);
-        if (!self)
-            co_return;
-        if (ticket == _loadTicket) {
-            for (const BroadcastTemplate &t : result.items) {
-                if (!findById(t.id))
-                    items.append(t);
-            }
-            total = int(result.total);
-            page = result.page;
-            totalPages = result.totalPages;
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    loadingMore = false;
-    updateTable();
-}
-
-void BroadcastTemplateListController::setSearchQuery(const QString &text)
-{
-    searchQuery = text;
-    updateTable();
-}
-
-void BroadcastTemplateListController::setSelected(const QString &id, bool checked)
-{
-    if (checked && !selectedIds.contains(id))
-        selectedIds.append(id);
-    else if (!checked)
-        selectedIds.removeAll(id);
-    updateAll();
-}
-
-void BroadcastTemplateListController::selectAllFiltered()
-{
-    for (const BroadcastTemplate &t : filteredItems()) {
-        if (!selectedIds.contains(t.id))
-            selectedIds.append(t.id);
-    }
-    updateAll();
-}
-
-void BroadcastTemplateListController::deselectAllFiltered()
-{
-    for (const BroadcastTemplate &t : filteredItems())
-        selectedIds.removeAll(t.id);
-    updateAll();
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto call = cases->listBroadcastTemplates(kPageSize, page);
+    const PaginatedBroadcastTemplates result = co_await std::move(call);
+    co_return listFetchOf(result);
 }
 
 QCoro::Task<void> BroadcastTemplateListController::deleteSelected()
 {
     // Only the selected rows the search shows: a template hidden by the
     // search is not deleted unseen.
-    QStringList ids;
-    for (const BroadcastTemplate &t : filteredItems()) {
-        if (selectedIds.contains(t.id))
-            ids.append(t.id);
-    }
-    if (ids.isEmpty() || anyBusy())
+    if (!canDeleteSelected())
         co_return;
-    busy = true;
-    updateAll();
-    QPointer<BroadcastTemplateListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        BroadcastBatchDeletedResult result = co_await cases->deleteBroadcastTemplatesBatch(ids);
-        if (!self)
-            co_return;
-        if (!result.errors.isEmpty())
-            AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-        else
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_template_deleted"));
-        clearSelection();
-        co_await loadFirst(true);
-        if (!self)
-            co_return;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    busy = false;
-    updateAll();
+    auto run = runBulk([this](QStringList ids) { return deleteBatch(std::move(ids)); },
+                       [this](const ListBulkResult &result) {
+                           if (!result.errors.isEmpty())
+                               AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
+                           else
+                               AppTooltipNotifier::instance().showEvent(
+                                   EVENT_KEY("notifications.broadcast_template_deleted"));
+                           clearWholeSelection();
+                       },
+                       QString(), [this] { return loadFirst(true); });
+    co_await std::move(run);
+}
+
+QCoro::Task<ListBulkResult> BroadcastTemplateListController::deleteBatch(QStringList ids)
+{
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto call = cases->deleteBroadcastTemplatesBatch(std::move(ids));
+    const BroadcastBatchDeletedResult result = co_await std::move(call);
+    co_return ListBulkResult{result.deleted, result.errors};
 }
 
 QCoro::Task<BroadcastTemplate> BroadcastTemplateListController::loadTemplate(QString id)
@@ -234,8 +104,7 @@ QCoro::Task<bool> BroadcastTemplateListController::save(std::optional<QString> i
 {
     if (anyBusy())
         co_return false;
-    busy = true;
-    updateAll();
+    beginListBusy();
     QPointer<BroadcastTemplateListController> self(this);
     try {
         std::shared_ptr<NotificationsUseCases> cases = useCases();
@@ -251,7 +120,7 @@ QCoro::Task<bool> BroadcastTemplateListController::save(std::optional<QString> i
             co_await loadFirst(true);
         } else {
             AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_template_created"));
-            clearSelection();
+            clearWholeSelection();
             co_await loadFirst();
         }
         if (!self)
@@ -260,11 +129,9 @@ QCoro::Task<bool> BroadcastTemplateListController::save(std::optional<QString> i
         if (!self)
             co_return false;
         AppTooltipNotifier::instance().showErrorFromException(e);
-        busy = false;
-        updateAll();
+        endListBusy();
         co_return false;
     }
-    busy = false;
-    updateAll();
+    endListBusy();
     co_return true;
 }

@@ -81,7 +81,7 @@ QCoro::Task<GenericTablePage> BroadcastTemplatesTableBox::fetchRows(bool reset)
         co_return GenericTablePage{shownRows(), !c->hasMorePages()};
     }
     QSet<QString> before;
-    for (const BroadcastTemplate &t : c->items)
+    for (const BroadcastTemplate &t : c->items())
         before.insert(t.id);
     co_await c->loadMore();
     if (!self || !alive)

@@ -132,7 +132,7 @@ QCoro::Task<GenericTablePage> BroadcastsTableBox::fetchRows(bool reset)
         co_return GenericTablePage{shownRows(), !c->hasMorePages()};
     }
     QSet<QString> before;
-    for (const NotificationBroadcast &b : c->items)
+    for (const NotificationBroadcast &b : c->items())
         before.insert(b.id);
     co_await c->loadMore();
     if (!self || !alive)

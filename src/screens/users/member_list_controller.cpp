@@ -33,10 +33,15 @@ bool holdsPrivilegedBit(qint64 mask)
 MemberListController::MemberListController(std::shared_ptr<RootUseCases> root, std::shared_ptr<UserUseCases> user,
                                            QObject* parent)
     : MyController(parent)
+    , ListState(this, {tableViewId, toolbarViewId, dialogsViewId}, pageSize, [](const User& u) { return u.id; })
     , _rootUseCases(std::move(root))
     , _userUseCases(std::move(user))
     , _roleSource(sessionRoles)
 {
+    setPageFetch([this](int page, int, QString search) { return fetchUsersPage(page, std::move(search)); },
+                 ERR_KEY("root.users_list.failed"));
+    // The service's id list takes the search.
+    setSelectAllSource([this] { return selectAllIds(); }, ERR_KEY("root.users_list.failed"));
 }
 
 MemberListController::~MemberListController() = default;
@@ -117,16 +122,6 @@ bool MemberListController::isSelf(const QString& userId)
 
 // --- helpers ---------------------------------------------------------------
 
-void MemberListController::_updateTable()
-{
-    update({tableViewId, dialogsViewId});
-}
-
-void MemberListController::_updateTableAndToolbar()
-{
-    update({tableViewId, toolbarViewId, dialogsViewId});
-}
-
 void MemberListController::showInfo(const QString& key, const QString& suffix)
 {
     AppTooltipNotifier::instance().showResolved(
@@ -136,22 +131,6 @@ void MemberListController::showInfo(const QString& key, const QString& suffix)
 void MemberListController::showCheck(const QString& key)
 {
     AppTooltipNotifier::instance().showErrorText(Translator::translate(key));
-}
-
-void MemberListController::clearPaging()
-{
-    page = 0;
-    _users.clear();
-    total = 0;
-    totalPages = 0;
-}
-
-void MemberListController::replaceRows(const QString& id, const std::function<User(const User&)>& change)
-{
-    for (User& row : _users) {
-        if (row.id == id)
-            row = change(row);
-    }
 }
 
 QCoro::Task<void> MemberListController::_loadAclRoles()
@@ -166,152 +145,44 @@ QCoro::Task<void> MemberListController::_loadAclRoles()
     _roleLabelCache.clear();
 }
 
-// The search as the service takes it. Always named before a co_await: a
+// The search as the service takes it is always named before a co_await: a
 // conditional expression inside a co_await expression has both of its
 // operands destroyed by GCC 12, the one never made included.
-std::optional<QString> MemberListController::searchFilter() const
-{
-    if (_search.isEmpty())
-        return std::nullopt;
-    return _search;
-}
-
-QCoro::Task<void> MemberListController::_fetchPage()
+QCoro::Task<ListFetch<User>> MemberListController::fetchUsersPage(int page, QString search)
 {
     QPointer<MemberListController> self(this);
-    const std::optional<QString> search = searchFilter();
-    const PaginatedUsers reply = co_await _rootUseCases->listUsers(pageSize, 1, search);
-    if (!self)
-        co_return;
-    page = reply.page;
-    total = static_cast<int>(reply.total);
-    totalPages = reply.totalPages;
-    _users = reply.items;
+    if (page == 1) {
+        co_await _loadAclRoles();
+        if (!self) {
+            co_return ListFetch<User>{};
+        }
+    }
+    std::optional<QString> filter;
+    if (!search.isEmpty()) {
+        filter = search;
+    }
+    auto call = _rootUseCases->listUsers(pageSize, page, filter);
+    const PaginatedUsers reply = co_await std::move(call);
+    co_return listFetchOf(reply);
+}
+
+QCoro::Task<QStringList> MemberListController::selectAllIds()
+{
+    std::optional<QString> filter;
+    if (!search().isEmpty()) {
+        filter = search();
+    }
+    auto call = _rootUseCases->listUserIds(filter);
+    co_return co_await std::move(call);
 }
 
 // --- paging and selection --------------------------------------------------
 
 QCoro::Task<void> MemberListController::loadUsers()
 {
-    QPointer<MemberListController> self(this);
-    _isLoading = true;
-    clearPaging();
-    startListGeneration();
-    _selectedUserIds.clear();
-    _updateTable();
-    try {
-        co_await _loadAclRoles();
-        if (!self)
-            co_return;
-        co_await _fetchPage();
-    } catch (...) {
-        if (self)
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("root.users_list.failed"));
-    }
-    if (!self)
-        co_return;
-    _isLoading = false;
-    rowsChanged = true;
-    _updateTableAndToolbar();
-}
-
-QCoro::Task<MemberListController::ScrollPage> MemberListController::fetchPageForScroll(bool reset)
-{
-    QPointer<MemberListController> self(this);
-    const quint64 generation = reset ? startListGeneration() : listGeneration();
-    // A first page replaces the rows when it comes; until then (and after a
-    // failure) the rows and paging stay as they were.
-    if (reset) {
-        co_await _loadAclRoles();
-        if (!self)
-            co_return ScrollPage{};
-    }
-    const int requested = reset ? 1 : page + 1;
-    const std::optional<QString> search = searchFilter();
-    const PaginatedUsers reply = co_await _rootUseCases->listUsers(pageSize, requested, search);
-    if (!self)
-        co_return ScrollPage{};
-    // An answer for an older search or refresh is dropped.
-    if (!isCurrentListGeneration(generation))
-        co_return ScrollPage{{}, !hasMorePages()};
-    page = reply.page;
-    total = static_cast<int>(reply.total);
-    totalPages = reply.totalPages;
-    if (requested == 1)
-        _users = reply.items;
-    else
-        _users.append(reply.items);
-    update({toolbarViewId});
-    co_return ScrollPage{reply.items, page >= totalPages};
-}
-
-void MemberListController::resetSearchState(const QString& text)
-{
-    _search = text;
-    clearPaging();
-    startListGeneration();
-}
-
-void MemberListController::setUserSelected(bool selected, const QString& id)
-{
-    if (selected) {
-        if (!_selectedUserIds.contains(id))
-            _selectedUserIds.append(id);
-    } else {
-        _selectedUserIds.removeAll(id);
-    }
-    _updateTableAndToolbar();
-}
-
-QCoro::Task<void> MemberListController::selectAllFilteredAsync()
-{
-    if (_isSelectingAll)
-        co_return;
-    QPointer<MemberListController> self(this);
-    _isSelectingAll = true;
-    _updateTableAndToolbar();
-    try {
-        const std::optional<QString> search = searchFilter();
-        const QStringList ids = co_await _rootUseCases->listUserIds(search);
-        if (!self)
-            co_return;
-        for (const QString& id : ids) {
-            if (!_selectedUserIds.contains(id))
-                _selectedUserIds.append(id);
-        }
-    } catch (...) {
-        if (!self)
-            co_return;
-        for (const User& u : std::as_const(_users)) {
-            if (!_selectedUserIds.contains(u.id))
-                _selectedUserIds.append(u.id);
-        }
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              ERR_KEY("root.users_list.failed"));
-    }
-    _isSelectingAll = false;
-    _updateTableAndToolbar();
-}
-
-void MemberListController::deselectAllFiltered()
-{
-    _selectedUserIds.clear();
-    _updateTableAndToolbar();
-}
-
-void MemberListController::beginUserBusy(const QString& id)
-{
-    ++_busy[id];
-    _updateTableAndToolbar();
-}
-
-void MemberListController::endUserBusy(const QString& id)
-{
-    auto it = _busy.find(id);
-    if (it != _busy.end() && --it.value() <= 0)
-        _busy.erase(it);
-    _updateTableAndToolbar();
+    clearSelection();
+    auto load = reload();
+    co_await std::move(load);
 }
 
 QCoro::Task<void> MemberListController::refreshAclRolesFromServer()
@@ -324,7 +195,7 @@ QCoro::Task<void> MemberListController::refreshAclRolesFromServer()
         co_return;
     _roles = roles;
     _roleLabelCache.clear();
-    _updateTableAndToolbar();
+    refreshAll();
 }
 
 // --- single-user operations ------------------------------------------------
@@ -354,9 +225,7 @@ QCoro::Task<bool> MemberListController::createUser(qint64 acl, QString email, QS
         const User created = co_await _rootUseCases->getUser(*createdId);
         if (!self)
             co_return false;
-        _users.prepend(created);
-        ++total;
-        rowsChanged = true;
+        prependRow(created);
         showInfo(TR_KEY("admin_user_created"));
         ok = true;
     } catch (...) {
@@ -404,7 +273,7 @@ QCoro::Task<bool> MemberListController::updateUserData(qint64 acl, QString email
         co_await _rootUseCases->updateUser(acl, email, id, name);
         if (!self)
             co_return false;
-        replaceRows(id, [&](const User& row) {
+        changeRow(id, [&](const User& row) {
             User::Changes c;
             c.acl = acl;
             c.email = email;
@@ -439,10 +308,7 @@ QCoro::Task<bool> MemberListController::deleteUser(User user)
         co_await _rootUseCases->deleteUser(id);
         if (!self)
             co_return false;
-        _users.removeIf([&](const User& row) { return row.id == id; });
-        total = std::max(0, total - 1);
-        _selectedUserIds.removeAll(id);
-        rowsChanged = true;
+        removeRow(id); // also from the selection
         showInfo(TR_KEY("admin_user_deleted"));
         ok = true;
     } catch (...) {
@@ -470,7 +336,7 @@ QCoro::Task<void> MemberListController::toggleUserBlocked(User user)
         if (!self)
             co_return;
         const QDateTime now = QDateTime::currentDateTime();
-        replaceRows(id, [&](const User& row) {
+        changeRow(id, [&](const User& row) {
             User::Changes c;
             c.blocked = block;
             if (block)
@@ -521,22 +387,22 @@ QCoro::Task<bool> MemberListController::changePasswordAdmin(QString newPassword,
 
 QCoro::Task<void> MemberListController::deleteSelectedUsers()
 {
-    return runBulk(Bulk::Delete);
+    return runUserBulk(Bulk::Delete);
 }
 
 QCoro::Task<void> MemberListController::blockSelectedUsers()
 {
-    return runBulk(Bulk::Block);
+    return runUserBulk(Bulk::Block);
 }
 
 QCoro::Task<void> MemberListController::unblockSelectedUsers()
 {
-    return runBulk(Bulk::Unblock);
+    return runUserBulk(Bulk::Unblock);
 }
 
-QCoro::Task<void> MemberListController::runBulk(Bulk kind)
+QCoro::Task<void> MemberListController::runUserBulk(Bulk kind)
 {
-    QStringList ids = _selectedUserIds;
+    QStringList ids = bulkIds();
     if (ids.isEmpty())
         co_return;
     if (kind != Bulk::Unblock) {
@@ -546,45 +412,37 @@ QCoro::Task<void> MemberListController::runBulk(Bulk kind)
         if (ids.isEmpty())
             co_return;
     }
-    QPointer<MemberListController> self(this);
-    for (const QString& id : std::as_const(ids))
-        ++_busy[id];
-    _updateTableAndToolbar();
     const QString successKey = kind == Bulk::Delete  ? TR_KEY("admin_user_deleted")
                                : kind == Bulk::Block ? TR_KEY("admin_user_blocked")
                                                      : TR_KEY("admin_user_unblocked");
     const QString fallbackKey = kind == Bulk::Delete  ? ERR_KEY("root.delete_array.failed")
                                 : kind == Bulk::Block ? ERR_KEY("root.block_array.failed")
                                                       : ERR_KEY("root.unblock_array.failed");
-    bool ok = false;
-    try {
-        if (kind == Bulk::Delete)
-            co_await _rootUseCases->deleteUsersArray(ids);
-        else if (kind == Bulk::Block)
-            co_await _rootUseCases->blockUsersArray(ids);
-        else
-            co_await _rootUseCases->unblockUsersArray(ids);
-        ok = true;
-    } catch (...) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
+    // The ids stay busy while the first page reloads.
+    auto run = runBulkOn(
+        ids, [this, kind](QStringList sent) { return sendUserBulk(kind, std::move(sent)); },
+        [this, successKey](const ListBulkResult& result) {
+            clearSelection();
+            showInfo(successKey, QStringLiteral(" (") + QString::number(result.count) + QStringLiteral(")"));
+        },
+        fallbackKey, reloadAfterBulk());
+    co_await std::move(run);
+}
+
+// The service answers no count: the count is the number of ids sent.
+QCoro::Task<ListBulkResult> MemberListController::sendUserBulk(Bulk kind, QStringList ids)
+{
+    if (kind == Bulk::Delete) {
+        auto call = _rootUseCases->deleteUsersArray(ids);
+        co_await std::move(call);
+    } else if (kind == Bulk::Block) {
+        auto call = _rootUseCases->blockUsersArray(ids);
+        co_await std::move(call);
+    } else {
+        auto call = _rootUseCases->unblockUsersArray(ids);
+        co_await std::move(call);
     }
-    if (!self)
-        co_return;
-    if (ok) {
-        _selectedUserIds.clear();
-        showInfo(successKey, QStringLiteral(" (") + QString::number(ids.size()) + QStringLiteral(")"));
-        co_await loadUsers();
-        if (!self)
-            co_return;
-    }
-    for (const QString& id : std::as_const(ids)) {
-        auto it = _busy.find(id);
-        if (it != _busy.end() && --it.value() <= 0)
-            _busy.erase(it);
-    }
-    _updateTableAndToolbar();
+    co_return ListBulkResult{ids.size(), {}};
 }
 
 // --- avatars ---------------------------------------------------------------
@@ -672,7 +530,7 @@ QCoro::Task<bool> MemberListController::deleteUserAvatar(QString userId)
 void MemberListController::_patchUserAvatarId(const QString& userId, const std::optional<QString>& avatarId)
 {
     const bool clear = !avatarId || avatarId->isEmpty();
-    replaceRows(userId, [&](const User& row) {
+    changeRow(userId, [&](const User& row) {
         User::Changes c;
         if (clear)
             c.clearAvatarId = true;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/list/list_page.h"
-#include "app/list/list_table_controller.h"
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "domain/account/acl_role.h"
 #include "domain/account/user.h"
@@ -31,7 +30,7 @@ class UserUseCases;
 // The signed-in account is protected from its own administrator: blocking
 // or deleting it, or taking away its last privileged role bit, is refused
 // with a message, and bulk block and delete leave it out.
-class MemberListController : public MyController, public ListTableController {
+class MemberListController : public MyController, public ListState<User, QString> {
     Q_OBJECT
 
 public:
@@ -56,20 +55,15 @@ public:
     void onInit() override;
 
     // State.
-    const QList<User>& users() const { return _users; }
-    bool isLoading() const { return _isLoading; }
-    const QString& search() const { return _search; }
-    bool isSelectingAll() const { return _isSelectingAll; }
-    const QStringList& selectedUserIds() const { return _selectedUserIds; }
-    QStringList busyUserIds() const { return _busy.keys(); }
+    const QList<User>& users() const { return rows(); }
+    const QStringList& selectedUserIds() const { return selectedIds(); }
 
     // Queries.
-    bool isSelected(const QString& id) const { return _selectedUserIds.contains(id); }
-    bool isUserBusy(const QString& id) const { return _busy.contains(id); }
-    bool isCreateUserSubmitting() const { return _busy.contains(createBusyKey); }
-    bool hasSelectedUsers() const { return !_selectedUserIds.isEmpty(); }
-    int selectedUsersCount() const { return static_cast<int>(_selectedUserIds.size()); }
-    bool hasBusyUsers() const { return !_busy.isEmpty(); }
+    bool isUserBusy(const QString& id) const { return isBusy(id); }
+    bool isCreateUserSubmitting() const { return isBusy(createBusyKey); }
+    bool hasSelectedUsers() const { return hasSelection(); }
+    int selectedUsersCount() const { return selectedCount(); }
+    bool hasBusyUsers() const { return hasBusyRows(); }
     QList<AclRole> aclRoles() const { return _roles; }
     // The service's names of the roles whose bits the user holds, in the
     // role list's order, joined by ", "; empty with no such role.
@@ -85,23 +79,15 @@ public:
     static bool isSelf(const QString& userId);
 
     // Commands.
+    // Loads the first page again; the selection is cleared.
     QCoro::Task<void> loadUsers();
     // Throws the service's failure.
-    QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
-    void resetSearchState(const QString& text) override;
-    void setUserSelected(bool selected, const QString& id);
+    QCoro::Task<ScrollPage> fetchPageForScroll(bool reset) { return fetchPage(reset); }
+    void setUserSelected(bool selected, const QString& id) { setSelected(id, selected); }
     // Completes when the service's ids are in the selection.
-    QCoro::Task<void> selectAllFilteredAsync();
-    void deselectAllFiltered() override;
-
-    // The table frame's view of the controller.
-    MyController* listViewController() override { return this; }
-    void selectAllFiltered() override { selectAllFilteredAsync(); }
-    void setRowSelected(const QString& id, bool selected) override { setUserSelected(selected, id); }
-    bool isRowSelected(const QString& id) const override { return isSelected(id); }
-    bool isListBusy() const override { return hasBusyUsers(); }
-    void beginUserBusy(const QString& id);
-    void endUserBusy(const QString& id);
+    QCoro::Task<void> selectAllFilteredAsync() { return selectAll(); }
+    void beginUserBusy(const QString& id) { beginBusy(id); }
+    void endUserBusy(const QString& id) { endBusy(id); }
     QCoro::Task<void> refreshAclRolesFromServer();
 
     QCoro::Task<bool> createUser(qint64 acl, QString email, QString name);
@@ -126,15 +112,15 @@ public:
 private:
     enum class Bulk { Delete, Block, Unblock };
 
-    std::optional<QString> searchFilter() const;
-    QCoro::Task<void> _fetchPage();
+    // One page; the first also reads the role list again.
+    QCoro::Task<ListFetch<User>> fetchUsersPage(int page, QString search);
+    QCoro::Task<QStringList> selectAllIds();
     QCoro::Task<void> _loadAclRoles();
-    QCoro::Task<void> runBulk(Bulk kind);
+    QCoro::Task<void> runUserBulk(Bulk kind);
+    QCoro::Task<ListBulkResult> sendUserBulk(Bulk kind, QStringList ids);
     void _patchUserAvatarId(const QString& userId, const std::optional<QString>& avatarId);
     void _updateTable();
     void _updateTableAndToolbar();
-    void replaceRows(const QString& id, const std::function<User(const User&)>& change);
-    void clearPaging();
     static void showInfo(const QString& key, const QString& suffix = {});
     static void showCheck(const QString& key);
 
@@ -142,12 +128,6 @@ private:
     std::shared_ptr<UserUseCases> _userUseCases;
     RoleSource _roleSource;
 
-    QList<User> _users;
-    bool _isLoading = false;
-    QHash<QString, int> _busy; // id -> operations running on it
-    QStringList _selectedUserIds;
     QList<AclRole> _roles;
     QHash<quint64, QString> _roleLabelCache;
-    QString _search;
-    bool _isSelectingAll = false;
 };

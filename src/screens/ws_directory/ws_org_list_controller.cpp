@@ -60,6 +60,8 @@ WsOrgListController::WsOrgListController(std::shared_ptr<WsOrgsUseCases> wsUseCa
                                          std::shared_ptr<OrgsUseCases> globalUseCases, QObject* parent)
     : OrgListController(std::move(globalUseCases), parent), _wsOrgsUseCases(std::move(wsUseCases))
 {
+    // Select-all takes only what is loaded, which is what the search shows.
+    setSelectAllSource(nullptr, QString());
 }
 
 void WsOrgListController::onInit()
@@ -78,84 +80,28 @@ WsOrgsUseCases& WsOrgListController::ws()
     return *_wsOrgsUseCases;
 }
 
-void WsOrgListController::dropRows()
+QList<WsOrg> WsOrgListController::wsOrgs() const
 {
-    resetRows();
-    _wsOrgs.clear();
-}
-
-QCoro::Task<void> WsOrgListController::loadOrgs()
-{
-    QPointer<WsOrgListController> self(this);
-    isLoading = true;
-    dropRows();
-    update({tableId, toolbarId});
-    const quint64 generation = listGeneration();
-    try {
-        auto call = ws().listWsOrgs(1, searchArg(search));
-        const PaginatedWsOrgs reply = co_await std::move(call);
-        if (!self) {
-            co_return;
+    QList<WsOrg> out;
+    for (const Org& o : orgs()) {
+        if (const auto it = _held.find(o.inn); it != _held.end()) {
+            out << it.value();
         }
-        if (isCurrentListGeneration(generation)) {
-            page = reply.page;
-            total = int(reply.total);
-            totalPages = reply.totalPages;
-            _wsOrgs = reply.items;
-            orgs = toOrgs(reply.items);
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(ERR_KEY("root.orgs_list.failed"));
     }
-    isLoading = false;
-    rowsChanged = true;
-    update({tableId, toolbarId});
+    return out;
 }
 
-QCoro::Task<ListPage<Org>> WsOrgListController::fetchPageForScroll(bool reset)
+QCoro::Task<ListFetch<Org>> WsOrgListController::fetchOrgsPage(int page, QString search)
 {
-    // A first page replaces the rows when it comes; until then (and after a
-    // failure) the rows and paging stay as they were.
     QPointer<WsOrgListController> self(this);
-    const quint64 generation = reset ? startListGeneration() : listGeneration();
-    const int previous = reset ? 0 : page;
-    auto call = ws().listWsOrgs(previous + 1, searchArg(search));
+    auto call = ws().listWsOrgs(page, searchArg(search));
     const PaginatedWsOrgs reply = co_await std::move(call);
-    if (!self) {
-        co_return ListPage<Org>{};
-    }
-    if (!isCurrentListGeneration(generation) || (!reset && page != previous)) {
-        // A newer search, refresh or page changed the rows meanwhile.
-        co_return ListPage<Org>{{}, !hasMorePages()};
-    }
-    page = reply.page;
-    total = int(reply.total);
-    totalPages = reply.totalPages;
-    const QList<Org> rows = toOrgs(reply.items);
-    if (previous == 0) {
-        _wsOrgs = reply.items;
-        orgs = rows;
-    } else {
-        _wsOrgs += reply.items;
-        orgs += rows;
-    }
-    update({toolbarId});
-    co_return ListPage<Org>{rows, page >= totalPages};
-}
-
-QCoro::Task<void> WsOrgListController::selectAllFilteredTask()
-{
-    // Only what is loaded, which is what the search shows.
-    for (const Org& o : orgs) {
-        if (!selectedInns.contains(o.inn)) {
-            selectedInns.append(o.inn);
+    if (self) {
+        for (const WsOrg& w : reply.items) {
+            _held.insert(w.inn, w);
         }
     }
-    updateTableAndToolbar();
-    co_return;
+    co_return ListFetch<Org>{toOrgs(reply.items), reply.page, reply.total, reply.totalPages};
 }
 
 QCoro::Task<bool> WsOrgListController::createOrg(Org org)
@@ -207,12 +153,7 @@ QCoro::Task<bool> WsOrgListController::updateOrg(Org org)
     bool ok = false;
     try {
         // The service takes the held copy back with the card's requisites.
-        WsOrg held;
-        for (const WsOrg& w : _wsOrgs) {
-            if (w.inn == inn) {
-                held = w;
-            }
-        }
+        WsOrg held = _held.value(inn);
         held.inn = inn;
         auto text = [](const std::optional<QString>& v) { return std::optional<QString>(v.value_or(QString())); };
         auto call = ws().updateWsOrg(held, text(org.actualAddress), text(org.addressFull), fullName,
@@ -249,17 +190,8 @@ QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgByInn(QString inn)
             co_return std::nullopt;
         }
         const Org row = WsOrgToOrg::toOrg(fresh);
-        for (WsOrg& w : _wsOrgs) {
-            if (w.inn == inn) {
-                w = fresh;
-            }
-        }
-        for (Org& o : orgs) {
-            if (o.inn == inn) {
-                o = row;
-            }
-        }
-        rowsChanged = true;
+        _held.insert(inn, fresh);
+        replaceRow(inn, row);
         co_return row;
     } catch (...) {
     }
@@ -289,11 +221,8 @@ QCoro::Task<bool> WsOrgListController::deleteOrg(Org org)
         if (!self) {
             co_return true;
         }
-        _wsOrgs.removeIf([&](const WsOrg& w) { return w.inn == inn; });
-        orgs.removeIf([&](const Org& o) { return o.inn == inn; });
-        selectedInns.removeAll(inn);
-        total = std::max(0, total - 1);
-        rowsChanged = true;
+        _held.remove(inn);
+        removeRow(inn);
         showInfo(TR_KEY("admin_org_deleted"));
         ok = true;
     } catch (...) {
@@ -306,60 +235,30 @@ QCoro::Task<bool> WsOrgListController::deleteOrg(Org org)
     co_return ok;
 }
 
-QCoro::Task<void> WsOrgListController::deleteSelectedOrgs()
+bool WsOrgListController::checkWriteRights()
 {
-    QStringList inns;
-    for (const Org& o : orgs) {
-        if (selectedInns.contains(o.inn)) {
-            inns << o.inn;
-        }
+    return WsWriteRights::check();
+}
+
+QCoro::Task<ListBulkResult> WsOrgListController::deleteOrgsBatch(QStringList inns)
+{
+    if (inns.size() == 1) {
+        auto call = ws().deleteWsOrg(inns.first());
+        co_await std::move(call);
+        co_return ListBulkResult{1, {}};
     }
-    if (inns.isEmpty() || !WsWriteRights::check()) {
-        co_return;
+    auto call = ws().deleteWsOrgBatch(inns);
+    const DeleteWsOrgBatchResult result = co_await std::move(call);
+    co_return ListBulkResult{result.deleted, result.errors};
+}
+
+void WsOrgListController::reportDeleted(const ListBulkResult& result)
+{
+    if (!result.errors.isEmpty()) {
+        AppTooltipNotifier::instance().showErrorText(result.errors.join(QStringLiteral(", ")));
     }
-    QPointer<WsOrgListController> self(this);
-    for (const QString& inn : inns) {
-        busyInns.insert(inn);
-        updateTableAndToolbar();
-    }
-    try {
-        int deleted = 0;
-        if (inns.size() == 1) {
-            auto call = ws().deleteWsOrg(inns.first());
-            co_await std::move(call);
-            deleted = 1;
-        } else {
-            auto call = ws().deleteWsOrgBatch(inns);
-            const DeleteWsOrgBatchResult result = co_await std::move(call);
-            if (!self) {
-                co_return;
-            }
-            if (!result.errors.isEmpty()) {
-                AppTooltipNotifier::instance().showErrorText(result.errors.join(QStringLiteral(", ")));
-            }
-            // The service's count, not the number sent.
-            deleted = result.deleted;
-        }
-        if (!self) {
-            co_return;
-        }
-        clearSelection();
-        showInfo(TR_KEY("admin_org_deleted"), QStringLiteral(" (") + QString::number(deleted) + QLatin1Char(')'));
-        auto reload = loadOrgs();
-        co_await std::move(reload);
-        if (!self) {
-            co_return;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(ERR_KEY("root.delete_org.failed"));
-    }
-    for (const QString& inn : inns) {
-        busyInns.remove(inn);
-        updateTableAndToolbar();
-    }
+    // The service's count, not the number sent.
+    showInfo(TR_KEY("admin_org_deleted"), QStringLiteral(" (") + QString::number(result.count) + QLatin1Char(')'));
 }
 
 QCoro::Task<bool> WsOrgListController::refreshOrg(Org org)

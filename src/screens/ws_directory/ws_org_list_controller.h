@@ -3,6 +3,8 @@
 #include "domain/ws_orgs/ws_org.h"
 #include "screens/directory/org_list_controller.h"
 
+#include <QHash>
+
 #include <memory>
 
 class OrgsUseCases;
@@ -24,15 +26,12 @@ public:
 
     void onInit() override;
 
-    const QList<WsOrg>& wsOrgs() const { return _wsOrgs; }
+    // The workspace's records of the loaded rows, in the rows' order.
+    QList<WsOrg> wsOrgs() const;
 
-    QCoro::Task<void> loadOrgs() override;
-    QCoro::Task<ListPage<Org>> fetchPageForScroll(bool reset) override;
-    QCoro::Task<void> selectAllFilteredTask() override;
     QCoro::Task<bool> createOrg(Org org) override;
     QCoro::Task<bool> updateOrg(Org org) override;
     QCoro::Task<bool> deleteOrg(Org org) override;
-    QCoro::Task<void> deleteSelectedOrgs() override;
     // The workspace copy has nothing to refresh from: no request, false.
     QCoro::Task<bool> refreshOrg(Org org) override;
     QCoro::Task<std::optional<Org>> fetchOrgData(QString inn) override;
@@ -60,13 +59,20 @@ public:
     QCoro::Task<QString> updateBranch(QString inn, OrgBranch branch) override;
     QCoro::Task<QString> deleteBranch(QString inn, QString kpp) override;
 
+protected:
+    QCoro::Task<ListFetch<Org>> fetchOrgsPage(int page, QString search) override;
+    bool checkWriteRights() override;
+    // One organisation: the single delete; more: one batch.
+    QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns) override;
+    void reportDeleted(const ListBulkResult& result) override;
+
 private:
     enum class Contact { email, phone };
     enum class Change { create, update, remove };
     QCoro::Task<bool> changeContact(Contact kind, Change change, QString inn, QString oldValue, QString newValue);
     WsOrgsUseCases& ws();
-    void dropRows();
 
     std::shared_ptr<WsOrgsUseCases> _wsOrgsUseCases;
-    QList<WsOrg> _wsOrgs;
+    // The workspace's record of each row read, by INN.
+    QHash<QString, WsOrg> _held;
 };

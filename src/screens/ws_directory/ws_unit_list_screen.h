@@ -3,6 +3,8 @@
 #include "domain/units/unit.h"
 #include "domain/units/ws_unit.h"
 #include "screens/catalogue/unit_form_dialog.h"
+#include "screens/ws_directory/ws_unit_list_controller.h"
+#include "screens/ws_directory/ws_units_table_box.h"
 #include "ui/kit/list/list_screen.h"
 
 #include <QCoro/QCoroTask>
@@ -10,8 +12,6 @@
 class CatalogueFab;
 class MyText;
 class QToolButton;
-class WsUnitListController;
-class WsUnitsTableBox;
 
 // "/app/ws/units": the connected workspace's unit sets with their
 // selection toolbar, the add menu (from a file, a copy of a global set, by

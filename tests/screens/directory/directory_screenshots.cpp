@@ -56,25 +56,20 @@ Org sample(int i)
 class MemoryOrgs : public OrgListController
 {
 public:
-    QCoro::Task<ListPage<Org>> fetchPageForScroll(bool reset) override
-    {
-        if (reset) {
-            resetSearchState(search);
-        }
-        QList<Org> items;
-        const int from = page * 20;
-        for (int i = from; i < std::min(from + 20, 45); ++i) {
-            items << sample(i);
-        }
-        page += 1;
-        total = 45;
-        totalPages = 3;
-        orgs += items;
-        co_return ListPage<Org>{items, page >= totalPages};
-    }
     QCoro::Task<QStringList> getEmails(QString) override
     {
         co_return QStringList{QStringLiteral("office@example.ru"), QStringLiteral("sales@example.ru")};
+    }
+
+protected:
+    QCoro::Task<ListFetch<Org>> fetchOrgsPage(int page, QString) override
+    {
+        QList<Org> items;
+        const int from = (page - 1) * 20;
+        for (int i = from; i < std::min(from + 20, 45); ++i) {
+            items << sample(i);
+        }
+        co_return ListFetch<Org>{items, page, 45, 3};
     }
 };
 
@@ -103,7 +98,7 @@ void shoot(const QString& dir, const char* mode)
     screen->resize(1440, 900);
     screen->show();
     settle(800);
-    screen->controller()->setOrgSelected(screen->controller()->orgs.value(1).inn, true);
+    screen->controller()->setOrgSelected(screen->controller()->orgs().value(1).inn, true);
     screen->controller()->rowsChanged = true;
     settle();
     compose(screen, nullptr).save(dir + QStringLiteral("/orgs_wide_%1.png").arg(QString::fromLatin1(mode)));
@@ -112,7 +107,7 @@ void shoot(const QString& dir, const char* mode)
     compose(screen, nullptr).save(dir + QStringLiteral("/orgs_narrow_%1.png").arg(QString::fromLatin1(mode)));
     screen->resize(1440, 900);
     settle();
-    auto* card = new OrgCardDialog(screen, screen->controller()->orgs.value(0), {});
+    auto* card = new OrgCardDialog(screen, screen->controller()->orgs().value(0), {});
     card->show();
     settle();
     compose(screen, card).save(dir + QStringLiteral("/org_card_%1.png").arg(QString::fromLatin1(mode)));
@@ -127,7 +122,7 @@ void shoot(const QString& dir, const char* mode)
     OrgContactsDialog::Callbacks cb;
     OrgListController* c = screen->controller();
     cb.onGet = [c](QString inn) { return c->getEmails(inn); };
-    auto* emails = new OrgContactsDialog(screen, OrgContactsDialog::Kind::emails, screen->controller()->orgs.value(0), cb);
+    auto* emails = new OrgContactsDialog(screen, OrgContactsDialog::Kind::emails, screen->controller()->orgs().value(0), cb);
     emails->show();
     settle();
     compose(screen, emails).save(dir + QStringLiteral("/org_emails_%1.png").arg(QString::fromLatin1(mode)));

@@ -99,7 +99,7 @@ protected:
 TEST_F(OrgCardTest, EveryFieldMakesTheRoundTripAndInvalidRequisitesAreNotSaved) {
     runSync(orgs->fetchCreate(QStringLiteral("7701234567")));
     runSync(controller->fetchPageForScroll(true));
-    const Org opened = controller->orgs.at(0);
+    const Org opened = controller->orgs().at(0);
     auto *card = new OrgCardDialog(&host, opened, callbacks());
     card->show();
 
@@ -144,7 +144,7 @@ TEST_F(OrgCardTest, EveryFieldMakesTheRoundTripAndInvalidRequisitesAreNotSaved) 
     EXPECT_EQ(saved.inn, opened.inn);
     EXPECT_EQ(saved.ogrn, opened.ogrn);
     // The loaded row follows.
-    EXPECT_EQ(controller->orgs.at(0).shortName, QStringLiteral("Северный"));
+    EXPECT_EQ(controller->orgs().at(0).shortName, QStringLiteral("Северный"));
     EXPECT_TRUE(controller->rowsChanged);
 }
 
@@ -154,7 +154,7 @@ TEST_F(OrgCardTest, EveryFieldMakesTheRoundTripAndInvalidRequisitesAreNotSaved) 
 TEST_F(OrgCardTest, UnreadableDatesAndCountsAreRefusedAtTheField) {
     runSync(orgs->fetchCreate(QStringLiteral("7701234567")));
     runSync(controller->fetchPageForScroll(true));
-    const Org opened = controller->orgs.at(0);
+    const Org opened = controller->orgs().at(0);
     const struct {
         const char *field;
         const char *typed;
@@ -193,7 +193,7 @@ TEST_F(OrgCardTest, ContactChangesInTheSubDialogsSurviveACardSave) {
     const QString inn = QStringLiteral("7701234567");
     runSync(orgs->createEmail(QStringLiteral("old@north.test"), inn));
     runSync(controller->fetchPageForScroll(true));
-    const Org opened = controller->orgs.at(0);
+    const Org opened = controller->orgs().at(0);
     ASSERT_EQ(opened.emails, QStringList{QStringLiteral("old@north.test")});
 
     OrgContactsDialog::Callbacks emailCallbacks;
@@ -229,7 +229,7 @@ TEST_F(OrgCardTest, ContactChangesInTheSubDialogsSurviveACardSave) {
     runSync(card->doSave());
     EXPECT_EQ(runSync(orgs->getEmails(inn)), (QStringList{"first@north.test", "new@north.test"}));
     // The list's row was patched by the contact operations too.
-    EXPECT_EQ(controller->orgs.at(0).emails, (QStringList{"first@north.test", "new@north.test"}));
+    EXPECT_EQ(controller->orgs().at(0).emails, (QStringList{"first@north.test", "new@north.test"}));
 }
 
 TEST(OrgContactForms, PhonesAreStoredAsDigitsAndEmptyOnesRefused) {

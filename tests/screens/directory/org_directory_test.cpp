@@ -64,7 +64,7 @@ TEST_F(OrgListControllerTest, AddsAnOrganisationFoundByTaxNumber) {
 
     // Adding it twice fails with the service's message; the busy id goes.
     EXPECT_FALSE(runSync(controller->createOrg(found[0])));
-    EXPECT_TRUE(controller->busyInns.isEmpty());
+    EXPECT_FALSE(controller->hasBusyRows());
 }
 
 TEST_F(OrgListControllerTest, BatchRefreshReportsWhatTheServiceDidAndRetriesExpiredSessionsOnce) {
@@ -100,8 +100,8 @@ TEST_F(OrgListControllerTest, BatchRefreshReportsWhatTheServiceDidAndRetriesExpi
         EXPECT_EQ(callCount("FetchUpdateBatch") - before, c.batchCalls);
         ASSERT_EQ(sink.messages.size(), 1) << sink.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(sink.messages[0].text, c.shown);
-        EXPECT_TRUE(controller->selectedInns.isEmpty());
-        EXPECT_TRUE(controller->busyInns.isEmpty());
+        EXPECT_TRUE(controller->selectedInns().isEmpty());
+        EXPECT_FALSE(controller->hasBusyRows());
         EXPECT_TRUE(controller->reloadRequested);
     }
 }
@@ -117,12 +117,12 @@ TEST_F(OrgListControllerTest, SelectAllUnderASearchDeletesOnlyWhatTheSearchShows
     EXPECT_EQ(controller->total, 23);
 
     runSync(controller->selectAllFilteredTask());
-    EXPECT_EQ(controller->selectedInns.size(), 23); // the second page too, no pear
+    EXPECT_EQ(controller->selectedInns().size(), 23); // the second page too, no pear
     for (const QString &pear : pears)
         EXPECT_FALSE(controller->isSelected(pear));
 
     runSync(controller->deleteSelectedOrgs());
-    EXPECT_TRUE(controller->selectedInns.isEmpty());
+    EXPECT_TRUE(controller->selectedInns().isEmpty());
     ASSERT_FALSE(sink.messages.isEmpty());
     EXPECT_EQ(sink.messages[0].text, LocalizationExtension::key(QStringLiteral("admin_org_deleted")) + QStringLiteral(" (23)"));
 
@@ -135,8 +135,8 @@ TEST_F(OrgListControllerTest, SelectAllUnderASearchDeletesOnlyWhatTheSearchShows
 
     // Without a search select-all takes the whole directory.
     runSync(controller->selectAllFilteredTask());
-    EXPECT_EQ(controller->selectedInns, pears);
-    EXPECT_TRUE(controller->allSelected);
+    EXPECT_EQ(controller->selectedInns(), pears);
+    EXPECT_TRUE(controller->allSelected());
 
     // A deleted row leaves the selection and the total.
     ASSERT_TRUE(runSync(controller->deleteOrg(rest.items[0])));
@@ -149,7 +149,7 @@ TEST_F(OrgListControllerTest, APageOfASupersededSearchIsDropped) {
     seed(25, QStringLiteral("Apple"));
     seed(2, QStringLiteral("Pear"));
     runSync(controller->fetchPageForScroll(true));
-    ASSERT_EQ(controller->orgs.size(), 20);
+    ASSERT_EQ(controller->orgs().size(), 20);
 
     // Page 2 of the old search is on its way when a new search starts.
     service.faults().delayNext("/morlan.OrgsService/List", std::chrono::milliseconds(300));
@@ -159,7 +159,7 @@ TEST_F(OrgListControllerTest, APageOfASupersededSearchIsDropped) {
     EXPECT_EQ(fresh.items.size(), 2);
     const ListPage<Org> old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
-    EXPECT_EQ(controller->orgs.size(), 2);
+    EXPECT_EQ(controller->orgs().size(), 2);
     EXPECT_EQ(controller->page, 1);
     EXPECT_EQ(controller->total, 2);
 }
@@ -183,7 +183,7 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     controller->reloadRequested = true;
     controller->update({OrgListController::tableId});
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->infiniteScroll()->running(); }, 3000));
-    EXPECT_EQ(controller->orgs.size(), 3);
+    EXPECT_EQ(controller->orgs().size(), 3);
     GenericTableActiveCellEvent tap;
     tap.rowIndex = 0;
     tap.row = box.grid()->rows().at(0);
@@ -194,7 +194,7 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     // It fails: the same rows, the retry bar, the controller's paging as it was.
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->retryBar()->isVisible(); }, 5000));
     EXPECT_EQ(box.grid()->rows().size(), 3);
-    EXPECT_EQ(controller->orgs.size(), 3);
+    EXPECT_EQ(controller->orgs().size(), 3);
     EXPECT_EQ(controller->page, 1);
     EXPECT_EQ(box.counterText(), QStringLiteral("3 / 3"));
 
@@ -203,7 +203,7 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     box.table()->retryFailedPage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid()->rows().size() == 4; }, 5000));
     EXPECT_FALSE(box.table()->retryBar()->isVisible());
-    EXPECT_EQ(controller->orgs.size(), 4);
+    EXPECT_EQ(controller->orgs().size(), 4);
 }
 
 TEST_F(OrgListControllerTest, TableRowsTapsAndBusyActions) {
@@ -247,14 +247,14 @@ TEST_F(OrgListControllerTest, TableRowsTapsAndBusyActions) {
     check.checked = true;
     check.row = box.grid()->rows().at(2);
     box.table()->params().onRowChecked(check);
-    EXPECT_EQ(controller->selectedInns, QStringList{inns[2]});
+    EXPECT_EQ(controller->selectedInns(), QStringList{inns[2]});
 
     // A row refresh marks the row busy and ends with a restart of paging.
     const int lists = callCount("List");
-    auto refresh = controller->refreshOrg(controller->orgs[3]);
+    auto refresh = controller->refreshOrg(controller->orgs()[3]);
     EXPECT_TRUE(controller->isListBusy());
     EXPECT_TRUE(runSync(std::move(refresh)));
-    EXPECT_TRUE(controller->busyInns.isEmpty());
+    EXPECT_FALSE(controller->hasBusyRows());
     // The table restarts paging from the first page.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->reloadRequested && callCount("List") > lists; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid()->rows().size() == 4; }, 3000));

@@ -70,20 +70,20 @@ TEST_F(AdminInboxTest, UsersFilterMergesTheirPagesAndPurgeRemovesOnlyPairs) {
 
     AdminInboxListController list(cases);
     list.onInit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
     const int everyone = list.total;
-    EXPECT_EQ(list.items.size(), everyone);
+    EXPECT_EQ(list.items().size(), everyone);
     EXPECT_GE(everyone, 3);
 
     runSync(list.setFilterUsers({bob()}));
-    EXPECT_EQ(list.items.size(), 1);
+    EXPECT_EQ(list.items().size(), 1);
     runSync(list.setFilterUsers({ann(), bob(), {QStringLiteral(" "), {}, {}}, ann()}));
     EXPECT_EQ(list.filterUsers.size(), 2); // blank and repeated ids dropped
-    EXPECT_EQ(list.items.size(), 3);
+    EXPECT_EQ(list.items().size(), 3);
     EXPECT_EQ(list.total, 3);
     // The broadcast reached both: two rows for one notification.
     QSet<QString> ids;
-    for (const auto &n : list.items)
+    for (const auto &n : list.items())
         ids.insert(n.id);
     EXPECT_EQ(ids.size(), 2);
 
@@ -97,14 +97,14 @@ TEST_F(AdminInboxTest, UsersFilterMergesTheirPagesAndPurgeRemovesOnlyPairs) {
     runSync(list.purgeSelected());
     EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.inbox_purged")});
     EXPECT_EQ(list.selectedCount(), 0);
-    EXPECT_EQ(list.items.size(), 1);
-    EXPECT_EQ(list.items.first().title, QStringLiteral("Reply for Ann"));
+    EXPECT_EQ(list.items().size(), 1);
+    EXPECT_EQ(list.items().first().title, QStringLiteral("Reply for Ann"));
 
     // A row without a recipient can be checked but is never purged.
-    AppNotification orphan = list.items.first();
+    AppNotification orphan = list.items().first();
     orphan.id = QStringLiteral("orphan");
     orphan.recipientUserId.clear();
-    list.items = {orphan};
+    list.replaceRow(list.items().first().recipientRowKey(), orphan);
     list.setSelected(orphan.recipientRowKey(), true);
     EXPECT_EQ(list.selectedCount(), 1);
     EXPECT_FALSE(list.canPurgeSelected());
@@ -121,8 +121,8 @@ TEST_F(AdminInboxTest, DeliveryReportShowsTheRecipientsDevices) {
     runSync(cases->createBroadcast(input));
     AdminInboxListController list(cases);
     runSync(list.setFilterUsers({ann()}));
-    ASSERT_EQ(list.items.size(), 1);
-    const AppNotification broadcast = list.items.first();
+    ASSERT_EQ(list.items().size(), 1);
+    const AppNotification broadcast = list.items().first();
     ASSERT_TRUE(broadcast.isAdminBroadcast());
 
     int views = 0;

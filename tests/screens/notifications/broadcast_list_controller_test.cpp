@@ -75,7 +75,7 @@ TEST_F(BroadcastListTest, FromATemplateToTwoPickedUsersThenOneRecipientPurged) {
 
     BroadcastListController list(cases, [this] { return root; });
     list.onInit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
     EXPECT_EQ(list.statuses, QSet<QString>{QStringLiteral("pending")});
 
     CreateBroadcastInput input;
@@ -88,12 +88,12 @@ TEST_F(BroadcastListTest, FromATemplateToTwoPickedUsersThenOneRecipientPurged) {
     input.platforms = {QStringLiteral("windows")};
     ASSERT_TRUE(runSync(list.createBroadcast(input)));
     EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.broadcast_created")});
-    EXPECT_TRUE(list.items.isEmpty()); // sent at once: not under "pending"
+    EXPECT_TRUE(list.items().isEmpty()); // sent at once: not under "pending"
 
     runSync(list.toggleStatus(QStringLiteral("sent")));
-    ASSERT_EQ(list.items.size(), 1);
+    ASSERT_EQ(list.items().size(), 1);
     EXPECT_EQ(list.apiStatus(), std::nullopt);
-    const NotificationBroadcast sent = list.items.first();
+    const NotificationBroadcast sent = list.items().first();
     EXPECT_TRUE(sent.isSent());
     EXPECT_EQ(sent.recipientCount, 2);
     EXPECT_EQ(sent.platforms, QStringList{QStringLiteral("windows")});
@@ -121,7 +121,7 @@ TEST_F(BroadcastListTest, CancelAndDeleteActOnlyOnTheRowsShown) {
     scheduled(QStringLiteral("Gamma"));
     BroadcastListController list(cases, [this] { return root; });
     runSync(list.loadFirst());
-    ASSERT_EQ(list.items.size(), 3);
+    ASSERT_EQ(list.items().size(), 3);
 
     list.selectAllFiltered();
     list.setSearchQuery(QStringLiteral("alpha"));
@@ -151,7 +151,7 @@ TEST_F(BroadcastListTest, CancelAndDeleteActOnlyOnTheRowsShown) {
     runSync(list.deleteSelected());
     EXPECT_EQ(runSync(cases->listBroadcasts(1, std::nullopt)).total, 2);
     list.setSearchQuery({});
-    QStringList left = titles(list.items);
+    QStringList left = titles(list.items());
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
 
@@ -159,7 +159,7 @@ TEST_F(BroadcastListTest, CancelAndDeleteActOnlyOnTheRowsShown) {
     for (const QString &s : BroadcastListController::allStatuses())
         runSync(list.toggleStatus(s));
     EXPECT_TRUE(list.statuses.isEmpty());
-    EXPECT_TRUE(list.items.isEmpty());
+    EXPECT_TRUE(list.items().isEmpty());
     EXPECT_EQ(list.total, 0);
     BroadcastListController again(cases, [this] { return root; });
     again.onInit();

@@ -128,12 +128,12 @@ TEST_F(BroadcastShots, Screenshots) {
             auto *list = new AdminBroadcastListScreen(cases, [] { return true; });
             show(list);
             BroadcastListController *c = list->controller();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !c->loading; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !c->isLoading(); }, 5000));
             if (!c->statuses.contains(QStringLiteral("sent")))
                 runSync(c->toggleStatus(QStringLiteral("sent")));
             if (!c->statuses.contains(QStringLiteral("canceled")))
                 runSync(c->toggleStatus(QStringLiteral("canceled")));
-            c->setSelected(c->items.first().id, true);
+            c->setSelected(c->items().first().id, true);
             shoot(QStringLiteral("broadcast_list") + suffix);
 
             list->showCreateDialog();
@@ -165,9 +165,9 @@ TEST_F(BroadcastShots, Screenshots) {
 
             auto *templates = new AdminBroadcastTemplateListScreen(cases, [] { return true; });
             show(templates);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !templates->controller()->loading; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !templates->controller()->isLoading(); }, 5000));
             shoot(QStringLiteral("broadcast_templates") + suffix);
-            templates->showEditDialog(templates->controller()->items.first().id);
+            templates->showEditDialog(templates->controller()->items().first().id);
             shoot(QStringLiteral("broadcast_template_edit") + suffix);
             closeDialogs();
             delete templates;
@@ -175,10 +175,10 @@ TEST_F(BroadcastShots, Screenshots) {
 
             auto *inbox = new AdminInboxListScreen(cases);
             show(inbox);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox->controller()->loading; }, 5000));
-            inbox->controller()->setSelected(inbox->controller()->items.last().recipientRowKey(), true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox->controller()->isLoading(); }, 5000));
+            inbox->controller()->setSelected(inbox->controller()->items().last().recipientRowKey(), true);
             shoot(QStringLiteral("admin_inbox") + suffix);
-            for (const AppNotification &n : inbox->controller()->items) {
+            for (const AppNotification &n : inbox->controller()->items()) {
                 if (n.isAdminBroadcast() && n.recipientUserId == QString::fromStdString(userId)) {
                     inbox->open(n);
                     break;

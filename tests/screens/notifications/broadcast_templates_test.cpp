@@ -37,11 +37,11 @@ TEST_F(TemplatesTest, PagesSearchAndDeleteOnlyTheRowsShown) {
     addTemplates(45);
     BroadcastTemplateListController list(cases);
     runSync(list.loadFirst());
-    EXPECT_EQ(list.items.size(), 20);
+    EXPECT_EQ(list.items().size(), 20);
     EXPECT_EQ(list.total, 45);
     runSync(list.loadMore());
     runSync(list.loadMore());
-    EXPECT_EQ(list.items.size(), 45);
+    EXPECT_EQ(list.items().size(), 45);
     EXPECT_FALSE(list.hasMorePages());
 
     list.setSearchQuery(QStringLiteral("holiday"));
@@ -49,10 +49,10 @@ TEST_F(TemplatesTest, PagesSearchAndDeleteOnlyTheRowsShown) {
     list.setSearchQuery(QStringLiteral("WINDOWS")); // the platform code and label are searched
     EXPECT_EQ(list.filteredItems().size(), 45);
 
-    list.setSelected(list.items.at(0).id, true);
-    list.setSelected(list.items.at(1).id, true);
+    list.setSelected(list.items().at(0).id, true);
+    list.setSelected(list.items().at(1).id, true);
     const QString holiday = [&] {
-        for (const auto &t : list.items)
+        for (const auto &t : list.items())
             if (t.localeTitle(QStringLiteral("en")) == QLatin1String("Holiday hours"))
                 return t.id;
         return QString();
@@ -66,16 +66,16 @@ TEST_F(TemplatesTest, PagesSearchAndDeleteOnlyTheRowsShown) {
     EXPECT_EQ(list.selectionRevision, 1);
 
     // A save while a delete runs is refused and sends nothing.
-    list.busy = true;
+    list.beginListBusy();
     BroadcastTemplateInput t;
     t.name = QStringLiteral("Late");
     EXPECT_FALSE(runSync(list.createTemplate(t)));
-    list.busy = false;
+    list.endListBusy();
     t.title = en(QStringLiteral("Late"));
     t.body = en(QStringLiteral("Body"));
     ASSERT_TRUE(runSync(list.createTemplate(t)));
     EXPECT_EQ(list.total, 45);
-    const QString id = list.items.first().id;
+    const QString id = list.items().first().id;
     t.name = QStringLiteral("Later");
     ASSERT_TRUE(runSync(list.updateTemplate(id, t)));
     EXPECT_EQ(runSync(list.loadTemplate(id)).name, QStringLiteral("Later"));
@@ -89,14 +89,14 @@ TEST_F(TemplatesTest, BroadcastScreenFollowsItsController) {
     screen->show();
     BroadcastListController *c = screen->controller();
     // The screen's first load and the grid's first page both run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->anyBusy() && c->items.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->anyBusy() && c->items().size() == 1; }, 5000));
     QTest::qWait(100);
     ASSERT_FALSE(c->anyBusy());
     EXPECT_TRUE(screen->statusChip(QStringLiteral("pending"))->isChecked());
     EXPECT_FALSE(screen->statusChip(QStringLiteral("sent"))->isChecked());
     EXPECT_FALSE(screen->cancelSelectedButton()->isEnabled());
     EXPECT_FALSE(screen->deleteSelectedButton()->isVisible()); // not root
-    c->setSelected(c->items.first().id, true);
+    c->setSelected(c->items().first().id, true);
     QTest::qWait(50); // views are refreshed after the frame
     EXPECT_TRUE(screen->cancelSelectedButton()->isEnabled());
 

@@ -149,8 +149,8 @@ int main(int argc, char** argv)
         }
 
         if (auto* orgs = open<WsOrgListScreen>(QStringLiteral("/app/ws/orgs"))) {
-            if (!orgs->wsController()->orgs.isEmpty())
-                orgs->wsController()->setOrgSelected(orgs->wsController()->orgs.first().inn, true);
+            if (!orgs->wsController()->orgs().isEmpty())
+                orgs->wsController()->setOrgSelected(orgs->wsController()->orgs().first().inn, true);
             shoot(root, QStringLiteral("ws_orgs") + suffix);
             orgs->wsController()->clearSelection();
             orgs->showCreateOrgDialog();
@@ -161,8 +161,8 @@ int main(int argc, char** argv)
             }
             shoot(root, QStringLiteral("ws_org_search") + suffix);
             closeDialogs();
-            if (!orgs->wsController()->orgs.isEmpty()) {
-                orgs->showEditOrgDialog(orgs->wsController()->orgs.first());
+            if (!orgs->wsController()->orgs().isEmpty()) {
+                orgs->showEditOrgDialog(orgs->wsController()->orgs().first());
                 settle(20);
                 shoot(root, QStringLiteral("ws_org_card") + suffix);
                 closeDialogs();

@@ -212,7 +212,7 @@ TEST_F(WsDirectoryTest, OrganisationsAreCopiedEditedAndDeletedInTheWorkspace)
         EXPECT_TRUE(runSync(c.createOrg(dirOrg(inn, ""))));
     EXPECT_TRUE(c.reloadRequested);
     runSync(c.fetchPageForScroll(true));
-    ASSERT_EQ(c.orgs.size(), 3);
+    ASSERT_EQ(c.orgs().size(), 3);
     EXPECT_EQ(c.wsOrgs().size(), 3);
 
     // Saving the card needs a full name; it reads the copy again.
@@ -238,21 +238,21 @@ TEST_F(WsDirectoryTest, OrganisationsAreCopiedEditedAndDeletedInTheWorkspace)
     // One: Delete, counted locally.
     EXPECT_TRUE(runSync(c.deleteOrg(*c.findOrg(QStringLiteral("7700000003")))));
     EXPECT_EQ(c.total, 2);
-    EXPECT_EQ(c.orgs.size(), 2);
+    EXPECT_EQ(c.orgs().size(), 2);
 
     // Select all takes the loaded rows; the bulk delete reports the
     // service's count.
     c.selectAllFiltered();
     QCoreApplication::processEvents();
-    EXPECT_EQ(c.selectedInns.size(), 2);
+    EXPECT_EQ(c.selectedInns().size(), 2);
     sink.infos.clear();
     service.recorder().clear();
     runSync(c.deleteSelectedOrgs());
     EXPECT_EQ(calls("/morlan.WsOrgsService/DeleteBatch"), 1u);
     ASSERT_FALSE(sink.infos.isEmpty());
     EXPECT_TRUE(sink.infos.first().endsWith(QStringLiteral(" (2)"))) << sink.infos.first().toStdString();
-    EXPECT_TRUE(c.orgs.isEmpty());
-    EXPECT_TRUE(c.busyInns.isEmpty());
+    EXPECT_TRUE(c.orgs().isEmpty());
+    EXPECT_FALSE(c.hasBusyRows());
 }
 
 TEST_F(WsDirectoryTest, UnitSetsAndTheirFiles)
@@ -331,14 +331,14 @@ TEST_F(WsDirectoryTest, AMemberWhoMayOnlyReadIsRefusedByTheClientAndTheService)
     WsUnitListController u(wsUnits);
     runSync(o.fetchPageForScroll(true));
     runSync(u.fetchPageForScroll(true));
-    ASSERT_EQ(o.orgs.size(), 1);
+    ASSERT_EQ(o.orgs().size(), 1);
     ASSERT_EQ(u.units().size(), 1);
 
     service.recorder().clear();
     sink.errors.clear();
     EXPECT_FALSE(runSync(o.createOrg(dirOrg("7700000001", ""))));
-    EXPECT_FALSE(runSync(o.updateOrg(o.orgs[0])));
-    EXPECT_FALSE(runSync(o.deleteOrg(o.orgs[0])));
+    EXPECT_FALSE(runSync(o.updateOrg(o.orgs()[0])));
+    EXPECT_FALSE(runSync(o.deleteOrg(o.orgs()[0])));
     EXPECT_FALSE(runSync(o.createEmail(QStringLiteral("7700000001"), QStringLiteral("a@b.test"))));
     EXPECT_ANY_THROW(runSync(o.createBranch(QStringLiteral("7700000001"), OrgBranch{})));
     EXPECT_FALSE(runSync(u.createUnit(QStringLiteral("Bolts"), pieces())));

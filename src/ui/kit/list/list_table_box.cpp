@@ -26,12 +26,8 @@ ListTableBox::ListTableBox(ListTableController* controller, ListTableBoxOptions 
     , _controller(controller)
     , _controllerObject(controller ? controller->listViewController() : nullptr)
     , _options(std::move(options))
-    , _searchTimer(new QTimer(this))
     , _metricsTimer(new QTimer(this))
 {
-    _searchTimer->setSingleShot(true);
-    _searchTimer->setInterval(kSearchDelayMs);
-    connect(_searchTimer, &QTimer::timeout, this, [this] { applySearch(_pendingSearch); });
     _metricsTimer->setSingleShot(true);
     _metricsTimer->setInterval(kMetricsDelayMs);
     connect(_metricsTimer, &QTimer::timeout, this, [this] { afterFrame([this] { remeasure(); }); });
@@ -39,9 +35,9 @@ ListTableBox::ListTableBox(ListTableController* controller, ListTableBoxOptions 
 
 ListTableBox::~ListTableBox()
 {
-    _searchTimer->stop();
     _metricsTimer->stop();
     if (_controllerObject) {
+        _controller->typedSearch.cancel();
         static_cast<MyController*>(_controllerObject.data())->removeView(this);
     }
 }
@@ -258,16 +254,23 @@ void ListTableBox::onControllerUpdate()
 
 void ListTableBox::searchChanged(const QString& text)
 {
-    _pendingSearch = text;
-    _searchTimer->start();
+    if (!_controller) {
+        return;
+    }
+    QPointer<ListTableBox> self(this);
+    _controller->typedSearch.type(text, [self](const QString& trimmed) {
+        if (self) {
+            self->applySearch(trimmed);
+        }
+    });
 }
 
 void ListTableBox::applySearch(const QString& text)
 {
-    _searchTimer->stop();
     if (!_controller) {
         return;
     }
+    _controller->typedSearch.cancel();
     _controller->resetSearchState(text.trimmed());
     if (_grid) {
         requestInfinityScrollFill(_grid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/list/list_search.h"
 #include "ui/kit/table/generic_table_column.h"
 #include "ui/kit/table/generic_table_events.h"
 #include "ui/kit/table/generic_table_row.h"
@@ -42,7 +43,7 @@ struct ListTableBoxOptions
 // The table of a list screen over the kit's server-paged table: it fetches
 // pages from the screen's controller as the grid scrolls (a failed page,
 // also a failed refresh, leaves the rows shown and the table's retry bar), debounces the
-// search field (320 ms), keeps the counter of rows seen over the total,
+// search field (the list's search delay), keeps the counter of rows seen over the total,
 // refills or restarts the grid on the controller's hand-off flags, turns
 // check and tap events into controller calls, and re-measures 200 ms after
 // the last change of the window's size.
@@ -55,7 +56,7 @@ class ListTableBox : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kSearchDelayMs = 320;
+    static constexpr int kSearchDelayMs = ListSearch::kDelayMs;
     static constexpr int kMetricsDelayMs = 200;
     static constexpr int kRowHeight = 48;
 
@@ -131,8 +132,6 @@ private:
     QPointer<GenericTableStateManager> _grid;
     MyText* _counter = nullptr;
     QString _counterText = QStringLiteral("0 / 0");
-    QTimer* _searchTimer;
     QTimer* _metricsTimer;
-    QString _pendingSearch;
     std::optional<ThemeMode> _drawnTheme;
 };

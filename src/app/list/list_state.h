@@ -1,0 +1,654 @@
+#pragma once
+
+#include "app/list/list_bulk_result.h"
+#include "app/list/list_busy_marks.h"
+#include "app/list/list_fetch.h"
+#include "app/list/list_id.h"
+#include "app/list/list_page.h"
+#include "app/list/list_selection.h"
+#include "app/list/list_table_controller.h"
+#include "app/my_controller.h"
+#include "core/messages/app_tooltip_notifier.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+
+// The state of one server-paged list screen, whatever its rows: the rows
+// shown and their revision, the search, paging with generations, the
+// selection and its order, select-all and deselect-all of what the search
+// matches, busy marks, and the runner of bulk operations. A list controller
+// derives from MyController and from this class; it supplies how a page is
+// fetched and, where select-all asks the service, how the ids are fetched,
+// and keeps its own operations, texts and rights.
+//
+// Views: `table` is refreshed with every change of the rows, `toolbar` with
+// the selection, busy marks and paging counters, `dialogs` with both.
+template <typename Row, typename Id>
+class ListState : public ListTableController
+{
+public:
+    using RowType = Row;
+    using IdType = Id;
+
+    struct Views
+    {
+        QString table{};
+        QString toolbar{};
+        QString dialogs{};
+    };
+    // One page of the service for a search (empty: none); failures are
+    // exceptions.
+    using PageFetch = std::function<QCoro::Task<ListFetch<Row>>(int page, int pageSize, QString search)>;
+    // The ids select-all adds, asked of the service; failures are exceptions.
+    using IdsFetch = std::function<QCoro::Task<QList<Id>>()>;
+    using IdOf = std::function<Id(const Row&)>;
+    // Shows the answer of a successful bulk operation.
+    using BulkReport = std::function<void(const ListBulkResult&)>;
+
+    // `owner` is the controller that derives from this state.
+    ListState(MyController* owner, Views views, int pageSize, IdOf idOf)
+        : _owner(owner), _views(std::move(views)), _pageSize(pageSize), _idOf(std::move(idOf))
+    {
+    }
+
+    MyController* listViewController() override { return _owner; }
+
+    // How a page is fetched, and the fallback key of a failed reload.
+    void setPageFetch(PageFetch fetch, QString reloadErrorKey)
+    {
+        _fetch = std::move(fetch);
+        _reloadErrorKey = std::move(reloadErrorKey);
+    }
+    // Select-all asks the service with `fetch` (failure: the rows shown are
+    // selected and the failure shown with `errorKey`); without a source it
+    // selects the rows shown.
+    void setSelectAllSource(IdsFetch fetch, QString errorKey)
+    {
+        _selectAllIds = std::move(fetch);
+        _selectAllErrorKey = std::move(errorKey);
+    }
+    // Select-all through the service: without a search every id the
+    // service lists (`allIds`), under a search every row the search finds,
+    // `searchPageSize` rows a request (the id list knows no search).
+    void setSelectAllThroughService(IdsFetch allIds, int searchPageSize, QString errorKey)
+    {
+        setSelectAllSource(
+            [this, allIds = std::move(allIds), searchPageSize] {
+                return _search.isEmpty() ? allIds() : idsOfSearch(searchPageSize);
+            },
+            std::move(errorKey));
+    }
+    int pageSize() const { return _pageSize; }
+    // A list whose search the client applies to the loaded rows (the
+    // service pages without it): `shows` tells whether a row is shown under
+    // a search, and may apply the screen's other filters too.
+    void setLocalFilter(std::function<bool(const Row&, const QString&)> shows) { _localFilter = std::move(shows); }
+
+    // Rows.
+    const QList<Row>& rows() const { return _rows; }
+    // Grows with every change of the rows.
+    quint64 rowsRevision() const { return _rowsRevision; }
+    Id idOf(const Row& row) const { return _idOf(row); }
+    // The rows the table shows: the loaded rows, less what a local filter
+    // hides.
+    QList<Row> shownRows() const
+    {
+        if (!_localFilter) {
+            return _rows;
+        }
+        QList<Row> shown;
+        for (const Row& row : _rows) {
+            if (_localFilter(row, _search)) {
+                shown.append(row);
+            }
+        }
+        return shown;
+    }
+
+    std::optional<Row> findRow(const Id& id) const
+    {
+        for (const Row& row : _rows) {
+            if (_idOf(row) == id) {
+                return row;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Puts `row` in place of the loaded row with the id `id` (the row may
+    // carry a new id).
+    void replaceRow(const Id& id, const Row& row)
+    {
+        changeRow(id, [&row](const Row&) { return row; });
+    }
+
+    // Changes the loaded row with the id `id`.
+    void changeRow(const Id& id, const std::function<Row(const Row&)>& change)
+    {
+        for (Row& r : _rows) {
+            if (_idOf(r) == id) {
+                r = change(r);
+            }
+        }
+        rowsWereChanged();
+    }
+
+    // A row created on the service, shown first.
+    void prependRow(const Row& row)
+    {
+        _rows.prepend(row);
+        ++total;
+        rowsWereChanged();
+    }
+
+    // A row deleted on the service: it leaves the rows, the total and the
+    // selection.
+    void removeRow(const Id& id)
+    {
+        const auto removed = _rows.removeIf([&](const Row& r) { return _idOf(r) == id; });
+        if (removed > 0) {
+            total = std::max(0, total - int(removed));
+        }
+        _selection.remove(id);
+        _matched.remove(id);
+        rowsWereChanged();
+    }
+
+    // Search.
+    const QString& search() const { return _search; }
+
+    // A new search (trimmed): the rows and the paging position are
+    // forgotten, answers to the old search are dropped; the selection stays,
+    // but no longer counts as "all". Under a local filter the rows stay and
+    // the table shows the ones the search finds.
+    void resetSearchState(const QString& text) override
+    {
+        _search = text.trimmed();
+        _allSelected = false;
+        if (_localFilter) {
+            rowsWereChanged();
+            _owner->update(views({_views.table}));
+            return;
+        }
+        forgetRows();
+        _matched.clear();
+        _allSelected = false;
+        startListGeneration();
+    }
+
+    // Paging.
+    bool isLoading() const { return _loading; }
+
+    // The next page, or the first after a reset; failures reach the caller
+    // and leave the rows and paging as they were. A first page replaces the
+    // rows when it comes, so a refresh keeps the old rows shown until then.
+    // An answer overtaken by a newer search, refresh or page adds nothing
+    // and never ends the paging of the newer rows.
+    QCoro::Task<ListPage<Row>> fetchPage(bool reset)
+    {
+        if (!reset && page > 0 && page >= totalPages) {
+            co_return ListPage<Row>{{}, true};
+        }
+        QPointer<MyController> alive(_owner);
+        const int requested = reset ? 1 : page + 1;
+        const quint64 generation = reset ? startListGeneration() : listGeneration();
+        const ListFetch<Row> reply = co_await _fetch(requested, _pageSize, _search);
+        if (!alive) {
+            co_return ListPage<Row>{};
+        }
+        if (!isCurrentListGeneration(generation) || (!reset && page != requested - 1)) {
+            co_return ListPage<Row>{{}, false};
+        }
+        takePaging(reply);
+        if (requested == 1) {
+            _rows = reply.items;
+        } else {
+            _rows += reply.items;
+        }
+        ++_rowsRevision;
+        _owner->update(views({_views.toolbar}));
+        co_return ListPage<Row>{reply.items, page >= totalPages};
+    }
+
+    // Loads the first page again in place of the rows (the rows are cleared
+    // while it runs); a failure is shown with the reload key. The table
+    // refills from the rows at the end.
+    QCoro::Task<void> reload()
+    {
+        QPointer<MyController> alive(_owner);
+        _loading = true;
+        forgetRows();
+        refreshTable();
+        const quint64 generation = startListGeneration();
+        try {
+            const ListFetch<Row> reply = co_await _fetch(1, _pageSize, _search);
+            if (!alive) {
+                co_return;
+            }
+            if (isCurrentListGeneration(generation)) {
+                takePaging(reply);
+                _rows = reply.items;
+                ++_rowsRevision;
+            }
+        } catch (...) {
+            if (!alive) {
+                co_return;
+            }
+            showListFailure(_reloadErrorKey);
+        }
+        _loading = false;
+        rowsChanged = true;
+        refreshAll();
+    }
+
+    // Loads the first page again while the rows stay shown; the newest call
+    // wins, and the selection keeps only the rows it loaded. A failure is
+    // shown (not when `silent`) with the reload key.
+    QCoro::Task<void> refreshFirstPage(bool silent = false)
+    {
+        QPointer<MyController> alive(_owner);
+        const quint64 generation = startListGeneration();
+        if (!silent) {
+            _loading = true;
+            rowsWereChanged();
+            refreshAll();
+        }
+        try {
+            const ListFetch<Row> reply = co_await _fetch(1, _pageSize, _search);
+            if (!alive) {
+                co_return;
+            }
+            if (isCurrentListGeneration(generation)) {
+                takePaging(reply);
+                _rows = reply.items;
+                QSet<Id> loaded;
+                for (const Row& row : _rows) {
+                    loaded.insert(_idOf(row));
+                }
+                _selection.removeIf([&loaded](const Id& id) { return !loaded.contains(id); });
+            }
+        } catch (...) {
+            if (!alive) {
+                co_return;
+            }
+            if (!silent && isCurrentListGeneration(generation)) {
+                showListFailure(_reloadErrorKey);
+            }
+        }
+        if (isCurrentListGeneration(generation)) {
+            _loading = false;
+        }
+        rowsWereChanged();
+        refreshAll();
+    }
+
+    // The page after the loaded rows, leaving out rows already loaded; a
+    // failure is shown. Nothing while a load runs or after the last page.
+    QCoro::Task<void> loadMore()
+    {
+        if (_loading || _loadingMore || page >= totalPages) {
+            co_return;
+        }
+        QPointer<MyController> alive(_owner);
+        _loadingMore = true;
+        rowsWereChanged();
+        _owner->update(views({_views.table}));
+        const quint64 generation = listGeneration();
+        try {
+            const ListFetch<Row> reply = co_await _fetch(page + 1, _pageSize, _search);
+            if (!alive) {
+                co_return;
+            }
+            if (isCurrentListGeneration(generation)) {
+                for (const Row& row : reply.items) {
+                    if (!findRow(_idOf(row))) {
+                        _rows.append(row);
+                    }
+                }
+                takePaging(reply);
+            }
+        } catch (...) {
+            if (!alive) {
+                co_return;
+            }
+            showListFailure(QString());
+        }
+        _loadingMore = false;
+        rowsWereChanged();
+        _owner->update(views({_views.table}));
+    }
+    bool isLoadingMore() const { return _loadingMore; }
+
+    // Every id the current search finds on the service, page by page
+    // (`pageSize` rows a request); at most `cap` ids when `cap` is above 0.
+    QCoro::Task<QList<Id>> idsOfSearch(int pageSize, int cap = 0)
+    {
+        QPointer<MyController> alive(_owner);
+        const QString search = _search;
+        QList<Id> ids;
+        for (int p = 1;; ++p) {
+            const ListFetch<Row> reply = co_await _fetch(p, pageSize, search);
+            if (!alive) {
+                co_return ids;
+            }
+            for (const Row& row : reply.items) {
+                if (cap > 0 && ids.size() >= cap) {
+                    co_return ids;
+                }
+                ids.append(_idOf(row));
+            }
+            if (reply.items.isEmpty() || p >= reply.totalPages) {
+                co_return ids;
+            }
+        }
+    }
+
+    // Selection.
+    bool isSelected(const Id& id) const { return _selection.contains(id); }
+    const QList<Id>& selectedIds() const { return _selection.ids(); }
+    int selectedCount() const { return _selection.size(); }
+    bool hasSelection() const { return !_selection.isEmpty(); }
+    // The last select-all took every id it asked the service for.
+    bool allSelected() const { return _allSelected; }
+    bool isSelectingAll() const { return _selectingAll; }
+
+    void setSelected(const Id& id, bool selected)
+    {
+        if (selected) {
+            _selection.add(id);
+        } else {
+            _selection.remove(id);
+            _allSelected = false;
+        }
+        refreshAll();
+    }
+
+    void setRowSelected(const QString& id, bool selected) override
+    {
+        if (const std::optional<Id> value = listIdFromText<Id>(id)) {
+            setSelected(*value, selected);
+        }
+    }
+
+    bool isRowSelected(const QString& id) const override
+    {
+        const std::optional<Id> value = listIdFromText<Id>(id);
+        return value && isSelected(*value);
+    }
+
+    void selectAllFiltered() override { selectAll(); }
+
+    // Selects what the search matches: through the select-all source when
+    // there is one, else the rows shown. Runs once at a time.
+    QCoro::Task<void> selectAll()
+    {
+        if (_selectingAll) {
+            co_return;
+        }
+        if (!_selectAllIds) {
+            for (const Row& row : shownRows()) {
+                _selection.add(_idOf(row));
+            }
+            rowsChanged = true;
+            refreshAll();
+            co_return;
+        }
+        QPointer<MyController> alive(_owner);
+        _selectingAll = true;
+        refreshAll();
+        const QString search = _search;
+        try {
+            const QList<Id> ids = co_await _selectAllIds();
+            if (!alive) {
+                co_return;
+            }
+            for (const Id& id : ids) {
+                _selection.add(id);
+                if (!search.isEmpty() && search == _search) {
+                    _matched.insert(id);
+                }
+            }
+            _allSelected = true;
+        } catch (...) {
+            if (!alive) {
+                co_return;
+            }
+            for (const Row& row : _rows) {
+                _selection.add(_idOf(row));
+            }
+            showListFailure(_selectAllErrorKey);
+        }
+        _selectingAll = false;
+        rowsChanged = true; // the rows take their checks from the selection
+        refreshAll();
+    }
+
+    // Deselect-all: a server-searched list empties the selection (also
+    // what the search hides); under a local filter it deselects the rows
+    // shown.
+    void deselectAllFiltered() override
+    {
+        if (!_localFilter) {
+            _selection.clear();
+        } else {
+            const QSet<Id> shown = idsTheSearchShows();
+            _selection.removeIf([&shown](const Id& id) { return shown.contains(id); });
+        }
+        _allSelected = false;
+        rowsChanged = true;
+        refreshAll();
+    }
+
+    void clearSelection()
+    {
+        if (_selection.isEmpty() && !_allSelected) {
+            return;
+        }
+        _selection.clear();
+        _allSelected = false;
+        refreshAll();
+    }
+
+    // Busy marks: per row, and for the whole list.
+    bool isBusy(const Id& id) const { return _busy.contains(id); }
+    bool hasBusyRows() const { return !_busy.isEmpty(); }
+    bool isListBusy() const override { return !_busy.isEmpty() || _listBusy > 0; }
+    bool isBulkRunning() const { return _bulkRunning; }
+
+    void beginBusy(const Id& id)
+    {
+        _busy.begin(id);
+        refreshAll();
+    }
+    void endBusy(const Id& id)
+    {
+        _busy.end(id);
+        refreshAll();
+    }
+    void beginListBusy()
+    {
+        ++_listBusy;
+        refreshAll();
+    }
+    void endListBusy()
+    {
+        _listBusy = std::max(0, _listBusy - 1);
+        refreshAll();
+    }
+
+    // Bulk operations act on the selected rows the search shows: every
+    // selected row without a search, else the selected rows among the rows
+    // loaded for it and the ids its select-all found; under a local filter,
+    // the selected rows shown.
+    QList<Id> bulkIds() const
+    {
+        if (_search.isEmpty() && !_localFilter) {
+            return _selection.ids();
+        }
+        const QSet<Id> shown = idsTheSearchShows();
+        QList<Id> ids;
+        for (const Id& id : _selection.ids()) {
+            if (shown.contains(id)) {
+                ids.append(id);
+            }
+        }
+        return ids;
+    }
+
+    // What follows a successful bulk call while its rows are still busy
+    // (empty: nothing).
+    using AfterBulk = std::function<QCoro::Task<void>()>;
+    AfterBulk reloadAfterBulk()
+    {
+        return [this] { return reload(); };
+    }
+
+    // Runs one bulk call (one request or one batch) over bulkIds(): nothing
+    // when there are none or another bulk call runs. The rows are busy for
+    // the whole run. On success the ids sent leave the selection, `report`
+    // shows the service's answer and `after` runs; a failure is shown with
+    // `errorKey` and the selection stays. Answers whether the call
+    // succeeded.
+    QCoro::Task<bool> runBulk(std::function<QCoro::Task<ListBulkResult>(QList<Id>)> call, BulkReport report,
+                              QString errorKey, AfterBulk after)
+    {
+        return runBulkOn(bulkIds(), std::move(call), std::move(report), std::move(errorKey), std::move(after));
+    }
+
+    // runBulk over `ids`: bulkIds() less what the screen leaves out.
+    QCoro::Task<bool> runBulkOn(QList<Id> ids, std::function<QCoro::Task<ListBulkResult>(QList<Id>)> call,
+                                BulkReport report, QString errorKey, AfterBulk after)
+    {
+        if (ids.isEmpty() || _bulkRunning) {
+            co_return false;
+        }
+        QPointer<MyController> alive(_owner);
+        _bulkRunning = true;
+        _busy.begin(ids);
+        refreshAll();
+        bool ok = false;
+        try {
+            const ListBulkResult result = co_await call(ids);
+            if (!alive) {
+                co_return true;
+            }
+            for (const Id& id : ids) {
+                _selection.remove(id);
+            }
+            _allSelected = false;
+            if (report) {
+                report(result);
+            }
+            ok = true;
+            if (after) {
+                co_await after();
+                if (!alive) {
+                    co_return true;
+                }
+            }
+        } catch (...) {
+            if (!alive) {
+                co_return false;
+            }
+            showListFailure(errorKey);
+        }
+        _bulkRunning = false;
+        _busy.end(ids);
+        refreshAll();
+        co_return ok;
+    }
+
+    // The table's rows changed outside paging: it refills from rows().
+    void rowsWereChanged()
+    {
+        ++_rowsRevision;
+        rowsChanged = true;
+    }
+    // The data changed on the service: the table pages from the first page.
+    void requestReload() { reloadRequested = true; }
+
+    void refreshTable() { _owner->update(views({_views.table, _views.dialogs})); }
+    void refreshAll() { _owner->update(views({_views.table, _views.toolbar, _views.dialogs})); }
+
+private:
+    // The ids the current search is known to find: the rows shown and what
+    // its select-all found.
+    QSet<Id> idsTheSearchShows() const
+    {
+        QSet<Id> ids = _matched;
+        for (const Row& row : shownRows()) {
+            ids.insert(_idOf(row));
+        }
+        return ids;
+    }
+
+    static QStringList views(std::initializer_list<QString> ids)
+    {
+        QStringList named;
+        for (const QString& id : ids) {
+            if (!id.isEmpty()) {
+                named << id;
+            }
+        }
+        return named;
+    }
+
+    static void showListFailure(const QString& fallbackKey)
+    {
+        if (fallbackKey.isEmpty()) {
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+        } else {
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
+        }
+    }
+
+    void forgetRows()
+    {
+        page = 0;
+        total = 0;
+        totalPages = 0;
+        _rows.clear();
+        ++_rowsRevision;
+    }
+
+    void takePaging(const ListFetch<Row>& reply)
+    {
+        page = reply.page;
+        total = int(reply.total);
+        totalPages = reply.totalPages;
+    }
+
+    MyController* _owner;
+    Views _views;
+    int _pageSize;
+    IdOf _idOf;
+    PageFetch _fetch;
+    QString _reloadErrorKey;
+    IdsFetch _selectAllIds;
+    QString _selectAllErrorKey;
+
+    QList<Row> _rows;
+    quint64 _rowsRevision = 0;
+    QString _search;
+    std::function<bool(const Row&, const QString&)> _localFilter;
+    bool _loading = false;
+    bool _loadingMore = false;
+    ListSelection<Id> _selection;
+    // Ids select-all found for the current search beyond the loaded rows.
+    QSet<Id> _matched;
+    bool _selectingAll = false;
+    bool _allSelected = false;
+    ListBusyMarks<Id> _busy;
+    int _listBusy = 0;
+    bool _bulkRunning = false;
+};

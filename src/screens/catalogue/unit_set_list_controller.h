@@ -1,0 +1,223 @@
+#pragma once
+
+#include "app/list/list_state.h"
+#include "app/my_controller.h"
+#include "app/service_locator.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "domain/units/unit_data.h"
+#include "screens/catalogue/catalogue_messages.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+// A list of unit sets: pages of 20 with a search, the selection, busy marks
+// and every operation of the screen. `Sets` says whose unit sets these are:
+// its row type and use cases, how each call reaches them, the view ids
+// ("…_table", "…_toolbar", "…_dialogs") and whether the member may change
+// them (`check()` refuses with a message).
+template <typename Sets>
+class UnitSetListController : public MyController, public ListState<typename Sets::Row, int>
+{
+public:
+    using Row = typename Sets::Row;
+    using UseCases = typename Sets::UseCases;
+    using State = ListState<Row, int>;
+
+    // The busy mark of a create or an import (no unit set has this id).
+    static constexpr int kCreateMark = -1;
+    static constexpr int kPageSize = 20;
+    static inline const QString tableId = Sets::tableId;
+    static inline const QString toolbarId = Sets::toolbarId;
+    static inline const QString dialogsId = Sets::dialogsId;
+
+    explicit UnitSetListController(std::shared_ptr<UseCases> useCases = nullptr, QObject* parent = nullptr)
+        : MyController(parent)
+        , State(this, {tableId, toolbarId, dialogsId}, kPageSize, [](const Row& r) { return r.id; })
+        , _useCases(std::move(useCases))
+    {
+        this->setPageFetch(
+            [this](int page, int limit, QString search) {
+                return Sets::list(cases(), limit, page, search.isEmpty() ? std::nullopt : std::optional(search));
+            },
+            ERR_KEY("root.units_list.failed"));
+        this->setSelectAllThroughService([this] { return Sets::listIds(cases()); }, 100,
+                                         ERR_KEY("root.units_list.failed"));
+    }
+
+    void onInit() override
+    {
+        cases();
+        MyController::onInit();
+    }
+
+    // Queries.
+    bool isUnitBusy(int id) const { return this->isBusy(id); }
+    bool isCreateUnitSubmitting() const { return this->isBusy(kCreateMark); }
+    bool hasBusyUnits() const { return this->hasBusyRows(); }
+    QList<int> selectedUnitIds() const { return this->selectedIds(); }
+    std::optional<Row> getUnitById(int id) const { return this->findRow(id); }
+    const QList<Row>& units() const { return this->rows(); }
+
+    // Commands.
+    QCoro::Task<void> loadUnits() { return this->reload(); }
+    QCoro::Task<ListPage<Row>> fetchPageForScroll(bool reset) { return this->fetchPage(reset); }
+    void setUnitSelected(int id, bool selected) { this->setSelected(id, selected); }
+    QCoro::Task<void> selectAllFilteredAsync() { return this->selectAll(); }
+    void beginUnitBusy(int id) { this->beginBusy(id); }
+    void endUnitBusy(int id) { this->endBusy(id); }
+
+    // Failures reach the caller.
+    QCoro::Task<QList<Row>> getUnitBatch(QList<int> ids) { return Sets::getBatch(cases(), std::move(ids)); }
+
+    QCoro::Task<bool> createUnit(QString name, UnitData data)
+    {
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty()) {
+            CatalogueMessages::errorKey(TR_KEY("admin_unit_name_required"));
+            co_return false;
+        }
+        if (!Sets::check()) {
+            co_return false;
+        }
+        auto create = addOnService(Sets::create(cases(), trimmed, std::move(data)), TR_KEY("admin_unit_created"),
+                                   ERR_KEY("root.create_unit.failed"));
+        co_return co_await std::move(create);
+    }
+
+    QCoro::Task<bool> importUnitsFromFile(QByteArray bytes)
+    {
+        if (!Sets::check()) {
+            co_return false;
+        }
+        auto import = addOnService(Sets::importJson(cases(), std::move(bytes)), TR_KEY("admin_unit_imported"),
+                                   ERR_KEY("root.import_units.failed"));
+        co_return co_await std::move(import);
+    }
+
+    QCoro::Task<bool> updateUnit(int id, QString name, UnitData data)
+    {
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty()) {
+            CatalogueMessages::errorKey(TR_KEY("admin_unit_name_required"));
+            co_return false;
+        }
+        if (!Sets::check()) {
+            co_return false;
+        }
+        QPointer<MyController> self(this);
+        this->beginBusy(id);
+        bool ok = false;
+        try {
+            auto call = Sets::update(cases(), id, trimmed, data);
+            co_await std::move(call);
+            if (!self) {
+                co_return true;
+            }
+            if (const std::optional<Row> old = this->findRow(id)) {
+                Row updated = *old;
+                updated.name = trimmed;
+                updated.units = data;
+                updated.updatedAt = QDateTime::currentDateTime();
+                this->replaceRow(id, updated);
+            }
+            CatalogueMessages::info(TR_KEY("admin_unit_updated"));
+            ok = true;
+        } catch (...) {
+            if (!self) {
+                co_return false;
+            }
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("root.update_unit.failed"));
+        }
+        this->endBusy(id);
+        co_return ok;
+    }
+
+    QCoro::Task<bool> deleteUnit(Row unit)
+    {
+        if (!Sets::check()) {
+            co_return false;
+        }
+        QPointer<MyController> self(this);
+        const int id = unit.id;
+        this->beginBusy(id);
+        bool ok = false;
+        try {
+            auto call = Sets::remove(cases(), id);
+            co_await std::move(call);
+            if (!self) {
+                co_return true;
+            }
+            this->removeRow(id);
+            CatalogueMessages::info(TR_KEY("admin_unit_deleted"));
+            ok = true;
+        } catch (...) {
+            if (!self) {
+                co_return false;
+            }
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("root.delete_unit.failed"));
+        }
+        this->endBusy(id);
+        co_return ok;
+    }
+
+    // One batch over the selected unit sets the search shows; the count
+    // shown is what the service deleted, not what was sent.
+    QCoro::Task<void> deleteSelectedUnits()
+    {
+        if (this->bulkIds().isEmpty() || !Sets::check()) {
+            co_return;
+        }
+        auto run = this->runBulk(
+            [this](QList<int> ids) { return Sets::removeBatch(cases(), std::move(ids)); },
+            [](const ListBulkResult& result) {
+                CatalogueMessages::info(TR_KEY("admin_unit_deleted"), result.count);
+                CatalogueMessages::rowErrors(result.errors);
+            },
+            ERR_KEY("root.delete_unit.failed"), this->reloadAfterBulk());
+        co_await std::move(run);
+    }
+
+private:
+    std::shared_ptr<UseCases> cases()
+    {
+        if (!_useCases) {
+            _useCases = getIt().template getShared<UseCases>();
+        }
+        return _useCases;
+    }
+
+    // A create or an import: the table pages again from the first page.
+    QCoro::Task<bool> addOnService(QCoro::Task<void> call, QString doneKey, QString errorKey)
+    {
+        QPointer<MyController> self(this);
+        this->beginBusy(kCreateMark);
+        bool ok = false;
+        try {
+            co_await std::move(call);
+            if (!self) {
+                co_return true;
+            }
+            this->requestReload();
+            CatalogueMessages::info(doneKey);
+            ok = true;
+        } catch (...) {
+            if (!self) {
+                co_return false;
+            }
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), errorKey);
+        }
+        this->endBusy(kCreateMark);
+        co_return ok;
+    }
+
+    std::shared_ptr<UseCases> _useCases;
+};
