@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
@@ -271,7 +273,11 @@ TEST(DocumentPreview, TextIsMonospaceAndTheProgramsLogsAreColoured) {
     EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     const QFont font = view->document()->defaultFont();
     EXPECT_EQ(font.pixelSize(), 13);
-    EXPECT_TRUE(QFontInfo(font).fixedPitch());
+    // Every glyph as wide as the next (QFontInfo::fixedPitch says no for
+    // some monospace faces, Noto Sans Mono among them).
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("MMMM")))
+        << QFontInfo(font).family().toStdString();
     EXPECT_EQ(view->document()->begin().blockFormat().lineHeight(), 145);
     EXPECT_EQ(view->document()->begin().blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
     EXPECT_EQ(view->toPlainText(), QString::fromUtf8(log));
