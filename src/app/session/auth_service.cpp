@@ -159,10 +159,17 @@ QCoro::Task<void> AuthService::bootstrap()
     }
     _bootstrapInProgress = false;
     if (!signedIn) {
-        stopSessionServices();
-        clearSession();
+        co_await bootstrapSignedOut();
+        co_return;
     }
-    co_await storeSignedIn(signedIn);
+    co_await storeSignedIn(true);
+}
+
+QCoro::Task<void> AuthService::bootstrapSignedOut()
+{
+    stopSessionServices();
+    clearSession();
+    co_await storeSignedIn(false);
 }
 
 QCoro::Task<bool> AuthService::restoreSession()
