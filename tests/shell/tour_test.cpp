@@ -13,6 +13,7 @@
 #include "tour_driver.h"
 
 #include "app/navigation/route_names.h"
+#include "screens/documents/pdf_view_module.h"
 
 #include "documents_state.h"
 #include "stocks_state.h"
@@ -193,6 +194,11 @@ void previewAndClose(TourDriver& tour, const QString& name, CloseBy how)
     TourDriver::settle(400); // the preview decodes and lays out its content
     QWidget* top = QApplication::activeModalWidget();
     ASSERT_NE(top, nullptr);
+    if (name.endsWith(QLatin1String(".pdf"))) {
+        // The pages, drawn by the library loaded for them.
+        const QWidget* content = top->findChild<QWidget*>(QStringLiteral("previewContent"));
+        EXPECT_TRUE(content && content->inherits("QPdfView")) << name.toStdString() << " shows no pages";
+    }
     QPointer<QWidget> guard(top);
     if (how == CloseBy::escape) {
         QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Escape);
@@ -314,6 +320,7 @@ TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
 
 TEST(Tour, DocumentPreviewsOfEachKindSeveralTimesInARow)
 {
+    PdfViewModule::setPath(QStringLiteral(MORLAN_PDF_VIEW_PATH));
     TourDriver tour;
     attachDocumentsToNewestEntry(tour.service(), tour.demo().workspaceId);
     tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());

@@ -10,19 +10,17 @@
 #include "domain/documents/documents_use_cases.h"
 #include "screens/documents/archive_preview_list.h"
 #include "screens/documents/document_kind_icon.h"
+#include "screens/documents/pdf_view_module.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/my_text.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 
-#include <QBuffer>
 #include <QFontDatabase>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -121,15 +119,7 @@ DocumentPreviewDialog::DocumentPreviewDialog(QWidget* context, const QString& na
     });
 }
 
-DocumentPreviewDialog::~DocumentPreviewDialog()
-{
-    // The PDF document announces its closing; the view must no longer
-    // listen by then.
-    if (_pdfView) {
-        _pdfView->setDocument(nullptr);
-    }
-    delete _pdf.data();
-}
+DocumentPreviewDialog::~DocumentPreviewDialog() = default;
 
 QCoro::Task<void> DocumentPreviewDialog::load()
 {
@@ -198,21 +188,13 @@ void DocumentPreviewDialog::showBody()
     } else {
         switch (*_kind) {
         case DocumentPreviewKind::pdf: {
-            auto* view = new QPdfView;
-            auto* pdf = new QPdfDocument(this);
-            _pdfView = view;
-            _pdf = pdf;
-            auto* buffer = new QBuffer(pdf);
-            buffer->setData(_bytes);
-            buffer->open(QIODevice::ReadOnly);
-            pdf->load(buffer);
-            view->setPageMode(QPdfView::PageMode::MultiPage);
-            view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-            view->setDocument(pdf);
-            if (pdf->status() != QPdfDocument::Status::Ready) {
+            bool readable = false;
+            _content = PdfViewModule::createView(_bytes, &readable);
+            if (!_content) {
+                _content = centredText(TR_KEY("ws_document_preview_failed"), true, true);
+            } else if (!readable) {
                 AppTooltipNotifier::instance().showErrorText(MyText(TR_KEY("ws_document_preview_failed")).shownText());
             }
-            _content = view;
             break;
         }
         case DocumentPreviewKind::image:

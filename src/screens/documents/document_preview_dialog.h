@@ -59,8 +59,6 @@ private:
     QWidget* _content = nullptr;
     class QGraphicsView* _imageView = nullptr;
     class QGraphicsPixmapItem* _imageItem = nullptr;
-    QPointer<class QPdfView> _pdfView;
-    QPointer<class QPdfDocument> _pdf;
 };
 
 QCoro::Task<void> showDocumentBytesPreviewDialog(QWidget* context, QString name, DocumentPreviewDialog::Loader loader,

@@ -1,4 +1,4 @@
-// Previews of a PDF, a PNG, a log file (coloured when it is the program's
+// Previews of a PDF (from its library, or said not shown without it), a PNG, a log file (coloured when it is the program's
 // own support log), markdown, a ZIP whose entries open from their tiles on a
 // worker, and an encrypted ZIP opened through the password dialog; the
 // preview kinds.
@@ -10,16 +10,17 @@
 #include "core/i18n/translator.h"
 #include "core/logs/morlan_log_marker.h"
 #include "core/logs/morlan_log_palette.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "core/text/format_byte_size.h"
 #include "screens/documents/archive_password_dialog.h"
 #include "screens/documents/archive_preview_list.h"
 #include "screens/documents/document_preview_dialog.h"
+#include "screens/documents/pdf_view_module.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
 
-#include "support/coro.h"
-
+#include "support/capturing_sink.h"
 #include "support/coro.h"
 
 #include <QApplication>
@@ -164,6 +165,8 @@ TEST(DocumentPreview, PdfImageTextAndMarkdown) {
     host.resize(1200, 900);
     host.show();
 
+    // The PDF view comes from its library, loaded by the first PDF shown.
+    PdfViewModule::setPath(QStringLiteral(MORLAN_PDF_VIEW_PATH));
     auto *pdf = openPreview(&host, QStringLiteral("waybill.pdf"), pdfBytes());
     auto *view = qobject_cast<QPdfView *>(pdf->content());
     ASSERT_NE(view, nullptr);
@@ -193,6 +196,35 @@ TEST(DocumentPreview, PdfImageTextAndMarkdown) {
     auto *empty = openPreview(&host, QStringLiteral("empty.txt"), QByteArray());
     EXPECT_EQ(empty->content()->objectName(), QStringLiteral("previewContent"));
     empty->close();
+}
+
+// Without the PDF view's library a PDF is said not to be shown, in place of
+// its pages, and an unreadable PDF is said so over its empty view.
+TEST(DocumentPreview, PdfWithoutItsLibraryOrUnreadable) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    const auto unhook = qScopeGuard([&sink] { AppTooltipNotifier::instance().clearSink(&sink); });
+
+    PdfViewModule::setPath(QDir::temp().filePath(QStringLiteral("no_such_pdf_view")));
+    auto *missing = openPreview(&host, QStringLiteral("waybill.pdf"), pdfBytes());
+    EXPECT_EQ(qobject_cast<QPdfView *>(missing->content()), nullptr);
+    const auto *said = missing->content()->findChild<MyText *>(QStringLiteral("previewMessage"));
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->shownText(), QStringLiteral("The file could not be shown"));
+    missing->close();
+
+    PdfViewModule::setPath(QStringLiteral(MORLAN_PDF_VIEW_PATH));
+    auto *broken = openPreview(&host, QStringLiteral("broken.pdf"), QByteArray("%PDF-1.4 not a document"));
+    auto *view = qobject_cast<QPdfView *>(broken->content());
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->document()->status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(sink.errors, QStringList{QStringLiteral("The file could not be shown")});
+    broken->close();
 }
 
 TEST(DocumentPreview, EncryptedZipOpensThroughThePasswordDialog) {

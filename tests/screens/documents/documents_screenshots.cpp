@@ -13,6 +13,7 @@
 #include "screens/documents/archive_password_dialog.h"
 #include "screens/documents/documents_dialog.h"
 #include "screens/documents/document_preview_dialog.h"
+#include "screens/documents/pdf_view_module.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(outDir);
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_DIR));
+    PdfViewModule::setPath(QStringLiteral(MORLAN_PDF_VIEW_PATH));
     AppFonts::load();
     AppStyle::init();
     // Applies the palette and style sheet of the theme the pictures switch to,
