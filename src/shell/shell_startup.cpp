@@ -172,11 +172,9 @@ QCoro::Task<> ShellStartup::bootstrapAuth()
     // With a saved sign-in the home page is up first: its landing waits for
     // the restore, so it chooses from the restored roles, or the sign-in
     // page when the session was refused. Without one the sign-in page is
-    // shown at once and nothing waits; the program was left signed out, so
-    // no saved session is looked for and the credential store stays closed
-    // until a sign-in needs it.
+    // shown at once and nothing waits.
     if (!AuthService::instance().isSignedIn()) {
-        co_await AuthService::instance().bootstrapSignedOut();
+        co_await AuthService::instance().bootstrap();
         co_return;
     }
     QPromise<void> restored;

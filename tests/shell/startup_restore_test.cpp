@@ -1,12 +1,10 @@
 // Starting again with a saved sign-in, against the local test service: the
 // program lands on the signed-in user's page with the left bar filled, and
-// on the sign-in page when the service refuses the saved session or the
-// program was left signed out.
+// on the sign-in page when the service refuses the saved session.
 
 #include "app/navigation/navigation_service.h"
 #include "app/navigation/route_names.h"
 #include "app/session/auth_service.h"
-#include "core/storage/local_storage.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
 #include "shell/shell_startup.h"
@@ -60,7 +58,7 @@ bool welcomeShown(QWidget* root)
 } // namespace
 
 // In an executable of its own: the service client is built once per
-// process, for the endpoint known at that moment. The starts share
+// process, for the endpoint known at that moment. The three starts share
 // the process's credential store (in memory without a Secret Service) and
 // its preferences.
 TEST(Startup, SavedSessionLandsOnItsPageAndARefusedOneOnSignIn)
@@ -86,18 +84,6 @@ TEST(Startup, SavedSessionLandsOnItsPageAndARefusedOneOnSignIn)
         ASSERT_FALSE(refused.has_value());
         delete shell.startup.root();
     }
-
-    // Left signed out (the stored flag), with the token pair still held:
-    // no saved session is looked for, so none is restored.
-    ASSERT_TRUE(runSync(LocalStorage::setLoggedInUser(false)));
-    {
-        ShellRun shell;
-        ASSERT_TRUE(shell.run());
-        EXPECT_EQ(route(), RouteNames::login);
-        EXPECT_FALSE(AuthService::instance().isSignedIn());
-        delete shell.startup.root();
-    }
-    ASSERT_TRUE(runSync(LocalStorage::setLoggedInUser(true)));
 
     // Started again: the saved session is restored and the user lands on
     // the workspace list, with the menu. The service answers late, so the

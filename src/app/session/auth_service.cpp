@@ -159,17 +159,10 @@ QCoro::Task<void> AuthService::bootstrap()
     }
     _bootstrapInProgress = false;
     if (!signedIn) {
-        co_await bootstrapSignedOut();
-        co_return;
+        stopSessionServices();
+        clearSession();
     }
-    co_await storeSignedIn(true);
-}
-
-QCoro::Task<void> AuthService::bootstrapSignedOut()
-{
-    stopSessionServices();
-    clearSession();
-    co_await storeSignedIn(false);
+    co_await storeSignedIn(signedIn);
 }
 
 QCoro::Task<bool> AuthService::restoreSession()

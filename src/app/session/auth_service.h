@@ -79,10 +79,6 @@ public:
     // stays saved; the sign-in repository decides that). Stores the
     // signed-in flag ("user"). Never fails.
     QCoro::Task<void> bootstrap();
-    // The start-up of a program last left signed out: what bootstrap does
-    // when no session is restored, without looking for one (the credential
-    // store is not opened).
-    QCoro::Task<void> bootstrapSignedOut();
 
     // Field name to message: what a failed sign-in gives back to its form.
     using FieldErrors = QMap<QString, QString>;
