@@ -88,6 +88,9 @@ public:
             },
             std::move(errorKey));
     }
+    // Select-all under a search pages the search with `fetch` in place of
+    // the page fetch (for a page fetch that does more than read rows).
+    void setSearchIdsFetch(PageFetch fetch) { _searchIdsFetch = std::move(fetch); }
     int pageSize() const { return _pageSize; }
     // A list whose search the client applies to the loaded rows (the
     // service pages without it): `shows` tells whether a row is shown under
@@ -337,7 +340,8 @@ public:
         const QString search = _search;
         QList<Id> ids;
         for (int p = 1;; ++p) {
-            const ListFetch<Row> reply = co_await _fetch(p, pageSize, search);
+            const PageFetch& fetch = _searchIdsFetch ? _searchIdsFetch : _fetch;
+            const ListFetch<Row> reply = co_await fetch(p, pageSize, search);
             if (!alive) {
                 co_return ids;
             }
@@ -633,6 +637,7 @@ private:
     int _pageSize;
     IdOf _idOf;
     PageFetch _fetch;
+    PageFetch _searchIdsFetch;
     QString _reloadErrorKey;
     IdsFetch _selectAllIds;
     QString _selectAllErrorKey;
