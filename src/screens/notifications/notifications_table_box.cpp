@@ -103,7 +103,7 @@ QCoro::Task<GenericTablePage> NotificationsTableBox::fetchRows(bool reset)
         co_return GenericTablePage{shownRows(), !c->hasMorePages()};
     }
     QSet<QString> before;
-    for (const AppNotification &n : c->items)
+    for (const AppNotification &n : c->items())
         before.insert(n.id);
     co_await c->loadMore();
     if (!self || !alive)
@@ -118,14 +118,8 @@ QCoro::Task<GenericTablePage> NotificationsTableBox::fetchRows(bool reset)
 
 void NotificationsTableBox::rowTapped(const GenericTableRow &row)
 {
-    const QString id = row.key().toString();
-    for (const AppNotification &n : _controller->items) {
-        if (n.id == id) {
-            if (_onOpen)
-                _onOpen(n);
-            return;
-        }
-    }
+    if (const auto n = _controller->findRow(row.key().toString()); n && _onOpen)
+        _onOpen(*n);
 }
 
 void NotificationsTableBox::searchChanged(const QString &text)
