@@ -93,27 +93,7 @@ QList<GenericTableRow> NotificationsTableBox::shownRows() const
 
 QCoro::Task<GenericTablePage> NotificationsTableBox::fetchRows(bool reset)
 {
-    QPointer<NotificationsTableBox> self(this);
-    NotificationsListController *c = _controller;
-    QPointer<QObject> alive(c);
-    if (reset) {
-        co_await c->loadFirst();
-        if (!self || !alive)
-            co_return GenericTablePage{{}, true};
-        co_return GenericTablePage{shownRows(), !c->hasMorePages()};
-    }
-    QSet<QString> before;
-    for (const AppNotification &n : c->items())
-        before.insert(n.id);
-    co_await c->loadMore();
-    if (!self || !alive)
-        co_return GenericTablePage{{}, true};
-    QList<AppNotification> added;
-    for (const AppNotification &n : c->filteredItems()) {
-        if (!before.contains(n.id))
-            added.append(n);
-    }
-    co_return GenericTablePage{rowsFor(added), !c->hasMorePages()};
+    return localFilterPage(_controller, reset, [this](const auto &rows) { return rowsFor(rows); });
 }
 
 void NotificationsTableBox::rowTapped(const GenericTableRow &row)
