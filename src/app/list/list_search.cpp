@@ -26,7 +26,7 @@ void ListSearch::flush()
     _timer->stop();
     const auto apply = std::move(_apply);
     _apply = nullptr;
-    apply(_pending.trimmed());
+    apply(_trimmed ? _pending.trimmed() : _pending);
 }
 
 void ListSearch::cancel()

@@ -88,6 +88,16 @@ public:
             },
             std::move(errorKey));
     }
+    // The search goes to the service as typed, spaces and all (by default
+    // it is trimmed).
+    void keepSearchAsTyped()
+    {
+        _searchAsTyped = true;
+        typedSearch.setTrimmed(false);
+    }
+    // Select-all under a search pages the search with `fetch` in place of
+    // the page fetch (for a page fetch that does more than read rows).
+    void setSearchIdsFetch(PageFetch fetch) { _searchIdsFetch = std::move(fetch); }
     int pageSize() const { return _pageSize; }
     // A list whose search the client applies to the loaded rows (the
     // service pages without it): `shows` tells whether a row is shown under
@@ -167,13 +177,13 @@ public:
     // Search.
     const QString& search() const { return _search; }
 
-    // A new search (trimmed): the rows and the paging position are
-    // forgotten, answers to the old search are dropped; the selection stays,
-    // but no longer counts as "all". Under a local filter the rows stay and
+    // A new search (trimmed unless kept as typed): the rows and the paging
+    // position are forgotten, answers to the old search are dropped; the
+    // selection stays, but no longer counts as "all". Under a local filter the rows stay and
     // the table shows the ones the search finds.
     void resetSearchState(const QString& text) override
     {
-        _search = text.trimmed();
+        _search = _searchAsTyped ? text : text.trimmed();
         _allSelected = false;
         if (_localFilter) {
             rowsWereChanged();
@@ -337,7 +347,8 @@ public:
         const QString search = _search;
         QList<Id> ids;
         for (int p = 1;; ++p) {
-            const ListFetch<Row> reply = co_await _fetch(p, pageSize, search);
+            const PageFetch& fetch = _searchIdsFetch ? _searchIdsFetch : _fetch;
+            const ListFetch<Row> reply = co_await fetch(p, pageSize, search);
             if (!alive) {
                 co_return ids;
             }
@@ -633,6 +644,7 @@ private:
     int _pageSize;
     IdOf _idOf;
     PageFetch _fetch;
+    PageFetch _searchIdsFetch;
     QString _reloadErrorKey;
     IdsFetch _selectAllIds;
     QString _selectAllErrorKey;
@@ -640,6 +652,7 @@ private:
     QList<Row> _rows;
     quint64 _rowsRevision = 0;
     QString _search;
+    bool _searchAsTyped = false;
     std::function<bool(const Row&, const QString&)> _localFilter;
     bool _loading = false;
     bool _loadingMore = false;

@@ -71,7 +71,7 @@ AdminTariffListScreen::AdminTariffListScreen(TariffListController* controller, Q
 
     _refresh = toolButton(kRefreshGlyph, TR_KEY("refresh"), QStringLiteral("tariffRefresh"));
     _refresh->setOnTap([self] {
-        if (self && !self->_controller->isLoading && !self->_controller->hasBusyPlans()) {
+        if (self && !self->_controller->isLoading() && !self->_controller->hasBusyPlans()) {
             start(self, self->_controller->loadPlans());
         }
     });
@@ -176,7 +176,7 @@ void AdminTariffListScreen::updateToolbar()
     const bool busy = _controller->hasBusyPlans();
     const bool bulk = _controller->hasSelectedPlans() && !busy;
     _selection->setText(selectionText());
-    setButtonState(_refresh, !_controller->isLoading && !busy, kBlue);
+    setButtonState(_refresh, !_controller->isLoading() && !busy, kBlue);
     setButtonState(_bulkActivate, bulk, kGreen);
     setButtonState(_bulkDeactivate, bulk, kOrange);
     setButtonState(_bulkDelete, bulk, kRed);

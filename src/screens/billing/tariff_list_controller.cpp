@@ -9,36 +9,29 @@
 #include "domain/billing/billing_use_cases.h"
 
 #include <QPointer>
-#include <QTimer>
 
 TariffListController::TariffListController(std::shared_ptr<BillingUseCases> useCases, QObject* parent)
     : MyController(parent)
+    , ListState(this, {tableView, toolbarView, {}}, pageSize, [](const BillingPlan& plan) { return plan.id; })
     , _billing(std::move(useCases))
 {
-    _searchTimer = new QTimer(this);
-    _searchTimer->setSingleShot(true);
-    _searchTimer->setInterval(searchDelayMs);
-    connect(_searchTimer, &QTimer::timeout, this, [this] {
-        search = _pendingSearch;
-        reloadRequested = true;
-        _updateTable();
-    });
+    setPageFetch([this](int page, int, QString search) { return fetchPlans(page, std::move(search)); },
+                 ERR_KEY("root.tariff_list.failed"));
+    // Spaces are part of the search.
+    keepSearchAsTyped();
 }
 
 TariffListController::~TariffListController() = default;
 
 void TariffListController::onInit()
 {
-    if (!_billing) {
-        AuthService::instance().ensureRegistryBuilt();
-        _billing = getIt().getShared<BillingUseCases>();
-    }
+    useCases();
     MyController::onInit();
 }
 
 void TariffListController::onClose()
 {
-    _searchTimer->stop();
+    typedSearch.cancel();
     MyController::onClose();
 }
 
@@ -51,150 +44,24 @@ BillingUseCases& TariffListController::useCases()
     return *_billing;
 }
 
-void TariffListController::_updateTable()
+QCoro::Task<ListFetch<BillingPlan>> TariffListController::fetchPlans(int page, QString search)
 {
-    update({tableView});
-}
-
-void TariffListController::_updateTableAndToolbar()
-{
-    update({tableView, toolbarView});
-}
-
-QCoro::Task<bool> TariffListController::_fetchPage(int n, quint64 generation)
-{
-    QPointer<TariffListController> self(this);
-    const std::optional<QString> searchText = search.isEmpty() ? std::nullopt : std::optional<QString>(search);
-    PaginatedBillingPlans result = co_await useCases().listPlans(pageSize, n, searchText);
-    if (!self || !isCurrentListGeneration(generation) || (n > 1 && page != n - 1)) {
-        co_return false;
+    std::optional<QString> searchText;
+    if (!search.isEmpty()) {
+        searchText = search;
     }
-    page = result.page;
-    total = static_cast<int>(result.total);
-    totalPages = result.totalPages;
-    if (n == 1) {
-        plans = std::move(result.items);
-    } else {
-        plans.append(result.items);
-    }
-    co_return true;
-}
-
-QCoro::Task<void> TariffListController::loadPlans()
-{
-    QPointer<TariffListController> self(this);
-    isLoading = true;
-    page = 0;
-    plans.clear();
-    total = 0;
-    totalPages = 0;
-    const quint64 generation = startListGeneration();
-    _updateTable();
-    try {
-        co_await _fetchPage(1, generation);
-    } catch (...) {
-        if (self) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                 ERR_KEY("root.tariff_list.failed"));
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    isLoading = false;
-    rowsChanged = true;
-    _updateTableAndToolbar();
-}
-
-QCoro::Task<std::pair<QList<BillingPlan>, bool>> TariffListController::fetchPageForScroll(bool reset)
-{
-    QPointer<TariffListController> self(this);
-    // A first page replaces the rows when it comes; until then (and after a
-    // failure) the rows and paging stay as they were.
-    if (reset) {
-        startListGeneration();
-    }
-    const int before = reset ? 0 : static_cast<int>(plans.size());
-    const int pageToFetch = reset ? 1 : page + 1;
-    const bool current = co_await _fetchPage(pageToFetch, listGeneration());
-    if (!self) {
-        co_return std::pair<QList<BillingPlan>, bool>{{}, true};
-    }
-    if (!current) {
-        // A newer refresh, search or page changed the rows meanwhile: this
-        // answer adds nothing and does not end the paging of the new rows.
-        co_return std::pair<QList<BillingPlan>, bool>{{}, !hasMorePages()};
-    }
-    // A first page replaces the list; later pages are appended to it.
-    const int from = page <= 1 ? 0 : before;
-    co_return std::pair<QList<BillingPlan>, bool>{plans.mid(from), page >= totalPages};
-}
-
-void TariffListController::resetSearchState(const QString& text)
-{
-    search = text;
-    page = 0;
-    plans.clear();
-    total = 0;
-    totalPages = 0;
-    startListGeneration();
+    auto call = useCases().listPlans(pageSize, page, searchText);
+    const PaginatedBillingPlans result = co_await std::move(call);
+    co_return listFetchOf(result);
 }
 
 void TariffListController::onServerFilterChanged(const QString& text)
 {
-    // The text goes out as typed: spaces are part of the search.
-    _pendingSearch = text;
-    _searchTimer->start();
-}
-
-void TariffListController::setPlanSelected(const QString& id, bool selected)
-{
-    if (selected) {
-        if (!_selected.contains(id)) {
-            _selected.append(id);
-        }
-    } else {
-        _selected.removeAll(id);
-    }
-    _updateTableAndToolbar();
-}
-
-void TariffListController::selectAllFiltered()
-{
-    for (const BillingPlan& plan : std::as_const(plans)) {
-        if (!_selected.contains(plan.id)) {
-            _selected.append(plan.id);
-        }
-    }
-    _updateTableAndToolbar();
-}
-
-void TariffListController::deselectAllFiltered()
-{
-    _selected.clear();
-    _updateTableAndToolbar();
-}
-
-void TariffListController::beginPlanBusy(const QString& id)
-{
-    _busy.insert(id);
-    _updateTableAndToolbar();
-}
-
-void TariffListController::endPlanBusy(const QString& id)
-{
-    _busy.remove(id);
-    _updateTableAndToolbar();
-}
-
-std::optional<BillingPlan> TariffListController::findPlanById(const QString& id) const
-{
-    for (const BillingPlan& plan : plans) {
-        if (plan.id == id) {
-            return plan;
-        }
-    }
-    return std::nullopt;
+    typedSearch.type(text, [this](const QString& typed) {
+        resetSearchState(typed);
+        requestReload();
+        refreshTable();
+    });
 }
 
 QCoro::Task<bool> TariffListController::createPlan(QString name, QString description, QString price,
@@ -214,8 +81,8 @@ QCoro::Task<bool> TariffListController::createPlan(QString name, QString descrip
         co_return ok;
     }
     if (ok) {
-        reloadRequested = true;
-        _updateTable();
+        requestReload();
+        refreshTable();
     }
     endPlanBusy(createBusyId);
     co_return ok;
@@ -240,17 +107,15 @@ QCoro::Task<bool> TariffListController::updatePlan(QString id, QString name, QSt
     if (ok) {
         // The row shows the values just saved at once; the service took
         // them as sent.
-        for (BillingPlan& plan : plans) {
-            if (plan.id == id) {
-                plan.name = name;
-                plan.description = description;
-                plan.price = price;
-                plan.periodDays = periodDays;
-                plan.maxMembers = maxMembers;
-            }
-        }
-        rowsChanged = true;
-        _updateTable();
+        changeRow(id, [&](BillingPlan plan) {
+            plan.name = name;
+            plan.description = description;
+            plan.price = price;
+            plan.periodDays = periodDays;
+            plan.maxMembers = maxMembers;
+            return plan;
+        });
+        refreshTable();
     }
     endPlanBusy(id);
     co_return ok;
@@ -284,8 +149,8 @@ QCoro::Task<bool> TariffListController::changeOne(Change change, QString id)
         co_return ok;
     }
     if (ok) {
-        reloadRequested = true;
-        _updateTable();
+        requestReload();
+        refreshTable();
     }
     endPlanBusy(id);
     co_return ok;
@@ -306,7 +171,7 @@ QCoro::Task<bool> TariffListController::deActivatePlan(QString id)
     return changeOne(Change::deactivate, std::move(id));
 }
 
-void TariffListController::showBatchResult(const BatchResult& result)
+void TariffListController::showBatchResult(const ListBulkResult& result)
 {
     const QString done = LocalizationExtension::key(TR_KEY("admin_batch_done"),
                                                     {{QStringLiteral("count"), QString::number(result.count)}});
@@ -319,49 +184,41 @@ void TariffListController::showBatchResult(const BatchResult& result)
         {AppMessageStatus::warn, done + QLatin1Char('\n') + result.errors.join(QLatin1Char('\n')), std::nullopt});
 }
 
+QCoro::Task<ListBulkResult> TariffListController::batchCall(Change change, QStringList ids)
+{
+    BatchResult result;
+    switch (change) {
+    case Change::activate: {
+        auto call = useCases().activatePlanBatch(std::move(ids));
+        result = co_await std::move(call);
+        break;
+    }
+    case Change::deactivate: {
+        auto call = useCases().deActivatePlanBatch(std::move(ids));
+        result = co_await std::move(call);
+        break;
+    }
+    case Change::remove: {
+        auto call = useCases().deletePlanBatch(std::move(ids));
+        result = co_await std::move(call);
+        break;
+    }
+    }
+    co_return ListBulkResult{result.count, result.errors};
+}
+
 QCoro::Task<bool> TariffListController::changeBatch(Change change, QStringList ids)
 {
-    QPointer<TariffListController> self(this);
-    for (const QString& id : std::as_const(ids)) {
-        _busy.insert(id);
-    }
-    _updateTableAndToolbar();
-    bool ok = false;
-    BatchResult result;
-    try {
-        switch (change) {
-        case Change::activate:
-            result = co_await useCases().activatePlanBatch(ids);
-            break;
-        case Change::deactivate:
-            result = co_await useCases().deActivatePlanBatch(ids);
-            break;
-        case Change::remove:
-            result = co_await useCases().deletePlanBatch(ids);
-            break;
-        }
-        ok = true;
-    } catch (...) {
-        const QString key = change == Change::activate     ? ERR_KEY("root.tariff.activate_batch_failed")
-                            : change == Change::deactivate ? ERR_KEY("root.tariff.deactivate_batch_failed")
-                                                           : ERR_KEY("root.tariff.delete_batch_failed");
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
-    }
-    if (!self) {
-        co_return ok;
-    }
-    if (ok) {
-        showBatchResult(result);
-        for (const QString& id : std::as_const(ids)) {
-            _selected.removeAll(id);
-        }
-        reloadRequested = true;
-        _updateTable();
-    }
-    for (const QString& id : std::as_const(ids)) {
-        _busy.remove(id);
-    }
-    _updateTableAndToolbar();
+    const QString failedKey = change == Change::activate     ? ERR_KEY("root.tariff.activate_batch_failed")
+                              : change == Change::deactivate ? ERR_KEY("root.tariff.deactivate_batch_failed")
+                                                             : ERR_KEY("root.tariff.delete_batch_failed");
+    auto run = runBulkOn(std::move(ids), [this, change](QStringList sent) { return batchCall(change, std::move(sent)); },
+                         [this](const ListBulkResult& result) {
+                             showBatchResult(result);
+                             requestReload();
+                         },
+                         failedKey, {});
+    const bool ok = co_await std::move(run);
     co_return ok;
 }
 

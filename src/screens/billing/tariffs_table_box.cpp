@@ -184,20 +184,20 @@ QWidget* TariffsTableBox::actionCell(const QString& planId, QWidget* parent) con
 
 QCoro::Task<GenericTablePage> TariffsTableBox::fetchRows(bool reset)
 {
-    const auto [plans, isLast] = co_await _ctrl->fetchPageForScroll(reset);
+    const ListPage<BillingPlan> plans = co_await _ctrl->fetchPageForScroll(reset);
     GenericTablePage page;
-    for (const BillingPlan& plan : plans) {
+    for (const BillingPlan& plan : plans.items) {
         page.rows << _buildRowForPlan(plan);
     }
-    page.isLast = isLast;
+    page.isLast = plans.isLast;
     co_return page;
 }
 
 QList<GenericTableRow> TariffsTableBox::shownRows() const
 {
     QList<GenericTableRow> rows;
-    rows.reserve(_ctrl->plans.size());
-    for (const BillingPlan& plan : _ctrl->plans) {
+    rows.reserve(_ctrl->plans().size());
+    for (const BillingPlan& plan : _ctrl->plans()) {
         rows << _buildRowForPlan(plan);
     }
     return rows;

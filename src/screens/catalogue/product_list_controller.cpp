@@ -40,8 +40,17 @@ PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
 } // namespace
 
 ProductListController::ProductListController(ProductListServices services, QObject* parent)
-    : MyController(parent), _services(std::move(services))
+    : MyController(parent)
+    , ListState(this, {kTable, kToolbar, kDialogs}, kPageSize, [](const Product& p) { return p.id; })
+    , _services(std::move(services))
 {
+    setPageFetch([this](int page, int limit, QString search) { return fetchProducts(page, limit, std::move(search), true); },
+                 ERR_KEY("root.products_list.failed"));
+    // Select-all reads ids only: no manufacturer of its pages is looked up.
+    setSearchIdsFetch(
+        [this](int page, int limit, QString search) { return fetchProducts(page, limit, std::move(search), false); });
+    setSelectAllThroughService([this] { return productsApi().listProductIDs(); }, kSelectAllPageSize,
+                               ERR_KEY("root.products_list.failed"));
 }
 
 void ProductListController::onInit()
@@ -108,9 +117,6 @@ WsUnitsUseCases& ProductListController::wsUnitsApi()
     return *_services.wsUnits;
 }
 
-void ProductListController::refreshTable() { update({kTable, kDialogs}); }
-void ProductListController::refreshAll() { update({kTable, kToolbar, kDialogs}); }
-
 bool ProductListController::mayWrite() const
 {
     if (_services.mayWrite) {
@@ -128,21 +134,6 @@ bool ProductListController::checkWriteRights()
     return false;
 }
 
-bool ProductListController::isCreateProductSubmitting() const
-{
-    for (const QString& id : _busyIds) {
-        if (id.startsWith(kNewMark)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-QString ProductListController::newMark()
-{
-    return kNewMark + QLatin1Char('#') + QString::number(++_markCounter);
-}
-
 QCoro::Task<void> ProductListController::acquireWriteSlot()
 {
     QPointer<ProductListController> self(this);
@@ -158,16 +149,6 @@ void ProductListController::releaseWriteSlot()
 {
     _writeSlotTaken = false;
     Q_EMIT writeSlotReleased();
-}
-
-std::optional<Product> ProductListController::findProduct(const QString& id) const
-{
-    for (const Product& p : _products) {
-        if (p.id == id) {
-            return p;
-        }
-    }
-    return std::nullopt;
 }
 
 QCoro::Task<QList<Product>> ProductListController::enrichWithManufacturers(QList<Product> page)
@@ -221,83 +202,18 @@ QCoro::Task<QList<Product>> ProductListController::enrichWithManufacturers(QList
     co_return page;
 }
 
-QCoro::Task<void> ProductListController::loadProducts()
+QCoro::Task<ListFetch<Product>> ProductListController::fetchProducts(int page, int limit, QString search,
+                                                                    bool enrich)
 {
     QPointer<ProductListController> self(this);
-    _isLoading = true;
-    page = 0;
-    _products.clear();
-    total = 0;
-    totalPages = 0;
-    refreshTable();
-    const quint64 generation = startListGeneration();
-    try {
-        const PaginatedProducts reply = co_await productsApi().listProducts(kPageSize, 1, searchOrNone(_search));
-        if (!self) {
-            co_return;
-        }
-        QList<Product> rows = co_await enrichWithManufacturers(reply.items);
-        if (!self) {
-            co_return;
-        }
-        if (isCurrentListGeneration(generation)) {
-            page = reply.page;
-            total = int(reply.total);
-            totalPages = reply.totalPages;
-            _products = rows;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(ERR_KEY("root.products_list.failed"));
+    auto call = productsApi().listProducts(limit, page, searchOrNone(search));
+    const PaginatedProducts reply = co_await std::move(call);
+    ListFetch<Product> fetched = listFetchOf(reply);
+    if (enrich && self) {
+        auto enriching = enrichWithManufacturers(reply.items);
+        fetched.items = co_await std::move(enriching);
     }
-    _isLoading = false;
-    rowsChanged = true;
-    refreshAll();
-}
-
-QCoro::Task<ProductListController::ScrollPage> ProductListController::fetchPageForScroll(bool reset)
-{
-    QPointer<ProductListController> self(this);
-    // A first page replaces the rows when it comes; until then (and after a
-    // failure) the rows and paging stay as they were.
-    const int before = reset ? 0 : page;
-    const quint64 generation = reset ? startListGeneration() : listGeneration();
-    const PaginatedProducts reply = co_await productsApi().listProducts(kPageSize, before + 1, searchOrNone(_search));
-    if (!self) {
-        co_return ScrollPage{};
-    }
-    QList<Product> rows = co_await enrichWithManufacturers(reply.items);
-    if (!self) {
-        co_return ScrollPage{};
-    }
-    if (!isCurrentListGeneration(generation) || (!reset && page != before)) {
-        // A newer refresh, search or page changed the rows meanwhile: this
-        // answer adds nothing and does not end the paging of the new rows.
-        co_return ScrollPage{{}, !hasMorePages()};
-    }
-    page = reply.page;
-    total = int(reply.total);
-    totalPages = reply.totalPages;
-    if (before == 0) {
-        _products = rows;
-    } else {
-        _products += rows;
-    }
-    update({kToolbar});
-    co_return ScrollPage{rows, page >= totalPages};
-}
-
-void ProductListController::resetSearchState(const QString& search)
-{
-    _search = search;
-    page = 0;
-    total = 0;
-    totalPages = 0;
-    _products.clear();
-    _allSelected = false;
-    startListGeneration();
+    co_return fetched;
 }
 
 QCoro::Task<PaginatedProducts> ProductListController::listProductsForPicker(int limit, int page,
@@ -309,113 +225,6 @@ QCoro::Task<PaginatedProducts> ProductListController::listProductsForPicker(int 
 QCoro::Task<QList<Product>> ProductListController::getProductBatch(QStringList ids)
 {
     co_return co_await productsApi().getProductBatch(std::move(ids));
-}
-
-void ProductListController::setRowSelected(const QString& id, bool selected)
-{
-    setProductSelected(id, selected);
-}
-
-bool ProductListController::isRowSelected(const QString& id) const
-{
-    return isSelected(id);
-}
-
-void ProductListController::addSelected(const QString& id)
-{
-    if (!_selectedIds.contains(id)) {
-        _selectedIds.insert(id);
-        _selectedOrder.append(id);
-    }
-}
-
-void ProductListController::setProductSelected(const QString& id, bool selected)
-{
-    if (selected) {
-        addSelected(id);
-    } else {
-        _selectedIds.remove(id);
-        _selectedOrder.removeAll(id);
-        _allSelected = false;
-    }
-    refreshAll();
-}
-
-QCoro::Task<void> ProductListController::selectAllFilteredAsync()
-{
-    if (_isSelectingAll) {
-        co_return;
-    }
-    QPointer<ProductListController> self(this);
-    _isSelectingAll = true;
-    refreshAll();
-    const QString search = _search;
-    try {
-        QStringList ids;
-        if (search.isEmpty()) {
-            ids = co_await productsApi().listProductIDs();
-        } else {
-            // The id list knows no search: under a search, select exactly
-            // what the search finds.
-            for (int page = 1;; ++page) {
-                const PaginatedProducts reply = co_await productsApi().listProducts(100, page, search);
-                if (!self) {
-                    co_return;
-                }
-                for (const Product& p : reply.items) {
-                    ids << p.id;
-                }
-                if (reply.items.isEmpty() || page >= reply.totalPages) {
-                    break;
-                }
-            }
-        }
-        if (!self) {
-            co_return;
-        }
-        for (const QString& id : ids) {
-            addSelected(id);
-        }
-        _allSelected = true;
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        for (const Product& p : _products) {
-            addSelected(p.id);
-        }
-        showFailure(ERR_KEY("root.products_list.failed"));
-    }
-    _isSelectingAll = false;
-    refreshAll();
-}
-
-void ProductListController::deselectAllFiltered()
-{
-    _selectedIds.clear();
-    _selectedOrder.clear();
-    _allSelected = false;
-    refreshAll();
-}
-
-void ProductListController::clearSelection()
-{
-    if (_selectedIds.isEmpty() && !_allSelected) {
-        return;
-    }
-    deselectAllFiltered();
-}
-
-void ProductListController::beginProductBusy(const QString& id)
-{
-    _busyIds.insert(id);
-    refreshAll();
-}
-
-void ProductListController::endProductBusy(const QString& id)
-{
-    _busyIds.remove(id);
-    refreshAll();
 }
 
 QCoro::Task<bool> ProductListController::createProduct(QString name, QString fullName, QString model,
@@ -430,8 +239,7 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
         co_return false;
     }
     QPointer<ProductListController> self(this);
-    const QString mark = newMark();
-    beginProductBusy(mark);
+    beginProductBusy(kNewMark);
     co_await acquireWriteSlot();
     if (!self) {
         co_return false;
@@ -462,7 +270,7 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
         if (!self) {
             co_return true;
         }
-        reloadRequested = true;
+        requestReload();
         CatalogueMessages::info(TR_KEY("admin_product_created"));
         ok = true;
     } catch (...) {
@@ -472,7 +280,7 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
         showFailure(ERR_KEY("root.create_product.failed"));
     }
     releaseWriteSlot();
-    endProductBusy(mark);
+    endProductBusy(kNewMark);
     co_return ok;
 }
 
@@ -511,7 +319,7 @@ QCoro::Task<bool> ProductListController::writeProduct(QString id, std::function<
     }
     if (self) {
         if (ok) {
-            reloadRequested = true;
+            requestReload();
         }
         endProductBusy(id);
     }
@@ -536,12 +344,9 @@ QCoro::Task<bool> ProductListController::setActive(Product product, bool active)
         if (!self) {
             co_return true;
         }
-        for (Product& p : _products) {
-            if (p.id == id) {
-                p = p.copyWith({.isActive = active, .updatedAt = QDateTime::currentDateTime()});
-            }
-        }
-        rowsChanged = true;
+        changeRow(id, [active](const Product& p) {
+            return p.copyWith({.isActive = active, .updatedAt = QDateTime::currentDateTime()});
+        });
         CatalogueMessages::info(active ? TR_KEY("admin_product_activated") : TR_KEY("admin_product_deactivated"));
         ok = true;
     } catch (...) {
@@ -578,11 +383,7 @@ QCoro::Task<bool> ProductListController::deleteProduct(Product product)
         if (!self) {
             co_return true;
         }
-        _products.removeIf([&id](const Product& p) { return p.id == id; });
-        total = std::max(0, total - 1);
-        _selectedIds.remove(id);
-        _selectedOrder.removeAll(id);
-        rowsChanged = true;
+        removeRow(id); // also from the selection
         CatalogueMessages::info(TR_KEY("admin_product_deleted"));
         ok = true;
     } catch (...) {
@@ -595,73 +396,53 @@ QCoro::Task<bool> ProductListController::deleteProduct(Product product)
     co_return ok;
 }
 
-QCoro::Task<void> ProductListController::runBulk(Bulk kind)
+// The batch takes every selected product, also one the search hides: the
+// toolbar counts them all.
+QCoro::Task<void> ProductListController::runSelectedBulk(Bulk kind)
 {
-    const QStringList ids = _selectedOrder;
-    if (ids.isEmpty() || !checkWriteRights()) {
+    if (!hasSelection() || !checkWriteRights()) {
         co_return;
     }
-    QPointer<ProductListController> self(this);
-    for (const QString& id : ids) {
-        _busyIds.insert(id);
-    }
-    refreshAll();
-    try {
-        int done = 0;
-        QStringList errors;
-        QString key;
-        switch (kind) {
-        case Bulk::activate: {
-            const auto r = co_await productsApi().activateProductBatch(ids);
-            done = r.activated;
-            errors = r.errors;
-            key = TR_KEY("admin_product_activated");
-            break;
-        }
-        case Bulk::deactivate: {
-            const auto r = co_await productsApi().deactivateProductBatch(ids);
-            done = r.deactivated;
-            errors = r.errors;
-            key = TR_KEY("admin_product_deactivated");
-            break;
-        }
-        case Bulk::remove: {
-            const auto r = co_await productsApi().deleteProductBatch(ids);
-            done = r.deleted;
-            errors = r.errors;
-            key = TR_KEY("admin_product_deleted");
-            break;
-        }
-        }
-        if (!self) {
-            co_return;
-        }
-        _selectedIds.clear();
-        _selectedOrder.clear();
-        _allSelected = false;
-        CatalogueMessages::info(key, done);
-        CatalogueMessages::rowErrors(errors);
-        co_await loadProducts();
-        if (!self) {
-            co_return;
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        showFailure(kind == Bulk::activate     ? ERR_KEY("root.activate_product.failed")
-                    : kind == Bulk::deactivate ? ERR_KEY("root.deactivate_product.failed")
-                                               : ERR_KEY("root.delete_product.failed"));
-    }
-    for (const QString& id : ids) {
-        _busyIds.remove(id);
-    }
-    refreshAll();
+    const QString doneKey = kind == Bulk::activate     ? TR_KEY("admin_product_activated")
+                            : kind == Bulk::deactivate ? TR_KEY("admin_product_deactivated")
+                                                       : TR_KEY("admin_product_deleted");
+    const QString failedKey = kind == Bulk::activate     ? ERR_KEY("root.activate_product.failed")
+                              : kind == Bulk::deactivate ? ERR_KEY("root.deactivate_product.failed")
+                                                         : ERR_KEY("root.delete_product.failed");
+    // What the service did, not what was asked.
+    auto run = runBulkOn(selectedIds(), [this, kind](QStringList ids) { return bulkCall(kind, std::move(ids)); },
+                         [doneKey](const ListBulkResult& result) {
+                             CatalogueMessages::info(doneKey, result.count);
+                             CatalogueMessages::rowErrors(result.errors);
+                         },
+                         failedKey, reloadAfterBulk());
+    co_await std::move(run);
 }
 
-QCoro::Task<void> ProductListController::activateSelectedProducts() { co_await runBulk(Bulk::activate); }
-QCoro::Task<void> ProductListController::deactivateSelectedProducts() { co_await runBulk(Bulk::deactivate); }
-QCoro::Task<void> ProductListController::deleteSelectedProducts() { co_await runBulk(Bulk::remove); }
+QCoro::Task<ListBulkResult> ProductListController::bulkCall(Bulk kind, QStringList ids)
+{
+    switch (kind) {
+    case Bulk::activate: {
+        auto call = productsApi().activateProductBatch(std::move(ids));
+        const auto r = co_await std::move(call);
+        co_return ListBulkResult{r.activated, r.errors};
+    }
+    case Bulk::deactivate: {
+        auto call = productsApi().deactivateProductBatch(std::move(ids));
+        const auto r = co_await std::move(call);
+        co_return ListBulkResult{r.deactivated, r.errors};
+    }
+    case Bulk::remove:
+        break;
+    }
+    auto call = productsApi().deleteProductBatch(std::move(ids));
+    const auto r = co_await std::move(call);
+    co_return ListBulkResult{r.deleted, r.errors};
+}
+
+QCoro::Task<void> ProductListController::activateSelectedProducts() { co_await runSelectedBulk(Bulk::activate); }
+QCoro::Task<void> ProductListController::deactivateSelectedProducts() { co_await runSelectedBulk(Bulk::deactivate); }
+QCoro::Task<void> ProductListController::deleteSelectedProducts() { co_await runSelectedBulk(Bulk::remove); }
 
 QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes)
 {
@@ -669,8 +450,7 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
         co_return false;
     }
     QPointer<ProductListController> self(this);
-    const QString mark = newMark();
-    beginProductBusy(mark);
+    beginProductBusy(kNewMark);
     co_await acquireWriteSlot();
     if (!self) {
         co_return false;
@@ -688,7 +468,7 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
             created += r.created;
             errors += r.errors;
         }
-        reloadRequested = true;
+        requestReload();
         // What the service took, and the rows it refused.
         CatalogueMessages::info(TR_KEY("admin_product_imported"), created);
         CatalogueMessages::rowErrors(errors);
@@ -698,12 +478,12 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
             co_return false;
         }
         if (created > 0) {
-            reloadRequested = true; // the chunks sent before stay imported
+            requestReload(); // the chunks sent before stay imported
         }
         showFailure(ERR_KEY("root.import_products.failed"));
     }
     releaseWriteSlot();
-    endProductBusy(mark);
+    endProductBusy(kNewMark);
     co_return ok;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/list/list_page.h"
-#include "app/list/list_table_controller.h"
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "domain/orgs/org.h"
 #include "domain/orgs/paginated_bank_accounts.h"
@@ -13,7 +12,6 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -40,17 +38,19 @@ struct ProductListServices {
 };
 
 // State of the connected workspace's product list: pages of 20 with the
-// manufacturers filled in from the directory, the selection, busy marks,
-// every product operation, the CSV import, and the data sources of the
-// product form's pickers. Views listen under "product_list_table",
-// "product_list_toolbar" and "product_list_dialogs".
-class ProductListController : public MyController, public ListTableController
+// manufacturers filled in from the directory, the selection and busy marks
+// (its list state), every product operation, the CSV import, and the data
+// sources of the product form's pickers. Views listen under
+// "product_list_table", "product_list_toolbar" and "product_list_dialogs".
+class ProductListController : public MyController, public ListState<Product, QString>
 {
     Q_OBJECT
 
 public:
     static constexpr int kPageSize = 20;
-    // The prefix of the busy marks of creates and imports.
+    // Select-all under a search reads the search's pages this large.
+    static constexpr int kSelectAllPageSize = 100;
+    // The busy mark of creates and imports (counted: one a run).
     static inline const QString kNewMark = QStringLiteral("__new__");
 
     explicit ProductListController(ProductListServices services = {}, QObject* parent = nullptr);
@@ -58,49 +58,35 @@ public:
     void onInit() override;
 
     // Queries.
-    bool isCreateProductSubmitting() const;
-    bool hasBusyProducts() const { return !_busyIds.isEmpty(); }
-    bool hasSelectedProducts() const { return !_selectedOrder.isEmpty(); }
-    int selectedProductsCount() const { return int(_selectedOrder.size()); }
-    QStringList selectedProductIds() const { return _selectedOrder; }
-    bool isSelected(const QString& id) const { return _selectedIds.contains(id); }
-    bool isProductBusy(const QString& id) const { return _busyIds.contains(id); }
+    bool isCreateProductSubmitting() const { return isBusy(kNewMark); }
+    bool hasBusyProducts() const { return hasBusyRows(); }
+    bool hasSelectedProducts() const { return hasSelection(); }
+    int selectedProductsCount() const { return selectedCount(); }
+    QStringList selectedProductIds() const { return selectedIds(); }
+    bool isProductBusy(const QString& id) const { return isBusy(id); }
     bool mayWrite() const;
     // The organisation use cases the manufacturer operations go through.
     std::shared_ptr<OrgsUseCases> orgsUseCases();
     // The manufacturer's contact, branch and bank-account dialogs, changes
     // under the write rights.
     ManufacturerContacts* manufacturerContacts();
-    std::optional<Product> findProduct(const QString& id) const;
+    std::optional<Product> findProduct(const QString& id) const { return findRow(id); }
 
-    const QList<Product>& products() const { return _products; }
-    bool isLoading() const { return _isLoading; }
-    const QString& search() const { return _search; }
-    bool isSelectingAll() const { return _isSelectingAll; }
-    bool allSelected() const { return _allSelected; }
+    const QList<Product>& products() const { return rows(); }
     const QHash<QString, Org>& manufacturerCache() const { return _manufacturerCache; }
 
     // Loading and paging.
-    QCoro::Task<void> loadProducts();
+    QCoro::Task<void> loadProducts() { return reload(); }
     using ScrollPage = ListPage<Product>;
-    QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
+    QCoro::Task<ScrollPage> fetchPageForScroll(bool reset) { return fetchPage(reset); }
     QCoro::Task<PaginatedProducts> listProductsForPicker(int limit, int page, std::optional<QString> search);
     QCoro::Task<QList<Product>> getProductBatch(QStringList ids);
 
     // Selection and busy marks.
-    void setProductSelected(const QString& id, bool selected);
-    QCoro::Task<void> selectAllFilteredAsync();
-    // The table box's side of the list.
-    MyController* listViewController() override { return this; }
-    void resetSearchState(const QString& search) override;
-    void selectAllFiltered() override { selectAllFilteredAsync(); }
-    void deselectAllFiltered() override;
-    void setRowSelected(const QString& id, bool selected) override;
-    bool isRowSelected(const QString& id) const override;
-    bool isListBusy() const override { return !_busyIds.isEmpty(); }
-    void clearSelection();
-    void beginProductBusy(const QString& id);
-    void endProductBusy(const QString& id);
+    void setProductSelected(const QString& id, bool selected) { setSelected(id, selected); }
+    QCoro::Task<void> selectAllFilteredAsync() { return selectAll(); }
+    void beginProductBusy(const QString& id) { beginBusy(id); }
+    void endProductBusy(const QString& id) { endBusy(id); }
 
     // Products.
     QCoro::Task<bool> createProduct(QString name, QString fullName, QString model, QString article,
@@ -112,6 +98,7 @@ public:
     QCoro::Task<bool> activateProduct(Product product);
     QCoro::Task<bool> deactivateProduct(Product product);
     QCoro::Task<bool> deleteProduct(Product product);
+    // One batch call over the selected products.
     QCoro::Task<void> activateSelectedProducts();
     QCoro::Task<void> deactivateSelectedProducts();
     QCoro::Task<void> deleteSelectedProducts();
@@ -149,7 +136,11 @@ Q_SIGNALS:
 
 private:
     enum class Bulk { activate, deactivate, remove };
-    QCoro::Task<void> runBulk(Bulk kind);
+    // One page of products for a search; the table's pages also get their
+    // manufacturers filled in.
+    QCoro::Task<ListFetch<Product>> fetchProducts(int page, int limit, QString search, bool enrich);
+    QCoro::Task<void> runSelectedBulk(Bulk kind);
+    QCoro::Task<ListBulkResult> bulkCall(Bulk kind, QStringList ids);
     QCoro::Task<bool> setActive(Product product, bool active);
     // One write to an existing product: refused without manager rights, the
     // row busy meanwhile, a failure shown with `failedKey`.
@@ -159,10 +150,6 @@ private:
     // Creates and imports run one at a time, in the order they were asked for.
     QCoro::Task<void> acquireWriteSlot();
     void releaseWriteSlot();
-    QString newMark();
-    void refreshTable();
-    void refreshAll();
-    void addSelected(const QString& id);
 
     ProductsUseCases& productsApi();
     OrgsUseCases& orgsApi();
@@ -173,14 +160,5 @@ private:
     ProductListServices _services;
     QHash<QString, Org> _manufacturerCache;
     ManufacturerContacts* _contacts = nullptr;
-    QList<Product> _products;
-    bool _isLoading = false;
-    QSet<QString> _busyIds;
-    QSet<QString> _selectedIds;
-    QStringList _selectedOrder;
-    QString _search;
-    bool _isSelectingAll = false;
-    bool _allSelected = false;
     bool _writeSlotTaken = false;
-    int _markCounter = 0;
 };

@@ -113,27 +113,7 @@ QList<GenericTableRow> AdminInboxTableBox::shownRows() const
 
 QCoro::Task<GenericTablePage> AdminInboxTableBox::fetchRows(bool reset)
 {
-    QPointer<AdminInboxTableBox> self(this);
-    AdminInboxListController *c = _controller;
-    QPointer<QObject> alive(c);
-    if (reset) {
-        co_await c->loadFirst();
-        if (!self || !alive)
-            co_return GenericTablePage{{}, true};
-        co_return GenericTablePage{shownRows(), !c->hasMorePages()};
-    }
-    QSet<QString> before;
-    for (const AppNotification &n : c->items())
-        before.insert(n.recipientRowKey());
-    co_await c->loadMore();
-    if (!self || !alive)
-        co_return GenericTablePage{{}, true};
-    QList<AppNotification> added;
-    for (const AppNotification &n : c->filteredItems()) {
-        if (!before.contains(n.recipientRowKey()))
-            added.append(n);
-    }
-    co_return GenericTablePage{rowsFor(added), !c->hasMorePages()};
+    return localFilterPage(_controller, reset, [this](const auto &rows) { return rowsFor(rows); });
 }
 
 void AdminInboxTableBox::rowTapped(const GenericTableRow &row)

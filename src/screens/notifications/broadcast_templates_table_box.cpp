@@ -71,27 +71,7 @@ QList<GenericTableRow> BroadcastTemplatesTableBox::shownRows() const
 
 QCoro::Task<GenericTablePage> BroadcastTemplatesTableBox::fetchRows(bool reset)
 {
-    QPointer<BroadcastTemplatesTableBox> self(this);
-    BroadcastTemplateListController *c = _controller;
-    QPointer<QObject> alive(c);
-    if (reset) {
-        co_await c->loadFirst();
-        if (!self || !alive)
-            co_return GenericTablePage{{}, true};
-        co_return GenericTablePage{shownRows(), !c->hasMorePages()};
-    }
-    QSet<QString> before;
-    for (const BroadcastTemplate &t : c->items())
-        before.insert(t.id);
-    co_await c->loadMore();
-    if (!self || !alive)
-        co_return GenericTablePage{{}, true};
-    QList<BroadcastTemplate> added;
-    for (const BroadcastTemplate &t : c->filteredItems()) {
-        if (!before.contains(t.id))
-            added.append(t);
-    }
-    co_return GenericTablePage{rowsFor(added), !c->hasMorePages()};
+    return localFilterPage(_controller, reset, [this](const auto &rows) { return rowsFor(rows); });
 }
 
 void BroadcastTemplatesTableBox::rowTapped(const GenericTableRow &row)

@@ -122,27 +122,7 @@ QList<GenericTableRow> BroadcastsTableBox::shownRows() const
 
 QCoro::Task<GenericTablePage> BroadcastsTableBox::fetchRows(bool reset)
 {
-    QPointer<BroadcastsTableBox> self(this);
-    BroadcastListController *c = _controller;
-    QPointer<QObject> alive(c);
-    if (reset) {
-        co_await c->loadFirst();
-        if (!self || !alive)
-            co_return GenericTablePage{{}, true};
-        co_return GenericTablePage{shownRows(), !c->hasMorePages()};
-    }
-    QSet<QString> before;
-    for (const NotificationBroadcast &b : c->items())
-        before.insert(b.id);
-    co_await c->loadMore();
-    if (!self || !alive)
-        co_return GenericTablePage{{}, true};
-    QList<NotificationBroadcast> added;
-    for (const NotificationBroadcast &b : c->filteredItems()) {
-        if (!before.contains(b.id))
-            added.append(b);
-    }
-    co_return GenericTablePage{rowsFor(added), !c->hasMorePages()};
+    return localFilterPage(_controller, reset, [this](const auto &rows) { return rowsFor(rows); });
 }
 
 void BroadcastsTableBox::rowTapped(const GenericTableRow &row)

@@ -58,31 +58,45 @@ QString notificationStatusLabel(const AppNotification &notification)
                                                      : TR_KEY("notifications_status_unread"));
 }
 
+bool notificationShown(const AppNotification &notification, const QString &query, bool unreadOnly)
+{
+    if (unreadOnly && notification.readAt)
+        return false;
+    const QString q = query.trimmed().toLower();
+    return q.isEmpty() || notification.title.toLower().contains(q) || notification.body.toLower().contains(q)
+           || notification.recipientEmail.toLower().contains(q) || notificationStatusMatchesQuery(notification, q);
+}
+
 QList<AppNotification> filterNotificationItems(const QList<AppNotification> &items, const QString &query,
                                                bool unreadOnly)
 {
-    QList<AppNotification> base;
-    for (const AppNotification &n : items) {
-        if (!unreadOnly || !n.readAt)
-            base.append(n);
-    }
-    const QString q = query.trimmed().toLower();
-    if (q.isEmpty())
-        return base;
     QList<AppNotification> out;
-    for (const AppNotification &n : base) {
-        if (n.title.toLower().contains(q) || n.body.toLower().contains(q) || n.recipientEmail.toLower().contains(q)
-            || notificationStatusMatchesQuery(n, q))
+    for (const AppNotification &n : items) {
+        if (notificationShown(n, query, unreadOnly))
             out.append(n);
     }
     return out;
 }
 
+namespace {
+
+bool wasMarkedRead(const QString &id)
+{
+    return NotificationsInboxService::instance().wasMarkedRead(id);
+}
+
+} // namespace
+
 NotificationsListController::NotificationsListController(std::shared_ptr<NotificationsUseCases> useCases,
                                                          QObject *parent)
     : MyController(parent)
+    , ListState(this, {tableView, toolbarView, {}}, kPageSize, [](const AppNotification &n) { return n.id; })
     , _useCases(std::move(useCases))
 {
+    setPageFetch([this](int page, int, QString) { return fetchNotifications(page); }, QString());
+    setLocalFilter([this](const AppNotification &n, const QString &search) {
+        return notificationShown(n, search, showUnreadOnly);
+    });
 }
 
 std::shared_ptr<NotificationsUseCases> NotificationsListController::useCases()
@@ -100,7 +114,7 @@ void NotificationsListController::onInit()
     inbox.attachWatcher(true);
     inbox.addUnreadHolder(this, [this] {
         QStringList ids;
-        for (const AppNotification &n : items) {
+        for (const AppNotification &n : rows()) {
             if (!n.readAt)
                 ids.append(n.id);
         }
@@ -132,22 +146,29 @@ void NotificationsListController::onThemeChanged()
 
 void NotificationsListController::updateAll()
 {
-    rowsChanged = true;
-    update({tableView, toolbarView});
+    rowsWereChanged();
+    refreshAll();
 }
 
-void NotificationsListController::updateTable()
+void NotificationsListController::clearWholeSelection()
 {
-    rowsChanged = true;
-    update({tableView});
-}
-
-void NotificationsListController::clearSelection()
-{
-    selectedIds.clear();
+    clearSelection();
     ++selectionEpoch;
 }
 
+// A page as the service sent it, with the rows the inbox has marked read
+// since shown read.
+QCoro::Task<ListFetch<AppNotification>> NotificationsListController::fetchNotifications(int page)
+{
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto call = cases->list(kPageSize, page, showUnreadOnly);
+    PaginatedNotifications result = co_await std::move(call);
+    result.items = applyLocallyReadNotifications(result.items, wasMarkedRead);
+    co_return listFetchOf(result);
+}
+
+// A silent load while another first-page load runs waits for it and runs
+// once after it; the newest first-page load wins.
 QCoro::Task<void> NotificationsListController::loadFirst(bool silent)
 {
     if (silent && _loadRunning) {
@@ -156,49 +177,19 @@ QCoro::Task<void> NotificationsListController::loadFirst(bool silent)
     }
     _loadRunning = true;
     _reloadPending = false;
-    // The newest first-page load wins: an older answer that comes later is
-    // dropped.
-    const quint64 ticket = ++_firstLoadTicket;
-    startListGeneration();
-    if (!silent) {
-        loading = true;
-        updateAll();
-    }
     QPointer<NotificationsListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        PaginatedNotifications result = co_await cases->list(kPageSize, 1, showUnreadOnly);
-        if (!self)
-            co_return;
-        if (ticket == _firstLoadTicket) {
-            auto &inbox = NotificationsInboxService::instance();
-            items = applyLocallyReadNotifications(result.items,
-                                                  [&inbox](const QString &id) { return inbox.wasMarkedRead(id); });
-            total = int(result.total);
-            totalPages = result.totalPages;
-            page = result.page;
-            QSet<QString> ids;
-            for (const AppNotification &n : items)
-                ids.insert(n.id);
-            selectedIds.intersect(ids);
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        if (!silent && ticket == _firstLoadTicket)
-            AppTooltipNotifier::instance().showErrorFromException(e);
-    }
-    if (ticket != _firstLoadTicket)
+    auto refresh = refreshFirstPage(silent);
+    const quint64 generation = listGeneration(); // the one the refresh started
+    co_await std::move(refresh);
+    if (!self || !isCurrentListGeneration(generation))
         co_return;
-    loading = false;
     _loadRunning = false;
-    updateAll();
     finishLoad();
 }
 
 void NotificationsListController::finishLoad()
 {
-    if (_reloadPending && !isClosed() && !loadingMore && !_loadRunning) {
+    if (_reloadPending && !isClosed() && !isLoadingMore() && !_loadRunning) {
         _reloadPending = false;
         loadFirst(true);
     }
@@ -206,59 +197,36 @@ void NotificationsListController::finishLoad()
 
 QCoro::Task<void> NotificationsListController::loadMore()
 {
-    if (loading || loadingMore || page >= totalPages)
-        co_return;
-    loadingMore = true;
-    updateTable();
-    const quint64 generation = listGeneration();
     QPointer<NotificationsListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        PaginatedNotifications result = co_await cases->list(kPageSize, page + 1, showUnreadOnly);
-        if (!self)
-            co_return;
-        if (isCurrentListGeneration(generation)) {
-            QSet<QString> ids;
-            for (const AppNotification &n : items)
-                ids.insert(n.id);
-            QList<AppNotification> next = items;
-            for (const AppNotification &n : result.items) {
-                if (!ids.contains(n.id)) {
-                    ids.insert(n.id);
-                    next.append(n);
-                }
-            }
-            auto &inbox = NotificationsInboxService::instance();
-            items = applyLocallyReadNotifications(next, [&inbox](const QString &id) { return inbox.wasMarkedRead(id); });
-            total = int(result.total);
-            totalPages = result.totalPages;
-            page = result.page;
-        }
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
+    auto more = ListState::loadMore();
+    co_await std::move(more);
+    if (self)
+        finishLoad();
+}
+
+bool NotificationsListController::applyLocalReads()
+{
+    bool changed = false;
+    const QList<AppNotification> loaded = rows();
+    const QList<AppNotification> patched = applyLocallyReadNotifications(loaded, wasMarkedRead, &changed);
+    if (!changed)
+        return false;
+    for (qsizetype i = 0; i < patched.size(); ++i) {
+        if (!loaded.at(i).readAt && patched.at(i).readAt)
+            replaceRow(patched.at(i).id, patched.at(i));
     }
-    loadingMore = false;
-    updateTable();
-    finishLoad();
+    return true;
 }
 
 void NotificationsListController::onInboxRevision()
 {
     if (isClosed())
         return;
-    auto &inbox = NotificationsInboxService::instance();
-    bool changed = false;
-    QList<AppNotification> patched =
-        applyLocallyReadNotifications(items, [&inbox](const QString &id) { return inbox.wasMarkedRead(id); }, &changed);
-    if (changed) {
-        items = patched;
+    if (applyLocalReads())
         updateAll();
-    }
-    if (_inboxMuted || busy)
+    if (_inboxMuted || isMarking())
         return;
-    if (loading || _loadRunning || loadingMore) {
+    if (isLoading() || _loadRunning || isLoadingMore()) {
         _reloadPending = true;
         return;
     }
@@ -271,54 +239,16 @@ void NotificationsListController::toggleShowUnreadOnly()
         return;
     showUnreadOnly = !showUnreadOnly;
     LocalStorage::setListFilterBool(filterName, showUnreadOnly);
-    clearSelection();
+    clearWholeSelection();
     loadFirst();
 }
 
-void NotificationsListController::setSearchQuery(const QString &text)
-{
-    searchQuery = text;
-    updateTable();
-}
-
-void NotificationsListController::resetSearchState(const QString &text)
-{
-    setSearchQuery(text);
-}
-
-QList<AppNotification> NotificationsListController::filteredItems() const
-{
-    return filterNotificationItems(items, searchQuery, showUnreadOnly);
-}
-
-void NotificationsListController::setSelected(const QString &id, bool checked)
-{
-    if (checked)
-        selectedIds.insert(id);
-    else
-        selectedIds.remove(id);
-    update({tableView, toolbarView});
-}
-
-void NotificationsListController::selectAllFiltered()
-{
-    for (const AppNotification &n : filteredItems())
-        selectedIds.insert(n.id);
-    updateAll();
-}
-
-void NotificationsListController::deselectAllFiltered()
-{
-    for (const AppNotification &n : filteredItems())
-        selectedIds.remove(n.id);
-    updateAll();
-}
-
+// Every loaded row that is selected and unread, also one the search hides.
 QList<AppNotification> NotificationsListController::selectedUnread() const
 {
     QList<AppNotification> out;
-    for (const AppNotification &n : items) {
-        if (!n.readAt && selectedIds.contains(n.id))
+    for (const AppNotification &n : rows()) {
+        if (!n.readAt && isSelected(n.id))
             out.append(n);
     }
     return out;
@@ -334,56 +264,60 @@ QCoro::Task<void> NotificationsListController::markSelectedRead()
     co_await markMany(std::move(rows));
 }
 
+QCoro::Task<ListBulkResult> NotificationsListController::markBatch(QStringList ids)
+{
+    auto &inbox = NotificationsInboxService::instance();
+    for (const QString &id : ids)
+        inbox.applyLocalRead(id);
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto call = cases->markReadBatch(ids);
+    const MarkNotificationsReadBatchResult result = co_await std::move(call);
+    co_return ListBulkResult{result.marked, result.errors};
+}
+
+// The rows marked read show read at once; then the inbox, and the first
+// page again under a new selection.
+QCoro::Task<void> NotificationsListController::afterMarked(QStringList ids)
+{
+    QPointer<NotificationsListController> self(this);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString &id : ids)
+        changeRow(id, [now](const AppNotification &n) { return n.copyWith(now); });
+    co_await NotificationsInboxService::instance().refresh();
+    if (!self)
+        co_return;
+    _inboxMuted = false;
+    clearWholeSelection();
+    co_await loadFirst(true);
+}
+
+// The rows are busy (and the inbox's changes ignored) until the list is
+// loaded again; the service's row errors are shown as one error.
 QCoro::Task<void> NotificationsListController::markMany(QList<AppNotification> rows)
 {
-    busy = true;
-    updateAll();
+    QStringList ids;
+    for (const AppNotification &n : rows)
+        ids.append(n.id);
     QPointer<NotificationsListController> self(this);
-    auto &inbox = NotificationsInboxService::instance();
     _inboxMuted = true;
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        QStringList ids;
-        for (const AppNotification &n : rows) {
-            inbox.applyLocalRead(n.id);
-            ids.append(n.id);
-        }
-        MarkNotificationsReadBatchResult result = co_await cases->markReadBatch(ids);
-        if (!self)
-            co_return;
-        if (!result.errors.isEmpty())
-            AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-        const QDateTime now = QDateTime::currentDateTime();
-        for (const QString &id : ids) {
-            for (AppNotification &n : items) {
-                if (n.id == id) {
-                    n = n.copyWith(now);
-                    break;
-                }
-            }
-        }
-        co_await inbox.refresh();
-        if (!self)
-            co_return;
-        _inboxMuted = false;
-        clearSelection();
-        co_await loadFirst(true);
-        if (!self)
-            co_return;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-    }
+    auto run = runBulkOn(
+        ids, [this](QStringList sent) { return markBatch(std::move(sent)); },
+        [](const ListBulkResult &result) {
+            if (!result.errors.isEmpty())
+                AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
+        },
+        QString(), [this, ids] { return afterMarked(ids); });
+    co_await std::move(run);
+    if (!self)
+        co_return;
     _inboxMuted = false;
-    busy = false;
     updateAll();
 }
 
 QCoro::Task<void> NotificationsListController::markRead(QString id)
 {
-    auto it = std::find_if(items.begin(), items.end(), [&id](const AppNotification &n) { return n.id == id; });
-    if (it == items.end() || it->readAt)
+    const std::optional<AppNotification> row = findRow(id);
+    if (!row || row->readAt)
         co_return;
     QPointer<NotificationsListController> self(this);
     auto &inbox = NotificationsInboxService::instance();
@@ -395,12 +329,7 @@ QCoro::Task<void> NotificationsListController::markRead(QString id)
         if (!self)
             co_return;
         const QDateTime now = QDateTime::currentDateTime();
-        for (AppNotification &n : items) {
-            if (n.id == id) {
-                n = n.copyWith(now);
-                break;
-            }
-        }
+        changeRow(id, [now](const AppNotification &n) { return n.copyWith(now); });
         co_await inbox.refresh();
         if (!self)
             co_return;

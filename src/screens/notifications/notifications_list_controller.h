@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/list/list_table_controller.h"
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "domain/notifications/app_notification.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -24,15 +23,17 @@ QList<AppNotification> applyLocallyReadNotifications(const QList<AppNotification
 // title, body, recipient or status word contains the search text.
 QList<AppNotification> filterNotificationItems(const QList<AppNotification> &items, const QString &query,
                                                bool unreadOnly);
+// Whether filterNotificationItems keeps `notification`.
+bool notificationShown(const AppNotification &notification, const QString &query, bool unreadOnly);
 // Whether the status of a row matches a trimmed lower-case search text, in
 // either language and by the status shown.
 bool notificationStatusMatchesQuery(const AppNotification &notification, const QString &q);
 QString notificationStatusLabel(const AppNotification &notification);
 
 // The signed-in user's notifications list: pages of 20 from the service, a
-// remembered unread-only filter, a local search, a selection, and marking
-// read (one row or the unread rows of the selection).
-class NotificationsListController : public MyController, public ListTableController {
+// remembered unread-only filter, a local search, a selection (its list
+// state), and marking read (one row or the unread rows of the selection).
+class NotificationsListController : public MyController, public ListState<AppNotification, QString> {
     Q_OBJECT
 
 public:
@@ -49,52 +50,43 @@ public:
     void onClose() override;
     void onThemeChanged() override;
 
-    QList<AppNotification> items;
-    QSet<QString> selectedIds;
-    bool loading = false;
-    bool loadingMore = false;
-    bool busy = false;
     bool showUnreadOnly = false;
-    QString searchQuery;
+    // Grows with every clearing of the whole selection.
     int selectionEpoch = 0;
+
+    const QList<AppNotification> &items() const { return rows(); }
+    // A mark-read of the selection runs.
+    bool isMarking() const { return ListState::isListBusy(); }
 
     QCoro::Task<void> loadFirst(bool silent = false);
     QCoro::Task<void> loadMore();
     void toggleShowUnreadOnly();
-    void setSearchQuery(const QString &text);
-    QList<AppNotification> filteredItems() const;
-    bool isSelected(const QString &id) const { return selectedIds.contains(id); }
-    void setSelected(const QString &id, bool checked);
-    int selectedCount() const { return int(selectedIds.size()); }
+    void setSearchQuery(const QString &text) { resetSearchState(text); }
+    QList<AppNotification> filteredItems() const { return shownRows(); }
     QList<AppNotification> selectedUnread() const;
     QCoro::Task<void> markSelectedRead();
     // Marks one row read; failures are shown and passed on.
     QCoro::Task<void> markRead(QString id);
-    bool anyBusy() const { return loading || loadingMore || busy; }
-
-    // ListTableController
-    MyController *listViewController() override { return this; }
-    void resetSearchState(const QString &text) override;
-    void selectAllFiltered() override;
-    void deselectAllFiltered() override;
-    void setRowSelected(const QString &id, bool selected) override { setSelected(id, selected); }
-    bool isRowSelected(const QString &id) const override { return isSelected(id); }
+    bool anyBusy() const { return isLoading() || isLoadingMore() || isMarking(); }
     bool isListBusy() const override { return anyBusy(); }
 
 private:
     std::shared_ptr<NotificationsUseCases> useCases();
+    QCoro::Task<ListFetch<AppNotification>> fetchNotifications(int page);
     void updateAll();
-    void updateTable();
-    void clearSelection();
+    void clearWholeSelection();
     void onInboxRevision();
     void finishLoad();
+    // The loaded rows the inbox has marked read since, shown read now.
+    bool applyLocalReads();
     QCoro::Task<void> markMany(QList<AppNotification> rows);
+    QCoro::Task<ListBulkResult> markBatch(QStringList ids);
+    QCoro::Task<void> afterMarked(QStringList ids);
 
     std::shared_ptr<NotificationsUseCases> _useCases;
     bool _inboxMuted = false;
     bool _loadRunning = false;
     bool _inboxListening = false;
     bool _reloadPending = false;
-    quint64 _firstLoadTicket = 0;
     QMetaObject::Connection _inboxConnection;
 };

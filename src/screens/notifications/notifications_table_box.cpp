@@ -93,39 +93,13 @@ QList<GenericTableRow> NotificationsTableBox::shownRows() const
 
 QCoro::Task<GenericTablePage> NotificationsTableBox::fetchRows(bool reset)
 {
-    QPointer<NotificationsTableBox> self(this);
-    NotificationsListController *c = _controller;
-    QPointer<QObject> alive(c);
-    if (reset) {
-        co_await c->loadFirst();
-        if (!self || !alive)
-            co_return GenericTablePage{{}, true};
-        co_return GenericTablePage{shownRows(), !c->hasMorePages()};
-    }
-    QSet<QString> before;
-    for (const AppNotification &n : c->items)
-        before.insert(n.id);
-    co_await c->loadMore();
-    if (!self || !alive)
-        co_return GenericTablePage{{}, true};
-    QList<AppNotification> added;
-    for (const AppNotification &n : c->filteredItems()) {
-        if (!before.contains(n.id))
-            added.append(n);
-    }
-    co_return GenericTablePage{rowsFor(added), !c->hasMorePages()};
+    return localFilterPage(_controller, reset, [this](const auto &rows) { return rowsFor(rows); });
 }
 
 void NotificationsTableBox::rowTapped(const GenericTableRow &row)
 {
-    const QString id = row.key().toString();
-    for (const AppNotification &n : _controller->items) {
-        if (n.id == id) {
-            if (_onOpen)
-                _onOpen(n);
-            return;
-        }
-    }
+    if (const auto n = _controller->findRow(row.key().toString()); n && _onOpen)
+        _onOpen(*n);
 }
 
 void NotificationsTableBox::searchChanged(const QString &text)

@@ -45,10 +45,13 @@ QString IssueListController::filterName(bool adminMode)
 
 IssueListController::IssueListController(bool adminMode_, IssueCardServices services, QObject *parent)
     : MyController(parent)
+    , ListState(this, {kTable, kToolbar, {}}, kPageSize, [](const UserIssue &i) { return i.id; })
     , adminMode(adminMode_)
     , statuses{QStringLiteral("open"), QStringLiteral("in_progress")}
     , _services(std::move(services))
 {
+    setPageFetch([this](int pageNumber, int, QString) { return fetchRows(pageNumber); }, QString());
+    setLocalFilter([this](const UserIssue &issue, const QString &search) { return passesFilter(issue, search); });
 }
 
 void IssueListController::onInit()
@@ -167,6 +170,18 @@ QCoro::Task<PaginatedIssues> IssueListController::fetch(int pageNumber)
     co_return co_await useCases->listAll(kPageSize, pageNumber, status);
 }
 
+QCoro::Task<ListFetch<UserIssue>> IssueListController::fetchRows(int pageNumber)
+{
+    auto call = fetch(pageNumber);
+    const PaginatedIssues result = co_await std::move(call);
+    if (pageNumber == 1)
+        _firstPageIds = idsOf(result.items);
+    ListFetch<UserIssue> fetched = listFetchOf(result);
+    fetched.items = IssuesListSync::instance().withoutRemoved<UserIssue>(result.items,
+                                                                         [](const UserIssue &i) { return i.id; });
+    co_return fetched;
+}
+
 QCoro::Task<void> IssueListController::loadFirst(bool silent)
 {
     if (silent && _loadRunning) {
@@ -176,28 +191,26 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
     QPointer<IssueListController> self(this);
     _loadRunning = true;
     _reloadPending = false;
-    const int generation = ++_generation;
     if (!silent) {
-        loading = true;
+        _loading = true;
         page = 0;
         updateAll();
     }
+    // The newest first-page load wins: its page starts a new generation.
+    auto first = fetchPage(true);
+    const quint64 generation = listGeneration();
     try {
-        const PaginatedIssues result = co_await fetch(1);
+        co_await std::move(first);
         if (!self)
             co_return;
-        if (_generation != generation)
+        if (!isCurrentListGeneration(generation))
             co_return;
-        items = IssuesListSync::instance().withoutRemoved<UserIssue>(
-            result.items, [](const UserIssue &i) { return i.id; });
         markRowsChanged();
-        total = result.total;
-        pages = result.totalPages;
-        page = result.page;
-        const QStringList kept = idsOf(items);
-        const QSet<QString> keptSet(kept.begin(), kept.end());
-        selectedIds.intersect(keptSet);
-        IssuesListSync::instance().ackGoneFrom(idsOf(result.items));
+        for (const QString &id : QStringList(selectedIds())) {
+            if (!findRow(id))
+                ListState::setSelected(id, false);
+        }
+        IssuesListSync::instance().ackGoneFrom(_firstPageIds);
         QSet<QString> attention = co_await fetchAttention();
         if (!self)
             co_return;
@@ -213,8 +226,8 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
             co_return;
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
     }
-    if (_generation == generation) {
-        loading = false;
+    if (isCurrentListGeneration(generation)) {
+        _loading = false;
         _loadRunning = false;
         updateAll();
         if (_reloadPending && !isClosed()) {
@@ -228,43 +241,29 @@ QCoro::Task<void> IssueListController::loadMore()
 {
     // While a reload runs, the next page of the list shown is not the next
     // page of the list to come.
-    if (loading || loadingMore || _loadRunning || page >= pages)
+    if (_loading || isLoadingMore() || _loadRunning || !hasMorePages())
         co_return;
     QPointer<IssueListController> self(this);
-    const int generation = _generation;
-    loadingMore = true;
-    updateTableFlags();
-    try {
-        const PaginatedIssues result = co_await fetch(page + 1);
+    const quint64 generation = listGeneration();
+    const qsizetype before = rows().size();
+    auto more = ListState::loadMore(); // shows its own failure
+    co_await std::move(more);
+    if (!self)
+        co_return;
+    if (isCurrentListGeneration(generation)) {
+        // The next page of the same query: the rows listed so far stay as
+        // they are, the new ones follow them.
+        if (rows().size() > before)
+            markRowsAppended(before);
+        QSet<QString> attention = co_await fetchAttention();
         if (!self)
             co_return;
-        if (_generation == generation) {
-            const auto fresh = IssuesListSync::instance().withoutRemoved<UserIssue>(
-                result.items, [](const UserIssue &i) { return i.id; });
-            const qsizetype before = items.size();
-            items = mergeUniqueById(items, fresh, [](const UserIssue &i) { return i.id; });
-            // The next page of the same query: the rows listed so far stay
-            // as they are, the new ones follow them.
-            if (items.size() > before)
-                markRowsAppended(before);
-            total = result.total;
-            pages = result.totalPages;
-            page = result.page;
-            QSet<QString> attention = co_await fetchAttention();
-            if (!self)
-                co_return;
-            // Marks moved on rows already listed: they are drawn again.
-            if (attention != _attention) {
-                _attention = attention;
-                markRowsChanged();
-            }
+        // Marks moved on rows already listed: they are drawn again.
+        if (attention != _attention) {
+            _attention = attention;
+            markRowsChanged();
         }
-    } catch (...) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
     }
-    loadingMore = false;
     updateTableFlags();
     if (_reloadPending && !isClosed()) {
         _reloadPending = false;
@@ -331,35 +330,29 @@ QCoro::Task<void> IssueListController::toggleStatus(QString status)
 
 void IssueListController::setSearchQuery(const QString &text)
 {
-    searchQuery = text;
+    resetSearchState(text);
     updateTable();
+}
+
+bool IssueListController::passesFilter(const UserIssue &i, const QString &search) const
+{
+    const bool allChosen = std::all_of(allStatuses().begin(), allStatuses().end(),
+                                       [this](const QString &s) { return statuses.contains(s); });
+    if (!allChosen && !statuses.contains(i.status))
+        return false;
+    const QString q = search.trimmed().toLower();
+    return q.isEmpty() || i.shortNumber().toLower().contains(q) || i.summary.toLower().contains(q)
+           || i.reporterEmail.toLower().contains(q) || i.status.toLower().contains(q);
 }
 
 QList<UserIssue> IssueListController::filteredItems(qsizetype from) const
 {
-    const bool allChosen = std::all_of(allStatuses().begin(), allStatuses().end(),
-                                       [this](const QString &s) { return statuses.contains(s); });
-    const QString q = searchQuery.trimmed().toLower();
     QList<UserIssue> out;
-    for (qsizetype n = std::max<qsizetype>(from, 0); n < items.size(); ++n) {
-        const UserIssue &i = items.at(n);
-        if (!allChosen && !statuses.contains(i.status))
-            continue;
-        if (!q.isEmpty() && !i.shortNumber().toLower().contains(q) && !i.summary.toLower().contains(q)
-            && !i.reporterEmail.toLower().contains(q) && !i.status.toLower().contains(q))
-            continue;
-        out.append(i);
+    for (qsizetype n = std::max<qsizetype>(from, 0); n < rows().size(); ++n) {
+        if (passesFilter(rows().at(n), search()))
+            out.append(rows().at(n));
     }
     return out;
-}
-
-std::optional<UserIssue> IssueListController::findById(const QString &id) const
-{
-    for (const auto &i : items) {
-        if (i.id == id)
-            return i;
-    }
-    return std::nullopt;
 }
 
 bool IssueListController::hasAttention(const QString &id) const
@@ -368,26 +361,23 @@ bool IssueListController::hasAttention(const QString &id) const
     return row && issueShowsAttention(*row, _attention);
 }
 
+// The table shows the rows' checks: every change of the selection is a
+// whole change of its rows.
 void IssueListController::setSelected(const QString &id, bool selected)
 {
-    if (selected)
-        selectedIds.insert(id);
-    else
-        selectedIds.remove(id);
+    ListState::setSelected(id, selected);
     updateAll();
 }
 
 void IssueListController::selectAllFiltered()
 {
-    for (const auto &i : filteredItems())
-        selectedIds.insert(i.id);
+    ListState::selectAllFiltered();
     updateAll();
 }
 
 void IssueListController::deselectAllFiltered()
 {
-    for (const auto &i : filteredItems())
-        selectedIds.remove(i.id);
+    ListState::deselectAllFiltered();
     updateAll();
 }
 
@@ -397,7 +387,7 @@ QList<UserIssue> IssueListController::selectedActive() const
 {
     QList<UserIssue> out;
     for (const auto &i : filteredItems()) {
-        if (selectedIds.contains(i.id) && isActiveStatus(i.status))
+        if (isSelected(i.id) && isActiveStatus(i.status))
             out.append(i);
     }
     return out;
@@ -407,7 +397,7 @@ QList<UserIssue> IssueListController::selectedResolved() const
 {
     QList<UserIssue> out;
     for (const auto &i : filteredItems()) {
-        if (selectedIds.contains(i.id) && i.status == QLatin1String("resolved"))
+        if (isSelected(i.id) && i.status == QLatin1String("resolved"))
             out.append(i);
     }
     return out;
@@ -433,21 +423,21 @@ bool IssueListController::canBulkDelete() const
     return canBulkPurgeInbox();
 }
 
-void IssueListController::clearSelection()
+void IssueListController::clearWholeSelection()
 {
-    selectedIds.clear();
+    clearSelection();
     ++selectionEpoch;
     markRowsChanged();
 }
 
-QCoro::Task<bool> IssueListController::runBulk(Bulk kind, QStringList ids,
-                                               std::function<QCoro::Task<QStringList>()> request, QString event)
+QCoro::Task<bool> IssueListController::runBulkAction(Bulk kind, QStringList ids,
+                                                     std::function<QCoro::Task<QStringList>()> request, QString event)
 {
     if (ids.isEmpty())
         co_return false;
     QPointer<IssueListController> self(this);
-    busy = true;
     _bulkRunning = kind != Bulk::purge;
+    beginListBusy();
     updateAll();
     bool ok = false;
     try {
@@ -460,7 +450,7 @@ QCoro::Task<bool> IssueListController::runBulk(Bulk kind, QStringList ids,
             co_return errors.isEmpty();
         switch (kind) {
         case Bulk::resolve:
-            clearSelection();
+            clearWholeSelection();
             co_await loadFirst(true);
             if (!self)
                 co_return errors.isEmpty();
@@ -474,7 +464,7 @@ QCoro::Task<bool> IssueListController::runBulk(Bulk kind, QStringList ids,
             break;
         case Bulk::unresolve:
         case Bulk::remove:
-            clearSelection();
+            clearWholeSelection();
             if (_services.refreshInbox) {
                 auto refresh = _services.refreshInbox;
                 co_await refresh();
@@ -503,7 +493,7 @@ QCoro::Task<bool> IssueListController::runBulk(Bulk kind, QStringList ids,
         ok = false;
     }
     _bulkRunning = false;
-    busy = false;
+    endListBusy();
     updateAll();
     co_return ok;
 }
@@ -521,7 +511,7 @@ QCoro::Task<bool> IssueListController::resolveSelected(QList<IssueAttachment> at
             co_return r.errors;
         };
     const QString event = EVENT_KEY("issues.resolved_batch");
-    const bool ok = co_await runBulk(Bulk::resolve, ids, request, event);
+    const bool ok = co_await runBulkAction(Bulk::resolve, ids, request, event);
     co_return ok;
 }
 
@@ -538,7 +528,7 @@ QCoro::Task<bool> IssueListController::commentSelected(QString body, QList<Issue
             co_return r.errors;
         };
     const QString event = EVENT_KEY("issues.commented_batch");
-    const bool ok = co_await runBulk(Bulk::comment, ids, request, event);
+    const bool ok = co_await runBulkAction(Bulk::comment, ids, request, event);
     co_return ok;
 }
 
@@ -555,7 +545,7 @@ QCoro::Task<bool> IssueListController::unresolveSelected()
             co_return r.errors;
         };
     const QString event = EVENT_KEY("issues.reopened_batch");
-    const bool ok = co_await runBulk(Bulk::unresolve, ids, request, event);
+    const bool ok = co_await runBulkAction(Bulk::unresolve, ids, request, event);
     co_return ok;
 }
 
@@ -572,7 +562,7 @@ QCoro::Task<bool> IssueListController::purgeInboxSelected(QStringList userIds)
             co_return r.errors;
         };
     const QString event = EVENT_KEY("issues.inbox_purged");
-    const bool ok = co_await runBulk(Bulk::purge, ids, request, event);
+    const bool ok = co_await runBulkAction(Bulk::purge, ids, request, event);
     co_return ok;
 }
 
@@ -589,7 +579,7 @@ QCoro::Task<bool> IssueListController::deleteSelected()
             co_return r.errors;
         };
     const QString event = EVENT_KEY("issues.deleted_batch");
-    const bool ok = co_await runBulk(Bulk::remove, ids, request, event);
+    const bool ok = co_await runBulkAction(Bulk::remove, ids, request, event);
     co_return ok;
 }
 
@@ -597,7 +587,7 @@ QList<UserIssue> IssueListController::filteredSelected() const
 {
     QList<UserIssue> out;
     for (const auto &i : filteredItems()) {
-        if (selectedIds.contains(i.id))
+        if (isSelected(i.id))
             out.append(i);
     }
     return out;
@@ -610,7 +600,7 @@ void IssueListController::onIssuesChanged()
     if (adminMode && !privileged())
         return;
     applyLocalRemovals();
-    if (loading || _loadRunning || loadingMore)
+    if (_loading || _loadRunning || isLoadingMore())
         _reloadPending = true;
     else
         loadFirst(true);
@@ -621,17 +611,13 @@ void IssueListController::applyLocalRemovals()
     const auto &removed = IssuesListSync::instance().removedIds();
     if (removed.isEmpty())
         return;
-    QList<UserIssue> kept;
-    for (const auto &i : items) {
-        if (!removed.contains(i.id))
-            kept.append(i);
+    bool dropped = false;
+    for (const auto &i : QList<UserIssue>(rows())) {
+        if (removed.contains(i.id)) {
+            removeRow(i.id); // the total and the selection too
+            dropped = true;
+        }
     }
-    if (kept.size() == items.size())
-        return;
-    const qint64 dropped = items.size() - kept.size();
-    total = std::clamp<qint64>(total - dropped, 0, total);
-    items = kept;
-    const QStringList ids = idsOf(items);
-    selectedIds.intersect(QSet<QString>(ids.begin(), ids.end()));
-    updateAll();
+    if (dropped)
+        updateAll();
 }

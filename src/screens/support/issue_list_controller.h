@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "app/observable.h"
 #include "domain/issues/issue_attachment.h"
@@ -17,8 +18,9 @@
 // The state of one issue list: the user's own issues or, in administrative
 // mode, every user's issues with selection and bulk actions. Pages come from
 // the service 20 at a time; the status filter is kept in the preferences;
-// the search filters the loaded rows locally.
-class IssueListController : public MyController {
+// the search filters the loaded rows locally. Rows, paging, the local filter,
+// selection and the busy state are its list state's.
+class IssueListController : public MyController, public ListState<UserIssue, QString> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("issue_list_table");
@@ -39,18 +41,17 @@ public:
     static void disposeCachedInstances();
 
     const bool adminMode;
-    QList<UserIssue> items;
-    QSet<QString> selectedIds;
     Observable<int> activeCount{0};
-    bool loading = false;
-    bool loadingMore = false;
-    bool busy = false;
-    QString searchQuery;
-    int page = 0;
-    qint64 total = 0;
-    int pages = 0;
+    // Grows with every clearing of the whole selection.
     int selectionEpoch = 0;
     QSet<QString> statuses;
+
+    const QList<UserIssue> &items() const { return rows(); }
+    // A non-silent first-page load runs.
+    bool loading() const { return _loading; }
+    // A bulk action runs.
+    bool busy() const { return ListState::isListBusy(); }
+    bool idle() const { return !_loading && !isLoadingMore() && !busy(); }
 
     QCoro::Task<void> loadFirst(bool silent = false);
     QCoro::Task<void> loadMore();
@@ -59,14 +60,13 @@ public:
     // The items the status filter and the search let through, from index
     // `from` of `items` on.
     QList<UserIssue> filteredItems(qsizetype from = 0) const;
-    std::optional<UserIssue> findById(const QString &id) const;
+    std::optional<UserIssue> findById(const QString &id) const { return findRow(id); }
     bool hasAttention(const QString &id) const;
 
     void setSelected(const QString &id, bool selected);
-    void selectAllFiltered();
-    void deselectAllFiltered();
-    bool isSelected(const QString &id) const { return selectedIds.contains(id); }
-    int selectedCount() const { return int(selectedIds.size()); }
+    void selectAllFiltered() override;
+    void deselectAllFiltered() override;
+    bool isListBusy() const override { return !idle(); }
     QList<UserIssue> selectedActive() const;
     QList<UserIssue> selectedResolved() const;
     // The selected rows the filter and the search show.
@@ -100,6 +100,8 @@ public:
         // appended: the index in `items` of the first item appended since.
         qsizetype firstAppended = 0;
     };
+    // (The table's own revision, which tells appends apart; it stands in
+    // for the list state's count of row changes.)
     quint64 rowsRevision() const { return _rowsRevision; }
     // The change since a view showed the rows at `revision`; whole when the
     // view has shown none yet.
@@ -107,18 +109,20 @@ public:
 
 private:
     enum class Bulk { resolve, comment, unresolve, purge, remove };
-    QCoro::Task<bool> runBulk(Bulk kind, QStringList ids, std::function<QCoro::Task<QStringList>()> request,
-                              QString event);
+    QCoro::Task<bool> runBulkAction(Bulk kind, QStringList ids, std::function<QCoro::Task<QStringList>()> request,
+                                    QString event);
     QCoro::Task<PaginatedIssues> fetch(int pageNumber);
+    // One page without the rows removed here meanwhile.
+    QCoro::Task<ListFetch<UserIssue>> fetchRows(int pageNumber);
+    bool passesFilter(const UserIssue &issue, const QString &search) const;
     QCoro::Task<QSet<QString>> fetchAttention();
     QCoro::Task<void> refreshActiveCount();
     // The number of the user's issues in `status`; none when it cannot be had.
     QCoro::Task<std::optional<qint64>> totalFor(QString status);
     void onIssuesChanged();
     void applyLocalRemovals();
-    void clearSelection();
+    void clearWholeSelection();
     bool privileged() const;
-    bool idle() const { return !loading && !loadingMore && !busy; }
     // The table and the toolbar, or the table alone, after a whole change of
     // the rows (or a change that is not known to leave them alone).
     void updateAll();
@@ -130,10 +134,12 @@ private:
 
     IssueCardServices _services;
     QSet<QString> _attention;
+    bool _loading = false;
     bool _loadRunning = false;
     bool _reloadPending = false;
     bool _bulkRunning = false;
-    int _generation = 0;
+    // The ids of the last first page as the service sent it.
+    QStringList _firstPageIds;
     QMetaObject::Connection _syncConnection;
     QMetaObject::Connection _inboxConnection;
     bool _watching = false;

@@ -264,7 +264,7 @@ void IssueListScreen::rebuildToolbar()
     if (!_controller)
         return;
     const auto &c = *_controller;
-    const bool idle = !c.loading && !c.loadingMore && !c.busy;
+    const bool idle = c.idle();
     _refresh->setEnabled(idle);
     for (auto *chip : _chips) {
         const QString status = chip->objectName().mid(7);

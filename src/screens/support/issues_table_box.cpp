@@ -129,8 +129,8 @@ GenericTableParams IssuesTableBox::flagParams()
     p.tableId = admin ? QStringLiteral("admin_issues_table_v3") : QStringLiteral("my_issues_table_v2");
     p.height = _height;
     p.rowHeight = 48;
-    p.loading = c->loading;
-    p.busy = c->loading || c->loadingMore || c->busy;
+    p.loading = c->loading();
+    p.busy = !c->idle();
     p.searchHint = TR_KEY("filter");
     p.emptyText = TR_KEY("no_data");
     QPointer<IssueListController> guard(c);
@@ -144,8 +144,8 @@ GenericTableParams IssuesTableBox::flagParams()
         if (guard)
             guard->loadMore();
     };
-    p.hasMore = c->page < c->pages;
-    p.loadingMore = c->loadingMore;
+    p.hasMore = c->hasMorePages();
+    p.loadingMore = c->isLoadingMore();
     p.toolbarTrailing = _footer;
     p.rowColor = [guard](const GenericTableRow &row, int) -> std::optional<QColor> {
         if (guard && guard->hasAttention(row.key().toString())) {

@@ -1,14 +1,18 @@
 // The list state under real list controllers of different screens (unit
-// sets of the service and of a workspace, organisations), against the local
-// test service: the same table of behaviours runs for each screen.
+// sets of the service and of a workspace, organisations, the workspace's
+// products), against the local test service: the same table of behaviours
+// runs for each screen.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
 
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
 #include "data/units/units_repository_impl.h"
 #include "data/units/ws_units_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/unit_list_controller.h"
 #include "screens/directory/org_list_controller.h"
 #include "screens/ws_directory/ws_unit_list_controller.h"
@@ -124,6 +128,9 @@ struct ListScreenCase
     const char* bulkMethod;
     std::function<void(ListStateTest&, const QStringList&)> seed;
     std::function<std::unique_ptr<ListHandle>(ListStateTest&)> open;
+    // The screen's bulk actions take every selected row, also one the
+    // search hides (the product list's batches).
+    bool bulkTakesHiddenRows = false;
 };
 
 void PrintTo(const ListScreenCase& c, std::ostream* os)
@@ -148,6 +155,9 @@ protected:
         units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
         wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
         orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+        products.products =
+            std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+        products.mayWrite = [] { return true; };
         AppTooltipNotifier::instance().setSink(&sink);
         WsWriteRights::overrideForTests() = [] { return true; };
     }
@@ -168,6 +178,7 @@ public:
     std::shared_ptr<UnitsUseCases> units;
     std::shared_ptr<WsUnitsUseCases> wsUnits;
     std::shared_ptr<OrgsUseCases> orgs;
+    ProductListServices products;
     CapturingSink sink;
 };
 
@@ -239,7 +250,8 @@ TEST_P(ListStateTest, SelectAllFollowsTheSearchAndTheSelectionOutlivesIt)
     EXPECT_TRUE(list->selected().isEmpty());
 }
 
-// A selected row the search hides is not acted on, and stays selected.
+// A selected row the search hides is not acted on, and stays selected
+// (where the screen's batches take every selected row, it goes with them).
 TEST_P(ListStateTest, BulkActionLeavesASelectedRowTheSearchHides)
 {
     auto list = open({QStringLiteral("Alpha"), QStringLiteral("Beta one"), QStringLiteral("Beta two")});
@@ -252,6 +264,15 @@ TEST_P(ListStateTest, BulkActionLeavesASelectedRowTheSearchHides)
     runSync(list->bulk());
     EXPECT_EQ(service.recorder().count(GetParam().bulkMethod), 1u);
     ASSERT_FALSE(sink.infos.isEmpty());
+    if (GetParam().bulkTakesHiddenRows) {
+        EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (2)"))) << sink.infos.last().toStdString();
+        EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta two")});
+        EXPECT_TRUE(list->selected().isEmpty());
+        list->table().resetSearchState(QString());
+        runSync(list->fetch(true));
+        EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta two")});
+        return;
+    }
     EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (1)"))) << sink.infos.last().toStdString();
     EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta two")}); // reloaded under the search
     EXPECT_EQ(list->selected(), QStringList{QStringLiteral("Alpha")});
@@ -349,5 +370,19 @@ INSTANTIATE_TEST_SUITE_P(
                            return std::make_unique<ControllerHandle<OrgListController>>(
                                std::make_unique<OrgListController>(t.orgs), [](const Org& o) { return o.fullName; },
                                [](OrgListController& c) { return c.deleteSelectedOrgs(); });
-                       }}),
+                       }},
+        ListScreenCase{"Products", "/morlan.WsProductsService/List", "/morlan.WsProductsService/DeleteBatch",
+                       [](ListStateTest& t, const QStringList& names) {
+                           for (const QString& n : names) {
+                               runSync(t.products.products->createProduct(QString(), QString(), QString(),
+                                                                          std::nullopt, QString(), n, pieces()));
+                           }
+                       },
+                       [](ListStateTest& t) -> std::unique_ptr<ListHandle> {
+                           return std::make_unique<ControllerHandle<ProductListController>>(
+                               std::make_unique<ProductListController>(t.products),
+                               [](const Product& p) { return p.name; },
+                               [](ProductListController& c) { return c.deleteSelectedProducts(); });
+                       },
+                       true}),
     [](const ::testing::TestParamInfo<ListScreenCase>& info) { return std::string(info.param.name); });

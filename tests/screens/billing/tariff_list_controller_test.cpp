@@ -71,12 +71,12 @@ TEST_F(TariffListControllerTest, PagesOfFortyFivePlansEachShownOnce) {
         for (const BillingPlan &p : page)
             ids.insert(p.id);
     EXPECT_EQ(ids.size(), 45);
-    EXPECT_EQ(controller.plans.size(), 45);
+    EXPECT_EQ(controller.plans().size(), 45);
 
     // A reset starts over from the first page.
     auto [again, lastAgain] = runSync(controller.fetchPageForScroll(true));
     EXPECT_EQ(again.size(), 20);
-    EXPECT_EQ(controller.plans.size(), 20);
+    EXPECT_EQ(controller.plans().size(), 20);
     EXPECT_EQ(controller.page, 1);
 }
 
@@ -94,7 +94,7 @@ TEST_F(TariffListControllerTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     auto [old, oldLast] = runSync(std::move(stale));
     EXPECT_TRUE(old.isEmpty());
     EXPECT_FALSE(oldLast);
-    EXPECT_EQ(controller.plans.size(), 20);
+    EXPECT_EQ(controller.plans().size(), 20);
     auto [next, nextLast] = runSync(controller.fetchPageForScroll(false));
     EXPECT_EQ(next.size(), 20);
     EXPECT_FALSE(nextLast);
@@ -107,9 +107,9 @@ TEST_F(TariffListControllerTest, SearchIsSentOnceAfterTheLastKeystrokeAsTyped) {
     controller.onServerFilterChanged(QStringLiteral("Pl"));
     controller.onServerFilterChanged(QStringLiteral("Plan 2 "));
     EXPECT_FALSE(controller.reloadRequested);
-    EXPECT_EQ(controller.searchTimer()->interval(), 320);
+    EXPECT_EQ(controller.typedSearch.delayMs(), 320);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.reloadRequested; }, 2000));
-    EXPECT_EQ(controller.search, QStringLiteral("Plan 2 "));
+    EXPECT_EQ(controller.search(), QStringLiteral("Plan 2 "));
 
     service.recorder().clear();
     runSync(controller.fetchPageForScroll(true));
@@ -143,8 +143,8 @@ TEST_F(TariffListControllerTest, CreateEditAndSingleChanges) {
     EXPECT_TRUE(sawCreateBusy);
 
     runSync(controller.fetchPageForScroll(true));
-    ASSERT_EQ(controller.plans.size(), 1);
-    const BillingPlan created = controller.plans[0];
+    ASSERT_EQ(controller.plans().size(), 1);
+    const BillingPlan created = controller.plans()[0];
     EXPECT_EQ(created.periodDays, 30);
     EXPECT_FALSE(created.maxMembers.has_value());
 
@@ -163,8 +163,8 @@ TEST_F(TariffListControllerTest, CreateEditAndSingleChanges) {
 
     EXPECT_TRUE(runSync(controller.deActivatePlan(created.id)));
     runSync(controller.fetchPageForScroll(true));
-    EXPECT_FALSE(controller.plans[0].isActive);
-    EXPECT_EQ(controller.plans[0].name, QStringLiteral("Basic+"));
+    EXPECT_FALSE(controller.plans()[0].isActive);
+    EXPECT_EQ(controller.plans()[0].name, QStringLiteral("Basic+"));
 
     // Failures show the service's message with the operation's key and give false.
     sink.messages.clear();
@@ -178,7 +178,7 @@ TEST_F(TariffListControllerTest, CreateEditAndSingleChanges) {
     EXPECT_TRUE(runSync(controller.deletePlan(created.id)));
     EXPECT_FALSE(runSync(controller.deletePlan(created.id)));
     runSync(controller.fetchPageForScroll(true));
-    EXPECT_TRUE(controller.plans.isEmpty());
+    EXPECT_TRUE(controller.plans().isEmpty());
 }
 
 TEST_F(TariffListControllerTest, BatchKeepsTheSelectionOnFailureAndShowsTheServiceCount) {
@@ -220,4 +220,18 @@ TEST_F(TariffListControllerTest, BatchKeepsTheSelectionOnFailureAndShowsTheServi
         << sink.messages[0].text.toStdString();
     runSync(controller.fetchPageForScroll(true));
     EXPECT_EQ(controller.total, 22);
+}
+
+// A plan that a single change still holds stays busy after a batch that
+// took it ends; the batch's own marks go with it.
+TEST_F(TariffListControllerTest, ABatchLeavesAPlanBusyThatAChangeStillHolds) {
+    const QStringList ids = addPlans(2);
+    TariffListController controller(billing);
+    runSync(controller.fetchPageForScroll(true));
+    controller.beginPlanBusy(ids[0]);
+    EXPECT_TRUE(runSync(controller.activatePlanBatch(ids)));
+    EXPECT_TRUE(controller.isPlanBusy(ids[0]));
+    EXPECT_FALSE(controller.isPlanBusy(ids[1]));
+    controller.endPlanBusy(ids[0]);
+    EXPECT_FALSE(controller.hasBusyPlans());
 }

@@ -205,21 +205,21 @@ TEST_F(TariffScreenTest, PagesToolbarAndAnEditShownAtOnce) {
     // Nothing selected: the bulk buttons are off; refresh is on.
     EXPECT_FALSE(screen.bulkDeleteButton()->isEnabled());
     EXPECT_TRUE(screen.refreshButton()->isEnabled());
-    controller->setPlanSelected(controller->plans[0].id, true);
+    controller->setPlanSelected(controller->plans()[0].id, true);
     QTest::qWait(20);
     EXPECT_TRUE(screen.bulkDeleteButton()->isEnabled());
     EXPECT_TRUE(screen.selectionText().endsWith(QStringLiteral(" - 1")));
 
     // A busy plan turns the bulk and refresh buttons off.
-    controller->beginPlanBusy(controller->plans[1].id);
+    controller->beginPlanBusy(controller->plans()[1].id);
     QTest::qWait(20);
     EXPECT_FALSE(screen.bulkDeleteButton()->isEnabled());
     EXPECT_FALSE(screen.refreshButton()->isEnabled());
-    controller->endPlanBusy(controller->plans[1].id);
+    controller->endPlanBusy(controller->plans()[1].id);
     QTest::qWait(20);
 
     // An edited plan shows its new name in the grid without a reload.
-    const QString id = controller->plans[2].id;
+    const QString id = controller->plans()[2].id;
     service.recorder().clear();
     ASSERT_TRUE(runSync(controller->updatePlan(id, QStringLiteral("Renamed"), QString(), QStringLiteral("11.00"),
                                                7, std::nullopt)));

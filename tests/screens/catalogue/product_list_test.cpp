@@ -257,6 +257,24 @@ TEST_F(ProductListTest, SelectAllUnderSearchAndNewSearch) {
     EXPECT_EQ(c.selectedProductsCount(), 3);
 }
 
+// Select-all reads ids only: the manufacturers of the pages it reads are not
+// looked up; the table's pages still fill them in.
+TEST_F(ProductListTest, SelectAllUnderASearchLooksUpNoManufacturer) {
+    runSync(services.orgs->createOrg(org("7700000001", "Maker one")));
+    createDirect(QStringLiteral("Bolt M8"), QStringLiteral("7700000001"));
+    createDirect(QStringLiteral("Bolt M10"), QStringLiteral("7700000001"));
+    ProductListController c(services);
+    c.resetSearchState(QStringLiteral("Bolt"));
+    service.recorder().clear();
+    runSync(c.selectAllFilteredAsync());
+    EXPECT_EQ(c.selectedProductsCount(), 2);
+    EXPECT_EQ(calls("/morlan.OrgsService/Get"), 0u);
+    EXPECT_EQ(calls("/morlan.WsOrgsService/Get"), 0u);
+    const auto page = runSync(c.fetchPageForScroll(true));
+    ASSERT_EQ(page.items.size(), 2);
+    EXPECT_EQ(calls("/morlan.OrgsService/Get"), 1u);
+}
+
 // A page asked for before a refresh answers after the refresh's first page:
 // it adds nothing and does not end the paging of the new rows.
 TEST_F(ProductListTest, APageOvertakenByARefreshKeepsThePagingOpen) {

@@ -78,18 +78,18 @@ TEST_F(NotificationsListTest, UnreadFilterIsRememberedAndMarkingTheSelectionRead
 
     NotificationsListController list(cases);
     runSync(list.loadFirst());
-    EXPECT_EQ(list.items.size(), 3);
+    EXPECT_EQ(list.items().size(), 3);
     EXPECT_EQ(list.total, 3);
 
     list.setSelected(a, true);
     list.toggleShowUnreadOnly();           // starts a load: a second toggle meanwhile does nothing
-    EXPECT_TRUE(list.loading);
+    EXPECT_TRUE(list.isLoading());
     list.toggleShowUnreadOnly();
     EXPECT_TRUE(list.showUnreadOnly);
     EXPECT_EQ(list.selectedCount(), 0);    // the selection went with the filter change
     EXPECT_EQ(list.selectionEpoch, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loading; }, 5000));
-    const QStringList shown = ids(list.items);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
+    const QStringList shown = ids(list.items());
     EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), (QSet<QString>{a, c}));
     EXPECT_TRUE(LocalStorage::getListFilterBool(NotificationsListController::filterName));
 
@@ -98,8 +98,8 @@ TEST_F(NotificationsListTest, UnreadFilterIsRememberedAndMarkingTheSelectionRead
         NotificationsListController again(cases);
         again.onInit();
         EXPECT_TRUE(again.showUnreadOnly);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !again.loading; }, 5000));
-        EXPECT_EQ(again.items.size(), 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !again.isLoading(); }, 5000));
+        EXPECT_EQ(again.items().size(), 2);
         again.onClose();
     }
 
@@ -108,9 +108,9 @@ TEST_F(NotificationsListTest, UnreadFilterIsRememberedAndMarkingTheSelectionRead
     ASSERT_EQ(list.selectedUnread().size(), 2);
     runSync(list.markSelectedRead());
     EXPECT_EQ(unreadAtService(), 0);
-    EXPECT_TRUE(list.items.isEmpty()); // reloaded under the filter
+    EXPECT_TRUE(list.items().isEmpty()); // reloaded under the filter
     EXPECT_EQ(list.selectedCount(), 0);
-    EXPECT_FALSE(list.busy);
+    EXPECT_FALSE(list.isMarking());
     EXPECT_TRUE(log.messages.isEmpty());
     LocalStorage::close();
 }
@@ -130,8 +130,8 @@ TEST_F(NotificationsListTest, BatchErrorsAreShownOneLineEachAndTheListStillReloa
     const QStringList lines = log.messages.first().text.split(QLatin1Char('\n'));
     EXPECT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(b) || lines[0].startsWith(c)) << lines[0].toStdString();
-    EXPECT_EQ(ids(list.items), QStringList{a});
-    ASSERT_TRUE(list.items.first().readAt.has_value());
+    EXPECT_EQ(ids(list.items()), QStringList{a});
+    ASSERT_TRUE(list.items().first().readAt.has_value());
 }
 
 TEST_F(NotificationsListTest, ReadElsewhereShowsAtOnceAndDropsOutOfTheUnreadFilter) {
@@ -145,7 +145,7 @@ TEST_F(NotificationsListTest, ReadElsewhereShowsAtOnceAndDropsOutOfTheUnreadFilt
     // The bell marks one read: the row turns read before any reload.
     NotificationsInboxService::instance().applyLocalRead(a);
     const QList<AppNotification> patched = applyLocallyReadNotifications(
-        list.items, [](const QString &id) { return NotificationsInboxService::instance().wasMarkedRead(id); });
+        list.items(), [](const QString &id) { return NotificationsInboxService::instance().wasMarkedRead(id); });
     ASSERT_EQ(patched.size(), 2);
     for (const AppNotification &n : patched)
         EXPECT_EQ(n.readAt.has_value(), n.id == a);
@@ -169,12 +169,12 @@ TEST_F(NotificationsListTest, ReadAllShowsEveryLoadedRowReadAtOnce) {
     auto &inbox = NotificationsInboxService::instance();
     NotificationsListScreen screen(cases);
     auto *list = screen.controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items.size() == 20 && !list->loading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 20 && !list->isLoading(); }, 5000));
     runSync(list->loadMore());
-    ASSERT_EQ(list->items.size(), 25);
+    ASSERT_EQ(list->items().size(), 25);
     ASSERT_EQ(inbox.preview.value().size(), NotificationsInboxService::kPreviewLimit);
     const auto unreadRows = [&] {
-        return std::count_if(list->items.begin(), list->items.end(),
+        return std::count_if(list->items().begin(), list->items().end(),
                              [](const AppNotification &n) { return !n.readAt; });
     };
     ASSERT_EQ(unreadRows(), 25);
@@ -184,7 +184,7 @@ TEST_F(NotificationsListTest, ReadAllShowsEveryLoadedRowReadAtOnce) {
     for (const QString &id : delivered)
         EXPECT_TRUE(inbox.wasMarkedRead(id)) << id.toStdString();
     // The revision reloads the first page; the service still has it unread.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items.size() == 20; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 20; }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(unreadRows(), 0);
     EXPECT_EQ(unreadAtService(), 25);
@@ -192,9 +192,9 @@ TEST_F(NotificationsListTest, ReadAllShowsEveryLoadedRowReadAtOnce) {
     // A notification that arrives after the mark is unread.
     const QString later = deliver("After the mark");
     runSync(list->loadFirst(true));
-    const auto row = std::find_if(list->items.begin(), list->items.end(),
+    const auto row = std::find_if(list->items().begin(), list->items().end(),
                                   [&](const AppNotification &n) { return n.id == later; });
-    ASSERT_NE(row, list->items.end());
+    ASSERT_NE(row, list->items().end());
     EXPECT_FALSE(row->readAt.has_value());
     EXPECT_EQ(unreadRows(), 1);
 }
@@ -203,7 +203,7 @@ TEST_F(NotificationsListTest, OpeningAnUnreadRowWhoseMarkFailsShowsOneErrorAndOp
     const QString a = deliver("Gone soon");
     NotificationsListScreen screen(cases);
     auto *list = screen.controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->items.isEmpty() && !list->loading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->items().isEmpty() && !list->isLoading(); }, 5000));
     dropAtService(a);
     int opened = 0;
     auto conn = QObject::connect(&NotificationOpener::instance(), &NotificationOpener::opening,
@@ -213,10 +213,10 @@ TEST_F(NotificationsListTest, OpeningAnUnreadRowWhoseMarkFailsShowsOneErrorAndOp
         ++presented;
         co_return true;
     });
-    runSync(screen.open(list->items.first()));
+    runSync(screen.open(list->items().first()));
     EXPECT_EQ(log.messages.size(), 1);
     EXPECT_EQ(presented, 0);
-    EXPECT_FALSE(list->items.first().readAt.has_value());
+    EXPECT_FALSE(list->items().first().readAt.has_value());
 
     // A readable issue reply opens its card in the support mode.
     const QString b = deliver("Reply");
@@ -229,8 +229,8 @@ TEST_F(NotificationsListTest, OpeningAnUnreadRowWhoseMarkFailsShowsOneErrorAndOp
         adminMode = admin;
         co_return true;
     });
-    const auto row = std::find_if(list->items.begin(), list->items.end(), [&](auto &n) { return n.id == b; });
-    ASSERT_NE(row, list->items.end());
+    const auto row = std::find_if(list->items().begin(), list->items().end(), [&](auto &n) { return n.id == b; });
+    ASSERT_NE(row, list->items().end());
     runSync(screen.open(*row));
     EXPECT_EQ(presented, 1);
     EXPECT_EQ(cardId, QStringLiteral("issue-1"));
@@ -247,7 +247,7 @@ TEST_F(NotificationsListTest, ScreenEnablesMarkReadForUnreadSelectionOnly) {
     markReadAtService(b);
     NotificationsListScreen screen(cases);
     auto *list = screen.controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items.size() == 2 && !list->loading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 2 && !list->isLoading(); }, 5000));
     QTest::qWait(20);
     EXPECT_FALSE(screen.markReadButton()->isEnabled());
     list->setSelected(b, true);
@@ -257,7 +257,7 @@ TEST_F(NotificationsListTest, ScreenEnablesMarkReadForUnreadSelectionOnly) {
     list->setSelected(a, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.markReadButton()->isEnabled(); }, 2000));
     screen.markReadButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0 && !list->busy; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0 && !list->isMarking(); }, 5000));
 }
 
 TEST(NotificationSearch, StatusWordsMatchAsShown) {
@@ -331,8 +331,8 @@ TEST_F(NotificationsListTest, Screenshots) {
             NotificationsListScreen screen(cases);
             screen.resize(1100, 560);
             screen.show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.controller()->items.size() == 3 && !screen.controller()->loading; }, 5000));
-            screen.controller()->setSelected(screen.controller()->items.first().id, true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.controller()->items().size() == 3 && !screen.controller()->isLoading(); }, 5000));
+            screen.controller()->setSelected(screen.controller()->items().first().id, true);
             QTest::qWait(400);
             EXPECT_TRUE(screen.grab().save(dir + QStringLiteral("/notifications_list_%1.png").arg(QLatin1String(code))));
         }

@@ -114,15 +114,15 @@ TEST_F(Screenshots, TariffPageAndDialog) {
     auto *screen = new AdminTariffListScreen(controller.get());
     column->addWidget(screen);
     host.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->tableBox()->grid() && controller->plans.size() == 20; }, 5000));
-    controller->setPlanSelected(controller->plans[1].id, true);
-    controller->setPlanSelected(controller->plans[2].id, true);
-    controller->beginPlanBusy(controller->plans[4].id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->tableBox()->grid() && controller->plans().size() == 20; }, 5000));
+    controller->setPlanSelected(controller->plans()[1].id, true);
+    controller->setPlanSelected(controller->plans()[2].id, true);
+    controller->beginPlanBusy(controller->plans()[4].id);
     shoot(&host, QStringLiteral("tariff_list"));
-    controller->endPlanBusy(controller->plans[4].id);
+    controller->endPlanBusy(controller->plans()[4].id);
 
     auto *dialog = new TariffEditDialog(&host, [](TariffFormValues) -> QCoro::Task<bool> { co_return false; },
-                                        controller->plans[1]);
+                                        controller->plans()[1]);
     dialog->show();
     shoot(&host, QStringLiteral("tariff_dialog"));
     delete dialog;

@@ -28,7 +28,7 @@ protected:
 
     void settle(IssueListController &list)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loadRunning() && !list.loadingMore && !list.busy; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loadRunning() && !list.isLoadingMore() && !list.busy(); }, 5000));
     }
 
     std::string lastStatus()
@@ -58,7 +58,7 @@ TEST_F(IssueListTest, StatusFilterIsRestoredFromThePreferencesAndStoredOnToggle)
     runSync(list->toggleStatus(QStringLiteral("withdrawn")));
     settle(*list);
     EXPECT_EQ(lastStatus(), "");
-    EXPECT_EQ(list->items.size(), 2);
+    EXPECT_EQ(list->items().size(), 2);
     ASSERT_EQ(list->filteredItems().size(), 1);
     EXPECT_EQ(list->filteredItems().front().id, b.id);
     EXPECT_EQ(LocalStorage::getListFilterSet(IssueListController::filterName(true),
@@ -79,7 +79,7 @@ TEST_F(IssueListTest, StatusFilterIsRestoredFromThePreferencesAndStoredOnToggle)
     runSync(list->toggleStatus(QStringLiteral("resolved")));
     settle(*list);
     EXPECT_EQ(service.recorder().count(kListAll), asked + 1); // only the withdrawn-less reload asked
-    EXPECT_TRUE(list->items.isEmpty());
+    EXPECT_TRUE(list->items().isEmpty());
     EXPECT_EQ(list->total, 0);
     (void)a;
     list->onClose();
@@ -91,7 +91,7 @@ TEST_F(IssueListTest, BulkResolveOfThreeWithOneFailing)
     const UserIssue b = createAsBob(QStringLiteral("Second"));
     const UserIssue c = createAsBob(QStringLiteral("Third"));
     auto list = adminList();
-    ASSERT_EQ(list->items.size(), 3);
+    ASSERT_EQ(list->items().size(), 3);
     list->selectAllFiltered();
     EXPECT_EQ(list->selectedCount(), 3);
     EXPECT_TRUE(list->canBulkResolve());
@@ -110,7 +110,7 @@ TEST_F(IssueListTest, BulkResolveOfThreeWithOneFailing)
     EXPECT_EQ(list->selectedCount(), 0);
     EXPECT_EQ(list->selectionEpoch, epoch + 1);
     EXPECT_TRUE(list->filteredItems().isEmpty());
-    EXPECT_FALSE(list->busy);
+    EXPECT_FALSE(list->busy());
     list->onClose();
 }
 
@@ -154,7 +154,7 @@ TEST_F(IssueListTest, AdminListForAnUnprivilegedUserAsksNothing)
     list->onInit();
     settle(*list);
     EXPECT_EQ(service.recorder().count(kListAll), 0u);
-    EXPECT_TRUE(list->items.isEmpty());
+    EXPECT_TRUE(list->items().isEmpty());
     EXPECT_FALSE(list->canBulkResolve());
     list->onClose();
 }
@@ -184,10 +184,10 @@ TEST_F(IssueListTest, AnIssueDeletedElsewhereLeavesAtOnce)
     ASSERT_EQ(list->total, 2);
     runSync(issues->deleteIssue(a.id));
     IssuesListSync::instance().notifyRemoved(a.id);
-    EXPECT_EQ(list->items.size(), 1);
+    EXPECT_EQ(list->items().size(), 1);
     EXPECT_EQ(list->total, 1);
     settle(*list);
-    EXPECT_EQ(list->items.size(), 1);
+    EXPECT_EQ(list->items().size(), 1);
     EXPECT_FALSE(IssuesListSync::instance().removedIds().contains(a.id));
     list->onClose();
 }
@@ -200,7 +200,7 @@ TEST_F(IssueListTest, RowsChangeTellsTheNextPageFromEveryOtherChange)
     using Kind = IssueListController::RowsChange::Kind;
     seedBobIssues(50); // pages of 20, 20 and 10
     auto list = adminList();
-    ASSERT_EQ(list->items.size(), 20);
+    ASSERT_EQ(list->items().size(), 20);
     const auto since = [&](std::optional<quint64> r) { return list->rowsChangeSince(r); };
 
     const quint64 first = list->rowsRevision();
@@ -212,7 +212,7 @@ TEST_F(IssueListTest, RowsChangeTellsTheNextPageFromEveryOtherChange)
     EXPECT_EQ(since(first).kind, Kind::appended);
     EXPECT_EQ(since(first).firstAppended, 20);
     runSync(list->loadMore());
-    ASSERT_EQ(list->items.size(), 50);
+    ASSERT_EQ(list->items().size(), 50);
     // Two pages since the first: both are appended, from where the first began.
     EXPECT_EQ(since(first).kind, Kind::appended);
     EXPECT_EQ(since(first).firstAppended, 20);
@@ -223,7 +223,7 @@ TEST_F(IssueListTest, RowsChangeTellsTheNextPageFromEveryOtherChange)
     EXPECT_EQ(since(third).kind, Kind::none);
 
     const std::vector<std::pair<const char *, std::function<void()>>> others{
-        {"tick", [&] { list->setSelected(list->items.at(3).id, true); }},
+        {"tick", [&] { list->setSelected(list->items().at(3).id, true); }},
         {"select all", [&] { list->selectAllFiltered(); }},
         {"search", [&] { list->setSearchQuery(QStringLiteral("bolts")); }},
         {"filter", [&] { runSync(list->toggleStatus(QStringLiteral("resolved"))); }},
@@ -256,8 +256,8 @@ TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
     settle(*list);
     runSync(list->loadMore());
     settle(*list);
-    ASSERT_EQ(list->items.size(), 40);
-    const QStringList firstForty = idsOf(list->items);
+    ASSERT_EQ(list->items().size(), 40);
+    const QStringList firstForty = idsOf(list->items());
 
     const quint64 beforeReload = list->rowsRevision();
     const std::size_t calls = service.recorder().count(kListMine);
@@ -270,12 +270,12 @@ TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
     runSync(std::move(reload));
     settle(*list);
     EXPECT_EQ(list->rowsChangeSince(beforeReload).kind, Kind::whole);
-    ASSERT_EQ(list->items.size(), 20);
+    ASSERT_EQ(list->items().size(), 20);
 
     const quint64 afterReload = list->rowsRevision();
     runSync(list->loadMore());
     settle(*list);
     EXPECT_EQ(list->rowsChangeSince(afterReload).kind, Kind::appended);
-    EXPECT_EQ(idsOf(list->items), firstForty);
+    EXPECT_EQ(idsOf(list->items()), firstForty);
     list->onClose();
 }

@@ -60,9 +60,9 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return !list->loadRunning() && !list->loadingMore && !list->busy
+                return !list->loadRunning() && !list->isLoadingMore() && !list->busy()
                        && shownIds() == idsOf(list->filteredItems())
-                       && box->table()->params().loadingMore == list->loadingMore;
+                       && box->table()->params().loadingMore == list->isLoadingMore();
             },
             5000));
         QTest::qWait(10);
@@ -94,7 +94,7 @@ TEST_F(IssuesTableBoxTest, ANextPageInsertsOnlyItsRowsAndACheckedRowStaysChecked
 {
     open();
     GenericTableModel *model = box->table()->model();
-    ASSERT_EQ(list->items.size(), 20);
+    ASSERT_EQ(list->items().size(), 20);
     ASSERT_EQ(model->rowCount(), 16);
 
     // The user ticks the third row.
@@ -131,7 +131,7 @@ TEST_F(IssuesTableBoxTest, ANextPageInsertsOnlyItsRowsAndACheckedRowStaysChecked
         EXPECT_EQ(model->data(model->index(2, model->checkColumn()), Qt::CheckStateRole).toInt(), Qt::Checked);
         EXPECT_EQ(checkedInModel(), 1);
         EXPECT_TRUE(box->table()->checkedRows().contains(model->rowAt(2).rowKey()));
-        EXPECT_EQ(list->selectedIds, QSet<QString>{checkedId});
+        EXPECT_EQ(list->selectedIds(), QStringList{checkedId});
         EXPECT_EQ(box->footer()->text(), QStringLiteral("%1 / %2").arg(model->rowCount()).arg(kIssues));
     }
     EXPECT_EQ(model->rowCount(), kIssues - kIssues / 5);
@@ -141,7 +141,7 @@ TEST_F(IssuesTableBoxTest, ANextPageInsertsOnlyItsRowsAndACheckedRowStaysChecked
     // Unticking it after the appends reaches the controller and the table.
     ASSERT_TRUE(model->setData(model->index(2, model->checkColumn()), Qt::Unchecked, Qt::CheckStateRole));
     caughtUp();
-    EXPECT_TRUE(list->selectedIds.isEmpty());
+    EXPECT_TRUE(list->selectedIds().isEmpty());
     EXPECT_EQ(checkedInModel(), 0);
 }
 
@@ -152,7 +152,7 @@ TEST_F(IssuesTableBoxTest, WholeChangesAfterAppendsShowTheControllersList)
     open();
     loadNextPage();
     loadNextPage();
-    ASSERT_EQ(list->items.size(), 60);
+    ASSERT_EQ(list->items().size(), 60);
 
     struct Step {
         const char *name;
@@ -179,11 +179,11 @@ TEST_F(IssuesTableBoxTest, WholeChangesAfterAppendsShowTheControllersList)
             EXPECT_EQ(row.checked(), list->isSelected(row.key().toString())) << row.key().toString().toStdString();
     }
     // Three pages since the filter reloaded the first one, every status shown.
-    EXPECT_EQ(list->items.size(), 60);
+    EXPECT_EQ(list->items().size(), 60);
     EXPECT_EQ(box->table()->model()->rowCount(), 60);
     // Select all took the 40 rows of two pages; the page after it is not
     // selected.
-    EXPECT_EQ(list->selectedIds.size(), 40);
+    EXPECT_EQ(list->selectedIds().size(), 40);
 }
 
 // The table asks for the next page itself when the body is scrolled to its
@@ -197,7 +197,7 @@ TEST_F(IssuesTableBoxTest, ScrollingToTheEndLoadsEveryPageInOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->isGridReady(); }, 5000));
     QSignalSpy reset(box->table()->model(), &QAbstractItemModel::modelReset);
     QScrollBar *bar = box->table()->view()->verticalScrollBar();
-    for (int round = 0; round < 10 && list->page < list->pages; ++round) {
+    for (int round = 0; round < 10 && list->page < list->totalPages; ++round) {
         const int pageBefore = list->page;
         ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
         bar->setValue(bar->maximum());
@@ -205,7 +205,7 @@ TEST_F(IssuesTableBoxTest, ScrollingToTheEndLoadsEveryPageInOrder)
         caughtUp();
     }
     EXPECT_EQ(list->page, 4);
-    EXPECT_EQ(list->items.size(), kIssues);
+    EXPECT_EQ(list->items().size(), kIssues);
     EXPECT_EQ(shownIds(), idsOf(list->filteredItems()));
     EXPECT_EQ(reset.size(), 0);
     EXPECT_EQ(box->footer()->text(), QStringLiteral("%1 / %2").arg(kIssues - kIssues / 5).arg(kIssues));

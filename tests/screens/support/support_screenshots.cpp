@@ -86,7 +86,7 @@ TEST_F(SupportShots, CardFilesAndLists)
         admin->resize(1280, 860);
         admin->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !admin->controller()->loadRunning(); }, 5000));
-        std::fprintf(stderr, "admin rows %d of %d\n", int(admin->controller()->items.size()), int(admin->controller()->total));
+        std::fprintf(stderr, "admin rows %d of %d\n", int(admin->controller()->items().size()), int(admin->controller()->total));
         admin->controller()->setSelected(issue.id, true);
         QTest::qWait(400);
         morlan::test::ScreenshotSession::shoot(admin, QStringLiteral("admin_issues"));
@@ -107,7 +107,7 @@ TEST_F(SupportShots, CardFilesAndLists)
         mine->show();
         std::fprintf(stderr, "shown\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mine->controller()->loadRunning(); }, 5000));
-        std::fprintf(stderr, "own rows %d of %d\n", int(mine->controller()->items.size()), int(mine->controller()->total));
+        std::fprintf(stderr, "own rows %d of %d\n", int(mine->controller()->items().size()), int(mine->controller()->total));
         QTest::qWait(400);
         morlan::test::ScreenshotSession::shoot(mine, QStringLiteral("my_issues"));
         std::fprintf(stderr, "reporter card\n");

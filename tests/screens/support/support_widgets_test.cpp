@@ -167,7 +167,7 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         admin.show();
         EXPECT_FALSE(admin.createButton());
         ASSERT_TRUE(admin.bulkBar());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items.size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items().size() == 1; }, 5000));
         // An admin without the root bit: resolve and reply only.
         QTest::qWait(50);
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_reopen"))->isVisibleTo(&admin));
@@ -241,7 +241,7 @@ TEST_F(SupportWidgetsTest, PurgingTheSelectedIssuesNotificationsPicksUsersThenCo
     IssueListScreen admin(true, &host);
     admin.resize(1280, 860);
     admin.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items.size() == 2 && !admin.controller()->loadRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items().size() == 2 && !admin.controller()->loadRunning(); }, 5000));
     auto *purge = qobject_cast<QAbstractButton *>(admin.bulkButton(QStringLiteral("issue_inbox_purge")));
     ASSERT_TRUE(purge);
     EXPECT_TRUE(purge->isVisibleTo(&admin));
@@ -299,7 +299,7 @@ TEST_F(SupportWidgetsTest, PurgingTheSelectedIssuesNotificationsPicksUsersThenCo
     ASSERT_TRUE(confirm);
     const int refreshes = inboxRefreshes;
     confirm->done(kDialogConfirmed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsAbout(first.id) == 0 && !admin.controller()->busy; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsAbout(first.id) == 0 && !admin.controller()->busy(); }, 5000));
     EXPECT_EQ(rowsAbout(second.id), 1);
     EXPECT_EQ(inboxRefreshes, refreshes + 1);
     EXPECT_TRUE(admin.controller()->isSelected(first.id));

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -105,6 +106,39 @@ protected:
 
     // Runs the controller's search after the debounce (also for tests).
     void applySearch(const QString& text);
+
+    // The page of a list whose search the client applies to the loaded rows
+    // (a list state with a local filter, paged by its `loadFirst` and
+    // `loadMore`): after a reset every shown row, else the shown rows the
+    // next page added. `rowsFor` makes grid rows of the list's rows.
+    template <typename List, typename RowsFor>
+    QCoro::Task<GenericTablePage> localFilterPage(List* list, bool reset, RowsFor rowsFor)
+    {
+        QPointer<ListTableBox> self(this);
+        QPointer<QObject> alive(list);
+        if (reset) {
+            co_await list->loadFirst();
+            if (!self || !alive) {
+                co_return GenericTablePage{{}, true};
+            }
+            co_return GenericTablePage{rowsFor(list->shownRows()), !list->hasMorePages()};
+        }
+        QSet<typename List::IdType> before;
+        for (const auto& row : list->rows()) {
+            before.insert(list->idOf(row));
+        }
+        co_await list->loadMore();
+        if (!self || !alive) {
+            co_return GenericTablePage{{}, true};
+        }
+        QList<typename List::RowType> added;
+        for (const auto& row : list->shownRows()) {
+            if (!before.contains(list->idOf(row))) {
+                added.append(row);
+            }
+        }
+        co_return GenericTablePage{rowsFor(added), !list->hasMorePages()};
+    }
     // The grid has loaded (its handle is known from here on).
     virtual void gridLoaded() {}
     // The rowsChanged hand-off, just before the rows are rebuilt (drop
