@@ -568,6 +568,35 @@ public:
         co_return ok;
     }
 
+    // One call on one row (or on a mark of its own, such as a create's):
+    // `call` starts it (a task; its answer is not used). The row is busy
+    // while it runs; on success `done` changes the rows and says so, a
+    // failure is shown with `errorKey`. Answers whether the call succeeded.
+    template <typename Call>
+    QCoro::Task<bool> runRowCall(Id id, Call call, std::function<void()> done, QString errorKey)
+    {
+        QPointer<MyController> alive(_owner);
+        beginBusy(id);
+        bool ok = false;
+        try {
+            co_await call();
+            if (!alive) {
+                co_return true;
+            }
+            if (done) {
+                done();
+            }
+            ok = true;
+        } catch (...) {
+            if (!alive) {
+                co_return false;
+            }
+            showListFailure(errorKey);
+        }
+        endBusy(id);
+        co_return ok;
+    }
+
     // The table's rows changed outside paging: it refills from rows().
     void rowsWereChanged()
     {
