@@ -93,6 +93,10 @@ public:
     // service pages without it): `shows` tells whether a row is shown under
     // a search, and may apply the screen's other filters too.
     void setLocalFilter(std::function<bool(const Row&, const QString&)> shows) { _localFilter = std::move(shows); }
+    // A rule of the screen's own, whatever the search (who may see a row):
+    // a row it refuses stays loaded but is not shown, handed to the table
+    // or selected by select-all of the rows shown.
+    void setShownRule(std::function<bool(const Row&)> shows) { _shownRule = std::move(shows); }
 
     // Rows.
     const QList<Row>& rows() const { return _rows; }
@@ -103,12 +107,12 @@ public:
     // hides.
     QList<Row> shownRows() const
     {
-        if (!_localFilter) {
+        if (!_localFilter && !_shownRule) {
             return _rows;
         }
         QList<Row> shown;
         for (const Row& row : _rows) {
-            if (_localFilter(row, _search)) {
+            if ((!_shownRule || _shownRule(row)) && (!_localFilter || _localFilter(row, _search))) {
                 shown.append(row);
             }
         }
@@ -207,7 +211,7 @@ public:
             co_return ListPage<Row>{};
         }
         if (!isCurrentListGeneration(generation) || (!reset && page != requested - 1)) {
-            co_return ListPage<Row>{{}, false};
+            co_return ListPage<Row>{{}, false, true};
         }
         takePaging(reply);
         if (requested == 1) {
@@ -217,7 +221,7 @@ public:
         }
         ++_rowsRevision;
         _owner->update(views({_views.toolbar}));
-        co_return ListPage<Row>{reply.items, page >= totalPages};
+        co_return ListPage<Row>{shownByRule(reply.items), page >= totalPages};
     }
 
     // Loads the first page again in place of the rows (the rows are cleared
@@ -423,7 +427,7 @@ public:
             if (!alive) {
                 co_return;
             }
-            for (const Row& row : _rows) {
+            for (const Row& row : shownRows()) {
                 _selection.add(_idOf(row));
             }
             showListFailure(_selectAllErrorKey);
@@ -650,6 +654,20 @@ private:
         ++_rowsRevision;
     }
 
+    QList<Row> shownByRule(const QList<Row>& rows) const
+    {
+        if (!_shownRule) {
+            return rows;
+        }
+        QList<Row> shown;
+        for (const Row& row : rows) {
+            if (_shownRule(row)) {
+                shown.append(row);
+            }
+        }
+        return shown;
+    }
+
     void takePaging(const ListFetch<Row>& reply)
     {
         page = reply.page;
@@ -670,6 +688,7 @@ private:
     quint64 _rowsRevision = 0;
     QString _search;
     std::function<bool(const Row&, const QString&)> _localFilter;
+    std::function<bool(const Row&)> _shownRule;
     bool _loading = false;
     bool _loadingMore = false;
     ListSelection<Id> _selection;
