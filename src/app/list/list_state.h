@@ -103,18 +103,13 @@ public:
     // Grows with every change of the rows.
     quint64 rowsRevision() const { return _rowsRevision; }
     Id idOf(const Row& row) const { return _idOf(row); }
-    // The rows the table shows: the loaded rows, less what a local filter
-    // hides.
+    // The rows the table shows: the loaded rows, less what the shown rule
+    // or a local filter hides.
     QList<Row> shownRows() const
     {
-        if (!_localFilter && !_shownRule) {
-            return _rows;
-        }
-        QList<Row> shown;
-        for (const Row& row : _rows) {
-            if ((!_shownRule || _shownRule(row)) && (!_localFilter || _localFilter(row, _search))) {
-                shown.append(row);
-            }
+        QList<Row> shown = shownByRule(_rows);
+        if (_localFilter) {
+            shown.removeIf([this](const Row& row) { return !_localFilter(row, _search); });
         }
         return shown;
     }
@@ -654,18 +649,12 @@ private:
         ++_rowsRevision;
     }
 
-    QList<Row> shownByRule(const QList<Row>& rows) const
+    QList<Row> shownByRule(QList<Row> rows) const
     {
-        if (!_shownRule) {
-            return rows;
+        if (_shownRule) {
+            rows.removeIf([this](const Row& row) { return !_shownRule(row); });
         }
-        QList<Row> shown;
-        for (const Row& row : rows) {
-            if (_shownRule(row)) {
-                shown.append(row);
-            }
-        }
-        return shown;
+        return rows;
     }
 
     void takePaging(const ListFetch<Row>& reply)
