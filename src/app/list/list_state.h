@@ -103,24 +103,23 @@ public:
     // service pages without it): `shows` tells whether a row is shown under
     // a search, and may apply the screen's other filters too.
     void setLocalFilter(std::function<bool(const Row&, const QString&)> shows) { _localFilter = std::move(shows); }
+    // A rule of the screen's own, whatever the search (who may see a row):
+    // a row it refuses stays loaded but is not shown, handed to the table
+    // or selected by select-all of the rows shown.
+    void setShownRule(std::function<bool(const Row&)> shows) { _shownRule = std::move(shows); }
 
     // Rows.
     const QList<Row>& rows() const { return _rows; }
     // Grows with every change of the rows.
     quint64 rowsRevision() const { return _rowsRevision; }
     Id idOf(const Row& row) const { return _idOf(row); }
-    // The rows the table shows: the loaded rows, less what a local filter
-    // hides.
+    // The rows the table shows: the loaded rows, less what the shown rule
+    // or a local filter hides.
     QList<Row> shownRows() const
     {
-        if (!_localFilter) {
-            return _rows;
-        }
-        QList<Row> shown;
-        for (const Row& row : _rows) {
-            if (_localFilter(row, _search)) {
-                shown.append(row);
-            }
+        QList<Row> shown = shownByRule(_rows);
+        if (_localFilter) {
+            shown.removeIf([this](const Row& row) { return !_localFilter(row, _search); });
         }
         return shown;
     }
@@ -217,7 +216,7 @@ public:
             co_return ListPage<Row>{};
         }
         if (!isCurrentListGeneration(generation) || (!reset && page != requested - 1)) {
-            co_return ListPage<Row>{{}, false};
+            co_return ListPage<Row>{{}, false, true};
         }
         takePaging(reply);
         if (requested == 1) {
@@ -227,7 +226,7 @@ public:
         }
         ++_rowsRevision;
         _owner->update(views({_views.toolbar}));
-        co_return ListPage<Row>{reply.items, page >= totalPages};
+        co_return ListPage<Row>{shownByRule(reply.items), page >= totalPages};
     }
 
     // Loads the first page again in place of the rows (the rows are cleared
@@ -434,7 +433,7 @@ public:
             if (!alive) {
                 co_return;
             }
-            for (const Row& row : _rows) {
+            for (const Row& row : shownRows()) {
                 _selection.add(_idOf(row));
             }
             showListFailure(_selectAllErrorKey);
@@ -579,6 +578,35 @@ public:
         co_return ok;
     }
 
+    // One call on one row (or on a mark of its own, such as a create's):
+    // `call` starts it (a task; its answer is not used). The row is busy
+    // while it runs; on success `done` changes the rows and says so, a
+    // failure is shown with `errorKey`. Answers whether the call succeeded.
+    template <typename Call>
+    QCoro::Task<bool> runRowCall(Id id, Call call, std::function<void()> done, QString errorKey)
+    {
+        QPointer<MyController> alive(_owner);
+        beginBusy(id);
+        bool ok = false;
+        try {
+            co_await call();
+            if (!alive) {
+                co_return true;
+            }
+            if (done) {
+                done();
+            }
+            ok = true;
+        } catch (...) {
+            if (!alive) {
+                co_return false;
+            }
+            showListFailure(errorKey);
+        }
+        endBusy(id);
+        co_return ok;
+    }
+
     // The table's rows changed outside paging: it refills from rows().
     void rowsWereChanged()
     {
@@ -632,6 +660,14 @@ private:
         ++_rowsRevision;
     }
 
+    QList<Row> shownByRule(QList<Row> rows) const
+    {
+        if (_shownRule) {
+            rows.removeIf([this](const Row& row) { return !_shownRule(row); });
+        }
+        return rows;
+    }
+
     void takePaging(const ListFetch<Row>& reply)
     {
         page = reply.page;
@@ -654,6 +690,7 @@ private:
     QString _search;
     bool _searchAsTyped = false;
     std::function<bool(const Row&, const QString&)> _localFilter;
+    std::function<bool(const Row&)> _shownRule;
     bool _loading = false;
     bool _loadingMore = false;
     ListSelection<Id> _selection;

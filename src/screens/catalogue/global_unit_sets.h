@@ -35,4 +35,6 @@ struct GlobalUnitSets
     static QCoro::Task<ListBulkResult> removeBatch(std::shared_ptr<UnitsUseCases> cases, QList<int> ids);
     // Privileged users only reach the screen: nothing more to check.
     static bool check() { return true; }
+    static bool mayWrite() { return true; }
+    static Unit toUnit(const Unit& unit) { return unit; }
 };

@@ -4,7 +4,6 @@
 #include "app/my_controller.h"
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
-#include "core/messages/app_tooltip_notifier.h"
 #include "domain/units/unit_data.h"
 #include "screens/catalogue/catalogue_messages.h"
 
@@ -12,8 +11,8 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
-#include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,8 +85,9 @@ public:
         if (!Sets::check()) {
             co_return false;
         }
-        auto create = addOnService(Sets::create(cases(), trimmed, std::move(data)), TR_KEY("admin_unit_created"),
-                                   ERR_KEY("root.create_unit.failed"));
+        auto useCases = this->cases();
+        auto create = addOnService([useCases, trimmed, data] { return Sets::create(useCases, trimmed, data); },
+                                   TR_KEY("admin_unit_created"), ERR_KEY("root.create_unit.failed"));
         co_return co_await std::move(create);
     }
 
@@ -96,8 +96,9 @@ public:
         if (!Sets::check()) {
             co_return false;
         }
-        auto import = addOnService(Sets::importJson(cases(), std::move(bytes)), TR_KEY("admin_unit_imported"),
-                                   ERR_KEY("root.import_units.failed"));
+        auto useCases = this->cases();
+        auto import = addOnService([useCases, bytes] { return Sets::importJson(useCases, bytes); },
+                                   TR_KEY("admin_unit_imported"), ERR_KEY("root.import_units.failed"));
         co_return co_await std::move(import);
     }
 
@@ -111,33 +112,21 @@ public:
         if (!Sets::check()) {
             co_return false;
         }
-        QPointer<MyController> self(this);
-        this->beginBusy(id);
-        bool ok = false;
-        try {
-            auto call = Sets::update(cases(), id, trimmed, data);
-            co_await std::move(call);
-            if (!self) {
-                co_return true;
-            }
-            if (const std::optional<Row> old = this->findRow(id)) {
-                Row updated = *old;
-                updated.name = trimmed;
-                updated.units = data;
-                updated.updatedAt = QDateTime::currentDateTime();
-                this->replaceRow(id, updated);
-            }
-            CatalogueMessages::info(TR_KEY("admin_unit_updated"));
-            ok = true;
-        } catch (...) {
-            if (!self) {
-                co_return false;
-            }
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("root.update_unit.failed"));
-        }
-        this->endBusy(id);
-        co_return ok;
+        auto useCases = this->cases();
+        auto run = this->runRowCall(
+            id, [useCases, id, trimmed, data] { return Sets::update(useCases, id, trimmed, data); },
+            [this, id, trimmed, data] {
+                if (const std::optional<Row> old = this->findRow(id)) {
+                    Row updated = *old;
+                    updated.name = trimmed;
+                    updated.units = data;
+                    updated.updatedAt = QDateTime::currentDateTime();
+                    this->replaceRow(id, updated);
+                }
+                CatalogueMessages::info(TR_KEY("admin_unit_updated"));
+            },
+            ERR_KEY("root.update_unit.failed"));
+        co_return co_await std::move(run);
     }
 
     QCoro::Task<bool> deleteUnit(Row unit)
@@ -145,28 +134,16 @@ public:
         if (!Sets::check()) {
             co_return false;
         }
-        QPointer<MyController> self(this);
+        auto useCases = this->cases();
         const int id = unit.id;
-        this->beginBusy(id);
-        bool ok = false;
-        try {
-            auto call = Sets::remove(cases(), id);
-            co_await std::move(call);
-            if (!self) {
-                co_return true;
-            }
-            this->removeRow(id);
-            CatalogueMessages::info(TR_KEY("admin_unit_deleted"));
-            ok = true;
-        } catch (...) {
-            if (!self) {
-                co_return false;
-            }
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("root.delete_unit.failed"));
-        }
-        this->endBusy(id);
-        co_return ok;
+        auto run = this->runRowCall(
+            id, [useCases, id] { return Sets::remove(useCases, id); },
+            [this, id] {
+                this->removeRow(id);
+                CatalogueMessages::info(TR_KEY("admin_unit_deleted"));
+            },
+            ERR_KEY("root.delete_unit.failed"));
+        co_return co_await std::move(run);
     }
 
     // One batch over the selected unit sets the search shows; the count
@@ -196,27 +173,15 @@ private:
     }
 
     // A create or an import: the table pages again from the first page.
-    QCoro::Task<bool> addOnService(QCoro::Task<void> call, QString doneKey, QString errorKey)
+    QCoro::Task<bool> addOnService(std::function<QCoro::Task<void>()> call, QString doneKey, QString errorKey)
     {
-        QPointer<MyController> self(this);
-        this->beginBusy(kCreateMark);
-        bool ok = false;
-        try {
-            co_await std::move(call);
-            if (!self) {
-                co_return true;
-            }
-            this->requestReload();
-            CatalogueMessages::info(doneKey);
-            ok = true;
-        } catch (...) {
-            if (!self) {
-                co_return false;
-            }
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), errorKey);
-        }
-        this->endBusy(kCreateMark);
-        co_return ok;
+        return this->runRowCall(
+            kCreateMark, std::move(call),
+            [this, doneKey] {
+                this->requestReload();
+                CatalogueMessages::info(doneKey);
+            },
+            std::move(errorKey));
     }
 
     std::shared_ptr<UseCases> _useCases;

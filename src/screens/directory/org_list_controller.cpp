@@ -76,25 +76,14 @@ QCoro::Task<bool> OrgListController::createOrg(Org org)
         showErrorKey(TR_KEY("admin_org_inn_required"));
         co_return false;
     }
-    QPointer<OrgListController> self(this);
-    beginOrgBusy(createBusyId);
-    bool ok = false;
-    try {
-        co_await useCases().fetchCreate(inn);
-        if (self) {
-            reloadRequested = true;
+    auto run = runRowCall(
+        createBusyId, [this, inn] { return useCases().fetchCreate(inn); },
+        [this] {
+            requestReload();
             showInfo(TR_KEY("admin_org_created"));
-            ok = true;
-        }
-    } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.create_org.failed"));
-        }
-    }
-    if (self) {
-        endOrgBusy(createBusyId);
-    }
-    co_return ok;
+        },
+        ERR_KEY("root.create_org.failed"));
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<bool> OrgListController::updateOrg(Org org)
@@ -106,55 +95,32 @@ QCoro::Task<bool> OrgListController::updateOrg(Org org)
         showErrorKey(TR_KEY("admin_org_inn_required"));
         co_return false;
     }
-    QPointer<OrgListController> self(this);
     const QString key = org.inn;
-    beginOrgBusy(key);
-    bool ok = false;
-    try {
-        Org::Changes changes;
-        changes.fullName = fullName;
-        changes.inn = inn;
-        changes.ogrn = ogrn;
-        const Org saved = org.copyWith(changes);
-        co_await useCases().updateOrg(saved);
-        if (self) {
+    Org::Changes changes;
+    changes.fullName = fullName;
+    changes.inn = inn;
+    changes.ogrn = ogrn;
+    const Org saved = org.copyWith(changes);
+    auto run = runRowCall(
+        key, [this, saved] { return useCases().updateOrg(saved); },
+        [this, key, saved] {
             replaceRow(key, saved);
             showInfo(TR_KEY("admin_org_updated"));
-            ok = true;
-        }
-    } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.update_org.failed"));
-        }
-    }
-    if (self) {
-        endOrgBusy(key);
-    }
-    co_return ok;
+        },
+        ERR_KEY("root.update_org.failed"));
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<bool> OrgListController::deleteOrg(Org org)
 {
-    QPointer<OrgListController> self(this);
     const QString inn = org.inn;
-    beginOrgBusy(inn);
-    bool ok = false;
-    try {
-        co_await useCases().deleteOrg(inn);
-        if (self) {
+    return runRowCall(
+        inn, [this, inn] { return useCases().deleteOrg(inn); },
+        [this, inn] {
             removeRow(inn); // also from the selection
             showInfo(TR_KEY("admin_org_deleted"));
-            ok = true;
-        }
-    } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.delete_org.failed"));
-        }
-    }
-    if (self) {
-        endOrgBusy(inn);
-    }
-    co_return ok;
+        },
+        ERR_KEY("root.delete_org.failed"));
 }
 
 QCoro::Task<void> OrgListController::deleteSelectedOrgs()
@@ -188,26 +154,14 @@ void OrgListController::reportDeleted(const ListBulkResult& result)
 
 QCoro::Task<bool> OrgListController::refreshOrg(Org org)
 {
-    QPointer<OrgListController> self(this);
     const QString inn = org.inn;
-    beginOrgBusy(inn);
-    bool ok = false;
-    try {
-        co_await useCases().fetchUpdate(inn);
-        if (self) {
-            reloadRequested = true;
+    return runRowCall(
+        inn, [this, inn] { return useCases().fetchUpdate(inn); },
+        [this] {
+            requestReload();
             showInfo(TR_KEY("admin_org_updated"));
-            ok = true;
-        }
-    } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.update_org.failed"));
-        }
-    }
-    if (self) {
-        endOrgBusy(inn);
-    }
-    co_return ok;
+        },
+        ERR_KEY("root.update_org.failed"));
 }
 
 QCoro::Task<void> OrgListController::refreshSelectedOrgs()

@@ -76,20 +76,24 @@ QString decimalText(__int128 value)
     return out;
 }
 
-QSet<QString> idsOf(const QList<WorkspaceDetail>& rows)
-{
-    QSet<QString> ids;
-    for (const WorkspaceDetail& d : rows) {
-        ids.insert(d.workspace.id);
-    }
-    return ids;
-}
-
 } // namespace
 
 WorkspaceListController::WorkspaceListController(bool isAdminMode, UseCases useCases, QObject* parent)
-    : MyController(parent), _isAdminMode(isAdminMode), _useCases(std::move(useCases))
+    : MyController(parent)
+    , State(this, {tableViewId, toolbarViewId, dialogsViewId}, pageSize,
+            [](const WorkspaceDetail& d) { return d.workspace.id; })
+    , _isAdminMode(isAdminMode)
+    , _useCases(std::move(useCases))
 {
+    setPageFetch([this](int number, int, QString search) -> QCoro::Task<ListFetch<WorkspaceDetail>> {
+        co_return listFetchOf(co_await requestPage(number, search));
+    }, ERR_KEY("root.workspace_list.failed"));
+    if (!_isAdminMode) {
+        setSelectAllSource([this]() -> QCoro::Task<QList<QString>> {
+            co_return co_await _useCases.workspaces->listAllWorkspaceIDs();
+        }, ERR_KEY("root.workspace_list.failed"));
+    }
+    setShownRule([this](const WorkspaceDetail& d) { return isVisible(d); });
 }
 
 void WorkspaceListController::takeMissingUseCases()
@@ -134,18 +138,6 @@ QCoro::Task<void> WorkspaceListController::loadCurrentUserId()
     }
 }
 
-// --- views
-
-void WorkspaceListController::updateTable()
-{
-    update({tableViewId, dialogsViewId});
-}
-
-void WorkspaceListController::updateTableAndToolbar()
-{
-    update({tableViewId, toolbarViewId, dialogsViewId});
-}
-
 void WorkspaceListController::showInfo(const QString& key)
 {
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
@@ -158,18 +150,9 @@ bool WorkspaceListController::isOwner(const Workspace& workspace) const
     return !_currentUserId.isEmpty() && workspace.ownerId == _currentUserId;
 }
 
-QList<WorkspaceDetail> WorkspaceListController::visibleWorkspaces(const QList<WorkspaceDetail>& rows) const
+bool WorkspaceListController::isVisible(const WorkspaceDetail& detail) const
 {
-    if (_isAdminMode) {
-        return rows;
-    }
-    QList<WorkspaceDetail> out;
-    for (const WorkspaceDetail& d : rows) {
-        if (!d.workspace.isDelete || isOwner(d.workspace)) {
-            out.append(d);
-        }
-    }
-    return out;
+    return _isAdminMode || !detail.workspace.isDelete || isOwner(detail.workspace);
 }
 
 bool WorkspaceListController::canEdit(const WorkspaceDetail& detail) const
@@ -183,162 +166,21 @@ bool WorkspaceListController::canEdit(const WorkspaceDetail& detail) const
     return Acl::fromInt64(detail.callerAcl).has(WsAclRoleBits::owner());
 }
 
-std::optional<WorkspaceDetail> WorkspaceListController::findDetail(const QString& workspaceId) const
-{
-    for (const WorkspaceDetail& d : _workspaces) {
-        if (d.workspace.id == workspaceId) {
-            return d;
-        }
-    }
-    return std::nullopt;
-}
-
-// --- busy marks and selection
-
-void WorkspaceListController::beginWorkspaceBusy(const QString& id)
-{
-    _busyIds.insert(id);
-    updateTableAndToolbar();
-}
-
-void WorkspaceListController::endWorkspaceBusy(const QString& id)
-{
-    _busyIds.remove(id);
-    updateTableAndToolbar();
-}
-
-void WorkspaceListController::setWorkspaceSelected(const QString& id, bool selected)
-{
-    if (selected) {
-        _selectedIds.insert(id);
-    } else {
-        _selectedIds.remove(id);
-    }
-    updateTableAndToolbar();
-}
-
-void WorkspaceListController::deselectAllFiltered()
-{
-    _selectedIds.clear();
-    updateTableAndToolbar();
-}
-
-QCoro::Task<void> WorkspaceListController::selectAllFilteredAsync()
-{
-    if (_isSelectingAll) {
-        co_return;
-    }
-    QPointer<WorkspaceListController> self(this);
-    _isSelectingAll = true;
-    updateTableAndToolbar();
-    if (_isAdminMode) {
-        _selectedIds.unite(idsOf(_filteredWorkspaces));
-    } else {
-        try {
-            const QStringList ids = co_await _useCases.workspaces->listAllWorkspaceIDs();
-            if (!self) {
-                co_return;
-            }
-            for (const QString& id : ids) {
-                _selectedIds.insert(id);
-            }
-        } catch (...) {
-            if (!self) {
-                co_return;
-            }
-            _selectedIds.unite(idsOf(_filteredWorkspaces));
-            showFailure(ERR_KEY("root.workspace_list.failed"));
-        }
-    }
-    _isSelectingAll = false;
-    updateTableAndToolbar();
-}
-
 // --- loading and paging
 
-void WorkspaceListController::setRows(QList<WorkspaceDetail> rows)
+QCoro::Task<PaginatedWorkspaceDetails> WorkspaceListController::requestPage(int number, QString search)
 {
-    _workspaces = std::move(rows);
-    _filteredWorkspaces = visibleWorkspaces(_workspaces);
-}
-
-QCoro::Task<PaginatedWorkspaceDetails> WorkspaceListController::requestPage(int number)
-{
-    const std::optional<QString> search = _search.isEmpty() ? std::nullopt : std::optional<QString>(_search);
+    const std::optional<QString> text = search.isEmpty() ? std::nullopt : std::optional<QString>(search);
     if (_isAdminMode) {
-        co_return co_await _useCases.workspaces->listWorkspacesPaginatedRoot(number, search);
+        co_return co_await _useCases.workspaces->listWorkspacesPaginatedRoot(number, text);
     }
-    co_return co_await _useCases.workspaces->listWorkspacesPaginated(number, search);
-}
-
-QCoro::Task<void> WorkspaceListController::loadWorkspaces()
-{
-    QPointer<WorkspaceListController> self(this);
-    const quint64 generation = startListGeneration();
-    _isLoading = true;
-    page = 0;
-    total = 0;
-    totalPages = 0;
-    setRows({});
-    updateTable();
-    try {
-        const PaginatedWorkspaceDetails result = co_await requestPage(1);
-        if (!self) {
-            co_return;
-        }
-        if (isCurrentListGeneration(generation)) {
-            page = result.page > 0 ? result.page : 1;
-            total = int(result.total);
-            totalPages = result.totalPages;
-            setRows(result.items);
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        if (isCurrentListGeneration(generation)) {
-            showFailure(ERR_KEY("root.workspace_list.failed"));
-        }
-    }
-    if (!isCurrentListGeneration(generation)) {
-        co_return; // a newer load owns the flags now
-    }
-    _isLoading = false;
-    rowsChanged = true;
-    updateTableAndToolbar();
+    co_return co_await _useCases.workspaces->listWorkspacesPaginated(number, text);
 }
 
 QCoro::Task<WorkspaceListController::ScrollPage> WorkspaceListController::fetchPageForScroll(bool reset)
 {
-    QPointer<WorkspaceListController> self(this);
-    // A first page replaces the rows when it comes; until then (and after a
-    // failure) the rows and paging stay as they were.
-    const quint64 generation = reset ? startListGeneration() : listGeneration();
-    const int previous = reset ? 0 : page;
-    const PaginatedWorkspaceDetails result = co_await requestPage(previous + 1);
-    ScrollPage out;
-    if (!self || !isCurrentListGeneration(generation) || (!reset && previous != page)) {
-        out.superseded = true;
-        co_return out;
-    }
-    page = result.page > 0 ? result.page : previous + 1;
-    total = int(result.total);
-    totalPages = result.totalPages;
-    setRows(previous == 0 ? result.items : _workspaces + result.items);
-    update({toolbarViewId});
-    out.rows = visibleWorkspaces(result.items);
-    out.isLast = page >= totalPages;
-    co_return out;
-}
-
-void WorkspaceListController::resetSearchState(const QString& text)
-{
-    startListGeneration();
-    _search = text;
-    page = 0;
-    total = 0;
-    totalPages = 0;
-    setRows({});
+    const ListPage<WorkspaceDetail> page = co_await fetchPage(reset);
+    co_return ScrollPage{page.items, page.isLast, page.superseded};
 }
 
 // --- connect, join, create
@@ -492,7 +334,7 @@ QCoro::Task<bool> WorkspaceListController::createWorkspace(QString description, 
         }
         ok = true;
         if (self) {
-            reloadRequested = true;
+            requestReload();
             showInfo(TR_KEY("workspace_created"));
         }
     } catch (...) {
@@ -513,43 +355,14 @@ QCoro::Task<bool> WorkspaceListController::rowOperation(Workspace workspace,
                                                         std::function<void()> onSuccess, QString messageKey,
                                                         QString fallbackKey)
 {
-    const QString id = workspace.id;
-    if (isWorkspaceBusy(id)) {
+    if (isBusy(workspace.id)) {
         co_return false;
     }
-    QPointer<WorkspaceListController> self(this);
-    beginWorkspaceBusy(id);
-    bool ok = false;
-    try {
-        co_await call();
-        ok = true;
-    } catch (...) {
-        if (self) {
-            showFailure(fallbackKey);
-        }
-    }
-    if (!self) {
-        co_return ok;
-    }
-    if (ok) {
+    std::function<void()> done = [this, onSuccess, messageKey] {
         onSuccess();
-        rowsChanged = true;
         showInfo(messageKey);
-        updateTableAndToolbar();
-    }
-    endWorkspaceBusy(id);
-    co_return ok;
-}
-
-void WorkspaceListController::replaceWorkspace(const QString& id, const std::function<void(Workspace&)>& change)
-{
-    for (WorkspaceDetail& d : _workspaces) {
-        if (d.workspace.id == id) {
-            change(d.workspace); // the role mask and the other fields stay
-            break;
-        }
-    }
-    _filteredWorkspaces = visibleWorkspaces(_workspaces);
+    };
+    co_return co_await runRowCall(workspace.id, std::move(call), std::move(done), std::move(fallbackKey));
 }
 
 QCoro::Task<bool> WorkspaceListController::hardDeleteWorkspace(Workspace workspace)
@@ -559,14 +372,7 @@ QCoro::Task<bool> WorkspaceListController::hardDeleteWorkspace(Workspace workspa
     std::function<QCoro::Task<void>()> call = [useCases, id]() -> QCoro::Task<void> {
         co_await useCases->deleteWorkspace(id);
     };
-    std::function<void()> onSuccess = [this, id] {
-        auto drop = [&](QList<WorkspaceDetail>& rows) {
-            rows.removeIf([&](const WorkspaceDetail& d) { return d.workspace.id == id; });
-        };
-        drop(_workspaces);
-        drop(_filteredWorkspaces);
-        total = std::max(0, total - 1);
-    };
+    std::function<void()> onSuccess = [this, id] { removeRow(id); };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
                                           TR_KEY("workspace_deleted"), ERR_KEY("root.delete_workspace.failed"));
     co_return ok;
@@ -579,7 +385,7 @@ QCoro::Task<bool> WorkspaceListController::blockWorkspace(Workspace workspace)
     std::function<QCoro::Task<void>()> call = [useCases, id]() -> QCoro::Task<void> {
         co_await useCases->setDeleteWorkspace(id);
     };
-    std::function<void()> onSuccess = [this, id] { replaceWorkspace(id, [](Workspace& w) { w.isDelete = true; }); };
+    std::function<void()> onSuccess = [this, id] { changeDetail(id, [](WorkspaceDetail& d) { d.workspace.isDelete = true; }); };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
                                           TR_KEY("workspace_blocked"), ERR_KEY("root.block_workspace.failed"));
     co_return ok;
@@ -592,7 +398,7 @@ QCoro::Task<bool> WorkspaceListController::unblockWorkspace(Workspace workspace,
     std::function<QCoro::Task<void>()> call = [useCases, id, reason]() -> QCoro::Task<void> {
         co_await useCases->unDeleteWorkspace(reason, id);
     };
-    std::function<void()> onSuccess = [this, id] { replaceWorkspace(id, [](Workspace& w) { w.isDelete = false; }); };
+    std::function<void()> onSuccess = [this, id] { changeDetail(id, [](WorkspaceDetail& d) { d.workspace.isDelete = false; }); };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
                                           TR_KEY("workspace_unblocked"), ERR_KEY("root.unblock_workspace.failed"));
     co_return ok;
@@ -754,27 +560,20 @@ QCoro::Task<QList<AclRole>> WorkspaceListController::fetchWsAclRoles()
 
 // --- editor, billing and payments
 
-void WorkspaceListController::replaceDetail(const QString& id, const std::function<void(WorkspaceDetail&)>& change)
+void WorkspaceListController::changeDetail(const QString& id, const std::function<void(WorkspaceDetail&)>& change)
 {
-    for (QList<WorkspaceDetail>* rows : {&_workspaces, &_filteredWorkspaces}) {
-        for (WorkspaceDetail& d : *rows) {
-            if (d.workspace.id == id) {
-                change(d);
-                break;
-            }
-        }
-    }
+    changeRow(id, [&change](const WorkspaceDetail& row) {
+        WorkspaceDetail changed = row;
+        change(changed);
+        return changed;
+    });
 }
 
 std::optional<QString> WorkspaceListController::currentBalanceAmount(const QString& workspaceId) const
 {
-    for (const WorkspaceDetail& d : _filteredWorkspaces) {
-        if (d.workspace.id == workspaceId) {
-            if (d.balance) {
-                return d.balance->amount;
-            }
-            return std::nullopt;
-        }
+    const std::optional<WorkspaceDetail> row = findRow(workspaceId);
+    if (row && row->balance) {
+        return row->balance->amount;
     }
     return std::nullopt;
 }
@@ -787,9 +586,9 @@ QCoro::Task<bool> WorkspaceListController::activateBillingWorkspace(Workspace wo
         co_await useCases->activateWorkspace(reason, id);
     };
     std::function<void()> onSuccess = [this, id] {
-        replaceWorkspace(id, [](Workspace& w) {
-            w.isActive = true;
-            w.updatedAt = QDateTime::currentDateTime();
+        changeDetail(id, [](WorkspaceDetail& d) {
+            d.workspace.isActive = true;
+            d.workspace.updatedAt = QDateTime::currentDateTime();
         });
     };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
@@ -806,9 +605,9 @@ QCoro::Task<bool> WorkspaceListController::deactivateBillingWorkspace(Workspace 
         co_await useCases->deActivateWorkspace(reason, id);
     };
     std::function<void()> onSuccess = [this, id] {
-        replaceWorkspace(id, [](Workspace& w) {
-            w.isActive = false;
-            w.updatedAt = QDateTime::currentDateTime();
+        changeDetail(id, [](WorkspaceDetail& d) {
+            d.workspace.isActive = false;
+            d.workspace.updatedAt = QDateTime::currentDateTime();
         });
     };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
@@ -868,12 +667,11 @@ QCoro::Task<std::optional<QString>> WorkspaceListController::moveBalance(Workspa
         } else {
             balance = former.value_or(QString());
         }
-        reloadRequested = true;
+        requestReload();
     }
     const QString shown = *balance;
-    replaceDetail(id, [&shown](WorkspaceDetail& d) { d.balance = WorkspaceBalance{shown}; });
-    rowsChanged = true;
-    updateTableAndToolbar();
+    changeDetail(id, [&shown](WorkspaceDetail& d) { d.balance = WorkspaceBalance{shown}; });
+    refreshAll();
     endWorkspaceBusy(id);
     co_return balance;
 }
@@ -920,10 +718,10 @@ QCoro::Task<bool> WorkspaceListController::setWorkspacePlan(Workspace workspace,
     }
     if (plan) {
         const BillingPlan read = *plan;
-        replaceDetail(id, [&read](WorkspaceDetail& d) { d.plan = read; });
+        changeDetail(id, [&read](WorkspaceDetail& d) { d.plan = read; });
     }
-    rowsChanged = true;
-    updateTableAndToolbar();
+    rowsWereChanged();
+    refreshAll();
     showInfo(TR_KEY("workspace_plan_assigned"));
     endWorkspaceBusy(id);
     co_return true;
@@ -945,7 +743,7 @@ QCoro::Task<bool> WorkspaceListController::editWorkspace(QString description, QS
     };
     std::function<void()> onSuccess = [this, id, trimmedName, trimmedDescription] {
         const QDateTime now = QDateTime::currentDateTime();
-        replaceDetail(id, [&](WorkspaceDetail& d) {
+        changeDetail(id, [&](WorkspaceDetail& d) {
             d.workspace.name = trimmedName;
             d.workspace.description = trimmedDescription;
             d.workspace.updatedAt = now;
@@ -1066,9 +864,8 @@ QCoro::Task<std::optional<YooKassaCheckResult>> WorkspaceListController::checkYo
     }
     if (self && result->balanceUpdated && result->balance) {
         const WorkspaceBalance balance = *result->balance;
-        replaceDetail(id, [&balance](WorkspaceDetail& d) { d.balance = balance; });
-        rowsChanged = true;
-        updateTableAndToolbar();
+        changeDetail(id, [&balance](WorkspaceDetail& d) { d.balance = balance; });
+        refreshAll();
     }
     co_return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/list/list_table_controller.h"
+#include "app/list/list_state.h"
 #include "app/my_controller.h"
 #include "domain/account/acl_role.h"
 #include "domain/billing/balance_transaction.h"
@@ -16,7 +16,6 @@
 
 #include <QCoroTask>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -30,15 +29,18 @@ class WsOrgsUseCases;
 class WorkspaceUseCases;
 
 // The one controller behind the user's workspace hub and the administrative
-// list of every workspace (`isAdminMode`). It holds the loaded and the shown
-// rows, the paging counters, the search text, the selection and the busy
-// marks, and refreshes its views by id. Every operation the interface calls
-// shows its own success and failure and never fails outward, except the
-// scroll paging, whose failure the table shows.
-class WorkspaceListController : public MyController, public ListTableController {
+// list of every workspace (`isAdminMode`): a list state over workspace rows
+// (pages of 20 with a search, the selection, busy marks) that lists the
+// user's workspaces or, for the administrative list, every workspace. The
+// hub hides deleted workspaces the user does not own. Every operation the
+// interface calls shows its own success and failure and never fails
+// outward, except the scroll paging, whose failure the table shows.
+class WorkspaceListController : public MyController, public ListState<WorkspaceDetail, QString> {
     Q_OBJECT
 
 public:
+    using State = ListState<WorkspaceDetail, QString>;
+
     struct UseCases {
         std::shared_ptr<WorkspaceUseCases> workspaces;
         std::shared_ptr<UserUseCases> users;
@@ -63,53 +65,43 @@ public:
     // --- State
     bool isAdminMode() const { return _isAdminMode; }
     QString currentUserId() const { return _currentUserId; }
-    const QList<WorkspaceDetail>& workspaces() const { return _workspaces; }
-    const QList<WorkspaceDetail>& filteredWorkspaces() const { return _filteredWorkspaces; }
-    bool isLoading() const { return _isLoading; }
-    const QSet<QString>& busyIds() const { return _busyIds; }
-    const QSet<QString>& selectedIds() const { return _selectedIds; }
-    QString search() const { return _search; }
-    bool isSelectingAll() const { return _isSelectingAll; }
-    // The paging position (`page`, `total`, `totalPages`) and the hand-off
-    // flags (`rowsChanged`, `reloadRequested`) are ListTableController's.
+    const QList<WorkspaceDetail>& workspaces() const { return rows(); }
+    // The rows shown: the loaded rows the visibility rule lets through.
+    QList<WorkspaceDetail> filteredWorkspaces() const { return shownRows(); }
+    // The paging position (`page`, `total`, `totalPages`), the hand-off
+    // flags, the search, loading, selection and busy marks are the list
+    // state's.
 
     // --- Ownership, visibility, rights
     bool isOwner(const Workspace& workspace) const;
-    QList<WorkspaceDetail> visibleWorkspaces(const QList<WorkspaceDetail>& rows) const;
+    // The administrative list shows every row; the hub hides a deleted
+    // workspace unless the user owns it.
+    bool isVisible(const WorkspaceDetail& detail) const;
     // False while the user is unknown; true for the owner by id; else
     // whether the row's role mask holds the workspace role "owner".
     bool canEdit(const WorkspaceDetail& detail) const;
-    std::optional<WorkspaceDetail> findDetail(const QString& workspaceId) const;
+    std::optional<WorkspaceDetail> findDetail(const QString& workspaceId) const { return findRow(workspaceId); }
 
     // --- Busy marks
-    bool isWorkspaceBusy(const QString& id) const { return _busyIds.contains(id); }
-    void beginWorkspaceBusy(const QString& id);
-    void endWorkspaceBusy(const QString& id);
-    bool hasBusyWorkspaces() const { return !_busyIds.isEmpty(); }
-    bool isCreateWorkspaceSubmitting() const { return _busyIds.contains(createBusyId); }
-    bool isJoinWorkspaceSubmitting() const { return _busyIds.contains(joinBusyId); }
+    bool isWorkspaceBusy(const QString& id) const { return isBusy(id); }
+    void beginWorkspaceBusy(const QString& id) { beginBusy(id); }
+    void endWorkspaceBusy(const QString& id) { endBusy(id); }
+    bool hasBusyWorkspaces() const { return hasBusyRows(); }
+    bool isCreateWorkspaceSubmitting() const { return isBusy(createBusyId); }
+    bool isJoinWorkspaceSubmitting() const { return isBusy(joinBusyId); }
 
     // --- Selection
-    bool isSelected(const QString& id) const { return _selectedIds.contains(id); }
-    bool hasSelectedWorkspaces() const { return !_selectedIds.isEmpty(); }
-    int selectedWorkspacesCount() const { return int(_selectedIds.size()); }
-    void setWorkspaceSelected(const QString& id, bool selected);
-    // Admin mode: the rows loaded; user mode: every id of the user's
-    // workspaces on the service (the loaded rows when that fails).
-    QCoro::Task<void> selectAllFilteredAsync();
-    void selectAllFiltered() override { selectAllFilteredAsync(); }
-    void deselectAllFiltered() override;
-
-    // --- ListTableController
-    MyController* listViewController() override { return this; }
-    void setRowSelected(const QString& id, bool selected) override { setWorkspaceSelected(id, selected); }
-    bool isRowSelected(const QString& id) const override { return isSelected(id); }
-    bool isListBusy() const override { return hasBusyWorkspaces(); }
+    bool hasSelectedWorkspaces() const { return hasSelection(); }
+    int selectedWorkspacesCount() const { return selectedCount(); }
+    void setWorkspaceSelected(const QString& id, bool selected) { setSelected(id, selected); }
+    // Administrative list: the rows shown; hub: every id of the user's
+    // workspaces on the service, whatever the search (the rows shown when
+    // that fails).
+    QCoro::Task<void> selectAllFilteredAsync() { return selectAll(); }
 
     // --- Loading and paging
-    // Page 1 again, with the search text. A newer load or reset supersedes
-    // one still running: its answer is dropped.
-    QCoro::Task<void> loadWorkspaces();
+    // Page 1 again in place of the rows, with the search text.
+    QCoro::Task<void> loadWorkspaces() { return reload(); }
     struct ScrollPage {
         QList<WorkspaceDetail> rows; // the page's shown rows
         bool isLast = true;
@@ -117,8 +109,6 @@ public:
     };
     // The next page (the first after a reset); fails outward.
     QCoro::Task<ScrollPage> fetchPageForScroll(bool reset);
-    // Stores the (trimmed) search text and forgets everything loaded.
-    void resetSearchState(const QString& text) override;
 
     // --- Connect, join, create
     QCoro::Task<void> connectWorkspace(Workspace workspace);
@@ -198,25 +188,14 @@ public:
 
 private:
     void takeMissingUseCases();
-    void updateTable();
-    void updateTableAndToolbar();
-    void setRows(QList<WorkspaceDetail> rows);
-    void replaceWorkspace(const QString& id, const std::function<void(Workspace&)>& change);
     QCoro::Task<bool> rowOperation(Workspace workspace, std::function<QCoro::Task<void>()> call,
                                    std::function<void()> onSuccess, QString messageKey, QString fallbackKey);
-    QCoro::Task<PaginatedWorkspaceDetails> requestPage(int number);
+    QCoro::Task<PaginatedWorkspaceDetails> requestPage(int number, QString search);
     void showInfo(const QString& key);
-    void replaceDetail(const QString& id, const std::function<void(WorkspaceDetail&)>& change);
+    void changeDetail(const QString& id, const std::function<void(WorkspaceDetail&)>& change);
     QCoro::Task<std::optional<QString>> moveBalance(Workspace workspace, QString amount, bool deduct);
 
     bool _isAdminMode;
     UseCases _useCases;
     QString _currentUserId;
-    QList<WorkspaceDetail> _workspaces;
-    QList<WorkspaceDetail> _filteredWorkspaces;
-    bool _isLoading = false;
-    QSet<QString> _busyIds;
-    QSet<QString> _selectedIds;
-    QString _search;
-    bool _isSelectingAll = false;
 };

@@ -2,17 +2,26 @@
 
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
+#include "core/i18n/text_keys.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
 #include "screens/workspaces/workspace_member_texts.h"
 
-#include <QPointer>
-
 WsMembersController::WsMembersController(std::shared_ptr<WorkspaceUseCases> workspaces,
                                          std::shared_ptr<UserUseCases> users, QObject* parent)
-    : MyController(parent), _workspaceUseCases(std::move(workspaces)), _userUseCases(std::move(users))
+    : MyController(parent)
+    , State(this, {tableId, toolbarId, QString()}, kPageSize, [](const WorkspaceMember& m) { return m.userId; })
+    , _workspaceUseCases(std::move(workspaces))
+    , _userUseCases(std::move(users))
 {
     workspaceId = [] { return WorkspaceSessionService::instance().workspaceId(); };
+    setPageFetch(
+        [this](int page, int limit, QString search) -> QCoro::Task<ListFetch<WorkspaceMember>> {
+            const std::optional<QString> text = search.isEmpty() ? std::nullopt : std::optional<QString>(search);
+            auto call = this->workspaces().listMembers(limit, workspaceId(), page, text);
+            co_return listFetchOf(co_await std::move(call));
+        },
+        ERR_KEY("root.users_list.failed"));
 }
 
 void WsMembersController::onInit()
@@ -44,27 +53,12 @@ std::optional<WorkspaceMember> WsMembersController::findMember(const QString& us
     if (userId.isEmpty()) {
         return std::nullopt;
     }
-    for (const WorkspaceMember& m : _members) {
-        if (m.userId == userId) {
-            return m;
-        }
-    }
-    return std::nullopt;
+    return findRow(userId);
 }
 
 QString WsMembersController::roleLabel(qint64 acl)
 {
     return WorkspaceMemberTexts::resolveAclLabel(acl);
-}
-
-void WsMembersController::resetSearchState(const QString& text)
-{
-    _search = text.trimmed();
-    page = 0;
-    _members.clear();
-    total = 0;
-    totalPages = 0;
-    startListGeneration();
 }
 
 QCoro::Task<ListPage<WorkspaceMember>> WsMembersController::fetchPageForScroll(bool reset)
@@ -73,28 +67,7 @@ QCoro::Task<ListPage<WorkspaceMember>> WsMembersController::fetchPageForScroll(b
     if (ws.isEmpty()) {
         co_return ListPage<WorkspaceMember>{{}, true};
     }
-    // A first page replaces the rows when it comes; until then (and after a
-    // failure) the rows and paging stay as they were.
-    QPointer<WsMembersController> self(this);
-    const quint64 generation = reset ? startListGeneration() : listGeneration();
-    const int previous = reset ? 0 : page;
-    const std::optional<QString> search = _search.isEmpty() ? std::nullopt : std::optional<QString>(_search);
-    auto call = workspaces().listMembers(kPageSize, ws, previous + 1, search);
-    const PaginatedMembers reply = co_await std::move(call);
-    if (!self || !isCurrentListGeneration(generation)) {
-        // A newer search or refresh pages on its own.
-        co_return ListPage<WorkspaceMember>{{}, true};
-    }
-    page = reply.page;
-    total = int(reply.total);
-    totalPages = reply.totalPages;
-    if (previous == 0) {
-        _members = reply.items;
-    } else {
-        _members += reply.items;
-    }
-    update({toolbarId});
-    co_return ListPage<WorkspaceMember>{reply.items, page >= totalPages};
+    co_return co_await fetchPage(reset);
 }
 
 void WsMembersController::refreshOnlineStatus()

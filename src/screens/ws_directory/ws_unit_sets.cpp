@@ -50,3 +50,13 @@ bool WsUnitSets::check()
 {
     return WsWriteRights::check();
 }
+
+bool WsUnitSets::mayWrite()
+{
+    return WsWriteRights::mayWrite();
+}
+
+Unit WsUnitSets::toUnit(const WsUnit& unit)
+{
+    return Unit{unit.id, unit.name, unit.units, unit.createdAt, unit.updatedAt};
+}

@@ -2,6 +2,7 @@
 
 #include "app/list/list_bulk_result.h"
 #include "app/list/list_fetch.h"
+#include "domain/units/unit.h"
 #include "domain/units/ws_unit.h"
 #include "domain/units/ws_units_use_cases.h"
 
@@ -35,4 +36,8 @@ struct WsUnitSets
     static QCoro::Task<ListBulkResult> removeBatch(std::shared_ptr<WsUnitsUseCases> cases, QList<int> ids);
     // Changes need the member's manager rights; a refusal is shown.
     static bool check();
+    // Whether the member may change them (nothing is shown).
+    static bool mayWrite();
+    // The directory form of a workspace unit set.
+    static Unit toUnit(const WsUnit& unit);
 };

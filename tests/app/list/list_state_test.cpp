@@ -41,6 +41,8 @@ public:
     virtual QCoro::Task<void> selectAll() = 0;
     // The screen's bulk action (a delete of the selection).
     virtual QCoro::Task<void> bulk() = 0;
+    // The screen's delete of one row.
+    virtual QCoro::Task<bool> removeOne(const QString& name) = 0;
     virtual QStringList rows() const = 0;
     virtual QStringList selected() const = 0;
     virtual void select(const QString& name, bool selected) = 0;
@@ -56,8 +58,9 @@ public:
     using Id = typename Controller::IdType;
 
     ControllerHandle(std::unique_ptr<Controller> controller, std::function<QString(const Row&)> nameOf,
-                     std::function<QCoro::Task<void>(Controller&)> bulk)
-        : _c(std::move(controller)), _nameOf(std::move(nameOf)), _bulk(std::move(bulk))
+                     std::function<QCoro::Task<void>(Controller&)> bulk,
+                     std::function<QCoro::Task<bool>(Controller&, Row)> remove)
+        : _c(std::move(controller)), _nameOf(std::move(nameOf)), _bulk(std::move(bulk)), _remove(std::move(remove))
     {
     }
 
@@ -75,6 +78,7 @@ public:
 
     QCoro::Task<void> selectAll() override { return _c->selectAll(); }
     QCoro::Task<void> bulk() override { return _bulk(*_c); }
+    QCoro::Task<bool> removeOne(const QString& name) override { return _remove(*_c, *_c->findRow(idOf(name))); }
 
     QStringList rows() const override
     {
@@ -116,6 +120,7 @@ private:
     std::unique_ptr<Controller> _c;
     std::function<QString(const Row&)> _nameOf;
     std::function<QCoro::Task<void>(Controller&)> _bulk;
+    std::function<QCoro::Task<bool>(Controller&, Row)> _remove;
     mutable QHash<Id, QString> _names;
 };
 
@@ -126,6 +131,7 @@ struct ListScreenCase
     const char* name;
     const char* listMethod;
     const char* bulkMethod;
+    const char* rowMethod;
     std::function<void(ListStateTest&, const QStringList&)> seed;
     std::function<std::unique_ptr<ListHandle>(ListStateTest&)> open;
     // The screen's bulk actions take every selected row, also one the
@@ -307,6 +313,34 @@ TEST_P(ListStateTest, BusyMarksHoldRowsAndTheList)
     EXPECT_FALSE(list->table().isListBusy());
 }
 
+// A call on one row holds that row busy while it runs; a failure is shown,
+// keeps the row and clears the mark; a success changes the rows.
+TEST_P(ListStateTest, ARowCallHoldsItsRowAndShowsItsFailure)
+{
+    auto list = open({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    runSync(list->fetch(true));
+    service.faults().failNext(GetParam().rowMethod, grpc::Status(grpc::StatusCode::FAILED_PRECONDITION, "refused"));
+    sink.errors.clear();
+    EXPECT_FALSE(runSync(list->removeOne(QStringLiteral("Alpha"))));
+    EXPECT_EQ(sink.errors.size(), 1);
+    EXPECT_FALSE(list->table().isListBusy());
+    EXPECT_EQ(list->rows(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+
+    service.faults().delayNext(GetParam().rowMethod, std::chrono::milliseconds(200));
+    auto running = list->removeOne(QStringLiteral("Alpha"));
+    bool busyDuring = false;
+    bool otherBusy = true;
+    QTimer::singleShot(100, [&] {
+        busyDuring = list->isBusy(QStringLiteral("Alpha"));
+        otherBusy = list->isBusy(QStringLiteral("Beta"));
+    });
+    EXPECT_TRUE(runSync(std::move(running)));
+    EXPECT_TRUE(busyDuring);
+    EXPECT_FALSE(otherBusy);
+    EXPECT_FALSE(list->table().isListBusy());
+    EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta")});
+}
+
 // Typing applies only the last text, trimmed, once the typing pauses.
 TEST(ListSearch, AppliesTheLastTextAfterThePause)
 {
@@ -332,6 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ListStateTest,
     ::testing::Values(
         ListScreenCase{"GlobalUnitSets", "/morlan.UnitsService/List", "/morlan.UnitsService/DeleteBatch",
+                       "/morlan.UnitsService/Delete",
                        [](ListStateTest& t, const QStringList& names) {
                            for (const QString& n : names) {
                                runSync(t.units->createUnit(n, pieces()));
@@ -340,9 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
                        [](ListStateTest& t) -> std::unique_ptr<ListHandle> {
                            return std::make_unique<ControllerHandle<UnitListController>>(
                                std::make_unique<UnitListController>(t.units), [](const Unit& u) { return u.name; },
-                               [](UnitListController& c) { return c.deleteSelectedUnits(); });
+                               [](UnitListController& c) { return c.deleteSelectedUnits(); },
+                               [](UnitListController& c, Unit u) { return c.deleteUnit(u); });
                        }},
         ListScreenCase{"WorkspaceUnitSets", "/morlan.WsUnitsService/List", "/morlan.WsUnitsService/DeleteBatch",
+                       "/morlan.WsUnitsService/Delete",
                        [](ListStateTest& t, const QStringList& names) {
                            for (const QString& n : names) {
                                runSync(t.wsUnits->createWsUnit(n, pieces()));
@@ -352,9 +389,11 @@ INSTANTIATE_TEST_SUITE_P(
                            return std::make_unique<ControllerHandle<WsUnitListController>>(
                                std::make_unique<WsUnitListController>(t.wsUnits),
                                [](const WsUnit& u) { return u.name; },
-                               [](WsUnitListController& c) { return c.deleteSelectedUnits(); });
+                               [](WsUnitListController& c) { return c.deleteSelectedUnits(); },
+                               [](WsUnitListController& c, WsUnit u) { return c.deleteUnit(u); });
                        }},
         ListScreenCase{"Organisations", "/morlan.OrgsService/List", "/morlan.OrgsService/DeleteBatch",
+                       "/morlan.OrgsService/Delete",
                        [](ListStateTest& t, const QStringList& names) {
                            int n = 0;
                            for (const QString& name : names) {
@@ -369,9 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
                        [](ListStateTest& t) -> std::unique_ptr<ListHandle> {
                            return std::make_unique<ControllerHandle<OrgListController>>(
                                std::make_unique<OrgListController>(t.orgs), [](const Org& o) { return o.fullName; },
-                               [](OrgListController& c) { return c.deleteSelectedOrgs(); });
+                               [](OrgListController& c) { return c.deleteSelectedOrgs(); },
+                               [](OrgListController& c, Org o) { return c.deleteOrg(o); });
                        }},
         ListScreenCase{"Products", "/morlan.WsProductsService/List", "/morlan.WsProductsService/DeleteBatch",
+                       "/morlan.WsProductsService/Delete",
                        [](ListStateTest& t, const QStringList& names) {
                            for (const QString& n : names) {
                                runSync(t.products.products->createProduct(QString(), QString(), QString(),
@@ -382,7 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
                            return std::make_unique<ControllerHandle<ProductListController>>(
                                std::make_unique<ProductListController>(t.products),
                                [](const Product& p) { return p.name; },
-                               [](ProductListController& c) { return c.deleteSelectedProducts(); });
+                               [](ProductListController& c) { return c.deleteSelectedProducts(); },
+                               [](ProductListController& c, Product p) { return c.deleteProduct(p); });
                        },
                        true}),
     [](const ::testing::TestParamInfo<ListScreenCase>& info) { return std::string(info.param.name); });

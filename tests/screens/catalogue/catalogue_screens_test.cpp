@@ -8,6 +8,7 @@
 #include "core/i18n/translator.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/storage/theme_customizer.h"
 #include "data/orgs/orgs_repository_impl.h"
 #include "data/products/products_repository_impl.h"
 #include "data/units/units_repository_impl.h"
@@ -131,6 +132,33 @@ TEST_F(CatalogueScreensTest, UnitsFileRoundTripAndImportChecks) {
     runSync(screen->importFromFile());
     EXPECT_EQ(service.recorder().count("/morlan.UnitsService/CreateJSON"), before + 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 4; }, 5000));
+    delete screen;
+}
+
+TEST_F(CatalogueScreensTest, TheUnitSelectionCountFollowsALanguageChange) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const auto language = [](const char* code) { return Language::getLanguageFromCode(QString::fromLatin1(code)); };
+    runSync(Translator::changeLanguage(language("en")));
+    auto units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+    UnitData d;
+    d.base = UnitItem{QStringLiteral("m"), QStringLiteral("metre"), QStringLiteral("1")};
+    runSync(units->createUnit(QStringLiteral("Length"), d));
+    auto *screen = new UnitListScreen(new UnitListController(units), &host);
+    screen->show();
+    UnitListController *c = screen->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 1; }, 5000));
+    c->setUnitSelected(c->units()[0].id, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text() == QStringLiteral("Selected - 1"); },
+                                2000))
+        << screen->selectionText()->text().toStdString();
+
+    // As the language menu changes it.
+    runSync(ThemeCustomizer::changeLanguage(language("ru")));
+    ThemeCustomizer::notify();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return screen->selectionText()->text() == QStringLiteral("Выбрано - 1"); }, 2000))
+        << screen->selectionText()->text().toStdString();
+    runSync(ThemeCustomizer::changeLanguage(language("en")));
     delete screen;
 }
 

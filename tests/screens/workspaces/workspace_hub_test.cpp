@@ -2,6 +2,8 @@
 // rows are shown, the busy guard, the edit right, connecting, joining and
 // creating, members and invitations, and the table's row model.
 #include "hub_fixture.h"
+#include "support/capturing_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
 
 #include "app/session/workspace_session_service.h"
 #include "screens/workspaces/workspace_member_texts.h"
@@ -271,6 +273,37 @@ TEST_F(Hub, AnAnswerToASupersededLoadIsDropped) {
     EXPECT_TRUE(page.superseded);
     EXPECT_TRUE(c->workspaces().isEmpty());
     EXPECT_EQ(c->page, 0);
+}
+
+TEST_F(Hub, ADeletedWorkspaceLeavesTheSelection) {
+    const QString south = addWorkspace(userId, "South yard", false);
+    auto c = makeController();
+    runSync(c->loadWorkspaces());
+    c->setWorkspaceSelected(south, true);
+    c->setWorkspaceSelected(workspaceId, true);
+    ASSERT_EQ(c->selectedWorkspacesCount(), 2);
+    const Workspace doomed = c->findDetail(south)->workspace;
+    EXPECT_TRUE(runSync(c->hardDeleteWorkspace(doomed)));
+    EXPECT_EQ(c->selectedWorkspacesCount(), 1);
+    EXPECT_FALSE(c->isSelected(south));
+}
+
+TEST_F(Hub, AFailedSelectAllTakesOnlyTheRowsTheHubShows) {
+    addWorkspace(bobId, "Bob deleted", true, true);
+    addWorkspace(bobId, "Bob active", true, false);
+    auto c = makeController();
+    runSync(c->loadWorkspaces());
+    ASSERT_EQ(c->workspaces().size(), 3);
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    service.faults().failNext("/morlan.WorkspaceService/ListAllIDs",
+                              grpc::Status(grpc::StatusCode::FAILED_PRECONDITION, "refused"));
+    runSync(c->selectAllFilteredAsync());
+    AppTooltipNotifier::instance().clearSink(&sink);
+    EXPECT_EQ(sink.errors.size(), 1);
+    EXPECT_EQ(c->selectedWorkspacesCount(), 2) << "the hidden deleted workspace stays out";
+    for (const WorkspaceDetail &d : c->workspaces())
+        EXPECT_EQ(c->isSelected(d.workspace.id), !d.workspace.isDelete) << d.workspace.name.toStdString();
 }
 
 TEST(HubTable, StatusCodesAndTheLowBalanceMark) {
