@@ -18,6 +18,11 @@ using morlan::test::runSync;
 
 namespace {
 
+// A page's rows and its last-page answer, for structured bindings.
+std::pair<QList<BillingPlan>, bool> rowsAndLast(const ListPage<BillingPlan> &page) {
+    return {page.items, page.isLast};
+}
+
 class MessageSink : public AppMessageSink {
 public:
     void showAppMessage(const QString &, const ResolvedAppMessage &message) override { messages << message; }
@@ -55,13 +60,13 @@ protected:
 TEST_F(TariffListControllerTest, PagesOfFortyFivePlansEachShownOnce) {
     addPlans(45);
     TariffListController controller(billing);
-    auto [first, last1] = runSync(controller.fetchPageForScroll(true));
+    auto [first, last1] = rowsAndLast(runSync(controller.fetchPageForScroll(true)));
     EXPECT_EQ(first.size(), 20);
     EXPECT_FALSE(last1);
-    auto [second, last2] = runSync(controller.fetchPageForScroll(false));
+    auto [second, last2] = rowsAndLast(runSync(controller.fetchPageForScroll(false)));
     EXPECT_EQ(second.size(), 20);
     EXPECT_FALSE(last2);
-    auto [third, last3] = runSync(controller.fetchPageForScroll(false));
+    auto [third, last3] = rowsAndLast(runSync(controller.fetchPageForScroll(false)));
     EXPECT_EQ(third.size(), 5);
     EXPECT_TRUE(last3);
     EXPECT_EQ(controller.total, 45);
@@ -74,7 +79,7 @@ TEST_F(TariffListControllerTest, PagesOfFortyFivePlansEachShownOnce) {
     EXPECT_EQ(controller.plans().size(), 45);
 
     // A reset starts over from the first page.
-    auto [again, lastAgain] = runSync(controller.fetchPageForScroll(true));
+    auto [again, lastAgain] = rowsAndLast(runSync(controller.fetchPageForScroll(true)));
     EXPECT_EQ(again.size(), 20);
     EXPECT_EQ(controller.plans().size(), 20);
     EXPECT_EQ(controller.page, 1);
@@ -88,14 +93,14 @@ TEST_F(TariffListControllerTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     runSync(controller.fetchPageForScroll(true));
     service.faults().delayNext("/morlan.BillingService/ListPlans", std::chrono::milliseconds(300));
     auto stale = controller.fetchPageForScroll(false);
-    auto [fresh, freshLast] = runSync(controller.fetchPageForScroll(true));
+    auto [fresh, freshLast] = rowsAndLast(runSync(controller.fetchPageForScroll(true)));
     EXPECT_EQ(fresh.size(), 20);
     EXPECT_FALSE(freshLast);
-    auto [old, oldLast] = runSync(std::move(stale));
+    auto [old, oldLast] = rowsAndLast(runSync(std::move(stale)));
     EXPECT_TRUE(old.isEmpty());
     EXPECT_FALSE(oldLast);
     EXPECT_EQ(controller.plans().size(), 20);
-    auto [next, nextLast] = runSync(controller.fetchPageForScroll(false));
+    auto [next, nextLast] = rowsAndLast(runSync(controller.fetchPageForScroll(false)));
     EXPECT_EQ(next.size(), 20);
     EXPECT_FALSE(nextLast);
 }
