@@ -41,7 +41,7 @@ UnitListScreen::UnitListScreen(UnitListController* controller, QWidget* parent) 
 
     _refresh = toolButton(QStyle::SP_BrowserReload, TR_KEY("refresh"), this);
     _refresh->setObjectName(QStringLiteral("unitListRefresh"));
-    connect(_refresh, &QToolButton::clicked, this, [this] { _controller->loadUnits(); });
+    connect(_refresh, &QToolButton::clicked, this, [this] { _table->restartPaging(); });
 
     auto* toolbar = new QWidget;
     auto* row = new QHBoxLayout(toolbar);

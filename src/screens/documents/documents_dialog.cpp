@@ -128,7 +128,7 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
             if (self) {
                 self->reject();
             }
-        });
+        }, FormOutlinedButton::Options{260});
         next->setObjectName(QStringLiteral("continue"));
         footerColumn->addWidget(next);
         footerColumn->addSpacing(10);

@@ -104,7 +104,7 @@ void IssueFilesDialog::build()
         auto *cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kPrimary), [self] {
             if (self && !self->isBusy())
                 self->reject();
-        });
+        }, FormOutlinedButton::Options{260});
         next->setObjectName(QStringLiteral("continue"));
         cancel->setObjectName(QStringLiteral("cancel"));
         footerColumn->addWidget(next);

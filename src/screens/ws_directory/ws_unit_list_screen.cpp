@@ -48,7 +48,7 @@ WsUnitListScreen::WsUnitListScreen(WsUnitListController* controller, QWidget* pa
 
     _refresh = toolButton(QStyle::SP_BrowserReload, TR_KEY("refresh"), this);
     _refresh->setObjectName(QStringLiteral("wsUnitListRefresh"));
-    connect(_refresh, &QToolButton::clicked, this, [this] { _controller->loadUnits(); });
+    connect(_refresh, &QToolButton::clicked, this, [this] { _table->restartPaging(); });
 
     auto* toolbar = new QWidget;
     auto* row = new QHBoxLayout(toolbar);
