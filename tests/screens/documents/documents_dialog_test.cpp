@@ -108,6 +108,14 @@ TEST_F(DocumentsDialogTest, BatchUploadRenameAndDownloadAllAsZip) {
     ASSERT_TRUE(dialog->isBound());
     EXPECT_TRUE(dialog->documents().isEmpty());
 
+    // "Download all" and "add" share their row in equal halves (they were
+    // as narrow as their labels, which touched the borders).
+    auto *downloadAll = dialog->findChild<QWidget *>(QStringLiteral("downloadAll"));
+    auto *add = dialog->findChild<QWidget *>(QStringLiteral("add"));
+    ASSERT_TRUE(downloadAll && add);
+    EXPECT_EQ(downloadAll->width(), add->width());
+    EXPECT_GT(downloadAll->width(), dialog->width() / 3);
+
     // Two files of one name from different folders, and three more.
     QDir().mkpath(dir.filePath(QStringLiteral("b")));
     for (const auto &[name, bytes] : std::initializer_list<std::pair<const char *, QByteArray>>{
