@@ -178,6 +178,13 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         admin.controller()->selectAllFiltered();
         QTest::qWait(50);
         EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
+        // The label keeps room from the button's border on both sides.
+        QWidget *resolve = admin.bulkButton(QStringLiteral("issue_bulk_resolve"));
+        auto *label = resolve->findChild<MyText *>();
+        ASSERT_TRUE(label);
+        const QRect inButton(label->mapTo(resolve, QPoint(0, 0)), label->size());
+        EXPECT_GE(inButton.left(), 8);
+        EXPECT_GE(resolve->width() - inButton.right(), 8);
     }
     runSync(LocalStorage::flush());
     LocalStorage::close();
