@@ -165,11 +165,10 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
         bar->addWidget(_selectedText);
         QPointer<IssueListScreen> self(this);
         auto button = [&](const QString &key, const QColor &color, std::function<void()> run) {
-            // Room on both sides of the label (without it, it touched the border).
             auto *b = new FormOutlinedButton(kitKeyLabel(key, color), [self, run] {
                 if (self)
                     run();
-            }, FormOutlinedButton::Options{.padding = QMargins(12, 14, 12, 14)});
+            }, FormOutlinedButton::Options{.padding = kOutlinedToolbarPadding});
             b->setObjectName(key);
             b->setToolTip(kitTranslate(key));
             bar->addWidget(b);

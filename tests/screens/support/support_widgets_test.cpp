@@ -24,7 +24,7 @@
 #include "screens/support/issue_list_screen.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_primary_button.h"
-#include "ui/kit/my_text.h"
+#include "support/label_room.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 
@@ -179,12 +179,9 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         QTest::qWait(50);
         EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
         // The label keeps room from the button's border on both sides.
-        QWidget *resolve = admin.bulkButton(QStringLiteral("issue_bulk_resolve"));
-        auto *label = resolve->findChild<MyText *>();
-        ASSERT_TRUE(label);
-        const QRect inButton(label->mapTo(resolve, QPoint(0, 0)), label->size());
-        EXPECT_GE(inButton.left(), 8);
-        EXPECT_GE(resolve->width() - inButton.right(), 8);
+        const auto [left, right] = morlan::test::labelRoom(admin.bulkButton(QStringLiteral("issue_bulk_resolve")));
+        EXPECT_GE(left, 8);
+        EXPECT_GE(right, 8);
     }
     runSync(LocalStorage::flush());
     LocalStorage::close();
