@@ -109,7 +109,7 @@ PagedPickerDialog::PagedPickerDialog(QWidget* context, Options options)
         if (self) {
             self->reject();
         }
-    }));
+    }, FormOutlinedButton::Options{260}));
     column->addLayout(kitCentred(buttons));
 
     _debounce->setSingleShot(true);

@@ -155,12 +155,12 @@ ProductFormDialog::ProductFormDialog(QWidget* context, Args args)
     });
     _save->setObjectName(QStringLiteral("saveProduct"));
     bc->addWidget(_save);
-    bc->addSpacing(10);
+    bc->addSpacing(12);
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)), [self] {
         if (self && !self->_saving) {
             self->reject();
         }
-    });
+    }, FormOutlinedButton::Options{260});
     bc->addWidget(_cancel);
     column->addLayout(kitCentred(buttons));
     rebuildPanels();

@@ -52,7 +52,8 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     QPointer<ProductListScreen> self(this);
 
     _refresh = toolButton(QStyle::SP_BrowserReload, TR_KEY("refresh"), this);
-    connect(_refresh, &QToolButton::clicked, this, [this] { _controller->loadProducts(); });
+    _refresh->setObjectName(QStringLiteral("productListRefresh"));
+    connect(_refresh, &QToolButton::clicked, this, [this] { _table->restartPaging(); });
 
     auto* toolbar = new QWidget;
     auto* row = new QHBoxLayout(toolbar);

@@ -143,12 +143,12 @@ void UnitFormDialog::build(const QString& name, const QString& baseName, const Q
     });
     _save->setObjectName(QStringLiteral("saveUnit"));
     buttonColumn->addWidget(_save);
-    buttonColumn->addSpacing(10);
+    buttonColumn->addSpacing(12);
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)), [self] {
         if (self && !self->_saving) {
             self->reject();
         }
-    });
+    }, FormOutlinedButton::Options{260});
     buttonColumn->addWidget(_cancel);
     column->addLayout(kitCentred(buttons));
 

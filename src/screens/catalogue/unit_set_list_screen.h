@@ -223,7 +223,7 @@ protected:
     {
         QPointer<UnitSetListScreen> self(this);
         _refresh = toolButton(QStyle::SP_BrowserReload, TR_KEY("refresh"), look.refreshName);
-        QObject::connect(_refresh, &QToolButton::clicked, this, [this] { _controller->loadUnits(); });
+        QObject::connect(_refresh, &QToolButton::clicked, this, [this] { _table->restartPaging(); });
 
         _toolbar = new QWidget;
         auto* row = new QHBoxLayout(_toolbar);

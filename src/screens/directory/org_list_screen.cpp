@@ -58,7 +58,7 @@ void OrgListScreen::setUp()
     setObjectName(_options.objectName);
 
     _headerRefresh = iconButton(this, QStyle::SP_BrowserReload, TR_KEY("refresh"), QStringLiteral("orgListRefresh"));
-    connect(_headerRefresh, &QToolButton::clicked, this, [this] { _controller->loadOrgs(); });
+    connect(_headerRefresh, &QToolButton::clicked, this, [this] { _box->restartPaging(); });
 
     auto* toolbar = new QWidget;
     toolbar->setObjectName(QStringLiteral("orgListToolbar"));

@@ -23,6 +23,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_progress_ring.h"
+#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -90,6 +91,8 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
         }
     });
     _downloadAllButton->setObjectName(QStringLiteral("downloadAll"));
+    // The two share the row in equal halves.
+    _downloadAllButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     top->addWidget(_downloadAllButton, 1);
     if (canManage()) {
         top->addSpacing(8);
@@ -99,6 +102,7 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
             }
         });
         _addButton->setObjectName(QStringLiteral("add"));
+        _addButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         top->addWidget(_addButton, 1);
     }
     column->addLayout(top);
@@ -112,6 +116,9 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
         _note = new QPlainTextEdit;
         _note->setPlaceholderText(kitTranslate(TR_KEY("ws_document_note_placeholder")));
         _note->setFixedHeight(56);
+        _note->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: 1px solid %1;"
+                                            " border-radius: 8px; padding: 2px 6px; }")
+                                 .arg(KitPalette::current().outline.name()));
         column->addWidget(_note);
     }
     column->addSpacing(16);
@@ -128,7 +135,7 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
             if (self) {
                 self->reject();
             }
-        });
+        }, FormOutlinedButton::Options{260});
         next->setObjectName(QStringLiteral("continue"));
         footerColumn->addWidget(next);
         footerColumn->addSpacing(10);

@@ -4,6 +4,7 @@
 #include "core/i18n/text_keys.h"
 #include "screens/documents/documents_attach_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -42,8 +43,8 @@ OperationNoteWithDocuments::OperationNoteWithDocuments(FormTextController* note,
         auto* edit = new QPlainTextEdit(note ? note->text() : QString());
         edit->setPlaceholderText(hint);
         const int line = QFontMetrics(edit->font()).lineSpacing();
-        edit->setMinimumHeight(options.minLines * line + 12);
-        edit->setMaximumHeight(options.maxLines * line + 12);
+        edit->setMinimumHeight(options.minLines * line + 24);
+        edit->setMaximumHeight(options.maxLines * line + 24);
         connect(edit, &QPlainTextEdit::textChanged, this, [controller, edit] {
             if (controller && controller->text() != edit->toPlainText()) {
                 controller->setText(edit->toPlainText());
@@ -51,6 +52,12 @@ OperationNoteWithDocuments::OperationNoteWithDocuments(FormTextController* note,
         });
         _field = edit;
     }
+    // A filled field without an outline, as the dialogs' other fields.
+    const KitPalette pal = KitPalette::current();
+    _field->setStyleSheet(QStringLiteral("%1 { background: %2; color: %3; border: none; border-radius: 8px;"
+                                         " padding: 6px 8px; }")
+                              .arg(QLatin1String(_field->metaObject()->className()), pal.fieldFill.name(),
+                                   pal.contentText.name()));
     _field->setEnabled(options.enabled);
     column->addWidget(_field);
 }

@@ -80,7 +80,7 @@ RenameDocumentDialog::RenameDocumentDialog(QWidget* context, const QString& curr
         if (self) {
             self->reject();
         }
-    }));
+    }, FormOutlinedButton::Options{260}));
     column->addLayout(kitCentred(buttons));
     _edit->setFocus();
 }

@@ -65,7 +65,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
                                                  if (self)
                                                      self->cancelSelected();
                                              },
-                                             FormOutlinedButtonOptions{.color = kitDestructiveColor});
+                                             FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _cancelSelected->setObjectName(QStringLiteral("cancelSelected"));
     _cancelSelected->setToolTip(kitTranslate(TR_KEY("admin_broadcast_cancel")));
     selectionRow->addWidget(_cancelSelected);
@@ -74,7 +74,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
                                                  if (self)
                                                      self->deleteSelected();
                                              },
-                                             FormOutlinedButtonOptions{.color = kitDestructiveColor});
+                                             FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _deleteSelected->setObjectName(QStringLiteral("deleteSelected"));
     _deleteSelected->setToolTip(kitTranslate(TR_KEY("admin_broadcast_delete")));
     selectionRow->addWidget(_deleteSelected);

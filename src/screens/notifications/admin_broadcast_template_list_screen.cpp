@@ -52,7 +52,7 @@ AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_p
     _delete = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_bulk_delete"), kitDestructiveColor), [self] {
         if (self)
             self->deleteSelected();
-    }, FormOutlinedButtonOptions{.color = kitDestructiveColor});
+    }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _delete->setObjectName(QStringLiteral("deleteSelected"));
     _delete->setToolTip(kitTranslate(TR_KEY("admin_bulk_delete")));
     row->addWidget(_delete);

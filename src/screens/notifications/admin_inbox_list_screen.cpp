@@ -58,14 +58,14 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
     _purge = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_inbox_purge"), kRed), [self] {
         if (self)
             self->purgeSelected();
-    }, FormOutlinedButtonOptions{.color = kRed});
+    }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kRed});
     _purge->setObjectName(QStringLiteral("purge"));
     _purge->setToolTip(kitTranslate(TR_KEY("admin_inbox_purge")));
     first->addWidget(_purge);
     _pickUser = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_inbox_pick_user"), kAccent), [self] {
         if (self)
             self->pickUserFilter();
-    }, FormOutlinedButtonOptions{.color = kAccent});
+    }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kAccent});
     _pickUser->setObjectName(QStringLiteral("pickUser"));
     _pickUser->setToolTip(kitTranslate(TR_KEY("admin_inbox_pick_user")));
     first->addWidget(_pickUser);

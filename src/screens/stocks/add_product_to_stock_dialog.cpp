@@ -24,7 +24,9 @@ ReportModalSizing addSizing()
 {
     ReportModalSizing s;
     s.initialWidth = 520;
-    s.initialHeight = 620;
+    // Tall enough for the note under the quantity without scrolling (the
+    // geometry keeps it inside the window).
+    s.initialHeight = 720;
     s.minWidth = 340;
     s.minHeight = 420;
     return s;

@@ -62,7 +62,7 @@ EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional
     auto* info = new QWidget;
     info->setObjectName(QStringLiteral("supplyPlanInfo"));
     const KitPalette pal = KitPalette::current();
-    const QColor fill = pal.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
+    const QColor fill = pal.fieldFill;
     info->setStyleSheet(QStringLiteral("#supplyPlanInfo { background: %1; border-radius: 10px; }").arg(fill.name()));
     auto* infoColumn = kitBareColumn(info);
     infoColumn->setContentsMargins(12, 10, 12, 10);

@@ -17,16 +17,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-// The fill of the dialogs' fields and chosen-item boxes.
-QColor fieldFill(const KitPalette& pal)
-{
-    return pal.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
-}
-
-} // namespace
-
 StockSaveCancelButtons::StockSaveCancelButtons(const QString& saveLabelKey, bool labelIsText, QWidget* parent)
     : QWidget(parent)
 {
@@ -63,7 +53,7 @@ StockStyledField stockStyledField(const QString& labelKey, const QString& hintKe
     edit->setPlaceholderText(kitTranslate(hintKey));
     edit->setMinimumHeight(44);
     const KitPalette pal = KitPalette::current();
-    const QColor fill = fieldFill(pal);
+    const QColor fill = pal.fieldFill;
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 8px;"
                                        " padding: 0 12px; font-size: 14px; }")
                             .arg(fill.name(), pal.contentText.name()));
@@ -129,7 +119,7 @@ StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxNam
     auto* box = new QWidget;
     box->setObjectName(boxName);
     box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
-                           .arg(boxName, fieldFill(KitPalette::current()).name()));
+                           .arg(boxName, KitPalette::current().fieldFill.name()));
     auto* boxColumn = kitBareColumn(box);
     boxColumn->setContentsMargins(12, 10, 12, 10);
     StockToolbarButton* clear = nullptr;

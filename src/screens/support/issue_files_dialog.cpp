@@ -78,6 +78,8 @@ void IssueFilesDialog::build()
             self->downloadAll();
     });
     _downloadAllButton->setObjectName(QStringLiteral("downloadAll"));
+    // The two share the row in equal halves.
+    _downloadAllButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     top->addWidget(_downloadAllButton, 1);
     if (_draftMode) {
         top->addSpacing(8);
@@ -86,6 +88,7 @@ void IssueFilesDialog::build()
                 self->attachFiles();
         });
         _addButton->setObjectName(QStringLiteral("add"));
+        _addButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         top->addWidget(_addButton, 1);
     }
     column->addLayout(top);
@@ -104,7 +107,7 @@ void IssueFilesDialog::build()
         auto *cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kPrimary), [self] {
             if (self && !self->isBusy())
                 self->reject();
-        });
+        }, FormOutlinedButton::Options{260});
         next->setObjectName(QStringLiteral("continue"));
         cancel->setObjectName(QStringLiteral("cancel"));
         footerColumn->addWidget(next);

@@ -168,7 +168,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
             auto *b = new FormOutlinedButton(kitKeyLabel(key, color), [self, run] {
                 if (self)
                     run();
-            });
+            }, FormOutlinedButton::Options{.padding = kOutlinedToolbarPadding});
             b->setObjectName(key);
             b->setToolTip(kitTranslate(key));
             bar->addWidget(b);

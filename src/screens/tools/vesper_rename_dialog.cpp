@@ -66,7 +66,7 @@ VesperRenameDialog::VesperRenameDialog(QWidget* context, VesperConverterControll
         if (self && !self->_saving) {
             self->reject();
         }
-    }));
+    }, FormOutlinedButton::Options{260}));
     column->addLayout(kitCentred(buttons));
     QTimer::singleShot(0, this, [this] {
         _edit->setFocus();

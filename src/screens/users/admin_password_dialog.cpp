@@ -81,7 +81,7 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget* context, MemberListController*
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), UserDialogParts::primaryColor), [self] {
         if (self && !self->busy())
             self->reject();
-    });
+    }, FormOutlinedButton::Options{260});
     buttonColumn->addWidget(_cancel);
     column->addLayout(kitCentred(buttons));
 

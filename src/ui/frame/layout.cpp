@@ -274,9 +274,14 @@ void Layout::placeWideContent()
     _scroll->setGeometry(0, top, w, std::max(0, h - top - bottom));
     _topBar->setGeometry(0, 0, w, static_cast<int>(FrameGeometry::topBarHeight));
     _topBar->raise();
+    placeFab(QSize(w, h));
+}
+
+void Layout::placeFab(const QSize& area)
+{
     if (_fab) {
         const QSize s = _fab->sizeHint();
-        _fab->setGeometry(w - s.width() - 16, h - s.height() - 16, s.width(), s.height());
+        _fab->setGeometry(area.width() - s.width() - 16, area.height() - s.height() - 16, s.width(), s.height());
         _fab->raise();
     }
 }
@@ -343,7 +348,10 @@ void Layout::buildNarrow()
     _scroll = contentScroll(_arrangement, _child);
     col->addWidget(_scroll, 1);
     if (_fab) {
+        // Over the scrolling content at its bottom right, placed as the
+        // scroll view is sized.
         _fab->setParent(_scroll);
+        _scroll->installEventFilter(this);
     }
     _footer = new LegalFooter(_arrangement);
     col->addWidget(_footer);
@@ -442,6 +450,8 @@ bool Layout::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _contentArea && event->type() == QEvent::Resize) {
         placeWideContent();
+    } else if (!_wide && _scroll && watched == _scroll && event->type() == QEvent::Resize) {
+        placeFab(_scroll->size());
     } else if (watched == _contentArea && event->type() == QEvent::Paint) {
         QPainter p(_contentArea);
         p.fillRect(_contentArea->rect(), FrameColors::contentBackground());

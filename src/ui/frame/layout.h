@@ -63,6 +63,8 @@ private:
     void buildWide();
     void buildNarrow();
     void placeWideContent();
+    // The floating button at the bottom right of its parent, `area` large.
+    void placeFab(const QSize& area);
     void placeOverlays();
     void onThemeChanged();
     QWidget* buildAccountMenuContent();

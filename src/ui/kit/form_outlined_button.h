@@ -19,6 +19,10 @@ struct FormOutlinedButtonOptions
     double borderWidth = 1;
 };
 
+// The padding of an outlined button that stands in a toolbar row, as wide
+// as its label: room on both sides of the label (the default has none).
+inline constexpr QMargins kOutlinedToolbarPadding{12, 14, 12, 14};
+
 class FormOutlinedButton : public FormButton
 {
     Q_OBJECT

@@ -19,5 +19,6 @@ KitPalette KitPalette::current()
     p.shadow = theme.colorScheme.shadow;
     p.contentBackground = content.background;
     p.contentText = content.onBackground;
+    p.fieldFill = theme.dark ? QColor::fromRgb(0x33, 0x3A, 0x45) : QColor::fromRgb(0xF1, 0xF5, 0xF9);
     return p;
 }

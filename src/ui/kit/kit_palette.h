@@ -16,6 +16,7 @@ struct KitPalette
     QColor shadow;
     QColor contentBackground; // the content area
     QColor contentText;       // text on the content background
+    QColor fieldFill;         // filled text fields and chosen-item boxes of dialogs
 
     static KitPalette current();
 };

@@ -27,10 +27,14 @@
 #include "screens/directory/org_card_dialog.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/product_list_screen.h"
+#include "screens/catalogue/unit_form_dialog.h"
 #include "screens/catalogue/unit_list_controller.h"
 #include "screens/catalogue/unit_list_screen.h"
 #include "screens/documents/document_file_saver.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
 
+#include "../list_refresh_check.h"
 #include "../manufacturer_card_check.h"
 
 #include <QApplication>
@@ -159,6 +163,20 @@ TEST_F(CatalogueScreensTest, TheUnitSelectionCountFollowsALanguageChange) {
         [&] { return screen->selectionText()->text() == QStringLiteral("Выбрано - 1"); }, 2000))
         << screen->selectionText()->text().toStdString();
     runSync(ThemeCustomizer::changeLanguage(language("en")));
+    delete screen;
+}
+
+TEST_F(CatalogueScreensTest, TheUnitsRefreshKeepsItsRowsWhenTheServiceIsDown) {
+    auto units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+    UnitData d;
+    d.base = UnitItem{QStringLiteral("m"), QStringLiteral("metre"), QStringLiteral("1")};
+    runSync(units->createUnit(QStringLiteral("Length"), d));
+    runSync(units->createUnit(QStringLiteral("Weight"), d));
+    auto *screen = new UnitListScreen(new UnitListController(units), &host);
+    screen->resize(1400, 900);
+    screen->show();
+    expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, screen, "unitListRefresh", "/morlan.UnitsService/List", 2,
+                                                  [&] { runSync(units->createUnit(QStringLiteral("Volume"), d)); });
     delete screen;
 }
 
@@ -411,4 +429,32 @@ TEST_F(CatalogueScreensTest, AProductUpdateThatDoesNotGoThroughSaysSoOnce)
         EXPECT_TRUE(sink.infos.isEmpty());
     }
     delete screen;
+}
+
+// The save-and-cancel stack of the unit-set form and the picker's add and
+// cancel are two buttons of the column's width: the outlined one was as
+// narrow as its label.
+TEST(CatalogueButtonStacks, TheOutlinedButtonIsAsWideAsThePrimaryOne)
+{
+    QWidget host;
+    host.resize(1000, 900);
+    host.show();
+    auto* unitForm = new UnitFormDialog(&host, UnitCreateDialogOptions{},
+                                        [](QWidget*, QString, UnitData) -> QCoro::Task<bool> { co_return false; });
+    PagedPickerDialog::Options options;
+    options.title = QStringLiteral("Products");
+    options.fetch = [](int, int, std::optional<QString>) -> QCoro::Task<PickerPage> { co_return PickerPage{}; };
+    options.onAdd = [](QWidget*) {};
+    auto* picker = new PagedPickerDialog(&host, options);
+    for (QWidget* dialog : {static_cast<QWidget*>(unitForm), static_cast<QWidget*>(picker)}) {
+        dialog->show();
+        QTest::qWait(50);
+        auto* primary = dialog->findChild<FormPrimaryButton*>();
+        auto* outlined = dialog->findChild<FormOutlinedButton*>();
+        ASSERT_TRUE(primary && outlined);
+        EXPECT_EQ(primary->width(), 260) << dialog->metaObject()->className();
+        EXPECT_EQ(outlined->width(), 260) << dialog->metaObject()->className();
+    }
+    delete unitForm;
+    delete picker;
 }

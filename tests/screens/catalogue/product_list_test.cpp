@@ -24,6 +24,7 @@
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/product_list_controller.h"
 
+#include "../list_refresh_check.h"
 #include "orgs_state.h"
 #include "products_state.h"
 
@@ -310,6 +311,21 @@ TEST(ProductCreateFlowUnits, AProductMadeWithoutAUnitGetsTheOneDefaultSet) {
 }
 
 // The same set reaches the service from the product list's own create form.
+TEST_F(ProductListTest, TheRefreshKeepsItsRowsWhenTheServiceIsDown) {
+    createDirect(QStringLiteral("Bolt"));
+    createDirect(QStringLiteral("Nut"));
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    auto *screen = new ProductListScreen(new ProductListController(services), &host);
+    screen->resize(1200, 900);
+    screen->show();
+    expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, screen, "productListRefresh",
+                                                  "/morlan.WsProductsService/List", 2,
+                                                  [&] { createDirect(QStringLiteral("Washer")); });
+    delete screen;
+}
+
 TEST_F(ProductListTest, AProductMadeWithoutAUnitOnTheListSendsTheDefaultSet) {
     QWidget host;
     host.resize(1200, 900);

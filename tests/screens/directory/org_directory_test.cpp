@@ -4,6 +4,8 @@
 // superseded search, and the table's rows and paging.
 
 #include "directory_fixture.h"
+#include "../list_refresh_check.h"
+#include "screens/directory/org_list_screen.h"
 
 #include "screens/directory/admin_orgs_table_box.h"
 #include "screens/directory/org_list_controller.h"
@@ -204,6 +206,23 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid()->rows().size() == 4; }, 5000));
     EXPECT_FALSE(box.table()->retryBar()->isVisible());
     EXPECT_EQ(controller->orgs().size(), 4);
+}
+
+// The same through the page header's refresh button.
+TEST_F(DirectoryFixture, TheHeaderRefreshKeepsTheRowsWhenTheServiceIsDown) {
+    seed(3);
+    QWidget host;
+    host.resize(1400, 900);
+    host.show();
+    struct Screen : OrgListScreen {
+        Screen(OrgListController *c, QWidget *parent) : OrgListScreen(c, Options{}, parent) {}
+    };
+    auto *screen = new Screen(new OrgListController(orgs), &host);
+    screen->resize(1400, 900);
+    screen->show();
+    expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, screen, "orgListRefresh", "/morlan.OrgsService/List", 3,
+                                                  [&] { seed(1, QStringLiteral("Zeta")); });
+    delete screen;
 }
 
 TEST_F(OrgListControllerTest, TableRowsTapsAndBusyActions) {

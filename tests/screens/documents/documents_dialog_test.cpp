@@ -10,7 +10,11 @@
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
 #include "screens/documents/document_file_saver.h"
+#include "app/forms/form_text_controller.h"
 #include "screens/documents/documents_dialog.h"
+#include "screens/documents/operation_note_with_documents.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/theme/app_theme.h"
 #include "screens/documents/rename_document_dialog.h"
 
 #include <QAbstractButton>
@@ -103,6 +107,14 @@ TEST_F(DocumentsDialogTest, BatchUploadRenameAndDownloadAllAsZip) {
     DocumentsDialog *dialog = open(args);
     ASSERT_TRUE(dialog->isBound());
     EXPECT_TRUE(dialog->documents().isEmpty());
+
+    // "Download all" and "add" share their row in equal halves (they were
+    // as narrow as their labels, which touched the borders).
+    auto *downloadAll = dialog->findChild<QWidget *>(QStringLiteral("downloadAll"));
+    auto *add = dialog->findChild<QWidget *>(QStringLiteral("add"));
+    ASSERT_TRUE(downloadAll && add);
+    EXPECT_EQ(downloadAll->width(), add->width());
+    EXPECT_GT(downloadAll->width(), dialog->width() / 3);
 
     // Two files of one name from different folders, and three more.
     QDir().mkpath(dir.filePath(QStringLiteral("b")));
@@ -284,4 +296,23 @@ TEST(DocumentsDialogTitle, ProductLabelAndDates) {
     EXPECT_EQ(DocumentFileSaver::plainFileName(QStringLiteral("../../etc/passwd")), QStringLiteral("passwd"));
     EXPECT_EQ(DocumentFileSaver::plainFileName(QStringLiteral("C:\\x\\a<b>.pdf")), QStringLiteral("ab.pdf"));
     EXPECT_EQ(DocumentFileSaver::plainFileName(QStringLiteral("..")), QStringLiteral("file"));
+}
+
+// The note of a stock operation is a filled field in either theme: in the
+// dark one it had no box at all, only its hint.
+TEST(OperationNoteField, IsFilledInEitherTheme)
+{
+    for (const AppThemeData* theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+        AppTheme::setTheme(*theme);
+        FormTextController note;
+        OperationNoteWithDocuments block(&note, {}, {}, OperationNoteWithDocuments::Options{});
+        block.resize(420, 300);
+        block.show();
+        QTest::qWait(50);
+        QWidget* field = block.noteField();
+        const QImage picture = field->grab().toImage();
+        const QColor inside = picture.pixelColor(picture.width() / 2, picture.height() - 8);
+        EXPECT_EQ(inside.rgb(), KitPalette::current().fieldFill.rgb()) << (theme->dark ? "dark" : "light");
+    }
+    AppTheme::setTheme(AppTheme::lightTheme());
 }

@@ -2,6 +2,7 @@
 // service: paging with the counter's numbers, the local search, deleting
 // only the rows shown, and create and update refused while busy.
 
+#include "support/label_room.h"
 #include "broadcast_fixture.h"
 
 #include "app/controller_registry.h"
@@ -99,6 +100,10 @@ TEST_F(TemplatesTest, BroadcastScreenFollowsItsController) {
     c->setSelected(c->items().first().id, true);
     QTest::qWait(50); // views are refreshed after the frame
     EXPECT_TRUE(screen->cancelSelectedButton()->isEnabled());
+    // Its label keeps room from the border on both sides.
+    const auto [left, right] = morlan::test::labelRoom(screen->cancelSelectedButton());
+    EXPECT_GE(left, 8);
+    EXPECT_GE(right, 8);
 
     screen->statusChip(QStringLiteral("sent"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->selectedCount() == 0 && !c->anyBusy(); }, 5000));

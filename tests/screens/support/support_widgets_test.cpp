@@ -24,7 +24,7 @@
 #include "screens/support/issue_list_screen.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_primary_button.h"
-#include "ui/kit/my_text.h"
+#include "support/label_room.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 
@@ -178,6 +178,10 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         admin.controller()->selectAllFiltered();
         QTest::qWait(50);
         EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
+        // The label keeps room from the button's border on both sides.
+        const auto [left, right] = morlan::test::labelRoom(admin.bulkButton(QStringLiteral("issue_bulk_resolve")));
+        EXPECT_GE(left, 8);
+        EXPECT_GE(right, 8);
     }
     runSync(LocalStorage::flush());
     LocalStorage::close();

@@ -161,6 +161,30 @@ TEST_F(FrameTest, ContentFollowsOnlyTheCurrentScrollViewAcrossTheLimit)
     EXPECT_EQ(content->width(), frame->scrollArea()->viewport()->width());
 }
 
+// The floating button stands at the bottom right of the content in both
+// arrangements (in the narrow one it was left where it was made, over the
+// page's title).
+TEST_F(FrameTest, FloatingButtonAtTheBottomRightInBothArrangements)
+{
+    QWidget host;
+    auto* content = new QWidget;
+    auto* fab = new QPushButton(QStringLiteral("+"));
+    auto* frame = new Layout(content, fab, false, &host);
+    host.resize(1400, 900);
+    host.show();
+    for (const QSize& size : {QSize(1280, 800), QSize(700, 800), QSize(1280, 800)}) {
+        SCOPED_TRACE(size.width());
+        frame->setGeometry(QRect(QPoint(0, 0), size));
+        QApplication::processEvents();
+        const QRect shown(fab->mapTo(frame, QPoint(0, 0)), fab->size());
+        EXPECT_TRUE(fab->isVisible());
+        EXPECT_GT(shown.left(), size.width() / 2);
+        EXPECT_GT(shown.top(), size.height() / 2);
+        EXPECT_LE(shown.right(), size.width());
+        EXPECT_LE(shown.bottom(), size.height());
+    }
+}
+
 TEST_F(FrameTest, ThemeChangeClosesTheRightDrawerAndRedraws)
 {
     signIn(kUser);

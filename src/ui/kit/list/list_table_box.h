@@ -78,7 +78,9 @@ public:
     // Rebuilds the grid's rows from the controller's shown rows.
     void syncRowsToGrid();
     void updateCounter();
-    // The column-filter event: the grid pages again from the first page.
+    // The column-filter event: the grid pages again from the first page
+    // (the refresh of a list screen): the rows stay shown until it comes,
+    // and a failure leaves them with the retry bar.
     void restartPaging();
     // The controller refreshed the table's view: busy state and hand-off.
     void onControllerUpdate();

@@ -167,9 +167,9 @@ GenericTable::GenericTable(GenericTableParams params, QWidget* parent)
     _retryBar->setObjectName(QStringLiteral("tableRetryBar"));
     auto* retryRow = new QHBoxLayout(_retryBar);
     retryRow->setContentsMargins(12, 6, 12, 6);
-    auto* retryText = new MyText(TR_KEY("table_page_failed"), MyTextType::bodySmall);
-    retryText->setMuted(true);
-    retryRow->addWidget(retryText, 1);
+    _retryText = new MyText(TR_KEY("table_page_failed"), MyTextType::bodySmall);
+    _retryText->setMuted(true);
+    retryRow->addWidget(_retryText, 1);
     auto* retryButton = new QPushButton(kitTranslate(TR_KEY("table_retry")));
     retryButton->setObjectName(QStringLiteral("tableRetryButton"));
     retryButton->setFlat(true);
@@ -378,6 +378,9 @@ void GenericTable::setParams(GenericTableParams params)
         });
         connect(_infinite, &GenericTableInfiniteScroll::pageFailed, this, [this](const QString& message) {
             qWarning() << "table page failed:" << message;
+            // A first page failed (a refresh or the first load): the rows
+            // shown, if any, are the ones from before.
+            _retryText->setText(_infinite->failedFirstPage() ? TR_KEY("table_rows_failed") : TR_KEY("table_page_failed"));
             _retryBar->show();
             reportError(_infinite->lastError());
         });

@@ -147,6 +147,7 @@ private:
     GenericTableStateManager* _stateManager;
     GenericTableInfiniteScroll* _infinite = nullptr;
     QWidget* _retryBar = nullptr;
+    MyText* _retryText = nullptr;
     GenericTableCheckedRows _checked;
     GenericTableLoadMore _loadMore;
 

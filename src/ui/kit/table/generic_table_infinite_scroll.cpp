@@ -119,6 +119,7 @@ QCoro::Task<void> GenericTableInfiniteScroll::load(quint64 generation, std::opti
         co_return;
     }
     QPointer<GenericTableInfiniteScroll> self(this);
+    const bool firstPage = !lastRow.has_value();
     setRunning(true);
     GenericTablePage page;
     try {
@@ -127,6 +128,7 @@ QCoro::Task<void> GenericTableInfiniteScroll::load(quint64 generation, std::opti
         if (self && generation == _generation) {
             _failed = true;
             _failedReplace = replace;
+            _failedFirstPage = firstPage;
             _lastError = std::current_exception();
             setRunning(false);
             Q_EMIT pageFailed(QString::fromUtf8(e.what()));
@@ -136,6 +138,7 @@ QCoro::Task<void> GenericTableInfiniteScroll::load(quint64 generation, std::opti
         if (self && generation == _generation) {
             _failed = true;
             _failedReplace = replace;
+            _failedFirstPage = firstPage;
             _lastError = std::current_exception();
             setRunning(false);
             Q_EMIT pageFailed(QStringLiteral("unknown error"));

@@ -46,6 +46,8 @@ public:
 
     // The last page failed and has not been asked for again.
     bool failed() const { return _failed; }
+    // The failed load was of a first page (a restart, or the start with no rows).
+    bool failedFirstPage() const { return _failed && _failedFirstPage; }
     std::exception_ptr lastError() const { return _lastError; }
     // Asks again for the page that failed.
     void retry();
@@ -73,5 +75,6 @@ private:
     bool _started = false;
     bool _failed = false;
     bool _failedReplace = false;
+    bool _failedFirstPage = false;
     std::exception_ptr _lastError;
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+// A check shared by the list screens whose header refreshes the table (unit
+// sets, products, organisations): while the service answers late the rows
+// stay shown under the table's loading ring; when it is down they stay, the
+// retry bar says the list could not be loaded, and its retry loads the list
+// again.
+
+#include "core/i18n/text_keys.h"
+#include "ui/kit/list/list_table_box.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_infinite_scroll.h"
+#include "ui/kit/table/generic_table_state_manager.h"
+
+#include "fault.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <functional>
+
+#include <grpcpp/support/status.h>
+#include <gtest/gtest.h>
+
+// `screen` shows `rows` rows of the service's `listMethod`; `addOne` adds a
+// row on the service.
+template <typename Service>
+void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* screen, const char* refreshName,
+                                                   const char* listMethod, int rows,
+                                                   const std::function<void()>& addOne)
+{
+    auto* box = screen->findChild<ListTableBox*>();
+    auto* refresh = screen->findChild<QAbstractButton*>(QString::fromLatin1(refreshName));
+    ASSERT_TRUE(box && refresh);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, 5000));
+    auto shownRows = [&] { return int(box->grid()->rows().size()); };
+
+    testservice::Fault down = testservice::Fault::fail(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    down.delay = std::chrono::milliseconds(400);
+    service.faults().add(listMethod, down);
+    refresh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->infiniteScroll()->running(); }, 3000));
+    EXPECT_EQ(shownRows(), rows) << "rows emptied while the refresh waits";
+
+    QWidget* retryBar = box->table()->retryBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, 5000));
+    EXPECT_EQ(shownRows(), rows) << "rows emptied by the failed refresh";
+    auto* said = retryBar->findChild<MyText*>();
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), TR_KEY("table_rows_failed"));
+
+    addOne();
+    box->table()->retryFailedPage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, 5000));
+    EXPECT_FALSE(retryBar->isVisible());
+}
