@@ -17,4 +17,9 @@ function(morlan_unity target)
       set_source_files_properties(${_abs} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
+  # The sanitizer options (cmake/Warnings.cmake) are compiled into every
+  # target and defined once per program: inside a library's batch they would
+  # be linked in with the batch's other code and clash with the program's own.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

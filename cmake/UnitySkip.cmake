@@ -1,17 +1,43 @@
 # Sources compiled alone in a unity build: each defines a name in its
 # anonymous namespace that another file of its target defines too.
 set(MORLAN_UNITY_SKIP
+  src/app/session/permissions/ws_permission_localizer.cpp
   src/core/logs/morlan_log_highlighter.cpp
   src/core/storage/theme_customizer.cpp
   src/data/client/grpc_api_client_notifications.cpp
   src/data/client/grpc_api_client_ws_stocks.cpp
   src/data/client/grpc_api_client_ws_supply_plans.cpp
-  src/data/documents/document_model.cpp
+  src/screens/billing/tariffs_table_box.cpp
+  src/screens/directory/org_list_controller.cpp
+  src/screens/directory/org_records_dialog.cpp
+  src/screens/notifications/admin_broadcast_template_list_screen.cpp
+  src/screens/notifications/admin_inbox_list_screen.cpp
+  src/screens/notifications/admin_inbox_table_box.cpp
+  src/screens/stocks/stock_tree_row.cpp
+  src/screens/supply_plans/ws_supply_plan_list_screen.cpp
+  src/screens/support/issue_compose_dialog.cpp
+  src/screens/support/issue_files_dialog.cpp
+  src/screens/support/issue_list_controller.cpp
+  src/screens/support/issue_list_screen.cpp
+  src/screens/support/issues_table_box.cpp
+  src/shell/locator_directory.cpp
   src/ui/frame/navigation_item.cpp
   src/ui/frame/notifications_bell_button.cpp
   src/ui/markdown/markdown_text_input.cpp
+  tests/app/notifications/notification_opener_test.cpp
+  tests/app/session/auth_service_test.cpp
+  tests/app/session/avatar_cache_test.cpp
+  tests/core/markdown/format_markdown_test.cpp
+  tests/core/markdown/markdown_task_list_test.cpp
+  tests/data/client/refreshing_api_client_test.cpp
+  tests/screens/catalogue/product_dialogs_test.cpp
+  tests/screens/catalogue/product_list_test.cpp
+  tests/screens/stocks/stock_list_controller_test.cpp
+  tests/screens/workspaces/workspace_admin_test.cpp
   tests/service/services/orgs_service.cpp
   tests/service/services/products_service.cpp
   tests/service/services/root_service.cpp
   tests/service/services/ws_orgs_service.cpp
+  tests/ui/kit/kit_dialogs_test.cpp
+  tests/ui/kit/kit_parts_test.cpp
 )

@@ -63,3 +63,8 @@ std::optional<QString> DtoDates::_dateToJson(const std::optional<QDateTime> &dat
         return date->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     return date->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
+
+void DtoDates::putDate(QVariantMap &json, const char *key, const std::optional<QDateTime> &date) {
+    if (date)
+        json.insert(QLatin1String(key), *_dateToJson(date));
+}

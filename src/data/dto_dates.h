@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -23,6 +24,9 @@ public:
 
     // "2024-03-01T12:30:00.000" for a local date-time, with "Z" for UTC.
     static std::optional<QString> _dateToJson(const std::optional<QDateTime> &date);
+
+    // The date in that form under key in a map form; nothing for none.
+    static void putDate(QVariantMap &json, const char *key, const std::optional<QDateTime> &date);
 
     // Milliseconds since the epoch that a date may have: ±100,000,000 days.
     static constexpr qint64 maxEpochMs = 8'640'000'000'000'000LL;

@@ -57,6 +57,11 @@ inline void writePageJson(QVariantMap &json, int page, int limit, qint64 total, 
     json.insert(QStringLiteral("total_pages"), totalPages);
 }
 
+// A string field as text.
+inline QString str(const std::string &value) {
+    return QString::fromStdString(value);
+}
+
 // An optional string field: none when the message holds "".
 inline std::optional<QString> optionalString(const std::string &value) {
     if (value.empty())

@@ -1,5 +1,6 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "data/dto_lists.h"
 #include "data/grpc/proto_loggable.h"
 
 #include "auth.pb.h"
@@ -22,7 +23,7 @@ using Payload = QVariantMap (*)(const Message &);
 
 const QString kMasked = QStringLiteral("********");
 
-QString str(const std::string &s) { return QString::fromStdString(s); }
+using DtoLists::str;
 
 QVariant bytes(const std::string &data) { return LogRedaction::binarySummary(qsizetype(data.size())); }
 

@@ -1,12 +1,13 @@
 #include "data/documents/document_link_model.h"
 
 #include "data/dto_dates.h"
+#include "data/dto_lists.h"
 
 #include "documents.pb.h"
 
 namespace {
 
-QString str(const std::string &s) { return QString::fromStdString(s); }
+using DtoLists::str;
 
 } // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-QString str(const std::string &s) { return QString::fromStdString(s); }
+using DtoLists::str;
 
 } // namespace
 

@@ -1,10 +1,12 @@
 #include "data/reports/report_product_info_dto.h"
 
+#include "data/dto_lists.h"
+
 #include "ws_reports.pb.h"
 
 namespace {
 
-QString str(const std::string &s) { return QString::fromStdString(s); }
+using DtoLists::str;
 
 } // namespace
 

@@ -1,12 +1,13 @@
 #include "data/stocks/stock_journal_model.h"
 
 #include "data/dto_json_writer.h"
+#include "data/dto_lists.h"
 
 #include "ws_stocks.pb.h"
 
 namespace {
 
-QString str(const std::string &s) { return QString::fromStdString(s); }
+using DtoLists::str;
 
 } // namespace
 

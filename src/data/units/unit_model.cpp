@@ -4,15 +4,6 @@
 
 #include "units.pb.h"
 
-namespace {
-
-void putDate(QVariantMap &json, const char *key, const std::optional<QDateTime> &date) {
-    if (date)
-        json.insert(QLatin1String(key), *DtoDates::_dateToJson(date));
-}
-
-} // namespace
-
 UnitModel UnitModel::fromProto(const morlan::Unit &unit) {
     UnitModel m;
     m.id = unit.id();
@@ -27,7 +18,7 @@ QVariantMap UnitModel::toJson() const {
     QVariantMap json{{QStringLiteral("id"), id},
                      {QStringLiteral("name"), name},
                      {QStringLiteral("units"), units.toJson()}};
-    putDate(json, "created_at", createdAt);
-    putDate(json, "updated_at", updatedAt);
+    DtoDates::putDate(json, "created_at", createdAt);
+    DtoDates::putDate(json, "updated_at", updatedAt);
     return json;
 }

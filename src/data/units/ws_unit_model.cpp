@@ -4,15 +4,6 @@
 
 #include "ws_units.pb.h"
 
-namespace {
-
-void putDate(QVariantMap &json, const char *key, const std::optional<QDateTime> &date) {
-    if (date)
-        json.insert(QLatin1String(key), *DtoDates::_dateToJson(date));
-}
-
-} // namespace
-
 WsUnitModel WsUnitModel::fromProto(const morlan::WsUnit &unit) {
     WsUnitModel m;
     m.id = unit.id();
@@ -33,7 +24,7 @@ QVariantMap WsUnitModel::toJson() const {
                      {QStringLiteral("units"), units.toJson()}};
     if (sourceId)
         json.insert(QStringLiteral("source_id"), *sourceId);
-    putDate(json, "created_at", createdAt);
-    putDate(json, "updated_at", updatedAt);
+    DtoDates::putDate(json, "created_at", createdAt);
+    DtoDates::putDate(json, "updated_at", updatedAt);
     return json;
 }
