@@ -65,6 +65,7 @@ std::optional<QString> DtoDates::_dateToJson(const std::optional<QDateTime> &dat
 }
 
 void DtoDates::putDate(QVariantMap &json, const char *key, const std::optional<QDateTime> &date) {
-    if (date)
-        json.insert(QLatin1String(key), *_dateToJson(date));
+    // An absent or invalid date leaves the key out.
+    if (const auto text = _dateToJson(date))
+        json.insert(QLatin1String(key), *text);
 }

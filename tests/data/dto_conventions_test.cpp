@@ -120,6 +120,14 @@ TEST(DtoDates, DateToJson) {
     EXPECT_EQ(DtoDates::_dateToJson(utc("2024-03-01T12:30:05.007Z")), QStringLiteral("2024-03-01T12:30:05.007Z"));
     EXPECT_EQ(DtoDates::_dateToJson(QDateTime(QDate(2024, 3, 1), QTime(8, 0, 1, 20), Qt::LocalTime)),
               QStringLiteral("2024-03-01T08:00:01.020"));
+
+    // A date that is there but not valid (an unreadable stored value) is
+    // left out of a map form, as an absent one is.
+    QVariantMap json;
+    DtoDates::putDate(json, "created_at", QDateTime());
+    DtoDates::putDate(json, "updated_at", std::nullopt);
+    DtoDates::putDate(json, "blocked_at", utc("2024-03-01T12:30:05.007Z"));
+    EXPECT_EQ(json.keys(), QStringList{QStringLiteral("blocked_at")});
 }
 
 TEST(UserModel, OptionalFieldsAndMapForm) {

@@ -37,15 +37,11 @@ QVariantMap UserModel::toJson() const {
         {QStringLiteral("vemail"), vemail},
         {QStringLiteral("has_password"), hasPassword},
     };
-    auto putDate = [&json](const char *key, const std::optional<QDateTime> &d) {
-        if (d)
-            json.insert(QLatin1String(key), *DtoDates::_dateToJson(d));
-    };
-    putDate("vemail_at", vemailAt);
-    putDate("created_at", createdAt);
-    putDate("updated_at", updatedAt);
-    putDate("blocked_at", blockedAt);
-    putDate("last_login_at", lastLoginAt);
+    DtoDates::putDate(json, "vemail_at", vemailAt);
+    DtoDates::putDate(json, "created_at", createdAt);
+    DtoDates::putDate(json, "updated_at", updatedAt);
+    DtoDates::putDate(json, "blocked_at", blockedAt);
+    DtoDates::putDate(json, "last_login_at", lastLoginAt);
     if (avatarId)
         json.insert(QStringLiteral("avatar_id"), *avatarId);
     return json;
