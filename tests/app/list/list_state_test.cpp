@@ -352,7 +352,8 @@ TEST(ListSearch, AppliesTheLastTextAfterThePause)
     search.type(QStringLiteral(" bolt "), [&](const QString& t) { applied << t; });
     EXPECT_TRUE(search.isPending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty(); }, 2000));
-    EXPECT_GE(clock.elapsed(), 50);
+    // Not before the pause (a coarse timer may fire up to 5 % early).
+    EXPECT_GE(clock.elapsed(), 47);
     QTest::qWait(80);
     EXPECT_EQ(applied, QStringList{QStringLiteral("bolt")});
 
