@@ -75,16 +75,28 @@ public:
     // Failures reach the caller.
     QCoro::Task<QList<Row>> getUnitBatch(QList<int> ids) { return Sets::getBatch(cases(), std::move(ids)); }
 
-    QCoro::Task<bool> createUnit(QString name, UnitData data)
+    // The trimmed name of a set to save, or nothing when it may not be sent:
+    // an empty name is said so; a user without the rights is refused.
+    static std::optional<QString> sendableName(const QString& name)
     {
         const QString trimmed = name.trimmed();
         if (trimmed.isEmpty()) {
             CatalogueMessages::errorKey(TR_KEY("admin_unit_name_required"));
-            co_return false;
+            return std::nullopt;
         }
         if (!Sets::check()) {
+            return std::nullopt;
+        }
+        return trimmed;
+    }
+
+    QCoro::Task<bool> createUnit(QString name, UnitData data)
+    {
+        const std::optional<QString> sendable = sendableName(name);
+        if (!sendable) {
             co_return false;
         }
+        const QString trimmed = *sendable;
         auto useCases = this->cases();
         auto create = addOnService([useCases, trimmed, data] { return Sets::create(useCases, trimmed, data); },
                                    TR_KEY("admin_unit_created"), ERR_KEY("root.create_unit.failed"));
@@ -104,14 +116,11 @@ public:
 
     QCoro::Task<bool> updateUnit(int id, QString name, UnitData data)
     {
-        const QString trimmed = name.trimmed();
-        if (trimmed.isEmpty()) {
-            CatalogueMessages::errorKey(TR_KEY("admin_unit_name_required"));
+        const std::optional<QString> sendable = sendableName(name);
+        if (!sendable) {
             co_return false;
         }
-        if (!Sets::check()) {
-            co_return false;
-        }
+        const QString trimmed = *sendable;
         auto useCases = this->cases();
         auto run = this->runRowCall(
             id, [useCases, id, trimmed, data] { return Sets::update(useCases, id, trimmed, data); },
