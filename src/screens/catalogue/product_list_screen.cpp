@@ -366,6 +366,10 @@ QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
         }
         const QByteArray bytes = CsvIo::encodeForDownload(ProductCsv::buildCsvContent(products));
         CatalogueFiles::saveBytes(this, bytes, ProductCsv::selectionFileName);
+        // The save dialog waits in an event loop; the page may be gone.
+        if (!self) {
+            co_return;
+        }
         _controller->clearSelection();
         _controller->rowsChanged = true;
         _controller->update({QStringLiteral("product_list_table")});

@@ -186,6 +186,10 @@ public:
                 out << toUnit(u);
             }
             CatalogueFiles::saveBytes(this, UnitsFile::encodeUnits(out), UnitsFile::selectionFileName);
+            // The save dialog waits in an event loop; the page may be gone.
+            if (!self) {
+                co_return;
+            }
             _controller->clearSelection();
             _controller->rowsChanged = true;
             _controller->update({Controller::tableId});

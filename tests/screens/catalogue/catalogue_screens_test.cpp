@@ -47,6 +47,9 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 using morlan::test::runSync;
 using morlan::test::CapturingSink;
 
@@ -61,6 +64,8 @@ protected:
         CatalogueFiles::choosePathForTests() = [this](const QString &) { return openPath; };
         DocumentFileSaver::choosePathForTests() = [this](const QString &proposed) {
             proposedNames << proposed;
+            if (whileSaving)
+                std::exchange(whileSaving, {})();
             return cancelSave ? QString() : dir.filePath(proposed);
         };
         host.resize(1400, 900);
@@ -87,6 +92,8 @@ protected:
     QTemporaryDir dir;
     QString openPath;
     bool cancelSave = false;
+    // Runs once while the next save dialog is open.
+    std::function<void()> whileSaving;
     QStringList proposedNames;
     CapturingSink sink;
     QWidget host;
@@ -136,7 +143,11 @@ TEST_F(CatalogueScreensTest, UnitsFileRoundTripAndImportChecks) {
     runSync(screen->importFromFile());
     EXPECT_EQ(service.recorder().count("/morlan.UnitsService/CreateJSON"), before + 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 4; }, 5000));
-    delete screen;
+
+    // The page closed while its save dialog is open: nothing of it is touched afterwards.
+    runSync(c->selectAllFilteredAsync());
+    whileSaving = [&] { delete screen; };
+    runSync(screen->saveSelectedUnitsToFile());
 }
 
 TEST_F(CatalogueScreensTest, TheUnitSelectionCountFollowsALanguageChange) {
@@ -220,7 +231,11 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
     runSync(screen->saveSelectedProductsToFile());
     EXPECT_EQ(proposedNames.last(), QStringLiteral("products.csv"));
     EXPECT_FALSE(c->hasSelectedProducts());
-    delete screen;
+
+    // The page closed while its save dialog is open: nothing of it is touched afterwards.
+    c->setProductSelected(c->products()[0].id, true);
+    whileSaving = [&] { delete screen; };
+    runSync(screen->saveSelectedProductsToFile());
 }
 
 TEST(CatalogueFabTest, ItemsFollowTheirOwnIntervalsAndAnActionCanWaitForTheClose)
