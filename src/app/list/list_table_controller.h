@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/list/list_rights.h"
 #include "app/list/list_search.h"
 
 #include <QString>
 #include <QtGlobal>
+
+#include <utility>
 
 class MyController;
 
@@ -49,6 +52,12 @@ public:
 
     bool hasMorePages() const { return page < totalPages; }
 
+    // What the member may do on this list: every action unless the
+    // controller gives its rule. The screen and the table box offer only
+    // what it allows; the controller checks it before each call.
+    const ListRights& rights() const { return _rights; }
+    void setRights(ListRights rights) { _rights = std::move(rights); }
+
     // The search field's text as it is typed; the table box applies it
     // through resetSearchState once the typing pauses.
     ListSearch typedSearch;
@@ -63,4 +72,5 @@ public:
 
 private:
     quint64 _listGeneration = 0;
+    ListRights _rights;
 };

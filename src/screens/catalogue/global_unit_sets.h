@@ -2,6 +2,7 @@
 
 #include "app/list/list_bulk_result.h"
 #include "app/list/list_fetch.h"
+#include "app/list/list_rights.h"
 #include "domain/units/unit.h"
 #include "domain/units/units_use_cases.h"
 
@@ -33,8 +34,7 @@ struct GlobalUnitSets
     static QCoro::Task<void> update(std::shared_ptr<UnitsUseCases> cases, int id, QString name, UnitData data);
     static QCoro::Task<void> remove(std::shared_ptr<UnitsUseCases> cases, int id);
     static QCoro::Task<ListBulkResult> removeBatch(std::shared_ptr<UnitsUseCases> cases, QList<int> ids);
-    // Privileged users only reach the screen: nothing more to check.
-    static bool check() { return true; }
-    static bool mayWrite() { return true; }
+    // Privileged users only reach the screen: every action is theirs.
+    static ListRights rights() { return {}; }
     static Unit toUnit(const Unit& unit) { return unit; }
 };

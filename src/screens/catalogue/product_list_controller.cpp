@@ -51,6 +51,7 @@ ProductListController::ProductListController(ProductListServices services, QObje
         [this](int page, int limit, QString search) { return fetchProducts(page, limit, std::move(search), false); });
     setSelectAllThroughService([this] { return productsApi().listProductIDs(); }, kSelectAllPageSize,
                                ERR_KEY("root.products_list.failed"));
+    setRights(ListRights::writeWhen([this] { return mayWrite(); }, TR_KEY("ws_product_no_rights")));
 }
 
 void ProductListController::onInit()
@@ -123,15 +124,6 @@ bool ProductListController::mayWrite() const
         return _services.mayWrite();
     }
     return WorkspaceSessionService::instance().hasWsPermissionsAnySync(WsAclRoleBits::managerOrAbove());
-}
-
-bool ProductListController::checkWriteRights()
-{
-    if (mayWrite()) {
-        return true;
-    }
-    CatalogueMessages::errorKey(TR_KEY("ws_product_no_rights"));
-    return false;
 }
 
 QCoro::Task<void> ProductListController::acquireWriteSlot()
@@ -235,7 +227,7 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
         CatalogueMessages::errorKey(TR_KEY("admin_product_name_required"));
         co_return false;
     }
-    if (!checkWriteRights()) {
+    if (!rights().check(ListRights::Action::create)) {
         co_return false;
     }
     QPointer<ProductListController> self(this);
@@ -305,7 +297,7 @@ QCoro::Task<bool> ProductListController::updateProductUnits(QString id, UnitData
 QCoro::Task<bool> ProductListController::writeProduct(QString id, std::function<QCoro::Task<void>()> write,
                                                       QString failedKey)
 {
-    if (!checkWriteRights()) {
+    if (!rights().check(ListRights::Action::edit)) {
         co_return false;
     }
     QPointer<ProductListController> self(this);
@@ -328,7 +320,7 @@ QCoro::Task<bool> ProductListController::writeProduct(QString id, std::function<
 
 QCoro::Task<bool> ProductListController::setActive(Product product, bool active)
 {
-    if (!checkWriteRights()) {
+    if (!rights().check(ListRights::Action::edit)) {
         co_return false;
     }
     QPointer<ProductListController> self(this);
@@ -371,7 +363,7 @@ QCoro::Task<bool> ProductListController::deactivateProduct(Product product)
 
 QCoro::Task<bool> ProductListController::deleteProduct(Product product)
 {
-    if (!checkWriteRights()) {
+    if (!rights().check(ListRights::Action::remove)) {
         co_return false;
     }
     QPointer<ProductListController> self(this);
@@ -400,7 +392,7 @@ QCoro::Task<bool> ProductListController::deleteProduct(Product product)
 // toolbar counts them all.
 QCoro::Task<void> ProductListController::runSelectedBulk(Bulk kind)
 {
-    if (!hasSelection() || !checkWriteRights()) {
+    if (!hasSelection() || !rights().check(ListRights::Action::bulk)) {
         co_return;
     }
     const QString doneKey = kind == Bulk::activate     ? TR_KEY("admin_product_activated")
@@ -446,7 +438,7 @@ QCoro::Task<void> ProductListController::deleteSelectedProducts() { co_await run
 
 QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes)
 {
-    if (!checkWriteRights()) {
+    if (!rights().check(ListRights::Action::create)) {
         co_return false;
     }
     QPointer<ProductListController> self(this);
@@ -524,7 +516,7 @@ QCoro::Task<std::optional<Org>> ProductListController::fetchOrgData(QString inn)
 {
     const QString trimmed = inn.trimmed();
     // The registry's data overwrites the directory's entry: an edit.
-    if (trimmed.isEmpty() || !checkWriteRights()) {
+    if (trimmed.isEmpty() || !rights().check(ListRights::Action::edit)) {
         co_return std::nullopt;
     }
     QPointer<ProductListController> self(this);
@@ -552,7 +544,7 @@ QCoro::Task<bool> ProductListController::updateOrg(Org org)
         CatalogueMessages::errorKey(TR_KEY("admin_org_inn_required"));
         co_return false;
     }
-    if (!checkWriteRights()) {
+    if (!rights().check(ListRights::Action::edit)) {
         co_return false;
     }
     QPointer<ProductListController> self(this);

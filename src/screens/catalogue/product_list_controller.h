@@ -145,8 +145,6 @@ private:
     // One write to an existing product: refused without manager rights, the
     // row busy meanwhile, a failure shown with `failedKey`.
     QCoro::Task<bool> writeProduct(QString id, std::function<QCoro::Task<void>()> write, QString failedKey);
-    // Refuses with a message when the member may not write.
-    bool checkWriteRights();
     // Creates and imports run one at a time, in the order they were asked for.
     QCoro::Task<void> acquireWriteSlot();
     void releaseWriteSlot();

@@ -16,12 +16,10 @@
 #include "screens/catalogue/product_csv.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/journal/product_journal_dialog.h"
-#include "ui/kit/confirm_dialogs.h"
-#include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyle>
@@ -118,18 +116,20 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     };
     _table = new AdminProductsTableBox(_controller, actions);
 
-    _fab = new CatalogueFab(QStringLiteral("admin_create_product_fab"),
-                            {TR_KEY("admin_product_add_from_file"), QStringLiteral("admin_product_fab_file"),
-                             [self] {
-                                 if (self) {
-                                     self->importFromFile();
-                                 }
-                             }},
-                            {TR_KEY("admin_product_add_manual"), QStringLiteral("admin_product_fab_manual"), [self] {
-                                 if (self) {
-                                     self->showCreateProductDialog();
-                                 }
-                             }});
+    if (_controller->rights().allows(ListRights::Action::create)) {
+        _fab = new CatalogueFab(QStringLiteral("admin_create_product_fab"),
+                                {TR_KEY("admin_product_add_from_file"), QStringLiteral("admin_product_fab_file"),
+                                 [self] {
+                                     if (self) {
+                                         self->importFromFile();
+                                     }
+                                 }},
+                                {TR_KEY("admin_product_add_manual"), QStringLiteral("admin_product_fab_manual"), [self] {
+                                     if (self) {
+                                         self->showCreateProductDialog();
+                                     }
+                                 }});
+    }
 
     _controller->addView(toolbar, [self] {
         if (self) {
@@ -155,11 +155,18 @@ void ProductListScreen::rebuildToolbar()
     for (QToolButton* b : {_activate, _deactivate, _saveSelected, _bulkDelete}) {
         b->setEnabled(any && !busy);
     }
+    // Saving the selection is reading; the other bulk actions need the rights.
+    const bool mayBulk = _controller->rights().allows(ListRights::Action::bulk);
+    for (QToolButton* b : {_activate, _deactivate, _bulkDelete}) {
+        b->setVisible(mayBulk);
+    }
     _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
                            + QString::number(_controller->selectedProductsCount()));
     // Creates and imports queue up one after another, so the menu stays
     // usable; it shows that one runs.
-    _fab->setSubmitting(false);
+    if (_fab != nullptr) {
+        _fab->setSubmitting(false);
+    }
 }
 
 QString ProductListScreen::deleteWarningKey() const
@@ -280,46 +287,32 @@ QCoro::Task<void> ProductListScreen::showEditProductDialog(Product product)
 
 QCoro::Task<void> ProductListScreen::showDeleteProductDialog(Product product)
 {
-    QPointer<ProductListScreen> self(this);
-    QPointer<ProductListController> c(_controller);
+    ProductListController* c = _controller;
     const QString id = product.id;
-    auto* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [c, id] { return c && c->isProductBusy(id); },
-        [self, c, product](QDialog* d) -> QCoro::Task<void> {
-            QPointer<QDialog> dialog(d);
-            if (!c || c->isProductBusy(product.id)) {
-                co_return;
-            }
-            const bool ok = co_await c->deleteProduct(product);
-            if (ok && self && dialog) {
-                dialog->accept();
-            }
-        },
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = confirmListDelete(
+        this, c, [c, id] { return c->isProductBusy(id); }, [c, product] { return c->deleteProduct(product); },
         kitTranslate(TR_KEY("admin_delete_product_title")),
-        product.name + QStringLiteral("\n\n") + kitTranslate(deleteWarningKey()), std::nullopt,
-        QStringLiteral("product_list_dialogs"));
-    co_await KitDialogRunner::run(dialog);
+        product.name + QStringLiteral("\n\n") + kitTranslate(deleteWarningKey()), QStringLiteral("product_list_dialogs"));
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> ProductListScreen::showDeleteSelectedProductsDialog()
 {
-    QPointer<ProductListScreen> self(this);
-    QPointer<ProductListController> c(_controller);
-    auto* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [c] { return c && c->hasBusyProducts(); },
-        [self, c](QDialog* d) -> QCoro::Task<void> {
-            QPointer<QDialog> dialog(d);
-            if (!c || !c->hasSelectedProducts() || c->hasBusyProducts()) {
-                co_return;
+    ProductListController* c = _controller;
+    auto shown = confirmListDelete(
+        this, c, [c] { return c->hasBusyProducts(); },
+        [c]() -> QCoro::Task<bool> {
+            if (!c->hasSelectedProducts()) {
+                co_return false;
             }
             co_await c->deleteSelectedProducts();
-            if (self && dialog) {
-                dialog->accept();
-            }
+            co_return true;
         },
-        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(deleteWarningKey()), std::nullopt,
+        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(deleteWarningKey()),
         QStringLiteral("product_list_dialogs"));
-    co_await KitDialogRunner::run(dialog);
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> ProductListScreen::toggleProductActive(Product product)

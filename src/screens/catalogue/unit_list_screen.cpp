@@ -12,7 +12,8 @@ UnitListScreen::UnitListScreen(UnitListController* controller, QWidget* parent)
                         parent)
 {
     QPointer<UnitListScreen> self(this);
-    finishPage(new CatalogueFab(QStringLiteral("admin_create_unit_fab"),
+    finishPage([self] {
+        return new CatalogueFab(QStringLiteral("admin_create_unit_fab"),
                                 {TR_KEY("admin_unit_add_from_file"), QStringLiteral("admin_unit_fab_file"),
                                  [self] {
                                      if (self) {
@@ -23,5 +24,6 @@ UnitListScreen::UnitListScreen(UnitListController* controller, QWidget* parent)
                                      if (self) {
                                          self->showCreateUnitDialog();
                                      }
-                                 }}));
+                                 }});
+    });
 }

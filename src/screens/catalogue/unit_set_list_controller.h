@@ -19,8 +19,8 @@
 // A list of unit sets: pages of 20 with a search, the selection, busy marks
 // and every operation of the screen. `Sets` says whose unit sets these are:
 // its row type and use cases, how each call reaches them, the view ids
-// ("…_table", "…_toolbar", "…_dialogs") and whether the member may change
-// them (`check()` refuses with a message).
+// ("…_table", "…_toolbar", "…_dialogs") and the rights of the list
+// (`rights()`), which every change checks before it is sent.
 template <typename Sets>
 class UnitSetListController : public MyController, public ListState<typename Sets::Row, int>
 {
@@ -41,6 +41,7 @@ public:
         , State(this, {tableId, toolbarId, dialogsId}, kPageSize, [](const Row& r) { return r.id; })
         , _useCases(std::move(useCases))
     {
+        this->setRights(Sets::rights());
         this->setPageFetch(
             [this](int page, int limit, QString search) {
                 return Sets::list(cases(), limit, page, search.isEmpty() ? std::nullopt : std::optional(search));
@@ -76,15 +77,16 @@ public:
     QCoro::Task<QList<Row>> getUnitBatch(QList<int> ids) { return Sets::getBatch(cases(), std::move(ids)); }
 
     // The trimmed name of a set to save, or nothing when it may not be sent:
-    // an empty name is said so; a user without the rights is refused.
-    static std::optional<QString> sendableName(const QString& name)
+    // an empty name is said so; a user without the rights for `action` is
+    // refused.
+    std::optional<QString> sendableName(const QString& name, ListRights::Action action) const
     {
         const QString trimmed = name.trimmed();
         if (trimmed.isEmpty()) {
             CatalogueMessages::errorKey(TR_KEY("admin_unit_name_required"));
             return std::nullopt;
         }
-        if (!Sets::check()) {
+        if (!this->rights().check(action)) {
             return std::nullopt;
         }
         return trimmed;
@@ -92,7 +94,7 @@ public:
 
     QCoro::Task<bool> createUnit(QString name, UnitData data)
     {
-        const std::optional<QString> sendable = sendableName(name);
+        const std::optional<QString> sendable = sendableName(name, ListRights::Action::create);
         if (!sendable) {
             co_return false;
         }
@@ -105,7 +107,7 @@ public:
 
     QCoro::Task<bool> importUnitsFromFile(QByteArray bytes)
     {
-        if (!Sets::check()) {
+        if (!this->rights().check(ListRights::Action::create)) {
             co_return false;
         }
         auto useCases = this->cases();
@@ -116,7 +118,7 @@ public:
 
     QCoro::Task<bool> updateUnit(int id, QString name, UnitData data)
     {
-        const std::optional<QString> sendable = sendableName(name);
+        const std::optional<QString> sendable = sendableName(name, ListRights::Action::edit);
         if (!sendable) {
             co_return false;
         }
@@ -140,7 +142,7 @@ public:
 
     QCoro::Task<bool> deleteUnit(Row unit)
     {
-        if (!Sets::check()) {
+        if (!this->rights().check(ListRights::Action::remove)) {
             co_return false;
         }
         auto useCases = this->cases();
@@ -159,7 +161,7 @@ public:
     // shown is what the service deleted, not what was sent.
     QCoro::Task<void> deleteSelectedUnits()
     {
-        if (this->bulkIds().isEmpty() || !Sets::check()) {
+        if (this->bulkIds().isEmpty() || !this->rights().check(ListRights::Action::bulk)) {
             co_return;
         }
         auto run = this->runBulk(

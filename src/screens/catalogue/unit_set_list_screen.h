@@ -11,9 +11,9 @@
 #include "screens/catalogue/unit_set_list_controller.h"
 #include "screens/catalogue/unit_sets_table_box.h"
 #include "screens/catalogue/units_file.h"
-#include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/list/list_screen.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/theme_rebuild_mixin.h"
@@ -25,13 +25,14 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <functional>
 #include <optional>
 
 // A page of unit sets: the header with its refresh button, the selection
 // toolbar (the count, save the selection to a units file, delete it), the
 // unit-set table, and the unit dialogs, delete confirmations and units
-// files. `Sets` says whose unit sets these are and whether the member may
-// change them (`mayWrite()`: without it no edit, delete or add is offered).
+// files. `Sets` says whose unit sets these are; the controller's rights say
+// what is offered (no add, edit or delete to a member who may only read).
 // A screen derives from it, names its buttons (`Look`) and adds its
 // floating add menu with finishPage().
 template <typename Sets>
@@ -65,7 +66,8 @@ public:
     QToolButton* saveSelectedButton() const { return _saveSelected; }
     QToolButton* bulkDeleteButton() const { return _bulkDelete; }
     MyText* selectionText() const { return _selectedText; }
-    bool mayWrite() const { return _mayWrite; }
+    // Whether the list's rights offer `action`.
+    bool offers(ListRights::Action action) const { return _controller->rights().allows(action); }
 
     // The directory form of a row, as the dialogs and files take it.
     static Unit toUnit(const Row& unit) { return Sets::toUnit(unit); }
@@ -116,25 +118,15 @@ public:
 
     QCoro::Task<void> showDeleteUnitDialog(Row unit)
     {
-        QPointer<UnitSetListScreen> self(this);
-        QPointer<Controller> controller(_controller);
+        Controller* c = _controller;
         const int id = unit.id;
-        auto* dialog = createReactiveDeleteConfirmDialog(
-            this, _controller, [controller, id] { return controller && controller->isUnitBusy(id); },
-            [self, controller, unit](QDialog* d) -> QCoro::Task<void> {
-                QPointer<QDialog> dialog(d);
-                if (!controller || controller->isUnitBusy(unit.id)) {
-                    co_return;
-                }
-                const bool ok = co_await controller->deleteUnit(unit);
-                if (ok && self && dialog) {
-                    dialog->accept();
-                }
-            },
+        // Awaited by name (see above).
+        auto shown = confirmListDelete(
+            this, c, [c, id] { return c->isUnitBusy(id); }, [c, unit] { return c->deleteUnit(unit); },
             kitTranslate(TR_KEY("admin_delete_unit_title")),
-            unit.name + QStringLiteral("\n\n") + kitTranslate(TR_KEY("admin_delete_unit_warning")), std::nullopt,
+            unit.name + QStringLiteral("\n\n") + kitTranslate(TR_KEY("admin_delete_unit_warning")),
             Controller::dialogsId);
-        co_await KitDialogRunner::run(dialog);
+        co_await std::move(shown);
     }
 
     QCoro::Task<void> showDeleteSelectedUnitsDialog()
@@ -142,23 +134,19 @@ public:
         if (_controller->selectedUnitIds().isEmpty() || _controller->hasBusyUnits()) {
             co_return;
         }
-        QPointer<UnitSetListScreen> self(this);
-        QPointer<Controller> controller(_controller);
-        auto* dialog = createReactiveDeleteConfirmDialog(
-            this, _controller, [controller] { return controller && controller->hasBusyUnits(); },
-            [self, controller](QDialog* d) -> QCoro::Task<void> {
-                QPointer<QDialog> dialog(d);
-                if (!controller || controller->selectedUnitIds().isEmpty() || controller->hasBusyUnits()) {
-                    co_return;
+        Controller* c = _controller;
+        auto shown = confirmListDelete(
+            this, c, [c] { return c->hasBusyUnits(); },
+            [c]() -> QCoro::Task<bool> {
+                if (c->selectedUnitIds().isEmpty()) {
+                    co_return false;
                 }
-                co_await controller->deleteSelectedUnits();
-                if (self && dialog) {
-                    dialog->accept();
-                }
+                co_await c->deleteSelectedUnits();
+                co_return true;
             },
             kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(TR_KEY("admin_delete_unit_warning")),
-            std::nullopt, Controller::dialogsId);
-        co_await KitDialogRunner::run(dialog);
+            Controller::dialogsId);
+        co_await std::move(shown);
     }
 
     bool saveUnitToFile(const Row& unit)
@@ -223,7 +211,6 @@ protected:
         : ListScreen(parent)
         , _look(look)
         , _controller(ControllerRegistry::instance().put(controller != nullptr ? controller : new Controller))
-        , _mayWrite(Sets::mayWrite())
     {
         QPointer<UnitSetListScreen> self(this);
         _refresh = toolButton(QStyle::SP_BrowserReload, TR_KEY("refresh"), look.refreshName);
@@ -240,7 +227,6 @@ protected:
         _saveSelected = toolButton(QStyle::SP_DialogSaveButton, TR_KEY("admin_unit_save_selected_to_file"),
                                    look.saveSelectedName);
         _bulkDelete = toolButton(QStyle::SP_TrashIcon, TR_KEY("admin_bulk_delete"), look.bulkDeleteName);
-        _bulkDelete->setVisible(_mayWrite);
         QObject::connect(_saveSelected, &QToolButton::clicked, this, [this] { saveSelectedUnitsToFile(); });
         QObject::connect(_bulkDelete, &QToolButton::clicked, this, [this] { showDeleteSelectedUnitsDialog(); });
         row->addWidget(_saveSelected);
@@ -249,7 +235,7 @@ protected:
 
         typename TableBox::Actions actions;
         actions.onEdit = [self](const Row& u) {
-            if (self && self->_mayWrite) {
+            if (self && self->offers(ListRights::Action::edit)) {
                 self->showEditUnitDialog(u);
             }
         };
@@ -263,14 +249,14 @@ protected:
                 self->showDeleteUnitDialog(u);
             }
         };
-        actions.mayWrite = [self] { return self && self->_mayWrite; };
         _table = new TableBox(_controller, actions);
     }
 
-    // Lays the page out with `fab` (none for a member who may only read).
-    void finishPage(CatalogueFab* fab)
+    // Lays the page out with the add menu `makeFab` builds, when the rights
+    // offer adding.
+    void finishPage(const std::function<CatalogueFab*()>& makeFab)
     {
-        _fab = fab;
+        _fab = offers(ListRights::Action::create) ? makeFab() : nullptr;
         QPointer<UnitSetListScreen> self(this);
         _controller->addView(_toolbar, [self] {
             if (self) {
@@ -302,6 +288,7 @@ private:
         _refresh->setEnabled(!_controller->isLoading() && !busy);
         _saveSelected->setEnabled(any && !busy);
         _bulkDelete->setEnabled(any && !busy);
+        _bulkDelete->setVisible(offers(ListRights::Action::bulk));
         if (_look.colouredToolbar) {
             _saveSelected->setStyleSheet(any && !busy ? QStringLiteral("QToolButton { color: #FFA000; }") : QString());
             _bulkDelete->setStyleSheet(any && !busy ? QStringLiteral("QToolButton { color: #E53935; }") : QString());
@@ -315,7 +302,6 @@ private:
 
     Look _look;
     Controller* _controller;
-    bool _mayWrite;
     TableBox* _table = nullptr;
     CatalogueFab* _fab = nullptr;
     QWidget* _toolbar = nullptr;

@@ -16,7 +16,7 @@
 
 // A unit-set list in the list frame's table: check, name, base unit,
 // precision, number of additional units, actions (edit, save to file,
-// delete; a ring while the row is busy), creation and change times. A tap
+// delete, as the list's rights offer them; a ring while the row is busy), creation and change times. A tap
 // elsewhere on a row opens it for editing. `Sets` names the table's saved
 // widths (`tableBoxId`) and the rows.
 template <typename Sets>
@@ -30,8 +30,6 @@ public:
         std::function<void(const Row&)> onEdit;
         std::function<void(const Row&)> onSaveToFile;
         std::function<void(const Row&)> onDelete;
-        // False hides the write actions (reading only); unset: writing.
-        std::function<bool()> mayWrite;
     };
 
     static inline const QString kTableId = Sets::tableBoxId;
@@ -148,7 +146,6 @@ private:
         if (_units->isUnitBusy(*id)) {
             return CatalogueCells::busyCell(parent);
         }
-        const bool write = !_actions.mayWrite || _actions.mayWrite();
         auto* cell = new QWidget(parent);
         auto* row = new QHBoxLayout(cell);
         row->setContentsMargins(4, 0, 4, 0);
@@ -163,13 +160,13 @@ private:
                 }
             }));
         };
-        if (write) {
+        if (offers(ListRights::Action::edit)) {
             button(QStyle::SP_FileDialogDetailedView, TR_KEY("admin_edit_unit_title"), QColor(0x1E88E5),
                    &Actions::onEdit);
         }
         button(QStyle::SP_DialogSaveButton, TR_KEY("admin_unit_save_to_file"), QColor(0xFFA000),
                &Actions::onSaveToFile);
-        if (write) {
+        if (offers(ListRights::Action::remove)) {
             button(QStyle::SP_TrashIcon, TR_KEY("delete"), QColor(0xE53935), &Actions::onDelete);
         }
         row->addStretch();

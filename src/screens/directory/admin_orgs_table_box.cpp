@@ -162,7 +162,7 @@ QWidget* AdminOrgsTableBox::buildActions(const QString& inn, QWidget* parent)
     row->addWidget(remove);
     // An action the page does not offer is not shown.
     refresh->setVisible(bool(_callbacks.onRefresh));
-    remove->setVisible(bool(_callbacks.onDelete));
+    remove->setVisible(_callbacks.onDelete && offers(ListRights::Action::remove));
     row->addStretch(1);
     return box;
 }

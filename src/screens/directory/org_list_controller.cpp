@@ -125,7 +125,7 @@ QCoro::Task<bool> OrgListController::deleteOrg(Org org)
 
 QCoro::Task<void> OrgListController::deleteSelectedOrgs()
 {
-    if (bulkIds().isEmpty() || !checkWriteRights()) {
+    if (bulkIds().isEmpty() || !rights().check(ListRights::Action::bulk)) {
         co_return;
     }
     co_await runBulk([this](QStringList inns) { return deleteOrgsBatch(std::move(inns)); },

@@ -95,8 +95,6 @@ public:
 protected:
     // One page of the list for a search (empty: none).
     virtual QCoro::Task<ListFetch<Org>> fetchOrgsPage(int page, QString search);
-    // Whether the member may change the list (a refusal is shown).
-    virtual bool checkWriteRights() { return true; }
     // The call of a bulk delete, and its report: the service's count and
     // its errors.
     virtual QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns);

@@ -8,9 +8,9 @@
 #include "screens/directory/org_list_controller.h"
 #include "screens/directory/org_records_dialog.h"
 #include "screens/directory/org_search_dialog.h"
-#include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
@@ -76,15 +76,12 @@ void OrgListScreen::setUp()
     row->addWidget(_selectionRefresh);
     row->addWidget(_selectionDelete);
     _selectionRefresh->setVisible(_options.selectionRefresh);
-    _selectionDelete->setVisible(_options.mayWrite);
     row->addStretch(1);
 
     QPointer<OrgListScreen> self(this);
     AdminOrgsTableBox::Callbacks callbacks;
     callbacks.onEdit = [self](const Org& org) { if (self) self->showEditOrgDialog(org); };
-    if (_options.mayWrite) {
-        callbacks.onDelete = [self](const Org& org) { if (self) self->showDeleteOrgDialog(org); };
-    }
+    callbacks.onDelete = [self](const Org& org) { if (self) self->showDeleteOrgDialog(org); };
     if (_options.selectionRefresh) {
         callbacks.onRefresh = [self](const Org& org) { if (self) self->refreshOrg(org); };
     }
@@ -99,12 +96,13 @@ void OrgListScreen::setUp()
     connect(_create, &QPushButton::clicked, this, [this] { showCreateOrgDialog(); });
     new ThemeRebuildMixin(_create, [create = _create] { create->setText(kitTranslate(TR_KEY("admin_create_org_title"))); });
 
-    if (!_options.mayWrite) {
-        // Reading only: no create button on the page (kept, hidden, for the toolbar's state).
+    const bool mayCreate = _controller->rights().allows(ListRights::Action::create);
+    if (!mayCreate) {
+        // No create button on the page (kept, hidden, for the toolbar's state).
         _create->setParent(this);
         _create->hide();
     }
-    setUpPage(_options.titleKey, _headerRefresh, toolbar, _box, _options.mayWrite ? _create : nullptr);
+    setUpPage(_options.titleKey, _headerRefresh, toolbar, _box, mayCreate ? _create : nullptr);
     _controller->addView(this, [this] { rebuildToolbar(); }, OrgListController::toolbarId);
     rebuildToolbar();
 }
@@ -120,6 +118,7 @@ void OrgListScreen::rebuildToolbar()
                        QString::number(_controller->selectedInns().size()));
     _selectionRefresh->setEnabled(any && !busy);
     _selectionDelete->setEnabled(any && !busy);
+    _selectionDelete->setVisible(_controller->rights().allows(ListRights::Action::bulk));
     _selectionRefresh->setStyleSheet(any && !busy ? QStringLiteral("QToolButton { color: #43A047; }") : QString());
     _selectionDelete->setStyleSheet(any && !busy ? QStringLiteral("QToolButton { color: #DC3545; }") : QString());
     _create->setEnabled(!_controller->isCreateOrgSubmitting());
@@ -174,23 +173,15 @@ QCoro::Task<void> OrgListScreen::refreshOrg(Org org)
 
 QCoro::Task<void> OrgListScreen::showDeleteOrgDialog(Org org)
 {
-    QPointer<OrgListController> controller(_controller);
+    OrgListController* c = _controller;
     const QString inn = org.inn;
-    auto* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [controller, inn] { return controller && controller->isBusy(inn); },
-        [controller, org](QDialog* d) -> QCoro::Task<void> {
-            QPointer<QDialog> dialog(d);
-            if (!controller || controller->isBusy(org.inn)) {
-                co_return;
-            }
-            const bool ok = co_await controller->deleteOrg(org);
-            if (ok && dialog) {
-                dialog->accept();
-            }
-        },
-        kitTranslate(TR_KEY("admin_delete_org_title")), kitTranslate(_options.deleteWarningKey), std::nullopt,
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = confirmListDelete(
+        this, c, [c, inn] { return c->isBusy(inn); }, [c, org] { return c->deleteOrg(org); },
+        kitTranslate(TR_KEY("admin_delete_org_title")), kitTranslate(_options.deleteWarningKey),
         OrgListController::dialogsId);
-    co_await KitDialogRunner::run(dialog);
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
@@ -198,22 +189,19 @@ QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
     if (_controller->selectedInns().isEmpty() || _controller->hasBusyRows()) {
         co_return;
     }
-    QPointer<OrgListController> controller(_controller);
-    auto* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [controller] { return controller && controller->hasBusyRows(); },
-        [controller](QDialog* d) -> QCoro::Task<void> {
-            QPointer<QDialog> dialog(d);
-            if (!controller || controller->selectedInns().isEmpty() || controller->hasBusyRows()) {
-                co_return;
+    OrgListController* c = _controller;
+    auto shown = confirmListDelete(
+        this, c, [c] { return c->hasBusyRows(); },
+        [c]() -> QCoro::Task<bool> {
+            if (c->selectedInns().isEmpty()) {
+                co_return false;
             }
-            co_await controller->deleteSelectedOrgs();
-            if (dialog) {
-                dialog->accept();
-            }
+            co_await c->deleteSelectedOrgs();
+            co_return true;
         },
-        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(_options.deleteWarningKey), std::nullopt,
+        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(_options.deleteWarningKey),
         OrgListController::dialogsId);
-    co_await KitDialogRunner::run(dialog);
+    co_await std::move(shown);
 }
 
 OrgRecordsDialog::Callbacks OrgListScreen::bankAccountCallbacks(OrgListController* controller)

@@ -34,8 +34,6 @@ public:
         bool selectionRefresh = true;
         // Whether organisations already in the directory can be picked.
         bool pickExisting = false;
-        // False: reading only (no create, no delete).
-        bool mayWrite = true;
     };
 
     OrgListController* controller() const { return _controller; }

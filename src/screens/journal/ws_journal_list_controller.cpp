@@ -35,6 +35,14 @@ WsJournalListController::WsJournalListController(WsJournalListServices services,
                  ERR_KEY("root.journal_list.failed"));
     setSelectAllThroughService([this] { return stocksApi().listJournalIDs(); }, kPageSize,
                                ERR_KEY("root.journal_list_ids.failed"));
+    // Reversing and deleting entries need manager rights or above.
+    std::function<bool()> mayManage = _services.mayManage;
+    if (!mayManage) {
+        mayManage = [] {
+            return WorkspaceSessionService::instance().hasWsPermissionsAnySync(WsAclRoleBits::managerOrAbove());
+        };
+    }
+    setRights(ListRights::writeWhen(std::move(mayManage), TR_KEY("admin_journal_no_rights")));
 }
 
 void WsJournalListController::onInit()
@@ -60,23 +68,6 @@ UserUseCases& WsJournalListController::usersApi()
     return *_services.users;
 }
 
-bool WsJournalListController::mayManage() const
-{
-    if (_services.mayManage) {
-        return _services.mayManage();
-    }
-    return WorkspaceSessionService::instance().hasWsPermissionsAnySync(WsAclRoleBits::managerOrAbove());
-}
-
-bool WsJournalListController::checkManageRights()
-{
-    if (mayManage()) {
-        return true;
-    }
-    JournalMessages::errorKey(TR_KEY("admin_journal_no_rights"));
-    return false;
-}
-
 QCoro::Task<ListFetch<StockJournalFull>> WsJournalListController::fetchJournalPage(int page, QString search)
 {
     auto call = stocksApi().listJournalFull(page, searchOrNone(search));
@@ -86,7 +77,7 @@ QCoro::Task<ListFetch<StockJournalFull>> WsJournalListController::fetchJournalPa
 
 QCoro::Task<bool> WsJournalListController::deleteEntry(QString id)
 {
-    if (isBusy(id) || !checkManageRights()) {
+    if (isBusy(id) || !rights().check(ListRights::Action::remove)) {
         co_return false;
     }
     QPointer<WsJournalListController> self(this);
@@ -115,7 +106,7 @@ QCoro::Task<bool> WsJournalListController::deleteEntry(QString id)
 // leave the selection, so a row ticked while the request ran stays ticked.
 QCoro::Task<bool> WsJournalListController::deleteSelectedEntries()
 {
-    if (bulkIds().isEmpty() || isBulkRunning() || !checkManageRights()) {
+    if (bulkIds().isEmpty() || isBulkRunning() || !rights().check(ListRights::Action::bulk)) {
         co_return false;
     }
     auto run = runBulk([this](QStringList ids) { return deleteBatch(std::move(ids)); },
@@ -138,7 +129,7 @@ QCoro::Task<ListBulkResult> WsJournalListController::deleteBatch(QStringList ids
 QCoro::Task<bool> WsJournalListController::stornoEntry(QString id, std::optional<QStringList> documentIds,
                                                        std::optional<QString> note)
 {
-    if (isBusy(id) || !checkManageRights()) {
+    if (isBusy(id) || !rights().check(ListRights::Action::edit)) {
         co_return false;
     }
     QPointer<WsJournalListController> self(this);

@@ -28,7 +28,8 @@ struct WsJournalListServices {
 // State of the workspace's stock journal: pages of 20 entries (newest
 // first) with a search, the selection (kept across searches and reloads),
 // the entries with a deletion or reversal in progress, and the batch
-// deletion, in its list state. Views listen under "ws_journal_list_table",
+// deletion, in its list state. Reversing (an edit) and deleting need
+// manager rights (its rights). Views listen under "ws_journal_list_table",
 // "ws_journal_list_toolbar" and "ws_journal_list_dialogs".
 class WsJournalListController : public MyController, public ListState<StockJournalFull, QString>
 {
@@ -52,7 +53,6 @@ public:
     bool isEntryBusy(const QString& id) const { return isBusy(id); }
     bool hasBusyEntries() const { return hasBusyRows(); }
     bool isBatchDeleting() const { return isBulkRunning(); }
-    bool mayManage() const;
 
     // Loading and paging.
     QCoro::Task<void> loadEntries() { return reload(); }
@@ -75,7 +75,6 @@ public:
 private:
     QCoro::Task<ListFetch<StockJournalFull>> fetchJournalPage(int page, QString search);
     QCoro::Task<ListBulkResult> deleteBatch(QStringList ids);
-    bool checkManageRights();
     WsStocksUseCases& stocksApi();
     UserUseCases& usersApi();
 

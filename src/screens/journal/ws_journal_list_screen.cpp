@@ -8,14 +8,12 @@
 #include "screens/journal/journal_view_dialog.h"
 #include "screens/journal/ws_journal_list_controller.h"
 #include "screens/journal/ws_journal_table_box.h"
-#include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_parts.h"
-#include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyle>
@@ -103,9 +101,11 @@ void WsJournalListScreen::rebuildToolbar()
 {
     _refresh->setEnabled(!_controller->isLoading());
     const bool any = _controller->selectedCount() > 0;
-    // Red when it can act, grey otherwise (also for a member who may not
-    // delete).
-    _deleteSelected->setEnabled(any && !_controller->isBatchDeleting() && _controller->mayManage());
+    // Red when it can act, grey otherwise; not shown to a member who may
+    // not delete.
+    const bool mayDelete = _controller->rights().allows(ListRights::Action::bulk);
+    _deleteSelected->setVisible(mayDelete);
+    _deleteSelected->setEnabled(any && !_controller->isBatchDeleting() && mayDelete);
     _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
                            + QString::number(_controller->selectedCount()));
 }
@@ -119,46 +119,25 @@ QCoro::Task<void> WsJournalListScreen::showStorno(StockJournalFull entry)
 
 QCoro::Task<void> WsJournalListScreen::showDeleteEntryDialog(StockJournalFull entry)
 {
-    QPointer<WsJournalListScreen> self(this);
-    QPointer<WsJournalListController> c(_controller);
+    WsJournalListController* c = _controller;
     const QString id = entry.id;
-    auto* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [c, id] { return c && c->isEntryBusy(id); },
-        [self, c, id](QDialog* d) -> QCoro::Task<void> {
-            QPointer<QDialog> dialog(d);
-            if (!c || c->isEntryBusy(id)) {
-                co_return;
-            }
-            const bool ok = co_await c->deleteEntry(id);
-            if (ok && self && dialog && dialog->isVisible()) {
-                dialog->accept();
-            }
-        },
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto shown = confirmListDelete(
+        this, c, [c, id] { return c->isEntryBusy(id); }, [c, id] { return c->deleteEntry(id); },
         kitTranslate(TR_KEY("admin_journal_delete_title")), kitTranslate(TR_KEY("admin_journal_delete_warning")),
-        std::nullopt, WsJournalListController::kDialogsView);
-    co_await KitDialogRunner::run(dialog);
+        WsJournalListController::kDialogsView);
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> WsJournalListScreen::showDeleteSelectedEntriesDialog()
 {
-    QPointer<WsJournalListScreen> self(this);
-    QPointer<WsJournalListController> c(_controller);
-    auto* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [c] { return c && c->isBatchDeleting(); },
-        [self, c](QDialog* d) -> QCoro::Task<void> {
-            QPointer<QDialog> dialog(d);
-            if (!c || c->isBatchDeleting()) {
-                co_return;
-            }
-            const bool ok = co_await c->deleteSelectedEntries();
-            if (ok && self && dialog && dialog->isVisible()) {
-                dialog->accept();
-            }
-        },
+    WsJournalListController* c = _controller;
+    auto shown = confirmListDelete(
+        this, c, [c] { return c->isBatchDeleting(); }, [c] { return c->deleteSelectedEntries(); },
         kitTranslate(TR_KEY("admin_journal_delete_batch_title")),
-        kitTranslate(TR_KEY("admin_journal_delete_batch_warning")), std::nullopt,
-        WsJournalListController::kDialogsView);
-    co_await KitDialogRunner::run(dialog);
+        kitTranslate(TR_KEY("admin_journal_delete_batch_warning")), WsJournalListController::kDialogsView);
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> WsJournalListScreen::showDocuments(StockJournalFull entry)

@@ -249,7 +249,7 @@ QWidget* WsJournalTableBox::actionCell(const GenericTableRendererContext& contex
                                              QColor(0x1E88E5), call(_actions.onView)));
     // A member without manager rights may look but not reverse or delete:
     // those buttons are not offered at all.
-    if (_journal->mayManage()) {
+    if (offers(ListRights::Action::edit)) {
         if (canStorno(e)) {
             row->addWidget(JournalRowButtons::button(cell, JournalRowButtons::Glyph::storno,
                                                      TR_KEY("admin_journal_storno_title"), QColor(0xDC3545),
@@ -257,6 +257,8 @@ QWidget* WsJournalTableBox::actionCell(const GenericTableRendererContext& contex
         } else {
             row->addSpacing(6);
         }
+    }
+    if (offers(ListRights::Action::remove)) {
         row->addWidget(JournalRowButtons::button(cell, JournalRowButtons::Glyph::remove,
                                                  TR_KEY("admin_journal_delete_entry"), QColor(0xDC3545),
                                                  call(_actions.onDelete)));

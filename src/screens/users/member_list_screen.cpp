@@ -10,15 +10,14 @@
 #include "screens/users/user_dialog_parts.h"
 #include "screens/users/user_edit_dialog.h"
 #include "ui/frame/frame_icons.h"
-#include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/admin_theme.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -179,41 +178,27 @@ void MemberListScreen::_showDeleteUserDialog(const User& user)
 {
     if (!_controller || _controller->isUserBusy(user.id))
         return;
-    QPointer<MemberListController> controller = _controller;
+    MemberListController* c = _controller;
     const QString id = user.id;
-    FormModalTemplate* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [controller, id] { return controller && controller->isUserBusy(id); },
-        [controller, user](QDialog* dialog) -> QCoro::Task<void> {
-            QPointer<QDialog> guard(dialog);
-            if (!controller || controller->isUserBusy(user.id))
-                co_return;
-            const bool ok = co_await controller->deleteUser(user);
-            if (ok && guard)
-                guard->accept();
-        },
-        TR_KEY("admin_delete_user_title"), TR_KEY("admin_delete_user_warning"), std::nullopt,
-        MemberListController::dialogsViewId);
-    KitDialogRunner::run(dialog);
+    confirmListDelete(
+        this, c, [c, id] { return c->isUserBusy(id); }, [c, user] { return c->deleteUser(user); },
+        TR_KEY("admin_delete_user_title"), TR_KEY("admin_delete_user_warning"), MemberListController::dialogsViewId);
 }
 
 void MemberListScreen::_showDeleteSelectedUsersDialog()
 {
     if (!bulkAllowed())
         return;
-    QPointer<MemberListController> controller = _controller;
-    FormModalTemplate* dialog = createReactiveDeleteConfirmDialog(
-        this, _controller, [controller] { return controller && controller->hasBusyUsers(); },
-        [controller](QDialog* dialog) -> QCoro::Task<void> {
-            QPointer<QDialog> guard(dialog);
-            if (!controller || !controller->hasSelectedUsers() || controller->hasBusyUsers())
-                co_return;
-            co_await controller->deleteSelectedUsers();
-            if (guard)
-                guard->accept();
+    MemberListController* c = _controller;
+    confirmListDelete(
+        this, c, [c] { return c->hasBusyUsers(); },
+        [c]() -> QCoro::Task<bool> {
+            if (!c->hasSelectedUsers())
+                co_return false;
+            co_await c->deleteSelectedUsers();
+            co_return true;
         },
-        TR_KEY("admin_bulk_delete"), TR_KEY("admin_delete_user_warning"), std::nullopt,
-        MemberListController::dialogsViewId);
-    KitDialogRunner::run(dialog);
+        TR_KEY("admin_bulk_delete"), TR_KEY("admin_delete_user_warning"), MemberListController::dialogsViewId);
 }
 
 void MemberListScreen::_submitBlockSelectedUsers()

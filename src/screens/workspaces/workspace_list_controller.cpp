@@ -166,6 +166,36 @@ bool WorkspaceListController::canEdit(const WorkspaceDetail& detail) const
     return Acl::fromInt64(detail.callerAcl).has(WsAclRoleBits::owner());
 }
 
+ListRights WorkspaceListController::rowRights(const WorkspaceDetail& detail) const
+{
+    if (_isAdminMode) {
+        return {};
+    }
+    const bool edit = canEdit(detail);
+    const bool owner = isOwner(detail.workspace);
+    return ListRights(
+        [edit, owner](ListRights::Action action) {
+            switch (action) {
+            case ListRights::Action::edit:
+                return edit;
+            case ListRights::Action::remove:
+                return owner;
+            case ListRights::Action::create:
+            case ListRights::Action::bulk:
+                break;
+            }
+            return true;
+        },
+        TR_KEY("workspace_no_rights"));
+}
+
+bool WorkspaceListController::checkRowRights(const Workspace& workspace, ListRights::Action action) const
+{
+    WorkspaceDetail detail;
+    detail.workspace = workspace;
+    return rowRights(findDetail(workspace.id).value_or(detail)).check(action);
+}
+
 // --- loading and paging
 
 QCoro::Task<PaginatedWorkspaceDetails> WorkspaceListController::requestPage(int number, QString search)
@@ -367,6 +397,9 @@ QCoro::Task<bool> WorkspaceListController::rowOperation(Workspace workspace,
 
 QCoro::Task<bool> WorkspaceListController::hardDeleteWorkspace(Workspace workspace)
 {
+    if (!checkRowRights(workspace, ListRights::Action::remove)) {
+        co_return false;
+    }
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
     std::function<QCoro::Task<void>()> call = [useCases, id]() -> QCoro::Task<void> {
@@ -380,6 +413,9 @@ QCoro::Task<bool> WorkspaceListController::hardDeleteWorkspace(Workspace workspa
 
 QCoro::Task<bool> WorkspaceListController::blockWorkspace(Workspace workspace)
 {
+    if (!checkRowRights(workspace, ListRights::Action::remove)) {
+        co_return false;
+    }
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
     std::function<QCoro::Task<void>()> call = [useCases, id]() -> QCoro::Task<void> {
@@ -393,6 +429,9 @@ QCoro::Task<bool> WorkspaceListController::blockWorkspace(Workspace workspace)
 
 QCoro::Task<bool> WorkspaceListController::unblockWorkspace(Workspace workspace, QString reason)
 {
+    if (!checkRowRights(workspace, ListRights::Action::remove)) {
+        co_return false;
+    }
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
     std::function<QCoro::Task<void>()> call = [useCases, id, reason]() -> QCoro::Task<void> {
@@ -729,6 +768,9 @@ QCoro::Task<bool> WorkspaceListController::setWorkspacePlan(Workspace workspace,
 
 QCoro::Task<bool> WorkspaceListController::editWorkspace(QString description, QString name, Workspace workspace)
 {
+    if (!checkRowRights(workspace, ListRights::Action::edit)) {
+        co_return false;
+    }
     const QString trimmedName = name.trimmed();
     const QString trimmedDescription = description.trimmed();
     if (trimmedName.isEmpty()) {

@@ -80,6 +80,13 @@ public:
     // False while the user is unknown; true for the owner by id; else
     // whether the row's role mask holds the workspace role "owner".
     bool canEdit(const WorkspaceDetail& detail) const;
+    // What the user may do to one row: in the administrative list every
+    // action; in the hub edit when canEdit holds, and block, unblock and
+    // delete (the remove action) only for the owner by id. Creating and
+    // joining are open to every signed-in user (rights() allows them). The
+    // row actions are offered by this rule and the row operations refuse
+    // by it.
+    ListRights rowRights(const WorkspaceDetail& detail) const;
     std::optional<WorkspaceDetail> findDetail(const QString& workspaceId) const { return findRow(workspaceId); }
 
     // --- Busy marks
@@ -187,6 +194,9 @@ public:
     QCoro::Task<void> loadCurrentUserId();
 
 private:
+    // rowRights() of the loaded row of `workspace` (else of the workspace
+    // alone), refusing with a message.
+    bool checkRowRights(const Workspace& workspace, ListRights::Action action) const;
     void takeMissingUseCases();
     QCoro::Task<bool> rowOperation(Workspace workspace, std::function<QCoro::Task<void>()> call,
                                    std::function<void()> onSuccess, QString messageKey, QString fallbackKey);

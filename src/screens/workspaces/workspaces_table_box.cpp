@@ -277,11 +277,12 @@ QStringList WorkspacesTableBox::rowButtons(const WorkspaceDetail& d) const
         return out;
     }
     const bool admin = _mode == WorkspaceTableMode::admin;
+    const ListRights rights = _controller->rowRights(d);
     if (!admin) {
         if (_actions.onConnect) {
             out << TR_KEY("workspace_connect");
         }
-        if (_controller->canEdit(d)) {
+        if (rights.allows(ListRights::Action::edit)) {
             out << TR_KEY("workspace_edit_title");
         }
     } else {
@@ -292,7 +293,7 @@ QStringList WorkspacesTableBox::rowButtons(const WorkspaceDetail& d) const
             out << TR_KEY("workspace_billing_activate_title");
         }
     }
-    if (admin || _controller->isOwner(d.workspace)) {
+    if (rights.allows(ListRights::Action::remove)) {
         out << (d.workspace.isDelete ? TR_KEY("workspace_unblock_title") : TR_KEY("workspace_block_title"));
         out << TR_KEY("workspace_delete_title");
     }

@@ -15,6 +15,8 @@ WsMembersController::WsMembersController(std::shared_ptr<WorkspaceUseCases> work
     , _userUseCases(std::move(users))
 {
     workspaceId = [] { return WorkspaceSessionService::instance().workspaceId(); };
+    // Members are managed from the workspace hub; this list only reads.
+    setRights(ListRights::readOnly(TR_KEY("ws_dir_no_rights")));
     setPageFetch(
         [this](int page, int limit, QString search) -> QCoro::Task<ListFetch<WorkspaceMember>> {
             const std::optional<QString> text = search.isEmpty() ? std::nullopt : std::optional<QString>(search);

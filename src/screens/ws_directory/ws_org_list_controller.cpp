@@ -5,7 +5,6 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/orgs/orgs_use_cases.h"
-#include "domain/state_exception.h"
 #include "domain/ws_orgs/ws_org_to_org.h"
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "screens/ws_directory/ws_write_rights.h"
@@ -28,15 +27,6 @@ void showErrorKey(const QString& key)
 void showFailure(const QString& fallbackKey)
 {
     AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
-}
-
-// The records dialogs show a failure's message: a member who may only read
-// is refused before anything is sent.
-void refuseReadOnly()
-{
-    if (!WsWriteRights::mayWrite()) {
-        throw StateException(LocalizationExtension::key(TR_KEY("ws_dir_no_rights")));
-    }
 }
 
 std::optional<QString> searchArg(const QString& text)
@@ -62,6 +52,7 @@ WsOrgListController::WsOrgListController(std::shared_ptr<WsOrgsUseCases> wsUseCa
 {
     // Select-all takes only what is loaded, which is what the search shows.
     setSelectAllSource(nullptr, QString());
+    setRights(WsWriteRights::rights());
 }
 
 void WsOrgListController::onInit()
@@ -111,7 +102,7 @@ QCoro::Task<bool> WsOrgListController::createOrg(Org org)
         showErrorKey(TR_KEY("admin_org_inn_required"));
         co_return false;
     }
-    if (!WsWriteRights::check()) {
+    if (!rights().check(ListRights::Action::create)) {
         co_return false;
     }
     QPointer<WsOrgListController> self(this);
@@ -144,7 +135,7 @@ QCoro::Task<bool> WsOrgListController::updateOrg(Org org)
         showErrorKey(TR_KEY("admin_org_inn_required"));
         co_return false;
     }
-    if (!WsWriteRights::check()) {
+    if (!rights().check(ListRights::Action::edit)) {
         co_return false;
     }
     QPointer<WsOrgListController> self(this);
@@ -208,7 +199,7 @@ QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgData(QString inn)
 
 QCoro::Task<bool> WsOrgListController::deleteOrg(Org org)
 {
-    if (!WsWriteRights::check()) {
+    if (!rights().check(ListRights::Action::remove)) {
         co_return false;
     }
     QPointer<WsOrgListController> self(this);
@@ -233,11 +224,6 @@ QCoro::Task<bool> WsOrgListController::deleteOrg(Org org)
     }
     endOrgBusy(inn);
     co_return ok;
-}
-
-bool WsOrgListController::checkWriteRights()
-{
-    return WsWriteRights::check();
 }
 
 QCoro::Task<ListBulkResult> WsOrgListController::deleteOrgsBatch(QStringList inns)
@@ -312,7 +298,7 @@ QCoro::Task<bool> WsOrgListController::deletePhone(QString inn, QString phone)
 QCoro::Task<bool> WsOrgListController::changeContact(Contact kind, Change change, QString inn, QString oldValue,
                                                      QString newValue)
 {
-    if (!WsWriteRights::check()) {
+    if (!rights().check(ListRights::Action::edit)) {
         co_return false;
     }
     QPointer<WsOrgListController> self(this);
@@ -368,7 +354,8 @@ QCoro::Task<PaginatedBankAccounts> WsOrgListController::listBankAccounts(QString
 
 QCoro::Task<QString> WsOrgListController::createBankAccount(QString inn, OrgBankAccount a)
 {
-    refuseReadOnly();
+    // The records dialogs show the refusal as the call's failure.
+    rights().require(ListRights::Action::edit);
     auto call = ws().createWsBankAccount(a.bankName.value_or(QString()), a.bik.value_or(QString()),
                                          a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
                                          a.settlementAccount.value_or(QString()));
@@ -377,7 +364,8 @@ QCoro::Task<QString> WsOrgListController::createBankAccount(QString inn, OrgBank
 
 QCoro::Task<QString> WsOrgListController::updateBankAccount(QString inn, OrgBankAccount a)
 {
-    refuseReadOnly();
+    // The records dialogs show the refusal as the call's failure.
+    rights().require(ListRights::Action::edit);
     auto call = ws().updateWsBankAccount(a.bankName.value_or(QString()), a.bik.value_or(QString()),
                                          a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
                                          a.settlementAccount.value_or(QString()));
@@ -386,7 +374,8 @@ QCoro::Task<QString> WsOrgListController::updateBankAccount(QString inn, OrgBank
 
 QCoro::Task<QString> WsOrgListController::deleteBankAccount(QString inn, QString settlementAccount)
 {
-    refuseReadOnly();
+    // The records dialogs show the refusal as the call's failure.
+    rights().require(ListRights::Action::edit);
     auto call = ws().deleteWsBankAccount(inn, settlementAccount);
     co_return co_await std::move(call);
 }
@@ -408,21 +397,24 @@ QCoro::Task<PaginatedBranches> WsOrgListController::listBranches(QString inn, in
 
 QCoro::Task<QString> WsOrgListController::createBranch(QString inn, OrgBranch b)
 {
-    refuseReadOnly();
+    // The records dialogs show the refusal as the call's failure.
+    rights().require(ListRights::Action::edit);
     auto call = ws().createWsBranch(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
     co_return co_await std::move(call);
 }
 
 QCoro::Task<QString> WsOrgListController::updateBranch(QString inn, OrgBranch b)
 {
-    refuseReadOnly();
+    // The records dialogs show the refusal as the call's failure.
+    rights().require(ListRights::Action::edit);
     auto call = ws().updateWsBranch(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
     co_return co_await std::move(call);
 }
 
 QCoro::Task<QString> WsOrgListController::deleteBranch(QString inn, QString kpp)
 {
-    refuseReadOnly();
+    // The records dialogs show the refusal as the call's failure.
+    rights().require(ListRights::Action::edit);
     auto call = ws().deleteWsBranch(inn, kpp);
     co_return co_await std::move(call);
 }

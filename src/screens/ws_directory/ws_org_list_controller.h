@@ -61,7 +61,6 @@ public:
 
 protected:
     QCoro::Task<ListFetch<Org>> fetchOrgsPage(int page, QString search) override;
-    bool checkWriteRights() override;
     // One organisation: the single delete; more: one batch.
     QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns) override;
     void reportDeleted(const ListBulkResult& result) override;

@@ -3,7 +3,6 @@
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
 #include "screens/ws_directory/ws_org_list_controller.h"
-#include "screens/ws_directory/ws_write_rights.h"
 #include "ui/kit/kit_dialog_runner.h"
 
 namespace {
@@ -17,7 +16,6 @@ OrgListScreen::Options wsOptions()
     o.createObjectName = QStringLiteral("ws_create_org_fab");
     o.selectionRefresh = false;
     o.pickExisting = true;
-    o.mayWrite = WsWriteRights::mayWrite();
     return o;
 }
 

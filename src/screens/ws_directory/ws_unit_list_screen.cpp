@@ -20,8 +20,7 @@ WsUnitListScreen::WsUnitListScreen(WsUnitListController* controller, QWidget* pa
 {
     setObjectName(QStringLiteral("WsUnitListScreen"));
     QPointer<WsUnitListScreen> self(this);
-    CatalogueFab* fab = nullptr;
-    if (mayWrite()) {
+    finishPage([self] {
         QList<CatalogueFab::Item> items;
         items << CatalogueFab::Item{TR_KEY("admin_unit_add_from_file"), QStringLiteral("ws_unit_fab_file"),
                                     [self] {
@@ -44,9 +43,8 @@ WsUnitListScreen::WsUnitListScreen(WsUnitListController* controller, QWidget* pa
                                         }
                                     },
                                     0.0, 0.6, QStyle::SP_FileDialogNewFolder};
-        fab = new CatalogueFab(QStringLiteral("ws_create_unit_fab"), items, true);
-    }
-    finishPage(fab);
+        return new CatalogueFab(QStringLiteral("ws_create_unit_fab"), items, true);
+    });
 }
 
 UnitCreateDialogOptions WsUnitListScreen::copyOptions(const Unit& unit)

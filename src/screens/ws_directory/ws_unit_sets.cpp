@@ -46,14 +46,9 @@ QCoro::Task<ListBulkResult> WsUnitSets::removeBatch(std::shared_ptr<WsUnitsUseCa
     co_return ListBulkResult{result.deleted, result.errors};
 }
 
-bool WsUnitSets::check()
+ListRights WsUnitSets::rights()
 {
-    return WsWriteRights::check();
-}
-
-bool WsUnitSets::mayWrite()
-{
-    return WsWriteRights::mayWrite();
+    return WsWriteRights::rights();
 }
 
 Unit WsUnitSets::toUnit(const WsUnit& unit)

@@ -2,6 +2,7 @@
 
 #include "app/list/list_bulk_result.h"
 #include "app/list/list_fetch.h"
+#include "app/list/list_rights.h"
 #include "domain/units/unit.h"
 #include "domain/units/ws_unit.h"
 #include "domain/units/ws_units_use_cases.h"
@@ -34,10 +35,8 @@ struct WsUnitSets
     static QCoro::Task<void> update(std::shared_ptr<WsUnitsUseCases> cases, int id, QString name, UnitData data);
     static QCoro::Task<void> remove(std::shared_ptr<WsUnitsUseCases> cases, int id);
     static QCoro::Task<ListBulkResult> removeBatch(std::shared_ptr<WsUnitsUseCases> cases, QList<int> ids);
-    // Changes need the member's manager rights; a refusal is shown.
-    static bool check();
-    // Whether the member may change them (nothing is shown).
-    static bool mayWrite();
+    // Changes need the member's manager rights.
+    static ListRights rights();
     // The directory form of a workspace unit set.
     static Unit toUnit(const WsUnit& unit);
 };

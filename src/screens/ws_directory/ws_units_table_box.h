@@ -4,5 +4,5 @@
 #include "screens/ws_directory/ws_unit_sets.h"
 
 // The workspace's unit sets in the list frame's table; a member who may
-// only read is offered no edit or delete (Actions::mayWrite).
+// only read is offered no edit or delete (the controller's rights).
 using WsUnitsTableBox = UnitSetsTableBox<WsUnitSets>;

@@ -3,7 +3,6 @@
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
-#include "screens/catalogue/catalogue_messages.h"
 
 namespace WsWriteRights {
 
@@ -21,13 +20,9 @@ bool mayWrite()
     return WorkspaceSessionService::instance().hasWsPermissionsAnySync(WsAclRoleBits::managerOrAbove());
 }
 
-bool check()
+ListRights rights()
 {
-    if (mayWrite()) {
-        return true;
-    }
-    CatalogueMessages::errorKey(TR_KEY("ws_dir_no_rights"));
-    return false;
+    return ListRights::writeWhen(&mayWrite, TR_KEY("ws_dir_no_rights"));
 }
 
 } // namespace WsWriteRights

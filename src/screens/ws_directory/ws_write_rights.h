@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/list/list_rights.h"
+
 #include <functional>
 
 // Whether the member may change the connected workspace's directories: the
@@ -7,8 +9,9 @@
 namespace WsWriteRights {
 
 bool mayWrite();
-// Shows the read-only message and answers false when the member may not write.
-bool check();
+// The rule of the workspace's directory lists: every change needs
+// mayWrite(); a refusal says the role allows reading only.
+ListRights rights();
 // Tests replace the session's answer (empty: the session decides).
 std::function<bool()>& overrideForTests();
 

@@ -213,7 +213,7 @@ TEST_F(JournalTest, ReversalAndDeletionNeedManagerRights) {
 }
 
 // A member without manager rights sees no reversal or delete buttons on the
-// rows and cannot start a batch deletion; a manager sees them.
+// rows and no batch deletion; a manager sees them.
 TEST_F(JournalTest, ReadOnlyMembersAreNotOfferedReversalOrDeletion) {
     receive("p1", "10", a);
     receive("p2", "3", a);
@@ -234,6 +234,7 @@ TEST_F(JournalTest, ReadOnlyMembersAreNotOfferedReversalOrDeletion) {
         ASSERT_TRUE(QTest::qWaitFor(countRowButtons, 5000));
         EXPECT_EQ(glyphs.value(JournalRowButtons::Glyph::storno), manager ? 2 : 0);
         EXPECT_EQ(glyphs.value(JournalRowButtons::Glyph::remove), manager ? 2 : 0);
+        EXPECT_EQ(screen->deleteSelectedButton()->isVisibleTo(screen), manager);
         screen->controller()->setEntrySelected(screen->controller()->entries().first().id, true);
         // The toolbar follows the selection at the next frame.
         if (manager) {

@@ -116,6 +116,35 @@ TEST_F(Hub, EditRightFollowsOwnershipOrTheOwnerRoleBit) {
     EXPECT_FALSE(unknown->canEdit(ownerBit));
 }
 
+// A member of another user's workspace is offered neither its edit nor its
+// block, unblock or delete, and the controller refuses them without a
+// request; the owner is offered all of them, the administrative list too.
+TEST_F(Hub, RowRightsFollowTheRowsOwnerAndTheControllerRefusesByThem) {
+    const QString shared = addWorkspace(bobId, "Bob active", true);
+    auto c = makeController();
+    runSync(c->loadWorkspaces());
+    const auto own = c->findDetail(workspaceId);
+    const auto other = c->findDetail(shared);
+    ASSERT_TRUE(own && other);
+    for (const ListRights::Action action : {ListRights::Action::edit, ListRights::Action::remove}) {
+        EXPECT_TRUE(c->rowRights(*own).allows(action)) << int(action);
+        EXPECT_FALSE(c->rowRights(*other).allows(action)) << int(action);
+        EXPECT_TRUE(makeController(true)->rowRights(*other).allows(action)) << int(action);
+    }
+
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    service.recorder().clear();
+    const Workspace w = other->workspace;
+    EXPECT_FALSE(runSync(c->blockWorkspace(w)));
+    EXPECT_FALSE(runSync(c->unblockWorkspace(w, QStringLiteral("a reason"))));
+    EXPECT_FALSE(runSync(c->hardDeleteWorkspace(w)));
+    EXPECT_FALSE(runSync(c->editWorkspace(QStringLiteral("d"), QStringLiteral("Renamed"), w)));
+    AppTooltipNotifier::instance().clearSink(&sink);
+    EXPECT_EQ(service.recorder().count(), 0u);
+    EXPECT_EQ(sink.errors.size(), 4);
+}
+
 TEST(HubInviteToken, TakenFromABareTokenOrTheLastPathSegmentOfALink) {
     const std::pair<const char *, const char *> cases[] = {
         {"  abc123 \n", "abc123"},

@@ -42,6 +42,11 @@ ListTableBox::~ListTableBox()
     }
 }
 
+bool ListTableBox::offers(ListRights::Action action) const
+{
+    return _controller->rights().allows(action);
+}
+
 void ListTableBox::setUpTable()
 {
     if (_table) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/list/list_rights.h"
 #include "app/list/list_search.h"
 #include "ui/kit/table/generic_table_column.h"
 #include "ui/kit/table/generic_table_events.h"
@@ -69,6 +70,9 @@ public:
     GenericTableStateManager* grid() const;
     const ListTableBoxOptions& options() const { return _options; }
     ListTableController* listController() const { return _controller; }
+    // Whether a row or bulk action is offered: what the list's rights
+    // allow (an action the member may not use is not shown).
+    bool offers(ListRights::Action action) const;
     QString counterText() const { return _counterText; }
     MyText* counter() const { return _counter; }
 
