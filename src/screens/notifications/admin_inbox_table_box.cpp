@@ -5,13 +5,10 @@
 #include "screens/notifications/admin_inbox_list_controller.h"
 #include "screens/notifications/notifications_list_controller.h"
 #include "ui/kit/kit_translate.h"
-#include "ui/kit/table/generic_table.h"
-#include "ui/kit/table/generic_table_params.h"
 
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 
 namespace {
 
@@ -42,33 +39,22 @@ QWidget *readBadge(bool unread, QWidget *parent)
 
 } // namespace
 
-AdminInboxTableBox::AdminInboxTableBox(AdminInboxListController *controller,
-                                       std::function<void(AppNotification)> onOpen, QWidget *parent)
-    : ListTableBox(controller,
-                   {QStringLiteral("admin_inbox_list_table_v1"), AdminInboxListController::tableView, QString(), false,
-                    600},
-                   parent)
-    , _controller(controller)
-    , _onOpen(std::move(onOpen))
+AdminInboxTableBox::AdminInboxTableBox(AdminInboxListController *controller, OnOpen onOpen, QWidget *parent)
+    : LocalListTableBox(controller, QStringLiteral("admin_inbox_list_table_v1"), AdminInboxListController::tableView,
+                        std::move(onOpen), parent)
 {
-    setUpTable();
-    GenericTableParams p = table()->params();
-    p.emptyText = TR_KEY("no_notifications");
-    p.rowColor = [](const GenericTableRow &row, int) -> std::optional<QColor> {
+    finishTable(TR_KEY("no_notifications"), [](const GenericTableRow &row, int) -> std::optional<QColor> {
         if (!row.cell(kUnread).toBool())
             return std::nullopt;
         QColor tint = kAccent;
         tint.setAlpha(36);
         return tint;
-    };
-    table()->setParams(std::move(p));
+    });
 }
 
 QList<GenericTableColumn> AdminInboxTableBox::buildColumns()
 {
-    GenericTableColumn check{QStringLiteral("check"), QString(), 80, 80};
-    check.enableRowChecked = true;
-    GenericTableColumn name{QStringLiteral("name"), kitTranslate(TR_KEY("notifications_col_name")), 320, 160};
+    GenericTableColumn name = column(QStringLiteral("name"), TR_KEY("notifications_col_name"), 320, 160);
     name.renderer = [](const GenericTableRendererContext &ctx, int role) -> QVariant {
         if (role == Qt::FontRole) {
             QFont f;
@@ -77,16 +63,15 @@ QList<GenericTableColumn> AdminInboxTableBox::buildColumns()
         }
         return {};
     };
-    GenericTableColumn recipient{QStringLiteral("recipient"), kitTranslate(TR_KEY("admin_inbox_recipient")), 220, 140};
-    GenericTableColumn status{QStringLiteral("status"), kitTranslate(TR_KEY("status")), 160, 120};
+    GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 160, 120);
     status.cellWidget = [](const GenericTableRendererContext &ctx, QWidget *parent) -> QWidget * {
         return readBadge(ctx.row.cell(kUnread).toBool(), parent);
     };
     status.renderer = [](const GenericTableRendererContext &, int role) -> QVariant {
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     };
-    GenericTableColumn date{QStringLiteral("date"), kitTranslate(TR_KEY("issue_col_date")), 160, 120};
-    return {check, name, recipient, status, date};
+    return {checkColumn(), name, column(QStringLiteral("recipient"), TR_KEY("admin_inbox_recipient"), 220, 140), status,
+            column(QStringLiteral("date"), TR_KEY("issue_col_date"), 160, 120)};
 }
 
 QList<GenericTableRow> AdminInboxTableBox::rowsFor(const QList<AppNotification> &items) const
@@ -101,28 +86,7 @@ QList<GenericTableRow> AdminInboxTableBox::rowsFor(const QList<AppNotification> 
         cells.insert(QStringLiteral("date"), formatIssueDate(n.createdAt));
         cells.insert(kUnread, !n.readAt);
         const QString key = n.recipientRowKey();
-        rows.append(GenericTableRow(cells, _controller->isSelected(key), key));
+        rows.append(GenericTableRow(cells, controller()->isSelected(key), key));
     }
     return rows;
-}
-
-QList<GenericTableRow> AdminInboxTableBox::shownRows() const
-{
-    return rowsFor(_controller->filteredItems());
-}
-
-QCoro::Task<GenericTablePage> AdminInboxTableBox::fetchRows(bool reset)
-{
-    return localFilterPage(_controller, reset, [this](const auto &rows) { return rowsFor(rows); });
-}
-
-void AdminInboxTableBox::rowTapped(const GenericTableRow &row)
-{
-    if (const auto n = _controller->findByKey(row.key().toString()); n && _onOpen)
-        _onOpen(*n);
-}
-
-void AdminInboxTableBox::searchChanged(const QString &text)
-{
-    _controller->setSearchQuery(text);
 }
