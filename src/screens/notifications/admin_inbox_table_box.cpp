@@ -4,38 +4,16 @@
 #include "core/i18n/text_keys.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
 #include "screens/notifications/notifications_list_controller.h"
+#include "screens/notifications/status_chip_cell.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QFont>
-#include <QHBoxLayout>
-#include <QLabel>
 
 namespace {
 
 const QString kUnread = QStringLiteral("unread");
 const QColor kAccent = QColor::fromRgb(0x1E, 0x88, 0xE5);
 const QColor kGrey = QColor::fromRgb(0x75, 0x75, 0x75);
-
-QWidget *readBadge(bool unread, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    const QColor color = unread ? kAccent : kGrey;
-    auto *chip = new QLabel(kitTranslate(unread ? TR_KEY("notifications_status_unread")
-                                                : TR_KEY("notifications_status_read")),
-                            cell);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,28); border-radius: 6px;"
-                                       " padding: 2px 8px; font-weight: 600; font-size: 11px; }")
-                            .arg(color.name())
-                            .arg(color.red())
-                            .arg(color.green())
-                            .arg(color.blue()));
-    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    row->addWidget(chip, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    return cell;
-}
 
 } // namespace
 
@@ -65,7 +43,10 @@ QList<GenericTableColumn> AdminInboxTableBox::buildColumns()
     };
     GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 160, 120);
     status.cellWidget = [](const GenericTableRendererContext &ctx, QWidget *parent) -> QWidget * {
-        return readBadge(ctx.row.cell(kUnread).toBool(), parent);
+        const bool unread = ctx.row.cell(kUnread).toBool();
+        return statusChipCell(kitTranslate(unread ? TR_KEY("notifications_status_unread")
+                                                  : TR_KEY("notifications_status_read")),
+                              unread ? kAccent : kGrey, 28, 600, parent);
     };
     status.renderer = [](const GenericTableRendererContext &, int role) -> QVariant {
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();

@@ -4,32 +4,11 @@
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
 #include "screens/notifications/broadcast_list_controller.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
+#include "screens/notifications/status_chip_cell.h"
 
 namespace {
 
 const QString kStatusCode = QStringLiteral("status_code");
-
-QWidget *statusBadge(const QString &status, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    const QColor color = BroadcastsTableBox::statusColor(status);
-    auto *chip = new QLabel(broadcastStatusLabel(status), cell);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,40); border-radius: 6px;"
-                                       " padding: 2px 8px; font-weight: 700; font-size: 11px; }")
-                            .arg(color.name())
-                            .arg(color.red())
-                            .arg(color.green())
-                            .arg(color.blue()));
-    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    row->addWidget(chip, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    return cell;
-}
 
 } // namespace
 
@@ -55,7 +34,8 @@ QList<GenericTableColumn> BroadcastsTableBox::buildColumns()
 {
     GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 140, 110);
     status.cellWidget = [](const GenericTableRendererContext &ctx, QWidget *parent) -> QWidget * {
-        return statusBadge(ctx.row.cell(kStatusCode).toString(), parent);
+        const QString code = ctx.row.cell(kStatusCode).toString();
+        return statusChipCell(broadcastStatusLabel(code), BroadcastsTableBox::statusColor(code), 40, 700, parent);
     };
     status.renderer = [](const GenericTableRendererContext &, int role) -> QVariant {
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
