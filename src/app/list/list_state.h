@@ -234,26 +234,16 @@ public:
     // refills from the rows at the end.
     QCoro::Task<void> reload()
     {
-        QPointer<MyController> alive(_owner);
         _loading = true;
         forgetRows();
         refreshTable();
         const quint64 generation = startListGeneration();
-        try {
-            const ListFetch<Row> reply = co_await _fetch(1, _pageSize, _search);
-            if (!alive) {
-                co_return;
-            }
-            if (isCurrentListGeneration(generation)) {
-                takePaging(reply);
-                _rows = reply.items;
-                ++_rowsRevision;
-            }
-        } catch (...) {
-            if (!alive) {
-                co_return;
-            }
-            showListFailure(_reloadErrorKey);
+        // Awaited by name, as every task here whose result is kept (GCC 12
+        // may end a temporary awaited inside a declaration too early).
+        auto step = takeFirstPage(generation, false);
+        const FirstPage answer = co_await std::move(step);
+        if (answer == FirstPage::ownerGone) {
+            co_return;
         }
         _loading = false;
         rowsChanged = true;
@@ -265,34 +255,23 @@ public:
     // shown (not when `silent`) with the reload key.
     QCoro::Task<void> refreshFirstPage(bool silent = false)
     {
-        QPointer<MyController> alive(_owner);
         const quint64 generation = startListGeneration();
         if (!silent) {
             _loading = true;
             rowsWereChanged();
             refreshAll();
         }
-        try {
-            const ListFetch<Row> reply = co_await _fetch(1, _pageSize, _search);
-            if (!alive) {
-                co_return;
+        auto step = takeFirstPage(generation, silent);
+        const FirstPage answer = co_await std::move(step);
+        if (answer == FirstPage::ownerGone) {
+            co_return;
+        }
+        if (answer == FirstPage::taken) {
+            QSet<Id> loaded;
+            for (const Row& row : _rows) {
+                loaded.insert(_idOf(row));
             }
-            if (isCurrentListGeneration(generation)) {
-                takePaging(reply);
-                _rows = reply.items;
-                QSet<Id> loaded;
-                for (const Row& row : _rows) {
-                    loaded.insert(_idOf(row));
-                }
-                _selection.removeIf([&loaded](const Id& id) { return !loaded.contains(id); });
-            }
-        } catch (...) {
-            if (!alive) {
-                co_return;
-            }
-            if (!silent && isCurrentListGeneration(generation)) {
-                showListFailure(_reloadErrorKey);
-            }
+            _selection.removeIf([&loaded](const Id& id) { return !loaded.contains(id); });
         }
         if (isCurrentListGeneration(generation)) {
             _loading = false;
@@ -631,6 +610,42 @@ private:
         return ids;
     }
 
+    enum class FirstPage { taken, overtaken, failed, ownerGone };
+
+    // The first page of the search for the load of `generation`. While that
+    // load is the newest, its rows and paging replace the loaded ones and
+    // its failure is shown with the reload key (not when `silent`); the
+    // answer of an overtaken load, rows or failure, is dropped.
+    QCoro::Task<FirstPage> takeFirstPage(quint64 generation, bool silent)
+    {
+        QPointer<MyController> alive(_owner);
+        std::optional<ListFetch<Row>> reply;
+        std::exception_ptr failure;
+        try {
+            auto call = _fetch(1, _pageSize, _search);
+            ListFetch<Row> answer = co_await std::move(call);
+            reply = std::move(answer);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!alive) {
+            co_return FirstPage::ownerGone;
+        }
+        if (!isCurrentListGeneration(generation)) {
+            co_return FirstPage::overtaken;
+        }
+        if (failure) {
+            if (!silent) {
+                showListFailure(_reloadErrorKey, failure);
+            }
+            co_return FirstPage::failed;
+        }
+        takePaging(*reply);
+        _rows = reply->items;
+        ++_rowsRevision;
+        co_return FirstPage::taken;
+    }
+
     static QStringList views(std::initializer_list<QString> ids)
     {
         QStringList named;
@@ -642,12 +657,12 @@ private:
         return named;
     }
 
-    static void showListFailure(const QString& fallbackKey)
+    static void showListFailure(const QString& fallbackKey, std::exception_ptr error = std::current_exception())
     {
         if (fallbackKey.isEmpty()) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+            AppTooltipNotifier::instance().showErrorFromException(error);
         } else {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
+            AppTooltipNotifier::instance().showErrorFromException(error, fallbackKey);
         }
     }
 

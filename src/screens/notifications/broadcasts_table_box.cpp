@@ -4,52 +4,19 @@
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
 #include "screens/notifications/broadcast_list_controller.h"
-#include "ui/kit/kit_translate.h"
-#include "ui/kit/table/generic_table.h"
-#include "ui/kit/table/generic_table_params.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
+#include "screens/notifications/status_chip_cell.h"
 
 namespace {
 
 const QString kStatusCode = QStringLiteral("status_code");
 
-QWidget *statusBadge(const QString &status, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    const QColor color = BroadcastsTableBox::statusColor(status);
-    auto *chip = new QLabel(broadcastStatusLabel(status), cell);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,40); border-radius: 6px;"
-                                       " padding: 2px 8px; font-weight: 700; font-size: 11px; }")
-                            .arg(color.name())
-                            .arg(color.red())
-                            .arg(color.green())
-                            .arg(color.blue()));
-    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    row->addWidget(chip, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    return cell;
-}
-
 } // namespace
 
-BroadcastsTableBox::BroadcastsTableBox(BroadcastListController *controller,
-                                       std::function<void(NotificationBroadcast)> onOpen, QWidget *parent)
-    : ListTableBox(controller,
-                   {QStringLiteral("admin_broadcasts_table_v2"), BroadcastListController::tableView, QString(), false,
-                    600},
-                   parent)
-    , _controller(controller)
-    , _onOpen(std::move(onOpen))
+BroadcastsTableBox::BroadcastsTableBox(BroadcastListController *controller, OnOpen onOpen, QWidget *parent)
+    : LocalListTableBox(controller, QStringLiteral("admin_broadcasts_table_v2"), BroadcastListController::tableView,
+                        std::move(onOpen), parent)
 {
-    setUpTable();
-    GenericTableParams p = table()->params();
-    p.emptyText = TR_KEY("no_data");
-    table()->setParams(std::move(p));
+    finishTable(TR_KEY("no_data"));
 }
 
 QColor BroadcastsTableBox::statusColor(const QString &status)
@@ -65,24 +32,15 @@ QColor BroadcastsTableBox::statusColor(const QString &status)
 
 QList<GenericTableColumn> BroadcastsTableBox::buildColumns()
 {
-    auto column = [](const QString &field, const QString &titleKey, double width, double minWidth) {
-        GenericTableColumn c;
-        c.field = field;
-        c.title = titleKey.isEmpty() ? QString() : kitTranslate(titleKey);
-        c.width = width;
-        c.minWidth = minWidth;
-        return c;
-    };
-    GenericTableColumn check = column(QStringLiteral("check"), QString(), 80, 80);
-    check.enableRowChecked = true;
     GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 140, 110);
     status.cellWidget = [](const GenericTableRendererContext &ctx, QWidget *parent) -> QWidget * {
-        return statusBadge(ctx.row.cell(kStatusCode).toString(), parent);
+        const QString code = ctx.row.cell(kStatusCode).toString();
+        return statusChipCell(broadcastStatusLabel(code), BroadcastsTableBox::statusColor(code), 40, 700, parent);
     };
     status.renderer = [](const GenericTableRendererContext &, int role) -> QVariant {
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     };
-    return {check,
+    return {checkColumn(),
             column(QStringLiteral("title"), TR_KEY("admin_broadcast_col_title"), 280, 160),
             status,
             column(QStringLiteral("target"), TR_KEY("admin_broadcast_target"), 160, 120),
@@ -110,32 +68,7 @@ QList<GenericTableRow> BroadcastsTableBox::rowsFor(const QList<NotificationBroad
         cells.insert(QStringLiteral("send_at"), formatIssueDate(b.sendAt));
         cells.insert(QStringLiteral("recipients"), b.recipientCount < 1 ? dash : QString::number(b.recipientCount));
         cells.insert(QStringLiteral("author"), b.createdByEmail.isEmpty() ? dash : b.createdByEmail);
-        rows.append(GenericTableRow(cells, _controller->isSelected(b.id), b.id));
+        rows.append(GenericTableRow(cells, controller()->isSelected(b.id), b.id));
     }
     return rows;
-}
-
-QList<GenericTableRow> BroadcastsTableBox::shownRows() const
-{
-    return rowsFor(_controller->filteredItems());
-}
-
-QCoro::Task<GenericTablePage> BroadcastsTableBox::fetchRows(bool reset)
-{
-    return localFilterPage(_controller, reset, [this](const auto &rows) { return rowsFor(rows); });
-}
-
-void BroadcastsTableBox::rowTapped(const GenericTableRow &row)
-{
-    const QString id = row.key().toString();
-    if (id.isEmpty())
-        return;
-    if (const auto b = _controller->findById(id); b && _onOpen)
-        _onOpen(*b);
-}
-
-void BroadcastsTableBox::searchChanged(const QString &text)
-{
-    // Local: the loaded rows are filtered, nothing is asked.
-    _controller->setSearchQuery(text);
 }

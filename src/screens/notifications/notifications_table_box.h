@@ -1,32 +1,18 @@
 #pragma once
 
-#include "ui/kit/list/list_table_box.h"
-
 #include "domain/notifications/app_notification.h"
-
-#include <functional>
-
-class NotificationsListController;
+#include "screens/notifications/local_list_table_box.h"
+#include "screens/notifications/notifications_list_controller.h"
 
 // The notifications table: check box, title (bold while unread), status,
 // date; unread rows tinted. A click into a row outside the check column
 // opens the row's notification.
-class NotificationsTableBox : public ListTableBox {
+class NotificationsTableBox : public LocalListTableBox<NotificationsListController, AppNotification> {
     Q_OBJECT
 public:
-    NotificationsTableBox(NotificationsListController *controller, std::function<void(AppNotification)> onOpen,
-                          QWidget *parent = nullptr);
+    NotificationsTableBox(NotificationsListController *controller, OnOpen onOpen, QWidget *parent = nullptr);
+    QList<GenericTableRow> rowsFor(const QList<AppNotification> &items) const override;
 
 protected:
     QList<GenericTableColumn> buildColumns() override;
-    QCoro::Task<GenericTablePage> fetchRows(bool reset) override;
-    QList<GenericTableRow> shownRows() const override;
-    void rowTapped(const GenericTableRow &row) override;
-    void searchChanged(const QString &text) override;
-
-private:
-    QList<GenericTableRow> rowsFor(const QList<AppNotification> &items) const;
-
-    NotificationsListController *_controller;
-    std::function<void(AppNotification)> _onOpen;
 };

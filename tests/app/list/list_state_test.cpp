@@ -38,6 +38,7 @@ public:
     virtual ~ListHandle() = default;
     virtual ListTableController& table() = 0;
     virtual QCoro::Task<ListPage<QString>> fetch(bool reset) = 0;
+    virtual QCoro::Task<void> reload() = 0;
     virtual QCoro::Task<void> selectAll() = 0;
     // The screen's bulk action (a delete of the selection).
     virtual QCoro::Task<void> bulk() = 0;
@@ -76,6 +77,7 @@ public:
         co_return names;
     }
 
+    QCoro::Task<void> reload() override { return _c->reload(); }
     QCoro::Task<void> selectAll() override { return _c->selectAll(); }
     QCoro::Task<void> bulk() override { return _bulk(*_c); }
     QCoro::Task<bool> removeOne(const QString& name) override { return _remove(*_c, *_c->findRow(idOf(name))); }
@@ -229,6 +231,32 @@ TEST_P(ListStateTest, ASupersededPageIsDroppedAndKeepsPagingOpen)
     EXPECT_FALSE(dropped.isLast);
     EXPECT_EQ(list->rows().size(), 6);
     EXPECT_EQ(list->table().total, 6);
+}
+
+// A reload overtaken by a newer one leaves the rows, the paging and the
+// messages to the newer one, also when it fails.
+TEST_P(ListStateTest, AnOvertakenReloadShowsNeitherItsRowsNorItsFailure)
+{
+    auto list = open(numbered(25));
+    testservice::Fault slowFailure =
+        testservice::Fault::fail(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    slowFailure.delay = std::chrono::milliseconds(300);
+    service.faults().add(GetParam().listMethod, slowFailure);
+    auto stale = list->reload();
+    // The slow failure is the first reload's, not the second's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.faults().pending() == 0; }, 2000));
+    list->table().resetSearchState(QStringLiteral("Set 2"));
+    runSync(list->reload());
+    EXPECT_EQ(list->rows().size(), 6); // Set 20 .. Set 25
+    runSync(std::move(stale));
+    EXPECT_EQ(list->rows().size(), 6);
+    EXPECT_EQ(list->table().total, 6);
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(u'|').toStdString();
+
+    // The newest reload's own failure is shown.
+    service.faults().failNext(GetParam().listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    runSync(list->reload());
+    EXPECT_EQ(sink.errors.size(), 1);
 }
 
 // Select-all takes what the search finds, also past the loaded page, and

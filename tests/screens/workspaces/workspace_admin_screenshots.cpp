@@ -2,7 +2,7 @@
 // service: the administrative list, the workspace editor (administrative and
 // the hub's), the plan picker, the balance, owner and reason dialogs, the
 // subscriptions and transactions, the top-up form and the payment wait;
-// light or dark.
+// light or dark, in English or Russian.
 #include "app/controller_registry.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/workspace_session_service.h"
@@ -153,6 +153,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     const bool dark = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("dark");
+    const QString language = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("en");
     QDir().mkpath(outDir);
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_DIR));
     AppFonts::load();
@@ -160,7 +161,7 @@ int main(int argc, char **argv)
     // Applies the palette and style sheet of the theme the pictures switch to,
     // as the program's notifier does.
     AppNotifier notifier;
-    morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(language)));
     ThemeCustomizer::setTheme(ThemeMode::light);
     const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
     // The payment page is never opened: the browser is a stand-in.

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/list/list_table_box.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_model.h"
+#include "ui/kit/table/generic_table_params.h"
+
+#include <functional>
+#include <optional>
+
+// The table of a notifications list whose search the client applies to
+// the loaded rows: the grid shows the controller's filtered rows, pages
+// come from its loadFirst and loadMore, the search reaches it at once
+// (nothing is asked of the service), and a tap outside the check column
+// opens the controller's row of the tapped row's key. A box supplies its
+// columns and grid rows (`rowsFor`) and ends its constructor with
+// finishTable().
+template <typename Controller, typename Row>
+class LocalListTableBox : public ListTableBox
+{
+public:
+    using OnOpen = std::function<void(Row)>;
+
+    virtual QList<GenericTableRow> rowsFor(const QList<Row>& items) const = 0;
+
+protected:
+    LocalListTableBox(Controller* controller, const QString& tableId, const QString& tableViewId, OnOpen onOpen,
+                      QWidget* parent)
+        : ListTableBox(controller, {tableId, tableViewId, QString(), false, 600}, parent)
+        , _controller(controller)
+        , _onOpen(std::move(onOpen))
+    {
+    }
+
+    // Builds the table with its empty-list text and, where given, the
+    // rows' tint.
+    void finishTable(const QString& emptyKey, GenericTableRowColor rowColor = {})
+    {
+        setUpTable();
+        GenericTableParams p = table()->params();
+        p.emptyText = emptyKey;
+        if (rowColor) {
+            p.rowColor = std::move(rowColor);
+        }
+        table()->setParams(std::move(p));
+    }
+
+    // A column titled by `titleKey` (untitled for an empty key).
+    static GenericTableColumn column(const QString& field, const QString& titleKey, double width, double minWidth)
+    {
+        GenericTableColumn c;
+        c.field = field;
+        c.title = titleKey.isEmpty() ? QString() : kitTranslate(titleKey);
+        c.width = width;
+        c.minWidth = minWidth;
+        return c;
+    }
+    static GenericTableColumn checkColumn()
+    {
+        GenericTableColumn check = column(QStringLiteral("check"), QString(), 80, 80);
+        check.enableRowChecked = true;
+        return check;
+    }
+
+    const Controller* controller() const { return _controller; }
+
+    QList<GenericTableRow> shownRows() const override { return rowsFor(_controller->filteredItems()); }
+
+    QCoro::Task<GenericTablePage> fetchRows(bool reset) override
+    {
+        return localFilterPage(_controller, reset, [this](const QList<Row>& rows) { return rowsFor(rows); });
+    }
+
+    void searchChanged(const QString& text) override { _controller->setSearchQuery(text); }
+
+    void rowTapped(const GenericTableRow& row) override
+    {
+        const QString key = row.key().toString();
+        if (key.isEmpty() || !_onOpen) {
+            return;
+        }
+        if (const std::optional<Row> found = _controller->findRow(key)) {
+            _onOpen(*found);
+        }
+    }
+
+private:
+    Controller* _controller;
+    OnOpen _onOpen;
+};
