@@ -41,6 +41,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -388,6 +390,35 @@ TEST(PagedPickerCounter, CountsTheRowsShown)
     ASSERT_GT(shown, 0);
     ASSERT_LT(shown, 9) << "the list must scroll for the check to mean anything";
     EXPECT_EQ(dialog->counterText(), QStringLiteral("%1 / 9").arg(shown));
+    delete dialog;
+}
+
+// At 1280 x 800 the picker holds its search, list and buttons without a
+// scroll bar of its own; only a window too short for them scrolls.
+TEST(PagedPickerSize, FitsAnOrdinaryWindowWithoutScrolling)
+{
+    QWidget host;
+    host.resize(1280, 800);
+    host.show();
+    PagedPickerDialog::Options options;
+    options.title = QStringLiteral("Выберите продукцию");
+    options.fetch = [](int, int, std::optional<QString>) -> QCoro::Task<PickerPage> {
+        PickerPage page;
+        for (int i = 1; i <= 9; ++i)
+            page.rows << PickerRow{QStringLiteral("Product %1").arg(i), QStringLiteral("Model"), QVariant(i)};
+        page.total = 9;
+        co_return page;
+    };
+    options.onAdd = [](QWidget*) {};
+    auto* dialog = new PagedPickerDialog(&host, options);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->list()->count() == 9; }, 3000));
+    QTest::qWait(50);
+    QScrollBar* outer = dialog->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(outer->maximum(), 0) << "window " << dialog->height();
+    host.resize(1280, 480);
+    QTest::qWait(50);
+    EXPECT_GT(outer->maximum(), 0);
     delete dialog;
 }
 
