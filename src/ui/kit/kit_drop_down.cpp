@@ -1,0 +1,55 @@
+#include "ui/kit/kit_drop_down.h"
+
+#include "ui/kit/kit_palette.h"
+#include "ui/theme/app_fonts.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr char32_t kChevronDown = 0xE06D;
+constexpr int kHeight = 44;
+constexpr int kInset = 12;
+constexpr int kChevron = 18;
+
+} // namespace
+
+KitDropDown::KitDropDown(QWidget* parent)
+    : QComboBox(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    QFont f = font();
+    f.setPixelSize(14);
+    setFont(f);
+}
+
+QSize KitDropDown::sizeHint() const
+{
+    return {QComboBox::sizeHint().width() + kChevron, kHeight};
+}
+
+QSize KitDropDown::minimumSizeHint() const
+{
+    return {kInset * 3 + kChevron, kHeight};
+}
+
+void KitDropDown::paintEvent(QPaintEvent*)
+{
+    const KitPalette pal = KitPalette::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(hasFocus() ? QPen(pal.primary, 1.5) : Qt::NoPen);
+    p.setBrush(pal.fieldFill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+
+    const QColor text = isEnabled() ? pal.contentText : kitWithAlpha(pal.contentText, 110);
+    const QRect chevron(width() - kInset - kChevron, (height() - kChevron) / 2, kChevron, kChevron);
+    const QRect label = rect().adjusted(kInset, 0, -(kInset * 2 + kChevron), 0);
+    p.setPen(text);
+    p.setFont(font());
+    p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(currentText(), Qt::ElideRight, label.width()));
+    p.setFont(AppFonts::icons(kChevron));
+    p.drawText(chevron, Qt::AlignCenter, AppFonts::icon(kChevronDown));
+}
