@@ -3,7 +3,9 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/theme/app_fonts.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -32,6 +34,24 @@ QSize KitDropDown::sizeHint() const
 QSize KitDropDown::minimumSizeHint() const
 {
     return {kInset * 3 + kChevron, kHeight};
+}
+
+void KitDropDown::showPopup()
+{
+    const KitPalette pal = KitPalette::current();
+    view()->setStyleSheet(QStringLiteral("QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
+                                         " padding: 4px; outline: 0; font-size: 14px; }"
+                                         " QAbstractItemView::item { min-height: 36px; padding: 0 8px; }"
+                                         " QAbstractItemView::item:selected { background: %4; color: %2; }")
+                              .arg(pal.card.name(), pal.contentText.name(), pal.divider.name(),
+                                   kitWithAlpha(pal.primary, pal.dark ? 70 : 40).name(QColor::HexArgb)));
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    const QPoint below = mapToGlobal(QPoint(0, height() + 4));
+    const QScreen* screen = this->screen();
+    if (popup != window() && (!screen || below.y() + popup->height() <= screen->availableGeometry().bottom())) {
+        popup->move(below);
+    }
 }
 
 void KitDropDown::paintEvent(QPaintEvent*)

@@ -14,6 +14,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The list in the theme's card colour, just below the box where the
+    // screen has room for it (else where the platform puts it).
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

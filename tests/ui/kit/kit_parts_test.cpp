@@ -17,6 +17,7 @@
 #include "support/coro.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,6 +348,13 @@ TEST(KitDropDown, IsAFilledBoxWithAChevronInEitherTheme)
             }
         }
         EXPECT_TRUE(chevron) << name;
+        // The list opens below the box, in the card colour, not over it.
+        box.showPopup();
+        QWidget* popup = box.view()->window();
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000)) << name;
+        EXPECT_GE(popup->geometry().top(), box.mapToGlobal(QPoint(0, box.height())).y()) << name;
+        EXPECT_TRUE(box.view()->styleSheet().contains(KitPalette::current().card.name())) << name;
+        box.hidePopup();
     }
     AppTheme::setTheme(AppTheme::lightTheme());
 }
