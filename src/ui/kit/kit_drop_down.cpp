@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -21,6 +22,9 @@ KitDropDown::KitDropDown(QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // The list's rows take the style sheet's look (the platform's own
+    // delegate paints its menu rows).
+    setItemDelegate(new QStyledItemDelegate(this));
     QFont f = font();
     f.setPixelSize(14);
     setFont(f);
@@ -41,8 +45,10 @@ void KitDropDown::showPopup()
     const KitPalette pal = KitPalette::current();
     view()->setStyleSheet(QStringLiteral("QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
                                          " padding: 4px; outline: 0; font-size: 14px; }"
-                                         " QAbstractItemView::item { min-height: 36px; padding: 0 8px; }"
-                                         " QAbstractItemView::item:selected { background: %4; color: %2; }")
+                                         " QAbstractItemView::item { min-height: 36px; padding: 0 8px;"
+                                         " border: none; }"
+                                         " QAbstractItemView::item:selected { background: %4; color: %2;"
+                                         " padding: 0 8px; border: none; }")
                               .arg(pal.card.name(), pal.contentText.name(), pal.divider.name(),
                                    kitWithAlpha(pal.primary, pal.dark ? 70 : 40).name(QColor::HexArgb)));
     QComboBox::showPopup();
