@@ -20,6 +20,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -137,6 +138,8 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
         }
     }, QStringLiteral("product_list_toolbar"));
     setUpPage(TR_KEY("admin_products"), _refresh, toolbar, _table, _fab);
+    // The selection count follows a change of language.
+    new ThemeRebuildMixin(this, [this] { rebuildToolbar(); });
     rebuildToolbar();
 }
 

@@ -98,6 +98,8 @@ void OrgListScreen::setUp()
                                           "QPushButton:disabled { background: #90CAF9; }"));
     connect(_create, &QPushButton::clicked, this, [this] { showCreateOrgDialog(); });
     new ThemeRebuildMixin(_create, [create = _create] { create->setText(kitTranslate(TR_KEY("admin_create_org_title"))); });
+    // The selection count follows a change of language.
+    new ThemeRebuildMixin(this, [this] { rebuildToolbar(); });
 
     if (!_options.mayWrite) {
         // Reading only: no create button on the page (kept, hidden, for the toolbar's state).

@@ -177,6 +177,26 @@ TEST_F(CatalogueScreensTest, TheUnitSelectionCountFollowsALanguageChange) {
         << screen->selectionText()->text().toStdString();
     runSync(ThemeCustomizer::changeLanguage(language("en")));
     delete screen;
+
+    // The product list's count as well (it stayed in the language it was
+    // built in).
+    ProductListServices s;
+    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+    s.mayWrite = [] { return true; };
+    auto *products = new ProductListScreen(new ProductListController(s), &host);
+    products->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return products->selectionText()->text() == QStringLiteral("Selected - 0"); },
+                                2000))
+        << products->selectionText()->text().toStdString();
+    runSync(ThemeCustomizer::changeLanguage(language("ru")));
+    ThemeCustomizer::notify();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return products->selectionText()->text() == QStringLiteral("Выбрано - 0"); }, 2000))
+        << products->selectionText()->text().toStdString();
+    runSync(ThemeCustomizer::changeLanguage(language("en")));
+    delete products;
 }
 
 TEST_F(CatalogueScreensTest, TheUnitsRefreshKeepsItsRowsWhenTheServiceIsDown) {
