@@ -381,6 +381,20 @@ TEST_F(CatalogueScreensTest, ManufacturerContactsAreTheDirectorysAndNeedTheRight
     delete screen;
 }
 
+namespace {
+
+// One page of nine products.
+QCoro::Task<PickerPage> nineProducts(int, int, std::optional<QString>)
+{
+    PickerPage page;
+    for (int i = 1; i <= 9; ++i)
+        page.rows << PickerRow{QStringLiteral("Product %1").arg(i), QStringLiteral("Model"), QVariant(i)};
+    page.total = 9;
+    co_return page;
+}
+
+} // namespace
+
 // The picker's counter names the rows the list shows, the one cut by its
 // bottom edge included, not a count of whole rows of an assumed height.
 TEST(PagedPickerCounter, CountsTheRowsShown)
@@ -390,13 +404,7 @@ TEST(PagedPickerCounter, CountsTheRowsShown)
     host.show();
     PagedPickerDialog::Options options;
     options.title = QStringLiteral("Products");
-    options.fetch = [](int, int, std::optional<QString>) -> QCoro::Task<PickerPage> {
-        PickerPage page;
-        for (int i = 1; i <= 9; ++i)
-            page.rows << PickerRow{QStringLiteral("Product %1").arg(i), QStringLiteral("Model"), QVariant(i)};
-        page.total = 9;
-        co_return page;
-    };
+    options.fetch = nineProducts;
     auto* dialog = new PagedPickerDialog(&host, options);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->list()->count() == 9; }, 3000));
@@ -422,13 +430,7 @@ TEST(PagedPickerSize, FitsAnOrdinaryWindowWithoutScrolling)
     host.show();
     PagedPickerDialog::Options options;
     options.title = QStringLiteral("Выберите продукцию");
-    options.fetch = [](int, int, std::optional<QString>) -> QCoro::Task<PickerPage> {
-        PickerPage page;
-        for (int i = 1; i <= 9; ++i)
-            page.rows << PickerRow{QStringLiteral("Product %1").arg(i), QStringLiteral("Model"), QVariant(i)};
-        page.total = 9;
-        co_return page;
-    };
+    options.fetch = nineProducts;
     options.onAdd = [](QWidget*) {};
     auto* dialog = new PagedPickerDialog(&host, options);
     dialog->show();

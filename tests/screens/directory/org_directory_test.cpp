@@ -211,15 +211,21 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     EXPECT_EQ(controller->orgs().size(), 4);
 }
 
+namespace {
+
+// The directory's page with its default options.
+struct Screen : OrgListScreen {
+    Screen(OrgListController *c, QWidget *parent) : OrgListScreen(c, Options{}, parent) {}
+};
+
+} // namespace
+
 // The same through the page header's refresh button.
 TEST_F(DirectoryFixture, TheHeaderRefreshKeepsTheRowsWhenTheServiceIsDown) {
     seed(3);
     QWidget host;
     host.resize(1400, 900);
     host.show();
-    struct Screen : OrgListScreen {
-        Screen(OrgListController *c, QWidget *parent) : OrgListScreen(c, Options{}, parent) {}
-    };
     auto *screen = new Screen(new OrgListController(orgs), &host);
     screen->resize(1400, 900);
     screen->show();
@@ -238,9 +244,6 @@ TEST_F(DirectoryFixture, TheSelectionCountFollowsALanguageChange) {
     QWidget host;
     host.resize(1400, 900);
     host.show();
-    struct Screen : OrgListScreen {
-        Screen(OrgListController *c, QWidget *parent) : OrgListScreen(c, Options{}, parent) {}
-    };
     auto *screen = new Screen(new OrgListController(orgs), &host);
     screen->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectedText()->text() == QStringLiteral("Selected - 0"); },
