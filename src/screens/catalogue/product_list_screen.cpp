@@ -19,6 +19,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -137,6 +138,8 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
         }
     }, QStringLiteral("product_list_toolbar"));
     setUpPage(TR_KEY("admin_products"), _refresh, toolbar, _table, _fab);
+    // The selection count follows a change of language.
+    new ThemeRebuildMixin(this, [this] { rebuildToolbar(); });
     rebuildToolbar();
 }
 

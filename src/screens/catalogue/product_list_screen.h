@@ -28,6 +28,7 @@ public:
     AdminProductsTableBox* tableBox() const { return _table; }
     CatalogueFab* fab() const { return _fab; }
     QToolButton* refreshButton() const { return _refresh; }
+    MyText* selectionText() const { return _selectedText; }
     QList<QToolButton*> bulkButtons() const { return {_activate, _deactivate, _saveSelected, _bulkDelete}; }
 
     // The bundles the product form works through, built over the controller.

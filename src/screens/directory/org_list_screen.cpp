@@ -95,6 +95,8 @@ void OrgListScreen::setUp()
                                           "QPushButton:disabled { background: #90CAF9; }"));
     connect(_create, &QPushButton::clicked, this, [this] { showCreateOrgDialog(); });
     new ThemeRebuildMixin(_create, [create = _create] { create->setText(kitTranslate(TR_KEY("admin_create_org_title"))); });
+    // The selection count follows a change of language.
+    new ThemeRebuildMixin(this, [this] { rebuildToolbar(); });
 
     const bool mayCreate = _controller->rights().allows(ListRights::Action::create);
     if (!mayCreate) {

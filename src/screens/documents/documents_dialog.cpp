@@ -41,6 +41,9 @@
 
 namespace {
 
+constexpr char32_t kDownloadGlyph = 0xE0B2; // download
+constexpr char32_t kPlusGlyph = 0xE13D;     // plus
+
 void showInfo(const QString& key)
 {
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
@@ -85,18 +88,19 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
     column->setSpacing(0);
     auto* top = new QHBoxLayout;
     const QColor primary = QColor::fromRgba(0xFF1E88E5);
-    _downloadAllButton = new FormOutlinedButton(kitKeyLabel(TR_KEY("ws_document_download_all"), primary), [self] {
-        if (self) {
-            self->downloadAll();
-        }
-    });
+    _downloadAllButton =
+        new FormOutlinedButton(kitIconKeyLabel(kDownloadGlyph, TR_KEY("ws_document_download_all"), primary), [self] {
+            if (self) {
+                self->downloadAll();
+            }
+        });
     _downloadAllButton->setObjectName(QStringLiteral("downloadAll"));
     // The two share the row in equal halves.
     _downloadAllButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     top->addWidget(_downloadAllButton, 1);
     if (canManage()) {
         top->addSpacing(8);
-        _addButton = new FormOutlinedButton(kitKeyLabel(TR_KEY("add"), primary), [self] {
+        _addButton = new FormOutlinedButton(kitIconKeyLabel(kPlusGlyph, TR_KEY("add"), primary), [self] {
             if (self) {
                 self->attachFiles();
             }

@@ -11,6 +11,7 @@
 #include "screens/notifications/broadcast_user_picker_dialog.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_icon_button.h"
@@ -19,7 +20,6 @@
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -50,8 +50,9 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
     auto *rows = new QVBoxLayout(toolbar);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(10);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(12);
+    // The count, the buttons and the filter wrap onto a second row in a
+    // narrow window.
+    auto *first = new FlowLayout(nullptr, 12);
     _selection = MyText::data(QString());
     _selection->setFontWeight(600);
     first->addWidget(_selection);
@@ -72,7 +73,7 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
     _filterLabel = new QLabel;
     _filterLabel->setObjectName(QStringLiteral("userFilter"));
     _filterLabel->setMinimumWidth(80);
-    first->addWidget(_filterLabel, 1);
+    first->addWidget(_filterLabel);
     rows->addLayout(first);
     _unread = new QCheckBox(kitTranslate(TR_KEY("notifications_filter_unread")));
     _unread->setObjectName(QStringLiteral("unreadOnly"));

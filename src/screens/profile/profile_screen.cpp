@@ -552,7 +552,7 @@ QCoro::Task<void> ProfileScreen::_startEmailVerificationFlow()
         if (dialogGuard) {
             dialogGuard->reject();
         }
-    });
+    }, FormOutlinedButton::Options{260});
     buttonColumn->addWidget(ok);
     buttonColumn->addSpacing(12);
     buttonColumn->addWidget(cancel);
@@ -637,7 +637,7 @@ QCoro::Task<void> ProfileScreen::_showChangePasswordDialog()
         if (dialogGuard) {
             dialogGuard->reject();
         }
-    });
+    }, FormOutlinedButton::Options{260});
     buttonColumn->addWidget(ok);
     buttonColumn->addSpacing(12);
     buttonColumn->addWidget(cancel);

@@ -9,10 +9,10 @@
 #include "screens/stocks/stock_dialog_parts.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_drop_down.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -162,9 +162,8 @@ AddProductToStockDialog::AddProductToStockDialog(QWidget* context, std::optional
     unitLabel->setFontWeight(600);
     unitColumn->addWidget(unitLabel);
     unitColumn->addSpacing(8);
-    _unit = new QComboBox;
+    _unit = new KitDropDown;
     _unit->setObjectName(QStringLiteral("stockUnitBox"));
-    _unit->setMinimumHeight(40);
     unitColumn->addWidget(_unit);
     details->addWidget(_unitBox);
     details->addSpacing(12);

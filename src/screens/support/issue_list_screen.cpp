@@ -13,6 +13,7 @@
 #include "ui/frame/layout.h"
 #include "ui/kit/app_page_header.h"
 #include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/inbox_count_badge_host.h"
@@ -158,9 +159,9 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
     if (adminMode) {
         _bulkBar = new QWidget;
         _bulkBar->setObjectName(QStringLiteral("bulkBar"));
-        auto *bar = new QHBoxLayout(_bulkBar);
+        // The count and the buttons wrap onto a second row in a narrow window.
+        auto *bar = new FlowLayout(_bulkBar, 8);
         bar->setContentsMargins(0, 0, 0, 0);
-        bar->setSpacing(8);
         _selectedText = MyText::data(QString());
         bar->addWidget(_selectedText);
         QPointer<IssueListScreen> self(this);
@@ -179,7 +180,6 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
         button(TR_KEY("issue_bulk_reopen"), kAccent, [self] { runUnresolve(self); });
         button(TR_KEY("issue_inbox_purge"), kAccent, [self] { runPurgeInbox(self); });
         button(TR_KEY("issue_bulk_delete"), kitDestructiveColor, [self] { runDelete(self); });
-        bar->addStretch(1);
         column->addWidget(_bulkBar);
     }
 

@@ -62,11 +62,12 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         QLayoutItem* item;
         QPoint at;
         QSize size;
+        int row;
     };
     QList<Placed> placed;
+    QList<int> rowHeights{0};
     int x = 0;
     int y = 0;
-    int rowHeight = 0;
     for (QLayoutItem* item : _items) {
         if (item->isEmpty()) {
             continue;
@@ -74,18 +75,20 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         const QSize size = item->sizeHint().boundedTo(QSize(std::max(rect.width(), 0), QWIDGETSIZE_MAX));
         if (x > 0 && x + size.width() > rect.width()) {
             x = 0;
-            y += rowHeight + spacing();
-            rowHeight = 0;
+            y += rowHeights.last() + spacing();
+            rowHeights.append(0);
         }
-        placed.append({item, QPoint(x, y), size});
+        placed.append({item, QPoint(x, y), size, int(rowHeights.size()) - 1});
         x += size.width() + spacing();
-        rowHeight = std::max(rowHeight, size.height());
+        rowHeights.last() = std::max(rowHeights.last(), size.height());
     }
-    const int height = placed.isEmpty() ? 0 : y + rowHeight;
+    const int height = placed.isEmpty() ? 0 : y + rowHeights.last();
     if (apply) {
+        // Each item centred in its row's height (a label beside buttons).
         const int top = rect.top() + std::max(0, (rect.height() - height) / 2);
         for (const Placed& p : placed) {
-            p.item->setGeometry(QRect(QPoint(rect.left() + p.at.x(), top + p.at.y()), p.size));
+            const int inRow = (rowHeights.at(p.row) - p.size.height()) / 2;
+            p.item->setGeometry(QRect(QPoint(rect.left() + p.at.x(), top + p.at.y() + inRow), p.size));
         }
     }
     return height;

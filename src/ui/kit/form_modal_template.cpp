@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 FormModalTemplate::FormModalTemplate(QWidget* context, QWidget* child, Options options)
@@ -77,10 +78,12 @@ FormModalTemplate::FormModalTemplate(QWidget* context, QWidget* child, Options o
 
 int FormModalTemplate::contentHeight(int width) const
 {
-    if (_content->hasHeightForWidth()) {
-        return _content->heightForWidth(width);
-    }
-    return _content->sizeHint().height();
+    const int natural =
+        _content->hasHeightForWidth() ? _content->heightForWidth(width) : _content->sizeHint().height();
+    // The body scrolls whenever its content's minimum is taller than it,
+    // and that minimum can exceed the height for the width (buttons ask for
+    // their tap margins there only): the window takes the larger.
+    return std::max(natural, _content->minimumSizeHint().height());
 }
 
 void FormModalTemplate::relayout()

@@ -6,8 +6,10 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_spacing.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +53,25 @@ MyText* kitKeyLabel(const QString& key, const QColor& color)
 MyText* kitCallerLabel(const QString& text, const QColor& color)
 {
     return buttonLabel(kitCallerText(text), color);
+}
+
+QWidget* kitIconKeyLabel(char32_t glyph, const QString& key, const QColor& color)
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    auto* icon = new QLabel(AppFonts::icon(glyph));
+    icon->setObjectName(QStringLiteral("kitLabelIcon"));
+    icon->setFont(AppFonts::icons(18));
+    QPalette palette = icon->palette();
+    palette.setColor(QPalette::WindowText, color);
+    icon->setPalette(palette);
+    row->addWidget(icon);
+    row->addWidget(kitKeyLabel(key, color));
+    row->addStretch(1);
+    return content;
 }
 
 std::pair<FormTextActionButton*, FormPrimaryButton*>

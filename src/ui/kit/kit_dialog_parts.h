@@ -28,6 +28,9 @@ MyText* kitCallerText(const QString& text);
 // Semi-bold button labels in `color`: the text of a key, or a caller's text.
 MyText* kitKeyLabel(const QString& key, const QColor& color);
 MyText* kitCallerLabel(const QString& text, const QColor& color);
+// A button's content of an icon (a Lucide glyph, 18 px) and the label of a
+// key, both in `color`, centred together.
+QWidget* kitIconKeyLabel(char32_t glyph, const QString& key, const QColor& color);
 
 // Adds a deletion confirmation to `layout`: the message, the red delete
 // action (the caller's label, else the text of "delete") at the right, and

@@ -9,6 +9,17 @@
 
 #include <cmath>
 
+namespace {
+
+// A text layout breaks lines only at line separators; a newline draws
+// nothing and runs the lines around it together.
+QString withLineSeparators(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+} // namespace
+
 MyText::MyText(const QString& text, MyTextType type, QWidget* parent)
     : QWidget(parent)
     , _text(text)
@@ -170,7 +181,7 @@ int MyText::linesFor(double width, int limit) const
     if (_shown.isEmpty()) {
         return 1;
     }
-    QTextLayout layout(_shown, _style.font);
+    QTextLayout layout(withLineSeparators(_shown), _style.font);
     QTextOption option;
     option.setWrapMode(wraps() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
     layout.setTextOption(option);
@@ -242,7 +253,7 @@ void MyText::paintEvent(QPaintEvent*)
     const QFontMetricsF fm(_style.font);
     const double advance = lineAdvance(fm);
 
-    QTextLayout layout(_shown, _style.font);
+    QTextLayout layout(withLineSeparators(_shown), _style.font);
     QTextOption option;
     option.setWrapMode(wraps() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
     option.setAlignment(_alignment & Qt::AlignHorizontal_Mask);

@@ -41,6 +41,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -175,6 +177,26 @@ TEST_F(CatalogueScreensTest, TheUnitSelectionCountFollowsALanguageChange) {
         << screen->selectionText()->text().toStdString();
     runSync(ThemeCustomizer::changeLanguage(language("en")));
     delete screen;
+
+    // The product list's count as well (it stayed in the language it was
+    // built in).
+    ProductListServices s;
+    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+    s.mayWrite = [] { return true; };
+    auto *products = new ProductListScreen(new ProductListController(s), &host);
+    products->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return products->selectionText()->text() == QStringLiteral("Selected - 0"); },
+                                2000))
+        << products->selectionText()->text().toStdString();
+    runSync(ThemeCustomizer::changeLanguage(language("ru")));
+    ThemeCustomizer::notify();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return products->selectionText()->text() == QStringLiteral("Выбрано - 0"); }, 2000))
+        << products->selectionText()->text().toStdString();
+    runSync(ThemeCustomizer::changeLanguage(language("en")));
+    delete products;
 }
 
 TEST_F(CatalogueScreensTest, TheUnitsRefreshKeepsItsRowsWhenTheServiceIsDown) {
@@ -359,6 +381,20 @@ TEST_F(CatalogueScreensTest, ManufacturerContactsAreTheDirectorysAndNeedTheRight
     delete screen;
 }
 
+namespace {
+
+// One page of nine products.
+QCoro::Task<PickerPage> nineProducts(int, int, std::optional<QString>)
+{
+    PickerPage page;
+    for (int i = 1; i <= 9; ++i)
+        page.rows << PickerRow{QStringLiteral("Product %1").arg(i), QStringLiteral("Model"), QVariant(i)};
+    page.total = 9;
+    co_return page;
+}
+
+} // namespace
+
 // The picker's counter names the rows the list shows, the one cut by its
 // bottom edge included, not a count of whole rows of an assumed height.
 TEST(PagedPickerCounter, CountsTheRowsShown)
@@ -368,13 +404,7 @@ TEST(PagedPickerCounter, CountsTheRowsShown)
     host.show();
     PagedPickerDialog::Options options;
     options.title = QStringLiteral("Products");
-    options.fetch = [](int, int, std::optional<QString>) -> QCoro::Task<PickerPage> {
-        PickerPage page;
-        for (int i = 1; i <= 9; ++i)
-            page.rows << PickerRow{QStringLiteral("Product %1").arg(i), QStringLiteral("Model"), QVariant(i)};
-        page.total = 9;
-        co_return page;
-    };
+    options.fetch = nineProducts;
     auto* dialog = new PagedPickerDialog(&host, options);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->list()->count() == 9; }, 3000));
@@ -388,6 +418,29 @@ TEST(PagedPickerCounter, CountsTheRowsShown)
     ASSERT_GT(shown, 0);
     ASSERT_LT(shown, 9) << "the list must scroll for the check to mean anything";
     EXPECT_EQ(dialog->counterText(), QStringLiteral("%1 / 9").arg(shown));
+    delete dialog;
+}
+
+// At 1280 x 800 the picker holds its search, list and buttons without a
+// scroll bar of its own; only a window too short for them scrolls.
+TEST(PagedPickerSize, FitsAnOrdinaryWindowWithoutScrolling)
+{
+    QWidget host;
+    host.resize(1280, 800);
+    host.show();
+    PagedPickerDialog::Options options;
+    options.title = QStringLiteral("Выберите продукцию");
+    options.fetch = nineProducts;
+    options.onAdd = [](QWidget*) {};
+    auto* dialog = new PagedPickerDialog(&host, options);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->list()->count() == 9; }, 3000));
+    QTest::qWait(50);
+    QScrollBar* outer = dialog->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(outer->maximum(), 0) << "window " << dialog->height();
+    host.resize(1280, 480);
+    QTest::qWait(50);
+    EXPECT_GT(outer->maximum(), 0);
     delete dialog;
 }
 

@@ -13,7 +13,10 @@
 #include "ui/kit/table/generic_table_infinite_scroll.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 
+#include "core/config/app_assets.h"
 #include "core/i18n/localization_extension.h"
+#include "core/i18n/translator.h"
+#include "core/storage/theme_customizer.h"
 
 #include <QTest>
 
@@ -208,21 +211,53 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     EXPECT_EQ(controller->orgs().size(), 4);
 }
 
+namespace {
+
+// The directory's page with its default options.
+struct Screen : OrgListScreen {
+    Screen(OrgListController *c, QWidget *parent) : OrgListScreen(c, Options{}, parent) {}
+};
+
+} // namespace
+
 // The same through the page header's refresh button.
 TEST_F(DirectoryFixture, TheHeaderRefreshKeepsTheRowsWhenTheServiceIsDown) {
     seed(3);
     QWidget host;
     host.resize(1400, 900);
     host.show();
-    struct Screen : OrgListScreen {
-        Screen(OrgListController *c, QWidget *parent) : OrgListScreen(c, Options{}, parent) {}
-    };
     auto *screen = new Screen(new OrgListController(orgs), &host);
     screen->resize(1400, 900);
     screen->show();
     expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, screen, "orgListRefresh", "/morlan.OrgsService/List", 3,
                                                   [&] { seed(1, QStringLiteral("Zeta")); });
     delete screen;
+}
+
+// The selection count follows a change of language (it stayed in the one
+// the page was built in).
+TEST_F(DirectoryFixture, TheSelectionCountFollowsALanguageChange) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const auto language = [](const char *code) { return Language::getLanguageFromCode(QString::fromLatin1(code)); };
+    const Language before = ThemeCustomizer::instance().language;
+    runSync(Translator::changeLanguage(language("en")));
+    QWidget host;
+    host.resize(1400, 900);
+    host.show();
+    auto *screen = new Screen(new OrgListController(orgs), &host);
+    screen->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectedText()->text() == QStringLiteral("Selected - 0"); },
+                                2000))
+        << screen->selectedText()->text().toStdString();
+    runSync(ThemeCustomizer::changeLanguage(language("ru")));
+    ThemeCustomizer::notify();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectedText()->text() == QStringLiteral("Выбрано - 0"); },
+                                2000))
+        << screen->selectedText()->text().toStdString();
+    delete screen;
+    // The other tests read the texts without loaded translations.
+    ThemeCustomizer::instance().language = before;
+    Translator::reset();
 }
 
 TEST_F(OrgListControllerTest, TableRowsTapsAndBusyActions) {

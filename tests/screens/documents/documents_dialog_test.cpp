@@ -14,6 +14,7 @@
 #include "screens/documents/documents_dialog.h"
 #include "screens/documents/operation_note_with_documents.h"
 #include "ui/kit/kit_palette.h"
+#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "screens/documents/rename_document_dialog.h"
 
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -115,6 +117,13 @@ TEST_F(DocumentsDialogTest, BatchUploadRenameAndDownloadAllAsZip) {
     ASSERT_TRUE(downloadAll && add);
     EXPECT_EQ(downloadAll->width(), add->width());
     EXPECT_GT(downloadAll->width(), dialog->width() / 3);
+    // Each shows its icon (download, plus) before its label.
+    for (const auto &[button, glyph] : {std::pair{downloadAll, 0xE0B2}, std::pair{add, 0xE13D}}) {
+        auto *icon = button->findChild<QLabel *>(QStringLiteral("kitLabelIcon"));
+        ASSERT_TRUE(icon) << button->objectName().toStdString();
+        EXPECT_EQ(icon->text(), AppFonts::icon(char32_t(glyph)));
+        EXPECT_TRUE(icon->isVisible());
+    }
 
     // Two files of one name from different folders, and three more.
     QDir().mkpath(dir.filePath(QStringLiteral("b")));

@@ -6,6 +6,9 @@
 
 #include "screens/notifications/admin_inbox_delivery_dialog.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
+#include "screens/notifications/admin_inbox_list_screen.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_params.h"
 
@@ -155,4 +158,18 @@ TEST_F(AdminInboxTest, DeliveryReportShowsTheRecipientsDevices) {
     EXPECT_EQ(plain.chipTexts(), QStringList{Translator::translate(QStringLiteral("notifications_status_read"))});
     EXPECT_TRUE(plain.devicesTable()->params().rows.isEmpty());
     EXPECT_EQ(plain.recipientLabel(), QString::fromStdString(userId));
+}
+
+// In a narrow window the count keeps its one line and the row's buttons
+// wrap inside the page (the count was squeezed to a letter a line).
+TEST_F(AdminInboxTest, ANarrowPageWrapsItsSelectionRow) {
+    AdminInboxListScreen screen(cases);
+    screen.resize(540, 700);
+    screen.show();
+    QTest::qWait(100);
+    MyText *count = screen.selectionText();
+    EXPECT_LT(count->height(), 2 * count->style().font.pixelSize()) << count->height();
+    EXPECT_GE(count->width(), count->sizeHint().width());
+    for (QWidget *b : {static_cast<QWidget *>(screen.purgeButton()), static_cast<QWidget *>(screen.userFilterButton())})
+        EXPECT_LE(b->mapTo(&screen, QPoint(b->width() - 1, 0)).x(), screen.width() - 1) << b->objectName().toStdString();
 }

@@ -10,9 +10,13 @@
 #include "screens/profile/profile_controller.h"
 #include "screens/profile/profile_screen.h"
 #include "ui/frame/glyph_button.h"
+#include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
 
+#include "support/shown_dialog.h"
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -88,6 +92,38 @@ TEST_F(ProfileScreenTest, AvatarBesideTheFormFrom560Pixels) {
         QTest::qWait(30);
         EXPECT_EQ(screen->isSideBySide(), c.beside);
         EXPECT_EQ(screen->avatarRadius(), c.radius);
+    }
+    delete screen;
+}
+
+// The password and e-mail code windows stack OK and Cancel 260 px wide
+// (Cancel was as narrow as its label, at the column's left).
+TEST_F(ProfileScreenTest, CodeAndPasswordWindowsStackTheirButtonsAtOneWidth) {
+    service.state().with<testservice::UserAccounts>(
+        [&](testservice::UserAccounts &a) { a.byId.at(userId).user.set_vemail(false); });
+    ProfileScreen *screen = open();
+    struct Case { const char *okName; std::function<QCoro::Task<void>()> open; };
+    const Case cases[] = {
+        {"profilePasswordOk", [screen] { return screen->_showChangePasswordDialog(); }},
+        {"profileCodeOk", [screen] { return screen->_startEmailVerificationFlow(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.okName);
+        auto flow = c.open();
+        QWidget *ok = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *found = w->findChild<FormPrimaryButton *>(QString::fromLatin1(c.okName));
+                    found && found->isVisible())
+                    ok = found;
+            return ok != nullptr;
+        }, 5000));
+        QTest::qWait(30);
+        auto *cancel = ok->parentWidget()->findChild<FormOutlinedButton *>();
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(ok->width(), 260);
+        EXPECT_EQ(cancel->width(), 260);
+        ASSERT_TRUE(morlan::test::rejectDialogsUntil([&] { return flow.isReady(); }));
     }
     delete screen;
 }

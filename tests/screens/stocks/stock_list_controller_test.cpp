@@ -19,6 +19,7 @@
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_drop_down.h"
 #include "support/shown_dialog.h"
 
 #include "../../data/org_lookup_check.h"
@@ -315,6 +316,7 @@ TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
     ASSERT_TRUE(arrival->product());
     EXPECT_EQ(arrival->product()->name, QStringLiteral("Anchor"));
     EXPECT_EQ(arrival->unitBox()->currentText(), QStringLiteral("pcs"));
+    EXPECT_TRUE(qobject_cast<KitDropDown*>(arrival->unitBox())) << "the dialogs' filled drop-down";
     EXPECT_FALSE(arrival->product()->id.isEmpty());
     arrival->reject();
     ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));

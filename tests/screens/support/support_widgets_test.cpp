@@ -23,7 +23,9 @@
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issue_list_screen.h"
 #include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/my_text.h"
 #include "support/label_room.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
@@ -182,6 +184,19 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         const auto [left, right] = morlan::test::labelRoom(admin.bulkButton(QStringLiteral("issue_bulk_resolve")));
         EXPECT_GE(left, 8);
         EXPECT_GE(right, 8);
+        // In a narrow window the count keeps its one line and the buttons
+        // wrap inside the bar instead of running out of it (the count was
+        // squeezed to a letter a line).
+        admin.resize(540, 700);
+        QTest::qWait(50);
+        QWidget *bar = admin.bulkBar();
+        auto *count = bar->findChild<MyText *>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(count);
+        EXPECT_LT(count->height(), 2 * count->style().font.pixelSize()) << count->height();
+        EXPECT_GE(count->width(), count->sizeHint().width());
+        for (QWidget *b : bar->findChildren<FormOutlinedButton *>())
+            if (b->isVisibleTo(&admin))
+                EXPECT_LE(b->geometry().right(), bar->width() - 1) << b->objectName().toStdString();
     }
     runSync(LocalStorage::flush());
     LocalStorage::close();

@@ -37,3 +37,19 @@ TEST(FlowLayout, WrapsWhatDoesNotFitAndCentresTheRows)
         }
     }
 }
+
+// A short item (a count beside buttons) is centred in its row's height.
+TEST(FlowLayout, CentresAShortItemInItsRow)
+{
+    QWidget host;
+    auto* flow = new FlowLayout(&host, 8);
+    auto* label = new QWidget(&host);
+    label->setFixedSize(60, 18);
+    auto* button = new QWidget(&host);
+    button->setFixedSize(100, 44);
+    flow->addWidget(label);
+    flow->addWidget(button);
+    flow->setGeometry(QRect(0, 0, 400, 44));
+    EXPECT_EQ(label->pos(), QPoint(0, 13));
+    EXPECT_EQ(button->pos(), QPoint(68, 0));
+}

@@ -447,6 +447,52 @@ TEST(GenericTableItemDelegateTest, DividerIsOnePixelAlongTheCellsBottom)
     }
 }
 
+TEST(GenericTableHeaderViewTest, TitlesTooLongForOneLineWrapOntoTheHeadersSecondLine)
+{
+    QFont font;
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    const QFontMetrics fm(font);
+    const QString ellipsis(QChar(0x2026));
+    const QString first = QStringLiteral("Дополнительные");
+    const int wordWidth = fm.horizontalAdvance(first) + 2;
+    const QString two = first + QStringLiteral(" единицы");
+    struct Case
+    {
+        const char* what;
+        QString title;
+        int width;
+        int maxLines;
+        QStringList lines; // empty: one elided line, checked below
+    };
+    const QList<Case> cases{
+        {"fits", QStringLiteral("Name"), 200, 2, {QStringLiteral("Name")}},
+        {"two words over two lines", two, wordWidth, 2, {first, QStringLiteral("единицы")}},
+        {"a header of one line", two, wordWidth, 1, {}},
+        {"one long word", first + first, wordWidth, 2, {}},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = GenericTableHeaderView::titleLines(c.title, fm, c.width, c.maxLines);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines) << c.what;
+        } else {
+            ASSERT_EQ(lines.size(), 1) << c.what;
+            EXPECT_TRUE(lines.first().endsWith(ellipsis)) << c.what;
+        }
+        for (const QString& line : lines) {
+            EXPECT_LE(fm.horizontalAdvance(line), c.width) << c.what;
+        }
+    }
+    // More words than two lines hold: the first line keeps whole words, the
+    // second ends in an ellipsis.
+    const QStringList three =
+        GenericTableHeaderView::titleLines(two + QStringLiteral(" измерения товара"), fm, wordWidth, 2);
+    ASSERT_EQ(three.size(), 2);
+    EXPECT_EQ(three.first(), first);
+    EXPECT_TRUE(three.last().startsWith(QStringLiteral("единицы"))) << three.last().toStdString();
+    EXPECT_TRUE(three.last().endsWith(ellipsis));
+}
+
 TEST_F(GenericTableTest, ClickReportsTheCellAndClearsIt)
 {
     QList<GenericTableActiveCellEvent> events;

@@ -3,6 +3,7 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/delete_confirm_content.h"
 #include "ui/kit/form_modal_template.h"
+#include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -335,6 +336,48 @@ TEST_F(DialogTest, FormWindowSizeAndDrag)
     settle();
     EXPECT_EQ(scroll.height(), int(0.9 * 700));
     EXPECT_GT(scroll.scrollArea()->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(DialogTest, FormWindowHoldsContentThatFitsWithoutScrolling)
+{
+    // A picker's column: a search row, a fixed list area and its two
+    // buttons in a column of their own under a title, well within 0.9 of an
+    // 800 px window. The buttons' minimum (with their tap margins) is taller
+    // than their height for the width.
+    const auto pickerBody = [] {
+        auto* body = new QWidget;
+        auto* column = kitBareColumn(body);
+        for (const int height : {48, 340}) {
+            auto* part = new QWidget;
+            part->setFixedHeight(height);
+            column->addWidget(part);
+            column->addSpacing(12);
+        }
+        auto* buttons = new QWidget;
+        buttons->setFixedWidth(260);
+        auto* buttonColumn = kitBareColumn(buttons);
+        buttonColumn->addWidget(new FormPrimaryButton(kitKeyLabel(QStringLiteral("add"), Qt::white), [] {}));
+        buttonColumn->addSpacing(10);
+        buttonColumn->addWidget(new FormOutlinedButton(kitKeyLabel(QStringLiteral("cancel"), Qt::blue), [] {}));
+        column->addLayout(kitCentred(buttons));
+        return body;
+    };
+    FormModalTemplate picker(&host, pickerBody(), {QStringLiteral("Choose a product"), nullptr, {600, 340, 440, 500}});
+    picker.show();
+    settle();
+    QTest::qWait(20);
+    settle();
+    EXPECT_LT(picker.height(), int(0.9 * 800));
+    EXPECT_EQ(picker.scrollArea()->verticalScrollBar()->maximum(), 0) << picker.height();
+    EXPECT_FALSE(picker.scrollArea()->verticalScrollBar()->isVisible());
+
+    // A window too short for it: the body scrolls.
+    host.resize(1280, 500);
+    settle();
+    QTest::qWait(20);
+    settle();
+    EXPECT_EQ(picker.height(), int(0.9 * 500));
+    EXPECT_GT(picker.scrollArea()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(DialogTest, ReportWindowMaximiseRestoreAndFit)

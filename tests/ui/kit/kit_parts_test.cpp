@@ -3,6 +3,10 @@
 #include "ui/kit/form_modal_template.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/inbox_count_badge.h"
+#include "ui/kit/kit_drop_down.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
 #include "ui/kit/inbox_count_badge_host.h"
 #include "ui/kit/linked_item_badge.h"
 #include "ui/kit/linked_item_form_scaffold.h"
@@ -13,6 +17,7 @@
 #include "support/coro.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,4 +320,41 @@ TEST(SoftKeyboardHelpers, ScrollKeepsItsBottomWhenItShrinks)
     scroll.resize(300, 500); // no change, no move
     settle();
     EXPECT_EQ(scroll.verticalScrollBar()->value(), 400);
+}
+
+// The dialogs' drop-down is a box in the field fill of either theme (it was
+// the platform's plain box, dark in the light theme), with its chevron.
+TEST(KitDropDown, IsAFilledBoxWithAChevronInEitherTheme)
+{
+    AppFonts::load();
+    for (const AppThemeData* theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+        AppTheme::setTheme(*theme);
+        KitDropDown box;
+        box.addItems({QStringLiteral("pcs"), QStringLiteral("box")});
+        box.resize(300, box.sizeHint().height());
+        box.show();
+        QTest::qWait(20);
+        EXPECT_EQ(box.height(), 44);
+        const QImage picture = box.grab().toImage();
+        const QColor fill = KitPalette::current().fieldFill;
+        const char* name = theme->dark ? "dark" : "light";
+        EXPECT_EQ(picture.pixelColor(6, picture.height() / 2).rgb(), fill.rgb()) << name;
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() - 4).rgb(), fill.rgb()) << name;
+        // Something other than the fill is drawn where the chevron stands.
+        bool chevron = false;
+        for (int x = picture.width() - 30; x < picture.width() - 12; ++x) {
+            for (int y = 13; y < 31; ++y) {
+                chevron = chevron || picture.pixelColor(x, y).rgb() != fill.rgb();
+            }
+        }
+        EXPECT_TRUE(chevron) << name;
+        // The list opens below the box, in the card colour, not over it.
+        box.showPopup();
+        QWidget* popup = box.view()->window();
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000)) << name;
+        EXPECT_GE(popup->geometry().top(), box.mapToGlobal(QPoint(0, box.height())).y()) << name;
+        EXPECT_TRUE(box.view()->styleSheet().contains(KitPalette::current().card.name())) << name;
+        box.hidePopup();
+    }
+    AppTheme::setTheme(AppTheme::lightTheme());
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(MyTextTest, KeysAreTranslatedDataIsShownAsItIs)
 {
     QTemporaryDir dir;
@@ -83,4 +85,16 @@ TEST(MyResponsiveTest, BuildsAgainOnlyWhenTheWidthClassChanges)
         return new QWidget;
     });
     EXPECT_EQ(builds, 3);
+}
+
+// A caller's text of several paragraphs (a name, a blank line, a warning)
+// keeps its line breaks; they were drawn as nothing, running the name into
+// the warning.
+TEST(MyTextTest, NewlinesBreakTheLines)
+{
+    const std::unique_ptr<MyText> text(MyText::data(QStringLiteral("Bolt M8\n\nThe product is removed.")));
+    const std::unique_ptr<MyText> one(MyText::data(QStringLiteral("Bolt M8 The product is removed.")));
+    const int threeLines = text->heightForWidth(400);
+    EXPECT_GT(threeLines, 2 * one->heightForWidth(400)); // three lines, not one
+    EXPECT_EQ(text->sizeHint().height(), threeLines);
 }

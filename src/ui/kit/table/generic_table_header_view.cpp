@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 GenericTableHeaderView::GenericTableHeaderView(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent)
 {
@@ -52,6 +54,34 @@ void GenericTableHeaderView::enforceMinimum(int logicalIndex, int, int newSize)
     }
 }
 
+QStringList GenericTableHeaderView::titleLines(const QString& title, const QFontMetrics& metrics, int width,
+                                              int maxLines)
+{
+    if (metrics.horizontalAdvance(title) <= width || maxLines < 2) {
+        return {metrics.elidedText(title, Qt::ElideRight, width)};
+    }
+    // Whole words on each line; what the last line cannot hold ends in an
+    // ellipsis.
+    QStringList lines;
+    QString line;
+    const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString joined = line.isEmpty() ? words.at(i) : line + QLatin1Char(' ') + words.at(i);
+        if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (lines.size() == maxLines - 1) {
+            line = joined + QLatin1Char(' ') + QStringList(words.mid(i + 1)).join(QLatin1Char(' '));
+            break;
+        }
+        lines << metrics.elidedText(line, Qt::ElideRight, width);
+        line = words.at(i);
+    }
+    lines << metrics.elidedText(line.trimmed(), Qt::ElideRight, width);
+    return lines;
+}
+
 void GenericTableHeaderView::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
 {
     if (!model()) {
@@ -73,8 +103,10 @@ void GenericTableHeaderView::paintSection(QPainter* p, const QRect& rect, int lo
         p->setFont(_font);
         p->setPen(_title);
         const QRect textRect = rect.marginsRemoved(padding);
-        p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    QFontMetrics(_font).elidedText(title, Qt::ElideRight, textRect.width()));
+        const QFontMetrics metrics(_font);
+        const int maxLines = std::max(1, textRect.height() / metrics.lineSpacing());
+        p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                    titleLines(title, metrics, textRect.width(), maxLines).join(QLatin1Char('\n')));
     }
     p->restore();
 }
