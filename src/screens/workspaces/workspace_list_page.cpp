@@ -136,9 +136,8 @@ void WorkspaceListPage::refreshToolbar()
 
 QCoro::Task<void> WorkspaceListPage::showEditDialog(Workspace workspace)
 {
-    co_await WorkspaceEditorFlows::showEditDialog(
-        this, _controller, std::move(workspace),
-        _kind.admin ? WorkspaceEditorFlows::EditorMode::admin : WorkspaceEditorFlows::EditorMode::user);
+    const auto mode = _kind.admin ? WorkspaceEditorFlows::EditorMode::admin : WorkspaceEditorFlows::EditorMode::user;
+    co_await WorkspaceEditorFlows::showEditDialog(this, _controller, std::move(workspace), mode);
 }
 
 QCoro::Task<void> WorkspaceListPage::showConfirm(Workspace workspace, bool hardDelete)
