@@ -18,8 +18,10 @@ if(MORLAN_SANITIZE)
   set(_sanitizers -fsanitize=address,undefined -fno-sanitize=null,alignment,pointer-overflow,object-size)
   target_compile_options(morlan_options INTERFACE ${_sanitizers} -fno-omit-frame-pointer)
   target_link_options(morlan_options INTERFACE ${_sanitizers})
-  # Every program of this build starts with the same sanitizer options.
-  target_sources(morlan_options INTERFACE ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
+  # Every program of this build starts with the same sanitizer options
+  # (compiled into the programs only, not into the libraries they link).
+  target_sources(morlan_options INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp>)
 endif()
 if(MORLAN_HARDEN)
   target_compile_options(morlan_options INTERFACE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
@@ -30,4 +32,10 @@ endif()
 # without gRPC.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
   target_compile_options(morlan_options INTERFACE -pthread)
+endif()
+# Position-independent code for the shared libraries (MORLAN_SHARED_LIBS),
+# after the thread flag where Qt's targets put it too: a file then compiles
+# with the same command line in the static and the shared build.
+if(MORLAN_SHARED_LIBS)
+  target_compile_options(morlan_options INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-fPIC>)
 endif()

@@ -1,16 +1,17 @@
 # The client loads these libraries where they are first used, never at
-# start: none of them may be among the libraries its executable needs.
+# start: none of them may be among the libraries loaded with its executable,
+# directly or through the libraries it links (the project's own libraries
+# are shared in the sanitizer build).
 #   cmake -DCLIENT=<morlan_client> -P libraries_on_demand.cmake
-execute_process(COMMAND readelf -d "${CLIENT}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "readelf could not read ${CLIENT}")
+execute_process(COMMAND ldd "${CLIENT}" OUTPUT_VARIABLE loaded RESULT_VARIABLE failed)
+if(failed OR NOT loaded MATCHES "=>")
+  message(FATAL_ERROR "ldd could not list the libraries of ${CLIENT}")
 endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
-if(NOT needed)
-  message(FATAL_ERROR "no needed libraries found in ${CLIENT}")
+if(loaded MATCHES "not found")
+  message(FATAL_ERROR "${CLIENT} needs a library that is not found:\n${loaded}")
 endif()
 foreach(library libarchive libxlsxwriter libQt6WebEngine libQt6Pdf)
-  if(needed MATCHES "\\[${library}[.-]")
+  if(loaded MATCHES "(^|[ \t\n/])${library}[.-]")
     message(FATAL_ERROR "${CLIENT} loads ${library} at start")
   endif()
 endforeach()
