@@ -5,6 +5,8 @@
 #include "ui/kit/my_text.h"
 
 #include <QEasingCurve>
+
+#include <algorithm>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kWidth = 220;
+constexpr int kMinWidth = 220; // wider when an entry's label needs it
 constexpr int kRightInset = 28;  // 44 from the page's edge with the frame's 16
 constexpr int kBottomInset = 40; // 56 likewise
 constexpr int kMain = 56;
@@ -79,10 +81,15 @@ QWidget* WorkspacesFab::makeEntry(const QString& key, std::function<void()> run)
     return entry;
 }
 
+int WorkspacesFab::entryWidth() const
+{
+    return std::max({kMinWidth, _create->sizeHint().width(), _join->sizeHint().width()});
+}
+
 QSize WorkspacesFab::sizeHint() const
 {
     // Always the open size; the mask lets clicks outside the buttons through.
-    return QSize(kWidth + kRightInset, kMain + 2 * (kMini + kGap) + kBottomInset);
+    return QSize(entryWidth() + kRightInset, kMain + 2 * (kMini + kGap) + kBottomInset);
 }
 
 
@@ -101,6 +108,7 @@ void WorkspacesFab::applyAnimation(double v)
 {
     const int right = width() - kRightInset;
     const int bottom = height() - kBottomInset;
+    const int entryW = entryWidth();
     _main->move(right - kMain, bottom - kMain);
     const struct {
         QWidget* entry;
@@ -111,7 +119,7 @@ void WorkspacesFab::applyAnimation(double v)
         const int h = kMini;
         const int top = bottom - kMain - e.index * (kMini + kGap) + kGap;
         const int slide = int((1 - e.value) * e.index * 40);
-        e.entry->setGeometry(right - kWidth, top + slide, kWidth, h);
+        e.entry->setGeometry(right - entryW, top + slide, entryW, h);
         static_cast<QGraphicsOpacityEffect*>(e.entry->graphicsEffect())->setOpacity(e.value);
         e.entry->setVisible(e.value > 0.01);
     }

@@ -36,6 +36,7 @@ protected:
 
 private:
     QWidget* makeEntry(const QString& key, std::function<void()> run);
+    int entryWidth() const;
     void applyAnimation(double value);
 
     std::function<void()> _onCreate;

@@ -6,6 +6,10 @@
 #include "screens/workspaces/workspace_one_field_dialog.h"
 #include "screens/workspaces/workspace_remote_list_dialog.h"
 #include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/workspaces/workspaces_fab.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 
@@ -14,6 +18,8 @@
 #include <QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,4 +177,30 @@ TEST(WorkspaceRemoteListDialogTest, VisibleRowCounter) {
     EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 10, 5), 1);
     EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 340, 0), 0);
     EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(5000, 340, 30), 30);
+}
+
+// The hub's floating entries hold their whole label in either language
+// ("Вступить по приглашению" is wider than the entries' usual width).
+TEST(WorkspacesFabTest, EntriesHoldTheirLabelsInEitherLanguage)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const auto reset = qScopeGuard([] {
+        Translator::reset();
+        AppAssets::setBaseDir({});
+    });
+    for (const char* lang : {"en", "ru"}) {
+        ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QLatin1String(lang)))));
+        Host host;
+        auto* fab = new WorkspacesFab({}, {}, &host);
+        fab->resize(fab->sizeHint());
+        fab->show();
+        fab->toggle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fab->joinEntry()->isVisible(); }, 2000));
+        for (QWidget* entry : {fab->createEntry(), fab->joinEntry()}) {
+            auto* label = entry->findChild<QPushButton*>(QStringLiteral("label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << lang << " " << label->text().toStdString();
+            EXPECT_GE(label->geometry().left(), 0) << lang;
+        }
+    }
 }
