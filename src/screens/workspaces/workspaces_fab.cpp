@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspaces_fab.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/storage/theme_customizer.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -52,6 +53,7 @@ WorkspacesFab::WorkspacesFab(std::function<void()> onCreate, std::function<void(
     _anim->setEndValue(1.0);
     connect(_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyAnimation(v.toDouble()); });
     applyAnimation(0);
+    ThemeCustomizer::addListener(this, [this](const ThemeCustomizer&, const ThemeCustomizer&) { retranslate(); });
 }
 
 QWidget* WorkspacesFab::makeEntry(const QString& key, std::function<void()> run)
@@ -102,6 +104,18 @@ bool WorkspacesFab::event(QEvent* e)
                                                                      : (_expanded ? 1.0 : 0.0));
     }
     return handled;
+}
+
+void WorkspacesFab::retranslate()
+{
+    for (QWidget* entry : {_create, _join}) {
+        entry->findChild<QPushButton*>(QStringLiteral("label"))->setText(kitTranslate(entry->objectName()));
+    }
+    // Grow or shrink to the new labels with the corner held; the resize
+    // places the buttons again.
+    const QSize size = sizeHint();
+    const QRect now = geometry();
+    setGeometry(now.right() + 1 - size.width(), now.bottom() + 1 - size.height(), size.width(), size.height());
 }
 
 void WorkspacesFab::applyAnimation(double v)

@@ -37,6 +37,8 @@ protected:
 private:
     QWidget* makeEntry(const QString& key, std::function<void()> run);
     int entryWidth() const;
+    // The entries' labels in the current language (a language switch).
+    void retranslate();
     void applyAnimation(double value);
 
     std::function<void()> _onCreate;

@@ -10,6 +10,7 @@
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
+#include "core/storage/theme_customizer.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 
@@ -203,4 +204,24 @@ TEST(WorkspacesFabTest, EntriesHoldTheirLabelsInEitherLanguage)
             EXPECT_GE(label->geometry().left(), 0) << lang;
         }
     }
+
+    // A language switched while the page is open retranslates the entries
+    // and widens them with the bottom right corner held.
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    Host host;
+    auto* fab = new WorkspacesFab({}, {}, &host);
+    fab->setGeometry(QRect(QPoint(0, 0), fab->sizeHint()).translated(600, 400));
+    const QPoint corner = fab->geometry().bottomRight();
+    fab->show();
+    fab->toggle();
+    // As the language menu switches it.
+    runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));
+    ThemeCustomizer::notify();
+    auto* join = fab->joinEntry()->findChild<QPushButton*>(QStringLiteral("label"));
+    EXPECT_EQ(join->text(), QStringLiteral("Вступить по приглашению"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fab->joinEntry()->isVisible(); }, 2000));
+    QTest::qWait(300);
+    EXPECT_GE(join->width(), join->sizeHint().width());
+    EXPECT_EQ(fab->geometry().bottomRight(), corner);
+    runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
 }
