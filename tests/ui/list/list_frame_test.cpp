@@ -278,12 +278,24 @@ TEST(ListTableBoxPaging, PagesSearchRefreshAndCheckedFirst)
     EXPECT_EQ(gridIds(box), ctrl.rows);
 
     // A refresh of the first page refills the grid; scrolling then loads the
-    // pages after it again.
+    // pages after it again. (Seen from the top: a view left at the end would
+    // at once ask for the page after the refilled one.)
+    box.table()->view()->verticalScrollBar()->setValue(0);
+    const int requestsBefore = ctrl.requests;
     ctrl.refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 20; }, 3000));
     EXPECT_FALSE(ctrl.rowsChanged);
+    EXPECT_EQ(ctrl.requests, requestsBefore);
     scrollToEnd(box);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 40; }, 3000));
+    EXPECT_EQ(gridIds(box), ctrl.rows);
+
+    // Refreshed with the view at the end, the page after the refilled one
+    // follows by itself.
+    scrollToEnd(box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 45; }, 3000));
+    ctrl.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 40 && ctrl.rows.size() == 40 && !ctrl.rowsChanged; }, 3000));
     EXPECT_EQ(gridIds(box), ctrl.rows);
 
     // Three quick keys make one search, with the text trimmed.
