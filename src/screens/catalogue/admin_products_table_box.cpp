@@ -138,22 +138,22 @@ QWidget* AdminProductsTableBox::actionCell(const GenericTableRendererContext& co
     };
     // Changing and deleting are offered as the list's rights allow.
     if (offers(ListRights::Action::edit)) {
-        row->addWidget(CatalogueCells::actionButton(cell, QStyle::SP_FileDialogDetailedView,
-                                                    TR_KEY("admin_edit_product_title"), QColor(0x1E88E5),
+        row->addWidget(CatalogueCells::actionButton(cell, KitGlyphs::pencil,
+                                                    TR_KEY("admin_edit_product_title"), CatalogueCells::kBlue,
                                                     call(a.onEdit)));
         row->addWidget(CatalogueCells::actionButton(
-            cell, p.isActive ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay,
+            cell, p.isActive ? KitGlyphs::pause : KitGlyphs::play,
             p.isActive ? TR_KEY("admin_bulk_deactivate") : TR_KEY("admin_bulk_activate"),
-            p.isActive ? QColor(0xEF6C00) : QColor(0x2E7D32), call(a.onToggleActive)));
+            p.isActive ? CatalogueCells::kOrange : CatalogueCells::kGreen, call(a.onToggleActive)));
     }
-    row->addWidget(CatalogueCells::actionButton(cell, QStyle::SP_DialogSaveButton, TR_KEY("admin_product_save_to_file"),
-                                                QColor(0xFFA000), call(a.onSaveToFile)));
+    row->addWidget(CatalogueCells::actionButton(cell, KitGlyphs::save, TR_KEY("admin_product_save_to_file"),
+                                                CatalogueCells::kAmber, call(a.onSaveToFile)));
     if (a.workspaceConnected && a.workspaceConnected()) {
-        row->addWidget(CatalogueCells::actionButton(cell, QStyle::SP_FileLinkIcon, TR_KEY("ws_analog_title"),
-                                                    QColor(0x6A1B9A), call(a.onAnalogs)));
+        row->addWidget(CatalogueCells::actionButton(cell, KitGlyphs::link, TR_KEY("ws_analog_title"),
+                                                    CatalogueCells::kPurple, call(a.onAnalogs)));
     }
     if (offers(ListRights::Action::remove)) {
-        row->addWidget(CatalogueCells::actionButton(cell, QStyle::SP_TrashIcon, TR_KEY("delete"), QColor(0xE53935),
+        row->addWidget(CatalogueCells::actionButton(cell, KitGlyphs::trash, TR_KEY("delete"), CatalogueCells::kRed,
                                                     call(a.onDelete)));
     }
     row->addStretch();

@@ -22,15 +22,11 @@ QString formatDateTime(const std::optional<QDateTime>& time)
            + morlan::_two(c.minute()) + QLatin1Char(':') + morlan::_two(c.second());
 }
 
-QToolButton* actionButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& tooltipKey,
+QToolButton* actionButton(QWidget* parent, char32_t glyph, const QString& tooltipKey,
                           const QColor& color, std::function<void()> action)
 {
-    auto* b = new QToolButton(parent);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(kitTranslate(tooltipKey));
-    b->setAutoRaise(true);
-    b->setIconSize(QSize(18, 18));
-    b->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(color.name()));
+    QToolButton* b = kitGlyphToolButton(glyph, tooltipKey, color, 0);
+    b->setParent(parent);
     QObject::connect(b, &QToolButton::clicked, b, [action] {
         if (action) {
             action();

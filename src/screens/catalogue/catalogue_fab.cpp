@@ -1,5 +1,6 @@
 #include "screens/catalogue/catalogue_fab.h"
 
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QEasingCurve>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -95,11 +95,11 @@ CatalogueFab::CatalogueFab(const QString& objectName, Item fileItem, Item manual
     fileItem.to = 1.0;
     manualItem.from = 0.0;
     manualItem.to = 0.6;
-    if (fileItem.icon < 0) {
-        fileItem.icon = QStyle::SP_DialogOpenButton;
+    if (fileItem.icon == 0) {
+        fileItem.icon = KitGlyphs::fileUp;
     }
-    if (manualItem.icon < 0) {
-        manualItem.icon = QStyle::SP_FileDialogNewFolder;
+    if (manualItem.icon == 0) {
+        manualItem.icon = KitGlyphs::pencil;
     }
     _items = {fileItem, manualItem};
     build(objectName);
@@ -156,11 +156,9 @@ QWidget* CatalogueFab::makeItem(const Item& item, int position)
         "QPushButton { background: palette(base); color: palette(text); border: 1px solid rgba(127,127,127,80);"
         " border-radius: 8px; padding: 5px 12px; font-size: 12px; }"
         "QPushButton:hover { background: rgba(30,136,229,30); }"));
-    auto* mini = new QPushButton(item.icon < 0 ? QStringLiteral("+") : QString());
-    if (item.icon >= 0) {
-        mini->setIcon(style()->standardIcon(QStyle::StandardPixmap(item.icon)));
-        mini->setIconSize(QSize(20, 20));
-    }
+    auto* mini = new QPushButton;
+    mini->setIcon(kitGlyphIcon(item.icon == 0 ? KitGlyphs::plus : item.icon, QColor(Qt::white)));
+    mini->setIconSize(QSize(20, 20));
     mini->setObjectName(item.objectName + QStringLiteral("_button"));
     mini->setFixedSize(40, 40);
     mini->setCursor(Qt::PointingHandCursor);

@@ -29,8 +29,8 @@ public:
         // The part of the run the item appears in (from 0 to 1).
         double from = 0.0;
         double to = 1.0;
-        // A QStyle::StandardPixmap for the small button; -1: a plus.
-        int icon = -1;
+        // The small button's glyph (see KitGlyphs); 0: a plus.
+        char32_t icon = 0;
     };
 
     static constexpr int kDurationMs = 250;

@@ -12,12 +12,14 @@
 #include "screens/catalogue/paged_picker_dialog.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_submit_scope.h"
+#include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
+#include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/linked_item_badge.h"
 #include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/kit/linked_items_list_body.h"
-#include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/my_text.h"
 
 #include <QCheckBox>
@@ -25,7 +27,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -174,7 +175,7 @@ QWidget* ProductAnalogsDialog::buildRow(int index)
         line->addWidget(new KitProgressRing(16, 2.0));
     } else if (mayWrite()) {
         auto* del = new QToolButton;
-        del->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+        del->setIcon(kitGlyphIcon(KitGlyphs::trash, kitDestructiveColor));
         del->setToolTip(kitTranslate(TR_KEY("delete")));
         del->setAutoRaise(true);
         QPointer<ProductAnalogsDialog> self(this);

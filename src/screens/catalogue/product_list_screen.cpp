@@ -8,6 +8,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/catalogue/admin_products_table_box.h"
+#include "screens/catalogue/catalogue_cells.h"
 #include "screens/catalogue/catalogue_fab.h"
 #include "screens/catalogue/catalogue_files.h"
 #include "screens/catalogue/catalogue_messages.h"
@@ -23,20 +24,9 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
-
-QToolButton* toolButton(QStyle::StandardPixmap icon, const QString& tooltipKey, QWidget* styleSource)
-{
-    auto* b = new QToolButton;
-    b->setIcon(styleSource->style()->standardIcon(icon));
-    b->setToolTip(kitTranslate(tooltipKey));
-    b->setMinimumSize(36, 36);
-    b->setAutoRaise(true);
-    return b;
-}
 
 } // namespace
 
@@ -50,7 +40,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     _controller = ControllerRegistry::instance().put(controller != nullptr ? controller : new ProductListController);
     QPointer<ProductListScreen> self(this);
 
-    _refresh = toolButton(QStyle::SP_BrowserReload, TR_KEY("refresh"), this);
+    _refresh = kitGlyphToolButton(KitGlyphs::refresh, TR_KEY("refresh"));
     _refresh->setObjectName(QStringLiteral("productListRefresh"));
     connect(_refresh, &QToolButton::clicked, this, [this] { _table->restartPaging(); });
 
@@ -62,10 +52,11 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     _selectedText->setFontWeight(600);
     row->addWidget(_selectedText);
     row->addSpacing(12);
-    _activate = toolButton(QStyle::SP_MediaPlay, TR_KEY("admin_bulk_activate"), this);
-    _deactivate = toolButton(QStyle::SP_MediaPause, TR_KEY("admin_bulk_deactivate"), this);
-    _saveSelected = toolButton(QStyle::SP_DialogSaveButton, TR_KEY("admin_product_save_selected_to_file"), this);
-    _bulkDelete = toolButton(QStyle::SP_TrashIcon, TR_KEY("admin_bulk_delete"), this);
+    _activate = kitGlyphToolButton(KitGlyphs::play, TR_KEY("admin_bulk_activate"), CatalogueCells::kGreen);
+    _deactivate = kitGlyphToolButton(KitGlyphs::pause, TR_KEY("admin_bulk_deactivate"), CatalogueCells::kOrange);
+    _saveSelected =
+        kitGlyphToolButton(KitGlyphs::save, TR_KEY("admin_product_save_selected_to_file"), CatalogueCells::kAmber);
+    _bulkDelete = kitGlyphToolButton(KitGlyphs::trash, TR_KEY("admin_bulk_delete"), CatalogueCells::kRed);
     auto ready = [this] { return _controller->hasSelectedProducts() && !_controller->hasBusyProducts(); };
     connect(_activate, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {

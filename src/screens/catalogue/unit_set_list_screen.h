@@ -12,6 +12,7 @@
 #include "screens/catalogue/unit_sets_table_box.h"
 #include "screens/catalogue/units_file.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/list/list_screen.h"
@@ -22,7 +23,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 
 #include <functional>
@@ -213,7 +213,7 @@ protected:
         , _controller(ControllerRegistry::instance().put(controller != nullptr ? controller : new Controller))
     {
         QPointer<UnitSetListScreen> self(this);
-        _refresh = toolButton(QStyle::SP_BrowserReload, TR_KEY("refresh"), look.refreshName);
+        _refresh = toolButton(KitGlyphs::refresh, TR_KEY("refresh"), look.refreshName);
         QObject::connect(_refresh, &QToolButton::clicked, this, [this] { _table->restartPaging(); });
 
         _toolbar = new QWidget;
@@ -224,9 +224,10 @@ protected:
         _selectedText->setFontWeight(600);
         row->addWidget(_selectedText);
         row->addSpacing(12);
-        _saveSelected = toolButton(QStyle::SP_DialogSaveButton, TR_KEY("admin_unit_save_selected_to_file"),
-                                   look.saveSelectedName);
-        _bulkDelete = toolButton(QStyle::SP_TrashIcon, TR_KEY("admin_bulk_delete"), look.bulkDeleteName);
+        _saveSelected = toolButton(KitGlyphs::save, TR_KEY("admin_unit_save_selected_to_file"),
+                                   look.saveSelectedName, CatalogueCells::kAmber);
+        _bulkDelete = toolButton(KitGlyphs::trash, TR_KEY("admin_bulk_delete"), look.bulkDeleteName,
+                                 CatalogueCells::kRed);
         QObject::connect(_saveSelected, &QToolButton::clicked, this, [this] { saveSelectedUnitsToFile(); });
         QObject::connect(_bulkDelete, &QToolButton::clicked, this, [this] { showDeleteSelectedUnitsDialog(); });
         row->addWidget(_saveSelected);
@@ -270,14 +271,11 @@ protected:
     }
 
 private:
-    QToolButton* toolButton(QStyle::StandardPixmap icon, const QString& tooltipKey, const QString& name)
+    static QToolButton* toolButton(char32_t glyph, const QString& tooltipKey, const QString& name,
+                                   std::optional<QColor> color = std::nullopt)
     {
-        auto* b = new QToolButton;
+        QToolButton* b = kitGlyphToolButton(glyph, tooltipKey, std::move(color));
         b->setObjectName(name);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(kitTranslate(tooltipKey));
-        b->setMinimumSize(36, 36);
-        b->setAutoRaise(true);
         return b;
     }
 

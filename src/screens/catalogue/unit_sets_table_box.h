@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 
 #include <functional>
@@ -152,22 +151,22 @@ private:
         row->setSpacing(2);
         const Row u = *unit;
         const Actions a = _actions;
-        const auto button = [&](QStyle::StandardPixmap icon, const QString& key, QColor color,
+        const auto button = [&](char32_t glyph, const QString& key, QColor color,
                                 std::function<void(const Row&)> Actions::*action) {
-            row->addWidget(CatalogueCells::actionButton(cell, icon, key, color, [a, u, action] {
+            row->addWidget(CatalogueCells::actionButton(cell, glyph, key, color, [a, u, action] {
                 if (a.*action) {
                     (a.*action)(u);
                 }
             }));
         };
         if (offers(ListRights::Action::edit)) {
-            button(QStyle::SP_FileDialogDetailedView, TR_KEY("admin_edit_unit_title"), QColor(0x1E88E5),
+            button(KitGlyphs::pencil, TR_KEY("admin_edit_unit_title"), CatalogueCells::kBlue,
                    &Actions::onEdit);
         }
-        button(QStyle::SP_DialogSaveButton, TR_KEY("admin_unit_save_to_file"), QColor(0xFFA000),
+        button(KitGlyphs::save, TR_KEY("admin_unit_save_to_file"), CatalogueCells::kAmber,
                &Actions::onSaveToFile);
         if (offers(ListRights::Action::remove)) {
-            button(QStyle::SP_TrashIcon, TR_KEY("delete"), QColor(0xE53935), &Actions::onDelete);
+            button(KitGlyphs::trash, TR_KEY("delete"), CatalogueCells::kRed, &Actions::onDelete);
         }
         row->addStretch();
         return cell;

@@ -1,43 +1,41 @@
 #include "screens/documents/document_kind_icon.h"
 
-#include <QApplication>
-#include <QStyle>
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_glyph_icon.h"
 
 QIcon documentKindIcon(std::optional<DocumentPreviewKind> kind)
 {
-    QStyle* style = QApplication::style();
     if (!kind) {
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return kitGlyphIcon(KitGlyphs::file);
     }
     switch (*kind) {
     case DocumentPreviewKind::image:
-        return style->standardIcon(QStyle::SP_DesktopIcon);
+        return kitGlyphIcon(KitGlyphs::fileImage);
     case DocumentPreviewKind::archive:
-        return style->standardIcon(QStyle::SP_DirIcon);
+        return kitGlyphIcon(KitGlyphs::fileArchive);
     default:
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+        return kitGlyphIcon(KitGlyphs::fileText);
     }
 }
 
 QIcon documentActionIcon(DocumentAction action)
 {
-    QStyle* style = QApplication::style();
     switch (action) {
     case DocumentAction::preview:
-        return style->standardIcon(QStyle::SP_FileDialogContentsView);
+        return kitGlyphIcon(KitGlyphs::eye);
     case DocumentAction::download:
     case DocumentAction::downloadAll:
-        return style->standardIcon(QStyle::SP_ArrowDown);
+        return kitGlyphIcon(KitGlyphs::download);
     case DocumentAction::rename:
-        return style->standardIcon(QStyle::SP_FileDialogListView);
+        return kitGlyphIcon(KitGlyphs::pencil);
     case DocumentAction::remove:
-        return style->standardIcon(QStyle::SP_TrashIcon);
+        return kitGlyphIcon(KitGlyphs::trash, kitDestructiveColor);
     case DocumentAction::add:
-        return style->standardIcon(QStyle::SP_FileDialogNewFolder);
+        return kitGlyphIcon(KitGlyphs::plus);
     case DocumentAction::rotateCw:
-        return style->standardIcon(QStyle::SP_BrowserReload);
+        return kitGlyphIcon(KitGlyphs::rotateCw);
     case DocumentAction::rotateCcw:
-        return style->standardIcon(QStyle::SP_ArrowBack);
+        return kitGlyphIcon(KitGlyphs::rotateCcw);
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,14 +32,14 @@ FormModalTemplateOptions viewOptions(QWidget* headerAction)
     return options;
 }
 
-QWidget* documentsButton(const QString& key, QStyle::StandardPixmap icon, std::function<void()> onPressed)
+QWidget* documentsButton(const QString& key, char32_t icon, std::function<void()> onPressed)
 {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     auto* glyph = new QLabel;
-    glyph->setPixmap(content->style()->standardIcon(icon).pixmap(16, 16));
+    glyph->setPixmap(kitGlyphIcon(icon, KitPalette::current().primary).pixmap(QSize(16, 16), glyph->devicePixelRatioF()));
     row->addWidget(glyph);
     auto* label = new MyText(key, MyTextType::bodySmall);
     label->setFontWeight(600);
@@ -69,7 +69,7 @@ JournalViewDialog::JournalViewDialog(QWidget* context, StockJournalFull entry)
 JournalViewDialog::JournalViewDialog(QWidget* context, StockJournalFull entry,
                                      std::shared_ptr<QPointer<JournalViewDialog>> self)
     : FormModalTemplate(context, new QWidget,
-                        viewOptions(documentsButton(TR_KEY("admin_journal_documents_btn"), QStyle::SP_FileIcon,
+                        viewOptions(documentsButton(TR_KEY("admin_journal_documents_btn"), KitGlyphs::fileText,
                                                     [self] {
                                                         if (*self) {
                                                             (*self)->openEntryDocuments();
@@ -166,7 +166,7 @@ void JournalViewDialog::buildBody()
         column->addSpacing(8);
     }
     if (_entry.operationId && !_entry.operationId->isEmpty()) {
-        auto* operation = documentsButton(TR_KEY("ws_document_operation_btn"), QStyle::SP_DirIcon, [self] {
+        auto* operation = documentsButton(TR_KEY("ws_document_operation_btn"), KitGlyphs::folderOpen, [self] {
             if (self) {
                 self->openOperationDocuments();
             }

@@ -9,6 +9,7 @@
 #include "screens/journal/ws_journal_list_controller.h"
 #include "screens/journal/ws_journal_table_box.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
@@ -16,7 +17,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 
 WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QWidget* parent) : ListScreen(parent)
@@ -26,12 +26,8 @@ WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QW
         ControllerRegistry::instance().put(controller != nullptr ? controller : new WsJournalListController);
     QPointer<WsJournalListScreen> self(this);
 
-    _refresh = new QToolButton;
+    _refresh = kitGlyphToolButton(KitGlyphs::refresh, TR_KEY("refresh"));
     _refresh->setObjectName(QStringLiteral("journalRefreshButton"));
-    _refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    _refresh->setMinimumSize(36, 36);
-    _refresh->setAutoRaise(true);
     connect(_refresh, &QToolButton::clicked, this, [this] {
         if (!_controller->isLoading()) {
             _controller->loadEntries();

@@ -13,6 +13,7 @@
 #include "ui/kit/app_page_header.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,15 +28,11 @@ namespace {
 
 const QString kTag = QStringLiteral("vesper_converter_screen");
 
-QToolButton* actionButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& key, const QColor& color)
+QToolButton* actionButton(QWidget* parent, char32_t glyph, const QString& key, const QColor& color)
 {
-    auto* b = new QToolButton(parent);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(kitTranslate(key));
+    QToolButton* b = kitGlyphToolButton(glyph, key, color, 34);
+    b->setParent(parent);
     b->setObjectName(key);
-    b->setAutoRaise(true);
-    b->setMinimumSize(34, 34);
-    b->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(color.name()));
     return b;
 }
 
@@ -50,18 +46,15 @@ VesperConverterScreen::VesperConverterScreen(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 16, 24, 10);
     column->setSpacing(0);
-    _refresh = new QToolButton;
-    _refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    _refresh->setMinimumSize(36, 36);
-    _refresh->setAutoRaise(true);
+    _refresh = kitGlyphToolButton(KitGlyphs::refresh, TR_KEY("refresh"));
     connect(_refresh, &QToolButton::clicked, this, [this] { _controller->loadHistory(); });
     column->addWidget(new AppPageHeader(kitTranslate(TR_KEY("tools_converter_title")), _refresh));
     column->addSpacing(24);
     _table = new GenericTable(GenericTableParams{});
     column->addWidget(_table, 1);
 
-    _upload = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), kitTranslate(TR_KEY("tools_converter_upload_btn")));
+    _upload = new QPushButton(kitGlyphIcon(KitGlyphs::upload, QColor(Qt::white)),
+                              kitTranslate(TR_KEY("tools_converter_upload_btn")));
     _upload->setObjectName(QStringLiteral("uploadFab"));
     _upload->setCursor(Qt::PointingHandCursor);
     _upload->setStyleSheet(QStringLiteral("QPushButton { background: #1E88E5; color: white; border-radius: 16px;"
@@ -138,13 +131,13 @@ void VesperConverterScreen::rebuildHistory()
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(2);
-        auto* edit = actionButton(box, QStyle::SP_FileDialogDetailedView, TR_KEY("tools_converter_edit_name"),
+        auto* edit = actionButton(box, KitGlyphs::pencil, TR_KEY("tools_converter_edit_name"),
                                   QColor(0xFB8C00));
-        auto* result = actionButton(box, QStyle::SP_DialogSaveButton, TR_KEY("tools_converter_download_result"),
+        auto* result = actionButton(box, KitGlyphs::fileCheck, TR_KEY("tools_converter_download_result"),
                                     QColor(0x43A047));
-        auto* source = actionButton(box, QStyle::SP_ArrowDown, TR_KEY("tools_converter_download_source"),
+        auto* source = actionButton(box, KitGlyphs::download, TR_KEY("tools_converter_download_source"),
                                     QColor(0x1E88E5));
-        auto* remove = actionButton(box, QStyle::SP_TrashIcon, TR_KEY("delete"), QColor(0xE53935));
+        auto* remove = actionButton(box, KitGlyphs::trash, TR_KEY("delete"), QColor(0xE53935));
         QObject::connect(edit, &QToolButton::clicked, box, [self, id] { if (self) self->openRename(id); });
         QObject::connect(result, &QToolButton::clicked, box, [self, id] { if (self) self->downloadResult(id); });
         QObject::connect(source, &QToolButton::clicked, box, [self, id] { if (self) self->downloadSource(id); });

@@ -12,6 +12,7 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -196,7 +196,11 @@ void VesperUploadDialog::rebuild()
     const bool converting = _controller->converting();
     const bool chosen = _controller->fileName().has_value();
     auto* icon = new QLabel;
-    icon->setPixmap(style()->standardIcon(chosen ? QStyle::SP_DialogApplyButton : QStyle::SP_ArrowUp).pixmap(44, 44));
+    const QColor iconColor = chosen      ? QColor::fromRgb(0x43A047)
+                             : _dragging ? palette.primary
+                                         : kitWithAlpha(palette.onSurface, 120);
+    icon->setPixmap(kitGlyphIcon(chosen ? KitGlyphs::fileCheck : KitGlyphs::upload, iconColor)
+                        .pixmap(QSize(44, 44), devicePixelRatioF()));
     column->addLayout(kitCentred(icon));
     column->addSpacing(12);
     if (chosen) {
@@ -209,7 +213,7 @@ void VesperUploadDialog::rebuild()
         row->addWidget(name);
         if (!converting) {
             auto* remove = new QToolButton;
-            remove->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+            remove->setIcon(kitGlyphIcon(KitGlyphs::x));
             remove->setToolTip(kitTranslate(TR_KEY("delete")));
             remove->setAutoRaise(true);
             connect(remove, &QToolButton::clicked, this, [this] { _controller->clearFile(); });
@@ -227,11 +231,14 @@ void VesperUploadDialog::rebuild()
         column->addWidget(orText);
     }
     column->addSpacing(12);
-    auto* pick = new FormOutlinedButton(kitKeyLabel(TR_KEY("tools_converter_upload_btn"), palette.primary), [self] {
-        if (self) {
-            self->pickFile();
-        }
-    });
+    auto* pick = new FormOutlinedButton(
+        kitKeyLabel(TR_KEY("tools_converter_upload_btn"), palette.primary),
+        [self] {
+            if (self) {
+                self->pickFile();
+            }
+        },
+        FormOutlinedButton::Options{.padding = kOutlinedToolbarPadding});
     pick->setEnabled(!converting);
     column->addLayout(kitCentred(pick));
     _host->addWidget(_content);

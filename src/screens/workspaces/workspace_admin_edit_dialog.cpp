@@ -11,10 +11,10 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -120,9 +119,9 @@ QWidget* subscriptionStatusBadge(const QString& status)
     return workspaceChip(status, kGrey, 30, 10);
 }
 
-QWidget* stubActionButton(const QString& key, QStyle::StandardPixmap icon, std::function<void()> onPressed)
+QWidget* stubActionButton(const QString& key, char32_t glyph, std::function<void()> onPressed)
 {
-    auto* b = new QPushButton(QApplication::style()->standardIcon(icon), kitTranslate(key));
+    auto* b = new QPushButton(kitGlyphIcon(glyph, QColor::fromRgb(0x1E88E5)), kitTranslate(key));
     b->setObjectName(key);
     b->setIconSize(QSize(18, 18));
     b->setCursor(Qt::PointingHandCursor);
@@ -293,22 +292,22 @@ WorkspaceAdminEditDialog::WorkspaceAdminEditDialog(QList<BillingPlan> plans, QWi
 
     // 9: sub-dialogs
     column->addSpacing(16);
-    auto addStub = [&](const QString& key, QStyle::StandardPixmap icon,
+    auto addStub = [&](const QString& key, char32_t glyph,
                        std::function<QCoro::Task<void>(QWidget*)> WorkspaceEditorCallbacks::*member) {
-        column->addWidget(stubActionButton(key, icon, [self, member] {
+        column->addWidget(stubActionButton(key, glyph, [self, member] {
             if (self && (self->_callbacks.*member)) {
                 (self->_callbacks.*member)(self->nestedContext());
             }
         }));
         column->addSpacing(8);
     };
-    addStub(TR_KEY("workspace_members_btn"), QStyle::SP_DirIcon, &WorkspaceEditorCallbacks::onMembers);
-    addStub(TR_KEY("workspace_invitations_btn"), QStyle::SP_FileDialogNewFolder,
+    addStub(TR_KEY("workspace_members_btn"), KitGlyphs::users, &WorkspaceEditorCallbacks::onMembers);
+    addStub(TR_KEY("workspace_invitations_btn"), KitGlyphs::mailPlus,
             &WorkspaceEditorCallbacks::onInvitations);
-    addStub(TR_KEY("workspace_events_btn"), QStyle::SP_FileDialogDetailedView, &WorkspaceEditorCallbacks::onEvents);
-    addStub(TR_KEY("workspace_subscriptions_btn"), QStyle::SP_FileDialogListView,
+    addStub(TR_KEY("workspace_events_btn"), KitGlyphs::history, &WorkspaceEditorCallbacks::onEvents);
+    addStub(TR_KEY("workspace_subscriptions_btn"), KitGlyphs::creditCard,
             &WorkspaceEditorCallbacks::onSubscriptions);
-    addStub(TR_KEY("workspace_transactions_btn"), QStyle::SP_FileDialogInfoView,
+    addStub(TR_KEY("workspace_transactions_btn"), KitGlyphs::arrowLeftRight,
             &WorkspaceEditorCallbacks::onTransactions);
 
     // 10: times

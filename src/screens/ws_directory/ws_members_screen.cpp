@@ -5,10 +5,10 @@
 #include "screens/ws_directory/ws_member_card_dialog.h"
 #include "screens/ws_directory/ws_members_controller.h"
 #include "screens/ws_directory/ws_members_table_box.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 
 WsMembersScreen::WsMembersScreen(WsMembersController* controller, QWidget* parent) : ListScreen(parent)
@@ -17,13 +17,8 @@ WsMembersScreen::WsMembersScreen(WsMembersController* controller, QWidget* paren
     _controller = ControllerRegistry::instance().put(controller != nullptr ? controller : new WsMembersController);
     QPointer<WsMembersScreen> self(this);
 
-    _refresh = new QToolButton;
+    _refresh = kitGlyphToolButton(KitGlyphs::refresh, TR_KEY("refresh"));
     _refresh->setObjectName(QStringLiteral("wsMembersRefresh"));
-    _refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    _refresh->setIconSize(QSize(18, 18));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    _refresh->setMinimumSize(36, 36);
-    _refresh->setAutoRaise(true);
     connect(_refresh, &QToolButton::clicked, this, [this] { _controller->refreshOnlineStatus(); });
 
     _table = new WsMembersTableBox(_controller, [self](const WorkspaceMember& m) {

@@ -6,11 +6,11 @@
 #include "screens/catalogue/additional_unit_entry.h"
 #include "screens/catalogue/catalogue_fab.h"
 #include "screens/ws_directory/ws_copy_unit_dialog.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QDialog>
 #include <QPointer>
-#include <QStyle>
 
 WsUnitListScreen::WsUnitListScreen(WsUnitListController* controller, QWidget* parent)
     : UnitSetListScreen(controller,
@@ -28,21 +28,21 @@ WsUnitListScreen::WsUnitListScreen(WsUnitListController* controller, QWidget* pa
                                             self->importFromFile();
                                         }
                                     },
-                                    0.2, 1.0, QStyle::SP_DialogOpenButton};
+                                    0.2, 1.0, KitGlyphs::fileUp};
         items << CatalogueFab::Item{TR_KEY("admin_unit_copy"), QStringLiteral("ws_unit_fab_copy"),
                                     [self] {
                                         if (self) {
                                             self->showCopyFromGlobalDialog();
                                         }
                                     },
-                                    0.1, 0.8, QStyle::SP_FileDialogDetailedView};
+                                    0.1, 0.8, KitGlyphs::copy};
         items << CatalogueFab::Item{TR_KEY("admin_unit_add_manual"), QStringLiteral("ws_unit_fab_manual"),
                                     [self] {
                                         if (self) {
                                             self->showCreateUnitDialog();
                                         }
                                     },
-                                    0.0, 0.6, QStyle::SP_FileDialogNewFolder};
+                                    0.0, 0.6, KitGlyphs::pencil};
         return new CatalogueFab(QStringLiteral("ws_create_unit_fab"), items, true);
     });
 }

@@ -3,6 +3,7 @@
 // results; and the CSV chunking, escaping and file names.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/icon_ink.h"
 #include "../../data/org_lookup_check.h"
 
 #include "core/messages/app_message_sink.h"
@@ -23,6 +24,8 @@
 #include "screens/catalogue/product_form_dialog.h"
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/product_list_controller.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/theme/app_fonts.h"
 
 #include "../list_refresh_check.h"
 #include "orgs_state.h"
@@ -31,6 +34,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
+#include <QToolButton>
 
 #include "ws_products.pb.h"
 #include <QTemporaryDir>
@@ -323,6 +327,39 @@ TEST_F(ProductListTest, TheRefreshKeepsItsRowsWhenTheServiceIsDown) {
     expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, screen, "productListRefresh",
                                                   "/morlan.WsProductsService/List", 2,
                                                   [&] { createDirect(QStringLiteral("Washer")); });
+    delete screen;
+}
+
+TEST_F(ProductListTest, ToolbarAndRowActionsDrawTheirGlyphsInTheirColours) {
+    AppFonts::load();
+    createDirect(QStringLiteral("Bolt"));
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    auto *screen = new ProductListScreen(new ProductListController(services), &host);
+    screen->resize(1200, 900);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->controller()->products().size() == 1; }, 5000));
+    // The toolbar's colours, then one row's: edit blue, toggle orange (the
+    // product is active), save amber, delete red.
+    const QList<std::pair<const char *, QRgb>> expected{
+        {"admin_bulk_activate", 0x2E7D32},     {"admin_bulk_deactivate", 0xEF6C00},
+        {"admin_product_save_selected_to_file", 0xFFA000}, {"admin_bulk_delete", 0xE53935},
+        {"admin_edit_product_title", 0x1E88E5}, {"admin_product_save_to_file", 0xFFA000},
+        {"delete", 0xE53935}};
+    for (const auto &[key, rgb] : expected) {
+        const QString tip = kitTranslate(QString::fromLatin1(key));
+        QToolButton *found = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QToolButton *b : screen->findChildren<QToolButton *>()) {
+                if (b->toolTip() == tip) {
+                    found = b;
+                }
+            }
+            return found != nullptr;
+        }, 3000)) << key;
+        EXPECT_EQ(morlan::test::iconInk(found->icon()).rgb(), QColor::fromRgb(rgb).rgb()) << key;
+    }
     delete screen;
 }
 

@@ -15,6 +15,8 @@
 #include "screens/documents/document_file_saver.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "screens/tools/vesper_upload_dialog.h"
+#include "support/label_room.h"
+#include "ui/kit/form_outlined_button.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -105,6 +107,13 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
     host.show();
     auto *dialog = new VesperUploadDialog(&host, &controller);
     dialog->show();
+    // The pick button's label keeps its distance from the border.
+    auto *pick = dialog->findChild<FormOutlinedButton *>();
+    ASSERT_NE(pick, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pick->isVisible() && pick->width() > 0; }, 2000));
+    const auto [left, right] = morlan::test::labelRoom(pick);
+    EXPECT_GE(left, 8);
+    EXPECT_GE(right, 8);
 
     // Two files dropped: only the first is looked at.
     const QString first = writeFile(QStringLiteral("EXPORT.JSON"), R"({"items":[{"sku":"A-1","qty":5}]})");

@@ -4,6 +4,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/inbox_count_badge.h"
 #include "ui/kit/kit_drop_down.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
@@ -15,6 +16,7 @@
 #include "ui/kit/portrait_ime_scope.h"
 
 #include "support/coro.h"
+#include "support/icon_ink.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -26,6 +28,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -357,4 +360,36 @@ TEST(KitDropDown, IsAFilledBoxWithAChevronInEitherTheme)
         box.hidePopup();
     }
     AppTheme::setTheme(AppTheme::lightTheme());
+}
+
+TEST(KitGlyphIcon, DrawsItsColourFadesWhenDisabledAndFollowsTheTheme)
+{
+    AppFonts::load();
+    ASSERT_TRUE(AppFonts::hasIcons());
+    AppTheme::setTheme(AppTheme::lightTheme());
+    const QColor amber = QColor::fromRgb(0xFFA000);
+    const QIcon coloured = kitGlyphIcon(KitGlyphs::save, amber);
+    const QColor drawn = morlan::test::iconInk(coloured, QIcon::Normal);
+    EXPECT_EQ(drawn.alpha(), 255);
+    EXPECT_EQ(drawn.rgb(), amber.rgb());
+    // Disabled: the theme's faded text colour, not the action's colour.
+    const QColor disabled = morlan::test::iconInk(coloured, QIcon::Disabled);
+    EXPECT_GT(disabled.alpha(), 0);
+    EXPECT_LT(disabled.alpha(), 255);
+    EXPECT_NE(disabled.rgb(), amber.rgb());
+
+    // Without a colour: the theme's text colour of the moment, so one icon
+    // serves both themes.
+    const QIcon plain = kitGlyphIcon(KitGlyphs::refresh);
+    for (const AppThemeData* theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+        AppTheme::setTheme(*theme);
+        EXPECT_EQ(morlan::test::iconInk(plain, QIcon::Active).rgb(), KitPalette::current().onSurface.rgb())
+            << (theme->dark ? "dark" : "light");
+    }
+    AppTheme::setTheme(AppTheme::lightTheme());
+
+    // The toolbar button built on it carries its tooltip and glyph.
+    std::unique_ptr<QToolButton> button(kitGlyphToolButton(KitGlyphs::trash, QStringLiteral("delete"), amber));
+    EXPECT_FALSE(button->toolTip().isEmpty());
+    EXPECT_EQ(morlan::test::iconInk(button->icon(), QIcon::Normal).rgb(), amber.rgb());
 }
