@@ -33,6 +33,8 @@ ca=$(sed -n 's/^ca //p' "$state/service.txt")
 echo "Local test service at $address (CA: $ca)"
 echo "Demo account (privileged): $(sed -n 's/^demo-email //p' "$state/service.txt")" \
      "password: $(sed -n 's/^demo-password //p' "$state/service.txt")"
+echo "Plain member of the demo workspace: $(sed -n 's/^member-email //p' "$state/service.txt")" \
+     "password: $(sed -n 's/^member-password //p' "$state/service.txt")"
 echo "An online top-up counts as paid after: kill -USR1 $service_pid"
 
 if [ -x "$bin/src/morlan_client" ]; then

@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/utils/date_texts.h"
 
 QString issueStatusLabel(const QString &status)
 {
@@ -16,9 +17,7 @@ QString issueStatusLabel(const QString &status)
 
 QString formatIssueDate(const std::optional<QDateTime> &at)
 {
-    if (!at)
-        return QStringLiteral("—");
-    return at->toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return morlan::dayMonthYearMinutes(at, QStringLiteral("—"));
 }
 
 QSet<QString> attentionIssueIds(bool forAdmin, const QList<AppNotification> &notifications)

@@ -10,11 +10,14 @@
 // balance and a second member) and the member's shop, and also prints
 //   demo-email demo@morlan.test
 //   demo-password PASSWORD
+//   member-email member@morlan.test
+//   member-password PASSWORD
+// (the member is a plain member of the demo workspace).
 // No mail leaves the machine: each code the service would mail is printed
 //   verification-code EMAIL CODE
 //   password-reset-code EMAIL CODE
 // Started again on the same DIR it is the same service to its clients: the
-// same port (unless --port says otherwise), CA, demo password and sessions.
+// same port (unless --port says otherwise), CA, demo passwords and sessions.
 
 #include "auth_state.h"
 #include "billing_state.h"
@@ -55,11 +58,12 @@ std::string randomPassword()
     return password;
 }
 
-// The demo password of the folder: the one an earlier run made, or a new one.
-std::string demoPassword(const std::string& stateDir)
+// A demo password of the folder kept in the file `name`: the one an earlier
+// run made, or a new one.
+std::string demoPassword(const std::string& stateDir, const std::string& name)
 {
     std::filesystem::create_directories(stateDir);
-    const std::string path = stateDir + "/demo-password";
+    const std::string path = stateDir + "/" + name;
     std::string kept = testservice::readFile(path);
     while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r'))
         kept.pop_back();
@@ -113,14 +117,18 @@ int main(int argc, char** argv)
             };
         });
         std::string password;
+        std::string memberPassword;
         if (seedDemo) {
-            password = demoPassword(options.stateDir);
-            testservice::seedDemo(service.state(), password, randomPassword());
+            password = demoPassword(options.stateDir, "demo-password");
+            memberPassword = demoPassword(options.stateDir, "member-password");
+            testservice::seedDemo(service.state(), password, memberPassword);
         }
         service.start();
         std::cout << "address " << service.address() << '\n' << "ca " << service.caFile() << '\n';
         if (seedDemo)
-            std::cout << "demo-email " << testservice::kDemoEmail << '\n' << "demo-password " << password << '\n';
+            std::cout << "demo-email " << testservice::kDemoEmail << '\n' << "demo-password " << password << '\n'
+                      << "member-email " << testservice::kDemoMemberEmail << '\n' << "member-password "
+                      << memberPassword << '\n';
         std::cout << std::flush;
 
         // SIGUSR1 stands for the payment page: every online payment started

@@ -1,6 +1,6 @@
 #include "screens/catalogue/catalogue_cells.h"
 
-#include "core/utils/screen_numbers.h"
+#include "core/utils/date_texts.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 
@@ -11,15 +11,7 @@ namespace CatalogueCells {
 
 QString formatDateTime(const std::optional<QDateTime>& time)
 {
-    if (!time || !time->isValid()) {
-        return QStringLiteral("-");
-    }
-    const QDateTime t = time->toLocalTime();
-    const QDate d = t.date();
-    const QTime c = t.time();
-    return QString::number(d.year()) + QLatin1Char('-') + morlan::_two(d.month()) + QLatin1Char('-')
-           + morlan::_two(d.day()) + QLatin1Char(' ') + morlan::_two(c.hour()) + QLatin1Char(':')
-           + morlan::_two(c.minute()) + QLatin1Char(':') + morlan::_two(c.second());
+    return morlan::yearMonthDaySeconds(time);
 }
 
 QToolButton* actionButton(QWidget* parent, char32_t glyph, const QString& tooltipKey,

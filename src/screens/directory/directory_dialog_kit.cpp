@@ -1,7 +1,7 @@
 #include "screens/directory/directory_dialog_kit.h"
 
 #include "core/i18n/text_keys.h"
-#include "core/utils/screen_numbers.h"
+#include "core/utils/date_texts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -48,15 +48,7 @@ QWidget* dirSectionHeader(const QString& key)
 
 QString dirDateTimeText(const std::optional<QDateTime>& value)
 {
-    if (!value || !value->isValid()) {
-        return QStringLiteral("-");
-    }
-    const QDateTime t = value->toLocalTime();
-    const QDate d = t.date();
-    const QTime tm = t.time();
-    return morlan::_two(d.day()) + QLatin1Char('/') + morlan::_two(d.month()) + QLatin1Char('/') +
-           QString::number(d.year()) + QLatin1Char(' ') + morlan::_two(tm.hour()) + QLatin1Char(':') +
-           morlan::_two(tm.minute()) + QLatin1Char(':') + morlan::_two(tm.second());
+    return morlan::daySlashYearSeconds(value);
 }
 
 QWidget* dirReadonlyDateField(const QString& captionKey, const std::optional<QDateTime>& value)

@@ -9,6 +9,8 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_glyph.h"
+#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -113,7 +115,8 @@ OrgRecordsDialog::OrgRecordsDialog(QWidget* context, Kind kind, QString inn, int
     _edit->setPlaceholderText(kitTranslate(TR_KEY("filter")));
     _edit->setClearButtonEnabled(true);
     _edit->setMinimumHeight(48);
-    _edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    _edit->addAction(kitGlyphIcon(KitGlyph::search, kitWithAlpha(KitPalette::current().onSurface, 153)),
+                     QLineEdit::LeadingPosition);
     searchRow->addWidget(_edit, 1);
     _ring = new KitProgressRing(16, 2);
     searchRow->addWidget(_ring);

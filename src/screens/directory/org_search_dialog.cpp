@@ -4,6 +4,8 @@
 #include "screens/directory/directory_dialog_kit.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_glyph.h"
+#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -52,7 +54,8 @@ OrgSearchDialog::OrgSearchDialog(QWidget* context, bool allowExisting, const QSt
     _edit->setPlaceholderText(kitTranslate(TR_KEY("admin_org_search")));
     _edit->setClearButtonEnabled(true);
     _edit->setMinimumHeight(40);
-    _edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    _edit->addAction(kitGlyphIcon(KitGlyph::search, kitWithAlpha(KitPalette::current().onSurface, 153)),
+                     QLineEdit::LeadingPosition);
     fieldRow->addWidget(_edit, 1);
     _ring = new KitProgressRing(16, 2);
     _ring->hide();

@@ -9,6 +9,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/format_byte_size.h"
+#include "core/utils/date_texts.h"
 #include "core/utils/zip_named_files.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/stocks/product_display_label.h"
@@ -60,11 +61,7 @@ QString DocumentsDialog::documentsTitle(const DocumentsDialogArgs& args)
 
 QString DocumentsDialog::formatDate(const std::optional<QDateTime>& time)
 {
-    if (!time) {
-        return QStringLiteral("-");
-    }
-    const QDateTime local = time->toLocalTime();
-    return QStringLiteral("%1-%2").arg(local.date().year()).arg(local.toString(QStringLiteral("MM-dd HH:mm")));
+    return morlan::yearMonthDayMinutes(time);
 }
 
 DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,

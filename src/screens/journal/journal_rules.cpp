@@ -2,7 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/text/exact_decimal.h"
-#include "core/utils/screen_numbers.h"
+#include "core/utils/date_texts.h"
 
 #include <QRegularExpression>
 
@@ -285,13 +285,5 @@ QHash<QString, QString> buildInventoryCountedQuantities(const std::optional<QStr
 
 QString formatJournalDateTime(const std::optional<QDateTime>& time)
 {
-    if (!time || !time->isValid()) {
-        return QStringLiteral("-");
-    }
-    const QDateTime t = time->toLocalTime();
-    const QDate d = t.date();
-    const QTime c = t.time();
-    return QString::number(d.year()) + QLatin1Char('-') + morlan::_two(d.month()) + QLatin1Char('-')
-           + morlan::_two(d.day()) + QLatin1Char(' ') + morlan::_two(c.hour()) + QLatin1Char(':')
-           + morlan::_two(c.minute()) + QLatin1Char(':') + morlan::_two(c.second());
+    return morlan::yearMonthDaySeconds(time);
 }

@@ -4,6 +4,7 @@
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/date_texts.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/form_outlined_button.h"
@@ -175,8 +176,7 @@ void AdminInboxDeliveryDialog::render()
             const QString version = d.appVersion.trimmed();
             cells.insert(QStringLiteral("version"), version.isEmpty() ? dash : version);
             cells.insert(QStringLiteral("language"), d.language.trimmed().isEmpty() ? dash : d.language);
-            const QString updated =
-                d.updatedAt ? d.updatedAt->toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) : dash;
+            const QString updated = morlan::dayMonthYearMinutes(d.updatedAt, dash);
             cells.insert(QStringLiteral("updated"), updated);
             cells.insert(QStringLiteral("eligible"), kitTranslate(d.pushEligible ? TR_KEY("admin_inbox_eligible_yes")
                                                                                    : TR_KEY("admin_inbox_eligible_no")));

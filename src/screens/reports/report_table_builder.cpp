@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/utils/date_texts.h"
 
 #include <QMap>
 
@@ -391,9 +392,7 @@ int reportTableHeight(int rows)
 
 QString reportDateText(const std::optional<QDateTime>& value)
 {
-    if (!value || !value->isValid())
-        return QStringLiteral("\u2014");
-    return value->toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return morlan::dayMonthYearMinutes(value, QStringLiteral("\u2014"));
 }
 
 std::optional<double> readFulfillmentPercent(const QString& text)

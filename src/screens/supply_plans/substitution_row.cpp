@@ -1,5 +1,7 @@
 #include "screens/supply_plans/substitution_row.h"
 
+#include "core/utils/date_texts.h"
+
 #include <QSet>
 
 Product SubstitutionRow::toProduct() const
@@ -56,13 +58,5 @@ QList<SubstitutionRow> SubstitutionRow::build(const QList<ProductAnalog>& analog
 
 QString formatSubstitutionDateTime(const std::optional<QDateTime>& time)
 {
-    if (!time || !time->isValid()) {
-        return QStringLiteral("-");
-    }
-    const QDateTime local = time->toLocalTime();
-    const QDate d = local.date();
-    const QTime t = local.time();
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return QString::number(d.year()) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') + two(d.day()) +
-           QLatin1Char(' ') + two(t.hour()) + QLatin1Char(':') + two(t.minute());
+    return morlan::yearMonthDayMinutes(time);
 }

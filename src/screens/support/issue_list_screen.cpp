@@ -165,11 +165,13 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
         _selectedText = MyText::data(QString());
         bar->addWidget(_selectedText);
         QPointer<IssueListScreen> self(this);
+        // Each outline takes its label's colour: delete is red on red, as the
+        // other lists' delete buttons.
         auto button = [&](const QString &key, const QColor &color, std::function<void()> run) {
             auto *b = new FormOutlinedButton(kitKeyLabel(key, color), [self, run] {
                 if (self)
                     run();
-            }, FormOutlinedButton::Options{.padding = kOutlinedToolbarPadding});
+            }, FormOutlinedButton::Options{.padding = kOutlinedToolbarPadding, .color = color});
             b->setObjectName(key);
             b->setToolTip(kitTranslate(key));
             bar->addWidget(b);

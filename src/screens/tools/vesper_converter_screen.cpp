@@ -4,6 +4,7 @@
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/date_texts.h"
 #include "domain/converter/vesper_use_cases.h"
 #include "screens/documents/document_file_saver.h"
 #include "screens/tools/vesper_converter_controller.h"
@@ -153,8 +154,7 @@ void VesperConverterScreen::rebuildHistory()
         cells.insert(QStringLiteral("displayName"), c.name.isEmpty() ? c.sourceFilename : c.name);
         cells.insert(QStringLiteral("name"), c.sourceFilename);
         cells.insert(QStringLiteral("action"), c.id);
-        cells.insert(QStringLiteral("date"), c.createdAt ? c.createdAt->toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                                                         : QStringLiteral("—"));
+        cells.insert(QStringLiteral("date"), morlan::dayMonthYearMinutes(c.createdAt, QStringLiteral("—")));
         p.rows.append(GenericTableRow(cells, false, c.id));
     }
     _table->setParams(std::move(p));

@@ -3,6 +3,7 @@
 #include "app/service_locator.h"
 #include "app/session/avatar_cache.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/date_texts.h"
 #include "domain/account/user_use_cases.h"
 #include "screens/users/member_list_controller.h"
 #include "screens/users/user_dialog_parts.h"
@@ -136,9 +137,7 @@ AdminUsersTableBox::AdminUsersTableBox(MemberListController* controller, std::fu
 
 QString AdminUsersTableBox::tableDate(const std::optional<QDateTime>& at)
 {
-    if (!at || !at->isValid())
-        return QStringLiteral("-");
-    return at->toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return morlan::dayMonthYearMinutes(at, QStringLiteral("-"));
 }
 
 std::optional<User> AdminUsersTableBox::_findUser(const QString& id) const

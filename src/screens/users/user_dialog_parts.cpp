@@ -1,5 +1,6 @@
 #include "screens/users/user_dialog_parts.h"
 
+#include "core/utils/date_texts.h"
 #include "ui/frame/frame_icons.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -36,9 +37,7 @@ QWidget* styledField(const QString& captionKey, FormTextController* controller, 
 
 QString dialogDate(const std::optional<QDateTime>& at)
 {
-    if (!at || !at->isValid())
-        return QStringLiteral("-");
-    return at->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return morlan::daySlashYearSeconds(at);
 }
 
 QWidget* readonlyDateRow(const QString& captionKey, const std::optional<QDateTime>& at)

@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_billing_texts.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/date_texts.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QJsonDocument>
@@ -12,23 +13,12 @@ namespace WorkspaceBillingTexts {
 
 QString fmtDtFull(const QDateTime& time)
 {
-    const QDateTime local = time.toLocalTime();
-    const QDate d = local.date();
-    const QTime t = local.time();
-    return QStringLiteral("%1-%2-%3 %4:%5")
-        .arg(d.year())
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(t.hour(), 2, 10, QLatin1Char('0'))
-        .arg(t.minute(), 2, 10, QLatin1Char('0'));
+    return morlan::yearMonthDayMinutes(time);
 }
 
 QString fmtDt(const std::optional<QDateTime>& time)
 {
-    if (!time || !time->isValid()) {
-        return QStringLiteral("-");
-    }
-    return fmtDtFull(*time);
+    return morlan::yearMonthDayMinutes(time);
 }
 
 QString fmtDtExpires(const std::optional<QDateTime>& time)

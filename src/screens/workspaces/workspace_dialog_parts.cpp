@@ -1,5 +1,6 @@
 #include "screens/workspaces/workspace_dialog_parts.h"
 
+#include "core/utils/date_texts.h"
 #include "ui/kit/form_button.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/kit/kit_translate.h"
@@ -24,10 +25,7 @@ void workspaceRelayoutWhenShown(FormModalTemplate* dialog)
 
 QString workspaceDateTime(const std::optional<QDateTime>& time)
 {
-    if (!time || !time->isValid()) {
-        return QStringLiteral("-");
-    }
-    return time->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return morlan::yearMonthDayMinutes(time);
 }
 
 MyText* workspaceLabel(const QString& key)

@@ -1,16 +1,17 @@
 #include "screens/workspaces/workspaces_table_box.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/date_texts.h"
 #include "screens/workspaces/workspace_list_controller.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_progress_ring.h"
+#include "ui/kit/kit_status_chip.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table_row.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QToolButton>
@@ -92,11 +93,7 @@ QStringList WorkspacesTableBox::statusCodes(const WorkspaceDetail& detail, const
 
 QString WorkspacesTableBox::formatDateTime(const std::optional<QDateTime>& time)
 {
-    if (!time || !time->isValid()) {
-        return QStringLiteral("-");
-    }
-    const QDateTime local = time->toLocalTime();
-    return QString::number(local.date().year()) + local.toString(QStringLiteral("-MM-dd HH:mm"));
+    return morlan::yearMonthDayMinutes(time);
 }
 
 QString WorkspacesTableBox::formatTariffExpires(const std::optional<QDateTime>& time)
@@ -366,22 +363,13 @@ QWidget* WorkspacesTableBox::buildStatusCell(const QString& codes, QWidget* pare
         return nullptr;
     }
     // The chips wrap: a narrow column shows two rows rather than cutting
-    // the second chip over the next column.
+    // the second chip over the next column, and a chip wider than the
+    // column breaks its words over two lines rather than being cut.
     auto* cell = new QWidget(parent);
     auto* row = new FlowLayout(cell, 4);
     for (const QString& code : codes.split(QLatin1Char(','))) {
         const auto key = statusKey(code);
-        const QColor color = statusColor(code);
-        QColor back = color;
-        back.setAlpha(28);
-        auto* chip = new QLabel(key ? kitTranslate(*key) : code);
-        chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,%5); border-radius: 6px; "
-                                           "padding: 2px 6px; font-weight: 600; font-size: 11px; }")
-                                .arg(color.name())
-                                .arg(back.red())
-                                .arg(back.green())
-                                .arg(back.blue())
-                                .arg(back.alpha()));
+        auto* chip = new KitStatusChip(key ? kitTranslate(*key) : code, statusColor(code));
         row->addWidget(chip);
     }
     return cell;

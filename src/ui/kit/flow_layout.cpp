@@ -72,7 +72,16 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         if (item->isEmpty()) {
             continue;
         }
-        const QSize size = item->sizeHint().boundedTo(QSize(std::max(rect.width(), 0), QWIDGETSIZE_MAX));
+        const int room = std::max(rect.width(), 0);
+        QSize size = item->sizeHint();
+        if (size.width() > room) {
+            // Wider than the whole row: as wide as the row, and as tall as
+            // it then needs when its content wraps (a word-wrapped label).
+            size.setWidth(room);
+            if (item->hasHeightForWidth()) {
+                size.setHeight(std::max(size.height(), item->heightForWidth(room)));
+            }
+        }
         if (x > 0 && x + size.width() > rect.width()) {
             x = 0;
             y += rowHeights.last() + spacing();

@@ -6,7 +6,8 @@
 // Lays its items out in rows from the start, wrapping to a new row when the
 // next one would not fit the width, with one spacing between items and
 // rows; each item is centred in its row's height, and the rows together are
-// centred vertically in the room given.
+// centred vertically in the room given. An item wider than the room is
+// given the room's width, and the height for that width when it has one.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int spacing = 4);

@@ -1,7 +1,9 @@
 #include "ui/kit/kit_glyph.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <array>
 #include <cmath>
@@ -63,4 +65,16 @@ void paintKitGlyph(QPainter& p, KitGlyph glyph, const QRectF& box, const QColor&
     }
     }
     p.restore();
+}
+
+QIcon kitGlyphIcon(KitGlyph glyph, const QColor& color, int size)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    paintKitGlyph(p, glyph, QRectF(1, 1, size - 2, size - 2), color);
+    p.end();
+    return QIcon(pixmap);
 }

@@ -106,6 +106,23 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
     }
 }
 
+// The fields are outlined boxes with room around their text (they were the
+// platform's bare fields, the text against the border).
+TEST(TariffEditDialog, FieldsKeepRoomAroundTheirText) {
+    DialogHarness h;
+    TariffEditDialog *dialog = h.open();
+    for (const char *name : {"tariffName", "tariffPrice", "tariffPeriod", "tariffMaxMembers"}) {
+        auto *edit = dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+        ASSERT_TRUE(edit) << name;
+        EXPECT_GE(edit->height(), edit->fontMetrics().height() + 12) << name;
+        EXPECT_GE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8) << name;
+    }
+    auto *description = dialog->findChild<QPlainTextEdit *>(QStringLiteral("tariffDescription"));
+    ASSERT_TRUE(description);
+    EXPECT_GE(description->viewport()->geometry().left(), 8);
+    delete dialog;
+}
+
 TEST(TariffEditDialog, RefusedSaveStaysOpenAndASecondPressWaits) {
     DialogHarness h;
     BillingPlan plan;

@@ -14,10 +14,14 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "screens/directory/org_search_dialog.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph.h"
+#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -278,6 +282,30 @@ TEST(OrgSearchDialogTest, DirectoryEntriesArePickableOnlyWhereAllowed) {
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked[0].inn, outside.inn);
     delete dialog;
+}
+
+// The search and filter fields lead with the search glyph (they showed the
+// platform's document icon).
+TEST(OrgSearchDialogTest, SearchFieldsLeadWithTheSearchGlyph) {
+    QWidget host;
+    host.resize(1000, 800);
+    host.show();
+    auto *search = new OrgSearchDialog(
+        &host, false, QStringLiteral("Add"), [](QString) -> QCoro::Task<QList<Org>> { co_return QList<Org>{}; },
+        [](QDialog *, const Org &) {});
+    OrgRecordsDialog::Callbacks none;
+    none.onList = [](QString, int page, int, std::optional<QString>) -> QCoro::Task<OrgRecordsDialog::Page> {
+        co_return OrgRecordsDialog::Page{{}, page, 0, 1};
+    };
+    auto *records = new OrgRecordsDialog(&host, OrgRecordsDialog::Kind::branches, QStringLiteral("7701234567"), 0, none);
+    const QImage glyph =
+        kitGlyphIcon(KitGlyph::search, kitWithAlpha(KitPalette::current().onSurface, 153)).pixmap(20).toImage();
+    for (QLineEdit *edit : {search->searchEdit(), records->searchEdit()}) {
+        ASSERT_EQ(edit->actions().size(), 1) << edit->objectName().toStdString();
+        EXPECT_EQ(edit->actions().first()->icon().pixmap(20).toImage(), glyph) << edit->objectName().toStdString();
+    }
+    delete search;
+    delete records;
 }
 
 TEST_F(OrgCardTest, BankAccountsAndBranchesThroughTheirDialogs) {

@@ -24,6 +24,7 @@
 #include "screens/support/issue_list_screen.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_outlined_button.h"
+#include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/my_text.h"
 #include "support/label_room.h"
@@ -177,6 +178,10 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_inbox_purge"))->isVisibleTo(&admin));
         EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isVisibleTo(&admin));
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
+        // Delete is outlined in the red of its label, as in the other lists.
+        auto *remove = qobject_cast<FormOutlinedButton *>(admin.bulkButton(QStringLiteral("issue_bulk_delete")));
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(remove->color(), kitDestructiveColor);
         admin.controller()->selectAllFiltered();
         QTest::qWait(50);
         EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());

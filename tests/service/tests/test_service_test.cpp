@@ -408,23 +408,26 @@ std::string fileText(const std::string& path)
 
 // No mail leaves the machine, so the codes are printed; and the program
 // started again on its folder is the same service to a client left open:
-// same address and CA, same demo password, and the session it signed in
-// with still answers and still renews.
+// same address and CA, same demo passwords, and the session it signed in
+// with still answers and still renews. The plain member signs in with the
+// password printed for it.
 TEST(TestServiceProgram, PrintsMailedCodesAndComesBackAsTheSameServiceOnItsFolder)
 {
     char dirTemplate[] = "/tmp/morlan-service-restart-XXXXXX";
     ASSERT_NE(mkdtemp(dirTemplate), nullptr);
     const std::string dir = dirTemplate;
 
-    std::string address, caPem, password;
+    std::string address, caPem, password, memberPassword;
     morlan::TokenPairResponse pair;
     {
         ServiceProgram first(dir);
         address = first.waitFor("address ");
         const std::string ca = first.waitFor("ca ");
         password = first.waitFor("demo-password ");
+        memberPassword = first.waitFor("member-password ");
         ASSERT_FALSE(address.empty());
         ASSERT_FALSE(password.empty());
+        ASSERT_FALSE(memberPassword.empty());
         caPem = fileText(ca);
         auto auth = morlan::AuthService::NewStub(channelTrusting(address, caPem));
 
@@ -433,6 +436,12 @@ TEST(TestServiceProgram, PrintsMailedCodesAndComesBackAsTheSameServiceOnItsFolde
         credentials.set_email(testservice::kDemoEmail);
         credentials.set_password(password);
         ASSERT_TRUE(auth->Login(&login, credentials, &pair).ok());
+        grpc::ClientContext memberLogin;
+        morlan::LoginRequest member;
+        member.set_email(testservice::kDemoMemberEmail);
+        member.set_password(memberPassword);
+        morlan::TokenPairResponse memberPair;
+        EXPECT_TRUE(auth->Login(&memberLogin, member, &memberPair).ok());
 
         grpc::ClientContext reset;
         morlan::RequestPasswordResetRequest request;
@@ -450,6 +459,7 @@ TEST(TestServiceProgram, PrintsMailedCodesAndComesBackAsTheSameServiceOnItsFolde
     EXPECT_EQ(second.waitFor("address "), address);
     EXPECT_EQ(fileText(second.waitFor("ca ")), caPem);
     EXPECT_EQ(second.waitFor("demo-password "), password);
+    EXPECT_EQ(second.waitFor("member-password "), memberPassword);
     auto channel = channelTrusting(address, caPem);
     grpc::ClientContext me;
     me.AddMetadata("authorization", "Bearer " + pair.accesstoken());

@@ -1,4 +1,5 @@
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_status_chip.h"
 
 #include <QWidget>
 
@@ -52,4 +53,33 @@ TEST(FlowLayout, CentresAShortItemInItsRow)
     flow->setGeometry(QRect(0, 0, 400, 44));
     EXPECT_EQ(label->pos(), QPoint(0, 13));
     EXPECT_EQ(button->pos(), QPoint(68, 0));
+}
+
+// A status chip asks for one line; in a row narrower than that it takes the
+// row's width and the height its wrapped words need, rather than being cut
+// at the row's end.
+TEST(FlowLayout, AChipWiderThanTheRowWrapsItsWords)
+{
+    for (const int wider : {0, 1}) {
+        QWidget host;
+        auto* flow = new FlowLayout(&host, 4);
+        auto* chip = new KitStatusChip(QStringLiteral("Заблокировано администратором"), QColor(0xE5, 0x39, 0x35));
+        flow->addWidget(chip);
+        const QSize oneLine = chip->sizeHint();
+        const int lineHeight = chip->fontMetrics().height();
+        ASSERT_LT(oneLine.height(), 2 * lineHeight) << "one line asked for";
+        const int room = wider ? oneLine.width() + 40 : oneLine.width() * 2 / 3;
+        flow->setGeometry(QRect(0, 0, room, 100));
+        if (wider) {
+            EXPECT_EQ(chip->size(), oneLine);
+            continue;
+        }
+        EXPECT_EQ(chip->width(), room);
+        EXPECT_GE(chip->height(), oneLine.height() + lineHeight) << "two lines";
+        EXPECT_EQ(flow->heightForWidth(room), chip->height());
+        // Every word is shown: the text laid out at that width fits the label.
+        const QRect needed = chip->fontMetrics().boundingRect(QRect(0, 0, chip->contentsRect().width(), 1000),
+                                                              Qt::TextWordWrap, chip->text());
+        EXPECT_LE(needed.height(), chip->contentsRect().height());
+    }
 }
