@@ -217,8 +217,8 @@ bool AuthLayout::eventFilter(QObject *watched, QEvent *event)
 void AuthLayout::paintEvent(QPaintEvent *)
 {
     // The overlay darkens the whole page; it is blended once into the
-    // background colour and into the picture rather than over the window at
-    // every paint.
+    // background colour and into the fitted picture rather than over the
+    // window at every paint.
     const QColor overlay = authOverlayColor(isDark());
     const auto darkened = [&overlay](QColor c) {
         const qreal keep = 1.0 - overlay.alphaF();
@@ -228,12 +228,12 @@ void AuthLayout::paintEvent(QPaintEvent *)
     QRect target;
     QPixmap fitted;
     if (!_pictureSize.isEmpty()) {
-        // The picture covers the whole page in every window shape, its
-        // centre kept and the overflow on one side cut off.
+        // The picture's own fit: centred, scaled down when larger, never cropped.
+        const QSize s = AuthPicture::fittedSize(_pictureSize, size());
         const qreal ratio = devicePixelRatioF();
-        fitted = AuthPicture::fitted((QSizeF(size()) * ratio).toSize(), ratio, overlay);
+        fitted = AuthPicture::fitted((QSizeF(s) * ratio).toSize(), ratio, overlay);
         if (!fitted.isNull())
-            target = rect();
+            target = QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
     }
     const QRegion around = QRegion(rect()).subtracted(target);
     for (const QRect &r : around)

@@ -21,15 +21,13 @@ QString picturePath()
     return AppAssets::absolutePath(QStringLiteral("assets/images/dummy/auth.jpg"));
 }
 
-// The picture read as `cover` says: the decoder scales on the way (a JPEG
-// partly in its own transform) and cuts, so no full-size copy is made.
-QImage readAt(const QString &path, const AuthPicture::Cover &cover)
+// The picture read at `pixels`: the decoder scales on the way (a JPEG
+// partly in its own transform), so no full-size copy is made.
+QImage readAt(const QString &path, QSize pixels)
 {
     QImageReader reader(path);
-    if (reader.size() != cover.scaled)
-        reader.setScaledSize(cover.scaled);
-    if (cover.clip != QRect(QPoint(), cover.scaled))
-        reader.setScaledClipRect(cover.clip);
+    if (reader.size() != pixels)
+        reader.setScaledSize(pixels);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         qCWarning(lcAuthPicture).noquote() << "background picture not read:" << path << reader.errorString();
@@ -41,7 +39,7 @@ QImage readAt(const QString &path, const AuthPicture::Cover &cover)
 
 struct Decoded {
     QSize size;   // the picture's own; empty when the file cannot be read
-    QImage fitted; // read ahead covering the size asked for, if any
+    QImage fitted; // read ahead into the size asked for, if any
 };
 
 Decoded decode(const QString &path, QSize fitInto)
@@ -53,7 +51,7 @@ Decoded decode(const QString &path, QSize fitInto)
         return {};
     }
     if (fitInto.isValid())
-        d.fitted = readAt(path, AuthPicture::cover(d.size, fitInto));
+        d.fitted = readAt(path, AuthPicture::fittedSize(d.size, fitInto));
     return d;
 }
 
@@ -106,7 +104,7 @@ QPixmap AuthPicture::fitted(QSize pixels, qreal ratio, const QColor &overlay)
     // The picture read ahead is taken, not shared, so it is shaded in place
     // and then held only as the pixmap; one of another size is let go.
     QImage ahead = std::exchange(d.fitted, QImage());
-    QImage image = ahead.size() == pixels ? std::move(ahead) : readAt(picturePath(), cover(d.size, pixels));
+    QImage image = ahead.size() == pixels ? std::move(ahead) : readAt(picturePath(), pixels);
     if (image.isNull())
         return {};
     QPainter shade(&image);
@@ -118,11 +116,9 @@ QPixmap AuthPicture::fitted(QSize pixels, qreal ratio, const QColor &overlay)
     return s.last;
 }
 
-AuthPicture::Cover AuthPicture::cover(QSize picture, QSize area)
+QSize AuthPicture::fittedSize(QSize picture, QSize area)
 {
-    if (picture.isEmpty() || area.isEmpty())
-        return {};
-    const QSize scaled = picture.scaled(area, Qt::KeepAspectRatioByExpanding).expandedTo(area);
-    const QPoint corner((scaled.width() - area.width()) / 2, (scaled.height() - area.height()) / 2);
-    return {scaled, QRect(corner, area)};
+    if (picture.width() > area.width() || picture.height() > area.height())
+        picture.scale(area, Qt::KeepAspectRatio);
+    return picture;
 }

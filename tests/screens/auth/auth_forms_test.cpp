@@ -206,67 +206,44 @@ TEST(AuthLayout, ResizingClosesTheLanguageMenu)
     EXPECT_FALSE(layout.languageMenu()->isOpen());
 }
 
-// The picture covers the page in every window shape: scaled up or down
-// until both sides are covered, the centre kept, the overflow cut.
-TEST(AuthPicture, CoversTheAreaKeepingItsCentre)
+TEST(AuthPicture, FitsIntoTheAreaScaledDownNeverCropped)
 {
     struct Case {
-        QSize picture, area, scaled;
-        QRect clip;
+        QSize picture, area, fitted;
     };
     const Case cases[] = {
-        {{1920, 1200}, {1280, 800}, {1280, 800}, {0, 0, 1280, 800}},      // same shape, smaller area
-        {{1920, 1200}, {800, 800}, {1280, 800}, {240, 0, 800, 800}},      // square window: the sides are cut
-        {{1920, 1200}, {3000, 700}, {3000, 1875}, {0, 587, 3000, 700}},   // wide and low: top and bottom cut
-        {{1920, 1200}, {2560, 1600}, {2560, 1600}, {0, 0, 2560, 1600}},   // larger area: scaled up
-        {{1920, 1200}, {800, 1000}, {1600, 1000}, {400, 0, 800, 1000}},   // tall window
+        {{1920, 1200}, {1280, 800}, {1280, 800}},  // same shape, smaller area
+        {{1920, 1200}, {1280, 1000}, {1280, 800}}, // taller area: the width decides
+        {{1920, 1200}, {3000, 700}, {1120, 700}},  // wider area: the height decides
+        {{1920, 1200}, {2560, 1600}, {1920, 1200}}, // a larger area keeps its own size
     };
-    for (const Case &c : cases) {
-        const AuthPicture::Cover cover = AuthPicture::cover(c.picture, c.area);
-        EXPECT_EQ(cover.scaled, c.scaled) << c.area.width() << "x" << c.area.height();
-        EXPECT_EQ(cover.clip, c.clip) << c.area.width() << "x" << c.area.height();
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(AuthPicture::fittedSize(c.picture, c.area), c.fitted) << c.area.width() << "x" << c.area.height();
 }
 
-// Each cover is read from the file at the size it is drawn, shaded, and
-// kept for the next page that asks for the same.
-TEST(AuthPicture, CoversAreReadAtTheDrawnSize)
+// Each fit is read from the file at the size it is drawn, shaded, and kept
+// for the next page that asks for the same.
+TEST(AuthPicture, FitsAreReadAtTheDrawnSize)
 {
     const SourceAssets assets;
     const QSize own = AuthPicture::size();
     ASSERT_EQ(own, QSize(1920, 1200));
-    const QSize square(640, 640);
-    const QImage plain = AuthPicture::fitted(square, 1.0, Qt::transparent).toImage();
-    ASSERT_EQ(plain.size(), square);
+    const QSize small = AuthPicture::fittedSize(own, QSize(640, 640));
+    ASSERT_EQ(small, QSize(640, 400));
+    const QImage plain = AuthPicture::fitted(small, 1.0, Qt::transparent).toImage();
+    ASSERT_EQ(plain.size(), small);
 
     const QColor overlay(0, 0, 0, 128);
-    const QPixmap dark = AuthPicture::fitted(square * 2, 2.0, overlay);
-    ASSERT_EQ(dark.size(), square * 2);
+    const QPixmap dark = AuthPicture::fitted(small * 2, 2.0, overlay);
+    ASSERT_EQ(dark.size(), small * 2);
     EXPECT_EQ(dark.devicePixelRatio(), 2.0);
-    EXPECT_EQ(AuthPicture::fitted(square * 2, 2.0, overlay).cacheKey(), dark.cacheKey());
+    EXPECT_EQ(AuthPicture::fitted(small * 2, 2.0, overlay).cacheKey(), dark.cacheKey());
     // The same spot of the picture, darkened by half.
-    const QColor before = plain.pixelColor(320, 320);
-    const QColor after = dark.toImage().pixelColor(640, 640);
+    const QColor before = plain.pixelColor(320, 200);
+    const QColor after = dark.toImage().pixelColor(640, 400);
     EXPECT_NEAR(after.red(), before.red() / 2, 8);
     EXPECT_NEAR(after.green(), before.green() / 2, 8);
     EXPECT_NEAR(after.blue(), before.blue() / 2, 8);
-}
-
-// A window of another shape than the picture shows no bands: its edges
-// show the picture as the cover draws it.
-TEST(AuthPicture, TheSignInPageHasNoBandsInASquareWindow)
-{
-    const SourceAssets assets;
-    AuthLayout layout(new QWidget);
-    layout.resize(800, 800);
-    layout.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout));
-    const QImage page = layout.grab().toImage();
-    const QImage cover = AuthPicture::fitted(QSize(800, 800), 1.0, AuthLayout::authOverlayColor(false)).toImage();
-    ASSERT_EQ(cover.size(), QSize(800, 800));
-    // The picture's left and right edges, top to bottom above the footer.
-    for (const QPoint at : {QPoint(4, 4), QPoint(4, 400), QPoint(795, 400), QPoint(4, 740)})
-        EXPECT_EQ(page.pixelColor(at), cover.pixelColor(at)) << at.x() << "," << at.y();
 }
 
 TEST(OAuthAddresses, ReturnAddressAndCallbackRoute)
