@@ -22,7 +22,6 @@ inline constexpr char32_t refresh = 0xE145; // refresh-cw
 inline constexpr char32_t rotateCcw = 0xE148;
 inline constexpr char32_t rotateCw = 0xE149;
 inline constexpr char32_t save = 0xE14D;
-inline constexpr char32_t search = 0xE151;
 inline constexpr char32_t send = 0xE152;
 inline constexpr char32_t trash = 0xE18E;
 inline constexpr char32_t upload = 0xE19E;
