@@ -85,6 +85,15 @@ void JournalDocumentsCell::paintEvent(QPaintEvent*)
     }
 }
 
+void JournalDocumentsCell::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void JournalDocumentsCell::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

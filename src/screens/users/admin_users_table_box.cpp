@@ -64,6 +64,14 @@ protected:
         p.drawRoundedRect(rect(), 6, 6);
         FrameIcons::paint(p, rect(), _icon, 14, _color);
     }
+    // The press is the button's: the table under it sees none.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            event->accept();
+        else
+            QWidget::mousePressEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _action)

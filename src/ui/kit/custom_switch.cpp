@@ -65,6 +65,15 @@ void CustomSwitch::paintEvent(QPaintEvent*)
     p.drawEllipse(knobRect());
 }
 
+void CustomSwitch::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void CustomSwitch::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onChanged) {

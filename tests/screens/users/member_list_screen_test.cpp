@@ -8,6 +8,7 @@
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
+#include "screens/users/admin_users_table_box.h"
 #include "screens/users/member_list_screen.h"
 #include "ui/kit/delete_confirm_content.h"
 #include "ui/kit/form_modal_template.h"
@@ -15,6 +16,8 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_view.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -162,6 +165,26 @@ TEST_F(MemberListScreenTest, BlockAndUnblockAskNothingDeletingTheSelectionAsksOn
     EXPECT_FALSE(c->hasSelectedUsers());
     EXPECT_TRUE(at(bob).id.isEmpty());
     EXPECT_TRUE(at(carol).id.isEmpty());
+}
+
+TEST_F(MemberListScreenTest, ARowButtonIsNoPressOnTheTable)
+{
+    // A row's own button takes its press: the table under it neither moves
+    // its current cell nor selects one (it was left pressed, its cell
+    // painted as selected, while the button's dialog was open).
+    GenericTableView* view = screen->tableBox()->table()->view();
+    QWidget* remove = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        remove = view->viewport()->findChild<QWidget*>(QStringLiteral("delete"));
+        return remove != nullptr && remove->isVisible();
+    }, 5000));
+    const QModelIndex before = view->currentIndex();
+    QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+    DeleteConfirmContent* content = confirmation();
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(view->selectionModel()->hasSelection());
+    EXPECT_EQ(view->currentIndex(), before);
+    content->window()->close();
 }
 
 TEST_F(MemberListScreenTest, AFailedSingleDeleteKeepsItsConfirmationUsable)
