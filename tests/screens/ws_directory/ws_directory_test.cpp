@@ -376,3 +376,65 @@ TEST_F(WsDirectoryTest, PagesOfferNoWriteActionToAMemberWhoMayOnlyRead)
         QCoreApplication::processEvents();
     }
 }
+
+// The directory's list and the workspace's run the same save and contact
+// steps over their own calls: a call the service refuses keeps the row as
+// it was, releases its busy mark and shows the failure; a change the
+// service took shows in the row. The workspace reads the organisation
+// again after a save, and a failure of that reading still counts the save
+// as done, with the row as it was.
+TEST_F(WsDirectoryTest, BothOrganisationListsShareTheirSaveAndContactSteps)
+{
+    runSync(orgs->createOrg(dirOrg("7700000001", "Alpha")));
+    runSync(wsOrgs->copyGlobalOrg(QStringLiteral("7700000001")));
+    const QString inn = QStringLiteral("7700000001");
+    const grpc::Status refused(grpc::StatusCode::INVALID_ARGUMENT, "refused");
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<OrgListController>()> make;
+        std::string service;
+        bool readsAgain;
+    };
+    const Case cases[] = {
+        {"directory", [this] { return std::make_unique<OrgListController>(orgs); }, "/morlan.OrgsService/", false},
+        {"workspace", [this] { return std::make_unique<WsOrgListController>(wsOrgs, orgs); }, "/morlan.WsOrgsService/",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<OrgListController> list = c.make();
+        runSync(list->fetchPageForScroll(true));
+        ASSERT_EQ(list->orgs().size(), 1);
+        Org edited = list->orgs()[0];
+        edited.fullName = QStringLiteral("Alpha Renamed");
+
+        sink.errors.clear();
+        service.faults().failNext(c.service + "Update", refused);
+        EXPECT_FALSE(runSync(list->updateOrg(edited)));
+        EXPECT_EQ(list->findOrg(inn)->fullName, QStringLiteral("Alpha"));
+        EXPECT_FALSE(list->isBusy(inn));
+        EXPECT_EQ(sink.errors.size(), 1);
+
+        EXPECT_TRUE(runSync(list->updateOrg(edited)));
+        EXPECT_EQ(list->findOrg(inn)->fullName, QStringLiteral("Alpha Renamed"));
+        if (c.readsAgain) {
+            edited.fullName = QStringLiteral("Alpha Unread");
+            service.faults().failNext(c.service + "Get", refused);
+            EXPECT_TRUE(runSync(list->updateOrg(edited)));
+            EXPECT_EQ(list->findOrg(inn)->fullName, QStringLiteral("Alpha Renamed"));
+            EXPECT_FALSE(list->isBusy(inn));
+        }
+
+        const QString phone = QStringLiteral("+7 900 000-00-02");
+        sink.errors.clear();
+        service.faults().failNext(c.service + "CreatePhone", refused);
+        EXPECT_FALSE(runSync(list->createPhone(inn, phone)));
+        EXPECT_FALSE(list->isBusy(inn));
+        EXPECT_EQ(sink.errors.size(), 1);
+        EXPECT_TRUE(list->findOrg(inn)->phones.value_or(QStringList{}).isEmpty());
+        EXPECT_TRUE(runSync(list->createPhone(inn, phone)));
+        EXPECT_EQ(list->findOrg(inn)->phones.value_or(QStringList{}), QStringList{phone});
+        EXPECT_FALSE(list->hasBusyRows());
+        EXPECT_EQ(service.faults().pending(), 0);
+    }
+}
