@@ -75,8 +75,6 @@ public:
     QCoro::Task<QList<Org>> searchOrgsForAdd(QString query);
 
     // Contacts: true when the service took the change (failures shown here).
-    enum class ContactKind { email, phone };
-    enum class ContactChange { create, update, remove };
     virtual QCoro::Task<QStringList> getEmails(QString inn);
     QCoro::Task<bool> createEmail(QString inn, QString email);
     QCoro::Task<bool> updateEmail(QString inn, QString oldEmail, QString newEmail);
@@ -99,6 +97,9 @@ public:
     virtual QCoro::Task<QString> deleteBranch(QString inn, QString kpp);
 
 protected:
+    enum class ContactKind { email, phone };
+    enum class ContactChange { create, update, remove };
+
     // The list's calls; failures are exceptions.
     // One page of the list for a search (empty: none).
     virtual QCoro::Task<ListFetch<Org>> fetchOrgsPage(int page, QString search);

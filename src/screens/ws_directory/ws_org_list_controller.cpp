@@ -13,6 +13,20 @@
 
 namespace {
 
+// A page of the workspace's records in the directory's form.
+template <typename Page, typename Reply, typename Convert>
+Page directoryPage(const Reply& reply, Convert convert)
+{
+    Page out;
+    out.page = reply.page;
+    out.total = reply.total;
+    out.totalPages = reply.totalPages;
+    for (const auto& item : reply.items) {
+        out.items << convert(item);
+    }
+    return out;
+}
+
 QList<Org> toOrgs(const QList<WsOrg>& items)
 {
     QList<Org> out;
@@ -200,39 +214,30 @@ QCoro::Task<PaginatedBankAccounts> WsOrgListController::listBankAccounts(QString
 {
     auto call = ws().listWsBankAccounts(inn, limit, page, search);
     const PaginatedWsBankAccounts reply = co_await std::move(call);
-    PaginatedBankAccounts out;
-    out.page = reply.page;
-    out.total = reply.total;
-    out.totalPages = reply.totalPages;
-    for (const WsOrgBankAccount& a : reply.items) {
-        out.items << WsOrgToOrg::toOrgBankAccount(a);
-    }
-    co_return out;
+    co_return directoryPage<PaginatedBankAccounts>(reply, &WsOrgToOrg::toOrgBankAccount);
 }
 
-QCoro::Task<QString> WsOrgListController::createBankAccount(QString inn, OrgBankAccount a)
+QCoro::Task<QString> WsOrgListController::createBankAccount(QString inn, OrgBankAccount account)
 {
-    // The records dialogs show the refusal as the call's failure.
-    rights().require(ListRights::Action::edit);
-    auto call = ws().createWsBankAccount(a.bankName.value_or(QString()), a.bik.value_or(QString()),
-                                         a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
-                                         a.settlementAccount.value_or(QString()));
-    co_return co_await std::move(call);
+    return saveBankAccount(&WsOrgsUseCases::createWsBankAccount, std::move(inn), std::move(account));
 }
 
-QCoro::Task<QString> WsOrgListController::updateBankAccount(QString inn, OrgBankAccount a)
+QCoro::Task<QString> WsOrgListController::updateBankAccount(QString inn, OrgBankAccount account)
 {
-    // The records dialogs show the refusal as the call's failure.
+    return saveBankAccount(&WsOrgsUseCases::updateWsBankAccount, std::move(inn), std::move(account));
+}
+
+QCoro::Task<QString> WsOrgListController::saveBankAccount(AccountCall call, QString inn, OrgBankAccount a)
+{
     rights().require(ListRights::Action::edit);
-    auto call = ws().updateWsBankAccount(a.bankName.value_or(QString()), a.bik.value_or(QString()),
-                                         a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
-                                         a.settlementAccount.value_or(QString()));
-    co_return co_await std::move(call);
+    auto saving = (ws().*call)(a.bankName.value_or(QString()), a.bik.value_or(QString()),
+                               a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
+                               a.settlementAccount.value_or(QString()));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<QString> WsOrgListController::deleteBankAccount(QString inn, QString settlementAccount)
 {
-    // The records dialogs show the refusal as the call's failure.
     rights().require(ListRights::Action::edit);
     auto call = ws().deleteWsBankAccount(inn, settlementAccount);
     co_return co_await std::move(call);
@@ -243,35 +248,28 @@ QCoro::Task<PaginatedBranches> WsOrgListController::listBranches(QString inn, in
 {
     auto call = ws().listWsBranches(inn, limit, page, search);
     const PaginatedWsBranches reply = co_await std::move(call);
-    PaginatedBranches out;
-    out.page = reply.page;
-    out.total = reply.total;
-    out.totalPages = reply.totalPages;
-    for (const WsOrgBranch& b : reply.items) {
-        out.items << WsOrgToOrg::toOrgBranch(b);
-    }
-    co_return out;
+    co_return directoryPage<PaginatedBranches>(reply, &WsOrgToOrg::toOrgBranch);
 }
 
-QCoro::Task<QString> WsOrgListController::createBranch(QString inn, OrgBranch b)
+QCoro::Task<QString> WsOrgListController::createBranch(QString inn, OrgBranch branch)
 {
-    // The records dialogs show the refusal as the call's failure.
-    rights().require(ListRights::Action::edit);
-    auto call = ws().createWsBranch(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
-    co_return co_await std::move(call);
+    return saveBranch(&WsOrgsUseCases::createWsBranch, std::move(inn), std::move(branch));
 }
 
-QCoro::Task<QString> WsOrgListController::updateBranch(QString inn, OrgBranch b)
+QCoro::Task<QString> WsOrgListController::updateBranch(QString inn, OrgBranch branch)
 {
-    // The records dialogs show the refusal as the call's failure.
+    return saveBranch(&WsOrgsUseCases::updateWsBranch, std::move(inn), std::move(branch));
+}
+
+QCoro::Task<QString> WsOrgListController::saveBranch(BranchCall call, QString inn, OrgBranch b)
+{
     rights().require(ListRights::Action::edit);
-    auto call = ws().updateWsBranch(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
-    co_return co_await std::move(call);
+    auto saving = (ws().*call)(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<QString> WsOrgListController::deleteBranch(QString inn, QString kpp)
 {
-    // The records dialogs show the refusal as the call's failure.
     rights().require(ListRights::Action::edit);
     auto call = ws().deleteWsBranch(inn, kpp);
     co_return co_await std::move(call);

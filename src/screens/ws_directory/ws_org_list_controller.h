@@ -41,6 +41,8 @@ public:
     QCoro::Task<QStringList> getEmails(QString inn) override;
     QCoro::Task<QStringList> getPhones(QString inn) override;
 
+    // Bank accounts and branches; a change the member may not make is
+    // refused as the call's failure, which the records dialogs show.
     QCoro::Task<PaginatedBankAccounts> listBankAccounts(QString inn, int page, int limit,
                                                         std::optional<QString> search) override;
     QCoro::Task<QString> createBankAccount(QString inn, OrgBankAccount account) override;
@@ -66,6 +68,10 @@ protected:
                                      QString newValue) override;
 
 private:
+    using AccountCall = QCoro::Task<QString> (WsOrgsUseCases::*)(QString, QString, QString, QString, QString, QString);
+    using BranchCall = QCoro::Task<QString> (WsOrgsUseCases::*)(QString, QString, QString);
+    QCoro::Task<QString> saveBankAccount(AccountCall call, QString inn, OrgBankAccount account);
+    QCoro::Task<QString> saveBranch(BranchCall call, QString inn, OrgBranch branch);
     // The organisation as the workspace holds it now (its record kept);
     // none on a failure.
     QCoro::Task<std::optional<Org>> readAgain(QString inn);

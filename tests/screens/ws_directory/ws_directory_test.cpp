@@ -382,7 +382,8 @@ TEST_F(WsDirectoryTest, PagesOfferNoWriteActionToAMemberWhoMayOnlyRead)
 // it was, releases its busy mark and shows the failure; a change the
 // service took shows in the row. The workspace reads the organisation
 // again after a save, and a failure of that reading still counts the save
-// as done, with the row as it was.
+// as done, with the row as it was. Their record operations reach their own
+// service.
 TEST_F(WsDirectoryTest, BothOrganisationListsShareTheirSaveAndContactSteps)
 {
     runSync(orgs->createOrg(dirOrg("7700000001", "Alpha")));
@@ -436,5 +437,41 @@ TEST_F(WsDirectoryTest, BothOrganisationListsShareTheirSaveAndContactSteps)
         EXPECT_EQ(list->findOrg(inn)->phones.value_or(QStringList{}), QStringList{phone});
         EXPECT_FALSE(list->hasBusyRows());
         EXPECT_EQ(service.faults().pending(), 0);
+
+        // Bank accounts and branches reach the list's own service and come
+        // back in the directory's form.
+        OrgBankAccount account;
+        account.settlementAccount = QStringLiteral("40702810900000000001");
+        account.bankName = QStringLiteral("Sever Bank");
+        account.bik = QStringLiteral("044525225");
+        account.correspondentAccount = QStringLiteral("30101810400000000225");
+        account.kpp = QStringLiteral("770101001");
+        service.recorder().clear();
+        runSync(list->createBankAccount(inn, account));
+        account.bankName = QStringLiteral("Sever Bank Renamed");
+        runSync(list->updateBankAccount(inn, account));
+        const PaginatedBankAccounts accounts = runSync(list->listBankAccounts(inn, 1, 20, std::nullopt));
+        ASSERT_EQ(accounts.items.size(), 1);
+        EXPECT_EQ(accounts.items[0].settlementAccount, account.settlementAccount);
+        EXPECT_EQ(accounts.items[0].bankName, account.bankName);
+        EXPECT_EQ(accounts.items[0].bik, account.bik);
+        EXPECT_EQ(accounts.items[0].correspondentAccount, account.correspondentAccount);
+        EXPECT_EQ(accounts.items[0].kpp, account.kpp);
+        OrgBranch branch;
+        branch.kpp = QStringLiteral("770201001");
+        branch.addressFull = QStringLiteral("Moscow, 1 Tverskaya");
+        runSync(list->createBranch(inn, branch));
+        branch.addressFull = QStringLiteral("Moscow, 2 Tverskaya");
+        runSync(list->updateBranch(inn, branch));
+        const PaginatedBranches branches = runSync(list->listBranches(inn, 1, 20, std::nullopt));
+        ASSERT_EQ(branches.items.size(), 1);
+        EXPECT_EQ(branches.items[0].kpp, branch.kpp);
+        EXPECT_EQ(branches.items[0].addressFull, branch.addressFull);
+        runSync(list->deleteBankAccount(inn, *account.settlementAccount));
+        runSync(list->deleteBranch(inn, *branch.kpp));
+        EXPECT_TRUE(runSync(list->listBankAccounts(inn, 1, 20, std::nullopt)).items.isEmpty());
+        EXPECT_TRUE(runSync(list->listBranches(inn, 1, 20, std::nullopt)).items.isEmpty());
+        EXPECT_EQ(calls((c.service + "UpdateBankAccount").c_str()), 1u);
+        EXPECT_EQ(calls((c.service + "UpdateBranch").c_str()), 1u);
     }
 }
