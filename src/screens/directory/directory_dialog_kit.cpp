@@ -1,6 +1,7 @@
 #include "screens/directory/directory_dialog_kit.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/date_texts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -17,6 +18,26 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+void dirShowInfo(const QString& key)
+{
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
+}
+
+FormModalTemplateOptions dirListDialogOptions(const QString& titleKey)
+{
+    return dirFormDialogOptions(titleKey, 440, 600, 460);
+}
+
+FormModalTemplateOptions dirFormDialogOptions(const QString& titleKey, int minWidth, int maxWidth, int minHeight)
+{
+    FormModalTemplateOptions o;
+    o.title = kitTranslate(titleKey);
+    o.sizing.maxWidth = maxWidth;
+    o.sizing.minWidth = minWidth;
+    o.sizing.minHeight = minHeight;
+    return o;
+}
 
 MyText* dirButtonLabel(const QString& key, const QColor& color)
 {

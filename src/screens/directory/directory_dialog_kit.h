@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/form_modal_template.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
@@ -21,6 +23,15 @@ class QLineEdit;
 
 inline const QColor kDirPrimary = QColor(0x1E, 0x88, 0xE5);
 inline const QColor kDirDanger = QColor(0xDC, 0x35, 0x45);
+
+// An information message with the text of `key`.
+void dirShowInfo(const QString& key);
+
+// The size of the list dialogs (e-mails, phones, bank accounts, branches)
+// under the title of `titleKey`.
+FormModalTemplateOptions dirListDialogOptions(const QString& titleKey);
+// The size of a record's form under the title of `titleKey`.
+FormModalTemplateOptions dirFormDialogOptions(const QString& titleKey, int minWidth, int maxWidth, int minHeight);
 
 // A dialog button's caption: weight 600, in the given colour.
 MyText* dirButtonLabel(const QString& key, const QColor& color);

@@ -28,33 +28,17 @@ namespace {
 
 using Kind = OrgContactsDialog::Kind;
 
-void showInfo(const QString& key)
-{
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
-}
-
 FormModalTemplateOptions listOptions(Kind kind)
 {
-    FormModalTemplateOptions o;
-    o.title = kitTranslate(kind == Kind::emails ? TR_KEY("admin_org_emails") : TR_KEY("admin_org_contacts"));
-    o.sizing.maxWidth = 600;
-    o.sizing.minWidth = 440;
-    o.sizing.minHeight = 460;
-    return o;
+    return dirListDialogOptions(kind == Kind::emails ? TR_KEY("admin_org_emails") : TR_KEY("admin_org_contacts"));
 }
 
 FormModalTemplateOptions formOptions(Kind kind, bool editing)
 {
-    FormModalTemplateOptions o;
-    if (kind == Kind::emails) {
-        o.title = kitTranslate(editing ? TR_KEY("admin_edit_email_title") : TR_KEY("admin_add_email_title"));
-    } else {
-        o.title = kitTranslate(editing ? TR_KEY("admin_edit_phone_title") : TR_KEY("admin_add_phone_title"));
-    }
-    o.sizing.maxWidth = 420;
-    o.sizing.minWidth = 360;
-    o.sizing.minHeight = editing ? 280 : 220;
-    return o;
+    const QString title = kind == Kind::emails
+                              ? (editing ? TR_KEY("admin_edit_email_title") : TR_KEY("admin_add_email_title"))
+                              : (editing ? TR_KEY("admin_edit_phone_title") : TR_KEY("admin_add_phone_title"));
+    return dirFormDialogOptions(title, 360, 420, editing ? 280 : 220);
 }
 
 QString shown(Kind kind, const QString& value)
@@ -208,7 +192,7 @@ QCoro::Task<void> OrgContactsDialog::addValue(QString value)
     _busy = false;
     if (ok) {
         _values.append(value);
-        showInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_added") : TR_KEY("admin_org_phone_added"));
+        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_added") : TR_KEY("admin_org_phone_added"));
     }
     redraw();
 }
@@ -233,7 +217,7 @@ QCoro::Task<void> OrgContactsDialog::editAt(int index)
     }
     if (r->deleted) {
         redraw();
-        showInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_deleted") : TR_KEY("admin_org_phone_deleted"));
+        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_deleted") : TR_KEY("admin_org_phone_deleted"));
         co_return;
     }
     if (r->value) {
@@ -258,7 +242,7 @@ QCoro::Task<void> OrgContactsDialog::updateValue(int index, QString value)
     _busy = false;
     if (ok && index < _values.size() && _values.at(index) == old) {
         _values[index] = value;
-        showInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_updated") : TR_KEY("admin_org_phone_updated"));
+        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_updated") : TR_KEY("admin_org_phone_updated"));
     }
     redraw();
 }

@@ -11,12 +11,6 @@
 
 namespace {
 
-void showInfo(const QString& key, const QString& suffix = {})
-{
-    AppTooltipNotifier::instance().showResolved(
-        ResolvedAppMessage{AppMessageStatus::info, LocalizationExtension::key(key) + suffix, key});
-}
-
 void showErrorKey(const QString& key)
 {
     AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(key));
@@ -27,12 +21,18 @@ void showFailure(const QString& fallbackKey)
     AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
 }
 
-std::optional<QString> searchArg(const QString& text)
+} // namespace
+
+void OrgListController::showInfo(const QString& key, const QString& suffix)
+{
+    AppTooltipNotifier::instance().showResolved(
+        ResolvedAppMessage{AppMessageStatus::info, LocalizationExtension::key(key) + suffix, key});
+}
+
+std::optional<QString> OrgListController::searchArg(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
-
-} // namespace
 
 OrgListController::OrgListController(std::shared_ptr<OrgsUseCases> useCases, QObject* parent)
     : MyController(parent)
@@ -76,8 +76,11 @@ QCoro::Task<bool> OrgListController::createOrg(Org org)
         showErrorKey(TR_KEY("admin_org_inn_required"));
         co_return false;
     }
+    if (!rights().check(ListRights::Action::create)) {
+        co_return false;
+    }
     auto run = runRowCall(
-        createBusyId, [this, inn] { return useCases().fetchCreate(inn); },
+        createBusyId, [this, inn] { return createCall(inn); },
         [this] {
             requestReload();
             showInfo(TR_KEY("admin_org_created"));
@@ -86,13 +89,21 @@ QCoro::Task<bool> OrgListController::createOrg(Org org)
     co_return co_await std::move(run);
 }
 
+QCoro::Task<void> OrgListController::createCall(QString inn)
+{
+    co_await useCases().fetchCreate(std::move(inn));
+}
+
 QCoro::Task<bool> OrgListController::updateOrg(Org org)
 {
     const QString inn = org.inn.trimmed();
     const QString ogrn = org.ogrn.trimmed();
     const QString fullName = org.fullName.trimmed();
-    if (inn.isEmpty() || ogrn.isEmpty() || fullName.isEmpty()) {
+    if (inn.isEmpty() || fullName.isEmpty() || (_ogrnRequired && ogrn.isEmpty())) {
         showErrorKey(TR_KEY("admin_org_inn_required"));
+        co_return false;
+    }
+    if (!rights().check(ListRights::Action::edit)) {
         co_return false;
     }
     const QString key = org.inn;
@@ -101,26 +112,49 @@ QCoro::Task<bool> OrgListController::updateOrg(Org org)
     changes.inn = inn;
     changes.ogrn = ogrn;
     const Org saved = org.copyWith(changes);
+    // The row the save answers, kept past the call for the rows' update.
+    auto shown = std::make_shared<std::optional<Org>>();
     auto run = runRowCall(
-        key, [this, saved] { return useCases().updateOrg(saved); },
-        [this, key, saved] {
-            replaceRow(key, saved);
+        key,
+        [this, saved, shown]() -> QCoro::Task<void> {
+            auto call = saveCall(saved);
+            *shown = co_await std::move(call);
+        },
+        [this, key, shown] {
+            if (*shown) {
+                replaceRow(key, **shown);
+            }
             showInfo(TR_KEY("admin_org_updated"));
         },
         ERR_KEY("root.update_org.failed"));
     co_return co_await std::move(run);
 }
 
+QCoro::Task<std::optional<Org>> OrgListController::saveCall(Org org)
+{
+    co_await useCases().updateOrg(org);
+    co_return org;
+}
+
 QCoro::Task<bool> OrgListController::deleteOrg(Org org)
 {
+    if (!rights().check(ListRights::Action::remove)) {
+        co_return false;
+    }
     const QString inn = org.inn;
-    return runRowCall(
-        inn, [this, inn] { return useCases().deleteOrg(inn); },
+    auto run = runRowCall(
+        inn, [this, inn] { return deleteCall(inn); },
         [this, inn] {
             removeRow(inn); // also from the selection
             showInfo(TR_KEY("admin_org_deleted"));
         },
         ERR_KEY("root.delete_org.failed"));
+    co_return co_await std::move(run);
+}
+
+QCoro::Task<void> OrgListController::deleteCall(QString inn)
+{
+    co_await useCases().deleteOrg(std::move(inn));
 }
 
 QCoro::Task<void> OrgListController::deleteSelectedOrgs()
@@ -263,60 +297,71 @@ void OrgListController::patchOrgContacts(const QString& inn, std::optional<QStri
 QCoro::Task<bool> OrgListController::changeContact(ContactKind kind, ContactChange change, QString inn,
                                                    QString oldValue, QString newValue)
 {
-    QPointer<OrgListController> self(this);
-    beginOrgBusy(inn);
-    bool ok = false;
-    try {
-        OrgsUseCases& uc = useCases();
-        if (kind == ContactKind::email) {
-            if (change == ContactChange::create) {
-                co_await uc.createEmail(newValue, inn);
-            } else if (change == ContactChange::update) {
-                co_await uc.updateEmail(inn, newValue, oldValue);
-            } else {
-                co_await uc.deleteEmail(oldValue, inn);
+    if (!rights().check(ListRights::Action::edit)) {
+        co_return false;
+    }
+    auto run = runRowCall(
+        inn,
+        [this, kind, change, inn, oldValue, newValue]() -> QCoro::Task<void> {
+            QPointer<OrgListController> self(this);
+            auto call = contactCall(kind, change, inn, oldValue, newValue);
+            co_await std::move(call);
+            if (self) {
+                auto changed = contactChanged(kind, change, inn, oldValue, newValue);
+                co_await std::move(changed);
             }
+        },
+        {}, ERR_KEY("root.update_org.failed"));
+    co_return co_await std::move(run);
+}
+
+QCoro::Task<void> OrgListController::contactCall(ContactKind kind, ContactChange change, QString inn,
+                                                 QString oldValue, QString newValue)
+{
+    OrgsUseCases& uc = useCases();
+    if (kind == ContactKind::email) {
+        if (change == ContactChange::create) {
+            co_await uc.createEmail(newValue, inn);
+        } else if (change == ContactChange::update) {
+            co_await uc.updateEmail(inn, newValue, oldValue);
         } else {
-            if (change == ContactChange::create) {
-                co_await uc.createPhone(inn, newValue);
-            } else if (change == ContactChange::update) {
-                co_await uc.updatePhone(inn, newValue, oldValue);
-            } else {
-                co_await uc.deletePhone(inn, oldValue);
-            }
+            co_await uc.deleteEmail(oldValue, inn);
         }
-        if (self) {
-            const std::optional<Org> row = findOrg(inn);
-            QStringList list;
-            if (row) {
-                list = (kind == ContactKind::email ? row->emails : row->phones).value_or(QStringList{});
-            }
-            if (change == ContactChange::create) {
-                list.append(newValue);
-            } else if (change == ContactChange::update) {
-                const qsizetype i = list.indexOf(oldValue);
-                if (i >= 0) {
-                    list[i] = newValue;
-                }
-            } else {
-                list.removeOne(oldValue);
-            }
-            if (kind == ContactKind::email) {
-                patchOrgContacts(inn, list, std::nullopt);
-            } else {
-                patchOrgContacts(inn, std::nullopt, list);
-            }
-            ok = true;
-        }
-    } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.update_org.failed"));
+    } else {
+        if (change == ContactChange::create) {
+            co_await uc.createPhone(inn, newValue);
+        } else if (change == ContactChange::update) {
+            co_await uc.updatePhone(inn, newValue, oldValue);
+        } else {
+            co_await uc.deletePhone(inn, oldValue);
         }
     }
-    if (self) {
-        endOrgBusy(inn);
+}
+
+QCoro::Task<void> OrgListController::contactChanged(ContactKind kind, ContactChange change, QString inn,
+                                                    QString oldValue, QString newValue)
+{
+    const std::optional<Org> row = findOrg(inn);
+    QStringList list;
+    if (row) {
+        list = (kind == ContactKind::email ? row->emails : row->phones).value_or(QStringList{});
     }
-    co_return ok;
+    if (change == ContactChange::create) {
+        list.append(newValue);
+    } else if (change == ContactChange::update) {
+        const qsizetype i = list.indexOf(oldValue);
+        if (i >= 0) {
+            list[i] = newValue;
+        }
+    } else {
+        list.removeOne(oldValue);
+    }
+    if (kind == ContactKind::email) {
+        patchOrgContacts(inn, list, std::nullopt);
+    } else {
+        patchOrgContacts(inn, std::nullopt, list);
+    }
+    co_return;
 }
 
 QCoro::Task<QStringList> OrgListController::getEmails(QString inn)

@@ -16,11 +16,13 @@
 
 class OrgsUseCases;
 
-// The controller of the organisation directory's list (rows keyed by INN,
-// pages of 20 with a search, selection and busy marks in its list state)
-// and every operation of the list and of its dialogs. A workspace's own
-// organisation list derives from it and replaces the data operations (all
-// virtual), the page fetch included.
+// The controller of an organisation list (rows keyed by INN, pages of 20
+// with a search, selection and busy marks in its list state) and every
+// operation of the list and of its dialogs: the service's directory as it
+// stands. A workspace's own organisation list derives from it and gives its
+// own calls (the protected hooks, the page fetch included) and the reads
+// and record operations of the dialogs; the flows around the calls (input
+// checks, rights, busy marks, messages, the rows' update) are the same.
 class OrgListController : public MyController, public ListState<Org, QString>
 {
     Q_OBJECT
@@ -60,25 +62,27 @@ public:
     QCoro::Task<void> selectAllFilteredTask() { return selectAll(); }
 
     // Data operations; a bool tells whether the caller's dialog may close.
-    virtual QCoro::Task<bool> createOrg(Org org);
-    virtual QCoro::Task<bool> updateOrg(Org org);
-    virtual QCoro::Task<bool> deleteOrg(Org org);
+    // Each checks its input and the member's rights before the call.
+    QCoro::Task<bool> createOrg(Org org);
+    QCoro::Task<bool> updateOrg(Org org);
+    QCoro::Task<bool> deleteOrg(Org org);
     // One bulk delete of the selected organisations the search shows.
     QCoro::Task<void> deleteSelectedOrgs();
     virtual QCoro::Task<bool> refreshOrg(Org org);
     QCoro::Task<void> refreshSelectedOrgs();
     virtual QCoro::Task<std::optional<Org>> fetchOrgData(QString inn);
-    virtual QCoro::Task<QList<Org>> searchOrgsForAdd(QString query);
+    // The directory's search, for every list.
+    QCoro::Task<QList<Org>> searchOrgsForAdd(QString query);
 
     // Contacts: true when the service took the change (failures shown here).
     virtual QCoro::Task<QStringList> getEmails(QString inn);
-    virtual QCoro::Task<bool> createEmail(QString inn, QString email);
-    virtual QCoro::Task<bool> updateEmail(QString inn, QString oldEmail, QString newEmail);
-    virtual QCoro::Task<bool> deleteEmail(QString inn, QString email);
+    QCoro::Task<bool> createEmail(QString inn, QString email);
+    QCoro::Task<bool> updateEmail(QString inn, QString oldEmail, QString newEmail);
+    QCoro::Task<bool> deleteEmail(QString inn, QString email);
     virtual QCoro::Task<QStringList> getPhones(QString inn);
-    virtual QCoro::Task<bool> createPhone(QString inn, QString phone);
-    virtual QCoro::Task<bool> updatePhone(QString inn, QString oldPhone, QString newPhone);
-    virtual QCoro::Task<bool> deletePhone(QString inn, QString phone);
+    QCoro::Task<bool> createPhone(QString inn, QString phone);
+    QCoro::Task<bool> updatePhone(QString inn, QString oldPhone, QString newPhone);
+    QCoro::Task<bool> deletePhone(QString inn, QString phone);
 
     // Bank accounts and branches: failures reach the calling dialog.
     virtual QCoro::Task<PaginatedBankAccounts> listBankAccounts(QString inn, int page, int limit,
@@ -93,21 +97,42 @@ public:
     virtual QCoro::Task<QString> deleteBranch(QString inn, QString kpp);
 
 protected:
+    enum class ContactKind { email, phone };
+    enum class ContactChange { create, update, remove };
+
+    // The list's calls; failures are exceptions.
     // One page of the list for a search (empty: none).
     virtual QCoro::Task<ListFetch<Org>> fetchOrgsPage(int page, QString search);
+    // Adds the organisation with this INN.
+    virtual QCoro::Task<void> createCall(QString inn);
+    // Saves the card (INN, full name and OGRN trimmed); answers the row to
+    // show in place of the loaded one, or none to keep the loaded row.
+    virtual QCoro::Task<std::optional<Org>> saveCall(Org org);
+    virtual QCoro::Task<void> deleteCall(QString inn);
     // The call of a bulk delete, and its report: the service's count and
     // its errors.
     virtual QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns);
     virtual void reportDeleted(const ListBulkResult& result);
+    virtual QCoro::Task<void> contactCall(ContactKind kind, ContactChange change, QString inn, QString oldValue,
+                                          QString newValue);
+    // After a contact change the service took: the loaded row's list is
+    // changed the same way.
+    virtual QCoro::Task<void> contactChanged(ContactKind kind, ContactChange change, QString inn, QString oldValue,
+                                             QString newValue);
+
+    // A save needs the OGRN (by default).
+    void setOgrnRequired(bool required) { _ogrnRequired = required; }
     void patchOrgContacts(const QString& inn, std::optional<QStringList> emails, std::optional<QStringList> phones);
     OrgsUseCases& useCases();
+    static void showInfo(const QString& key, const QString& suffix = {});
+    // A search for the service: none when empty.
+    static std::optional<QString> searchArg(const QString& text);
 
 private:
-    enum class ContactKind { email, phone };
-    enum class ContactChange { create, update, remove };
     QCoro::Task<bool> changeContact(ContactKind kind, ContactChange change, QString inn, QString oldValue,
                                     QString newValue);
     QCoro::Task<ListBulkResult> refreshBatch(QStringList inns);
 
     std::shared_ptr<OrgsUseCases> _orgsUseCases;
+    bool _ogrnRequired = true;
 };

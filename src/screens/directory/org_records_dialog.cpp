@@ -30,33 +30,19 @@ namespace {
 using Kind = OrgRecordsDialog::Kind;
 constexpr int kPageSize = 20;
 
-void showInfo(const QString& key)
-{
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
-}
-
 FormModalTemplateOptions listOptions(Kind kind)
 {
-    FormModalTemplateOptions o;
-    o.title = kitTranslate(kind == Kind::bankAccounts ? TR_KEY("admin_org_bank_accounts") : TR_KEY("admin_org_branches"));
-    o.sizing.maxWidth = 600;
-    o.sizing.minWidth = 440;
-    o.sizing.minHeight = 460;
-    return o;
+    return dirListDialogOptions(kind == Kind::bankAccounts ? TR_KEY("admin_org_bank_accounts")
+                                                           : TR_KEY("admin_org_branches"));
 }
 
 FormModalTemplateOptions formOptions(Kind kind, bool editing)
 {
-    FormModalTemplateOptions o;
-    if (kind == Kind::bankAccounts) {
-        o.title = kitTranslate(editing ? TR_KEY("admin_edit_bank_account_title") : TR_KEY("admin_create_bank_account_title"));
-    } else {
-        o.title = kitTranslate(editing ? TR_KEY("admin_edit_branch_title") : TR_KEY("admin_create_branch_title"));
-    }
-    o.sizing.maxWidth = 520;
-    o.sizing.minWidth = 420;
-    o.sizing.minHeight = 460;
-    return o;
+    const QString title = kind == Kind::bankAccounts
+                              ? (editing ? TR_KEY("admin_edit_bank_account_title")
+                                         : TR_KEY("admin_create_bank_account_title"))
+                              : (editing ? TR_KEY("admin_edit_branch_title") : TR_KEY("admin_create_branch_title"));
+    return dirFormDialogOptions(title, 420, 520, 460);
 }
 
 QString rowText(Kind kind, const OrgRecord& r)
@@ -506,11 +492,11 @@ QCoro::Task<void> OrgRecordFormDialog::doSubmit()
         if (_existing) {
             auto call = _callbacks.onUpdate(_inn, *record);
             co_await std::move(call);
-            showInfo(bank ? TR_KEY("admin_org_bank_account_updated") : TR_KEY("admin_org_branch_updated"));
+            dirShowInfo(bank ? TR_KEY("admin_org_bank_account_updated") : TR_KEY("admin_org_branch_updated"));
         } else {
             auto call = _callbacks.onCreate(_inn, *record);
             co_await std::move(call);
-            showInfo(bank ? TR_KEY("admin_org_bank_account_created") : TR_KEY("admin_org_branch_created"));
+            dirShowInfo(bank ? TR_KEY("admin_org_bank_account_created") : TR_KEY("admin_org_branch_created"));
         }
         if (self) {
             _result = true;
@@ -543,7 +529,7 @@ QCoro::Task<void> OrgRecordFormDialog::doDelete()
     try {
         auto call = _callbacks.onDelete(_inn, id);
         co_await std::move(call);
-        showInfo(bank ? TR_KEY("admin_org_bank_account_deleted") : TR_KEY("admin_org_branch_deleted"));
+        dirShowInfo(bank ? TR_KEY("admin_org_bank_account_deleted") : TR_KEY("admin_org_branch_deleted"));
         if (self) {
             _result = true;
             accept();

@@ -1,7 +1,6 @@
 #include "screens/notifications/admin_broadcast_list_screen.h"
 
 #include "app/broadcast_labels.h"
-#include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -15,10 +14,8 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
-#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
-#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -36,29 +33,17 @@ QString withCount(const QString &key, int count)
 
 AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<NotificationsUseCases> useCases,
                                                    std::function<bool()> isRoot, QWidget *parent)
-    : ListScreen(parent)
+    : NoticeListScreen(QStringLiteral("AdminBroadcastListScreen"), kTag,
+                       [&] { return new BroadcastListController(useCases, std::move(isRoot)); }, parent)
     , _useCases(useCases)
 {
-    setObjectName(QStringLiteral("AdminBroadcastListScreen"));
-    auto &registry = ControllerRegistry::instance();
-    _controller = registry.find<BroadcastListController>(kTag);
-    if (!_controller)
-        _controller = registry.put(new BroadcastListController(std::move(useCases), std::move(isRoot)), kTag);
-
     QPointer<AdminBroadcastListScreen> self(this);
-    _refresh = new KitIconButton(KitGlyph::refresh, 18, 6);
-    _refresh->setObjectName(QStringLiteral("refresh"));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    connect(_refresh, &KitIconButton::clicked, this, [this] { _controller->loadFirst(); });
-
     auto *toolbar = new QWidget;
     auto *rows = new QVBoxLayout(toolbar);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(10);
     auto *selectionRow = new QHBoxLayout;
     selectionRow->setSpacing(12);
-    _selection = MyText::data(QString());
-    _selection->setFontWeight(600);
     selectionRow->addWidget(_selection);
     _cancelSelected = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_broadcast_cancel"), kitDestructiveColor),
                                              [self] {
@@ -109,18 +94,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
     fab->setObjectName(QStringLiteral("createBroadcast"));
     fab->setToolTip(kitTranslate(TR_KEY("admin_broadcast_create_title")));
 
-    _controller->addView(this, [this] { updateToolbar(); }, BroadcastListController::toolbarView);
-    setUpPage(TR_KEY("admin_broadcasts"), _refresh, toolbar, _table, fab);
-    updateToolbar();
-    // The selection count's words follow a change of language.
-    new ThemeRebuildMixin(this, [this] { updateToolbar(); });
-}
-
-AdminBroadcastListScreen::~AdminBroadcastListScreen()
-{
-    auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<BroadcastListController>(kTag) == _controller)
-        registry.remove<BroadcastListController>(kTag);
+    finishPage(TR_KEY("admin_broadcasts"), toolbar, _table, fab);
 }
 
 QCheckBox *AdminBroadcastListScreen::statusChip(const QString &status) const
@@ -132,21 +106,16 @@ QCheckBox *AdminBroadcastListScreen::statusChip(const QString &status) const
     return nullptr;
 }
 
-void AdminBroadcastListScreen::themeChanged()
+void AdminBroadcastListScreen::retranslate()
 {
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
     for (auto *chip : _chips)
         chip->setText(broadcastStatusLabel(chip->objectName().mid(7)));
-    updateToolbar();
 }
 
-void AdminBroadcastListScreen::updateToolbar()
+void AdminBroadcastListScreen::updateActions()
 {
     const BroadcastListController &c = *_controller;
     const bool idle = !c.anyBusy();
-    _refresh->setEnabled(idle);
-    _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                        + QString::number(c.selectedCount()));
     _cancelSelected->setEnabled(c.canCancelSelected());
     _deleteSelected->setVisible(c.isRoot());
     _deleteSelected->setEnabled(c.canDeleteSelected());

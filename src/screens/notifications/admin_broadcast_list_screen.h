@@ -2,7 +2,8 @@
 
 #include "domain/notifications/create_broadcast_input.h"
 #include "domain/notifications/notification_broadcast.h"
-#include "ui/kit/list/list_screen.h"
+#include "screens/notifications/broadcast_list_controller.h"
+#include "screens/notifications/notice_list_screen.h"
 
 #include <QCoroTask>
 
@@ -10,32 +11,26 @@
 #include <memory>
 #include <optional>
 
-class BroadcastListController;
 class BroadcastsTableBox;
 class FormOutlinedButton;
-class KitIconButton;
-class MyText;
 class NotificationsUseCases;
 class QCheckBox;
 
 // "/app/admin/broadcasts": the privileged users' broadcasts with the
 // refresh button, the selection row (cancel, and delete for root users),
 // the status chips, the table and the create button.
-class AdminBroadcastListScreen : public ListScreen {
+class AdminBroadcastListScreen : public NoticeListScreen<BroadcastListController> {
     Q_OBJECT
 public:
     // Tests give the use cases and the root check; by default the service
     // registry's and the signed-in user's.
     explicit AdminBroadcastListScreen(std::shared_ptr<NotificationsUseCases> useCases = {},
                                       std::function<bool()> isRoot = {}, QWidget *parent = nullptr);
-    ~AdminBroadcastListScreen() override;
 
-    BroadcastListController *controller() const { return _controller; }
     BroadcastsTableBox *tableBox() const { return _table; }
     QCheckBox *statusChip(const QString &status) const;
     FormOutlinedButton *cancelSelectedButton() const { return _cancelSelected; }
     FormOutlinedButton *deleteSelectedButton() const { return _deleteSelected; }
-    MyText *selectionText() const { return _selection; }
 
     QCoro::Task<void> showCreateDialog(std::optional<CreateBroadcastInput> draft = std::nullopt);
     QCoro::Task<void> showViewDialog(NotificationBroadcast broadcast);
@@ -44,15 +39,11 @@ public:
     QCoro::Task<void> deleteSelected();
 
 protected:
-    void themeChanged() override;
+    void retranslate() override;
+    void updateActions() override;
 
 private:
-    void updateToolbar();
-
-    BroadcastListController *_controller = nullptr;
     BroadcastsTableBox *_table = nullptr;
-    KitIconButton *_refresh = nullptr;
-    MyText *_selection = nullptr;
     FormOutlinedButton *_cancelSelected = nullptr;
     FormOutlinedButton *_deleteSelected = nullptr;
     QList<QCheckBox *> _chips;

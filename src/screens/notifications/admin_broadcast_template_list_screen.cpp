@@ -1,7 +1,6 @@
 #include "screens/notifications/admin_broadcast_template_list_screen.h"
 
 #include "app/acl_role_bits.h"
-#include "app/controller_registry.h"
 #include "app/session/auth_service.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
@@ -13,10 +12,8 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
-#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
-#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -27,27 +24,15 @@ const QString kTag = QStringLiteral("admin_broadcast_template_list");
 
 AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_ptr<NotificationsUseCases> useCases,
                                                                    std::function<bool()> isRoot, QWidget *parent)
-    : ListScreen(parent)
+    : NoticeListScreen(QStringLiteral("AdminBroadcastTemplateListScreen"), kTag,
+                       [&] { return new BroadcastTemplateListController(std::move(useCases)); }, parent)
     , _isRoot(std::move(isRoot))
 {
-    setObjectName(QStringLiteral("AdminBroadcastTemplateListScreen"));
-    auto &registry = ControllerRegistry::instance();
-    _controller = registry.find<BroadcastTemplateListController>(kTag);
-    if (!_controller)
-        _controller = registry.put(new BroadcastTemplateListController(std::move(useCases)), kTag);
-
     QPointer<AdminBroadcastTemplateListScreen> self(this);
-    _refresh = new KitIconButton(KitGlyph::refresh, 18, 6);
-    _refresh->setObjectName(QStringLiteral("refresh"));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    connect(_refresh, &KitIconButton::clicked, this, [this] { _controller->loadFirst(); });
-
     auto *toolbar = new QWidget;
     auto *row = new QHBoxLayout(toolbar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    _selection = MyText::data(QString());
-    _selection->setFontWeight(600);
     row->addWidget(_selection);
     _delete = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_bulk_delete"), kitDestructiveColor), [self] {
         if (self)
@@ -69,18 +54,7 @@ AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_p
     fab->setObjectName(QStringLiteral("createTemplate"));
     fab->setToolTip(kitTranslate(TR_KEY("admin_broadcast_template_create_title")));
 
-    _controller->addView(this, [this] { updateToolbar(); }, BroadcastTemplateListController::toolbarView);
-    setUpPage(TR_KEY("admin_broadcast_templates"), _refresh, toolbar, _table, fab);
-    updateToolbar();
-    // The selection count's words follow a change of language.
-    new ThemeRebuildMixin(this, [this] { updateToolbar(); });
-}
-
-AdminBroadcastTemplateListScreen::~AdminBroadcastTemplateListScreen()
-{
-    auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<BroadcastTemplateListController>(kTag) == _controller)
-        registry.remove<BroadcastTemplateListController>(kTag);
+    finishPage(TR_KEY("admin_broadcast_templates"), toolbar, _table, fab);
 }
 
 bool AdminBroadcastTemplateListScreen::isRoot() const
@@ -88,19 +62,9 @@ bool AdminBroadcastTemplateListScreen::isRoot() const
     return _isRoot ? _isRoot() : AuthService::instance().hasPermissionSync(AclRoleBits::root());
 }
 
-void AdminBroadcastTemplateListScreen::themeChanged()
+void AdminBroadcastTemplateListScreen::updateActions()
 {
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    updateToolbar();
-}
-
-void AdminBroadcastTemplateListScreen::updateToolbar()
-{
-    const BroadcastTemplateListController &c = *_controller;
-    _refresh->setEnabled(!c.anyBusy());
-    _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                        + QString::number(c.selectedCount()));
-    _delete->setEnabled(c.canDeleteSelected());
+    _delete->setEnabled(_controller->canDeleteSelected());
 }
 
 QCoro::Task<void> AdminBroadcastTemplateListScreen::showCreateDialog()

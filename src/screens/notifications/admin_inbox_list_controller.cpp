@@ -42,43 +42,18 @@ PaginatedNotifications mergeAdminInboxPages(const QList<PaginatedNotifications> 
 }
 
 AdminInboxListController::AdminInboxListController(std::shared_ptr<NotificationsUseCases> useCases, QObject *parent)
-    : MyController(parent)
-    , ListState(this, {tableView, toolbarView, {}}, kPageSize,
-                [](const AppNotification &n) { return n.recipientRowKey(); })
-    , _useCases(std::move(useCases))
+    : NoticeListController(std::move(useCases), tableView, toolbarView,
+                           [](const AppNotification &n) { return n.recipientRowKey(); }, parent)
 {
-    setPageFetch([this](int page, int, QString) { return fetchRows(page); }, QString());
+    setNoticePageFetch([this](int page) { return fetchRows(page); });
     setLocalFilter([this](const AppNotification &n, const QString &search) {
         return !filterNotificationItems({n}, search, showUnreadOnly).isEmpty();
     });
 }
 
-std::shared_ptr<NotificationsUseCases> AdminInboxListController::useCases()
+void AdminInboxListController::restoreFilters()
 {
-    if (!_useCases)
-        _useCases = getIt().getShared<NotificationsUseCases>();
-    return _useCases;
-}
-
-void AdminInboxListController::onInit()
-{
-    MyController::onInit();
     showUnreadOnly = LocalStorage::getListFilterBool(filterName);
-    loadFirst();
-}
-
-// The table box rebuilds its rows from the shown rows on every update.
-void AdminInboxListController::onThemeChanged()
-{
-    MyController::onThemeChanged();
-    rowsWereChanged();
-    refreshAll();
-}
-
-void AdminInboxListController::clearWholeSelection()
-{
-    clearSelection();
-    ++selectionRevision;
 }
 
 QList<InboxRecipientPair> AdminInboxListController::selectedPairs() const
@@ -174,31 +149,14 @@ QCoro::Task<void> AdminInboxListController::purgeSelected()
         if (n && !n->recipientUserId.trimmed().isEmpty())
             keys << key;
     }
-    auto run = runBulkOn(keys, [this, pairs](QStringList) { return purge(pairs); },
-                         [this](const ListBulkResult &result) {
-                             if (!result.errors.isEmpty())
-                                 AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-                             else
-                                 AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.inbox_purged"));
-                             clearWholeSelection();
-                         },
-                         QString(), [this] { return refreshAfterPurge(); });
-    co_await std::move(run);
-}
-
-QCoro::Task<ListBulkResult> AdminInboxListController::purge(QList<InboxRecipientPair> pairs)
-{
     std::shared_ptr<NotificationsUseCases> cases = useCases();
-    auto call = cases->adminPurgeRecipients(std::move(pairs));
-    const BroadcastBatchDeletedResult result = co_await std::move(call);
-    co_return ListBulkResult{result.deleted, result.errors};
-}
-
-QCoro::Task<void> AdminInboxListController::refreshAfterPurge()
-{
-    QPointer<AdminInboxListController> self(this);
-    co_await NotificationsInboxService::instance().refresh();
-    if (!self)
-        co_return;
-    co_await loadFirst(true);
+    auto run = runNoticeBulk(
+        keys,
+        [cases, pairs](QStringList) -> QCoro::Task<ListBulkResult> {
+            auto call = cases->adminPurgeRecipients(pairs);
+            const BroadcastBatchDeletedResult result = co_await std::move(call);
+            co_return ListBulkResult{result.deleted, result.errors};
+        },
+        EVENT_KEY("notifications.inbox_purged"), true);
+    co_await std::move(run);
 }

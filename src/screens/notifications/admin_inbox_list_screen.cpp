@@ -1,6 +1,5 @@
 #include "screens/notifications/admin_inbox_list_screen.h"
 
-#include "app/controller_registry.h"
 #include "app/notification_opener.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
@@ -14,10 +13,8 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
-#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
-#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,21 +28,11 @@ const QColor kRed = QColor::fromRgb(0xE5, 0x39, 0x35);
 } // namespace
 
 AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases> useCases, QWidget *parent)
-    : ListScreen(parent)
+    : NoticeListScreen(QStringLiteral("AdminInboxListScreen"), kTag,
+                       [&] { return new AdminInboxListController(useCases); }, parent)
     , _useCases(useCases)
 {
-    setObjectName(QStringLiteral("AdminInboxListScreen"));
-    auto &registry = ControllerRegistry::instance();
-    _controller = registry.find<AdminInboxListController>(kTag);
-    if (!_controller)
-        _controller = registry.put(new AdminInboxListController(std::move(useCases)), kTag);
-
     QPointer<AdminInboxListScreen> self(this);
-    _refresh = new KitIconButton(KitGlyph::refresh, 18, 6);
-    _refresh->setObjectName(QStringLiteral("refresh"));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
-    connect(_refresh, &KitIconButton::clicked, this, [this] { _controller->loadFirst(); });
-
     auto *toolbar = new QWidget;
     auto *rows = new QVBoxLayout(toolbar);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -53,8 +40,6 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
     // The count, the buttons and the filter wrap onto a second row in a
     // narrow window.
     auto *first = new FlowLayout(nullptr, 12);
-    _selection = MyText::data(QString());
-    _selection->setFontWeight(600);
     first->addWidget(_selection);
     _purge = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_inbox_purge"), kRed), [self] {
         if (self)
@@ -88,34 +73,18 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
         if (self)
             self->open(std::move(n));
     });
-    _controller->addView(this, [this] { updateToolbar(); }, AdminInboxListController::toolbarView);
-    setUpPage(TR_KEY("admin_inbox"), _refresh, toolbar, _table);
-    updateToolbar();
-    // The selection count's words follow a change of language.
-    new ThemeRebuildMixin(this, [this] { updateToolbar(); });
+    finishPage(TR_KEY("admin_inbox"), toolbar, _table);
 }
 
-AdminInboxListScreen::~AdminInboxListScreen()
+void AdminInboxListScreen::retranslate()
 {
-    auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<AdminInboxListController>(kTag) == _controller)
-        registry.remove<AdminInboxListController>(kTag);
-}
-
-void AdminInboxListScreen::themeChanged()
-{
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
     _unread->setText(kitTranslate(TR_KEY("notifications_filter_unread")));
-    updateToolbar();
 }
 
-void AdminInboxListScreen::updateToolbar()
+void AdminInboxListScreen::updateActions()
 {
     const AdminInboxListController &c = *_controller;
     const bool idle = !c.anyBusy();
-    _refresh->setEnabled(idle);
-    _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                        + QString::number(c.selectedCount()));
     _purge->setEnabled(c.canPurgeSelected());
     _pickUser->setEnabled(idle);
     QString label;

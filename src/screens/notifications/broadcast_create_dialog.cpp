@@ -8,16 +8,11 @@
 #include "domain/notifications/broadcast_texts.h"
 #include "screens/notifications/broadcast_form.h"
 #include "screens/notifications/broadcast_labeled_checkbox.h"
-#include "screens/notifications/broadcast_locale_fields.h"
-#include "screens/notifications/broadcast_platforms_field.h"
 #include "screens/notifications/broadcast_select_field.h"
 #include "screens/notifications/broadcast_user_picker_dialog.h"
-#include "screens/notifications/broadcast_version_field.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/app_time_picker.h"
 #include "ui/kit/form_outlined_button.h"
-#include "ui/kit/form_primary_button.h"
-#include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
@@ -32,23 +27,6 @@
 
 namespace {
 
-FormModalTemplateOptions createOptions()
-{
-    FormModalTemplateOptions options;
-    options.title = kitTranslate(TR_KEY("admin_broadcast_create_title"));
-    options.sizing.width = 720;
-    options.sizing.minWidth = 560;
-    options.sizing.maxWidth = 760;
-    options.sizing.minHeight = 360;
-    return options;
-}
-
-QSet<QString> platformSet(const QStringList &platforms)
-{
-    const QStringList clean = sanitizeBroadcastPlatforms(platforms);
-    return QSet<QString>(clean.begin(), clean.end());
-}
-
 void fail(const QString &key)
 {
     AppTooltipNotifier::instance().showErrorText(kitTranslate(key));
@@ -59,39 +37,25 @@ void fail(const QString &key)
 BroadcastCreateDialog::BroadcastCreateDialog(QWidget *context, QList<BroadcastTemplate> templates,
                                              TemplateLoader loadTemplate, CreateCallback onCreate,
                                              std::optional<CreateBroadcastInput> draft, bool root)
-    : FormModalTemplate(context, new FormSubmitScope(new QWidget), createOptions())
+    : BroadcastFormDialog(context, TR_KEY("admin_broadcast_create_title"))
     , _templates(std::move(templates))
     , _loadTemplate(std::move(loadTemplate))
     , _onCreate(std::move(onCreate))
-    , _titleEn(new FormTextController({}, this))
-    , _titleRu(new FormTextController({}, this))
-    , _bodyEn(new FormTextController({}, this))
-    , _bodyRu(new FormTextController({}, this))
-    , _version(new FormTextController({}, this))
 {
     setObjectName(QStringLiteral("BroadcastCreateDialog"));
+    _target = QStringLiteral("all");
     if (draft) {
-        _titleEn->setText(localeTextOf(draft->title, QStringLiteral("en")));
-        _titleRu->setText(localeTextOf(draft->title, QStringLiteral("ru")));
-        _bodyEn->setText(localeTextOf(draft->body, QStringLiteral("en")));
-        _bodyRu->setText(localeTextOf(draft->body, QStringLiteral("ru")));
-        _version->setText(draft->version);
+        fill(draft->title, draft->body, draft->version, draft->platforms);
         if (!draft->target.isEmpty())
             _target = draft->target;
-        _platforms = platformSet(draft->platforms);
         for (const QString &id : draft->userIds) {
             if (!id.trimmed().isEmpty())
                 _pickedUsers.append({id, id, QString()});
         }
     }
 
-    auto *scope = static_cast<FormSubmitScope *>(body());
     QPointer<BroadcastCreateDialog> self(this);
-    scope->setOnSubmit([self] {
-        if (self && !self->_saving)
-            self->save();
-    });
-    auto *column = kitBareColumn(scope->child());
+    QVBoxLayout *column = this->column();
 
     QStringList templateChoices{QString()};
     for (const BroadcastTemplate &t : _templates)
@@ -117,16 +81,9 @@ BroadcastCreateDialog::BroadcastCreateDialog(QWidget *context, QList<BroadcastTe
     column->addWidget(_templateField);
     column->addSpacing(14);
 
-    column->addWidget(new BroadcastLocaleFields(_titleEn, _titleRu, _bodyEn, _bodyRu, false));
-    column->addSpacing(14);
-
-    _targetField = new BroadcastSelectField(TR_KEY("admin_broadcast_target"), broadcastTargetOptions(false, root),
-                                            broadcastTargetOptionLabel, [self](const QString &code) {
-                                                if (self)
-                                                    self->setTarget(code.isEmpty() ? QStringLiteral("all") : code);
-                                            });
-    _targetField->setObjectName(QStringLiteral("target"));
-    column->addWidget(_targetField);
+    addLocaleFields();
+    addTargetField(broadcastTargetOptions(false, root),
+                   [](const QString &code) { return code.isEmpty() ? QStringLiteral("all") : code; });
     column->addSpacing(10);
 
     _usersLabel = MyText::data(QString(), MyTextType::bodyMedium);
@@ -142,13 +99,7 @@ BroadcastCreateDialog::BroadcastCreateDialog(QWidget *context, QList<BroadcastTe
     column->addLayout(usersRow);
     column->addSpacing(14);
 
-    _platformsField = new BroadcastPlatformsField(_platforms, [self](QSet<QString> next) {
-        if (self)
-            self->setPlatforms(next);
-    });
-    column->addWidget(_platformsField);
-    column->addSpacing(14);
-    column->addWidget(new BroadcastVersionField(_version));
+    addPlatformsAndVersion();
     column->addSpacing(14);
 
     _scheduleBox = new BroadcastLabeledCheckbox(false, kitTranslate(TR_KEY("admin_broadcast_schedule")),
@@ -175,52 +126,27 @@ BroadcastCreateDialog::BroadcastCreateDialog(QWidget *context, QList<BroadcastTe
     _saveLabel = MyText::data(QString(), MyTextType::bodyMedium);
     _saveLabel->setColor(QColor(Qt::white));
     _saveLabel->setFontWeight(600);
-    _save = new FormPrimaryButton(_saveLabel, {}, FormPrimaryButtonOptions{.width = 260});
-    _save->setObjectName(QStringLiteral("save"));
-    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), FrameColors::primary()), {},
-                                     FormOutlinedButtonOptions{.width = 260});
-    column->addLayout(kitCentred(_save));
-    column->addSpacing(10);
-    column->addLayout(kitCentred(_cancel));
+    addButtons(_saveLabel);
     refresh();
 }
 
 void BroadcastCreateDialog::refresh()
 {
-    QPointer<BroadcastCreateDialog> self(this);
+    BroadcastFormDialog::refresh();
     _templateField->setValue(_templateId);
     _templateField->setFieldEnabled(!_templateLoading);
-    _targetField->setValue(_target);
     _usersButton->setVisible(_target == QLatin1String("ids"));
     _usersLabel->setText(Translator::translate(TR_KEY("admin_broadcast_users_selected"),
                                                {{QStringLiteral("count"), int(_pickedUsers.size())}}));
-    _platformsField->setSelected(_platforms);
     _scheduleBox->setValue(_schedule);
     _sendAtButton->setVisible(_schedule);
     _sendAtLabel->setText(_sendAt ? formatIssueDate(_sendAt) : kitTranslate(TR_KEY("admin_broadcast_send_at")));
     _saveLabel->setText(kitTranslate(_schedule ? TR_KEY("admin_broadcast_schedule") : TR_KEY("admin_broadcast_send_now")));
-    const bool blocked = _saving || _templateLoading;
-    _save->setLoading(blocked);
-    _save->setAction(blocked ? std::function<void()>() : std::function<void()>([self] {
-        if (self)
-            self->save();
-    }));
-    _cancel->setAction(_saving ? std::function<void()>() : std::function<void()>([self] {
-        if (self)
-            self->reject();
-    }));
 }
 
-void BroadcastCreateDialog::setTarget(const QString &target)
+bool BroadcastCreateDialog::isSaveBlocked() const
 {
-    _target = target;
-    refresh();
-}
-
-void BroadcastCreateDialog::setPlatforms(const QSet<QString> &platforms)
-{
-    _platforms = platforms;
-    refresh();
+    return BroadcastFormDialog::isSaveBlocked() || _templateLoading;
 }
 
 void BroadcastCreateDialog::setSchedule(bool schedule)
@@ -243,14 +169,9 @@ void BroadcastCreateDialog::setPickedUsers(QList<BroadcastPickedUser> users)
 
 void BroadcastCreateDialog::applyTemplate(const BroadcastTemplate &t)
 {
-    _titleEn->setText(localeTextOf(t.title, QStringLiteral("en")));
-    _titleRu->setText(localeTextOf(t.title, QStringLiteral("ru")));
-    _bodyEn->setText(localeTextOf(t.body, QStringLiteral("en")));
-    _bodyRu->setText(localeTextOf(t.body, QStringLiteral("ru")));
+    fill(t.title, t.body, t.version, t.platforms);
     if (!t.target.isEmpty())
         _target = t.target;
-    _platforms = platformSet(t.platforms);
-    _version->setText(t.version);
 }
 
 QCoro::Task<void> BroadcastCreateDialog::onTemplateChanged(QString value)
@@ -332,8 +253,8 @@ CreateBroadcastInput BroadcastCreateDialog::buildInput() const
 {
     CreateBroadcastInput input;
     input.templateId = _templateId;
-    input.title = localeMapFromControllers(_titleEn, _titleRu);
-    input.body = localeMapFromControllers(_bodyEn, _bodyRu);
+    input.title = titleTexts();
+    input.body = bodyTexts();
     input.bodyFormat = QStringLiteral("markdown");
     input.target = _target;
     if (_target == QLatin1String("ids")) {
@@ -342,17 +263,17 @@ CreateBroadcastInput BroadcastCreateDialog::buildInput() const
     }
     if (_schedule)
         input.sendAt = _sendAt;
-    input.platforms = sanitizeBroadcastPlatforms(QStringList(_platforms.begin(), _platforms.end()));
-    input.version = _version->text().trimmed();
+    input.platforms = platformList();
+    input.version = versionText();
     return input;
 }
 
 QCoro::Task<void> BroadcastCreateDialog::save()
 {
-    if (_saving || _templateLoading)
+    if (isSaveBlocked())
         co_return;
-    const LocaleTexts title = localeMapFromControllers(_titleEn, _titleRu);
-    const LocaleTexts body = localeMapFromControllers(_bodyEn, _bodyRu);
+    const LocaleTexts title = titleTexts();
+    const LocaleTexts body = bodyTexts();
     if (_templateId.isEmpty()) {
         if (localeTextOf(title, QStringLiteral("en")).isEmpty() || localeTextOf(body, QStringLiteral("en")).isEmpty()) {
             fail(TR_KEY("admin_broadcast_en_required"));
@@ -377,23 +298,14 @@ QCoro::Task<void> BroadcastCreateDialog::save()
         fail(TR_KEY("admin_broadcast_send_at_past"));
         co_return;
     }
-    if (!isBroadcastVersion(_version->text().trimmed())) {
+    if (!isBroadcastVersion(versionText())) {
         fail(TR_KEY("admin_broadcast_version_invalid"));
         co_return;
     }
-    _saving = true;
-    refresh();
-    QPointer<BroadcastCreateDialog> self(this);
-    CreateCallback create = _onCreate;
-    const bool ok = co_await create(buildInput());
-    if (!self)
-        co_return;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    _saving = false;
-    refresh();
+    // Awaited by name: GCC 12 destroys the captures of a lambda written
+    // inside a co_await expression twice.
+    auto sent = submit([create = _onCreate, input = buildInput()] { return create(input); });
+    co_await std::move(sent);
 }
 
 QCoro::Task<void> showBroadcastCreateDialog(QWidget *context, std::optional<CreateBroadcastInput> draft,

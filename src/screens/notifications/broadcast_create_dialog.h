@@ -2,8 +2,8 @@
 
 #include "domain/notifications/broadcast_template.h"
 #include "domain/notifications/create_broadcast_input.h"
+#include "screens/notifications/broadcast_form_dialog.h"
 #include "screens/notifications/broadcast_picked_user.h"
-#include "ui/kit/form_modal_template.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -13,8 +13,6 @@
 #include <optional>
 
 class BroadcastLabeledCheckbox;
-class BroadcastLocaleFields;
-class BroadcastPlatformsField;
 class BroadcastSelectField;
 class FormOutlinedButton;
 class FormPrimaryButton;
@@ -26,7 +24,7 @@ class MyText;
 // platforms, the version and an optional send time, which must lie in the
 // future. Save hands the input to the create callback and closes only when
 // it succeeded; every refusal keeps what was typed.
-class BroadcastCreateDialog : public FormModalTemplate {
+class BroadcastCreateDialog : public BroadcastFormDialog {
     Q_OBJECT
 public:
     using TemplateLoader = std::function<QCoro::Task<BroadcastTemplate>(QString id)>;
@@ -35,30 +33,17 @@ public:
     BroadcastCreateDialog(QWidget *context, QList<BroadcastTemplate> templates, TemplateLoader loadTemplate,
                           CreateCallback onCreate, std::optional<CreateBroadcastInput> draft, bool root);
 
-    FormTextController *titleEn() const { return _titleEn; }
-    FormTextController *titleRu() const { return _titleRu; }
-    FormTextController *bodyEn() const { return _bodyEn; }
-    FormTextController *bodyRu() const { return _bodyRu; }
-    FormTextController *version() const { return _version; }
     BroadcastSelectField *templateField() const { return _templateField; }
-    BroadcastSelectField *targetField() const { return _targetField; }
-    BroadcastPlatformsField *platformsField() const { return _platformsField; }
     BroadcastLabeledCheckbox *scheduleBox() const { return _scheduleBox; }
     FormOutlinedButton *usersButton() const { return _usersButton; }
     FormOutlinedButton *sendAtButton() const { return _sendAtButton; }
-    FormPrimaryButton *saveButton() const { return _save; }
 
     QString templateId() const { return _templateId; }
-    QString target() const { return _target; }
-    QSet<QString> platforms() const { return _platforms; }
     bool schedule() const { return _schedule; }
     std::optional<QDateTime> sendAt() const { return _sendAt; }
-    bool isSaving() const { return _saving; }
     bool isTemplateLoading() const { return _templateLoading; }
     const QList<BroadcastPickedUser> &pickedUsers() const { return _pickedUsers; }
 
-    void setTarget(const QString &target);
-    void setPlatforms(const QSet<QString> &platforms);
     void setSchedule(bool schedule);
     void setSendAt(std::optional<QDateTime> at);
     void setPickedUsers(QList<BroadcastPickedUser> users);
@@ -66,43 +51,34 @@ public:
     QCoro::Task<void> pickUsers();
     void pickSendAt();
     // Checks the input (the first failing check is shown) and creates.
-    QCoro::Task<void> save();
+    QCoro::Task<void> save() override;
     // The input as it would be sent.
     CreateBroadcastInput buildInput() const;
 
+protected:
+    void refresh() override;
+    bool isSaveBlocked() const override;
+
 private:
     void applyTemplate(const BroadcastTemplate &t);
-    void refresh();
     QCoro::Task<void> pickTime(QDate day);
 
     QList<BroadcastTemplate> _templates;
     TemplateLoader _loadTemplate;
     CreateCallback _onCreate;
-    FormTextController *_titleEn;
-    FormTextController *_titleRu;
-    FormTextController *_bodyEn;
-    FormTextController *_bodyRu;
-    FormTextController *_version;
     QString _templateId;
-    QString _target = QStringLiteral("all");
-    QSet<QString> _platforms;
     bool _schedule = false;
     std::optional<QDateTime> _sendAt;
-    bool _saving = false;
     bool _templateLoading = false;
     QList<BroadcastPickedUser> _pickedUsers;
 
     BroadcastSelectField *_templateField = nullptr;
-    BroadcastSelectField *_targetField = nullptr;
-    BroadcastPlatformsField *_platformsField = nullptr;
     BroadcastLabeledCheckbox *_scheduleBox = nullptr;
     FormOutlinedButton *_usersButton = nullptr;
     MyText *_usersLabel = nullptr;
     FormOutlinedButton *_sendAtButton = nullptr;
     MyText *_sendAtLabel = nullptr;
-    FormPrimaryButton *_save = nullptr;
     MyText *_saveLabel = nullptr;
-    FormOutlinedButton *_cancel = nullptr;
 };
 
 QCoro::Task<void> showBroadcastCreateDialog(QWidget *context, std::optional<CreateBroadcastInput> draft,

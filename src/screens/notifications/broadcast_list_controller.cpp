@@ -3,7 +3,6 @@
 #include "app/acl_role_bits.h"
 #include "app/broadcast_labels.h"
 #include "app/notifications_inbox_service.h"
-#include "app/service_locator.h"
 #include "app/session/auth_service.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -41,48 +40,19 @@ const QStringList &BroadcastListController::allStatuses()
 
 BroadcastListController::BroadcastListController(std::shared_ptr<NotificationsUseCases> useCases,
                                                  std::function<bool()> isRoot, QObject *parent)
-    : MyController(parent)
-    , ListState(this, {tableView, toolbarView, {}}, kPageSize, [](const NotificationBroadcast &b) { return b.id; })
-    , _useCases(std::move(useCases))
+    : NoticeListController(std::move(useCases), tableView, toolbarView,
+                           [](const NotificationBroadcast &b) { return b.id; }, parent)
     , _isRoot(std::move(isRoot))
 {
-    setPageFetch([this](int page, int, QString) { return fetchBroadcasts(page); }, QString());
+    setNoticePageFetch([this](int page) { return fetchBroadcasts(page); });
     setLocalFilter([this](const NotificationBroadcast &b, const QString &search) { return passesFilters(b, search); });
 }
 
-std::shared_ptr<NotificationsUseCases> BroadcastListController::useCases()
+void BroadcastListController::restoreFilters()
 {
-    if (!_useCases)
-        _useCases = getIt().getShared<NotificationsUseCases>();
-    return _useCases;
-}
-
-void BroadcastListController::onInit()
-{
-    MyController::onInit();
     const QStringList all = allStatuses();
     statuses = LocalStorage::getListFilterSet(filterName, QSet<QString>(all.begin(), all.end()),
                                               {QStringLiteral("pending")});
-    loadFirst();
-}
-
-void BroadcastListController::onThemeChanged()
-{
-    MyController::onThemeChanged();
-    updateAll();
-}
-
-// The table box rebuilds its rows from the shown rows on every update.
-void BroadcastListController::updateAll()
-{
-    rowsWereChanged();
-    refreshAll();
-}
-
-void BroadcastListController::clearWholeSelection()
-{
-    clearSelection();
-    ++selectionRevision;
 }
 
 bool BroadcastListController::isRoot() const
@@ -161,8 +131,8 @@ QCoro::Task<void> BroadcastListController::cancelSelected()
     if (!canCancelSelected())
         co_return;
     std::shared_ptr<NotificationsUseCases> cases = useCases();
-    auto run = runVisibleBulk(
-        true,
+    auto run = runNoticeBulk(
+        visibleSelectedIds(true),
         [cases](QStringList ids) -> QCoro::Task<ListBulkResult> {
             return cancelBatch(cases, std::move(ids));
         },
@@ -177,8 +147,8 @@ QCoro::Task<void> BroadcastListController::deleteSelected()
     if (!canDeleteSelected())
         co_return;
     std::shared_ptr<NotificationsUseCases> cases = useCases();
-    auto run = runVisibleBulk(
-        false,
+    auto run = runNoticeBulk(
+        visibleSelectedIds(false),
         [cases](QStringList ids) -> QCoro::Task<ListBulkResult> {
             return deleteBatch(cases, std::move(ids));
         },
@@ -186,58 +156,17 @@ QCoro::Task<void> BroadcastListController::deleteSelected()
     co_await std::move(run);
 }
 
-QCoro::Task<void> BroadcastListController::runVisibleBulk(bool pendingOnly,
-                                                          std::function<QCoro::Task<ListBulkResult>(QStringList)> call,
-                                                          QString doneEvent, bool refreshInbox)
-{
-    auto run = runBulkOn(visibleSelectedIds(pendingOnly), std::move(call),
-                         [this, doneEvent](const ListBulkResult &result) {
-                             if (!result.errors.isEmpty())
-                                 AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-                             else
-                                 AppTooltipNotifier::instance().showEvent(doneEvent);
-                             clearWholeSelection();
-                         },
-                         QString(), [this, refreshInbox] { return refreshAfterBulk(refreshInbox); });
-    co_await std::move(run);
-}
-
-QCoro::Task<void> BroadcastListController::refreshAfterBulk(bool refreshInbox)
-{
-    QPointer<BroadcastListController> self(this);
-    if (refreshInbox) {
-        co_await NotificationsInboxService::instance().refresh();
-        if (!self)
-            co_return;
-    }
-    co_await loadFirst(true);
-}
-
 QCoro::Task<bool> BroadcastListController::cancelBroadcast(QString id)
 {
-    if (anyBusy())
-        co_return false;
-    beginListBusy();
-    QPointer<BroadcastListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        co_await cases->cancelBroadcast(id);
-        if (!self)
-            co_return true;
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_canceled"));
-        setSelected(id, false);
-        co_await loadFirst(true);
-        if (!self)
-            co_return true;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-        endListBusy();
-        co_return false;
-    }
-    endListBusy();
-    co_return true;
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto run = runListCall([cases, id]() -> QCoro::Task<void> { co_await cases->cancelBroadcast(id); },
+                           [this, id]() -> QCoro::Task<void> {
+                               AppTooltipNotifier::instance().showEvent(
+                                   EVENT_KEY("notifications.broadcast_canceled"));
+                               setSelected(id, false);
+                               return loadFirst(true);
+                           });
+    co_return co_await std::move(run);
 }
 
 bool BroadcastListController::isPurgeFatalError(const QString &text)
@@ -248,67 +177,42 @@ bool BroadcastListController::isPurgeFatalError(const QString &text)
 
 QCoro::Task<bool> BroadcastListController::purgeRecipients(QString broadcastId, QStringList userIds)
 {
-    if (!isRoot() || anyBusy() || userIds.isEmpty())
+    if (!isRoot() || userIds.isEmpty())
         co_return false;
-    beginListBusy();
-    QPointer<BroadcastListController> self(this);
-    bool ok = false;
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        BroadcastBatchDeletedResult result = co_await cases->purgeBroadcastRecipients(broadcastId, userIds);
-        if (!self)
-            co_return false;
-        QStringList fatal;
-        for (const QString &e : result.errors) {
-            if (isPurgeFatalError(e))
-                fatal.append(e);
-        }
-        if (!fatal.isEmpty())
-            AppTooltipNotifier::instance().showErrorText(fatal.join(QLatin1Char('\n')));
-        else
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.inbox_purged"));
-        ok = fatal.isEmpty();
-        co_await NotificationsInboxService::instance().refresh();
-        if (!self)
-            co_return ok;
-        co_await loadFirst(true);
-        if (!self)
-            co_return ok;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-        ok = false;
-    }
-    endListBusy();
-    co_return ok;
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    // Errors about users who hold no copy do not fail the purge.
+    auto fatal = std::make_shared<QStringList>();
+    auto run = runListCall(
+        [cases, broadcastId, userIds, fatal]() -> QCoro::Task<void> {
+            auto call = cases->purgeBroadcastRecipients(broadcastId, userIds);
+            const BroadcastBatchDeletedResult result = co_await std::move(call);
+            for (const QString &e : result.errors) {
+                if (isPurgeFatalError(e))
+                    fatal->append(e);
+            }
+        },
+        [this, fatal]() -> QCoro::Task<void> {
+            if (!fatal->isEmpty())
+                AppTooltipNotifier::instance().showErrorText(fatal->join(QLatin1Char('\n')));
+            else
+                AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.inbox_purged"));
+            return refreshAfterChange(true);
+        });
+    const bool done = co_await std::move(run);
+    co_return done && fatal->isEmpty();
 }
 
 QCoro::Task<bool> BroadcastListController::createBroadcast(CreateBroadcastInput input)
 {
-    if (anyBusy())
-        co_return false;
-    beginListBusy();
-    QPointer<BroadcastListController> self(this);
-    try {
-        std::shared_ptr<NotificationsUseCases> cases = useCases();
-        co_await cases->createBroadcast(std::move(input));
-        if (!self)
-            co_return true;
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_created"));
-        clearWholeSelection();
-        co_await loadFirst();
-        if (!self)
-            co_return true;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(e);
-        endListBusy();
-        co_return false;
-    }
-    endListBusy();
-    co_return true;
+    std::shared_ptr<NotificationsUseCases> cases = useCases();
+    auto run = runListCall(
+        [cases, input = std::move(input)]() -> QCoro::Task<void> { co_await cases->createBroadcast(input); },
+        [this]() -> QCoro::Task<void> {
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_created"));
+            clearWholeSelection();
+            return loadFirst();
+        });
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<QList<BroadcastTemplate>> BroadcastListController::loadTemplatesForPicker()

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/list/list_state.h"
-#include "app/my_controller.h"
 #include "domain/notifications/broadcast_template.h"
 #include "domain/notifications/notification_broadcast.h"
+#include "screens/notifications/notice_list_controller.h"
 
 #include <QList>
 #include <QSet>
@@ -22,7 +21,7 @@ struct CreateBroadcastInput;
 // filter, a local search, a selection, and create, cancel, delete and the
 // purge of recipients' inbox copies. Cancel, delete and purge act only on
 // rows the user sees (loaded, and passing the filter and the search).
-class BroadcastListController : public MyController, public ListState<NotificationBroadcast, QString> {
+class BroadcastListController : public NoticeListController<NotificationBroadcast> {
     Q_OBJECT
 
 public:
@@ -36,17 +35,8 @@ public:
     explicit BroadcastListController(std::shared_ptr<NotificationsUseCases> useCases = {},
                                      std::function<bool()> isRoot = {}, QObject *parent = nullptr);
 
-    void onInit() override;
-    void onThemeChanged() override;
-
-    static constexpr int kPageSize = 20;
-
     QSet<QString> statuses{QStringLiteral("pending")};
-    // Grows with every clearing of the whole selection.
-    int selectionRevision = 0;
 
-    const QList<NotificationBroadcast> &items() const { return rows(); }
-    QList<NotificationBroadcast> filteredItems() const { return shownRows(); }
     std::optional<QString> apiStatus() const;
     bool isRoot() const;
     // The selected rows the user sees, in row order (pending ones only for
@@ -56,9 +46,7 @@ public:
     bool canDeleteSelected() const;
     std::optional<NotificationBroadcast> findById(const QString &id) const { return findRow(id); }
 
-    QCoro::Task<void> loadFirst(bool silent = false) { return refreshFirstPage(silent); }
     QCoro::Task<void> toggleStatus(QString status);
-    void setSearchQuery(const QString &text) { resetSearchState(text); }
     QCoro::Task<void> cancelSelected();
     QCoro::Task<void> deleteSelected();
     QCoro::Task<bool> cancelBroadcast(QString id);
@@ -71,21 +59,13 @@ public:
     QCoro::Task<BroadcastTemplate> loadTemplate(QString id);
 
     static bool isPurgeFatalError(const QString &text);
-    bool anyBusy() const { return isLoading() || isLoadingMore() || ListState::isListBusy(); }
-    bool isListBusy() const override { return anyBusy(); }
+
+protected:
+    void restoreFilters() override;
 
 private:
-    std::shared_ptr<NotificationsUseCases> useCases();
     QCoro::Task<ListFetch<NotificationBroadcast>> fetchBroadcasts(int page);
     bool passesFilters(const NotificationBroadcast &b, const QString &search) const;
-    // One bulk call over the visible selected ids (pending ones only for
-    // cancelling), then the inbox (after a delete) and the list again.
-    QCoro::Task<void> runVisibleBulk(bool pendingOnly, std::function<QCoro::Task<ListBulkResult>(QStringList)> call,
-                                     QString doneEvent, bool refreshInbox);
-    QCoro::Task<void> refreshAfterBulk(bool refreshInbox);
-    void clearWholeSelection();
-    void updateAll();
 
-    std::shared_ptr<NotificationsUseCases> _useCases;
     std::function<bool()> _isRoot;
 };

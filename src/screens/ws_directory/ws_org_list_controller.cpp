@@ -13,25 +13,18 @@
 
 namespace {
 
-void showInfo(const QString& key, const QString& suffix = {})
+// A page of the workspace's records in the directory's form.
+template <typename Page, typename Reply, typename Convert>
+Page directoryPage(const Reply& reply, Convert convert)
 {
-    AppTooltipNotifier::instance().showResolved(
-        ResolvedAppMessage{AppMessageStatus::info, LocalizationExtension::key(key) + suffix, key});
-}
-
-void showErrorKey(const QString& key)
-{
-    AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(key));
-}
-
-void showFailure(const QString& fallbackKey)
-{
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
-}
-
-std::optional<QString> searchArg(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    Page out;
+    out.page = reply.page;
+    out.total = reply.total;
+    out.totalPages = reply.totalPages;
+    for (const auto& item : reply.items) {
+        out.items << convert(item);
+    }
+    return out;
 }
 
 QList<Org> toOrgs(const QList<WsOrg>& items)
@@ -53,6 +46,7 @@ WsOrgListController::WsOrgListController(std::shared_ptr<WsOrgsUseCases> wsUseCa
     // Select-all takes only what is loaded, which is what the search shows.
     setSelectAllSource(nullptr, QString());
     setRights(WsWriteRights::rights());
+    setOgrnRequired(false);
 }
 
 void WsOrgListController::onInit()
@@ -95,101 +89,57 @@ QCoro::Task<ListFetch<Org>> WsOrgListController::fetchOrgsPage(int page, QString
     co_return ListFetch<Org>{toOrgs(reply.items), reply.page, reply.total, reply.totalPages};
 }
 
-QCoro::Task<bool> WsOrgListController::createOrg(Org org)
+QCoro::Task<void> WsOrgListController::createCall(QString inn)
 {
-    const QString inn = org.inn.trimmed();
-    if (inn.isEmpty()) {
-        showErrorKey(TR_KEY("admin_org_inn_required"));
-        co_return false;
-    }
-    if (!rights().check(ListRights::Action::create)) {
-        co_return false;
-    }
-    QPointer<WsOrgListController> self(this);
-    beginOrgBusy(createBusyId);
-    bool ok = false;
-    try {
-        auto call = ws().copyGlobalOrg(inn);
-        co_await std::move(call);
-        if (!self) {
-            co_return true;
-        }
-        reloadRequested = true;
-        showInfo(TR_KEY("admin_org_created"));
-        ok = true;
-    } catch (...) {
-        if (!self) {
-            co_return false;
-        }
-        showFailure(ERR_KEY("root.create_org.failed"));
-    }
-    endOrgBusy(createBusyId);
-    co_return ok;
+    co_await ws().copyGlobalOrg(std::move(inn));
 }
 
-QCoro::Task<bool> WsOrgListController::updateOrg(Org org)
+QCoro::Task<std::optional<Org>> WsOrgListController::saveCall(Org org)
 {
-    const QString inn = org.inn.trimmed();
-    const QString fullName = org.fullName.trimmed();
-    if (inn.isEmpty() || fullName.isEmpty()) {
-        showErrorKey(TR_KEY("admin_org_inn_required"));
-        co_return false;
-    }
-    if (!rights().check(ListRights::Action::edit)) {
-        co_return false;
-    }
     QPointer<WsOrgListController> self(this);
-    const QString busyId = org.inn;
-    beginOrgBusy(busyId);
-    bool ok = false;
-    try {
-        // The service takes the held copy back with the card's requisites.
-        WsOrg held = _held.value(inn);
-        held.inn = inn;
-        auto text = [](const std::optional<QString>& v) { return std::optional<QString>(v.value_or(QString())); };
-        auto call = ws().updateWsOrg(held, text(org.actualAddress), text(org.addressFull), fullName,
-                                     text(org.managementFullName), text(org.managementPost),
-                                     text(org.managementShortName), text(org.shortName));
-        co_await std::move(call);
-        if (!self) {
-            co_return true;
-        }
-        auto reread = fetchOrgByInn(inn);
-        co_await std::move(reread);
-        if (!self) {
-            co_return true;
-        }
-        showInfo(TR_KEY("admin_org_updated"));
-        ok = true;
-    } catch (...) {
-        if (!self) {
-            co_return false;
-        }
-        showFailure(ERR_KEY("root.update_org.failed"));
+    // The service takes the held copy back with the card's requisites.
+    WsOrg held = _held.value(org.inn);
+    held.inn = org.inn;
+    auto text = [](const std::optional<QString>& v) { return std::optional<QString>(v.value_or(QString())); };
+    auto call = ws().updateWsOrg(held, text(org.actualAddress), text(org.addressFull), org.fullName,
+                                 text(org.managementFullName), text(org.managementPost), text(org.managementShortName),
+                                 text(org.shortName));
+    co_await std::move(call);
+    if (!self) {
+        co_return std::nullopt;
     }
-    endOrgBusy(busyId);
-    co_return ok;
+    auto reread = readAgain(org.inn);
+    co_return co_await std::move(reread);
 }
 
-QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgByInn(QString inn)
+QCoro::Task<std::optional<Org>> WsOrgListController::readAgain(QString inn)
 {
     QPointer<WsOrgListController> self(this);
     try {
         auto call = ws().getWsOrg(inn);
         const WsOrg fresh = co_await std::move(call);
-        if (!self) {
-            co_return std::nullopt;
+        if (self) {
+            _held.insert(inn, fresh);
+            co_return WsOrgToOrg::toOrg(fresh);
         }
-        const Org row = WsOrgToOrg::toOrg(fresh);
-        _held.insert(inn, fresh);
-        replaceRow(inn, row);
-        co_return row;
     } catch (...) {
     }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgByInn(QString inn)
+{
+    QPointer<WsOrgListController> self(this);
+    auto reread = readAgain(inn);
+    const std::optional<Org> row = co_await std::move(reread);
     if (!self) {
         co_return std::nullopt;
     }
-    co_return findOrg(inn);
+    if (!row) {
+        co_return findOrg(inn);
+    }
+    replaceRow(inn, *row);
+    co_return row;
 }
 
 QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgData(QString inn)
@@ -197,33 +147,9 @@ QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgData(QString inn)
     co_return co_await fetchOrgByInn(inn.trimmed());
 }
 
-QCoro::Task<bool> WsOrgListController::deleteOrg(Org org)
+QCoro::Task<void> WsOrgListController::deleteCall(QString inn)
 {
-    if (!rights().check(ListRights::Action::remove)) {
-        co_return false;
-    }
-    QPointer<WsOrgListController> self(this);
-    const QString inn = org.inn;
-    beginOrgBusy(inn);
-    bool ok = false;
-    try {
-        auto call = ws().deleteWsOrg(inn);
-        co_await std::move(call);
-        if (!self) {
-            co_return true;
-        }
-        _held.remove(inn);
-        removeRow(inn);
-        showInfo(TR_KEY("admin_org_deleted"));
-        ok = true;
-    } catch (...) {
-        if (!self) {
-            co_return false;
-        }
-        showFailure(ERR_KEY("root.delete_org.failed"));
-    }
-    endOrgBusy(inn);
-    co_return ok;
+    co_await ws().deleteWsOrg(std::move(inn));
 }
 
 QCoro::Task<ListBulkResult> WsOrgListController::deleteOrgsBatch(QStringList inns)
@@ -265,76 +191,22 @@ QCoro::Task<QStringList> WsOrgListController::getPhones(QString inn)
     co_return co_await std::move(call);
 }
 
-QCoro::Task<bool> WsOrgListController::createEmail(QString inn, QString email)
+QCoro::Task<void> WsOrgListController::contactCall(ContactKind kind, ContactChange change, QString inn,
+                                                   QString oldValue, QString newValue)
 {
-    co_return co_await changeContact(Contact::email, Change::create, inn, QString(), email);
+    const bool email = kind == ContactKind::email;
+    QCoro::Task<QString> call = change == ContactChange::create
+                                    ? (email ? ws().createWsEmail(newValue, inn) : ws().createWsPhone(inn, newValue))
+                                : change == ContactChange::update
+                                    ? (email ? ws().updateWsEmail(inn, newValue, oldValue)
+                                             : ws().updateWsPhone(inn, newValue, oldValue))
+                                    : (email ? ws().deleteWsEmail(oldValue, inn) : ws().deleteWsPhone(inn, oldValue));
+    co_await std::move(call);
 }
 
-QCoro::Task<bool> WsOrgListController::updateEmail(QString inn, QString oldEmail, QString newEmail)
+QCoro::Task<void> WsOrgListController::contactChanged(ContactKind, ContactChange, QString inn, QString, QString)
 {
-    co_return co_await changeContact(Contact::email, Change::update, inn, oldEmail, newEmail);
-}
-
-QCoro::Task<bool> WsOrgListController::deleteEmail(QString inn, QString email)
-{
-    co_return co_await changeContact(Contact::email, Change::remove, inn, email, QString());
-}
-
-QCoro::Task<bool> WsOrgListController::createPhone(QString inn, QString phone)
-{
-    co_return co_await changeContact(Contact::phone, Change::create, inn, QString(), phone);
-}
-
-QCoro::Task<bool> WsOrgListController::updatePhone(QString inn, QString oldPhone, QString newPhone)
-{
-    co_return co_await changeContact(Contact::phone, Change::update, inn, oldPhone, newPhone);
-}
-
-QCoro::Task<bool> WsOrgListController::deletePhone(QString inn, QString phone)
-{
-    co_return co_await changeContact(Contact::phone, Change::remove, inn, phone, QString());
-}
-
-QCoro::Task<bool> WsOrgListController::changeContact(Contact kind, Change change, QString inn, QString oldValue,
-                                                     QString newValue)
-{
-    if (!rights().check(ListRights::Action::edit)) {
-        co_return false;
-    }
-    QPointer<WsOrgListController> self(this);
-    beginOrgBusy(inn);
-    bool ok = false;
-    try {
-        const bool email = kind == Contact::email;
-        QCoro::Task<QString> call = [&]() -> QCoro::Task<QString> {
-            switch (change) {
-            case Change::create:
-                return email ? ws().createWsEmail(newValue, inn) : ws().createWsPhone(inn, newValue);
-            case Change::update:
-                return email ? ws().updateWsEmail(inn, newValue, oldValue) : ws().updateWsPhone(inn, newValue, oldValue);
-            case Change::remove:
-                break;
-            }
-            return email ? ws().deleteWsEmail(oldValue, inn) : ws().deleteWsPhone(inn, oldValue);
-        }();
-        co_await std::move(call);
-        if (!self) {
-            co_return true;
-        }
-        auto reread = fetchOrgByInn(inn);
-        co_await std::move(reread);
-        if (!self) {
-            co_return true;
-        }
-        ok = true;
-    } catch (...) {
-        if (!self) {
-            co_return false;
-        }
-        showFailure(ERR_KEY("root.update_org.failed"));
-    }
-    endOrgBusy(inn);
-    co_return ok;
+    co_await fetchOrgByInn(std::move(inn));
 }
 
 QCoro::Task<PaginatedBankAccounts> WsOrgListController::listBankAccounts(QString inn, int page, int limit,
@@ -342,39 +214,30 @@ QCoro::Task<PaginatedBankAccounts> WsOrgListController::listBankAccounts(QString
 {
     auto call = ws().listWsBankAccounts(inn, limit, page, search);
     const PaginatedWsBankAccounts reply = co_await std::move(call);
-    PaginatedBankAccounts out;
-    out.page = reply.page;
-    out.total = reply.total;
-    out.totalPages = reply.totalPages;
-    for (const WsOrgBankAccount& a : reply.items) {
-        out.items << WsOrgToOrg::toOrgBankAccount(a);
-    }
-    co_return out;
+    co_return directoryPage<PaginatedBankAccounts>(reply, &WsOrgToOrg::toOrgBankAccount);
 }
 
-QCoro::Task<QString> WsOrgListController::createBankAccount(QString inn, OrgBankAccount a)
+QCoro::Task<QString> WsOrgListController::createBankAccount(QString inn, OrgBankAccount account)
 {
-    // The records dialogs show the refusal as the call's failure.
-    rights().require(ListRights::Action::edit);
-    auto call = ws().createWsBankAccount(a.bankName.value_or(QString()), a.bik.value_or(QString()),
-                                         a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
-                                         a.settlementAccount.value_or(QString()));
-    co_return co_await std::move(call);
+    return saveBankAccount(&WsOrgsUseCases::createWsBankAccount, std::move(inn), std::move(account));
 }
 
-QCoro::Task<QString> WsOrgListController::updateBankAccount(QString inn, OrgBankAccount a)
+QCoro::Task<QString> WsOrgListController::updateBankAccount(QString inn, OrgBankAccount account)
 {
-    // The records dialogs show the refusal as the call's failure.
+    return saveBankAccount(&WsOrgsUseCases::updateWsBankAccount, std::move(inn), std::move(account));
+}
+
+QCoro::Task<QString> WsOrgListController::saveBankAccount(AccountCall call, QString inn, OrgBankAccount a)
+{
     rights().require(ListRights::Action::edit);
-    auto call = ws().updateWsBankAccount(a.bankName.value_or(QString()), a.bik.value_or(QString()),
-                                         a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
-                                         a.settlementAccount.value_or(QString()));
-    co_return co_await std::move(call);
+    auto saving = (ws().*call)(a.bankName.value_or(QString()), a.bik.value_or(QString()),
+                               a.correspondentAccount.value_or(QString()), inn, a.kpp.value_or(QString()),
+                               a.settlementAccount.value_or(QString()));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<QString> WsOrgListController::deleteBankAccount(QString inn, QString settlementAccount)
 {
-    // The records dialogs show the refusal as the call's failure.
     rights().require(ListRights::Action::edit);
     auto call = ws().deleteWsBankAccount(inn, settlementAccount);
     co_return co_await std::move(call);
@@ -385,35 +248,28 @@ QCoro::Task<PaginatedBranches> WsOrgListController::listBranches(QString inn, in
 {
     auto call = ws().listWsBranches(inn, limit, page, search);
     const PaginatedWsBranches reply = co_await std::move(call);
-    PaginatedBranches out;
-    out.page = reply.page;
-    out.total = reply.total;
-    out.totalPages = reply.totalPages;
-    for (const WsOrgBranch& b : reply.items) {
-        out.items << WsOrgToOrg::toOrgBranch(b);
-    }
-    co_return out;
+    co_return directoryPage<PaginatedBranches>(reply, &WsOrgToOrg::toOrgBranch);
 }
 
-QCoro::Task<QString> WsOrgListController::createBranch(QString inn, OrgBranch b)
+QCoro::Task<QString> WsOrgListController::createBranch(QString inn, OrgBranch branch)
 {
-    // The records dialogs show the refusal as the call's failure.
-    rights().require(ListRights::Action::edit);
-    auto call = ws().createWsBranch(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
-    co_return co_await std::move(call);
+    return saveBranch(&WsOrgsUseCases::createWsBranch, std::move(inn), std::move(branch));
 }
 
-QCoro::Task<QString> WsOrgListController::updateBranch(QString inn, OrgBranch b)
+QCoro::Task<QString> WsOrgListController::updateBranch(QString inn, OrgBranch branch)
 {
-    // The records dialogs show the refusal as the call's failure.
+    return saveBranch(&WsOrgsUseCases::updateWsBranch, std::move(inn), std::move(branch));
+}
+
+QCoro::Task<QString> WsOrgListController::saveBranch(BranchCall call, QString inn, OrgBranch b)
+{
     rights().require(ListRights::Action::edit);
-    auto call = ws().updateWsBranch(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
-    co_return co_await std::move(call);
+    auto saving = (ws().*call)(b.addressFull.value_or(QString()), inn, b.kpp.value_or(QString()));
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<QString> WsOrgListController::deleteBranch(QString inn, QString kpp)
 {
-    // The records dialogs show the refusal as the call's failure.
     rights().require(ListRights::Action::edit);
     auto call = ws().deleteWsBranch(inn, kpp);
     co_return co_await std::move(call);

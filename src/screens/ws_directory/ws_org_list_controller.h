@@ -11,11 +11,13 @@ class OrgsUseCases;
 class WsOrgsUseCases;
 
 // The connected workspace's own organisations, as the directory's list
-// controller over the workspace's operations: rows are copies of directory
+// controller over the workspace's calls: rows are copies of directory
 // organisations (added by tax number), edited locally with their bank
-// accounts, branches, phones and e-mail addresses. The directory's table
-// and dialogs work on it unchanged. Changes need the member's manager
-// rights; the search for an organisation to add is the directory's.
+// accounts, branches, phones and e-mail addresses; a save or a contact
+// change reads the organisation again. The directory's table and dialogs
+// work on it unchanged. Changes need the member's manager rights (a save
+// does not need the OGRN); the search for an organisation to add is the
+// directory's; select-all takes the loaded rows.
 class WsOrgListController : public OrgListController
 {
     Q_OBJECT
@@ -29,9 +31,6 @@ public:
     // The workspace's records of the loaded rows, in the rows' order.
     QList<WsOrg> wsOrgs() const;
 
-    QCoro::Task<bool> createOrg(Org org) override;
-    QCoro::Task<bool> updateOrg(Org org) override;
-    QCoro::Task<bool> deleteOrg(Org org) override;
     // The workspace copy has nothing to refresh from: no request, false.
     QCoro::Task<bool> refreshOrg(Org org) override;
     QCoro::Task<std::optional<Org>> fetchOrgData(QString inn) override;
@@ -40,14 +39,10 @@ public:
     QCoro::Task<std::optional<Org>> fetchOrgByInn(QString inn);
 
     QCoro::Task<QStringList> getEmails(QString inn) override;
-    QCoro::Task<bool> createEmail(QString inn, QString email) override;
-    QCoro::Task<bool> updateEmail(QString inn, QString oldEmail, QString newEmail) override;
-    QCoro::Task<bool> deleteEmail(QString inn, QString email) override;
     QCoro::Task<QStringList> getPhones(QString inn) override;
-    QCoro::Task<bool> createPhone(QString inn, QString phone) override;
-    QCoro::Task<bool> updatePhone(QString inn, QString oldPhone, QString newPhone) override;
-    QCoro::Task<bool> deletePhone(QString inn, QString phone) override;
 
+    // Bank accounts and branches; a change the member may not make is
+    // refused as the call's failure, which the records dialogs show.
     QCoro::Task<PaginatedBankAccounts> listBankAccounts(QString inn, int page, int limit,
                                                         std::optional<QString> search) override;
     QCoro::Task<QString> createBankAccount(QString inn, OrgBankAccount account) override;
@@ -61,14 +56,25 @@ public:
 
 protected:
     QCoro::Task<ListFetch<Org>> fetchOrgsPage(int page, QString search) override;
+    QCoro::Task<void> createCall(QString inn) override;
+    QCoro::Task<std::optional<Org>> saveCall(Org org) override;
+    QCoro::Task<void> deleteCall(QString inn) override;
     // One organisation: the single delete; more: one batch.
     QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns) override;
     void reportDeleted(const ListBulkResult& result) override;
+    QCoro::Task<void> contactCall(ContactKind kind, ContactChange change, QString inn, QString oldValue,
+                                  QString newValue) override;
+    QCoro::Task<void> contactChanged(ContactKind kind, ContactChange change, QString inn, QString oldValue,
+                                     QString newValue) override;
 
 private:
-    enum class Contact { email, phone };
-    enum class Change { create, update, remove };
-    QCoro::Task<bool> changeContact(Contact kind, Change change, QString inn, QString oldValue, QString newValue);
+    using AccountCall = QCoro::Task<QString> (WsOrgsUseCases::*)(QString, QString, QString, QString, QString, QString);
+    using BranchCall = QCoro::Task<QString> (WsOrgsUseCases::*)(QString, QString, QString);
+    QCoro::Task<QString> saveBankAccount(AccountCall call, QString inn, OrgBankAccount account);
+    QCoro::Task<QString> saveBranch(BranchCall call, QString inn, OrgBranch branch);
+    // The organisation as the workspace holds it now (its record kept);
+    // none on a failure.
+    QCoro::Task<std::optional<Org>> readAgain(QString inn);
     WsOrgsUseCases& ws();
 
     std::shared_ptr<WsOrgsUseCases> _wsOrgsUseCases;

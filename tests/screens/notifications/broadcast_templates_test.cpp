@@ -6,12 +6,19 @@
 #include "broadcast_fixture.h"
 
 #include "app/controller_registry.h"
+#include "core/storage/theme_customizer.h"
 #include "screens/notifications/admin_broadcast_list_screen.h"
+#include "screens/notifications/admin_broadcast_template_list_screen.h"
+#include "screens/notifications/admin_inbox_list_screen.h"
 #include "screens/notifications/broadcast_list_controller.h"
 #include "screens/notifications/broadcast_template_list_controller.h"
 #include "ui/kit/form_outlined_button.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/my_text.h"
 
 #include <QCheckBox>
+
+#include <functional>
 
 using morlan::test::runSync;
 
@@ -32,7 +39,62 @@ protected:
     }
 };
 
+// One administrative notification page against its controller: the page
+// registers its controller under `tag` (a second page takes the same one,
+// the pages' end removes it), counts the selection in the interface's
+// language, also after a change of language, and offers its refresh only
+// while the list is idle.
+template <typename Screen>
+void checkNoticePage(const char *tag, const std::function<Screen *()> &make) {
+    SCOPED_TRACE(tag);
+    using Controller = std::remove_pointer_t<decltype(std::declval<Screen>().controller())>;
+    QWidget host;
+    host.resize(1200, 800);
+    host.show();
+    Screen *screen = make();
+    screen->setParent(&host);
+    screen->show();
+    Controller *c = screen->controller();
+    EXPECT_EQ(ControllerRegistry::instance().find<Controller>(QString::fromLatin1(tag)), c);
+    Screen *again = make();
+    EXPECT_EQ(again->controller(), c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->anyBusy(); }, 5000));
+    auto *refresh = screen->template findChild<KitIconButton *>(QStringLiteral("refresh"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 2000));
+    c->setSelected(QStringLiteral("picked"), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text() == QStringLiteral("Selected - 1"); }, 2000))
+        << screen->selectionText()->text().toStdString();
+    c->beginListBusy();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !refresh->isEnabled(); }, 2000));
+    c->endListBusy();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 2000));
+
+    const Language before = ThemeCustomizer::instance().language;
+    runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));
+    ThemeCustomizer::notify();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text().startsWith(QStringLiteral("Выбрано - ")); },
+                                2000))
+        << screen->selectionText()->text().toStdString();
+    runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    ThemeCustomizer::instance().language = before;
+
+    delete again;
+    delete screen;
+    QTest::qWait(20);
+    EXPECT_EQ(ControllerRegistry::instance().find<Controller>(QString::fromLatin1(tag)), nullptr);
+}
+
 } // namespace
+
+TEST_F(TemplatesTest, EveryAdministrativeNoticePageKeepsItsControllerCountsAndRefreshesTheSameWay) {
+    const auto root = [] { return true; };
+    checkNoticePage<AdminBroadcastListScreen>("admin_broadcast_list",
+                                              [&] { return new AdminBroadcastListScreen(cases, root); });
+    checkNoticePage<AdminBroadcastTemplateListScreen>(
+        "admin_broadcast_template_list", [&] { return new AdminBroadcastTemplateListScreen(cases, root); });
+    checkNoticePage<AdminInboxListScreen>("admin_inbox_list", [&] { return new AdminInboxListScreen(cases); });
+}
 
 TEST_F(TemplatesTest, PagesSearchAndDeleteOnlyTheRowsShown) {
     addTemplates(45);

@@ -376,3 +376,102 @@ TEST_F(WsDirectoryTest, PagesOfferNoWriteActionToAMemberWhoMayOnlyRead)
         QCoreApplication::processEvents();
     }
 }
+
+// The directory's list and the workspace's run the same save and contact
+// steps over their own calls: a call the service refuses keeps the row as
+// it was, releases its busy mark and shows the failure; a change the
+// service took shows in the row. The workspace reads the organisation
+// again after a save, and a failure of that reading still counts the save
+// as done, with the row as it was. Their record operations reach their own
+// service.
+TEST_F(WsDirectoryTest, BothOrganisationListsShareTheirSaveAndContactSteps)
+{
+    runSync(orgs->createOrg(dirOrg("7700000001", "Alpha")));
+    runSync(wsOrgs->copyGlobalOrg(QStringLiteral("7700000001")));
+    const QString inn = QStringLiteral("7700000001");
+    const grpc::Status refused(grpc::StatusCode::INVALID_ARGUMENT, "refused");
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<OrgListController>()> make;
+        std::string service;
+        bool readsAgain;
+    };
+    const Case cases[] = {
+        {"directory", [this] { return std::make_unique<OrgListController>(orgs); }, "/morlan.OrgsService/", false},
+        {"workspace", [this] { return std::make_unique<WsOrgListController>(wsOrgs, orgs); }, "/morlan.WsOrgsService/",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<OrgListController> list = c.make();
+        runSync(list->fetchPageForScroll(true));
+        ASSERT_EQ(list->orgs().size(), 1);
+        Org edited = list->orgs()[0];
+        edited.fullName = QStringLiteral("Alpha Renamed");
+
+        sink.errors.clear();
+        service.faults().failNext(c.service + "Update", refused);
+        EXPECT_FALSE(runSync(list->updateOrg(edited)));
+        EXPECT_EQ(list->findOrg(inn)->fullName, QStringLiteral("Alpha"));
+        EXPECT_FALSE(list->isBusy(inn));
+        EXPECT_EQ(sink.errors.size(), 1);
+
+        EXPECT_TRUE(runSync(list->updateOrg(edited)));
+        EXPECT_EQ(list->findOrg(inn)->fullName, QStringLiteral("Alpha Renamed"));
+        if (c.readsAgain) {
+            edited.fullName = QStringLiteral("Alpha Unread");
+            service.faults().failNext(c.service + "Get", refused);
+            EXPECT_TRUE(runSync(list->updateOrg(edited)));
+            EXPECT_EQ(list->findOrg(inn)->fullName, QStringLiteral("Alpha Renamed"));
+            EXPECT_FALSE(list->isBusy(inn));
+        }
+
+        const QString phone = QStringLiteral("+7 900 000-00-02");
+        sink.errors.clear();
+        service.faults().failNext(c.service + "CreatePhone", refused);
+        EXPECT_FALSE(runSync(list->createPhone(inn, phone)));
+        EXPECT_FALSE(list->isBusy(inn));
+        EXPECT_EQ(sink.errors.size(), 1);
+        EXPECT_TRUE(list->findOrg(inn)->phones.value_or(QStringList{}).isEmpty());
+        EXPECT_TRUE(runSync(list->createPhone(inn, phone)));
+        EXPECT_EQ(list->findOrg(inn)->phones.value_or(QStringList{}), QStringList{phone});
+        EXPECT_FALSE(list->hasBusyRows());
+        EXPECT_EQ(service.faults().pending(), 0);
+
+        // Bank accounts and branches reach the list's own service and come
+        // back in the directory's form.
+        OrgBankAccount account;
+        account.settlementAccount = QStringLiteral("40702810900000000001");
+        account.bankName = QStringLiteral("Sever Bank");
+        account.bik = QStringLiteral("044525225");
+        account.correspondentAccount = QStringLiteral("30101810400000000225");
+        account.kpp = QStringLiteral("770101001");
+        service.recorder().clear();
+        runSync(list->createBankAccount(inn, account));
+        account.bankName = QStringLiteral("Sever Bank Renamed");
+        runSync(list->updateBankAccount(inn, account));
+        const PaginatedBankAccounts accounts = runSync(list->listBankAccounts(inn, 1, 20, std::nullopt));
+        ASSERT_EQ(accounts.items.size(), 1);
+        EXPECT_EQ(accounts.items[0].settlementAccount, account.settlementAccount);
+        EXPECT_EQ(accounts.items[0].bankName, account.bankName);
+        EXPECT_EQ(accounts.items[0].bik, account.bik);
+        EXPECT_EQ(accounts.items[0].correspondentAccount, account.correspondentAccount);
+        EXPECT_EQ(accounts.items[0].kpp, account.kpp);
+        OrgBranch branch;
+        branch.kpp = QStringLiteral("770201001");
+        branch.addressFull = QStringLiteral("Moscow, 1 Tverskaya");
+        runSync(list->createBranch(inn, branch));
+        branch.addressFull = QStringLiteral("Moscow, 2 Tverskaya");
+        runSync(list->updateBranch(inn, branch));
+        const PaginatedBranches branches = runSync(list->listBranches(inn, 1, 20, std::nullopt));
+        ASSERT_EQ(branches.items.size(), 1);
+        EXPECT_EQ(branches.items[0].kpp, branch.kpp);
+        EXPECT_EQ(branches.items[0].addressFull, branch.addressFull);
+        runSync(list->deleteBankAccount(inn, *account.settlementAccount));
+        runSync(list->deleteBranch(inn, *branch.kpp));
+        EXPECT_TRUE(runSync(list->listBankAccounts(inn, 1, 20, std::nullopt)).items.isEmpty());
+        EXPECT_TRUE(runSync(list->listBranches(inn, 1, 20, std::nullopt)).items.isEmpty());
+        EXPECT_EQ(calls((c.service + "UpdateBankAccount").c_str()), 1u);
+        EXPECT_EQ(calls((c.service + "UpdateBranch").c_str()), 1u);
+    }
+}
