@@ -9,7 +9,6 @@ build=${1:?build directory}
 runs=${2:-10}
 client="$build/src/morlan_client"
 bare="$build/bench/startup/morlan_bare_window"
-service="$build/tests/service/morlan_test_service"
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
@@ -20,17 +19,9 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 
-state=$(mktemp -d)
-"$service" --state-dir "$state" > "$state/service.txt" &
-service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true; rm -rf "$state"' EXIT
-for _ in $(seq 50); do grep -q '^address ' "$state/service.txt" 2>/dev/null && break; sleep 0.1; done
-address=$(sed -n 's/^address //p' "$state/service.txt")
-ca=$(sed -n 's/^ca //p' "$state/service.txt")
-
-# A home of its own, so no user settings or caches interfere; one unmeasured
-# start of each fills the font cache there first.
-mkdir -p "$state/home"
+# The local test service; one unmeasured start of each program fills the
+# font cache in the home made for them first.
+. "$(dirname "$0")/local_service.sh"
 
 # A port that accepts connections and never answers (a silent network).
 silent_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')

@@ -1,0 +1,13 @@
+# Sourced by the start-up scripts: starts the local test service of the
+# build "$build" with its state under a fresh "$state" folder, sets
+# "$address" and "$ca", makes "$state/home" (a home of its own for the
+# programs started) and ends the service on exit. Run under the display and
+# session bus the scripts set up.
+state=$(mktemp -d)
+"$build/tests/service/morlan_test_service" --state-dir "$state" > "$state/service.txt" &
+service_pid=$!
+trap 'kill "$service_pid" 2>/dev/null || true; rm -rf "$state"' EXIT
+for _ in $(seq 50); do grep -q '^address ' "$state/service.txt" 2>/dev/null && break; sleep 0.1; done
+address=$(sed -n 's/^address //p' "$state/service.txt")
+ca=$(sed -n 's/^ca //p' "$state/service.txt")
+mkdir -p "$state/home"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Writes the link order of the client's start-up code: the functions of the
+# executable that run from process start to the idle sign-in page against
+# the local test service, as seen by callgrind, one mangled name a line.
+#   bench/startup/startup_order.sh BUILD_DIR [OUTPUT]
+# OUTPUT defaults to bench/startup/startup_functions.txt, which the client's
+# link reads (src/CMakeLists.txt): run this again after changes to what the
+# start-up runs, with a build of the `run` preset.
+set -euo pipefail
+build=$(realpath "${1:?build directory}")
+out=${2:-$(dirname "$(realpath "$0")")/startup_functions.txt}
+client="$build/src/morlan_client"
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
+. "$(dirname "$0")/local_service.sh"
+
+MORLAN_STARTUP_PROBE=1 HOME="$state/home" timeout 600 valgrind --tool=callgrind \
+  --demangle=no --compress-strings=no --compress-pos=no --dump-instr=no \
+  --callgrind-out-file="$state/callgrind.out" \
+  "$client" --endpoint "$address" --ca-file "$ca" > /dev/null 2>&1 || true
+
+# Each function record ("fn=") belongs to the object named by the last
+# "ob=" line; the executable's own are kept, in the order first seen.
+awk -v exe="$(realpath "$client")" '
+  /^ob=/ { ob = substr($0, 4) }
+  /^fn=/ { if (ob == exe) { f = substr($0, 4); sub(/\x27.*/, "", f); if (!(f in seen)) { seen[f] = 1; print f } } }
+' "$state/callgrind.out" > "$out.tmp"
+if [ ! -s "$out.tmp" ]; then
+  echo "no start-up functions recorded (did the client start?)" >&2
+  rm -f "$out.tmp"
+  exit 1
+fi
+mv "$out.tmp" "$out"
+echo "$(wc -l < "$out") functions written to $out"
