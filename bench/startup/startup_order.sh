@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Writes the link order of the client's start-up code: the functions of the
 # executable that run from process start to the idle sign-in page against
-# the local test service, as seen by callgrind, one mangled name a line.
+# the local test service, as seen by callgrind, turned into a linker script
+# that places the code sections holding them first (startup_sections.py).
 #   bench/startup/startup_order.sh BUILD_DIR [OUTPUT]
-# OUTPUT defaults to bench/startup/startup_functions.txt, which the client's
-# link reads (src/CMakeLists.txt): run this again after changes to what the
+# OUTPUT defaults to bench/startup/startup_order.ld, which the client's link
+# reads (src/CMakeLists.txt): run this again after changes to what the
 # start-up runs, with a build of the `run` preset.
 set -euo pipefail
 build=$(realpath "${1:?build directory}")
-out=${2:-$(dirname "$(realpath "$0")")/startup_functions.txt}
+out=${2:-$(dirname "$(realpath "$0")")/startup_order.ld}
 client="$build/src/morlan_client"
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -29,11 +30,9 @@ MORLAN_STARTUP_PROBE=1 HOME="$state/home" timeout 600 valgrind --tool=callgrind 
 awk -v exe="$(realpath "$client")" '
   /^ob=/ { ob = substr($0, 4) }
   /^fn=/ { if (ob == exe) { f = substr($0, 4); sub(/\x27.*/, "", f); if (!(f in seen)) { seen[f] = 1; print f } } }
-' "$state/callgrind.out" > "$out.tmp"
-if [ ! -s "$out.tmp" ]; then
+' "$state/callgrind.out" > "$state/functions.txt"
+if [ ! -s "$state/functions.txt" ]; then
   echo "no start-up functions recorded (did the client start?)" >&2
-  rm -f "$out.tmp"
   exit 1
 fi
-mv "$out.tmp" "$out"
-echo "$(wc -l < "$out") functions written to $out"
+python3 "$(dirname "$0")/startup_sections.py" "$build" "$state/functions.txt" "$out"
