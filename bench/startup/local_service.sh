@@ -6,7 +6,7 @@
 state=$(mktemp -d)
 "$build/tests/service/morlan_test_service" --state-dir "$state" > "$state/service.txt" &
 service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true; rm -rf "$state"' EXIT
+trap 'kill "$service_pid" 2>/dev/null && wait "$service_pid" 2>/dev/null; rm -rf "$state" || true' EXIT
 for _ in $(seq 50); do grep -q '^address ' "$state/service.txt" 2>/dev/null && break; sleep 0.1; done
 address=$(sed -n 's/^address //p' "$state/service.txt")
 ca=$(sed -n 's/^ca //p' "$state/service.txt")

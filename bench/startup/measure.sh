@@ -31,7 +31,7 @@ s.bind(('127.0.0.1', $silent_port)); s.listen(64)
 held=[]
 while True: held.append(s.accept()[0])" &
 silent_pid=$!
-trap 'kill "$service_pid" "$silent_pid" 2>/dev/null || true; rm -rf "$state"' EXIT
+trap 'kill "$service_pid" "$silent_pid" 2>/dev/null && wait 2>/dev/null; rm -rf "$state" || true' EXIT
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Turns a list of start-up functions into a GNU ld script that places the
-code sections holding them ahead of the rest of the program's code.
+"""Turns a list of start-up functions into the list of code sections that
+the client's link places first in its code (GNU ld input section lines,
+spliced into the linker's own script by src/CMakeLists.txt).
 
     bench/startup/startup_sections.py BUILD_DIR FUNCTIONS OUTPUT
 
@@ -39,7 +40,7 @@ def definitions(inputs):
         for line in out.splitlines():
             m = re.match(r"^(\S+\.o):\s+file format", line)
             if m:
-                member = m.group(1)
+                member = os.path.basename(m.group(1))
                 continue
             if "\t" not in line:
                 continue
@@ -70,9 +71,7 @@ def main():
                 seen.add((pattern, section))
                 lines.append(f"    {pattern}({section})")
     with open(output, "w") as out:
-        out.write("/* The code run at start, ahead of the rest: written by\n"
-                  "   bench/startup/startup_order.sh, read by the client's link. */\n"
-                  "SECTIONS\n{\n  .text.morlan_start :\n  {\n" + "\n".join(lines) + "\n  }\n}\nINSERT BEFORE .text;\n")
+        out.write("\n".join(lines) + "\n")
     print(f"{len(lines)} sections for {len(order)} functions written to {output}")
 
 
