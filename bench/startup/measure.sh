@@ -10,15 +10,6 @@ runs=${2:-10}
 client="$build/src/morlan_client"
 bare="$build/bench/startup/morlan_bare_window"
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-# A desktop session has its message bus (notifications, credential store);
-# without one each start would first launch a bus of its own.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
-fi
-
 # The local test service; one unmeasured start of each program fills the
 # font cache in the home made for them first.
 . "$(dirname "$0")/local_service.sh"

@@ -12,12 +12,6 @@ build=$(realpath "${1:?build directory}")
 out=${2:-$(dirname "$(realpath "$0")")/startup_order.txt}
 client="$build/src/morlan_client"
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
-fi
 . "$(dirname "$0")/local_service.sh"
 
 MORLAN_STARTUP_PROBE=1 HOME="$state/home" timeout 600 valgrind --tool=callgrind \
