@@ -9,28 +9,10 @@ build=${1:?build directory}
 runs=${2:-10}
 client="$build/src/morlan_client"
 bare="$build/bench/startup/morlan_bare_window"
-service="$build/tests/service/morlan_test_service"
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-# A desktop session has its message bus (notifications, credential store);
-# without one each start would first launch a bus of its own.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
-fi
-
-state=$(mktemp -d)
-"$service" --state-dir "$state" > "$state/service.txt" &
-service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true; rm -rf "$state"' EXIT
-for _ in $(seq 50); do grep -q '^address ' "$state/service.txt" 2>/dev/null && break; sleep 0.1; done
-address=$(sed -n 's/^address //p' "$state/service.txt")
-ca=$(sed -n 's/^ca //p' "$state/service.txt")
-
-# A home of its own, so no user settings or caches interfere; one unmeasured
-# start of each fills the font cache there first.
-mkdir -p "$state/home"
+# The local test service; one unmeasured start of each program fills the
+# font cache in the home made for them first.
+. "$(dirname "$0")/local_service.sh"
 
 # A port that accepts connections and never answers (a silent network).
 silent_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -40,7 +22,7 @@ s.bind(('127.0.0.1', $silent_port)); s.listen(64)
 held=[]
 while True: held.append(s.accept()[0])" &
 silent_pid=$!
-trap 'kill "$service_pid" "$silent_pid" 2>/dev/null || true; rm -rf "$state"' EXIT
+trap 'kill "$service_pid" "$silent_pid" 2>/dev/null && wait 2>/dev/null; rm -rf "$state" || true' EXIT
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 

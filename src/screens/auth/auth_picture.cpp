@@ -33,8 +33,10 @@ QImage readAt(const QString &path, QSize pixels)
         qCWarning(lcAuthPicture).noquote() << "background picture not read:" << path << reader.errorString();
         return {};
     }
-    // The format the screen draws without converting.
-    return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    // Three bytes a pixel: the picture is opaque, and the window-sized copy
+    // held while a sign-in page shows is a quarter smaller than in the
+    // screen's own four-byte format (drawn converting on the way).
+    return image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
 }
 
 struct Decoded {
@@ -110,7 +112,7 @@ QPixmap AuthPicture::fitted(QSize pixels, qreal ratio, const QColor &overlay)
     QPainter shade(&image);
     shade.fillRect(image.rect(), overlay);
     shade.end();
-    s.last = QPixmap::fromImage(std::move(image));
+    s.last = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     s.last.setDevicePixelRatio(ratio);
     s.lastOverlay = overlay;
     return s.last;

@@ -238,6 +238,8 @@ TEST(AuthPicture, FitsAreReadAtTheDrawnSize)
     ASSERT_EQ(dark.size(), small * 2);
     EXPECT_EQ(dark.devicePixelRatio(), 2.0);
     EXPECT_EQ(AuthPicture::fitted(small * 2, 2.0, overlay).cacheKey(), dark.cacheKey());
+    // Held at three bytes a pixel, not in the screen's four-byte format.
+    EXPECT_EQ(dark.depth(), 24);
     // The same spot of the picture, darkened by half.
     const QColor before = plain.pixelColor(320, 200);
     const QColor after = dark.toImage().pixelColor(640, 400);
