@@ -4,12 +4,12 @@
 #include "core/text/phone_utils.h"
 #include "core/utils/screen_numbers.h"
 #include "screens/directory/org_list_controller.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -29,17 +29,13 @@ QString isoDate(const std::optional<QDateTime>& value)
            morlan::_two(d.day());
 }
 
-QToolButton* rowButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& tooltipKey, const QColor& color,
+QToolButton* rowButton(QWidget* parent, char32_t glyph, const QString& tooltipKey, const QColor& color,
                        const QString& name)
 {
-    auto* b = new QToolButton(parent);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(kitTranslate(tooltipKey));
+    QToolButton* b = kitGlyphToolButton(glyph, tooltipKey, color, 0);
+    b->setParent(parent);
     b->setObjectName(name);
-    b->setAutoRaise(true);
     b->setFixedSize(32, 32);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(color.name()));
     return b;
 }
 
@@ -136,11 +132,11 @@ QWidget* AdminOrgsTableBox::buildActions(const QString& inn, QWidget* parent)
         row->addStretch(1);
         return box;
     }
-    auto* edit = rowButton(box, QStyle::SP_FileDialogDetailedView, TR_KEY("admin_org_edit"), QColor(0x1E88E5),
+    auto* edit = rowButton(box, KitGlyphs::pencil, TR_KEY("admin_org_edit"), QColor(0x1E88E5),
                            QStringLiteral("orgEdit"));
-    auto* refresh = rowButton(box, QStyle::SP_BrowserReload, TR_KEY("refresh"), QColor(0x43A047),
+    auto* refresh = rowButton(box, KitGlyphs::refresh, TR_KEY("refresh"), QColor(0x43A047),
                               QStringLiteral("orgRefresh"));
-    auto* remove = rowButton(box, QStyle::SP_TrashIcon, TR_KEY("delete"), QColor(0xDC3545),
+    auto* remove = rowButton(box, KitGlyphs::trash, TR_KEY("delete"), QColor(0xDC3545),
                              QStringLiteral("orgDelete"));
     QPointer<AdminOrgsTableBox> self(this);
     const auto run = [self, inn](std::function<void(const Org&)> AdminOrgsTableBox::Callbacks::*which) {

@@ -6,17 +6,19 @@
 #include "screens/directory/directory_dialog_kit.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+const QColor kStubBlue = QColor::fromRgb(0x1E88E5);
 
 FormModalTemplateOptions cardOptions()
 {
@@ -64,7 +66,7 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
     auto* inn = add(QStringLiteral("inn"), TR_KEY("admin_org_inn"), v.inn, {.readOnly = true});
     _refreshButton = new QToolButton;
     _refreshButton->setObjectName(QStringLiteral("orgFill"));
-    _refreshButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    _refreshButton->setIcon(kitGlyphIcon(KitGlyphs::refresh));
     _refreshButton->setToolTip(kitTranslate(TR_KEY("admin_org_refresh")));
     _refreshButton->setAutoRaise(true);
     _refreshRing = new KitProgressRing(20, 2);
@@ -109,13 +111,13 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
         {.validator = dateRule, .hint = QStringLiteral("YYYY-MM-DD")});
 
     column->addSpacing(4);
-    column->addWidget(dirStubActionButton(TR_KEY("admin_org_contacts"), style()->standardIcon(QStyle::SP_DialogHelpButton),
+    column->addWidget(dirStubActionButton(TR_KEY("admin_org_contacts"), kitGlyphIcon(KitGlyphs::phone, kStubBlue),
                                           [self] { if (self) self->openPhones(); }));
-    column->addWidget(dirStubActionButton(TR_KEY("admin_org_emails"), style()->standardIcon(QStyle::SP_FileDialogInfoView),
+    column->addWidget(dirStubActionButton(TR_KEY("admin_org_emails"), kitGlyphIcon(KitGlyphs::mail, kStubBlue),
                                           [self] { if (self) self->openEmails(); }));
     if (_callbacks.onOpenBranches) {
         column->addWidget(dirStubActionButton(
-            TR_KEY("admin_org_branches"), style()->standardIcon(QStyle::SP_DirIcon), [self] {
+            TR_KEY("admin_org_branches"), kitGlyphIcon(KitGlyphs::gitBranch, kStubBlue), [self] {
                 if (self) {
                     self->_callbacks.onOpenBranches(self, self->_opened.inn, self->_opened.branchCount.value_or(0));
                 }
@@ -123,7 +125,7 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
     }
     if (_callbacks.onOpenBankAccounts) {
         column->addWidget(dirStubActionButton(
-            TR_KEY("admin_org_bank_accounts"), style()->standardIcon(QStyle::SP_DriveHDIcon), [self] {
+            TR_KEY("admin_org_bank_accounts"), kitGlyphIcon(KitGlyphs::landmark, kStubBlue), [self] {
                 if (self) {
                     const int count = self->_opened.bankAccounts ? int(self->_opened.bankAccounts->size()) : 0;
                     self->_callbacks.onOpenBankAccounts(self, self->_opened.inn, count);

@@ -12,6 +12,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -127,7 +127,7 @@ void OrgContactsDialog::redraw()
 {
     _ring->setVisible(_loading);
     _list->clear();
-    const QIcon icon = style()->standardIcon(_kind == Kind::emails ? QStyle::SP_FileDialogInfoView : QStyle::SP_DialogHelpButton);
+    const QIcon icon = kitGlyphIcon(_kind == Kind::emails ? KitGlyphs::mail : KitGlyphs::phone);
     for (const QString& v : std::as_const(_values)) {
         auto* item = new QListWidgetItem(icon, shown(_kind, v), _list);
         QFont f = item->font();

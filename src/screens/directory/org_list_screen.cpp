@@ -8,7 +8,9 @@
 #include "screens/directory/org_list_controller.h"
 #include "screens/directory/org_records_dialog.h"
 #include "screens/directory/org_search_dialog.h"
+#include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
@@ -17,20 +19,15 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
 
-QToolButton* iconButton(QWidget* owner, QStyle::StandardPixmap icon, const QString& tooltipKey, const QString& name)
+QToolButton* iconButton(char32_t glyph, const QString& tooltipKey, const QString& name,
+                        std::optional<QColor> color = std::nullopt)
 {
-    auto* b = new QToolButton;
-    b->setIcon(owner->style()->standardIcon(icon));
-    b->setToolTip(kitTranslate(tooltipKey));
+    QToolButton* b = kitGlyphToolButton(glyph, tooltipKey, std::move(color));
     b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setMinimumSize(36, 36);
-    b->setCursor(Qt::PointingHandCursor);
     return b;
 }
 
@@ -57,7 +54,7 @@ void OrgListScreen::setUp()
 {
     setObjectName(_options.objectName);
 
-    _headerRefresh = iconButton(this, QStyle::SP_BrowserReload, TR_KEY("refresh"), QStringLiteral("orgListRefresh"));
+    _headerRefresh = iconButton(KitGlyphs::refresh, TR_KEY("refresh"), QStringLiteral("orgListRefresh"));
     connect(_headerRefresh, &QToolButton::clicked, this, [this] { _box->restartPaging(); });
 
     auto* toolbar = new QWidget;
@@ -68,8 +65,10 @@ void OrgListScreen::setUp()
     _selected = MyText::data(QString(), MyTextType::bodySmall);
     _selected->setObjectName(QStringLiteral("orgSelectedCount"));
     _selected->setFontWeight(600);
-    _selectionRefresh = iconButton(this, QStyle::SP_BrowserReload, TR_KEY("refresh"), QStringLiteral("orgSelectionRefresh"));
-    _selectionDelete = iconButton(this, QStyle::SP_TrashIcon, TR_KEY("admin_bulk_delete"), QStringLiteral("orgSelectionDelete"));
+    _selectionRefresh = iconButton(KitGlyphs::refresh, TR_KEY("refresh"), QStringLiteral("orgSelectionRefresh"),
+                                   QColor::fromRgb(0x43A047));
+    _selectionDelete = iconButton(KitGlyphs::trash, TR_KEY("admin_bulk_delete"), QStringLiteral("orgSelectionDelete"),
+                                  kitDestructiveColor);
     connect(_selectionRefresh, &QToolButton::clicked, this, [this] { _controller->refreshSelectedOrgs(); });
     connect(_selectionDelete, &QToolButton::clicked, this, [this] { showDeleteSelectedOrgsDialog(); });
     row->addWidget(_selected);
@@ -87,7 +86,7 @@ void OrgListScreen::setUp()
     }
     _box = new AdminOrgsTableBox(_controller, std::move(callbacks));
 
-    _create = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogNewFolder), kitTranslate(TR_KEY("admin_create_org_title")));
+    _create = new QPushButton(kitGlyphIcon(KitGlyphs::plus, QColor(Qt::white)), kitTranslate(TR_KEY("admin_create_org_title")));
     _create->setObjectName(_options.createObjectName);
     _create->setCursor(Qt::PointingHandCursor);
     _create->setStyleSheet(QStringLiteral("QPushButton { background: #1E88E5; color: white; border-radius: 16px;"

@@ -9,9 +9,10 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
-#include "ui/kit/kit_glyph.h"
-#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph.h"
+#include "ui/kit/kit_glyph_icon.h"
+#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -231,7 +231,7 @@ void OrgRecordsDialog::redraw()
     // Rebuilt rows keep the place the user scrolled to.
     const int scrolled = _list->verticalScrollBar()->value();
     _list->clear();
-    const QIcon icon = style()->standardIcon(_kind == Kind::bankAccounts ? QStyle::SP_DriveHDIcon : QStyle::SP_DirIcon);
+    const QIcon icon = kitGlyphIcon(_kind == Kind::bankAccounts ? KitGlyphs::landmark : KitGlyphs::gitBranch);
     for (const OrgRecord& r : std::as_const(_items)) {
         new QListWidgetItem(icon, rowText(_kind, r), _list);
     }

@@ -5,6 +5,7 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_glyph.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -138,7 +138,7 @@ void OrgSearchDialog::redraw()
         if (inDirectory) {
             text += QLatin1Char('\n') + kitTranslate(TR_KEY("admin_org_already_in_db"));
         }
-        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirHomeIcon), text, _list);
+        auto* item = new QListWidgetItem(kitGlyphIcon(KitGlyphs::building), text, _list);
         item->setForeground(pickable ? palette().text().color() : QColor(127, 127, 127, 140));
         if (inDirectory) {
             item->setToolTip(kitTranslate(TR_KEY("admin_org_already_in_db")));

@@ -12,6 +12,8 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
+#include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -28,7 +30,6 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,7 +141,7 @@ IssueCardDialog::IssueCardDialog(QWidget *context, std::optional<bool> adminMode
     _attach = tool(QStringLiteral("attach"), documentActionIcon(DocumentAction::add));
     _attach->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(_attach, &QToolButton::clicked, this, [this] { pickCommentFiles(); });
-    _send = tool(QStringLiteral("send"), style()->standardIcon(QStyle::SP_ArrowForward));
+    _send = tool(QStringLiteral("send"), kitGlyphIcon(KitGlyphs::send, KitPalette::current().primary));
     _send->setToolTip(kitTranslate(TR_KEY("issue_comment_send")));
     connect(_send, &QToolButton::clicked, this, [this] { sendComment(); });
     // One line high, growing with the text up to four lines.
