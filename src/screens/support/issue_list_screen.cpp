@@ -216,7 +216,6 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
     outer->addWidget(new Layout(content, _create, false));
 
     _controller->addView(this, [this] { rebuildToolbar(); }, IssueListController::kToolbar);
-    _controller->addView(_table, [this] { _table->reload(); }, IssueListController::kTable);
     rebuildToolbar();
     // The status and bulk captions follow a change of language.
     new ThemeRebuildMixin(this, [this] {
