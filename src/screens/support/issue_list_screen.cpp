@@ -153,8 +153,9 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
             guard->loadFirst();
     });
     trailingRow->addWidget(_refresh);
-    column->addWidget(new AppPageHeader(kitTranslate(adminMode ? TR_KEY("issue_admin_list") : TR_KEY("issue_my_list")),
-                                        trailing));
+    const QString titleKey = adminMode ? TR_KEY("issue_admin_list") : TR_KEY("issue_my_list");
+    _header = new AppPageHeader(kitTranslate(titleKey), trailing);
+    column->addWidget(_header);
 
     if (adminMode) {
         _bulkBar = new QWidget;
@@ -217,8 +218,9 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
 
     _controller->addView(this, [this] { rebuildToolbar(); }, IssueListController::kToolbar);
     rebuildToolbar();
-    // The status and bulk captions follow a change of language.
-    new ThemeRebuildMixin(this, [this] {
+    // The title, the status and bulk captions follow a change of language.
+    new ThemeRebuildMixin(this, [this, titleKey] {
+        _header->setTitle(kitTranslate(titleKey));
         rebuildToolbar();
         if (_create)
             _create->setToolTip(kitTranslate(TR_KEY("issue_create_title")));
