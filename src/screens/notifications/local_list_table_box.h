@@ -11,8 +11,8 @@
 // The table of a list whose search the client applies to the loaded rows
 // (the notification lists, the support requests): the grid shows the
 // controller's shown rows, pages come from its loadFirst and loadMore (a
-// page the controller loads itself is appended too), the search reaches it at once
-// (nothing is asked of the service), and a tap outside the check column
+// page the controller loads itself is appended too), the search reaches it
+// at once (nothing is asked of the service), and a tap outside the check column
 // opens the controller's row of the tapped row's key. A box supplies its
 // columns and grid rows (`rowsFor`) and ends its constructor with
 // finishTable().

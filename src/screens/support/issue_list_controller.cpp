@@ -219,7 +219,6 @@ QCoro::Task<void> IssueListController::loadMore()
         co_return;
     QPointer<IssueListController> self(this);
     const quint64 generation = listGeneration();
-    // The table is handed the rows of the page alone.
     auto more = ListState::loadMore(); // shows its own failure
     co_await std::move(more);
     if (!self)
