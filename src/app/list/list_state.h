@@ -113,11 +113,11 @@ public:
     // Grows with every change of the rows.
     quint64 rowsRevision() const { return _rowsRevision; }
     Id idOf(const Row& row) const { return _idOf(row); }
-    // The rows the table shows: the loaded rows, less what the shown rule
-    // or a local filter hides.
-    QList<Row> shownRows() const
+    // The rows the table shows: the loaded rows from index `from` on, less
+    // what the shown rule or a local filter hides.
+    QList<Row> shownRows(qsizetype from = 0) const
     {
-        QList<Row> shown = shownByRule(_rows);
+        QList<Row> shown = shownByRule(from <= 0 ? _rows : _rows.sliced(std::min(from, _rows.size())));
         if (_localFilter) {
             shown.removeIf([this](const Row& row) { return !_localFilter(row, _search); });
         }
@@ -282,6 +282,7 @@ public:
 
     // The page after the loaded rows, leaving out rows already loaded; a
     // failure is shown. Nothing while a load runs or after the last page.
+    // The table is handed the new rows alone.
     QCoro::Task<void> loadMore()
     {
         if (_loading || _loadingMore || page >= totalPages) {
@@ -289,9 +290,9 @@ public:
         }
         QPointer<MyController> alive(_owner);
         _loadingMore = true;
-        rowsWereChanged();
         _owner->update(views({_views.table}));
         const quint64 generation = listGeneration();
+        const qsizetype before = _rows.size();
         try {
             const ListFetch<Row> reply = co_await _fetch(page + 1, _pageSize, _search);
             if (!alive) {
@@ -304,6 +305,9 @@ public:
                     }
                 }
                 takePaging(reply);
+                if (_rows.size() > before) {
+                    rowsWereAppended(before);
+                }
             }
         } catch (...) {
             if (!alive) {
@@ -312,7 +316,6 @@ public:
             showListFailure(QString());
         }
         _loadingMore = false;
-        rowsWereChanged();
         _owner->update(views({_views.table}));
     }
     bool isLoadingMore() const { return _loadingMore; }
@@ -591,6 +594,13 @@ public:
     {
         ++_rowsRevision;
         rowsChanged = true;
+    }
+    // Rows were added after the loaded ones, from index `first` of rows()
+    // on: the table appends the shown ones among them.
+    void rowsWereAppended(qsizetype first)
+    {
+        ++_rowsRevision;
+        rowsAppendedFrom = std::min(rowsAppendedFrom.value_or(first), first);
     }
     // The data changed on the service: the table pages from the first page.
     void requestReload() { reloadRequested = true; }

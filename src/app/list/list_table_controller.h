@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <utility>
 
 class MyController;
@@ -17,10 +18,13 @@ class MyController;
 //
 // Hand-off: the controller sets `rowsChanged` when its rows changed outside
 // paging (a refresh, a local delete or update: the table refills its rows
-// from the controller's shown rows) and `reloadRequested` when the data
-// changed on the service (the table restarts paging from the first page),
-// then refreshes the table's view id. The table clears the flags at that
-// rebuild, `reloadRequested` first.
+// from the controller's shown rows), `rowsAppendedFrom` when it only added
+// rows after the loaded ones (its next page: the table appends the shown
+// rows among them and leaves the rows it shows as they are) and
+// `reloadRequested` when the data changed on the service (the table
+// restarts paging from the first page), then refreshes the table's view id.
+// The table clears the flags at that rebuild, `reloadRequested` first, and
+// a refill also takes the appended rows.
 class ListTableController
 {
 public:
@@ -48,6 +52,8 @@ public:
     int total = 0;
     int totalPages = 0;
     bool rowsChanged = false;
+    // The index of the first row added since the table last took the rows.
+    std::optional<qsizetype> rowsAppendedFrom;
     bool reloadRequested = false;
 
     bool hasMorePages() const { return page < totalPages; }

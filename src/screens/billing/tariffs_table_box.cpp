@@ -94,25 +94,15 @@ GenericTableRow TariffsTableBox::_buildRowForPlan(const BillingPlan& plan)
 
 QList<GenericTableColumn> TariffsTableBox::buildColumns()
 {
-    const auto column = [](const char* field, const QString& titleKey, double width, double minWidth) {
-        GenericTableColumn c;
-        c.field = QString::fromLatin1(field);
-        c.title = titleKey.isEmpty() ? QString() : kitTranslate(titleKey);
-        c.width = width;
-        c.minWidth = minWidth;
-        return c;
-    };
     QList<GenericTableColumn> columns;
-    GenericTableColumn check = column("check", QString(), 80, 80);
-    check.enableRowChecked = true;
-    columns << check;
-    columns << column("name", TR_KEY("admin_tariff_name"), 180, 120);
-    columns << column("description", TR_KEY("admin_tariff_description"), 220, 140);
-    columns << column("price", TR_KEY("admin_tariff_price"), 110, 80);
-    columns << column("period", TR_KEY("admin_tariff_period"), 110, 80);
-    columns << column("max_members", TR_KEY("admin_tariff_max_members"), 110, 90);
+    columns << checkColumn();
+    columns << column(QStringLiteral("name"), TR_KEY("admin_tariff_name"), 180, 120);
+    columns << column(QStringLiteral("description"), TR_KEY("admin_tariff_description"), 220, 140);
+    columns << column(QStringLiteral("price"), TR_KEY("admin_tariff_price"), 110, 80);
+    columns << column(QStringLiteral("period"), TR_KEY("admin_tariff_period"), 110, 80);
+    columns << column(QStringLiteral("max_members"), TR_KEY("admin_tariff_max_members"), 110, 90);
 
-    GenericTableColumn status = column("status", TR_KEY("admin_tariff_status"), 110, 80);
+    GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("admin_tariff_status"), 110, 80);
     status.renderer = [](const GenericTableRendererContext& ctx, int role) -> QVariant {
         const bool active = ctx.value.toString() == QLatin1String("active");
         switch (role) {
@@ -126,13 +116,13 @@ QList<GenericTableColumn> TariffsTableBox::buildColumns()
     };
     columns << status;
 
-    GenericTableColumn action = column("action", TR_KEY("action"), 150, 150);
+    GenericTableColumn action = column(QStringLiteral("action"), TR_KEY("action"), 150, 150);
     QPointer<TariffsTableBox> self(this);
     action.cellWidget = [self](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
         return self ? self->actionCell(ctx.value.toString(), parent) : nullptr;
     };
     columns << action;
-    columns << column("created_at", TR_KEY("workspace_created_at"), 150, 120);
+    columns << column(QStringLiteral("created_at"), TR_KEY("workspace_created_at"), 150, 120);
     return columns;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/kit/kit_translate.h"
 #include "ui/kit/list/list_table_box.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_model.h"
@@ -9,10 +8,11 @@
 #include <functional>
 #include <optional>
 
-// The table of a notifications list whose search the client applies to
-// the loaded rows: the grid shows the controller's filtered rows, pages
-// come from its loadFirst and loadMore, the search reaches it at once
-// (nothing is asked of the service), and a tap outside the check column
+// The table of a list whose search the client applies to the loaded rows
+// (the notification lists, the support requests): the grid shows the
+// controller's shown rows, pages come from its loadFirst and loadMore (a
+// page the controller loads itself is appended too), the search reaches it
+// at once (nothing is asked of the service), and a tap outside the check column
 // opens the controller's row of the tapped row's key. A box supplies its
 // columns and grid rows (`rowsFor`) and ends its constructor with
 // finishTable().
@@ -27,7 +27,11 @@ public:
 protected:
     LocalListTableBox(Controller* controller, const QString& tableId, const QString& tableViewId, OnOpen onOpen,
                       QWidget* parent)
-        : ListTableBox(controller, {tableId, tableViewId, QString(), false, 600}, parent)
+        : LocalListTableBox(controller, {tableId, tableViewId, QString(), false, 600}, std::move(onOpen), parent)
+    {
+    }
+    LocalListTableBox(Controller* controller, ListTableBoxOptions options, OnOpen onOpen, QWidget* parent)
+        : ListTableBox(controller, std::move(options), parent)
         , _controller(controller)
         , _onOpen(std::move(onOpen))
     {
@@ -46,26 +50,13 @@ protected:
         table()->setParams(std::move(p));
     }
 
-    // A column titled by `titleKey` (untitled for an empty key).
-    static GenericTableColumn column(const QString& field, const QString& titleKey, double width, double minWidth)
-    {
-        GenericTableColumn c;
-        c.field = field;
-        c.title = titleKey.isEmpty() ? QString() : kitTranslate(titleKey);
-        c.width = width;
-        c.minWidth = minWidth;
-        return c;
-    }
-    static GenericTableColumn checkColumn()
-    {
-        GenericTableColumn check = column(QStringLiteral("check"), QString(), 80, 80);
-        check.enableRowChecked = true;
-        return check;
-    }
-
     const Controller* controller() const { return _controller; }
 
-    QList<GenericTableRow> shownRows() const override { return rowsFor(_controller->filteredItems()); }
+    QList<GenericTableRow> shownRows() const override { return rowsFor(_controller->shownRows()); }
+    std::optional<QList<GenericTableRow>> appendedRows(qsizetype first) const override
+    {
+        return rowsFor(_controller->shownRows(first));
+    }
 
     QCoro::Task<GenericTablePage> fetchRows(bool reset) override
     {

@@ -60,7 +60,7 @@ void IssueListController::onInit()
     const QSet<QString> allowed(allStatuses().begin(), allStatuses().end());
     statuses = LocalStorage::getListFilterSet(filterName(adminMode), allowed,
                                               {QStringLiteral("open"), QStringLiteral("in_progress")});
-    markRowsChanged();
+    rowsWereChanged();
     if (!isClosed()) {
         _syncConnection = connect(&IssuesListSync::instance().revision, &ObservableBase::changed, this,
                                   [this] { onIssuesChanged(); });
@@ -102,45 +102,19 @@ void IssueListController::disposeCachedInstances()
 
 void IssueListController::updateAll()
 {
-    markRowsChanged();
+    rowsWereChanged();
     update({kTable, kToolbar});
 }
 
 void IssueListController::updateTable()
 {
-    markRowsChanged();
+    rowsWereChanged();
     update({kTable});
 }
 
 void IssueListController::updateTableFlags()
 {
     update({kTable});
-}
-
-void IssueListController::markRowsChanged()
-{
-    _wholeRevision = ++_rowsRevision;
-    _appends.clear();
-}
-
-void IssueListController::markRowsAppended(qsizetype firstAppended)
-{
-    _appends.append({++_rowsRevision, firstAppended});
-}
-
-IssueListController::RowsChange IssueListController::rowsChangeSince(std::optional<quint64> revision) const
-{
-    if (!revision || *revision < _wholeRevision || *revision > _rowsRevision)
-        return {};
-    if (*revision == _rowsRevision)
-        return {RowsChange::Kind::none, 0};
-    // Every change after the last whole one is an append: the rows appended
-    // since `revision` start where the first later append started.
-    for (const auto &[appendRevision, first] : _appends) {
-        if (appendRevision > *revision)
-            return {RowsChange::Kind::appended, first};
-    }
-    return {};
 }
 
 bool IssueListController::privileged() const
@@ -205,7 +179,7 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
             co_return;
         if (!isCurrentListGeneration(generation))
             co_return;
-        markRowsChanged();
+        rowsWereChanged();
         for (const QString &id : QStringList(selectedIds())) {
             if (!findRow(id))
                 ListState::setSelected(id, false);
@@ -215,7 +189,7 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
         if (!self)
             co_return;
         _attention = attention;
-        markRowsChanged();
+        rowsWereChanged();
         if (!adminMode) {
             co_await refreshActiveCount();
             if (!self)
@@ -245,23 +219,18 @@ QCoro::Task<void> IssueListController::loadMore()
         co_return;
     QPointer<IssueListController> self(this);
     const quint64 generation = listGeneration();
-    const qsizetype before = rows().size();
     auto more = ListState::loadMore(); // shows its own failure
     co_await std::move(more);
     if (!self)
         co_return;
     if (isCurrentListGeneration(generation)) {
-        // The next page of the same query: the rows listed so far stay as
-        // they are, the new ones follow them.
-        if (rows().size() > before)
-            markRowsAppended(before);
         QSet<QString> attention = co_await fetchAttention();
         if (!self)
             co_return;
         // Marks moved on rows already listed: they are drawn again.
         if (attention != _attention) {
             _attention = attention;
-            markRowsChanged();
+            rowsWereChanged();
         }
     }
     updateTableFlags();
@@ -320,7 +289,7 @@ QCoro::Task<void> IssueListController::toggleStatus(QString status)
         statuses.remove(status);
     else
         statuses.insert(status);
-    markRowsChanged();
+    rowsWereChanged();
     QPointer<IssueListController> self(this);
     co_await LocalStorage::setListFilterSet(filterName(adminMode), statuses);
     if (!self)
@@ -343,16 +312,6 @@ bool IssueListController::passesFilter(const UserIssue &i, const QString &search
     const QString q = search.trimmed().toLower();
     return q.isEmpty() || i.shortNumber().toLower().contains(q) || i.summary.toLower().contains(q)
            || i.reporterEmail.toLower().contains(q) || i.status.toLower().contains(q);
-}
-
-QList<UserIssue> IssueListController::filteredItems(qsizetype from) const
-{
-    QList<UserIssue> out;
-    for (qsizetype n = std::max<qsizetype>(from, 0); n < rows().size(); ++n) {
-        if (passesFilter(rows().at(n), search()))
-            out.append(rows().at(n));
-    }
-    return out;
 }
 
 bool IssueListController::hasAttention(const QString &id) const
@@ -427,7 +386,7 @@ void IssueListController::clearWholeSelection()
 {
     clearSelection();
     ++selectionEpoch;
-    markRowsChanged();
+    rowsWereChanged();
 }
 
 QCoro::Task<bool> IssueListController::runBulkAction(Bulk kind, QStringList ids,

@@ -57,9 +57,8 @@ public:
     QCoro::Task<void> loadMore();
     QCoro::Task<void> toggleStatus(QString status);
     void setSearchQuery(const QString &text);
-    // The items the status filter and the search let through, from index
-    // `from` of `items` on.
-    QList<UserIssue> filteredItems(qsizetype from = 0) const;
+    // The items the status filter and the search let through.
+    QList<UserIssue> filteredItems() const { return shownRows(); }
     std::optional<UserIssue> findById(const QString &id) const { return findRow(id); }
     bool hasAttention(const QString &id) const;
 
@@ -87,26 +86,6 @@ public:
     bool loadRunning() const { return _loadRunning; }
     bool reloadPending() const { return _reloadPending; }
 
-    // How the table's rows changed since a view showed them. Every change of
-    // what the table lists (the items, the filter, the search, the checked
-    // rows, the attention marks, the theme) takes a new revision. Only one
-    // kind of change may be followed by adding rows: the next page of the
-    // same query appended after the items already listed, with nothing
-    // before it changed. Anything else is a whole change, to be shown by
-    // passing the whole list again.
-    struct RowsChange {
-        enum class Kind { none, appended, whole };
-        Kind kind = Kind::whole;
-        // appended: the index in `items` of the first item appended since.
-        qsizetype firstAppended = 0;
-    };
-    // (The table's own revision, which tells appends apart; it stands in
-    // for the list state's count of row changes.)
-    quint64 rowsRevision() const { return _rowsRevision; }
-    // The change since a view showed the rows at `revision`; whole when the
-    // view has shown none yet.
-    RowsChange rowsChangeSince(std::optional<quint64> revision) const;
-
 private:
     enum class Bulk { resolve, comment, unresolve, purge, remove };
     QCoro::Task<bool> runBulkAction(Bulk kind, QStringList ids, std::function<QCoro::Task<QStringList>()> request,
@@ -129,8 +108,6 @@ private:
     void updateTable();
     // The table's flags (loading, more pages, busy) changed, not its rows.
     void updateTableFlags();
-    void markRowsChanged();
-    void markRowsAppended(qsizetype firstAppended);
 
     IssueCardServices _services;
     QSet<QString> _attention;
@@ -143,8 +120,4 @@ private:
     QMetaObject::Connection _syncConnection;
     QMetaObject::Connection _inboxConnection;
     bool _watching = false;
-    quint64 _rowsRevision = 0;
-    quint64 _wholeRevision = 0;
-    // The appends since the last whole change: revision, first item index.
-    QList<std::pair<quint64, qsizetype>> _appends;
 };

@@ -153,8 +153,9 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
             guard->loadFirst();
     });
     trailingRow->addWidget(_refresh);
-    column->addWidget(new AppPageHeader(kitTranslate(adminMode ? TR_KEY("issue_admin_list") : TR_KEY("issue_my_list")),
-                                        trailing));
+    const QString titleKey = adminMode ? TR_KEY("issue_admin_list") : TR_KEY("issue_my_list");
+    _header = new AppPageHeader(kitTranslate(titleKey), trailing);
+    column->addWidget(_header);
 
     if (adminMode) {
         _bulkBar = new QWidget;
@@ -218,10 +219,10 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
     outer->addWidget(new Layout(content, _create, false));
 
     _controller->addView(this, [this] { rebuildToolbar(); }, IssueListController::kToolbar);
-    _controller->addView(_table, [this] { _table->reload(); }, IssueListController::kTable);
     rebuildToolbar();
-    // The status and bulk captions follow a change of language.
-    new ThemeRebuildMixin(this, [this] {
+    // The title, the status and bulk captions follow a change of language.
+    new ThemeRebuildMixin(this, [this, titleKey] {
+        _header->setTitle(kitTranslate(titleKey));
         rebuildToolbar();
         if (_create)
             _create->setToolTip(kitTranslate(TR_KEY("issue_create_title")));

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class IssueListController;
+class AppPageHeader;
 class IssuesTableBox;
 class KitIconButton;
 class MyText;
@@ -27,6 +28,7 @@ public:
     IssuesTableBox *tableBox() const { return _table; }
     QWidget *bulkBar() const { return _bulkBar; }
     QWidget *createButton() const { return _create; }
+    AppPageHeader *header() const { return _header; }
     QCheckBox *statusChip(const QString &status) const;
     QWidget *bulkButton(const QString &name) const;
 
@@ -47,6 +49,7 @@ private:
     IssuesTableBox *_table = nullptr;
     QWidget *_bulkBar = nullptr;
     MyText *_selectedText = nullptr;
+    AppPageHeader *_header = nullptr;
     KitIconButton *_refresh = nullptr;
     QWidget *_create = nullptr;
     QList<QCheckBox *> _chips;

@@ -182,31 +182,17 @@ GenericTableRow AdminUsersTableBox::_buildRowForUser(const User& user)
 QList<GenericTableColumn> AdminUsersTableBox::buildColumns()
 {
     QPointer<AdminUsersTableBox> self(this);
-    auto text = [](const QString& field, const QString& titleKey, double width, double minWidth) {
-        GenericTableColumn c;
-        c.field = field;
-        c.title = kitTranslate(titleKey);
-        c.width = width;
-        c.minWidth = minWidth;
-        return c;
-    };
-    GenericTableColumn check;
-    check.field = QStringLiteral("check");
-    check.width = 80;
-    check.minWidth = 80;
-    check.enableRowChecked = true;
-
-    GenericTableColumn name = text(QStringLiteral("name"), TR_KEY("name"), 200, 140);
+    GenericTableColumn name = column(QStringLiteral("name"), TR_KEY("name"), 200, 140);
     name.cellWidget = [self](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
         if (!self)
             return nullptr;
         return self->nameCell(ctx.row.cell(QStringLiteral("action")).toString(), ctx.value.toString(), parent);
     };
-    GenericTableColumn email = text(QStringLiteral("email"), TR_KEY("email_address"), 250, 190);
+    GenericTableColumn email = column(QStringLiteral("email"), TR_KEY("email_address"), 250, 190);
     email.cellWidget = [self](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
         return self ? self->emailCell(ctx.value.toString(), parent) : nullptr;
     };
-    GenericTableColumn status = text(QStringLiteral("status"), TR_KEY("status"), 100, 90);
+    GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 100, 90);
     status.renderer = [](const GenericTableRendererContext& ctx, int role) -> QVariant {
         if (role == Qt::ForegroundRole) {
             const bool blocked = ctx.value.toString() == kitTranslate(TR_KEY("admin_status_blocked"));
@@ -220,21 +206,21 @@ QList<GenericTableColumn> AdminUsersTableBox::buildColumns()
         }
         return {};
     };
-    GenericTableColumn action = text(QStringLiteral("action"), TR_KEY("action"), 120, 120);
+    GenericTableColumn action = column(QStringLiteral("action"), TR_KEY("action"), 120, 120);
     action.cellWidget = [self](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
         return self ? self->actionCell(ctx.value.toString(), parent) : nullptr;
     };
-    return {check,
+    return {checkColumn(),
             name,
             email,
-            text(QStringLiteral("role"), TR_KEY("admin_role"), 140, 80),
+            column(QStringLiteral("role"), TR_KEY("admin_role"), 140, 80),
             status,
             action,
-            text(QStringLiteral("last_login_at"), TR_KEY("admin_last_login"), 150, 120),
-            text(QStringLiteral("created_at"), TR_KEY("admin_created"), 150, 120),
-            text(QStringLiteral("updated_at"), TR_KEY("admin_updated"), 150, 120),
-            text(QStringLiteral("vemail_at"), TR_KEY("admin_verified"), 150, 120),
-            text(QStringLiteral("blocked_at"), TR_KEY("admin_blocked_at"), 150, 120)};
+            column(QStringLiteral("last_login_at"), TR_KEY("admin_last_login"), 150, 120),
+            column(QStringLiteral("created_at"), TR_KEY("admin_created"), 150, 120),
+            column(QStringLiteral("updated_at"), TR_KEY("admin_updated"), 150, 120),
+            column(QStringLiteral("vemail_at"), TR_KEY("admin_verified"), 150, 120),
+            column(QStringLiteral("blocked_at"), TR_KEY("admin_blocked_at"), 150, 120)};
 }
 
 QCoro::Task<GenericTablePage> AdminUsersTableBox::fetchRows(bool reset)

@@ -165,17 +165,7 @@ QColor WorkspacesTableBox::statusColor(const QString& code)
 QList<GenericTableColumn> WorkspacesTableBox::buildColumns()
 {
     QPointer<const WorkspacesTableBox> self(this);
-    auto column = [](const QString& field, const QString& titleKey, double width, double minWidth) {
-        GenericTableColumn c;
-        c.field = field;
-        c.title = titleKey.isEmpty() ? QString() : kitTranslate(titleKey);
-        c.width = width;
-        c.minWidth = minWidth;
-        return c;
-    };
     const double actionWidth = _mode == WorkspaceTableMode::admin ? 220 : 190;
-    GenericTableColumn check = column(QStringLiteral("check"), QString(), 80, 80);
-    check.enableRowChecked = true;
     GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("workspace_status"), 160, 100);
     status.cellWidget = [self](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
         return self ? self->buildStatusCell(ctx.value.toString(), parent) : nullptr;
@@ -188,7 +178,7 @@ QList<GenericTableColumn> WorkspacesTableBox::buildColumns()
         return self ? self->buildActionCell(ctx.value.toString(), parent) : nullptr;
     };
     action.renderer = status.renderer;
-    return {check,
+    return {checkColumn(),
             column(QStringLiteral("name"), TR_KEY("workspace_name"), 200, 140),
             column(QStringLiteral("description"), TR_KEY("workspace_description"), 240, 140),
             status,

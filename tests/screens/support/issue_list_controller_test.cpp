@@ -192,35 +192,49 @@ TEST_F(IssueListTest, AnIssueDeletedElsewhereLeavesAtOnce)
     list->onClose();
 }
 
-// What a table showing the list at some revision is told happened since:
-// only the next page of the same query is an append; anything else, or an
-// append after anything else, is a whole change.
-TEST_F(IssueListTest, RowsChangeTellsTheNextPageFromEveryOtherChange)
+// What the table is handed at its next rebuild: the next page of the same
+// query as rows appended after the ones listed (from where the first page
+// not yet taken began); anything else as a whole change.
+TEST_F(IssueListTest, TheTableIsHandedTheNextPageAloneAndEveryOtherChangeWhole)
 {
-    using Kind = IssueListController::RowsChange::Kind;
     seedBobIssues(50); // pages of 20, 20 and 10
     auto list = adminList();
     ASSERT_EQ(list->items().size(), 20);
-    const auto since = [&](std::optional<quint64> r) { return list->rowsChangeSince(r); };
-
-    const quint64 first = list->rowsRevision();
-    EXPECT_EQ(since(first).kind, Kind::none);
-    EXPECT_EQ(since(std::nullopt).kind, Kind::whole);
+    struct Handoff {
+        bool whole = false;
+        std::optional<qsizetype> appendedFrom;
+    };
+    // Takes the hand-off as the table does.
+    const auto take = [&] {
+        const Handoff h{list->rowsChanged, list->rowsAppendedFrom};
+        list->rowsChanged = false;
+        list->rowsAppendedFrom.reset();
+        return h;
+    };
+    take();
 
     runSync(list->loadMore());
-    const quint64 second = list->rowsRevision();
-    EXPECT_EQ(since(first).kind, Kind::appended);
-    EXPECT_EQ(since(first).firstAppended, 20);
+    Handoff h = take();
+    EXPECT_FALSE(h.whole);
+    EXPECT_EQ(h.appendedFrom, 20);
     runSync(list->loadMore());
     ASSERT_EQ(list->items().size(), 50);
-    // Two pages since the first: both are appended, from where the first began.
-    EXPECT_EQ(since(first).kind, Kind::appended);
-    EXPECT_EQ(since(first).firstAppended, 20);
-    EXPECT_EQ(since(second).firstAppended, 40);
+    h = take();
+    EXPECT_FALSE(h.whole);
+    EXPECT_EQ(h.appendedFrom, 40);
     // No page past the last one.
-    const quint64 third = list->rowsRevision();
     runSync(list->loadMore());
-    EXPECT_EQ(since(third).kind, Kind::none);
+    h = take();
+    EXPECT_FALSE(h.whole);
+    EXPECT_FALSE(h.appendedFrom);
+
+    // Two pages not yet taken: both are appended, from where the first began.
+    runSync(list->loadFirst());
+    settle(*list);
+    take();
+    runSync(list->loadMore());
+    runSync(list->loadMore());
+    EXPECT_EQ(take().appendedFrom, 20);
 
     const std::vector<std::pair<const char *, std::function<void()>>> others{
         {"tick", [&] { list->setSelected(list->items().at(3).id, true); }},
@@ -232,12 +246,9 @@ TEST_F(IssueListTest, RowsChangeTellsTheNextPageFromEveryOtherChange)
     };
     for (const auto &[name, change] : others) {
         SCOPED_TRACE(name);
-        const quint64 before = list->rowsRevision();
         change();
         settle(*list);
-        EXPECT_EQ(since(before).kind, Kind::whole);
-        EXPECT_EQ(since(first).kind, Kind::whole);
-        EXPECT_EQ(since(list->rowsRevision()).kind, Kind::none);
+        EXPECT_TRUE(take().whole);
     }
 
     list->onClose();
@@ -248,7 +259,6 @@ TEST_F(IssueListTest, RowsChangeTellsTheNextPageFromEveryOtherChange)
 // not asked for, and paging goes on in order once the reload is done.
 TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
 {
-    using Kind = IssueListController::RowsChange::Kind;
     seedBobIssues(50);
     signInAs(bobId);
     auto list = std::make_unique<IssueListController>(false, servicesAs(bobId, false, false));
@@ -259,7 +269,7 @@ TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
     ASSERT_EQ(list->items().size(), 40);
     const QStringList firstForty = idsOf(list->items());
 
-    const quint64 beforeReload = list->rowsRevision();
+    list->rowsChanged = false;
     const std::size_t calls = service.recorder().count(kListMine);
     service.faults().delayNext(kListMine, std::chrono::milliseconds(300));
     QCoro::Task<void> reload = list->loadFirst(true);
@@ -269,13 +279,15 @@ TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
     EXPECT_EQ(service.recorder().count(kListMine), calls + 1);
     runSync(std::move(reload));
     settle(*list);
-    EXPECT_EQ(list->rowsChangeSince(beforeReload).kind, Kind::whole);
+    EXPECT_TRUE(list->rowsChanged);
     ASSERT_EQ(list->items().size(), 20);
 
-    const quint64 afterReload = list->rowsRevision();
+    list->rowsChanged = false;
+    list->rowsAppendedFrom.reset();
     runSync(list->loadMore());
     settle(*list);
-    EXPECT_EQ(list->rowsChangeSince(afterReload).kind, Kind::appended);
+    EXPECT_FALSE(list->rowsChanged);
+    EXPECT_EQ(list->rowsAppendedFrom, 20);
     EXPECT_EQ(idsOf(list->items()), firstForty);
     list->onClose();
 }

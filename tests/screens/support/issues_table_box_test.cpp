@@ -1,17 +1,20 @@
 // The issue list's table over the test service: a next page reaches the
-// table as the new rows alone (the rows shown stay as they are, checked
-// rows stay checked), every other change passes the whole list, and the
-// rows shown always equal the controller's list in order.
+// grid as the new rows alone (the rows shown stay as they are, checked
+// rows stay checked), every other change passes the whole list, the rows
+// shown always equal the controller's list in order, and the counter reads
+// the rows listed over the service's total.
 
 #include "support_fixture.h"
 
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issues_table_box.h"
+#include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_infinite_scroll.h"
 #include "ui/kit/table/generic_table_model.h"
+#include "ui/kit/table/generic_table_state_manager.h"
 #include "ui/kit/table/generic_table_view.h"
 
-#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -21,6 +24,7 @@ using morlan::test::runSync;
 namespace {
 
 constexpr int kIssues = 70; // pages of 20, 20, 20 and 10
+constexpr const char *kListAll = "/morlan.IssuesService/ListIssues";
 
 class IssuesTableBoxTest : public SupportListFixture {
 protected:
@@ -36,13 +40,18 @@ protected:
         SupportListFixture::TearDown();
     }
 
+    // The table pages itself once it is shown.
     void open(int height = 600)
     {
         list = std::make_unique<IssueListController>(true, servicesAs(userId, true, true));
         list->onInit();
         box = std::make_unique<IssuesTableBox>(list.get(), height);
         (new QVBoxLayout(&host))->addWidget(box.get());
-        list->addView(box.get(), [b = box.get()] { b->reload(); }, IssueListController::kTable);
+        host.resize(900, 600);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        // The grid has asked for its first page.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && paging()->generation() > 0; }, 5000));
         caughtUp();
     }
 
@@ -54,15 +63,17 @@ protected:
         return ids;
     }
 
-    // Waits until the controller is idle and the table shows its list, then
-    // lets any update still queued arrive.
+    QString footer() const { return box->findChild<MyText *>(QStringLiteral("issuesFooter"))->text(); }
+    GenericTableInfiniteScroll *paging() const { return box->table()->infiniteScroll(); }
+
+    // Waits until the controller and the grid are idle and the table shows
+    // its list, then lets any update still queued arrive.
     void caughtUp()
     {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return !list->loadRunning() && !list->isLoadingMore() && !list->busy()
-                       && shownIds() == idsOf(list->filteredItems())
-                       && box->table()->params().loadingMore == list->isLoadingMore();
+                return !list->loadRunning() && !list->isLoadingMore() && !list->busy() && !paging()->running()
+                       && shownIds() == idsOf(list->filteredItems());
             },
             5000));
         QTest::qWait(10);
@@ -83,7 +94,7 @@ protected:
         return n;
     }
 
-    QWidget host; // shown only where the table pages by scrolling
+    QWidget host;
     std::unique_ptr<IssueListController> list;
     std::unique_ptr<IssuesTableBox> box;
 };
@@ -105,7 +116,7 @@ TEST_F(IssuesTableBoxTest, ANextPageInsertsOnlyItsRowsAndACheckedRowStaysChecked
 
     for (int page = 2; page <= 4; ++page) {
         SCOPED_TRACE(page);
-        const QList<GenericTableRow> before = box->table()->params().rows;
+        const QList<GenericTableRow> before = model->rows();
         QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         QSignalSpy reset(model, &QAbstractItemModel::modelReset);
         QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
@@ -120,7 +131,7 @@ TEST_F(IssuesTableBoxTest, ANextPageInsertsOnlyItsRowsAndACheckedRowStaysChecked
         EXPECT_EQ(removed.size(), 0);
         // The rows shown before were handed over once: a whole list built
         // again would carry new cells for every one of them.
-        const QList<GenericTableRow> &after = box->table()->params().rows;
+        const QList<GenericTableRow> &after = model->rows();
         ASSERT_GT(after.size(), before.size());
         for (qsizetype i = 0; i < before.size(); ++i)
             ASSERT_TRUE(after.at(i).cells().isSharedWith(before.at(i).cells())) << i;
@@ -132,11 +143,11 @@ TEST_F(IssuesTableBoxTest, ANextPageInsertsOnlyItsRowsAndACheckedRowStaysChecked
         EXPECT_EQ(checkedInModel(), 1);
         EXPECT_TRUE(box->table()->checkedRows().contains(model->rowAt(2).rowKey()));
         EXPECT_EQ(list->selectedIds(), QStringList{checkedId});
-        EXPECT_EQ(box->footer()->text(), QStringLiteral("%1 / %2").arg(model->rowCount()).arg(kIssues));
+        EXPECT_EQ(footer(), QStringLiteral("%1 / %2").arg(model->rowCount()).arg(kIssues));
     }
     EXPECT_EQ(model->rowCount(), kIssues - kIssues / 5);
-    EXPECT_FALSE(box->table()->params().hasMore);
-    EXPECT_FALSE(box->table()->params().loadingMore);
+    EXPECT_TRUE(paging()->lastPageCame());
+    EXPECT_FALSE(paging()->running());
 
     // Unticking it after the appends reaches the controller and the table.
     ASSERT_TRUE(model->setData(model->index(2, model->checkColumn()), Qt::Unchecked, Qt::CheckStateRole));
@@ -173,8 +184,7 @@ TEST_F(IssuesTableBoxTest, WholeChangesAfterAppendsShowTheControllersList)
         SCOPED_TRACE(step.name);
         step.run();
         caughtUp();
-        EXPECT_EQ(box->footer()->text(),
-                  QStringLiteral("%1 / %2").arg(list->filteredItems().size()).arg(list->total));
+        EXPECT_EQ(footer(), QStringLiteral("%1 / %2").arg(list->filteredItems().size()).arg(list->total));
         for (const auto &row : box->table()->model()->rows())
             EXPECT_EQ(row.checked(), list->isSelected(row.key().toString())) << row.key().toString().toStdString();
     }
@@ -191,9 +201,6 @@ TEST_F(IssuesTableBoxTest, WholeChangesAfterAppendsShowTheControllersList)
 TEST_F(IssuesTableBoxTest, ScrollingToTheEndLoadsEveryPageInOrder)
 {
     open(560);
-    host.resize(900, 600);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->isGridReady(); }, 5000));
     QSignalSpy reset(box->table()->model(), &QAbstractItemModel::modelReset);
     QScrollBar *bar = box->table()->view()->verticalScrollBar();
@@ -208,5 +215,33 @@ TEST_F(IssuesTableBoxTest, ScrollingToTheEndLoadsEveryPageInOrder)
     EXPECT_EQ(list->items().size(), kIssues);
     EXPECT_EQ(shownIds(), idsOf(list->filteredItems()));
     EXPECT_EQ(reset.size(), 0);
-    EXPECT_EQ(box->footer()->text(), QStringLiteral("%1 / %2").arg(kIssues - kIssues / 5).arg(kIssues));
+    EXPECT_EQ(footer(), QStringLiteral("%1 / %2").arg(kIssues - kIssues / 5).arg(kIssues));
+}
+
+// A search that leaves a few rows while a reload runs leaves the grid
+// wanting more, but the next page is not the list's to load until the
+// reload is done: the grid does not ask again and again at once, and pages
+// on under the search once the reload has come.
+TEST_F(IssuesTableBoxTest, APageTheListCannotLoadYetIsAskedForAgainAfterTheReload)
+{
+    open();
+    QTest::qWait(ListTableBox::kMetricsDelayMs + 50); // the grid has measured the shown window
+    const std::size_t calls = service.recorder().count(kListAll);
+    service.faults().delayNext(kListAll, std::chrono::milliseconds(400));
+    QCoro::Task<void> reload = list->loadFirst(true);
+    ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListAll));
+    list->setSearchQuery(QStringLiteral("bolts 6")); // 62, 64, 66 and 68 of the first page; 6 of the last
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->model()->rowCount() == 4; }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(list->loadRunning());
+    EXPECT_EQ(service.recorder().count(kListAll), calls + 1);
+
+    runSync(std::move(reload));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->page == list->totalPages && !paging()->running(); }, 5000))
+        << list->page;
+    caughtUp();
+    EXPECT_EQ(list->items().size(), kIssues);
+    EXPECT_EQ(shownIds().size(), 5);
+    EXPECT_TRUE(paging()->lastPageCame());
+    EXPECT_EQ(footer(), QStringLiteral("5 / %1").arg(kIssues));
 }

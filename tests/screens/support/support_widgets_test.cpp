@@ -11,6 +11,7 @@
 #include "core/i18n/translator.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
+#include "core/storage/theme_customizer.h"
 #include "data/admin/root_repository_impl.h"
 #include "data/notifications/notifications_repository_impl.h"
 #include "domain/admin/root_use_cases.h"
@@ -22,6 +23,7 @@
 #include "screens/support/issue_files_dialog.h"
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issue_list_screen.h"
+#include "ui/kit/app_page_header.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -228,6 +230,32 @@ TEST_F(SupportWidgetsTest, TogglingAStatusOnAShownPageReloadsIt)
         EXPECT_TRUE(page->statusChip(QStringLiteral("resolved"))->isChecked()) << admin;
         EXPECT_EQ(page->controller()->filteredItems().size(), admin ? 2 : 0) << admin;
     }
+    runSync(LocalStorage::flush());
+    LocalStorage::close();
+}
+
+// An open list page takes the new language: its title with the rest.
+TEST_F(SupportWidgetsTest, AnOpenListPageFollowsALanguageSwitch)
+{
+    QTemporaryDir prefs;
+    runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
+    useServices(true, true, userId);
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    for (bool admin : {false, true}) {
+        const QString titleKey = admin ? TR_KEY("issue_admin_list") : TR_KEY("issue_my_list");
+        auto page = std::make_unique<IssueListScreen>(admin);
+        page->show();
+        const QString english = page->header()->titleText()->text();
+        runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));
+        ThemeCustomizer::notify();
+        const QString russian = Translator::translate(titleKey);
+        ASSERT_NE(russian, english);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->header()->titleText()->text() == russian; }, 3000)) << admin;
+        EXPECT_EQ(page->statusChip(QStringLiteral("open"))->text(), Translator::translate(TR_KEY("issue_status_open")));
+        ThemeCustomizer::resetForTesting();
+        Translator::reset();
+    }
+    AppAssets::setBaseDir({});
     runSync(LocalStorage::flush());
     LocalStorage::close();
 }

@@ -5,6 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/theme_customizer.h"
+#include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_infinite_scroll.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 ListTableBox::ListTableBox(ListTableController* controller, ListTableBoxOptions options, QWidget* parent)
     : QWidget(parent)
@@ -138,6 +140,23 @@ QString ListTableBox::counterTextFor(int rows, int total, const TableScrollContr
     return QString::number(n) + tail;
 }
 
+GenericTableColumn ListTableBox::column(const QString& field, const QString& titleKey, double width, double minWidth)
+{
+    GenericTableColumn c;
+    c.field = field;
+    c.title = titleKey.isEmpty() ? QString() : kitTranslate(titleKey);
+    c.width = width;
+    c.minWidth = minWidth;
+    return c;
+}
+
+GenericTableColumn ListTableBox::checkColumn()
+{
+    GenericTableColumn check = column(QStringLiteral("check"), QString(), 80, 80);
+    check.enableRowChecked = true;
+    return check;
+}
+
 void ListTableBox::setCounterText(const QString& text)
 {
     if (text == _counterText) {
@@ -157,7 +176,8 @@ void ListTableBox::updateCounter()
         setCounterText(counterTextFor(0, total, nullptr, kRowHeight));
         return;
     }
-    setCounterText(counterTextFor(int(_grid->rows().size()), total, _grid->verticalScroll(), kRowHeight));
+    const TableScrollController* seen = _options.counterCountsLoadedRows ? nullptr : _grid->verticalScroll();
+    setCounterText(counterTextFor(int(_grid->rows().size()), total, seen, kRowHeight));
 }
 
 void ListTableBox::afterFrame(std::function<void()> step)
@@ -241,20 +261,43 @@ void ListTableBox::onControllerUpdate()
     }
     if (_controller->reloadRequested) {
         _controller->reloadRequested = false;
+        _controller->rowsAppendedFrom.reset();
         requestInfinityScrollFill(_grid);
         return;
     }
+    const std::optional<qsizetype> appended = std::exchange(_controller->rowsAppendedFrom, std::nullopt);
     if (_controller->rowsChanged) {
         _controller->rowsChanged = false;
         rowsWillSync();
         syncRowsToGrid();
-        updateCounter();
-        // The rows now are the controller's pages: paging goes on after them
-        // (also after a refresh of the first page).
-        if (GenericTableInfiniteScroll* paging = _table->infiniteScroll()) {
-            paging->continueAfterRefill(!_controller->hasMorePages());
-        }
+    } else if (appended) {
+        appendRowsToGrid(*appended);
+    } else {
+        return;
     }
+    updateCounter();
+    // The rows now are the controller's pages: paging goes on after them
+    // (also after a refresh of the first page).
+    if (GenericTableInfiniteScroll* paging = _table->infiniteScroll()) {
+        paging->continueAfterRefill(!_controller->hasMorePages());
+    }
+}
+
+void ListTableBox::appendRowsToGrid(qsizetype first)
+{
+    std::optional<QList<GenericTableRow>> rows = appendedRows(first);
+    if (!rows) {
+        rowsWillSync();
+        syncRowsToGrid();
+        return;
+    }
+    if (rows->isEmpty()) {
+        return;
+    }
+    markChecked(*rows);
+    _grid->appendRows(*rows);
+    _grid->notifyListeners();
+    afterFrame([this] { putCheckedFirst(); });
 }
 
 void ListTableBox::searchChanged(const QString& text)

@@ -40,6 +40,9 @@ struct ListTableBoxOptions
     // Rows are shown checked when the controller has their id selected;
     // false: rows keep the checked state they were built with.
     bool rowsCheckedFromSelection = true;
+    // The counter shows the rows loaded over the total; false: the rows
+    // scrolled into view so far.
+    bool counterCountsLoadedRows = false;
 };
 
 // The table of a list screen over the kit's server-paged table: it fetches
@@ -79,6 +82,11 @@ public:
     // The counter: rows seen so far (by the scroll position) over `total`.
     static QString counterTextFor(int rows, int total, const TableScrollController* scroll, int rowHeight);
 
+    // A column titled by `titleKey` (untitled for an empty key).
+    static GenericTableColumn column(const QString& field, const QString& titleKey, double width, double minWidth);
+    // The tick column, with the tick-all box in its header.
+    static GenericTableColumn checkColumn();
+
     // Rebuilds the grid's rows from the controller's shown rows.
     void syncRowsToGrid();
     void updateCounter();
@@ -103,6 +111,14 @@ protected:
     virtual QCoro::Task<GenericTablePage> fetchRows(bool reset) = 0;
     // The controller's shown rows, as grid rows.
     virtual QList<GenericTableRow> shownRows() const = 0;
+    // The controller's shown rows among its rows from index `first` on (the
+    // rows its next page added), as grid rows; none: the box refills every
+    // row instead.
+    virtual std::optional<QList<GenericTableRow>> appendedRows(qsizetype first) const
+    {
+        Q_UNUSED(first)
+        return std::nullopt;
+    }
     // The id a one-row check event carries; default: the row's key.
     virtual QString checkedRowId(const GenericTableRow& row) const;
     // A tap on a row outside the "check", "action" and "documents" columns.
@@ -116,7 +132,10 @@ protected:
     // The page of a list whose search the client applies to the loaded rows
     // (a list state with a local filter, paged by its `loadFirst` and
     // `loadMore`): after a reset every shown row, else the shown rows the
-    // next page added. `rowsFor` makes grid rows of the list's rows.
+    // next page added. `rowsFor` makes grid rows of the list's rows. A next
+    // page the list did not load (a load of its own runs, or the page
+    // failed) ends this run of paging: the list's next hand-off of its rows
+    // takes it up again, rather than the grid asking again at once.
     template <typename List, typename RowsFor>
     QCoro::Task<GenericTablePage> localFilterPage(List* list, bool reset, RowsFor rowsFor)
     {
@@ -133,8 +152,14 @@ protected:
         for (const auto& row : list->rows()) {
             before.insert(list->idOf(row));
         }
+        const int pageBefore = list->page;
         co_await list->loadMore();
         if (!self || !alive) {
+            co_return GenericTablePage{{}, true};
+        }
+        // The page goes to the grid here, not through the hand-off.
+        list->rowsAppendedFrom.reset();
+        if (list->page == pageBefore) {
             co_return GenericTablePage{{}, true};
         }
         QList<typename List::RowType> added;
@@ -162,6 +187,9 @@ private:
     void afterFrame(std::function<void()> step);
     void remeasure();
     void markChecked(QList<GenericTableRow>& rows) const;
+    // Appends the controller's rows from index `first` on (all rows when the
+    // box cannot tell them apart).
+    void appendRowsToGrid(qsizetype first);
     void putCheckedFirst();
     void setCounterText(const QString& text);
 
