@@ -27,8 +27,16 @@ public:
 protected:
     LocalListTableBox(Controller* controller, const QString& tableId, const QString& tableViewId, OnOpen onOpen,
                       QWidget* parent)
-        : LocalListTableBox(controller, {tableId, tableViewId, QString(), false, 600}, std::move(onOpen), parent)
+        : LocalListTableBox(controller, localOptions(tableId, tableViewId), std::move(onOpen), parent)
     {
+    }
+    // The counter of a list filtered here counts the rows the search
+    // leaves of those loaded, over the service's total.
+    static ListTableBoxOptions localOptions(const QString& tableId, const QString& tableViewId)
+    {
+        ListTableBoxOptions options{tableId, tableViewId, QString(), false, 600};
+        options.counterCountsLoadedRows = true;
+        return options;
     }
     LocalListTableBox(Controller* controller, ListTableBoxOptions options, OnOpen onOpen, QWidget* parent)
         : ListTableBox(controller, std::move(options), parent)

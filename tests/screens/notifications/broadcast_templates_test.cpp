@@ -14,9 +14,11 @@
 #include "screens/notifications/broadcast_template_list_controller.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/kit/list/list_table_box.h"
 #include "ui/kit/my_text.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 
 #include <functional>
 
@@ -96,6 +98,25 @@ TEST_F(TemplatesTest, EveryAdministrativeNoticePageKeepsItsControllerCountsAndRe
     checkNoticePage<AdminInboxListScreen>("admin_inbox_list", [&] { return new AdminInboxListScreen(cases); });
 }
 
+TEST_F(TemplatesTest, TheCounterComparesTheRowsLoadedWithTheTotal) {
+    addTemplates(45);
+    QWidget host;
+    host.resize(1200, 800);
+    host.show();
+    auto *screen = new AdminBroadcastTemplateListScreen(cases, [] { return true; }, &host);
+    screen->resize(1200, 800);
+    screen->show();
+    auto *box = screen->findChild<ListTableBox *>();
+    ASSERT_NE(box, nullptr);
+    // Twenty loaded, fewer of them in view: the counter still says 20.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->counterText() == QStringLiteral("20 / 45"); }, 5000))
+        << box->counterText().toStdString();
+    screen->controller()->setSearchQuery(QStringLiteral("holiday"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->counterText() == QStringLiteral("1 / 45"); }, 5000))
+        << box->counterText().toStdString();
+    delete screen;
+}
+
 TEST_F(TemplatesTest, PagesSearchAndDeleteOnlyTheRowsShown) {
     addTemplates(45);
     BroadcastTemplateListController list(cases);
@@ -151,9 +172,18 @@ TEST_F(TemplatesTest, BroadcastScreenFollowsItsController) {
     screen->resize(1200, 800);
     screen->show();
     BroadcastListController *c = screen->controller();
-    // The screen's first load and the grid's first page both run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->anyBusy() && c->items().size() == 1; }, 5000));
-    QTest::qWait(100);
+    // The screen's first load and the grid's first page both run, the
+    // second perhaps only a while after the first has ended (a loaded
+    // machine): the list has settled once it has stayed idle for a while.
+    QElapsedTimer idle;
+    idle.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (c->anyBusy() || c->items().size() != 1) {
+            idle.restart();
+            return false;
+        }
+        return idle.elapsed() >= 300;
+    }, 8000));
     ASSERT_FALSE(c->anyBusy());
     EXPECT_TRUE(screen->statusChip(QStringLiteral("pending"))->isChecked());
     EXPECT_FALSE(screen->statusChip(QStringLiteral("sent"))->isChecked());
