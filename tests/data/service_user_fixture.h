@@ -10,7 +10,7 @@
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/ws_token_manager.h"
 
-#include "auth_service.h"
+#include "auth_sessions.h"
 #include "jwt_helper.h"
 #include "test_service.h"
 #include "user_service_state.h"

@@ -1,6 +1,7 @@
 #include "test_service.h"
 
 #include "fake_oauth_provider.h"
+#include "service_host.h"
 #include "services/auth_state.h"
 
 #include "services/service_registry.h"
@@ -35,6 +36,26 @@ TestService::~TestService()
         std::error_code ec;
         fs::remove_all(m_stateDir, ec);
     }
+}
+
+ServiceHost& TestService::host()
+{
+    return *m_host;
+}
+
+ServiceState& TestService::state()
+{
+    return m_host->state();
+}
+
+CallRecorder& TestService::recorder()
+{
+    return m_host->recorder();
+}
+
+FaultScript& TestService::faults()
+{
+    return m_host->faults();
 }
 
 void TestService::start()

@@ -17,7 +17,6 @@
 
 #include "call_recorder.h"
 #include "fault_script.h"
-#include "service_host.h"
 #include "service_state.h"
 
 #include <memory>
@@ -31,6 +30,7 @@ class Service;
 
 namespace testservice {
 
+class ServiceHost;
 struct TestCertificates;
 
 struct TestServiceOptions {
@@ -68,10 +68,10 @@ public:
     const std::string& caFile() const { return m_caFile; }
     const std::string& stateDir() const { return m_stateDir; }
 
-    ServiceHost& host() { return *m_host; }
-    ServiceState& state() { return m_host->state(); }
-    CallRecorder& recorder() { return m_host->recorder(); }
-    FaultScript& faults() { return m_host->faults(); }
+    ServiceHost& host();
+    ServiceState& state();
+    CallRecorder& recorder();
+    FaultScript& faults();
 
 private:
     // The certificates kept in the state folder, or new ones written there.

@@ -11,7 +11,7 @@
 #include "screens/support/issue_list_controller.h"
 #include "shell/locator.h"
 
-#include "auth_service.h"
+#include "auth_sessions.h"
 #include "test_service.h"
 #include "user_service_state.h"
 

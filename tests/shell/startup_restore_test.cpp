@@ -10,7 +10,6 @@
 #include "shell/shell_startup.h"
 #include "ui/frame/left_bar.h"
 
-#include "auth_service.h"
 #include "test_service.h"
 #include "user_service_state.h"
 

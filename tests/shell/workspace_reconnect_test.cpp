@@ -10,7 +10,7 @@
 #include "domain/workspaces/workspace_use_cases.h"
 #include "shell/locator.h"
 
-#include "auth_service.h"
+#include "auth_sessions.h"
 #include "auth_state.h"
 #include "test_service.h"
 #include "user_service_state.h"

@@ -18,8 +18,6 @@
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 
-#include "auth_service.h"
-
 #include "user.pb.h"
 
 #include <QTemporaryDir>

@@ -11,7 +11,7 @@
 #include "domain/state_exception.h"
 
 #include "app_error.h"
-#include "auth_service.h"
+#include "auth_sessions.h"
 #include "auth_state.h"
 
 #include "user.pb.h"

@@ -53,7 +53,7 @@
 #include "ui/theme/app_style.h"
 #include "support/coro.h"
 
-#include "auth_service.h"
+#include "auth_sessions.h"
 #include "test_service.h"
 #include "user_service_state.h"
 #include "workspace_demo.h"

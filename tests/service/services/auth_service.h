@@ -6,8 +6,6 @@
 
 namespace testservice {
 
-class ServiceState;
-
 // AuthService: accounts with passwords (UserAccounts), token pairs with
 // expiry and rotation of the refresh token, e-mail verification and
 // password-reset codes (AuthState.mails), OAuth against faked providers.
@@ -43,12 +41,5 @@ public:
                                             const morlan::OAuthCompleteRequest* request,
                                             morlan::OAuthCompleteResponse* response) override;
 };
-
-// Opens a session for the user: a new token pair, remembered so that its
-// refresh token can renew it. The caller holds the state's lock.
-morlan::TokenPairResponse openSession(ServiceState& state, const std::string& userId);
-
-// Ends every session of a user (a blocked account).
-void endSessionsOf(ServiceState& state, const std::string& userId);
 
 } // namespace testservice

@@ -1,7 +1,7 @@
 #include "root_service.h"
 
 #include "app_error.h"
-#include "auth_service.h"
+#include "auth_sessions.h"
 #include "avatar_files_state.h"
 #include "directory_errors.h"
 #include "directory_paging.h"

@@ -1,7 +1,7 @@
 #include "user_service.h"
 
 #include "app_error.h"
-#include "auth_service.h"
+#include "auth_sessions.h"
 #include "avatar_files_state.h"
 #include "jwt_helper.h"
 #include "service_host.h"
