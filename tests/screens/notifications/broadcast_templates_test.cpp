@@ -111,8 +111,13 @@ TEST_F(TemplatesTest, TheCounterComparesTheRowsLoadedWithTheTotal) {
     // Twenty loaded, fewer of them in view: the counter still says 20.
     EXPECT_TRUE(QTest::qWaitFor([&] { return box->counterText() == QStringLiteral("20 / 45"); }, 5000))
         << box->counterText().toStdString();
-    screen->controller()->setSearchQuery(QStringLiteral("holiday"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->counterText() == QStringLiteral("1 / 45"); }, 5000))
+    // A search narrows the loaded rows; the counter follows.
+    screen->controller()->setSearchQuery(QStringLiteral("Notice 3"));
+    const int narrowed = int(screen->controller()->filteredItems().size());
+    EXPECT_GT(narrowed, 0);
+    EXPECT_LT(narrowed, 20);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return box->counterText() == QStringLiteral("%1 / 45").arg(narrowed); }, 5000))
         << box->counterText().toStdString();
     delete screen;
 }

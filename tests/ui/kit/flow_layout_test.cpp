@@ -33,8 +33,9 @@ TEST(FlowLayout, WrapsWhatDoesNotFitAndCentresTheRows)
         flow->setGeometry(QRect(0, 0, c.width, 48));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(items[i]->pos(), c.at[i]) << c.label << " item " << i;
-            if (c.width >= 60) // a fixed-size item keeps its width
+            if (c.width >= 60) { // a fixed-size item keeps its width
                 EXPECT_LE(items[i]->geometry().right(), c.width - 1) << c.label << " item " << i;
+            }
         }
     }
 }

@@ -191,6 +191,7 @@ public:
         setUpTable();
     }
     FakeListController* ctrl;
+    bool endControllerAfterPage = false;
     int extra = 0;
     QStringList tapped;
 
@@ -210,7 +211,12 @@ protected:
     }
     QCoro::Task<GenericTablePage> fetchRows(bool reset) override
     {
+        QPointer<FakeBox> self(this);
         const ListPage<QString> p = co_await ctrl->fetchPageForScroll(reset);
+        if (self && endControllerAfterPage) {
+            delete ctrl;
+            ctrl = nullptr;
+        }
         GenericTablePage out;
         for (const QString& id : p.items) {
             out.rows << row(id);
@@ -256,6 +262,22 @@ void scrollToEnd(ListTableBox& box)
 }
 
 } // namespace
+
+TEST(ListTableBoxPaging, AControllerEndedBeforeAPagesLastStepIsNotRead)
+{
+    // The page's last step (checked rows first, the counter) runs on the
+    // next turn of the loop; the controller ends before it.
+    auto* ctrl = new FakeListController;
+    ctrl->service = numbered(5);
+    FakeBox box(ctrl, true);
+    box.endControllerAfterPage = true;
+    box.resize(700, 500);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.ctrl == nullptr; }, 3000));
+    QTest::qWait(50);
+    EXPECT_TRUE(box.counterText().endsWith(QStringLiteral(" / 0"))) << box.counterText().toStdString();
+    EXPECT_FALSE(box.offers(ListRights::Action::create));
+}
 
 TEST(ListTableBoxPaging, PagesSearchRefreshAndCheckedFirst)
 {

@@ -33,6 +33,12 @@ ListTableBox::ListTableBox(ListTableController* controller, ListTableBoxOptions 
     _metricsTimer->setSingleShot(true);
     _metricsTimer->setInterval(kMetricsDelayMs);
     connect(_metricsTimer, &QTimer::timeout, this, [this] { afterFrame([this] { remeasure(); }); });
+    if (_controllerObject) {
+        // The controller can end before the box (with its page's registry
+        // entry): from then on the box reads nothing of it, also in a step
+        // it had put off to the next turn of the loop.
+        connect(_controllerObject, &QObject::destroyed, this, [this] { _controller = nullptr; });
+    }
 }
 
 ListTableBox::~ListTableBox()
@@ -46,7 +52,7 @@ ListTableBox::~ListTableBox()
 
 bool ListTableBox::offers(ListRights::Action action) const
 {
-    return _controller->rights().allows(action);
+    return _controller && _controller->rights().allows(action);
 }
 
 void ListTableBox::setUpTable()
