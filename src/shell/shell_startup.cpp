@@ -31,6 +31,7 @@
 #include "ui/theme/app_notifier.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QPromise>
 #include <QScreen>
 #include <QLoggingCategory>
@@ -56,6 +57,11 @@ void ShellStartup::ensureInitialized()
     QCoreApplication::setOrganizationName(QStringLiteral("Morlan"));
     QCoreApplication::setApplicationName(QStringLiteral("morlan-client"));
     QCoreApplication::setApplicationVersion(AppConfig::appVersion());
+    // Qt takes the first thread that uses it as its main thread. The
+    // workers started below use it at once, so this thread claims the
+    // place first; otherwise a quick worker can take it and the
+    // application is then made on a thread Qt calls foreign.
+    QThread::currentThread();
     // The preferences are read on a worker while the application is made.
     LocalStorage::preload();
     if (QCoreApplication::instance() == nullptr) {
