@@ -43,4 +43,14 @@ grpc::Status appErrorStatus(grpc::StatusCode code, int http, const std::string& 
                                 .detail = std::nullopt});
 }
 
+grpc::Status accessDenied()
+{
+    return appErrorStatus(grpc::StatusCode::PERMISSION_DENIED, 403, "10003", "Access denied", "Доступ запрещён");
+}
+
+grpc::Status invalidRequest(const std::string& en, const std::string& ru)
+{
+    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "10001", en, ru);
+}
+
 } // namespace testservice

@@ -39,4 +39,10 @@ grpc::Status errorStatus(grpc::StatusCode code, const std::string& message, cons
 grpc::Status appErrorStatus(grpc::StatusCode code, int http, const std::string& reason, const std::string& en,
                             const std::string& ru);
 
+// The refusal of a call the caller has no right to (403, code 10003).
+grpc::Status accessDenied();
+
+// A request the service cannot take as it stands (400, code 10001).
+grpc::Status invalidRequest(const std::string& en, const std::string& ru);
+
 } // namespace testservice

@@ -72,7 +72,7 @@ void PrintTo(const RightsCase& c, std::ostream* os)
     *os << c.name;
 }
 
-UnitData pieces()
+UnitData pieceUnits()
 {
     UnitData d;
     d.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ListRightsTest,
     ::testing::Values(
         RightsCase{"WorkspaceUnitSets",
-                   [](ListRightsTest& t) { runSync(t.wsUnits->createWsUnit(QStringLiteral("Nails"), pieces())); },
+                   [](ListRightsTest& t) { runSync(t.wsUnits->createWsUnit(QStringLiteral("Nails"), pieceUnits())); },
                    [](ListRightsTest& t, QWidget* host) -> ListScreen* {
                        return new WsUnitListScreen(new WsUnitListController(t.wsUnits), host);
                    },
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{"Products",
                    [](ListRightsTest& t) {
                        runSync(t.products.products->createProduct(QString(), QString(), QString(), std::nullopt,
-                                                                  QString(), QStringLiteral("Bolt"), pieces()));
+                                                                  QString(), QStringLiteral("Bolt"), pieceUnits()));
                    },
                    [](ListRightsTest& t, QWidget* host) -> ListScreen* {
                        return new ProductListScreen(new ProductListController(t.products), host);

@@ -24,7 +24,7 @@ using morlan::test::runSync;
 namespace {
 
 constexpr int kIssues = 70; // pages of 20, 20, 20 and 10
-constexpr const char *kListAll = "/morlan.IssuesService/ListIssues";
+constexpr const char *kListIssues = "/morlan.IssuesService/ListIssues";
 
 class IssuesTableBoxTest : public SupportListFixture {
 protected:
@@ -226,15 +226,15 @@ TEST_F(IssuesTableBoxTest, APageTheListCannotLoadYetIsAskedForAgainAfterTheReloa
 {
     open();
     QTest::qWait(ListTableBox::kMetricsDelayMs + 50); // the grid has measured the shown window
-    const std::size_t calls = service.recorder().count(kListAll);
-    service.faults().delayNext(kListAll, std::chrono::milliseconds(400));
+    const std::size_t calls = service.recorder().count(kListIssues);
+    service.faults().delayNext(kListIssues, std::chrono::milliseconds(400));
     QCoro::Task<void> reload = list->loadFirst(true);
-    ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListAll));
+    ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListIssues));
     list->setSearchQuery(QStringLiteral("bolts 6")); // 62, 64, 66 and 68 of the first page; 6 of the last
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->model()->rowCount() == 4; }, 5000));
     QTest::qWait(50);
     EXPECT_TRUE(list->loadRunning());
-    EXPECT_EQ(service.recorder().count(kListAll), calls + 1);
+    EXPECT_EQ(service.recorder().count(kListIssues), calls + 1);
 
     runSync(std::move(reload));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->page == list->totalPages && !paging()->running(); }, 5000))

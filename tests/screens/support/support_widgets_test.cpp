@@ -201,9 +201,11 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         ASSERT_TRUE(count);
         EXPECT_LT(count->height(), 2 * count->style().font.pixelSize()) << count->height();
         EXPECT_GE(count->width(), count->sizeHint().width());
-        for (QWidget *b : bar->findChildren<FormOutlinedButton *>())
-            if (b->isVisibleTo(&admin))
+        for (QWidget *b : bar->findChildren<FormOutlinedButton *>()) {
+            if (b->isVisibleTo(&admin)) {
                 EXPECT_LE(b->geometry().right(), bar->width() - 1) << b->objectName().toStdString();
+            }
+        }
     }
     runSync(LocalStorage::flush());
     LocalStorage::close();

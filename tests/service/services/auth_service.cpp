@@ -7,6 +7,7 @@
 #include "legal_state.h"
 #include "service_host.h"
 #include "user_service_state.h"
+#include "service_text.h"
 
 #include <google/protobuf/util/time_util.h>
 
@@ -34,12 +35,6 @@ std::string percentEncoded(const std::string& in)
 }
 
 using google::protobuf::util::TimeUtil;
-
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string normalizeEmail(const std::string& email)
 {

@@ -1,4 +1,5 @@
 #include "csv_rows.h"
+#include "service_text.h"
 
 #include <cctype>
 #include <sstream>
@@ -6,13 +7,6 @@
 namespace testservice {
 
 namespace {
-
-std::string lower(std::string s)
-{
-    for (char& ch : s)
-        ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
 
 } // namespace
 

@@ -5,29 +5,16 @@
 #include "jwt_helper.h"
 #include "service_host.h"
 #include "ws_scope.h"
+#include "service_text.h"
 
 #include <google/protobuf/util/time_util.h>
 
-#include <openssl/sha.h>
 
 namespace testservice {
 
 namespace {
 
 constexpr std::size_t kMaxBytes = 26'214'400;
-
-std::string sha256Hex(const std::string& bytes)
-{
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : digest) {
-        out += hex[b >> 4];
-        out += hex[b & 15];
-    }
-    return out;
-}
 
 std::string contentTypeOf(const std::string& filename)
 {

@@ -3,6 +3,7 @@
 #include "app_error.h"
 #include "issues_state.h"
 #include "notifications_state.h"
+#include "service_text.h"
 #include "signed_in_caller.h"
 
 #include <google/protobuf/util/time_util.h>
@@ -32,25 +33,10 @@ grpc::Status issueNotFound()
     return appErrorStatus(grpc::StatusCode::NOT_FOUND, 404, "30000", "Issue not found", "Обращение не найдено");
 }
 
-grpc::Status forbidden()
-{
-    return appErrorStatus(grpc::StatusCode::PERMISSION_DENIED, 403, "10003", "Access denied", "Доступ запрещён");
-}
-
-grpc::Status invalid(const std::string& en, const std::string& ru)
-{
-    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "10001", en, ru);
-}
-
 grpc::Status notActive()
 {
     return appErrorStatus(grpc::StatusCode::FAILED_PRECONDITION, 409, "30002", "The issue is closed",
                           "Обращение закрыто");
-}
-
-bool blank(const std::string& s)
-{
-    return s.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 bool active(const morlan::Issue& issue)
@@ -200,7 +186,7 @@ grpc::Status mayComment(SignedInCaller& who, const std::string& id, const std::s
     if (!active((*stored)->issue))
         return notActive();
     if (blank(body) && files == 0)
-        return invalid("The comment is empty", "Комментарий пуст");
+        return invalidRequest("The comment is empty", "Комментарий пуст");
     return grpc::Status::OK;
 }
 
@@ -262,7 +248,7 @@ grpc::Status handleCreateIssue(SignedInCaller& who, const morlan::CreateIssueReq
                                morlan::IssueResponse& out)
 {
     if (blank(in.summary()))
-        return invalid("The summary must not be empty", "Тема не может быть пустой");
+        return invalidRequest("The summary must not be empty", "Тема не может быть пустой");
     auto& state = who.get<IssuesState>();
     const Timestamp now = TimeUtil::GetCurrentTime();
     StoredIssue stored;
@@ -296,7 +282,7 @@ grpc::Status handleListIssues(SignedInCaller& who, const morlan::ListIssuesReque
                               morlan::IssuesListResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     pageOf(who, in, out, false);
     return grpc::Status::OK;
 }
@@ -363,7 +349,7 @@ grpc::Status handleResolveIssue(SignedInCaller& who, const morlan::ResolveIssueR
                                 morlan::MessageResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     if (grpc::Status s = resolveOne(who, in.id(), in.note(), in.files()); !s.ok())
         return s;
     out.set_message("Issue resolved");
@@ -374,7 +360,7 @@ grpc::Status handleResolveIssuesBatch(SignedInCaller& who, const morlan::Resolve
                                       morlan::ResolveIssuesBatchResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     int done = 0;
     for (const std::string& id : in.ids()) {
         if (grpc::Status s = resolveOne(who, id, in.note(), in.files()); s.ok())
@@ -390,7 +376,7 @@ grpc::Status handleDeleteIssueResolution(SignedInCaller& who, const morlan::GetI
                                          morlan::MessageResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     if (grpc::Status s = unresolveOne(who, in.id()); !s.ok())
         return s;
     out.set_message("Issue reopened");
@@ -402,7 +388,7 @@ grpc::Status handleDeleteIssueResolutionsBatch(SignedInCaller& who,
                                                morlan::DeleteIssueResolutionsBatchResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     int done = 0;
     for (const std::string& id : in.ids()) {
         if (grpc::Status s = unresolveOne(who, id); s.ok())
@@ -520,7 +506,7 @@ grpc::Status handleDeleteIssueComment(SignedInCaller& who, const morlan::DeleteI
         if (c.id() != in.commentid())
             continue;
         if (c.authoruserid() != who.userId && !who.privileged())
-            return forbidden();
+            return accessDenied();
         for (const morlan::IssueFile& f : c.files())
             stored->fileData.erase(f.id());
         comments->DeleteSubrange(i, 1);

@@ -3,6 +3,7 @@
 #include "app_error.h"
 #include "notifications_state.h"
 #include "signed_in_caller.h"
+#include "service_text.h"
 
 #include <google/protobuf/util/time_util.h>
 
@@ -19,30 +20,9 @@ using google::protobuf::util::TimeUtil;
 
 const std::vector<std::string> kPlatforms{"web", "android", "ios", "linux", "windows", "macos"};
 
-grpc::Status forbidden()
-{
-    return appErrorStatus(grpc::StatusCode::PERMISSION_DENIED, 403, "10003", "Access denied", "Доступ запрещён");
-}
-
-grpc::Status invalid(const std::string& en, const std::string& ru)
-{
-    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "10001", en, ru);
-}
-
-grpc::Status notFound(const std::string& what, const std::string& ru)
+grpc::Status missing(const std::string& what, const std::string& ru)
 {
     return appErrorStatus(grpc::StatusCode::NOT_FOUND, 404, "30010", what + " not found", ru);
-}
-
-bool blank(const std::string& s)
-{
-    return s.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
 }
 
 bool isSet(const Timestamp& t)
@@ -299,7 +279,7 @@ grpc::Status handleMarkNotificationRead(SignedInCaller& who, const morlan::MarkN
                                         morlan::MessageResponse& out)
 {
     if (!markRead(who, in.id()))
-        return notFound("Notification", "Уведомление не найдено");
+        return missing("Notification", "Уведомление не найдено");
     out.set_message("Marked read");
     return grpc::Status::OK;
 }
@@ -335,7 +315,7 @@ grpc::Status handleRegisterPushDevice(SignedInCaller& who, const morlan::Registe
                                       morlan::MessageResponse& out)
 {
     if (blank(in.endpoint()))
-        return invalid("The endpoint must not be empty", "Не указан адрес устройства");
+        return invalidRequest("The endpoint must not be empty", "Не указан адрес устройства");
     who.get<NotificationsState>().devices[in.endpoint()] =
         PushDevice{who.userId, lower(in.platform()), in.endpoint(), in.version(), in.language(),
                    TimeUtil::GetCurrentTime()};
@@ -358,7 +338,7 @@ grpc::Status handleAdminListNotifications(SignedInCaller& who, const morlan::Adm
                                           morlan::NotificationsListResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     releaseDue(who);
     std::vector<const InboxRow*> matching;
     const auto& rows = who.get<NotificationsState>().rows;
@@ -379,7 +359,7 @@ grpc::Status handleAdminPurgeRecipientsBatch(SignedInCaller& who, const morlan::
                                              morlan::BroadcastBatchDeletedResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     int done = 0;
     for (const morlan::AdminPurgeRecipientItem& item : in.items()) {
         const int removed = removeRows(who, [&](const InboxRow& r) {
@@ -414,9 +394,9 @@ template <typename Request>
 grpc::Status checkContent(const Request& in, bool needTexts)
 {
     if (needTexts && (blank(pick(textsOf(in.title()), "en")) || blank(pick(textsOf(in.body()), "en"))))
-        return invalid("A title and a text are needed", "Нужны заголовок и текст");
+        return invalidRequest("A title and a text are needed", "Нужны заголовок и текст");
     if (!isVersion(in.version()))
-        return invalid("The version must look like 1.2.3", "Версия должна иметь вид 1.2.3");
+        return invalidRequest("The version must look like 1.2.3", "Версия должна иметь вид 1.2.3");
     return grpc::Status::OK;
 }
 
@@ -439,9 +419,9 @@ grpc::Status handleCreateBroadcastTemplate(SignedInCaller& who, const morlan::Cr
                                            morlan::BroadcastTemplateResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     if (blank(in.name()))
-        return invalid("The name must not be empty", "Название не может быть пустым");
+        return invalidRequest("The name must not be empty", "Название не может быть пустым");
     if (grpc::Status s = checkContent(in, true); !s.ok())
         return s;
     morlan::BroadcastTemplate t;
@@ -458,7 +438,7 @@ grpc::Status handleListBroadcastTemplates(SignedInCaller& who, const morlan::Lis
                                           morlan::BroadcastTemplatesListResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     const auto& all = who.get<NotificationsState>().templates;
     std::vector<morlan::BroadcastTemplate> newestFirst(all.rbegin(), all.rend());
     pageItems<std::vector<morlan::BroadcastTemplate>, morlan::BroadcastTemplatesListResponse>(
@@ -471,10 +451,10 @@ grpc::Status handleGetBroadcastTemplate(SignedInCaller& who, const morlan::GetBr
                                         morlan::BroadcastTemplateResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     morlan::BroadcastTemplate* t = findTemplate(who.get<NotificationsState>(), in.id());
     if (!t)
-        return notFound("Template", "Шаблон не найден");
+        return missing("Template", "Шаблон не найден");
     *out.mutable_template_() = *t;
     return grpc::Status::OK;
 }
@@ -483,12 +463,12 @@ grpc::Status handleUpdateBroadcastTemplate(SignedInCaller& who, const morlan::Up
                                            morlan::BroadcastTemplateResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     morlan::BroadcastTemplate* t = findTemplate(who.get<NotificationsState>(), in.id());
     if (!t)
-        return notFound("Template", "Шаблон не найден");
+        return missing("Template", "Шаблон не найден");
     if (blank(in.name()))
-        return invalid("The name must not be empty", "Название не может быть пустым");
+        return invalidRequest("The name must not be empty", "Название не может быть пустым");
     if (grpc::Status s = checkContent(in, true); !s.ok())
         return s;
     fillTemplate(*t, in);
@@ -500,7 +480,7 @@ grpc::Status handleDeleteBroadcastTemplatesBatch(SignedInCaller& who, const morl
                                                  morlan::BroadcastBatchDeletedResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     auto& templates = who.get<NotificationsState>().templates;
     int done = 0;
     for (const std::string& id : in.ids()) {
@@ -519,7 +499,7 @@ grpc::Status handleCreateBroadcast(SignedInCaller& who, const morlan::CreateBroa
                                    morlan::BroadcastResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     auto& s = who.get<NotificationsState>();
     morlan::Broadcast b;
     b.set_id(newUuid());
@@ -529,7 +509,7 @@ grpc::Status handleCreateBroadcast(SignedInCaller& who, const morlan::CreateBroa
     if (!in.templateid().empty()) {
         t = findTemplate(s, in.templateid());
         if (!t)
-            return notFound("Template", "Шаблон не найден");
+            return missing("Template", "Шаблон не найден");
     }
     setTexts(b.mutable_title(), in.title_size() > 0 || !t ? textsOf(in.title()) : textsOf(t->title()));
     setTexts(b.mutable_body(), in.body_size() > 0 || !t ? textsOf(in.body()) : textsOf(t->body()));
@@ -541,13 +521,13 @@ grpc::Status handleCreateBroadcast(SignedInCaller& who, const morlan::CreateBroa
         b.add_platforms(p);
     b.set_version(!in.version().empty() || !t ? in.version() : t->version());
     if (blank(pick(textsOf(b.title()), "en")) || blank(pick(textsOf(b.body()), "en")))
-        return invalid("A title and a text are needed", "Нужны заголовок и текст");
+        return invalidRequest("A title and a text are needed", "Нужны заголовок и текст");
     if (!isVersion(b.version()))
-        return invalid("The version must look like 1.2.3", "Версия должна иметь вид 1.2.3");
+        return invalidRequest("The version must look like 1.2.3", "Версия должна иметь вид 1.2.3");
     if (!kTargets.count(b.target()))
-        return invalid("Unknown target", "Неизвестные получатели");
+        return invalidRequest("Unknown target", "Неизвестные получатели");
     if (b.target() == "ids" && b.userids_size() == 0)
-        return invalid("Choose at least one user", "Выберите хотя бы одного пользователя");
+        return invalidRequest("Choose at least one user", "Выберите хотя бы одного пользователя");
     if (in.has_sendat())
         *b.mutable_sendat() = in.sendat();
     b.set_status("pending");
@@ -565,7 +545,7 @@ grpc::Status handleListBroadcasts(SignedInCaller& who, const morlan::ListBroadca
                                   morlan::BroadcastsListResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     releaseDue(who);
     std::vector<morlan::Broadcast> matching;
     const auto& all = who.get<NotificationsState>().broadcasts;
@@ -583,7 +563,7 @@ grpc::Status cancelOne(SignedInCaller& who, const std::string& id, morlan::Broad
 {
     morlan::Broadcast* b = findBroadcast(who.get<NotificationsState>(), id);
     if (!b)
-        return notFound("Broadcast", "Рассылка не найдена");
+        return missing("Broadcast", "Рассылка не найдена");
     if (b->status() != "pending")
         return appErrorStatus(grpc::StatusCode::FAILED_PRECONDITION, 409, "30011", "Only a pending broadcast can be cancelled",
                               "Отменить можно только ожидающую рассылку");
@@ -597,7 +577,7 @@ grpc::Status handleCancelBroadcast(SignedInCaller& who, const morlan::GetBroadca
                                    morlan::BroadcastResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     releaseDue(who);
     morlan::Broadcast* b = nullptr;
     if (grpc::Status s = cancelOne(who, in.id(), &b); !s.ok())
@@ -610,7 +590,7 @@ grpc::Status handleCancelBroadcastsBatch(SignedInCaller& who, const morlan::Broa
                                          morlan::BroadcastBatchCanceledResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     releaseDue(who);
     int done = 0;
     for (const std::string& id : in.ids()) {
@@ -628,7 +608,7 @@ grpc::Status handleDeleteBroadcastsBatch(SignedInCaller& who, const morlan::Broa
                                          morlan::BroadcastBatchDeletedResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     if (int& expired = who.get<NotificationsState>().expiredSessionBatches; expired > 0) {
         --expired;
         out.set_deleted(0);
@@ -655,9 +635,9 @@ grpc::Status handleListBroadcastRecipients(SignedInCaller& who, const morlan::Li
                                            morlan::BroadcastRecipientsListResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     if (!findBroadcast(who.get<NotificationsState>(), in.id()))
-        return notFound("Broadcast", "Рассылка не найдена");
+        return missing("Broadcast", "Рассылка не найдена");
     const std::string search = lower(in.search());
     std::vector<morlan::BroadcastRecipient> matching;
     for (const InboxRow& row : who.get<NotificationsState>().rows) {
@@ -684,7 +664,7 @@ grpc::Status handlePurgeBroadcastRecipientsBatch(SignedInCaller& who,
                                                  morlan::BroadcastBatchDeletedResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     int done = 0;
     for (const std::string& userId : in.userids()) {
         if (removeRows(who, [&](const InboxRow& r) {
@@ -702,12 +682,12 @@ grpc::Status handleGetBroadcastReport(SignedInCaller& who, const morlan::GetBroa
                                       morlan::BroadcastReportResponse& out)
 {
     if (!who.privileged())
-        return forbidden();
+        return accessDenied();
     releaseDue(who);
     auto& s = who.get<NotificationsState>();
     morlan::Broadcast* b = findBroadcast(s, in.id());
     if (!b)
-        return notFound("Broadcast", "Рассылка не найдена");
+        return missing("Broadcast", "Рассылка не найдена");
     out.set_broadcastid(b->id());
     out.set_notificationid(b->notificationid());
     out.set_status(b->status());

@@ -8,10 +8,10 @@
 #include "jwt_helper.h"
 #include "service_host.h"
 #include "user_service_state.h"
+#include "service_text.h"
 
 #include <google/protobuf/util/time_util.h>
 
-#include <openssl/sha.h>
 
 namespace testservice {
 
@@ -27,19 +27,6 @@ grpc::Status userNotFound()
                        AppError{.reason = "30001", .http = 404, .grpc = std::nullopt,
                                 .messageEn = "User not found", .messageRu = "Пользователь не найден",
                                 .detail = std::nullopt});
-}
-
-std::string sha256Hex(const std::string& bytes)
-{
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : digest) {
-        out += hex[b >> 4];
-        out += hex[b & 15];
-    }
-    return out;
 }
 
 std::string imageType(const std::string& data)

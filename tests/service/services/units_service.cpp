@@ -17,20 +17,6 @@ namespace {
 
 using google::protobuf::util::TimeUtil;
 
-grpc::Status unitNotFound()
-{
-    return notFound("Unit set not found", "Набор единиц не найден");
-}
-
-grpc::Status checkUnitSet(const std::string& name, const morlan::UnitData& units)
-{
-    if (name.empty())
-        return invalid("The name must not be empty", "Название не может быть пустым");
-    if (units.base().name().empty())
-        return invalid("The base unit must have a name", "У базовой единицы должно быть название");
-    return grpc::Status::OK;
-}
-
 template <typename Body>
 grpc::Status withUnits(ServiceHost& host, const RecordedCall& call, Body body)
 {

@@ -17,15 +17,10 @@ using google::protobuf::util::TimeUtil;
 
 constexpr std::size_t kMaxSourceBytes = 20 * 1024 * 1024;
 
-grpc::Status notFound()
+grpc::Status conversionNotFound()
 {
     return appErrorStatus(grpc::StatusCode::NOT_FOUND, 404, "30020", "Conversion not found",
                           "Конвертация не найдена");
-}
-
-grpc::Status invalid(const std::string& en, const std::string& ru)
-{
-    return appErrorStatus(grpc::StatusCode::INVALID_ARGUMENT, 400, "10001", en, ru);
 }
 
 // The part of an uploaded name after its last folder separator.
@@ -55,7 +50,7 @@ grpc::Status handleConvert(SignedInCaller& who, const morlan::VesperConvertReque
                            morlan::VesperConvertResponse& out)
 {
     if (in.data().empty())
-        return invalid("The file is empty", "Файл пуст");
+        return invalidRequest("The file is empty", "Файл пуст");
     if (in.data().size() > kMaxSourceBytes)
         return appErrorStatus(grpc::StatusCode::RESOURCE_EXHAUSTED, 413, "40002", "The file is too large",
                               "Файл слишком большой");
@@ -123,9 +118,9 @@ grpc::Status handleUpdateName(SignedInCaller& who, const morlan::UpdateVesperCon
 {
     StoredConversion* c = ownConversion(who, in.id());
     if (!c)
-        return notFound();
+        return conversionNotFound();
     if (in.name().find_first_not_of(" \t") == std::string::npos)
-        return invalid("The name must not be empty", "Название не может быть пустым");
+        return invalidRequest("The name must not be empty", "Название не может быть пустым");
     c->record.set_name(in.name());
     c->record.set_updatedat(TimeUtil::ToString(TimeUtil::GetCurrentTime()));
     *out.mutable_conversion() = c->record;
@@ -136,7 +131,7 @@ grpc::Status handleDeleteConversion(SignedInCaller& who, const morlan::DeleteVes
                                     morlan::MessageResponse& out)
 {
     if (!ownConversion(who, in.id()))
-        return notFound();
+        return conversionNotFound();
     std::erase_if(who.get<VesperState>().conversions,
                   [&](const StoredConversion& c) { return c.record.id() == in.id(); });
     out.set_message("Conversion deleted");
@@ -148,7 +143,7 @@ grpc::Status handleDownloadSource(SignedInCaller& who, const morlan::DownloadVes
 {
     const StoredConversion* c = ownConversion(who, in.id());
     if (!c)
-        return notFound();
+        return conversionNotFound();
     out.set_data(c->source);
     out.set_filename(c->record.sourcefilename());
     out.set_contenttype("application/json");
@@ -160,7 +155,7 @@ grpc::Status handleDownloadResult(SignedInCaller& who, const morlan::DownloadVes
 {
     const StoredConversion* c = ownConversion(who, in.id());
     if (!c)
-        return notFound();
+        return conversionNotFound();
     out.set_data(c->result);
     out.set_filename(c->record.resultfilename());
     out.set_contenttype("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");

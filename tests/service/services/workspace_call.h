@@ -42,7 +42,7 @@ struct WorkspaceCall {
 
 // Runs `body(WorkspaceCall&)` for a call that carries a workspace token.
 template <typename Body>
-grpc::Status inWorkspace(ServiceState& state, const RecordedCall& call, Body body)
+grpc::Status inWorkspaceCall(ServiceState& state, const RecordedCall& call, Body body)
 {
     std::string userId;
     std::string workspaceId;

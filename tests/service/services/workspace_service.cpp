@@ -97,7 +97,7 @@ grpc::Status listWorkspaces(const morlan::ListWorkspacesRequest& in, morlan::Lis
     return grpc::Status::OK;
 }
 
-grpc::Status message(morlan::MessageResponse& out, const char* text)
+grpc::Status replyMessage(morlan::MessageResponse& out, const char* text)
 {
     out.set_message(text);
     return grpc::Status::OK;
@@ -156,14 +156,14 @@ grpc::Status disconnect(const morlan::DisconnectRequest&, morlan::MessageRespons
     const std::string token = bearerToken(c.call);
     auto known = c.workspaces.sessionsByAccessToken.find(token);
     if (known == c.workspaces.sessionsByAccessToken.end())
-        return message(out, "No workspace session");
+        return replyMessage(out, "No workspace session");
     WorkspaceSessionRecord* session = c.wsSession();
     if (!session)
         return wserr::contextGone();
     session->ended = true;
     if (WorkspaceRecord* w = c.workspaces.find(session->workspaceId))
         journal(*w, c, "disconnect");
-    return message(out, "Disconnected");
+    return replyMessage(out, "Disconnected");
 }
 
 // --- members ---------------------------------------------------------------
@@ -190,7 +190,7 @@ grpc::Status addMemberByEmail(const morlan::AddMemberByEmailRequest& in, morlan:
         return wserr::forbidden();
     c.workspaces.addMember(w->workspace.id(), account->user.id(), in.acl());
     journal(*w, c, "member_add");
-    return message(out, "Member added");
+    return replyMessage(out, "Member added");
 }
 
 grpc::Status listMembers(const morlan::ListMembersRequest& in, morlan::ListMembersResponse& out, WorkspaceCaller& c)
@@ -235,7 +235,7 @@ grpc::Status updateMemberAcl(const morlan::UpdateMemberACLRequest& in, morlan::M
         return wserr::forbidden();
     m->acl = in.newacl();
     journal(*w, c, "member_acl");
-    return message(out, "Member updated");
+    return replyMessage(out, "Member updated");
 }
 
 grpc::Status removeMember(const morlan::RemoveMemberRequest& in, morlan::MessageResponse& out, WorkspaceCaller& c)
@@ -250,7 +250,7 @@ grpc::Status removeMember(const morlan::RemoveMemberRequest& in, morlan::Message
     if (before == w->members.size())
         return wserr::userNotFound();
     journal(*w, c, "member_remove");
-    return message(out, "Member removed");
+    return replyMessage(out, "Member removed");
 }
 
 grpc::Status transferOwnership(const morlan::TransferOwnershipRequest& in, morlan::MessageResponse& out,
@@ -270,7 +270,7 @@ grpc::Status transferOwnership(const morlan::TransferOwnershipRequest& in, morla
     w->workspace.set_ownerid(account->user.id());
     touch(*w);
     journal(*w, c, "transfer_ownership");
-    return message(out, "Ownership transferred");
+    return replyMessage(out, "Ownership transferred");
 }
 
 // --- the workspace itself ----------------------------------------------------
@@ -286,7 +286,7 @@ grpc::Status update(const morlan::UpdateWorkspaceRequest& in, morlan::MessageRes
     w->workspace.set_description(in.description());
     touch(*w);
     journal(*w, c, "update");
-    return message(out, "Workspace updated");
+    return replyMessage(out, "Workspace updated");
 }
 
 // An administrator's change of a workspace's state, journaled with a reason.
@@ -302,7 +302,7 @@ grpc::Status adminChange(const Request& in, morlan::MessageResponse& out, Worksp
     change(w->workspace);
     touch(*w);
     journal(*w, c, action, reason);
-    return message(out, "Workspace updated");
+    return replyMessage(out, "Workspace updated");
 }
 
 grpc::Status setDelete(const morlan::SetDeleteWorkspaceRequest& in, morlan::MessageResponse& out, WorkspaceCaller& c)
@@ -315,7 +315,7 @@ grpc::Status setDelete(const morlan::SetDeleteWorkspaceRequest& in, morlan::Mess
     w->workspace.set_isdelete(true);
     touch(*w);
     journal(*w, c, "set_delete");
-    return message(out, "Workspace marked deleted");
+    return replyMessage(out, "Workspace marked deleted");
 }
 
 grpc::Status deleteWorkspace(const morlan::DeleteWorkspaceRequest& in, morlan::MessageResponse& out,
@@ -332,7 +332,7 @@ grpc::Status deleteWorkspace(const morlan::DeleteWorkspaceRequest& in, morlan::M
             session.ended = true;
     c.workspaces.byId.erase(id);
     std::erase(c.workspaces.order, id);
-    return message(out, "Workspace deleted");
+    return replyMessage(out, "Workspace deleted");
 }
 
 grpc::Status listAllIds(const morlan::ListAllIDsRequest&, morlan::UUIDArrayResponse& out, WorkspaceCaller& c)
@@ -369,7 +369,7 @@ grpc::Status createInvite(const morlan::CreateInviteRequest& in, morlan::Message
     *invite.mutable_createdat() = TimeUtil::GetCurrentTime();
     w->invites.push_back(std::move(invite));
     journal(*w, c, "invite_create");
-    return message(out, "Invitation created");
+    return replyMessage(out, "Invitation created");
 }
 
 grpc::Status listInvites(const morlan::ListInvitesRequest& in, morlan::ListInvitesResponse& out, WorkspaceCaller& c)
@@ -395,7 +395,7 @@ grpc::Status deactivateInvite(const morlan::DeactivateInviteRequest& in, morlan:
         if (invite.id() == in.inviteid()) {
             invite.set_isactive(false);
             journal(*w, c, "invite_deactivate");
-            return message(out, "Invitation deactivated");
+            return replyMessage(out, "Invitation deactivated");
         }
     }
     return wserr::inviteInvalid();

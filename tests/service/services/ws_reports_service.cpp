@@ -239,7 +239,7 @@ void fulfillment(WorkspaceCall& c, const std::string& stockId, bool overOnly, mo
     {                                                                                                                \
         return m_host.serve(ctx, "/morlan.WsReportsService/" #Method, request, response,                            \
                             [this](const morlan::Request& in, morlan::Reply& out, const RecordedCall& call) {       \
-                                return inWorkspace(m_host.state(), call, [&](WorkspaceCall& c) __VA_ARGS__);        \
+                                return inWorkspaceCall(m_host.state(), call, [&](WorkspaceCall& c) __VA_ARGS__);        \
                             });                                                                                      \
     }
 

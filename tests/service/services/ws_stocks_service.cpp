@@ -4,6 +4,7 @@
 #include "service_host.h"
 #include "workspace_call.h"
 #include "csv_rows.h"
+#include "service_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -148,13 +149,6 @@ JournalEntry& append(WorkspaceCall& c, JournalEntry e)
     return c.stocks.journal.back();
 }
 
-std::string lower(std::string s)
-{
-    for (char& ch : s)
-        ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
 bool contains(const std::string& haystack, const std::string& needle)
 {
     return lower(haystack).find(lower(needle)) != std::string::npos;
@@ -286,7 +280,7 @@ bool inUse(const WorkspaceStocks& w, const std::string& id)
     {                                                                                                               \
         return m_host.serve(ctx, "/morlan.WsStocksService/" #Method, request, response,                            \
                             [this](const morlan::Request& in, morlan::Reply& out, const RecordedCall& call) {      \
-                                return inWorkspace(m_host.state(), call, [&](WorkspaceCall& c) __VA_ARGS__);            \
+                                return inWorkspaceCall(m_host.state(), call, [&](WorkspaceCall& c) __VA_ARGS__);            \
                             });                                                                                     \
     }
 

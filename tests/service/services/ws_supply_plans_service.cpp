@@ -109,7 +109,7 @@ grpc::Status checkPosition(WorkspaceCall& c, const std::string& providerId, cons
     {                                                                                                                \
         return m_host.serve(ctx, "/morlan.WsSupplyPlansService/" #Method, request, response,                        \
                             [this](const morlan::Request& in, morlan::Reply& out, const RecordedCall& call) {       \
-                                return inWorkspace(m_host.state(), call, [&](WorkspaceCall& c) __VA_ARGS__);        \
+                                return inWorkspaceCall(m_host.state(), call, [&](WorkspaceCall& c) __VA_ARGS__);        \
                             });                                                                                      \
     }
 

@@ -17,22 +17,8 @@ namespace {
 
 using google::protobuf::util::TimeUtil;
 
-grpc::Status unitNotFound()
-{
-    return notFound("Unit set not found", "Набор единиц не найден");
-}
-
-grpc::Status checkUnitSet(const std::string& name, const morlan::UnitData& units)
-{
-    if (name.empty())
-        return invalid("The name must not be empty", "Название не может быть пустым");
-    if (units.base().name().empty())
-        return invalid("The base unit must have a name", "У базовой единицы должно быть название");
-    return grpc::Status::OK;
-}
-
 template <typename Body>
-grpc::Status withUnits(ServiceHost& host, const RecordedCall& call, Body body)
+grpc::Status withWsUnits(ServiceHost& host, const RecordedCall& call, Body body)
 {
     const std::string method = call.method.substr(call.method.rfind('/') + 1);
     if (!isReadMethod(method, {"ListID", "List", "GetBatch"})) {
@@ -53,7 +39,7 @@ grpc::ServerUnaryReactor* WsUnitsService::ListID(grpc::CallbackServerContext* ct
     return m_host.serve(ctx, "/morlan.WsUnitsService/ListID", request, response,
                         [this](const morlan::ListWsUnitIDRequest&, morlan::ListWsUnitIDResponse& out,
                                const RecordedCall& call) {
-                            return withUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
+                            return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
                                 for (const auto& [id, unit] : s.byId) {
                                     if (unit.workspaceid() == ws)
                                         out.add_ids(id);
@@ -69,7 +55,7 @@ grpc::ServerUnaryReactor* WsUnitsService::List(grpc::CallbackServerContext* ctx,
     return m_host.serve(ctx, "/morlan.WsUnitsService/List", request, response,
                         [this](const morlan::ListWsUnitsRequest& in, morlan::ListWsUnitsResponse& out,
                                const RecordedCall& call) {
-                            return withUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
+                            return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
                                 std::vector<morlan::WsUnit> hits;
                                 for (const auto& [id, unit] : s.byId) {
                                     if (unit.workspaceid() == ws && matchesSearch(in.search(), {unit.name()}))
@@ -92,7 +78,7 @@ grpc::ServerUnaryReactor* WsUnitsService::GetBatch(grpc::CallbackServerContext* 
     return m_host.serve(ctx, "/morlan.WsUnitsService/GetBatch", request, response,
                         [this](const morlan::GetWsUnitBatchRequest& in, morlan::GetWsUnitBatchResponse& out,
                                const RecordedCall& call) {
-                            return withUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
+                            return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
                                 for (int id : in.ids()) {
                                     if (auto it = s.byId.find(id); it != s.byId.end() && it->second.workspaceid() == ws)
                                         *out.add_units() = it->second;
@@ -109,7 +95,7 @@ grpc::ServerUnaryReactor* WsUnitsService::Create(grpc::CallbackServerContext* ct
     return m_host.serve(ctx, "/morlan.WsUnitsService/Create", request, response,
                         [this](const morlan::CreateWsUnitRequest& in, morlan::MessageResponse& out,
                                const RecordedCall& call) {
-                            return withUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
+                            return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
                                 if (grpc::Status bad = checkUnitSet(in.name(), in.units()); !bad.ok())
                                     return bad;
                                 morlan::WsUnit unit;
@@ -133,7 +119,7 @@ grpc::ServerUnaryReactor* WsUnitsService::CreateJSON(grpc::CallbackServerContext
     return m_host.serve(
         ctx, "/morlan.WsUnitsService/CreateJSON", request, response,
         [this](const morlan::CreateWsUnitJSONRequest& in, morlan::MessageResponse& out, const RecordedCall& call) {
-            return withUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
+            return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
                 // The file: {"units": [{"name": ..., "units": {"base": ..., "additional": [...], "precision": N}}]}
                 morlan::GetWsUnitBatchResponse file; // {"units": [{"name": ..., "units": {...}}]}
                 if (!google::protobuf::util::JsonStringToMessage(in.data(), &file).ok() || file.units().empty())
@@ -165,7 +151,7 @@ grpc::ServerUnaryReactor* WsUnitsService::Update(grpc::CallbackServerContext* ct
     return m_host.serve(ctx, "/morlan.WsUnitsService/Update", request, response,
                         [this](const morlan::UpdateWsUnitRequest& in, morlan::MessageResponse& out,
                                const RecordedCall& call) {
-                            return withUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
+                            return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
                                 auto it = s.byId.find(in.id());
                                 if (it == s.byId.end() || it->second.workspaceid() != ws)
                                     return unitNotFound();
@@ -187,7 +173,7 @@ grpc::ServerUnaryReactor* WsUnitsService::Delete(grpc::CallbackServerContext* ct
     return m_host.serve(ctx, "/morlan.WsUnitsService/Delete", request, response,
                         [this](const morlan::DeleteWsUnitRequest& in, morlan::MessageResponse& out,
                                const RecordedCall& call) {
-                            return withUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
+                            return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
                                 auto it = s.byId.find(in.id());
                                 if (it == s.byId.end() || it->second.workspaceid() != ws)
                                     return unitNotFound();
@@ -205,7 +191,7 @@ grpc::ServerUnaryReactor* WsUnitsService::DeleteBatch(grpc::CallbackServerContex
     return m_host.serve(ctx, "/morlan.WsUnitsService/DeleteBatch", request, response,
                         [this](const morlan::DeleteWsUnitBatchRequest& in, morlan::DeleteWsUnitBatchResponse& out,
                                const RecordedCall& call) {
-                            return withUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
+                            return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
                                 int deleted = 0;
                                 for (int id : in.ids()) {
                                     auto it = s.byId.find(id);
