@@ -8,6 +8,11 @@ function(morlan_unity target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MORLAN_UNITY_BATCH})
+  # A file of a batch is an included file to the compiler, which then warns
+  # of every test class built on a fixture from the file's anonymous namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   get_target_property(_sources ${target} SOURCES)
   get_target_property(_dir ${target} SOURCE_DIR)
   foreach(_s IN LISTS _sources)
