@@ -41,6 +41,16 @@ set(_morlan_pch_service
   <google/protobuf/repeated_field.h> <google/protobuf/util/time_util.h>
   <grpcpp/grpcpp.h> <grpcpp/impl/codegen/server_callback_handlers.h>)
 
+# morlan_test_code_flags(target): the tests' own code in the sanitizer build
+# compiles without optimisation, a quarter faster; the libraries under test
+# keep their flags, and the test programs' header host matches the programs.
+function(morlan_test_code_flags target)
+  if(MORLAN_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+    set_target_properties(${target} PROPERTIES MORLAN_UNOPTIMISED ON)
+  endif()
+endfunction()
+
 # _morlan_pch_host(kind LIBS ...): the target morlan_pch_<kind> that makes the
 # header of <kind> with the compile settings of its users.
 function(_morlan_pch_host kind)
@@ -75,6 +85,7 @@ if(MORLAN_PCH)
   if(MORLAN_BUILD_TESTS)
     find_package(GTest REQUIRED)
     _morlan_pch_host(test LIBS Qt6::Widgets QCoro6::Core GTest::gtest GTest::gmock)
+    morlan_test_code_flags(morlan_pch_test)
   endif()
 endif()
 
@@ -83,6 +94,10 @@ endif()
 function(morlan_use_pch target kind)
   if(MORLAN_PCH)
     target_precompile_headers(${target} REUSE_FROM morlan_pch_${kind})
+    # Loading a header of 100-200 MB costs seconds: the small files every
+    # program carries compile without it.
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(MORLAN_PCH_SUM)
       add_dependencies(${target} morlan_pch_${kind}_sum)
     endif()

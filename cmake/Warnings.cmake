@@ -24,7 +24,10 @@ if(MORLAN_SANITIZE)
     $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp>)
 endif()
 if(MORLAN_HARDEN)
-  target_compile_options(morlan_options INTERFACE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
+  # Fortified calls need optimisation; targets built without it (the test
+  # programs of the sanitizer build) set MORLAN_UNOPTIMISED.
+  target_compile_options(morlan_options INTERFACE
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:MORLAN_UNOPTIMISED>>>:-D_FORTIFY_SOURCE=2> -fstack-protector-strong)
 endif()
 
 # Every target compiles with the thread flag that gRPC's targets add (it

@@ -111,7 +111,7 @@ TEST_F(JournalShots, Screens)
         auto *screen = new WsJournalListScreen(new WsJournalListController(s));
         hostLayout->addWidget(screen);
         host.show();
-        QTest::qWaitFor([&] { return !screen->controller()->entries().isEmpty(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->entries().isEmpty(); }, 5000));
         WsJournalListController *c = screen->controller();
         for (int i = 0; i < 3 && i < c->entries().size(); ++i)
             c->setEntrySelected(c->entries()[i].id, true);
@@ -160,7 +160,7 @@ TEST_F(JournalShots, Screens)
     auto *readOnly = new WsJournalListScreen(new WsJournalListController(s));
     readOnlyLayout->addWidget(readOnly);
     readOnlyHost.show();
-    QTest::qWaitFor([&] { return !readOnly->controller()->entries().isEmpty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !readOnly->controller()->entries().isEmpty(); }, 5000));
     readOnly->controller()->setEntrySelected(readOnly->controller()->entries().first().id, true);
     readOnly->controller()->rowsChanged = true;
     readOnly->controller()->update({WsJournalListController::kTableView});

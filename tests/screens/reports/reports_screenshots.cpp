@@ -1,7 +1,6 @@
 // Screenshots of the reports page, the period dialog and report windows over
 // the local test service's seeded stocks, by hand under Xvfb:
-//   MORLAN_SHOTS=OUTDIR MORLAN_SHOTS_LANG=ru MORLAN_SHOTS_THEME=dark \
-//     xvfb-run -a build/ci/tests/screens/reports/reports_screenshots
+//   MORLAN_SHOTS=OUTDIR MORLAN_SHOTS_LANG=ru MORLAN_SHOTS_THEME=dark xvfb-run -a build/ci/tests/screens/reports/reports_screenshots
 #include "../../data/workspace_fixture.h"
 
 #include "app/session/workspace_session_service.h"

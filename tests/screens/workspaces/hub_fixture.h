@@ -36,7 +36,8 @@ protected:
     // A controller that knows the signed-in user.
     std::unique_ptr<WorkspaceListController> makeController(bool admin = false, bool knowUser = true) {
         auto c = std::make_unique<WorkspaceListController>(
-            admin, WorkspaceListController::UseCases{.workspaces = workspaces, .users = users, .info = info});
+            admin, WorkspaceListController::UseCases{
+                       .workspaces = workspaces, .users = users, .info = info, .billing = {}, .orgs = {}, .wsOrgs = {}});
         if (knowUser)
             morlan::test::runSync(c->loadCurrentUserId());
         return c;

@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     host.resize(1440, 860);
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *controller = new WorkspaceListController(false, {workspaces, users, info});
+    auto *controller = new WorkspaceListController(false, {workspaces, users, info, {}, {}, {}});
     auto *screen = new WorkspaceListScreen(controller);
     layout->addWidget(screen);
     host.show();
