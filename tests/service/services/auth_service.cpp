@@ -133,6 +133,11 @@ std::string addOAuthAccount(UserAccounts& accounts, const OAuthIdentity& identit
 
 } // namespace
 
+AuthService::AuthService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* AuthService::Login(grpc::CallbackServerContext* ctx, const morlan::LoginRequest* request,
                                              morlan::TokenPairResponse* response)
 {

@@ -11,7 +11,7 @@ namespace testservice {
 // password-reset codes (AuthState.mails), OAuth against faked providers.
 class AuthService final : public HostedService<morlan::AuthService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit AuthService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* Login(grpc::CallbackServerContext* ctx, const morlan::LoginRequest* request,
                                     morlan::TokenPairResponse* response) override;

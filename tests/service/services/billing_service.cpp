@@ -378,6 +378,11 @@ grpc::Status checkPayment(const morlan::CheckYooKassaPaymentRequest& in, morlan:
 
 } // namespace
 
+BillingService::BillingService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 #define MORLAN_BILLING_METHOD(Method, Request, Response, handler)                                             \
     grpc::ServerUnaryReactor* BillingService::Method(grpc::CallbackServerContext* ctx,                        \
                                                      const morlan::Request* request, morlan::Response* response) \

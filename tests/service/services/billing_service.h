@@ -10,7 +10,7 @@ namespace testservice {
 // move, and online payments that can be checked (see billing_state.h).
 class BillingService final : public HostedService<morlan::BillingService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit BillingService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* GetPlan(grpc::CallbackServerContext* ctx, const morlan::GetPlanRequest* request,
         morlan::PlanResponse* response) override;

@@ -5,6 +5,11 @@
 
 namespace testservice {
 
+CheckService::CheckService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* CheckService::Health(grpc::CallbackServerContext* ctx, const morlan::HealthRequest* request,
                                                morlan::HealthResponse* response)
 {

@@ -9,7 +9,7 @@ namespace testservice {
 // CheckService: Health answers the CheckState held in the shared state.
 class CheckService final : public HostedService<morlan::CheckService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit CheckService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* Health(grpc::CallbackServerContext* ctx, const morlan::HealthRequest* request,
                                      morlan::HealthResponse* response) override;

@@ -61,6 +61,11 @@ void fillResponse(const StoredDocument& d, morlan::DocumentResponse& out)
 
 } // namespace
 
+DocumentsService::DocumentsService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* DocumentsService::Upload(grpc::CallbackServerContext* ctx,
                                                    const morlan::UploadDocumentRequest* request,
                                                    morlan::DocumentResponse* response)

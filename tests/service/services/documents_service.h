@@ -11,7 +11,7 @@ namespace testservice {
 // entities; rename, unlink and delete.
 class DocumentsService final : public HostedService<morlan::DocumentsService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit DocumentsService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* Upload(grpc::CallbackServerContext* ctx, const morlan::UploadDocumentRequest* request,
                                      morlan::DocumentResponse* response) override;

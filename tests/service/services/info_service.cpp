@@ -5,6 +5,11 @@
 
 namespace testservice {
 
+InfoService::InfoService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* InfoService::GetAclInfo(grpc::CallbackServerContext* ctx,
                                                   const morlan::GetAclInfoRequest* request,
                                                   morlan::AclInfoResponse* response)

@@ -9,7 +9,7 @@ namespace testservice {
 // InfoService: the global and workspace role lists of InfoState.
 class InfoService final : public HostedService<morlan::InfoService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit InfoService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* GetAclInfo(grpc::CallbackServerContext* ctx, const morlan::GetAclInfoRequest* request,
                                          morlan::AclInfoResponse* response) override;

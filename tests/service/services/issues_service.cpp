@@ -518,6 +518,11 @@ grpc::Status handleDeleteIssueComment(SignedInCaller& who, const morlan::DeleteI
 
 } // namespace
 
+IssuesService::IssuesService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* IssuesService::CreateIssue(grpc::CallbackServerContext* ctx, const morlan::CreateIssueRequest* request,
     morlan::IssueResponse* response)
 {

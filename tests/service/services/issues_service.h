@@ -17,7 +17,7 @@ class ServiceState;
 // (NotificationsState).
 class IssuesService final : public HostedService<morlan::IssuesService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit IssuesService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* CreateIssue(grpc::CallbackServerContext* ctx, const morlan::CreateIssueRequest* request,
         morlan::IssueResponse* response) override;

@@ -5,6 +5,11 @@
 
 namespace testservice {
 
+LegalService::LegalService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* LegalService::GetCurrentBundle(grpc::CallbackServerContext* ctx,
                                                          const morlan::GetCurrentBundleRequest* request,
                                                          morlan::LegalBundleResponse* response)

@@ -9,7 +9,7 @@ namespace testservice {
 // LegalService: GetCurrentBundle answers the LegalState held in the shared state.
 class LegalService final : public HostedService<morlan::LegalService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit LegalService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* GetCurrentBundle(grpc::CallbackServerContext* ctx,
                                                const morlan::GetCurrentBundleRequest* request,

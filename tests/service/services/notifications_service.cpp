@@ -751,6 +751,11 @@ grpc::Status handleGetBroadcastReport(SignedInCaller& who, const morlan::GetBroa
 
 } // namespace
 
+NotificationsService::NotificationsService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* NotificationsService::ListNotifications(grpc::CallbackServerContext* ctx, const morlan::ListNotificationsRequest* request,
     morlan::NotificationsListResponse* response)
 {

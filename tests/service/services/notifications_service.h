@@ -17,7 +17,7 @@ class ServiceState;
 // delivery report reads those rows and the recipients' devices.
 class NotificationsService final : public HostedService<morlan::NotificationsService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit NotificationsService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* ListNotifications(grpc::CallbackServerContext* ctx, const morlan::ListNotificationsRequest* request,
         morlan::NotificationsListResponse* response) override;

@@ -119,6 +119,11 @@ void pageOut(const std::vector<Item>& items, const Paged& in, Response& out,
 
 } // namespace
 
+OrgsService::OrgsService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* OrgsService::Get(grpc::CallbackServerContext* ctx, const morlan::GetOrgRequest* request,
                                            morlan::OrgResponse* response)
 {

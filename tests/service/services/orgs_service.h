@@ -11,7 +11,7 @@ namespace testservice {
 // entries filled from a tax number.
 class OrgsService final : public HostedService<morlan::OrgsService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit OrgsService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* Get(grpc::CallbackServerContext* ctx, const morlan::GetOrgRequest* request,
                                   morlan::OrgResponse* response) override;

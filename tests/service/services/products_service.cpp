@@ -195,6 +195,11 @@ int forEachProduct(ProductsState& s, const std::string& ws, const Ids& ids, Erro
 
 } // namespace
 
+ProductsService::ProductsService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* ProductsService::ListIDs(grpc::CallbackServerContext* ctx,
                                                    const morlan::ListProductIDsRequest* request,
                                                    morlan::UUIDArrayResponse* response)

@@ -11,7 +11,7 @@ namespace testservice {
 // and the CSV import, which parses the chunk it receives.
 class ProductsService final : public HostedService<morlan::WsProductsService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit ProductsService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* ListIDs(grpc::CallbackServerContext* ctx, const morlan::ListProductIDsRequest* request,
                                   morlan::UUIDArrayResponse* response) override;

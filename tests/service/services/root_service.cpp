@@ -90,6 +90,11 @@ grpc::Status onAccount(UserAccounts& accounts, const std::string& id, Body body)
 
 } // namespace
 
+RootService::RootService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* RootService::CreateUser(grpc::CallbackServerContext* ctx,
                                                   const morlan::CreateUserRequest* request,
                                                   morlan::UserIdResponse* response)

@@ -10,7 +10,7 @@ namespace testservice {
 // caller holding the root or admin role bit.
 class RootService final : public HostedService<morlan::RootService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit RootService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* CreateUser(grpc::CallbackServerContext* ctx, const morlan::CreateUserRequest* request,
                                   morlan::UserIdResponse* response) override;

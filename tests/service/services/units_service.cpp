@@ -27,6 +27,11 @@ grpc::Status withUnits(ServiceHost& host, const RecordedCall& call, Body body)
 
 } // namespace
 
+UnitsService::UnitsService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* UnitsService::ListID(grpc::CallbackServerContext* ctx,
                                                const morlan::ListUnitIDRequest* request,
                                                morlan::ListUnitIDResponse* response)

@@ -9,7 +9,7 @@ namespace testservice {
 // UnitsService: the global unit sets (UnitsState), for any signed-in caller.
 class UnitsService final : public HostedService<morlan::UnitsService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit UnitsService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* ListID(grpc::CallbackServerContext* ctx, const morlan::ListUnitIDRequest* request,
                                      morlan::ListUnitIDResponse* response) override;

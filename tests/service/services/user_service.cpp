@@ -55,6 +55,11 @@ void touch(morlan::User& user)
 
 } // namespace
 
+UserService::UserService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* UserService::GetCurrentUser(grpc::CallbackServerContext* ctx,
                                                       const morlan::GetCurrentUserRequest* request,
                                                       morlan::UserResponse* response)

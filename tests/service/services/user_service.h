@@ -10,7 +10,7 @@ namespace testservice {
 // the call carries (see jwt_helper.h).
 class UserService final : public HostedService<morlan::UserService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit UserService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* GetCurrentUser(grpc::CallbackServerContext* ctx,
                                              const morlan::GetCurrentUserRequest* request,

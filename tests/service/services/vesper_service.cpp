@@ -164,6 +164,11 @@ grpc::Status handleDownloadResult(SignedInCaller& who, const morlan::DownloadVes
 
 } // namespace
 
+VesperService::VesperService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* VesperService::Convert(grpc::CallbackServerContext* ctx, const morlan::VesperConvertRequest* request,
     morlan::VesperConvertResponse* response)
 {

@@ -15,7 +15,7 @@ class ServiceState;
 // with its source and result, in a history (VesperState).
 class VesperService final : public HostedService<morlan::VesperService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit VesperService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* Convert(grpc::CallbackServerContext* ctx, const morlan::VesperConvertRequest* request,
         morlan::VesperConvertResponse* response) override;

@@ -417,6 +417,11 @@ grpc::Status listJournal(const morlan::ListActivityJournalRequest& in, morlan::L
 
 } // namespace
 
+WorkspaceService::WorkspaceService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 #define MORLAN_WS_METHOD(Method, Request, Response, handler)                                                  \
     grpc::ServerUnaryReactor* WorkspaceService::Method(grpc::CallbackServerContext* ctx,                      \
                                                        const morlan::Request* request,                        \

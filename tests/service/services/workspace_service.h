@@ -10,7 +10,7 @@ namespace testservice {
 // journal, and the workspace sessions that Connect opens (see workspace_state.h).
 class WorkspaceService final : public HostedService<morlan::WorkspaceService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit WorkspaceService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* CreateAndConnect(grpc::CallbackServerContext* ctx, const morlan::CreateWorkspaceRequest* request,
         morlan::TokenPairResponse* response) override;

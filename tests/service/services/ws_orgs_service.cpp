@@ -126,6 +126,11 @@ morlan::WsOrg copyOf(const morlan::Org &o, const std::string &ws, int number)
 
 } // namespace
 
+WsOrgsService::WsOrgsService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor *WsOrgsService::List(grpc::CallbackServerContext *ctx,
                                               const morlan::ListWsOrgsRequest *request,
                                               morlan::ListWsOrgsResponse *response)

@@ -10,7 +10,7 @@ namespace testservice {
 // each a copy of a directory organisation (OrgsState).
 class WsOrgsService final : public HostedService<morlan::WsOrgsService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit WsOrgsService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* List(grpc::CallbackServerContext* ctx, const morlan::ListWsOrgsRequest* request,
                                   morlan::ListWsOrgsResponse* response) override;

@@ -233,6 +233,11 @@ void fulfillment(WorkspaceCall& c, const std::string& stockId, bool overOnly, mo
 
 } // namespace
 
+WsReportsService::WsReportsService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 #define MORLAN_TS_SERVE(Method, Request, Reply, ...)                                                                \
     grpc::ServerUnaryReactor* WsReportsService::Method(grpc::CallbackServerContext* ctx,                            \
                                                        const morlan::Request* request, morlan::Reply* response)     \

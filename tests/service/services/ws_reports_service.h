@@ -11,7 +11,7 @@ namespace testservice {
 // ("2024-03-05", UTC, both days included; an empty bound is open).
 class WsReportsService final : public HostedService<morlan::WsReportsService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit WsReportsService(ServiceHost& host);
 
 #define MORLAN_TS_DECLARE(Method, Request, Reply)                                                               \
     grpc::ServerUnaryReactor* Method(grpc::CallbackServerContext* ctx, const morlan::Request* request,          \

@@ -274,6 +274,11 @@ bool inUse(const WorkspaceStocks& w, const std::string& id)
 
 } // namespace
 
+WsStocksService::WsStocksService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 #define MORLAN_TS_SERVE(Method, Request, Reply, ...)                                                               \
     grpc::ServerUnaryReactor* WsStocksService::Method(grpc::CallbackServerContext* ctx,                            \
                                                       const morlan::Request* request, morlan::Reply* response)     \

@@ -13,7 +13,7 @@ namespace testservice {
 // id refuse any other than the signed-in user's.
 class WsStocksService final : public HostedService<morlan::WsStocksService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit WsStocksService(ServiceHost& host);
 
 #define MORLAN_TS_DECLARE(Method, Request, Reply)                                                               \
     grpc::ServerUnaryReactor* Method(grpc::CallbackServerContext* ctx, const morlan::Request* request,          \

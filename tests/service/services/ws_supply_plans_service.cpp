@@ -103,6 +103,11 @@ grpc::Status checkPosition(WorkspaceCall& c, const std::string& providerId, cons
 
 } // namespace
 
+WsSupplyPlansService::WsSupplyPlansService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 #define MORLAN_TS_SERVE(Method, Request, Reply, ...)                                                                \
     grpc::ServerUnaryReactor* WsSupplyPlansService::Method(grpc::CallbackServerContext* ctx,                        \
                                                            const morlan::Request* request, morlan::Reply* response) \

@@ -11,7 +11,7 @@ namespace testservice {
 // from a CSV file, and their substitutions, which can be cancelled.
 class WsSupplyPlansService final : public HostedService<morlan::WsSupplyPlansService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit WsSupplyPlansService(ServiceHost& host);
 
 #define MORLAN_TS_DECLARE(Method, Request, Reply)                                                               \
     grpc::ServerUnaryReactor* Method(grpc::CallbackServerContext* ctx, const morlan::Request* request,          \

@@ -32,6 +32,11 @@ grpc::Status withWsUnits(ServiceHost& host, const RecordedCall& call, Body body)
 
 } // namespace
 
+WsUnitsService::WsUnitsService(ServiceHost& host)
+    : HostedService(host)
+{
+}
+
 grpc::ServerUnaryReactor* WsUnitsService::ListID(grpc::CallbackServerContext* ctx,
                                                const morlan::ListWsUnitIDRequest* request,
                                                morlan::ListWsUnitIDResponse* response)

@@ -9,7 +9,7 @@ namespace testservice {
 // WsUnitsService: the unit sets of the caller's workspace (WsUnitsState).
 class WsUnitsService final : public HostedService<morlan::WsUnitsService::CallbackService> {
 public:
-    using HostedService::HostedService;
+    explicit WsUnitsService(ServiceHost& host);
 
     grpc::ServerUnaryReactor* ListID(grpc::CallbackServerContext* ctx, const morlan::ListWsUnitIDRequest* request,
                                      morlan::ListWsUnitIDResponse* response) override;
