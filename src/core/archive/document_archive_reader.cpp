@@ -63,10 +63,10 @@ private:
 enum class Container { zip, tar, raw };
 enum class Filter { none, gzip, bzip2, xz };
 
-struct ArchiveDeleter {
+struct ArchiveReadDeleter {
     void operator()(archive *a) const { archive_read_free(a); }
 };
-using ArchivePtr = std::unique_ptr<archive, ArchiveDeleter>;
+using ArchivePtr = std::unique_ptr<archive, ArchiveReadDeleter>;
 
 // A libarchive reader over memory for exactly the formats asked for: never
 // the program-based filters, never a format the kind did not name.

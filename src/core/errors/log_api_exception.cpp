@@ -1,17 +1,11 @@
 #include "core/errors/log_api_exception.h"
 
+#include "core/errors/or_null.h"
+
 #include <QHash>
 #include <QLoggingCategory>
 
 namespace {
-
-QString orNull(const std::optional<int> &v) {
-    return v ? QString::number(*v) : QStringLiteral("null");
-}
-
-QString orNull(const std::optional<QString> &v) {
-    return v ? *v : QStringLiteral("null");
-}
 
 // One logging category per log name, so developers can filter "AppError"
 // and "AppMsg" separately. Categories live for the process.

@@ -63,7 +63,7 @@ QList<FileRead> readFiles() {
 }
 
 // A read started ahead of the first change of language.
-QFuture<QList<FileRead>> &readAhead() {
+QFuture<QList<FileRead>> &translationsReadAhead() {
     static QFuture<QList<FileRead>> future;
     return future;
 }
@@ -135,12 +135,12 @@ Translator::Tables Translator::tablesFromJson(const QJsonObject &object, const L
 }
 
 void Translator::preload() {
-    if (!readAhead().isValid())
-        readAhead() = QtConcurrent::run(&readFiles);
+    if (!translationsReadAhead().isValid())
+        translationsReadAhead() = QtConcurrent::run(&readFiles);
 }
 
 QCoro::Task<bool> Translator::changeLanguage(Language language) {
-    QFuture<QList<FileRead>> reading = std::exchange(readAhead(), QFuture<QList<FileRead>>());
+    QFuture<QList<FileRead>> reading = std::exchange(translationsReadAhead(), QFuture<QList<FileRead>>());
     if (!reading.isValid())
         reading = QtConcurrent::run(&readFiles);
     const QList<FileRead> reads = co_await reading;

@@ -1,5 +1,7 @@
 #include "core/logs/log_redaction.h"
 
+#include "core/text/word_char.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -76,10 +78,6 @@ bool containsAny(const QString &lowerKey, const QStringList &parts) {
             return true;
     }
     return false;
-}
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 // "jwt" as a whole word somewhere in the key.

@@ -1,6 +1,7 @@
 #include "core/logs/morlan_log_highlighter.h"
 
 #include "core/logs/morlan_log_marker.h"
+#include "core/text/word_char.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -109,10 +110,6 @@ void callLineRule(LineBuilder &b, const QString &line) {
         return;
     }
     b.add(line, MorlanLogRole::call, MorlanLogWeight::semiBold);
-}
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 // Shows a JSON line token by token; returns its net count of opening minus

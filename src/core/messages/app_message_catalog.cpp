@@ -147,7 +147,7 @@ CatalogRead readCatalog() {
 }
 
 // A read started ahead of the first change of language.
-QFuture<CatalogRead> &readAhead() {
+QFuture<CatalogRead> &catalogReadAhead() {
     static QFuture<CatalogRead> future;
     return future;
 }
@@ -155,12 +155,12 @@ QFuture<CatalogRead> &readAhead() {
 } // namespace
 
 void AppMessageCatalog::preload() {
-    if (!readAhead().isValid())
-        readAhead() = QtConcurrent::run(&readCatalog);
+    if (!catalogReadAhead().isValid())
+        catalogReadAhead() = QtConcurrent::run(&readCatalog);
 }
 
 QCoro::Task<bool> AppMessageCatalog::changeLanguage(Language language) {
-    QFuture<CatalogRead> reading = std::exchange(readAhead(), QFuture<CatalogRead>());
+    QFuture<CatalogRead> reading = std::exchange(catalogReadAhead(), QFuture<CatalogRead>());
     if (!reading.isValid())
         reading = QtConcurrent::run(&readCatalog);
     const CatalogRead read = co_await reading;

@@ -5,6 +5,7 @@
 #include "core/errors/platform_exception.h"
 #include "core/errors/platform_file_read_exception.h"
 #include "core/errors/log_api_exception.h"
+#include "core/errors/or_null.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_message_catalog.h"
 
@@ -14,14 +15,6 @@
 Q_LOGGING_CATEGORY(lcAppMsg, "AppMsg")
 
 namespace {
-
-QString orNull(const std::optional<int> &v) {
-    return v ? QString::number(*v) : QStringLiteral("null");
-}
-
-QString orNull(const std::optional<QString> &v) {
-    return v ? *v : QStringLiteral("null");
-}
 
 QString textsOrNull(const std::optional<QList<AppErrorText>> &texts) {
     if (!texts)

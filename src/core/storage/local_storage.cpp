@@ -127,7 +127,7 @@ struct ReadAhead {
     QFuture<LoadResult> reading;
 };
 
-ReadAhead &readAhead() {
+ReadAhead &preferencesReadAhead() {
     static ReadAhead ahead;
     return ahead;
 }
@@ -250,7 +250,7 @@ QCoro::Task<void> LocalStorage::init(Options options) {
     co_await flush();
     // The read started ahead serves when it is of this file and nothing was
     // written since it started.
-    const ReadAhead ahead = std::exchange(readAhead(), ReadAhead());
+    const ReadAhead ahead = std::exchange(preferencesReadAhead(), ReadAhead());
     QFuture<LoadResult> reading = ahead.reading.isValid() && ahead.path == path &&
                                           ahead.generation == writer().changed
                                       ? ahead.reading
@@ -272,9 +272,9 @@ QCoro::Task<void> LocalStorage::init(Options options) {
 
 void LocalStorage::preload() {
     PreferencesWriter &w = writer();
-    if (state().open || readAhead().reading.isValid() || w.running)
+    if (state().open || preferencesReadAhead().reading.isValid() || w.running)
         return;
-    ReadAhead &ahead = readAhead();
+    ReadAhead &ahead = preferencesReadAhead();
     ahead.path = defaultFilePath();
     ahead.generation = w.changed;
     ahead.reading = QtConcurrent::run(&loadFile, ahead.path);

@@ -25,7 +25,7 @@ struct ListenerEntry {
 
 // Held on the heap and never destroyed, so that objects destroyed late at
 // exit can still unsubscribe.
-struct State {
+struct CustomizerState {
     ThemeCustomizer instance;
     ThemeCustomizer oldInstance;
     QList<ListenerEntry> listeners;
@@ -33,9 +33,9 @@ struct State {
     ThemeCustomizer::Applier applier;
 };
 
-State& state()
+CustomizerState& customizerState()
 {
-    static State* s = new State();
+    static CustomizerState* s = new CustomizerState();
     return *s;
 }
 
@@ -71,17 +71,17 @@ Language ThemeCustomizer::defaultLanguage()
 
 ThemeCustomizer& ThemeCustomizer::instance()
 {
-    return state().instance;
+    return customizerState().instance;
 }
 
 const ThemeCustomizer& ThemeCustomizer::oldInstance()
 {
-    return state().oldInstance;
+    return customizerState().oldInstance;
 }
 
 ThemeCustomizer::ListenerId ThemeCustomizer::addListener(Listener listener)
 {
-    State& s = state();
+    CustomizerState& s = customizerState();
     const ListenerId id = ++s.nextId;
     s.listeners.append(ListenerEntry{id, std::move(listener), false, {}});
     return id;
@@ -89,7 +89,7 @@ ThemeCustomizer::ListenerId ThemeCustomizer::addListener(Listener listener)
 
 ThemeCustomizer::ListenerId ThemeCustomizer::addListener(QObject* context, Listener listener)
 {
-    State& s = state();
+    CustomizerState& s = customizerState();
     const ListenerId id = ++s.nextId;
     s.listeners.append(ListenerEntry{id, std::move(listener), context != nullptr, context});
     if (context != nullptr) {
@@ -100,7 +100,7 @@ ThemeCustomizer::ListenerId ThemeCustomizer::addListener(QObject* context, Liste
 
 void ThemeCustomizer::removeListener(ListenerId id)
 {
-    auto& listeners = state().listeners;
+    auto& listeners = customizerState().listeners;
     for (qsizetype i = 0; i < listeners.size(); ++i) {
         if (listeners[i].id == id) {
             listeners.removeAt(i);
@@ -111,12 +111,12 @@ void ThemeCustomizer::removeListener(ListenerId id)
 
 int ThemeCustomizer::listenerCount()
 {
-    return static_cast<int>(state().listeners.size());
+    return static_cast<int>(customizerState().listeners.size());
 }
 
 void ThemeCustomizer::setTheme(ThemeMode mode)
 {
-    State& s = state();
+    CustomizerState& s = customizerState();
     s.oldInstance = s.instance.clone();
     s.instance.theme = mode;
     _notify();
@@ -124,7 +124,7 @@ void ThemeCustomizer::setTheme(ThemeMode mode)
 
 QCoro::Task<void> ThemeCustomizer::changeLanguage(Language language)
 {
-    State& s = state();
+    CustomizerState& s = customizerState();
     s.oldInstance = s.instance.clone();
     s.instance.language = language;
     co_await loadLanguageTables(language);
@@ -139,14 +139,14 @@ QCoro::Task<void> ThemeCustomizer::loadLanguageTables(const Language& language)
 
 void ThemeCustomizer::toggleLeftBarCondensed()
 {
-    State& s = state();
+    CustomizerState& s = customizerState();
     s.instance.leftBarCondensed = !s.instance.leftBarCondensed;
     _notify();
 }
 
 void ThemeCustomizer::notify()
 {
-    State& s = state();
+    CustomizerState& s = customizerState();
     // A listener may add or remove listeners: walk a copy, and skip those
     // removed meanwhile or whose context is gone.
     const QList<ListenerEntry> listeners = s.listeners;
@@ -170,12 +170,12 @@ void ThemeCustomizer::notify()
 
 void ThemeCustomizer::setThemeApplier(Applier applier)
 {
-    state().applier = std::move(applier);
+    customizerState().applier = std::move(applier);
 }
 
 void ThemeCustomizer::_notify()
 {
-    State& s = state();
+    CustomizerState& s = customizerState();
     if (s.applier) {
         try {
             s.applier(s.instance);
@@ -210,7 +210,7 @@ void ThemeCustomizer::fromJSON(const QString& text)
         const std::optional<QString> name = decoder.getStringOrNull(QStringLiteral("theme"));
         fresh.theme = (name ? themeModeFromName(*name) : std::nullopt).value_or(ThemeMode::light);
     }
-    state().instance = fresh;
+    customizerState().instance = fresh;
 }
 
 QString ThemeCustomizer::toString() const
@@ -220,7 +220,7 @@ QString ThemeCustomizer::toString() const
 
 void ThemeCustomizer::resetForTesting()
 {
-    State& s = state();
+    CustomizerState& s = customizerState();
     s.instance = ThemeCustomizer();
     s.oldInstance = ThemeCustomizer();
     s.listeners.clear();

@@ -32,7 +32,7 @@ la_ssize_t appendToBuffer(struct archive *, void *clientData, const void *buffer
     return la_ssize_t(length);
 }
 
-struct ArchiveDeleter {
+struct ArchiveWriteDeleter {
     void operator()(struct archive *a) const { archive_write_free(a); }
 };
 
@@ -70,7 +70,7 @@ QString uniqueArchiveEntryName(const QString &name, const QSet<QString> &used) {
 
 QByteArray zipNamedFiles(const QList<NamedFile> &files) {
     QByteArray out;
-    std::unique_ptr<struct archive, ArchiveDeleter> a(archive_write_new());
+    std::unique_ptr<struct archive, ArchiveWriteDeleter> a(archive_write_new());
     if (!a)
         fail(nullptr, "set-up");
     if (archive_write_set_format_zip(a.get()) != ARCHIVE_OK ||
