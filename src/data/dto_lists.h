@@ -34,6 +34,21 @@ inline QStringList stringList(const google::protobuf::RepeatedPtrField<std::stri
     return out;
 }
 
+// A repeated message field as transfer objects; none when it is empty.
+template <typename Dto, typename Message>
+std::optional<QList<Dto>> optionalList(const google::protobuf::RepeatedPtrField<Message> &items) {
+    if (items.empty())
+        return std::nullopt;
+    return fromProtoList<Dto>(items);
+}
+
+// A repeated string field as texts; none when it is empty.
+inline std::optional<QStringList> optionalStrings(const google::protobuf::RepeatedPtrField<std::string> &items) {
+    if (items.empty())
+        return std::nullopt;
+    return stringList(items);
+}
+
 inline QMap<QString, QString> stringMap(const google::protobuf::Map<std::string, std::string> &map) {
     QMap<QString, QString> out;
     for (const auto &[k, v] : map)

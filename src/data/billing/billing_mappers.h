@@ -2,14 +2,13 @@
 
 // Billing transfer objects to their entities.
 
-#include "data/batch_result_dto.h"
+#include "data/batch_result_mappers.h"
 #include "data/billing/balance_transaction_model.h"
 #include "data/billing/billing_plan_model.h"
 #include "data/billing/billing_subscription_model.h"
 #include "data/billing/workspace_balance_model.h"
 #include "data/billing/yoo_kassa_check_payment_result_model.h"
 #include "data/billing/yoo_kassa_create_payment_result_model.h"
-#include "domain/batch_result.h"
 #include "domain/billing/balance_transaction.h"
 #include "domain/billing/billing_plan.h"
 #include "domain/billing/billing_subscription.h"
@@ -45,10 +44,6 @@ inline YooKassaCheckResult toDomain(const YooKassaCheckPaymentResultModel &m) {
     if (m.balance)
         r.balance = toDomain(*m.balance);
     return r;
-}
-
-inline BatchResult toDomain(const BatchResultDto &m) {
-    return BatchResult{m.count, m.errors};
 }
 
 // A list of transfer objects mapped item by item, in order.

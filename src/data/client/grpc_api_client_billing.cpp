@@ -1,24 +1,10 @@
 #include "data/client/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_common_forms.h"
 
 #include "billing.grpc.pb.h"
 
 // BillingService: every operation carries the token it is given. Amounts
 // go out and come back as the texts they are.
-
-namespace {
-
-QString messageOf(const morlan::MessageResponse &reply) {
-    return QString::fromStdString(reply.message());
-}
-
-morlan::UUIDArrayRequest idsRequest(const QStringList &ids) {
-    morlan::UUIDArrayRequest request;
-    for (const QString &id : ids)
-        request.add_ids(id.toStdString());
-    return request;
-}
-
-} // namespace
 
 QCoro::Task<ListPlansResponseDto> GrpcApiClient::listPlans(QString token, int limit, std::optional<int> page,
                                                            std::optional<QString> search,
@@ -60,7 +46,7 @@ QCoro::Task<QString> GrpcApiClient::createPlan(QString token, QString descriptio
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("BillingService.CreatePlan"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, CreatePlan));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::updatePlan(QString token, QString description, QString id,
@@ -78,7 +64,7 @@ QCoro::Task<QString> GrpcApiClient::updatePlan(QString token, QString descriptio
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("BillingService.UpdatePlan"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, UpdatePlan));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::activatePlan(QString token, QString id) {
@@ -87,7 +73,7 @@ QCoro::Task<QString> GrpcApiClient::activatePlan(QString token, QString id) {
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("BillingService.ActivatePlan"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, ActivatePlan));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::deActivatePlan(QString token, QString id) {
@@ -96,7 +82,7 @@ QCoro::Task<QString> GrpcApiClient::deActivatePlan(QString token, QString id) {
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("BillingService.DeActivatePlan"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, DeActivatePlan));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::deletePlan(QString token, QString id) {
@@ -105,28 +91,28 @@ QCoro::Task<QString> GrpcApiClient::deletePlan(QString token, QString id) {
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("BillingService.DeletePlan"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, DeletePlan));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 // The plan batches report failures in their error list only; they are
 // returned as they are, without the batch check.
 QCoro::Task<BatchResultDto> GrpcApiClient::activatePlanBatch(QString token, QStringList ids) {
     const auto reply = co_await _callRpc<morlan::BatchResponse>(
-        QStringLiteral("BillingService.ActivatePlanBatch"), idsRequest(ids),
+        QStringLiteral("BillingService.ActivatePlanBatch"), grpc_convert::idsRequest(ids),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, ActivatePlanBatch));
     co_return BatchResultDto::fromProto(reply);
 }
 
 QCoro::Task<BatchResultDto> GrpcApiClient::deActivatePlanBatch(QString token, QStringList ids) {
     const auto reply = co_await _callRpc<morlan::BatchResponse>(
-        QStringLiteral("BillingService.DeActivatePlanBatch"), idsRequest(ids),
+        QStringLiteral("BillingService.DeActivatePlanBatch"), grpc_convert::idsRequest(ids),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, DeActivatePlanBatch));
     co_return BatchResultDto::fromProto(reply);
 }
 
 QCoro::Task<BatchResultDto> GrpcApiClient::deletePlanBatch(QString token, QStringList ids) {
     const auto reply = co_await _callRpc<morlan::BatchResponse>(
-        QStringLiteral("BillingService.DeletePlanBatch"), idsRequest(ids),
+        QStringLiteral("BillingService.DeletePlanBatch"), grpc_convert::idsRequest(ids),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, DeletePlanBatch));
     co_return BatchResultDto::fromProto(reply);
 }
@@ -157,7 +143,7 @@ QCoro::Task<QString> GrpcApiClient::enableAutoRenew(QString token, QString works
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("BillingService.EnableAutoRenew"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, EnableAutoRenew));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::disableAutoRenew(QString token, QString workspaceId) {
@@ -166,7 +152,7 @@ QCoro::Task<QString> GrpcApiClient::disableAutoRenew(QString token, QString work
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("BillingService.DisableAutoRenew"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(billing, DisableAutoRenew));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<WorkspaceBalanceModel> GrpcApiClient::getBalance(QString token, QString workspaceId) {

@@ -241,4 +241,18 @@ namespace grpc_convert {
 inline std::string text(const QString &s) { return s.toStdString(); }
 inline std::string text(const std::optional<QString> &s) { return s ? s->toStdString() : std::string(); }
 
+// Texts appended to a repeated string field of a request.
+template <typename Repeated>
+void addAll(Repeated *target, const QStringList &items) {
+    for (const QString &item : items)
+        target->Add(item.toStdString());
+}
+
+// Identifiers appended to a request's "ids" field.
+template <typename Request>
+void addIds(Request &request, const QStringList &ids) {
+    for (const QString &id : ids)
+        request.add_ids(id.toStdString());
+}
+
 } // namespace grpc_convert

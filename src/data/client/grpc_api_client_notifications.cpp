@@ -9,18 +9,6 @@
 
 namespace {
 
-template <typename Request>
-void addIds(Request &request, const QStringList &ids) {
-    for (const QString &id : ids)
-        request.add_ids(id.toStdString());
-}
-
-template <typename Repeated>
-void addStrings(Repeated *out, const QStringList &values) {
-    for (const QString &v : values)
-        out->Add(v.toStdString());
-}
-
 // A batch reply as its record, after the check for a session that did not
 // let anything happen.
 template <typename Result>
@@ -73,7 +61,7 @@ QCoro::Task<void> GrpcApiClient::markNotificationRead(QString token, QString id)
 QCoro::Task<MarkNotificationsReadBatchResult> GrpcApiClient::markNotificationsReadBatch(QString token,
                                                                                         QStringList ids) {
     morlan::MarkNotificationsReadBatchRequest request;
-    addIds(request, ids);
+    grpc_convert::addIds(request, ids);
     const auto reply = co_await _callRpc<morlan::MarkNotificationsReadBatchResponse>(
         QStringLiteral("NotificationsService.MarkNotificationsReadBatch"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(notifications, MarkNotificationsReadBatch));
@@ -148,8 +136,8 @@ QCoro::Task<BroadcastBatchDeletedResult> GrpcApiClient::adminPurgeRecipientsBatc
 QCoro::Task<BroadcastBatchDeletedResult> GrpcApiClient::purgeIssueInboxBatch(QString token, QStringList issueIds,
                                                                              QStringList userIds) {
     morlan::PurgeIssueInboxBatchRequest request;
-    addStrings(request.mutable_issueids(), issueIds);
-    addStrings(request.mutable_userids(), userIds);
+    grpc_convert::addAll(request.mutable_issueids(), issueIds);
+    grpc_convert::addAll(request.mutable_userids(), userIds);
     const auto reply = co_await _callRpc<morlan::BroadcastBatchDeletedResponse>(
         QStringLiteral("NotificationsService.PurgeIssueInboxBatch"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(notifications, PurgeIssueInboxBatch));
@@ -163,8 +151,8 @@ QCoro::Task<BroadcastModel> GrpcApiClient::createBroadcast(QString token, Create
     LocaleEntries::toProto(input.body, request.mutable_body());
     request.set_bodyformat(input.bodyFormat.toStdString());
     request.set_target(input.target.toStdString());
-    addStrings(request.mutable_userids(), input.userIds);
-    addStrings(request.mutable_platforms(), input.platforms);
+    grpc_convert::addAll(request.mutable_userids(), input.userIds);
+    grpc_convert::addAll(request.mutable_platforms(), input.platforms);
     request.set_version(input.version.toStdString());
     if (input.sendAt)
         *request.mutable_sendat() = _dateToTimestamp(input.sendAt);
@@ -197,7 +185,7 @@ QCoro::Task<BroadcastModel> GrpcApiClient::cancelBroadcast(QString token, QStrin
 
 QCoro::Task<BroadcastBatchCanceledResult> GrpcApiClient::cancelBroadcastsBatch(QString token, QStringList ids) {
     morlan::BroadcastBatchIDsRequest request;
-    addIds(request, ids);
+    grpc_convert::addIds(request, ids);
     const auto reply = co_await _callRpc<morlan::BroadcastBatchCanceledResponse>(
         QStringLiteral("NotificationsService.CancelBroadcastsBatch"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(notifications, CancelBroadcastsBatch));
@@ -206,7 +194,7 @@ QCoro::Task<BroadcastBatchCanceledResult> GrpcApiClient::cancelBroadcastsBatch(Q
 
 QCoro::Task<BroadcastBatchDeletedResult> GrpcApiClient::deleteBroadcastsBatch(QString token, QStringList ids) {
     morlan::BroadcastBatchIDsRequest request;
-    addIds(request, ids);
+    grpc_convert::addIds(request, ids);
     const auto reply = co_await _callRpc<morlan::BroadcastBatchDeletedResponse>(
         QStringLiteral("NotificationsService.DeleteBroadcastsBatch"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(notifications, DeleteBroadcastsBatch));
@@ -231,7 +219,7 @@ QCoro::Task<BroadcastBatchDeletedResult> GrpcApiClient::purgeBroadcastRecipients
                                                                                       QStringList userIds) {
     morlan::PurgeBroadcastRecipientsBatchRequest request;
     request.set_id(id.toStdString());
-    addStrings(request.mutable_userids(), userIds);
+    grpc_convert::addAll(request.mutable_userids(), userIds);
     const auto reply = co_await _callRpc<morlan::BroadcastBatchDeletedResponse>(
         QStringLiteral("NotificationsService.PurgeBroadcastRecipientsBatch"), std::move(request),
         [this, &token] { return _authOptions(token); },
@@ -260,7 +248,7 @@ void fillTemplate(Request &request, const BroadcastTemplateInput &input) {
     LocaleEntries::toProto(input.body, request.mutable_body());
     request.set_bodyformat(input.bodyFormat.toStdString());
     request.set_target(input.target.toStdString());
-    addStrings(request.mutable_platforms(), input.platforms);
+    grpc_convert::addAll(request.mutable_platforms(), input.platforms);
     request.set_version(input.version.toStdString());
 }
 
@@ -309,7 +297,7 @@ QCoro::Task<BroadcastTemplatesListDto> GrpcApiClient::listBroadcastTemplates(QSt
 QCoro::Task<BroadcastBatchDeletedResult> GrpcApiClient::deleteBroadcastTemplatesBatch(QString token,
                                                                                       QStringList ids) {
     morlan::BroadcastBatchIDsRequest request;
-    addIds(request, ids);
+    grpc_convert::addIds(request, ids);
     const auto reply = co_await _callRpc<morlan::BroadcastBatchDeletedResponse>(
         QStringLiteral("NotificationsService.DeleteBroadcastTemplatesBatch"), std::move(request),
         [this, &token] { return _authOptions(token); },

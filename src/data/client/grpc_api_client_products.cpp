@@ -6,16 +6,6 @@
 
 // WsProductsService: the products of the connected workspace.
 
-namespace {
-
-template <typename Request>
-void addIds(Request &request, const QStringList &ids) {
-    for (const QString &id : ids)
-        request.add_ids(id.toStdString());
-}
-
-} // namespace
-
 QCoro::Task<ProductsListPaginatedDto> GrpcApiClient::listProducts(QString token, int limit,
                                                                   std::optional<bool> onlyActive, int page,
                                                                   std::optional<QString> search,
@@ -45,7 +35,7 @@ QCoro::Task<ProductModel> GrpcApiClient::getProduct(QString token, QString id) {
 
 QCoro::Task<QList<ProductModel>> GrpcApiClient::getProductBatch(QString token, QStringList ids) {
     morlan::GetProductBatchRequest request;
-    addIds(request, ids);
+    grpc_convert::addIds(request, ids);
     const auto reply = co_await _callRpc<morlan::GetProductBatchResponse>(
         QStringLiteral("WsProductsService.GetBatch"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(products, GetBatch));
@@ -125,7 +115,7 @@ morlan::SetActiveProductRequest setActive(const QString &id, bool active) {
 
 morlan::SetActiveBatchProductRequest setActiveBatch(const QStringList &ids, bool active) {
     morlan::SetActiveBatchProductRequest request;
-    addIds(request, ids);
+    grpc_convert::addIds(request, ids);
     request.set_active(active);
     return request;
 }
@@ -171,7 +161,7 @@ QCoro::Task<QString> GrpcApiClient::deleteProduct(QString token, QString id) {
 
 QCoro::Task<DeleteProductBatchResultDto> GrpcApiClient::deleteProductBatch(QString token, QStringList ids) {
     morlan::UUIDArrayRequest request;
-    addIds(request, ids);
+    grpc_convert::addIds(request, ids);
     const auto reply = co_await _callRpc<morlan::ProductBatchResponse>(
         QStringLiteral("WsProductsService.DeleteBatch"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(products, DeleteBatch));

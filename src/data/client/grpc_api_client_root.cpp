@@ -1,4 +1,5 @@
 #include "data/client/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_common_forms.h"
 
 #include "root.grpc.pb.h"
 
@@ -6,17 +7,6 @@
 #include "data/dto_lists.h"
 
 // RootService: the administration of user accounts.
-
-namespace {
-
-morlan::UUIDArrayRequest idsRequest(const QStringList &ids) {
-    morlan::UUIDArrayRequest request;
-    for (const QString &id : ids)
-        request.add_ids(id.toStdString());
-    return request;
-}
-
-} // namespace
 
 QCoro::Task<UsersListPaginatedDto> GrpcApiClient::listUsers(QString token, int limit, int page,
                                                             std::optional<QString> search,
@@ -103,21 +93,21 @@ QCoro::Task<void> GrpcApiClient::deleteUser(QString token, QString userId) {
 }
 
 QCoro::Task<void> GrpcApiClient::blockUsersArray(QString token, QStringList ids) {
-    co_await _callRpc<morlan::MessageResponse>(QStringLiteral("RootService.BlockUsersArray"), idsRequest(ids),
-                                               [this, &token] { return _authOptions(token); },
-                                               MORLAN_GRPC_CALL(root, BlockUsersArray));
+    co_await _callRpc<morlan::MessageResponse>(
+        QStringLiteral("RootService.BlockUsersArray"), grpc_convert::idsRequest(ids),
+        [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(root, BlockUsersArray));
 }
 
 QCoro::Task<void> GrpcApiClient::unblockUsersArray(QString token, QStringList ids) {
-    co_await _callRpc<morlan::MessageResponse>(QStringLiteral("RootService.UnblockUsersArray"), idsRequest(ids),
-                                               [this, &token] { return _authOptions(token); },
-                                               MORLAN_GRPC_CALL(root, UnblockUsersArray));
+    co_await _callRpc<morlan::MessageResponse>(
+        QStringLiteral("RootService.UnblockUsersArray"), grpc_convert::idsRequest(ids),
+        [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(root, UnblockUsersArray));
 }
 
 QCoro::Task<void> GrpcApiClient::deleteUsersArray(QString token, QStringList ids) {
-    co_await _callRpc<morlan::MessageResponse>(QStringLiteral("RootService.DeleteUsersArray"), idsRequest(ids),
-                                               [this, &token] { return _authOptions(token); },
-                                               MORLAN_GRPC_CALL(root, DeleteUsersArray));
+    co_await _callRpc<morlan::MessageResponse>(
+        QStringLiteral("RootService.DeleteUsersArray"), grpc_convert::idsRequest(ids),
+        [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(root, DeleteUsersArray));
 }
 
 // The request's log form masks the password (_requestLogPayload).

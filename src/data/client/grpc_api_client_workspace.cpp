@@ -1,4 +1,5 @@
 #include "data/client/grpc_api_client_impl.h"
+#include "data/client/grpc_api_client_common_forms.h"
 
 #include "workspaces.grpc.pb.h"
 
@@ -9,10 +10,6 @@
 // connect operations return the new workspace pair and store nothing.
 
 namespace {
-
-QString messageOf(const morlan::MessageResponse &reply) {
-    return QString::fromStdString(reply.message());
-}
 
 morlan::ListWorkspacesRequest workspacesRequest(int limit, int page, const std::optional<QString> &search,
                                                 const std::optional<QString> &sortBy,
@@ -71,7 +68,7 @@ QCoro::Task<QString> GrpcApiClient::updateWorkspace(QString token, QString descr
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.Update"), std::move(request), [this, &token] { return _authOptions(token); },
         MORLAN_GRPC_CALL(workspace, Update));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::activateWorkspace(QString token, QString reason, QString workspaceId) {
@@ -81,7 +78,7 @@ QCoro::Task<QString> GrpcApiClient::activateWorkspace(QString token, QString rea
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.Activate"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, Activate));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::deActivateWorkspace(QString token, QString reason, QString workspaceId) {
@@ -91,7 +88,7 @@ QCoro::Task<QString> GrpcApiClient::deActivateWorkspace(QString token, QString r
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.DeActivate"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, DeActivate));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::setDeleteWorkspace(QString token, QString workspaceId) {
@@ -100,7 +97,7 @@ QCoro::Task<QString> GrpcApiClient::setDeleteWorkspace(QString token, QString wo
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.SetDelete"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, SetDelete));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::unDeleteWorkspace(QString token, QString reason, QString workspaceId) {
@@ -110,7 +107,7 @@ QCoro::Task<QString> GrpcApiClient::unDeleteWorkspace(QString token, QString rea
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.UnDelete"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, UnDelete));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::deleteWorkspace(QString token, QString workspaceId) {
@@ -119,7 +116,7 @@ QCoro::Task<QString> GrpcApiClient::deleteWorkspace(QString token, QString works
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.Delete"), std::move(request), [this, &token] { return _authOptions(token); },
         MORLAN_GRPC_CALL(workspace, Delete));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::transferOwnership(QString token, QString newOwnerEmail, QString workspaceId) {
@@ -129,7 +126,7 @@ QCoro::Task<QString> GrpcApiClient::transferOwnership(QString token, QString new
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.TransferOwnership"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, TransferOwnership));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<ListMembersResponseDto> GrpcApiClient::listMembers(QString token, int limit, std::optional<int> page,
@@ -157,7 +154,7 @@ QCoro::Task<QString> GrpcApiClient::addMemberByEmail(QString token, qint64 acl, 
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.AddMemberByEmail"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, AddMemberByEmail));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::updateMemberACL(QString token, QString memberId, qint64 newAcl,
@@ -169,7 +166,7 @@ QCoro::Task<QString> GrpcApiClient::updateMemberACL(QString token, QString membe
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.UpdateMemberACL"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, UpdateMemberACL));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::removeMember(QString token, QString memberId, QString workspaceId) {
@@ -179,7 +176,7 @@ QCoro::Task<QString> GrpcApiClient::removeMember(QString token, QString memberId
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.RemoveMember"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, RemoveMember));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<QString> GrpcApiClient::createInvite(QString token, qint64 acl, std::optional<QString> expiresAt,
@@ -195,7 +192,7 @@ QCoro::Task<QString> GrpcApiClient::createInvite(QString token, qint64 acl, std:
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.CreateInvite"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, CreateInvite));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<ListInvitesResponseDto> GrpcApiClient::listInvites(QString token, int limit, std::optional<int> page,
@@ -222,7 +219,7 @@ QCoro::Task<QString> GrpcApiClient::deactivateInvite(QString token, QString invi
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.DeactivateInvite"), std::move(request),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, DeactivateInvite));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }
 
 QCoro::Task<ListActivityJournalResponseDto> GrpcApiClient::listActivityJournal(QString token, int limit,
@@ -270,5 +267,5 @@ QCoro::Task<QString> GrpcApiClient::disconnect(QString token) {
     const auto reply = co_await _callRpc<morlan::MessageResponse>(
         QStringLiteral("WorkspaceService.Disconnect"), morlan::DisconnectRequest(),
         [this, &token] { return _authOptions(token); }, MORLAN_GRPC_CALL(workspace, Disconnect));
-    co_return messageOf(reply);
+    co_return grpc_convert::messageOf(reply);
 }

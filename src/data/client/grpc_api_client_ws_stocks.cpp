@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string s(const QString &text) { return text.toStdString(); }
-
-template <typename Repeated>
-void addAll(Repeated *target, const QStringList &items) {
-    for (const QString &item : items)
-        target->Add(item.toStdString());
-}
-
 template <typename Reply>
 MoveProductResult moveResult(const Reply &reply) {
     MoveProductResult result;
@@ -48,14 +40,14 @@ QCoro::Task<QList<StockModel>> GrpcApiClient::listTopLevelStocks(QString token) 
 
 QCoro::Task<QList<StockModel>> GrpcApiClient::listNextLevelStocks(QString token, QString parentId) {
     morlan::ListNextLevelStocksRequest request;
-    request.set_parentid(s(parentId));
+    request.set_parentid(grpc_convert::text(parentId));
     const auto reply = MORLAN_STOCKS_CALL(morlan::ListStocksArrayResponse, ListNextLevelStocks, request);
     co_return stocks(reply);
 }
 
 QCoro::Task<QList<StockModel>> GrpcApiClient::listStockSubtree(QString token, QString parentId) {
     morlan::ListStockSubtreeRequest request;
-    request.set_parentid(s(parentId));
+    request.set_parentid(grpc_convert::text(parentId));
     const auto reply = MORLAN_STOCKS_CALL(morlan::ListStocksArrayResponse, ListStockSubtree, request);
     co_return stocks(reply);
 }
@@ -63,9 +55,9 @@ QCoro::Task<QList<StockModel>> GrpcApiClient::listStockSubtree(QString token, QS
 QCoro::Task<QString> GrpcApiClient::createStock(QString token, QString inn, QString name, QString path,
                                                 bool isProvider) {
     morlan::CreateStockRequest request;
-    request.set_inn(s(inn));
-    request.set_name(s(name));
-    request.set_path(s(path));
+    request.set_inn(grpc_convert::text(inn));
+    request.set_name(grpc_convert::text(name));
+    request.set_path(grpc_convert::text(path));
     request.set_isprovider(isProvider);
     const auto reply = MORLAN_STOCKS_CALL(morlan::MessageResponse, CreateStock, request);
     co_return QString::fromStdString(reply.message());
@@ -73,44 +65,44 @@ QCoro::Task<QString> GrpcApiClient::createStock(QString token, QString inn, QStr
 
 QCoro::Task<QString> GrpcApiClient::updateStock(QString token, QString id, QString name) {
     morlan::UpdateStockRequest request;
-    request.set_id(s(id));
-    request.set_name(s(name));
+    request.set_id(grpc_convert::text(id));
+    request.set_name(grpc_convert::text(name));
     const auto reply = MORLAN_STOCKS_CALL(morlan::MessageResponse, UpdateStock, request);
     co_return QString::fromStdString(reply.message());
 }
 
 QCoro::Task<QString> GrpcApiClient::moveStock(QString token, QString id, QString newParentId) {
     morlan::MoveStockRequest request;
-    request.set_id(s(id));
-    request.set_newparentid(s(newParentId));
+    request.set_id(grpc_convert::text(id));
+    request.set_newparentid(grpc_convert::text(newParentId));
     const auto reply = MORLAN_STOCKS_CALL(morlan::MessageResponse, MoveStock, request);
     co_return QString::fromStdString(reply.message());
 }
 
 QCoro::Task<QString> GrpcApiClient::deleteStock(QString token, QString id) {
     morlan::DeleteStockRequest request;
-    request.set_id(s(id));
+    request.set_id(grpc_convert::text(id));
     const auto reply = MORLAN_STOCKS_CALL(morlan::MessageResponse, DeleteStock, request);
     co_return QString::fromStdString(reply.message());
 }
 
 QCoro::Task<QString> GrpcApiClient::blockStock(QString token, QString id) {
     morlan::BlockStockRequest request;
-    request.set_id(s(id));
+    request.set_id(grpc_convert::text(id));
     const auto reply = MORLAN_STOCKS_CALL(morlan::MessageResponse, BlockStock, request);
     co_return QString::fromStdString(reply.message());
 }
 
 QCoro::Task<QString> GrpcApiClient::unblockStock(QString token, QString id) {
     morlan::UnblockStockRequest request;
-    request.set_id(s(id));
+    request.set_id(grpc_convert::text(id));
     const auto reply = MORLAN_STOCKS_CALL(morlan::MessageResponse, UnblockStock, request);
     co_return QString::fromStdString(reply.message());
 }
 
 QCoro::Task<QList<StockProductEntryModel>> GrpcApiClient::getStockBalances(QString token, QString stockId) {
     morlan::GetStockBalancesRequest request;
-    request.set_stockid(s(stockId));
+    request.set_stockid(grpc_convert::text(stockId));
     const auto reply = MORLAN_STOCKS_CALL(morlan::BalanceEntriesResponse, GetStockBalances, request);
     co_return DtoLists::fromProtoList<StockProductEntryModel>(reply.entries());
 }
@@ -120,7 +112,7 @@ QCoro::Task<ListStockProductsResponseDto> GrpcApiClient::listProductsPaginated(Q
                                                                                std::optional<QString> sortBy,
                                                                                std::optional<QString> sortOrder) {
     morlan::ListStockProductsRequest request;
-    request.set_stockid(s(stockId));
+    request.set_stockid(grpc_convert::text(stockId));
     request.set_page(page);
     request.set_limit(limit);
     request.set_search(grpc_convert::text(search));
@@ -134,14 +126,14 @@ QCoro::Task<QString> GrpcApiClient::createJournalEntry(QString token, QString pr
                                                        QString stockDtId, QString userId, std::optional<QString> note,
                                                        std::optional<QStringList> documentIds) {
     morlan::CreateJournalEntryRequest request;
-    request.set_productid(s(productId));
-    request.set_quantity(s(quantity));
-    request.set_stockdtid(s(stockDtId));
-    request.set_userid(s(userId));
+    request.set_productid(grpc_convert::text(productId));
+    request.set_quantity(grpc_convert::text(quantity));
+    request.set_stockdtid(grpc_convert::text(stockDtId));
+    request.set_userid(grpc_convert::text(userId));
     if (note)
-        request.set_note(s(*note));
+        request.set_note(grpc_convert::text(*note));
     if (documentIds)
-        addAll(request.mutable_documentids(), *documentIds);
+        grpc_convert::addAll(request.mutable_documentids(), *documentIds);
     const auto reply = MORLAN_STOCKS_CALL(morlan::MessageResponse, CreateJournalEntry, request);
     co_return QString::fromStdString(reply.message());
 }
@@ -151,18 +143,18 @@ QCoro::Task<MoveProductResult> GrpcApiClient::moveProduct(QString token, QString
                                                           std::optional<QString> note,
                                                           std::optional<QStringList> documentIds) {
     morlan::MoveProductRequest request;
-    request.set_fromstockid(s(fromStockId));
-    request.set_tostockid(s(toStockId));
+    request.set_fromstockid(grpc_convert::text(fromStockId));
+    request.set_tostockid(grpc_convert::text(toStockId));
     for (const MoveProductItemDto &item : items) {
         morlan::MoveProductItem *m = request.add_items();
-        m->set_productid(s(item.productId));
-        m->set_quantity(s(item.quantity));
+        m->set_productid(grpc_convert::text(item.productId));
+        m->set_quantity(grpc_convert::text(item.quantity));
     }
-    request.set_userid(s(userId));
+    request.set_userid(grpc_convert::text(userId));
     if (note)
-        request.set_note(s(*note));
+        request.set_note(grpc_convert::text(*note));
     if (documentIds)
-        addAll(request.mutable_documentids(), *documentIds);
+        grpc_convert::addAll(request.mutable_documentids(), *documentIds);
     const auto reply = MORLAN_STOCKS_CALL(morlan::MoveProductResponse, MoveProduct, request);
     co_return _checkBatchAuthErrors(moveResult(reply));
 }
@@ -172,17 +164,17 @@ QCoro::Task<MoveProductResult> GrpcApiClient::inventoryStock(QString token, QStr
                                                              std::optional<QString> note,
                                                              std::optional<QStringList> documentIds) {
     morlan::InventoryStockRequest request;
-    request.set_stockid(s(stockId));
+    request.set_stockid(grpc_convert::text(stockId));
     for (const InventoryItemDto &item : items) {
         morlan::InventoryItem *m = request.add_items();
-        m->set_productid(s(item.productId));
-        m->set_quantity(s(item.quantity));
+        m->set_productid(grpc_convert::text(item.productId));
+        m->set_quantity(grpc_convert::text(item.quantity));
     }
-    request.set_userid(s(userId));
+    request.set_userid(grpc_convert::text(userId));
     if (note)
-        request.set_note(s(*note));
+        request.set_note(grpc_convert::text(*note));
     if (documentIds)
-        addAll(request.mutable_documentids(), *documentIds);
+        grpc_convert::addAll(request.mutable_documentids(), *documentIds);
     const auto reply = MORLAN_STOCKS_CALL(morlan::InventoryStockResponse, InventoryStock, request);
     co_return _checkBatchAuthErrors(moveResult(reply));
 }
@@ -192,11 +184,11 @@ namespace {
 morlan::StockCSVRequest csvRequest(const QString &stockId, const QString &userId, const QByteArray &data,
                                    const std::optional<QStringList> &documentIds) {
     morlan::StockCSVRequest request;
-    request.set_stockid(s(stockId));
-    request.set_userid(s(userId));
+    request.set_stockid(grpc_convert::text(stockId));
+    request.set_userid(grpc_convert::text(userId));
     request.set_data(data.constData(), size_t(data.size()));
     if (documentIds)
-        addAll(request.mutable_documentids(), *documentIds);
+        grpc_convert::addAll(request.mutable_documentids(), *documentIds);
     return request;
 }
 
@@ -223,15 +215,15 @@ QCoro::Task<ListJournalResponseDto> GrpcApiClient::listJournal(QString token, in
     morlan::ListJournalRequest request;
     request.set_page(page);
     request.set_limit(limit);
-    request.set_sortby(s(sortBy));
-    request.set_sortorder(s(sortOrder));
+    request.set_sortby(grpc_convert::text(sortBy));
+    request.set_sortorder(grpc_convert::text(sortOrder));
     // An empty filter is no filter.
     if (productId && !productId->isEmpty())
-        request.set_productid(s(*productId));
+        request.set_productid(grpc_convert::text(*productId));
     if (stockId && !stockId->isEmpty())
-        request.set_stockid(s(*stockId));
+        request.set_stockid(grpc_convert::text(*stockId));
     if (supplyPlanId && !supplyPlanId->isEmpty())
-        request.set_supplyplanid(s(*supplyPlanId));
+        request.set_supplyplanid(grpc_convert::text(*supplyPlanId));
     const auto reply = MORLAN_STOCKS_CALL(morlan::ListJournalResponse, ListJournal, request);
     co_return ListJournalResponseDto::fromProto(reply);
 }
@@ -258,14 +250,14 @@ QCoro::Task<QStringList> GrpcApiClient::listJournalIDs(QString token) {
 
 QCoro::Task<QString> GrpcApiClient::deleteJournalEntry(QString token, QString id) {
     morlan::DeleteJournalEntryRequest request;
-    request.set_id(s(id));
+    request.set_id(grpc_convert::text(id));
     const auto reply = MORLAN_STOCKS_CALL(morlan::MessageResponse, DeleteJournalEntry, request);
     co_return QString::fromStdString(reply.message());
 }
 
 QCoro::Task<MoveProductResult> GrpcApiClient::deleteJournalBatch(QString token, QStringList ids) {
     morlan::UUIDArrayRequest request;
-    addAll(request.mutable_ids(), ids);
+    grpc_convert::addAll(request.mutable_ids(), ids);
     const auto reply = MORLAN_STOCKS_CALL(morlan::JournalBatchResponse, DeleteJournalBatch, request);
     co_return _checkBatchAuthErrors(moveResult(reply));
 }
@@ -274,12 +266,12 @@ QCoro::Task<StockJournalModel> GrpcApiClient::stornoJournalEntry(QString token, 
                                                                  std::optional<QString> note,
                                                                  std::optional<QStringList> documentIds) {
     morlan::StornoJournalEntryRequest request;
-    request.set_entryid(s(entryId));
-    request.set_userid(s(userId));
+    request.set_entryid(grpc_convert::text(entryId));
+    request.set_userid(grpc_convert::text(userId));
     if (note)
-        request.set_note(s(*note));
+        request.set_note(grpc_convert::text(*note));
     if (documentIds)
-        addAll(request.mutable_documentids(), *documentIds);
+        grpc_convert::addAll(request.mutable_documentids(), *documentIds);
     const auto reply = MORLAN_STOCKS_CALL(morlan::StockJournalResponse, StornoJournalEntry, request);
     co_return StockJournalModel::fromProto(reply.entry());
 }

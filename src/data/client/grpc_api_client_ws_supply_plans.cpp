@@ -5,18 +5,6 @@
 // WsSupplyPlansService: plan positions and their substitutions. The CSV
 // upload, too, takes the ordinary 20 s deadline.
 
-namespace {
-
-std::string s(const QString &text) { return text.toStdString(); }
-
-template <typename Repeated>
-void addAll(Repeated *target, const QStringList &items) {
-    for (const QString &item : items)
-        target->Add(item.toStdString());
-}
-
-} // namespace
-
 #define MORLAN_SUPPLY_CALL(Reply, Method, request)                                                              \
     co_await _callRpc<Reply>(QStringLiteral("WsSupplyPlansService." #Method), std::move(request),             \
                              [this, &token] { return _authOptions(token); },                                  \
@@ -26,13 +14,13 @@ QCoro::Task<ListSupplyPlansPaginatedResponseDto> GrpcApiClient::listSupplyPlansP
     QString token, QString targetId, int limit, std::optional<int> page, std::optional<QString> search,
     std::optional<QString> sortBy, std::optional<QString> sortOrder) {
     morlan::ListSupplyPlansPaginatedRequest request;
-    request.set_targetid(s(targetId));
+    request.set_targetid(grpc_convert::text(targetId));
     request.set_limit(limit);
     request.set_page(page.value_or(1));
     request.set_sortby(grpc_convert::text(sortBy));
     request.set_sortorder(grpc_convert::text(sortOrder));
     if (search)
-        request.set_search(s(*search));
+        request.set_search(grpc_convert::text(*search));
     const auto reply = MORLAN_SUPPLY_CALL(morlan::ListSupplyPlansPaginatedResponse, ListPaginated, request);
     co_return ListSupplyPlansPaginatedResponseDto::fromProto(reply);
 }
@@ -42,14 +30,14 @@ QCoro::Task<QString> GrpcApiClient::createSupplyPlan(QString token, QString prov
                                                      std::optional<QString> note,
                                                      std::optional<QStringList> documentIds) {
     morlan::CreateSupplyPlanRequest request;
-    request.set_providerid(s(providerId));
-    request.set_targetid(s(targetId));
-    request.set_productid(s(productId));
-    request.set_plannedqty(s(plannedQty));
+    request.set_providerid(grpc_convert::text(providerId));
+    request.set_targetid(grpc_convert::text(targetId));
+    request.set_productid(grpc_convert::text(productId));
+    request.set_plannedqty(grpc_convert::text(plannedQty));
     if (note)
-        request.set_note(s(*note));
+        request.set_note(grpc_convert::text(*note));
     if (documentIds)
-        addAll(request.mutable_documentids(), *documentIds);
+        grpc_convert::addAll(request.mutable_documentids(), *documentIds);
     const auto reply = MORLAN_SUPPLY_CALL(morlan::MessageResponse, Create, request);
     co_return QString::fromStdString(reply.message());
 }
@@ -58,11 +46,11 @@ QCoro::Task<BatchResultDto> GrpcApiClient::createSupplyPlanCSV(QString token, QS
                                                                QByteArray data,
                                                                std::optional<QStringList> documentIds) {
     morlan::CreateSupplyPlanCSVRequest request;
-    request.set_providerid(s(providerId));
-    request.set_targetid(s(targetId));
+    request.set_providerid(grpc_convert::text(providerId));
+    request.set_targetid(grpc_convert::text(targetId));
     request.set_data(data.constData(), size_t(data.size()));
     if (documentIds)
-        addAll(request.mutable_documentids(), *documentIds);
+        grpc_convert::addAll(request.mutable_documentids(), *documentIds);
     const auto reply = MORLAN_SUPPLY_CALL(morlan::SupplyPlanBatchResponse, CreateCSV, request);
     const BatchResultDto result = BatchResultDto::fromProto(reply);
     _throwIfBatchAuthFailure(result.count, result.errors);
@@ -73,13 +61,13 @@ QCoro::Task<QString> GrpcApiClient::updateSupplyPlan(QString token, QString id, 
                                                      QString productId, QString plannedQty,
                                                      std::optional<QString> note) {
     morlan::UpdateSupplyPlanRequest request;
-    request.set_id(s(id));
-    request.set_providerid(s(providerId));
-    request.set_targetid(s(targetId));
-    request.set_productid(s(productId));
-    request.set_plannedqty(s(plannedQty));
+    request.set_id(grpc_convert::text(id));
+    request.set_providerid(grpc_convert::text(providerId));
+    request.set_targetid(grpc_convert::text(targetId));
+    request.set_productid(grpc_convert::text(productId));
+    request.set_plannedqty(grpc_convert::text(plannedQty));
     if (note)
-        request.set_note(s(*note));
+        request.set_note(grpc_convert::text(*note));
     const auto reply = MORLAN_SUPPLY_CALL(morlan::MessageResponse, Update, request);
     co_return QString::fromStdString(reply.message());
 }
@@ -88,7 +76,7 @@ QCoro::Task<QString> GrpcApiClient::updateSupplyPlan(QString token, QString id, 
 // failure here.
 QCoro::Task<BatchResultDto> GrpcApiClient::deleteSupplyPlanBatch(QString token, QStringList ids) {
     morlan::UUIDArrayRequest request;
-    addAll(request.mutable_ids(), ids);
+    grpc_convert::addAll(request.mutable_ids(), ids);
     const auto reply = MORLAN_SUPPLY_CALL(morlan::SupplyPlanBatchResponse, DeleteBatch, request);
     co_return BatchResultDto::fromProto(reply);
 }
@@ -99,16 +87,16 @@ QCoro::Task<ListSubstitutionsPaginatedResponseDto> GrpcApiClient::listSubstituti
     std::optional<QString> targetId) {
     morlan::ListSubstitutionsPaginatedRequest request;
     if (!planId.isEmpty())
-        request.set_planid(s(planId));
+        request.set_planid(grpc_convert::text(planId));
     request.set_includecancelled(includeCancelled);
     request.set_limit(limit);
     request.set_page(page.value_or(1));
     request.set_sortby(grpc_convert::text(sortBy));
     request.set_sortorder(grpc_convert::text(sortOrder));
     if (search)
-        request.set_search(s(*search));
+        request.set_search(grpc_convert::text(*search));
     if (targetId)
-        request.set_targetid(s(*targetId));
+        request.set_targetid(grpc_convert::text(*targetId));
     const auto reply = MORLAN_SUPPLY_CALL(morlan::ListSubstitutionsPaginatedResponse, ListSubstitutions, request);
     co_return ListSubstitutionsPaginatedResponseDto::fromProto(reply);
 }
@@ -118,21 +106,21 @@ QCoro::Task<SubstitutionModel> GrpcApiClient::createSubstitution(QString token, 
                                                                  QString qtySubstitute, std::optional<QString> reason,
                                                                  std::optional<QStringList> documentIds) {
     morlan::CreateSubstitutionRequest request;
-    request.set_planid(s(planId));
-    request.set_substituteproductid(s(substituteProductId));
-    request.set_qtyplanned(s(qtyPlanned));
-    request.set_qtysubstitute(s(qtySubstitute));
+    request.set_planid(grpc_convert::text(planId));
+    request.set_substituteproductid(grpc_convert::text(substituteProductId));
+    request.set_qtyplanned(grpc_convert::text(qtyPlanned));
+    request.set_qtysubstitute(grpc_convert::text(qtySubstitute));
     if (reason)
-        request.set_reason(s(*reason));
+        request.set_reason(grpc_convert::text(*reason));
     if (documentIds)
-        addAll(request.mutable_documentids(), *documentIds);
+        grpc_convert::addAll(request.mutable_documentids(), *documentIds);
     const auto reply = MORLAN_SUPPLY_CALL(morlan::SubstitutionResponse, CreateSubstitution, request);
     co_return SubstitutionModel::fromProto(reply.substitution());
 }
 
 QCoro::Task<SubstitutionModel> GrpcApiClient::cancelSubstitution(QString token, QString id) {
     morlan::CancelSubstitutionRequest request;
-    request.set_id(s(id));
+    request.set_id(grpc_convert::text(id));
     const auto reply = MORLAN_SUPPLY_CALL(morlan::SubstitutionResponse, CancelSubstitution, request);
     co_return SubstitutionModel::fromProto(reply.substitution());
 }

@@ -8,20 +8,9 @@
 
 namespace {
 
+using DtoLists::optionalList;
 using DtoLists::optionalString;
-
-template <typename Dto, typename Message>
-std::optional<QList<Dto>> optionalList(const google::protobuf::RepeatedPtrField<Message> &items) {
-    if (items.empty())
-        return std::nullopt;
-    return DtoLists::fromProtoList<Dto>(items);
-}
-
-std::optional<QStringList> optionalStrings(const google::protobuf::RepeatedPtrField<std::string> &items) {
-    if (items.empty())
-        return std::nullopt;
-    return DtoLists::stringList(items);
-}
+using DtoLists::optionalStrings;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 // Supply-plan transfer objects to their entities.
 
-#include "data/batch_result_dto.h"
+#include "data/batch_result_mappers.h"
 #include "data/documents/documents_mappers.h"
 #include "data/supply_plans/list_substitutions_paginated_response_dto.h"
 #include "data/supply_plans/supply_plan_full_model.h"
@@ -33,8 +33,4 @@ inline PaginatedSubstitutions toDomain(const ListSubstitutionsPaginatedResponseD
         out.items.append(toDomain(v));
     out.total = int(dto.total);
     return out;
-}
-
-inline BatchResult toDomain(const BatchResultDto &dto) {
-    return BatchResult{dto.count, dto.errors};
 }

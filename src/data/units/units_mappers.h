@@ -5,7 +5,7 @@
 #include "data/units/delete_unit_batch_result_dto.h"
 #include "data/units/delete_ws_unit_batch_result_dto.h"
 #include "data/units/list_ws_units_response_dto.h"
-#include "data/units/unit_data_model.h"
+#include "data/units/unit_mappers.h"
 #include "data/units/unit_model.h"
 #include "data/units/units_list_paginated_dto.h"
 #include "data/units/ws_unit_model.h"
@@ -13,18 +13,6 @@
 #include "domain/units/delete_ws_unit_batch_result.h"
 #include "domain/units/paginated_units.h"
 #include "domain/units/paginated_ws_units.h"
-
-inline UnitItem toDomain(const UnitItemModel &m) { return UnitItem{m.name, m.fullName, m.toBase}; }
-
-inline UnitData toDomain(const UnitDataModel &m) {
-    UnitData d;
-    d.base = toDomain(m.base);
-    d.additional.reserve(m.additional.size());
-    for (const auto &[key, item] : m.additional)
-        d.additional.append({key, toDomain(item)});
-    d.precision = m.precision;
-    return d;
-}
 
 inline Unit toDomain(const UnitModel &m) { return Unit{m.id, m.name, toDomain(m.units), m.createdAt, m.updatedAt}; }
 
