@@ -7,23 +7,23 @@
 
 namespace {
 
-struct State {
+struct WsCaptionState {
     QJsonObject definitions;
     bool loaded = false;
 };
 
-State &state()
+WsCaptionState &wsCaptionState()
 {
-    static State s;
+    static WsCaptionState s;
     return s;
 }
 
-std::optional<PermCaption> caption(int bit)
+std::optional<PermCaption> wsCaption(int bit)
 {
-    return PermCaptions::lookup(state().definitions, bit, PermCaptions::currentLanguage());
+    return PermCaptions::lookup(wsCaptionState().definitions, bit, PermCaptions::currentLanguage());
 }
 
-std::optional<QString> serverRoleName(int bit)
+std::optional<QString> wsServerRoleName(int bit)
 {
     for (const AclRole &r : WsAclInfoService::instance().aclWsList()) {
         if (r.bit == bit) {
@@ -38,22 +38,22 @@ std::optional<QString> serverRoleName(int bit)
 
 QCoro::Task<void> WsPermissionLocalizer::ensureLoaded()
 {
-    if (state().loaded)
+    if (wsCaptionState().loaded)
         co_return;
-    state().definitions = PermCaptions::load(assetPath);
-    state().loaded = true;
+    wsCaptionState().definitions = PermCaptions::load(assetPath);
+    wsCaptionState().loaded = true;
 }
 
 QString WsPermissionLocalizer::resolveBitName(int bit)
 {
-    if (const auto c = caption(bit); c && !c->name.isEmpty())
+    if (const auto c = wsCaption(bit); c && !c->name.isEmpty())
         return c->name;
-    return serverRoleName(bit).value_or(QString::number(bit));
+    return wsServerRoleName(bit).value_or(QString::number(bit));
 }
 
 QString WsPermissionLocalizer::resolveRoleName(const AclRole &role)
 {
-    if (const auto c = caption(role.bit); c && !c->name.isEmpty())
+    if (const auto c = wsCaption(role.bit); c && !c->name.isEmpty())
         return c->name;
     const QString own = role.name.trimmed();
     return own.isEmpty() ? QString::number(role.bit) : own;
@@ -61,7 +61,7 @@ QString WsPermissionLocalizer::resolveRoleName(const AclRole &role)
 
 QString WsPermissionLocalizer::resolveRoleDescription(const AclRole &role)
 {
-    if (const auto c = caption(role.bit); c && !c->description.isEmpty())
+    if (const auto c = wsCaption(role.bit); c && !c->description.isEmpty())
         return c->description;
     const QString own = role.name.trimmed();
     return own.isEmpty() ? QString::number(role.bit) : own;
@@ -69,5 +69,5 @@ QString WsPermissionLocalizer::resolveRoleDescription(const AclRole &role)
 
 void WsPermissionLocalizer::resetForTesting()
 {
-    state() = State{};
+    wsCaptionState() = WsCaptionState{};
 }
