@@ -8,6 +8,7 @@
 #include "ui/frame/shell_async.h"
 #include "ui/frame/shell_text.h"
 #include "ui/frame/frame_colors.h"
+#include "ui/frame/frame_divider.h"
 #include "ui/frame/frame_icons.h"
 
 #include <QFrame>
@@ -30,14 +31,6 @@ QLabel* text(const QString& value, QWidget* parent, int px = 14, QFont::Weight w
     l->setFont(f);
     l->setWordWrap(true);
     return l;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::border().name()));
-    return line;
 }
 
 QLabel* sectionTitle(const QString& key, QWidget* parent)
@@ -134,7 +127,7 @@ QWidget* AboutProgramBody::buildContent(const AboutInfo& info)
     intro->setAlignment(Qt::AlignJustify);
     col->addWidget(intro);
 
-    col->addWidget(divider(body));
+    col->addWidget(frameDivider(body));
     col->addWidget(sectionTitle(TR_KEY("about_program_features_title"), body));
     const std::pair<char32_t, QString> features[] = {
         {0xE290, TR_KEY("about_program_feature_orgs")},         {0xE129, TR_KEY("about_program_feature_products")},
@@ -146,12 +139,12 @@ QWidget* AboutProgramBody::buildContent(const AboutInfo& info)
         col->addWidget(featureItem(icon, key, body));
     }
 
-    col->addWidget(divider(body));
+    col->addWidget(frameDivider(body));
     col->addWidget(sectionTitle(TR_KEY("about_program_versions_title"), body));
     col->addWidget(versionRow(TR_KEY("client_version"), info.client, body));
     col->addWidget(versionRow(TR_KEY("server_version"), info.server, body));
 
-    col->addWidget(divider(body));
+    col->addWidget(frameDivider(body));
     col->addWidget(sectionTitle(TR_KEY("about_program_contact_title"), body));
     auto* message = text(ShellText::tr(TR_KEY("about_program_contact_message")), body);
     message->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));

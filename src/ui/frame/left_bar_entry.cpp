@@ -9,7 +9,6 @@
 namespace {
 constexpr int kIndicatorWidth = 6;
 constexpr int kIndicatorHeight = 26;
-constexpr int kIconSize = 20;
 } // namespace
 
 LeftBarEntry::LeftBarEntry(const QString& title, bool condensed, QWidget* parent)

@@ -11,6 +11,8 @@ class LeftBarEntry : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 42;
+    // The side of an entry's icon.
+    static constexpr int kIconSize = 20;
 
 protected:
     LeftBarEntry(const QString& title, bool condensed, QWidget* parent);

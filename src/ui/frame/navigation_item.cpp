@@ -8,7 +8,6 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kIconSize = 20;
 constexpr int kBadge = 16;
 } // namespace
 

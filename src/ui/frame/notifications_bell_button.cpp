@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kPad = 4;   // around the icon
 constexpr int kRoom = 14; // to the right of the icon, for a wide badge
-constexpr int kBadge = 14;
+constexpr int kBellBadge = 14;
 
 } // namespace
 
@@ -59,10 +59,10 @@ QRect NotificationsBellButton::badgeRect() const
     QFont f = font();
     f.setPixelSize(10);
     f.setBold(true);
-    const int w = std::max(kBadge, QFontMetrics(f).horizontalAdvance(text) + 6);
+    const int w = std::max(kBellBadge, QFontMetrics(f).horizontalAdvance(text) + 6);
     // Over the icon's top-right corner, kept inside the widget.
     const int left = std::min(kPad + _px - 7, width() - w);
-    return {left, 0, w, kBadge};
+    return {left, 0, w, kBellBadge};
 }
 
 void NotificationsBellButton::paintEvent(QPaintEvent*)
@@ -76,7 +76,7 @@ void NotificationsBellButton::paintEvent(QPaintEvent*)
         return;
     }
     QPainterPath path;
-    path.addRoundedRect(badge, kBadge / 2.0, kBadge / 2.0);
+    path.addRoundedRect(badge, kBellBadge / 2.0, kBellBadge / 2.0);
     p.fillPath(path, QColor(0xFFDC3545));
     QFont f = font();
     f.setPixelSize(10);

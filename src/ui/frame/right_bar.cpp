@@ -5,6 +5,7 @@
 #include "core/storage/theme_customizer.h"
 #include "ui/frame/shell_text.h"
 #include "ui/frame/frame_colors.h"
+#include "ui/frame/frame_divider.h"
 #include "ui/frame/glyph_button.h"
 #include "ui/kit/custom_switch.h"
 
@@ -15,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::border().name()));
-    return line;
-}
 
 void closeShape(QPainter& p, const QRectF& box, const QColor& color)
 {
@@ -77,7 +70,7 @@ RightBar::RightBar(QWidget* parent)
     b->setContentsMargins(24, 24, 24, 24);
     b->setSpacing(0);
     b->addWidget(new QLabel(ShellText::tr(TR_KEY("color_scheme")), body));
-    b->addWidget(divider(body));
+    b->addWidget(frameDivider(body));
     b->addSpacing(8);
 
     const ThemeMode mode = ThemeCustomizer::instance().theme;
@@ -97,13 +90,13 @@ RightBar::RightBar(QWidget* parent)
     b->addSpacing(8);
     _dark = addRow(mode == ThemeMode::dark, ThemeMode::dark, TR_KEY("Dark"));
     _dark->setObjectName(QStringLiteral("DarkSwitch"));
-    b->addWidget(divider(body));
+    b->addWidget(frameDivider(body));
     auto* topBar = new QLabel(ShellText::tr(TR_KEY("top_bar")), body);
     QFont hf = topBar->font();
     hf.setBold(true);
     topBar->setFont(hf);
     b->addWidget(topBar);
-    b->addWidget(divider(body));
+    b->addWidget(frameDivider(body));
     b->addStretch(1);
     col->addWidget(body, 1);
 }

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_spacing.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/app_theme.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -21,8 +22,6 @@
 #include <exception>
 
 namespace {
-
-const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
 
 FormModalTemplate* makeDialog(QWidget* context, const QString& title, QWidget* body, double minHeight)
 {
@@ -79,7 +78,7 @@ FormModalTemplate* createActionConfirmDialog(QWidget* context, const QString& me
     auto* buttons = new QWidget;
     buttons->setFixedWidth(260);
     QVBoxLayout* column = kitBareColumn(buttons);
-    auto* ok = new FormOutlinedButton(kitCallerLabel(okLabel.value_or(QStringLiteral("OK")), kPrimary),
+    auto* ok = new FormOutlinedButton(kitCallerLabel(okLabel.value_or(QStringLiteral("OK")), AppTheme::primaryColor()),
                                       closeWith(dialog, kDialogConfirmed),
                                       FormOutlinedButton::Options{260, std::nullopt, std::nullopt, std::nullopt, 1});
     ok->setObjectName(QStringLiteral("confirmButton"));

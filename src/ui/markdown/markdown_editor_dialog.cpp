@@ -13,6 +13,7 @@
 #include "ui/markdown/broadcast_markdown_body.h"
 #include "ui/markdown/markdown_text_input.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -26,8 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
 
 QIcon glyphIcon(char32_t glyph, const QColor& color)
 {
@@ -78,7 +77,8 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
         };
         for (const auto& [chipMode, info] : entries) {
             auto* chip = new QPushButton(kitTranslate(info.first));
-            chip->setIcon(glyphIcon(info.second, palette.dark ? QColor::fromRgba(0xFF90CAF9) : kPrimary));
+            chip->setIcon(
+                glyphIcon(info.second, palette.dark ? QColor::fromRgba(0xFF90CAF9) : AppTheme::primaryColor()));
             chip->setIconSize(QSize(16, 16));
             chip->setCheckable(true);
             chip->setCursor(Qt::PointingHandCursor);
@@ -158,7 +158,7 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
         saveButton->setObjectName(QStringLiteral("saveButton"));
         buttons->addWidget(saveButton);
         buttons->addWidget(MySpacing::height(10));
-        auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kPrimary), [self] {
+        auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), AppTheme::primaryColor()), [self] {
             if (self) {
                 self->reject();
             }

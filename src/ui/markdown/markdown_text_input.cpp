@@ -14,6 +14,7 @@
 #include "ui/kit/my_text_style.h"
 #include "ui/markdown/markdown_tool_button.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -30,8 +31,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
 
 struct ActionInfo
 {
@@ -91,7 +90,7 @@ protected:
             path.lineTo(c.x() - 5, c.y() + 8);
         }
         path.closeSubpath();
-        p.fillPath(path, kitWithAlpha(kPrimary, 200));
+        p.fillPath(path, kitWithAlpha(AppTheme::primaryColor(), 200));
     }
 
     void mousePressEvent(QMouseEvent*) override
@@ -151,7 +150,7 @@ QWidget* stackedFormActions(const QString& confirmKey, std::function<void()> onC
     ok->setObjectName(QStringLiteral("confirmButton"));
     column->addWidget(ok);
     column->addWidget(MySpacing::height(12));
-    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kPrimary), std::move(onCancel),
+    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), AppTheme::primaryColor()), std::move(onCancel),
                                           FormOutlinedButton::Options{260});
     cancel->setObjectName(QStringLiteral("cancelButton"));
     column->addWidget(cancel);
@@ -590,8 +589,8 @@ void MarkdownTextInput::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(kitWithAlpha(kPrimary, 80), 1));
+    p.setPen(QPen(kitWithAlpha(AppTheme::primaryColor(), 80), 1));
     p.setBrush(palette.surface);
     p.drawRoundedRect(box, 8, 8);
-    p.fillRect(QRectF(1, 45, width() - 2, 1), kitWithAlpha(kPrimary, 50));
+    p.fillRect(QRectF(1, 45, width() - 2, 1), kitWithAlpha(AppTheme::primaryColor(), 50));
 }
