@@ -27,31 +27,31 @@
 
 namespace {
 
-using Kind = OrgRecordsDialog::Kind;
+using RecordKind = OrgRecordsDialog::Kind;
 constexpr int kPageSize = 20;
 
-FormModalTemplateOptions listOptions(Kind kind)
+FormModalTemplateOptions recordListOptions(RecordKind kind)
 {
-    return dirListDialogOptions(kind == Kind::bankAccounts ? TR_KEY("admin_org_bank_accounts")
+    return dirListDialogOptions(kind == RecordKind::bankAccounts ? TR_KEY("admin_org_bank_accounts")
                                                            : TR_KEY("admin_org_branches"));
 }
 
-FormModalTemplateOptions formOptions(Kind kind, bool editing)
+FormModalTemplateOptions recordFormOptions(RecordKind kind, bool editing)
 {
-    const QString title = kind == Kind::bankAccounts
+    const QString title = kind == RecordKind::bankAccounts
                               ? (editing ? TR_KEY("admin_edit_bank_account_title")
                                          : TR_KEY("admin_create_bank_account_title"))
                               : (editing ? TR_KEY("admin_edit_branch_title") : TR_KEY("admin_create_branch_title"));
     return dirFormDialogOptions(title, 420, 520, 460);
 }
 
-QString rowText(Kind kind, const OrgRecord& r)
+QString rowText(RecordKind kind, const OrgRecord& r)
 {
     const auto line = [](const QString& key, const std::optional<QString>& v) {
         return v && !v->isEmpty() ? kitTranslate(key) + QStringLiteral(": ") + *v : QString();
     };
     QStringList lines;
-    if (kind == Kind::bankAccounts) {
+    if (kind == RecordKind::bankAccounts) {
         const OrgBankAccount& a = r.account;
         lines << (a.bankName && !a.bankName->isEmpty()               ? *a.bankName
                   : a.settlementAccount && !a.settlementAccount->isEmpty() ? *a.settlementAccount
@@ -82,7 +82,7 @@ std::optional<QString> orNone(const QString& text)
 } // namespace
 
 OrgRecordsDialog::OrgRecordsDialog(QWidget* context, Kind kind, QString inn, int initialCount, Callbacks callbacks)
-    : FormModalTemplate(context, new FormSubmitScope(new QWidget), listOptions(kind))
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), recordListOptions(kind))
     , _kind(kind)
     , _inn(std::move(inn))
     , _callbacks(std::move(callbacks))
@@ -324,9 +324,9 @@ QCoro::Task<void> OrgRecordsDialog::editAt(int index)
     }
 }
 
-OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, Kind kind, QString inn, std::optional<OrgRecord> existing,
+OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, RecordKind kind, QString inn, std::optional<OrgRecord> existing,
                                          OrgRecordsDialog::Callbacks callbacks)
-    : FormModalTemplate(context, new QWidget, formOptions(kind, existing.has_value()))
+    : FormModalTemplate(context, new QWidget, recordFormOptions(kind, existing.has_value()))
     , _kind(kind)
     , _inn(std::move(inn))
     , _existing(std::move(existing))
@@ -346,7 +346,7 @@ OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, Kind kind, QString in
         return [r](const QString& t) { return r(t); };
     };
     std::optional<QDateTime> created, updated;
-    if (kind == Kind::bankAccounts) {
+    if (kind == RecordKind::bankAccounts) {
         const OrgBankAccount a = _existing ? _existing->account : OrgBankAccount{};
         add("settlementAccount", kitTranslate(TR_KEY("admin_org_settlement_account")) + QStringLiteral(" *"), a.settlementAccount,
             {.digitsOnly = true, .maxLength = 20, .validator = rule(&RussianOrgValidators::validateSettlementAccount),
@@ -385,7 +385,7 @@ OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, Kind kind, QString in
     _buttons = new DirSaveCancelPair([self] { if (self) self->doSubmit(); }, [self] { if (self) self->reject(); });
     column->addWidget(_buttons);
     const QString storedId = !_existing ? QString()
-                             : kind == Kind::bankAccounts ? _existing->account.settlementAccount.value_or(QString())
+                             : kind == RecordKind::bankAccounts ? _existing->account.settlementAccount.value_or(QString())
                                                           : _existing->branch.kpp.value_or(QString());
     if (_existing && _callbacks.onDelete && !storedId.isEmpty()) {
         auto* del = new FormTextActionButton(dirButtonLabel(TR_KEY("delete"), kDirDanger), [self] {
@@ -402,7 +402,7 @@ OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, Kind kind, QString in
     }
 }
 
-QCoro::Task<bool> OrgRecordFormDialog::run(QWidget* context, Kind kind, QString inn, std::optional<OrgRecord> existing,
+QCoro::Task<bool> OrgRecordFormDialog::run(QWidget* context, RecordKind kind, QString inn, std::optional<OrgRecord> existing,
                                            OrgRecordsDialog::Callbacks callbacks)
 {
     auto* dialog = new OrgRecordFormDialog(context, kind, std::move(inn), std::move(existing), std::move(callbacks));
@@ -432,7 +432,7 @@ std::optional<OrgRecord> OrgRecordFormDialog::checkedRecord(QString* errorKey) c
         return std::nullopt;
     };
     OrgRecord r;
-    if (_kind == Kind::bankAccounts) {
+    if (_kind == RecordKind::bankAccounts) {
         const QString s = text("settlementAccount");
         const QString b = text("bik");
         const QString c = text("correspondentAccount");
@@ -487,7 +487,7 @@ QCoro::Task<void> OrgRecordFormDialog::doSubmit()
     }
     QPointer<OrgRecordFormDialog> self(this);
     setSaving(true);
-    const bool bank = _kind == Kind::bankAccounts;
+    const bool bank = _kind == RecordKind::bankAccounts;
     try {
         if (_existing) {
             auto call = _callbacks.onUpdate(_inn, *record);
@@ -516,7 +516,7 @@ QCoro::Task<void> OrgRecordFormDialog::doDelete()
         co_return;
     }
     QPointer<OrgRecordFormDialog> self(this);
-    const bool bank = _kind == Kind::bankAccounts;
+    const bool bank = _kind == RecordKind::bankAccounts;
     auto ask = showDeleteConfirmDialog(this, kitTranslate(bank ? TR_KEY("admin_delete_bank_account_title") : TR_KEY("admin_delete_branch_title")),
                                        kitTranslate(bank ? TR_KEY("admin_delete_bank_account_warning") : TR_KEY("admin_delete_branch_warning")));
     const bool confirmed = co_await std::move(ask);
