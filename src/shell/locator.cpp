@@ -1,5 +1,6 @@
 #include "shell/locator.h"
 #include "shell/locator_directory.h"
+#include "shell/locator_lookup.h"
 
 #include "data/tokens/token_storage.h"
 #include "app/navigation/navigation_service.h"
@@ -58,12 +59,6 @@ ServiceEndpoint& endpointSetting()
 {
     static ServiceEndpoint e;
     return e;
-}
-
-template <typename T>
-std::shared_ptr<T> lookup(const QString& name = {})
-{
-    return getIt().getShared<T>(name);
 }
 
 // The channel maker of the service endpoint, or what stops it being made

@@ -1,6 +1,7 @@
 #include "shell/locator_directory.h"
 
 #include "shell/locator.h"
+#include "shell/locator_lookup.h"
 
 #include "app/session/avatar_cache.h"
 #include "data/admin/root_repository_impl.h"
@@ -20,12 +21,6 @@
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 
 namespace {
-
-template <typename T>
-std::shared_ptr<T> lookup(const QString& name = {})
-{
-    return getIt().getShared<T>(name);
-}
 
 std::shared_ptr<ApiClient> authorizedClient()
 {
