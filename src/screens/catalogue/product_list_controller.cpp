@@ -5,6 +5,7 @@
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/units/units_use_cases.h"
@@ -28,11 +29,6 @@ const QString kDialogs = QStringLiteral("product_list_dialogs");
 std::optional<QString> searchOrNone(const QString& search)
 {
     return search.isEmpty() ? std::nullopt : std::optional<QString>(search);
-}
-
-void showFailure(const QString& key)
-{
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
 }
 
 PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }

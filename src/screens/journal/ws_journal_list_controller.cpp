@@ -4,7 +4,7 @@
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
-#include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "screens/journal/journal_messages.h"
@@ -16,11 +16,6 @@ namespace {
 std::optional<QString> searchOrNone(const QString& search)
 {
     return search.isEmpty() ? std::nullopt : std::optional<QString>(search);
-}
-
-void showFailure(const QString& key)
-{
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "screens/stocks/stock_tree.h"
 
 #include "core/i18n/text_keys.h"
-#include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "screens/stocks/stock_paths.h"
 
@@ -11,11 +11,6 @@
 #include <functional>
 
 namespace {
-
-void showFailure(const QString& key)
-{
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
-}
 
 template <typename F>
 void walk(const QList<StockTreeNodePtr>& nodes, const F& visit)

@@ -6,6 +6,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "core/text/exact_decimal.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
@@ -23,11 +24,6 @@
 Q_LOGGING_CATEGORY(lcStocks, "morlan.screens.stocks")
 
 namespace {
-
-void showFailure(const QString& key)
-{
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
-}
 
 void showErrorKey(const QString& key)
 {

@@ -5,6 +5,7 @@
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "core/text/exact_decimal.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
@@ -70,11 +71,6 @@ ReportModalSizing substitutionsSizing()
 void info(const QString& key)
 {
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
-}
-
-void showFailure(const QString& key)
-{
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
 }
 
 // A row that runs an action when tapped (only while enabled).

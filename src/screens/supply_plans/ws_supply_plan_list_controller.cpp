@@ -6,6 +6,7 @@
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
@@ -21,11 +22,6 @@
 Q_LOGGING_CATEGORY(lcSupplyPlans, "morlan.screens.supply_plans")
 
 namespace {
-
-void showFailure(const QString& key)
-{
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
-}
 
 ResolvedAppMessage message(AppMessageStatus status, const QString& text)
 {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/messages/app_tooltip_notifier.h"
+
+#include <QString>
+
+#include <exception>
+
+// Call from a catch block: tells the user of the failure being handled, with
+// the text of `key` where the failure brings none of its own.
+inline void showFailure(const QString &key)
+{
+    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
+}
