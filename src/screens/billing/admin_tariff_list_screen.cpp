@@ -3,6 +3,7 @@
 #include "app/controller_registry.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "core/i18n/text_keys.h"
+#include "screens/billing/tariff_actions.h"
 #include "screens/billing/tariff_edit_dialog.h"
 #include "screens/billing/tariff_list_controller.h"
 #include "screens/billing/tariffs_table_box.h"
@@ -19,16 +20,17 @@
 
 namespace {
 
-constexpr char32_t kRefreshGlyph = 0xE145;    // refresh-cw
-constexpr char32_t kActivateGlyph = 0xE080;   // circle-play
-constexpr char32_t kDeactivateGlyph = 0xE07F; // circle-pause
-constexpr char32_t kDeleteGlyph = 0xE18E;     // trash
-constexpr char32_t kPlusGlyph = 0xE13D;       // plus
+using TariffActions::kActivateGlyph;
+using TariffActions::kBlue;
+using TariffActions::kDeactivateGlyph;
+using TariffActions::kDeleteGlyph;
+using TariffActions::kGreen;
+using TariffActions::kOrange;
+using TariffActions::kRed;
 
-const QColor kGreen = QColor::fromRgba(0xFF2E7D32);
-const QColor kOrange = QColor::fromRgba(0xFFEF6C00);
-const QColor kRed = QColor::fromRgba(0xFFE53935);
-const QColor kBlue = QColor::fromRgba(0xFF1E88E5);
+constexpr char32_t kRefreshGlyph = 0xE145; // refresh-cw
+constexpr char32_t kPlusGlyph = 0xE13D;    // plus
+
 const QColor kDisabled = QColor::fromRgba(0x61808080);
 
 GlyphButton* toolButton(char32_t glyph, const QString& tooltipKey, const QString& name)

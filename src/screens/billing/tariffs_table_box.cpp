@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/utils/screen_numbers.h"
+#include "screens/billing/tariff_actions.h"
 #include "screens/billing/tariff_list_controller.h"
 #include "ui/frame/glyph_button.h"
 #include "ui/kit/kit_progress_ring.h"
@@ -14,15 +15,16 @@
 
 namespace {
 
-constexpr char32_t kEditGlyph = 0xE1F9;       // pencil
-constexpr char32_t kActivateGlyph = 0xE080;   // circle-play
-constexpr char32_t kDeactivateGlyph = 0xE07F; // circle-pause
-constexpr char32_t kDeleteGlyph = 0xE18E;     // trash
+using TariffActions::kActivateGlyph;
+using TariffActions::kBlue;
+using TariffActions::kDeactivateGlyph;
+using TariffActions::kDeleteGlyph;
+using TariffActions::kGreen;
+using TariffActions::kOrange;
+using TariffActions::kRed;
 
-const QColor kBlue = QColor::fromRgba(0xFF1E88E5);
-const QColor kGreen = QColor::fromRgba(0xFF2E7D32);
-const QColor kOrange = QColor::fromRgba(0xFFEF6C00);
-const QColor kRed = QColor::fromRgba(0xFFE53935);
+constexpr char32_t kEditGlyph = 0xE1F9; // pencil
+
 const QColor kGrey = QColor::fromRgba(0xFF757575);
 
 GlyphButton* actionButton(char32_t glyph, const QColor& color, const QString& tooltipKey, std::function<void()> onTap,
