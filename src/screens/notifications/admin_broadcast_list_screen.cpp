@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kTag = QStringLiteral("admin_broadcast_list");
+const QString kBroadcastListTag = QStringLiteral("admin_broadcast_list");
 
 QString withCount(const QString &key, int count)
 {
@@ -33,7 +33,7 @@ QString withCount(const QString &key, int count)
 
 AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<NotificationsUseCases> useCases,
                                                    std::function<bool()> isRoot, QWidget *parent)
-    : NoticeListScreen(QStringLiteral("AdminBroadcastListScreen"), kTag,
+    : NoticeListScreen(QStringLiteral("AdminBroadcastListScreen"), kBroadcastListTag,
                        [&] { return new BroadcastListController(useCases, std::move(isRoot)); }, parent)
     , _useCases(useCases)
 {

@@ -19,12 +19,12 @@
 #include <QPointer>
 
 namespace {
-const QString kTag = QStringLiteral("admin_broadcast_template_list");
+const QString kTemplateListTag = QStringLiteral("admin_broadcast_template_list");
 }
 
 AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_ptr<NotificationsUseCases> useCases,
                                                                    std::function<bool()> isRoot, QWidget *parent)
-    : NoticeListScreen(QStringLiteral("AdminBroadcastTemplateListScreen"), kTag,
+    : NoticeListScreen(QStringLiteral("AdminBroadcastTemplateListScreen"), kTemplateListTag,
                        [&] { return new BroadcastTemplateListController(std::move(useCases)); }, parent)
     , _isRoot(std::move(isRoot))
 {

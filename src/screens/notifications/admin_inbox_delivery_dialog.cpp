@@ -6,6 +6,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/date_texts.h"
 #include "domain/notifications/notifications_use_cases.h"
+#include "screens/notifications/notification_colors.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_runner.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QColor kAccent = QColor::fromRgb(0x1E, 0x88, 0xE5);
+using NotificationColors::kAccent;
 const QColor kGreen = QColor::fromRgb(0x2E, 0x7D, 0x32);
 
 QLabel *chip(const QString &text, const QColor &color)

@@ -8,6 +8,7 @@
 #include "screens/notifications/admin_inbox_list_controller.h"
 #include "screens/notifications/admin_inbox_table_box.h"
 #include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/notifications/notification_colors.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/flow_layout.h"
@@ -22,13 +23,13 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kTag = QStringLiteral("admin_inbox_list");
-const QColor kAccent = QColor::fromRgb(0x1E, 0x88, 0xE5);
+const QString kInboxListTag = QStringLiteral("admin_inbox_list");
+using NotificationColors::kAccent;
 const QColor kRed = QColor::fromRgb(0xE5, 0x39, 0x35);
 } // namespace
 
 AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases> useCases, QWidget *parent)
-    : NoticeListScreen(QStringLiteral("AdminInboxListScreen"), kTag,
+    : NoticeListScreen(QStringLiteral("AdminInboxListScreen"), kInboxListTag,
                        [&] { return new AdminInboxListController(useCases); }, parent)
     , _useCases(useCases)
 {

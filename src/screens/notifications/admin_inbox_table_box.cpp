@@ -3,6 +3,8 @@
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
+#include "screens/notifications/notification_colors.h"
+#include "screens/notifications/notification_row_cells.h"
 #include "screens/notifications/notifications_list_controller.h"
 #include "screens/notifications/status_chip_cell.h"
 #include "ui/kit/kit_translate.h"
@@ -11,8 +13,8 @@
 
 namespace {
 
-const QString kUnread = QStringLiteral("unread");
-const QColor kAccent = QColor::fromRgb(0x1E, 0x88, 0xE5);
+using NotificationRowCells::kUnread;
+using NotificationColors::kAccent;
 const QColor kGrey = QColor::fromRgb(0x75, 0x75, 0x75);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
+#include "screens/notifications/notification_row_cells.h"
 #include "screens/notifications/notifications_list_controller.h"
 #include "ui/frame/frame_colors.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString kUnread = QStringLiteral("unread");
+using NotificationRowCells::kUnread;
 
 } // namespace
 
