@@ -4,6 +4,7 @@
 #include "core/i18n/translator.h"
 #include "screens/support/create_issue_controller.h"
 #include "screens/support/issue_files_dialog.h"
+#include "screens/support/support_colors.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
+using SupportColors::kPrimary;
 
 } // namespace
 

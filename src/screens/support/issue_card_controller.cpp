@@ -15,11 +15,6 @@ Q_LOGGING_CATEGORY(lcIssueCard, "morlan.support.card")
 
 namespace {
 
-bool isActiveStatus(const QString &status)
-{
-    return status == QLatin1String("open") || status == QLatin1String("in_progress");
-}
-
 // The inbox keeps its own failures; a missing inbox is no failure here.
 // Takes the refresh by value, so it runs on after the card is gone.
 QCoro::Task<void> refreshInboxWith(std::function<QCoro::Task<void>()> refresh)
@@ -159,7 +154,7 @@ bool IssueCardController::isOwnSide(bool supportSide) const
 
 bool IssueCardController::showsPresence(bool supportSide) const
 {
-    if (!_issue || !isActiveStatus(_issue->status))
+    if (!_issue || !_issue->isActive())
         return false;
     return isOwnSide(supportSide) || _peerOpen;
 }
@@ -224,7 +219,7 @@ QCoro::Task<void> IssueCardController::openCard()
         _loading = false;
         Q_EMIT changed();
         Q_EMIT scrollToEndRequested(false);
-        if (isActiveStatus(loaded.status)) {
+        if (loaded.isActive()) {
             tick();
             startLiveTimer();
         }

@@ -8,6 +8,7 @@
 #include "screens/support/issue_card_controller.h"
 #include "screens/support/issue_compose_dialog.h"
 #include "screens/support/issue_files_dialog.h"
+#include "screens/support/support_colors.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -40,9 +41,10 @@
 
 namespace {
 
-const QColor kAccent = QColor::fromRgba(0xFF1E88E5);
+using SupportColors::kGreen;
+using SupportColors::kPrimary;
+
 const QColor kNeutral = QColor::fromRgba(0xFF607D8B);
-const QColor kGreen = QColor::fromRgba(0xFF2E7D32);
 
 QString tinted(const QColor &c, int alpha)
 {
@@ -261,7 +263,7 @@ QWidget *IssueCardDialog::buildBubble(const QString &author, const QString &body
     box->setObjectName(QStringLiteral("bubble"));
     box->setProperty("ownSide", own);
     box->setProperty("supportSide", supportSide);
-    const QColor tint = (own && !fullWidth) ? kAccent : kNeutral;
+    const QColor tint = (own && !fullWidth) ? kPrimary : kNeutral;
     box->setStyleSheet(QStringLiteral("QFrame#bubble { background: %1; border-radius: 12px; }").arg(tinted(tint, 30)));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 8, 10, 8);
@@ -361,11 +363,11 @@ QWidget *IssueCardDialog::buildHeaderActions()
         row->addWidget(del);
     }
     if (c.showReopen())
-        button(QStringLiteral("reopen"), TR_KEY("issue_reopen"), kAccent, [this] { askReopen(); }, true);
+        button(QStringLiteral("reopen"), TR_KEY("issue_reopen"), kPrimary, [this] { askReopen(); }, true);
     if (c.showResolve())
         button(QStringLiteral("resolve"), TR_KEY("issue_resolve"), kGreen, [this] { askResolve(); }, true);
     else if (c.showWithdraw())
-        button(QStringLiteral("withdraw"), TR_KEY("issue_withdraw"), kAccent, [this] { askWithdraw(); }, false);
+        button(QStringLiteral("withdraw"), TR_KEY("issue_withdraw"), kPrimary, [this] { askWithdraw(); }, false);
     return holder;
 }
 

@@ -3,6 +3,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "screens/support/issue_files_dialog.h"
+#include "screens/support/support_colors.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
+using SupportColors::kPrimary;
 
 QString attachLabel(int count)
 {

@@ -15,6 +15,7 @@
 #include "screens/documents/document_kind_icon.h"
 #include "screens/documents/document_preview_dialog.h"
 #include "screens/documents/rename_document_dialog.h"
+#include "screens/support/support_colors.h"
 #include "ui/files/widgets_file_picker.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_outlined_button.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-const QColor kPrimary = QColor::fromRgba(0xFF1E88E5);
+using SupportColors::kPrimary;
 
 ReportModalSizing filesSizing()
 {

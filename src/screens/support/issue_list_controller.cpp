@@ -16,11 +16,6 @@
 
 namespace {
 
-bool isActiveStatus(const QString &status)
-{
-    return status == QLatin1String("open") || status == QLatin1String("in_progress");
-}
-
 QStringList idsOf(const QList<UserIssue> &issues)
 {
     QStringList ids;
@@ -346,7 +341,7 @@ QList<UserIssue> IssueListController::selectedActive() const
 {
     QList<UserIssue> out;
     for (const auto &i : filteredItems()) {
-        if (isSelected(i.id) && isActiveStatus(i.status))
+        if (isSelected(i.id) && i.isActive())
             out.append(i);
     }
     return out;

@@ -10,6 +10,7 @@
 #include "screens/support/issue_compose_dialog.h"
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issues_table_box.h"
+#include "screens/support/support_colors.h"
 #include "ui/frame/layout.h"
 #include "ui/kit/app_page_header.h"
 #include "ui/kit/confirm_dialogs.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-const QColor kAccent = QColor::fromRgba(0xFF1E88E5);
-const QColor kGreen = QColor::fromRgba(0xFF2E7D32);
+using SupportColors::kGreen;
+using SupportColors::kPrimary;
 
 // Free coroutines: each checks the screen after every dialog it awaited.
 QCoro::Task<void> runResolve(QPointer<IssueListScreen> screen)
@@ -179,9 +180,9 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
             _bulkButtons.append(b);
         };
         button(TR_KEY("issue_bulk_resolve"), kGreen, [self] { runResolve(self); });
-        button(TR_KEY("issue_bulk_comment"), kAccent, [self] { runComment(self); });
-        button(TR_KEY("issue_bulk_reopen"), kAccent, [self] { runUnresolve(self); });
-        button(TR_KEY("issue_inbox_purge"), kAccent, [self] { runPurgeInbox(self); });
+        button(TR_KEY("issue_bulk_comment"), kPrimary, [self] { runComment(self); });
+        button(TR_KEY("issue_bulk_reopen"), kPrimary, [self] { runUnresolve(self); });
+        button(TR_KEY("issue_inbox_purge"), kPrimary, [self] { runPurgeInbox(self); });
         button(TR_KEY("issue_bulk_delete"), kitDestructiveColor, [self] { runDelete(self); });
         column->addWidget(_bulkBar);
     }

@@ -3,13 +3,14 @@
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
 #include "screens/support/issue_card_dialog.h"
+#include "screens/support/support_colors.h"
 #include "ui/kit/my_text.h"
 
 #include <QFont>
 
 namespace {
 
-const QColor kAccent = QColor::fromRgba(0xFF1E88E5);
+using SupportColors::kPrimary;
 
 // A free coroutine: the table may be gone when the card closes.
 QCoro::Task<void> openIssueCard(QPointer<QWidget> context, bool admin, UserIssue issue,
@@ -46,7 +47,7 @@ IssuesTableBox::IssuesTableBox(IssueListController *controller, int height, QWid
     finishTable(TR_KEY("no_data"), [list](const GenericTableRow &row, int) -> std::optional<QColor> {
         if (!list || !list->hasAttention(row.key().toString()))
             return std::nullopt;
-        QColor tint = kAccent;
+        QColor tint = kPrimary;
         tint.setAlpha(36);
         return tint;
     });
@@ -66,7 +67,7 @@ QList<GenericTableColumn> IssuesTableBox::buildColumns()
                 return f;
             }
             if (role == Qt::ForegroundRole && attention)
-                return kAccent;
+                return kPrimary;
             return {};
         };
         return column;
