@@ -5,6 +5,7 @@
 #include "core/text/exact_decimal.h"
 #include "screens/documents/operation_note_with_documents.h"
 #include "screens/stocks/stock_dialog_parts.h"
+#include "screens/stocks/stock_toolbar_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
@@ -30,7 +31,6 @@ ReportModalSizing quantitiesSizing()
     return s;
 }
 
-const QColor kRed = QColor::fromRgb(0xD3, 0x2F, 0x2F);
 const QColor kBlue = QColor::fromRgb(0x1E, 0x88, 0xE5);
 const QColor kDarkBlue = QColor::fromRgb(0x0D, 0x47, 0xA1);
 
@@ -103,7 +103,7 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
         cellColumn->addWidget(edit);
         auto* why = MyText::data(QString(), MyTextType::bodySmall, cell);
         why->setObjectName(QStringLiteral("qtyError:") + id);
-        why->setColor(kRed);
+        why->setColor(StockColors::red);
         why->setFontSize(11);
         why->setMaxLines(1);
         why->setOverflow(MyTextOverflow::ellipsis);
@@ -124,7 +124,7 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
             QString style;
             if (self->isQtyInvalid(id))
                 style = QStringLiteral("QLineEdit { color: %1; border: 1.5px solid %1; border-radius: 6px; }")
-                            .arg(kRed.name());
+                            .arg(StockColors::red.name());
             else if (self->_mode == Mode::inventory && self->isQtyChanged(id))
                 style = QStringLiteral("QLineEdit { color: %1; font-weight: 600; border: 1px solid %2;"
                                        " border-radius: 6px; }")

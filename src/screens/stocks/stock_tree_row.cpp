@@ -1,5 +1,6 @@
 #include "screens/stocks/stock_tree_row.h"
 
+#include "screens/stocks/stock_toolbar_button.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-const QColor kRed = QColor::fromRgb(0xD3, 0x2F, 0x2F);
 const QColor kOrange = QColor::fromRgb(0xEF, 0x6C, 0x00);
 
 } // namespace
@@ -104,7 +104,7 @@ void StockTreeRow::paintEvent(QPaintEvent*)
 
     // Icon.
     int x = checkRect().right() + 6;
-    const QColor iconColor = _look.blocked ? kRed : (_look.selected ? pal.primary : muted);
+    const QColor iconColor = _look.blocked ? StockColors::red : (_look.selected ? pal.primary : muted);
     paintStockGlyph(p, _look.icon, QRectF(x, (height() - 20) / 2.0, 20, 20), iconColor);
     x += 28;
 
@@ -136,7 +136,7 @@ void StockTreeRow::paintEvent(QPaintEvent*)
     const int nameRoom = std::max(0, right - x - subWidth);
     const QString name = nfm.elidedText(_look.name, Qt::ElideRight, nameRoom);
     p.setFont(nameFont);
-    p.setPen(_look.blocked ? kRed : pal.contentText);
+    p.setPen(_look.blocked ? StockColors::red : pal.contentText);
     const QRect nameRect(x, 0, nfm.horizontalAdvance(name) + 1, height());
     p.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft, name);
     if (subWidth > 0) {

@@ -12,6 +12,7 @@
 #include "screens/catalogue/product_search_dialog.h"
 #include "screens/documents/documents_dialog.h"
 #include "screens/stocks/stock_dialogs.h"
+#include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/supply_plan_position_filter.h"
 #include "screens/supply_plans/supply_plan_stock_pickers.h"
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
@@ -26,9 +27,9 @@
 
 namespace {
 
-const QColor kGreen(0x2E, 0x7D, 0x32);
-const QColor kBlue(0x1E, 0x88, 0xE5);
-const QColor kRed(0xDC, 0x35, 0x45);
+using SupplyPlanColors::kBlue;
+using SupplyPlanColors::kGreen;
+using SupplyPlanColors::kRed;
 
 GenericTableColumn column(const char* field, const QString& title, double width, double minWidth)
 {

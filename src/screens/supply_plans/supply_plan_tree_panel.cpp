@@ -1,6 +1,7 @@
 #include "screens/supply_plans/supply_plan_tree_panel.h"
 
 #include "core/i18n/text_keys.h"
+#include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
@@ -24,8 +25,8 @@ namespace {
 constexpr char32_t kWarehouseIcon = 0xE3E6;
 constexpr char32_t kSupplyPlanIcon = 0xE194;
 constexpr char32_t kOrganisationIcon = 0xE290;
-const QColor kRed(0xD3, 0x2F, 0x2F);
-const QColor kOrange(0xEF, 0x6C, 0x00);
+const QColor kBlockedRed(0xD3, 0x2F, 0x2F);
+using SupplyPlanColors::kOrange;
 
 // A row of the tree: a tap anywhere outside its controls runs the action;
 // selected rows get a light blue background and a thin line below.
@@ -231,7 +232,7 @@ QWidget* SupplyPlanTreePanel::stockRow(const StockTreeNodePtr& node)
     const KitPalette palette = KitPalette::current();
     const char32_t glyph = node->level() <= 1 ? kOrganisationIcon : (stock.isProvider ? kSupplyPlanIcon : kWarehouseIcon);
     const QColor iconColor =
-        stock.isBlocked ? kRed : (selected ? palette.primary : kitWithAlpha(palette.onSurface, 150));
+        stock.isBlocked ? kBlockedRed : (selected ? palette.primary : kitWithAlpha(palette.onSurface, 150));
     line->addWidget(iconLabel(glyph, iconColor));
 
     auto* name = MyText::data(stock.isBlocked ? stock.name + QStringLiteral(" (заблокирован)") : stock.name);
@@ -240,7 +241,7 @@ QWidget* SupplyPlanTreePanel::stockRow(const StockTreeNodePtr& node)
         name->setFontWeight(700);
     }
     if (stock.isBlocked) {
-        name->setColor(kRed);
+        name->setColor(kBlockedRed);
     }
     line->addWidget(name, 1);
     if (node->level() <= 1 && !stock.inn.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "screens/directory/org_search_dialog.h"
 #include "screens/stocks/stock_dialogs.h"
+#include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/supply_plan_positions_panel.h"
 #include "screens/supply_plans/supply_plan_split_body.h"
 #include "screens/supply_plans/supply_plan_split_metrics.h"
@@ -29,11 +30,12 @@
 
 namespace {
 
-const QColor kGreen(0x2E, 0x7D, 0x32);
-const QColor kBlue(0x1E, 0x88, 0xE5);
+using SupplyPlanColors::kBlue;
+using SupplyPlanColors::kGreen;
+using SupplyPlanColors::kOrange;
+using SupplyPlanColors::kRed;
+
 const QColor kAmber(0xF9, 0xA8, 0x25);
-const QColor kOrange(0xEF, 0x6C, 0x00);
-const QColor kRed(0xDC, 0x35, 0x45);
 
 // The upper card's content: the toolbar, and the tree once the card is at
 // least 68 high.
