@@ -387,7 +387,8 @@ BillingService::BillingService(ServiceHost& host)
     grpc::ServerUnaryReactor* BillingService::Method(grpc::CallbackServerContext* ctx,                        \
                                                      const morlan::Request* request, morlan::Response* response) \
     {                                                                                                          \
-        return serveSignedIn(m_host, ctx, "/morlan.BillingService/" #Method, request, response, handler);     \
+        return serveWithWorkspaceCaller(m_host, ctx, "/morlan.BillingService/" #Method, request, response,     \
+                                        handler);                                                              \
     }
 
 MORLAN_BILLING_METHOD(GetPlan, GetPlanRequest, PlanResponse, &getPlan)
@@ -440,5 +441,7 @@ MORLAN_BILLING_METHOD(CreateYooKassaPayment, CreateYooKassaPaymentRequest, Creat
                       &createPayment)
 MORLAN_BILLING_METHOD(CheckYooKassaPayment, CheckYooKassaPaymentRequest, CheckYooKassaPaymentResponse,
                       &checkPayment)
+
+#undef MORLAN_BILLING_METHOD
 
 } // namespace testservice

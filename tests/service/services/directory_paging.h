@@ -34,6 +34,19 @@ PageWindow pageInto(const std::vector<T>& all, int page, int limit, google::prot
     return w;
 }
 
+// The page of `items` that a paged request asks for, into `into`, with the
+// page fields of the response.
+template <typename Paged, typename Item, typename Response>
+void pageOut(const std::vector<Item>& items, const Paged& in, Response& out,
+             google::protobuf::RepeatedPtrField<Item>* into)
+{
+    const PageWindow w = pageInto(items, in.page(), in.limit(), into);
+    out.set_page(w.page);
+    out.set_limit(w.limit);
+    out.set_total(w.total);
+    out.set_totalpages(w.totalPages);
+}
+
 // ASCII letters folded; other bytes (Cyrillic in UTF-8) compared as they are.
 inline std::string foldAscii(std::string s)
 {

@@ -131,7 +131,7 @@ void clearResolution(StoredIssue& stored)
 }
 
 template <typename Request>
-void pageOf(SignedInCaller& who, const Request& in, morlan::IssuesListResponse& out, bool onlyOwn)
+void issuesPage(SignedInCaller& who, const Request& in, morlan::IssuesListResponse& out, bool onlyOwn)
 {
     const int limit = in.limit() > 0 ? std::min(in.limit(), 100) : 20;
     const int page = in.page() > 0 ? in.page() : 1;
@@ -283,14 +283,14 @@ grpc::Status handleListIssues(SignedInCaller& who, const morlan::ListIssuesReque
 {
     if (!who.privileged())
         return accessDenied();
-    pageOf(who, in, out, false);
+    issuesPage(who, in, out, false);
     return grpc::Status::OK;
 }
 
 grpc::Status handleListMyIssues(SignedInCaller& who, const morlan::ListMyIssuesRequest& in,
                                 morlan::IssuesListResponse& out)
 {
-    pageOf(who, in, out, true);
+    issuesPage(who, in, out, true);
     return grpc::Status::OK;
 }
 

@@ -16,6 +16,8 @@ namespace org_records {
 
 inline google::protobuf::Timestamp now() { return google::protobuf::util::TimeUtil::GetCurrentTime(); }
 
+inline grpc::Status orgNotFound() { return notFound("Organisation not found", "Организация не найдена"); }
+
 // A branch by its KPP: `create` adds a new one, otherwise changes the address of the existing one.
 template <typename Org>
 grpc::Status putBranch(Org& org, const std::string& kpp, const std::string& addressFull, bool create)

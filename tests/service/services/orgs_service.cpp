@@ -14,8 +14,7 @@ namespace testservice {
 namespace {
 
 using org_records::now;
-
-grpc::Status orgNotFound() { return notFound("Organisation not found", "Организация не найдена"); }
+using org_records::orgNotFound;
 
 bool validInn(const std::string& inn)
 {
@@ -104,17 +103,6 @@ void refreshFrom(const morlan::Org& external, morlan::Org& org)
     org.set_source("db");
     *org.mutable_createdat() = createdAt;
     *org.mutable_updatedat() = now();
-}
-
-template <typename Paged, typename Item, typename Response>
-void pageOut(const std::vector<Item>& items, const Paged& in, Response& out,
-             google::protobuf::RepeatedPtrField<Item>* into)
-{
-    const PageWindow w = pageInto(items, in.page(), in.limit(), into);
-    out.set_page(w.page);
-    out.set_limit(w.limit);
-    out.set_total(w.total);
-    out.set_totalpages(w.totalPages);
 }
 
 } // namespace

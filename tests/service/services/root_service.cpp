@@ -5,10 +5,12 @@
 #include "avatar_files_state.h"
 #include "directory_errors.h"
 #include "directory_paging.h"
+#include "image_type.h"
 #include "jwt_helper.h"
 #include "service_host.h"
 #include "user_service_state.h"
 #include "service_text.h"
+#include "user_errors.h"
 
 #include <google/protobuf/util/time_util.h>
 
@@ -20,25 +22,6 @@ namespace {
 using google::protobuf::util::TimeUtil;
 
 constexpr std::int64_t kAdministratorBits = (1LL << 1) | (1LL << 2); // root, admin
-
-grpc::Status userNotFound()
-{
-    return errorStatus(grpc::StatusCode::NOT_FOUND, "user not found",
-                       AppError{.reason = "30001", .http = 404, .grpc = std::nullopt,
-                                .messageEn = "User not found", .messageRu = "Пользователь не найден",
-                                .detail = std::nullopt});
-}
-
-std::string imageType(const std::string& data)
-{
-    if (data.size() >= 8 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
-        return "image/png";
-    if (data.size() >= 3 && data.compare(0, 3, "\xff\xd8\xff") == 0)
-        return "image/jpeg";
-    if (data.size() >= 12 && data.compare(0, 4, "RIFF") == 0 && data.compare(8, 4, "WEBP") == 0)
-        return "image/webp";
-    return {};
-}
 
 // Every method: an administrator signed in, the accounts locked.
 template <typename Req, typename Resp, typename Body>
@@ -63,8 +46,6 @@ bool matches(const morlan::User& u, const std::string& search)
 {
     return matchesSearch(search, {u.email(), u.name()});
 }
-
-void touch(morlan::User& u) { *u.mutable_updatedat() = TimeUtil::GetCurrentTime(); }
 
 void setBlocked(ServiceHost& host, UserAccount& a, bool blocked)
 {

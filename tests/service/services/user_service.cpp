@@ -3,10 +3,12 @@
 #include "app_error.h"
 #include "auth_sessions.h"
 #include "avatar_files_state.h"
+#include "image_type.h"
 #include "jwt_helper.h"
 #include "service_host.h"
 #include "user_service_state.h"
 #include "service_text.h"
+#include "user_errors.h"
 
 #include <google/protobuf/util/time_util.h>
 
@@ -14,26 +16,6 @@
 namespace testservice {
 
 namespace {
-
-grpc::Status userNotFound()
-{
-    return errorStatus(grpc::StatusCode::NOT_FOUND, "user not found",
-                       AppError{.reason = "30001", .http = 404, .grpc = std::nullopt,
-                                .messageEn = "User not found", .messageRu = "Пользователь не найден",
-                                .detail = std::nullopt});
-}
-
-// The image type by its first bytes; empty for anything else.
-std::string imageType(const std::string& data)
-{
-    if (data.size() >= 8 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
-        return "image/png";
-    if (data.size() >= 3 && data.compare(0, 3, "\xff\xd8\xff") == 0)
-        return "image/jpeg";
-    if (data.size() >= 12 && data.compare(0, 4, "RIFF") == 0 && data.compare(8, 4, "WEBP") == 0)
-        return "image/webp";
-    return {};
-}
 
 // Runs `body` with the signed-in account under the state's lock.
 template <typename Body>
@@ -46,11 +28,6 @@ grpc::Status withOwnAccount(ServiceState& state, const RecordedCall& call, Body 
             return userNotFound();
         return body(*account, lock);
     });
-}
-
-void touch(morlan::User& user)
-{
-    *user.mutable_updatedat() = google::protobuf::util::TimeUtil::GetCurrentTime();
 }
 
 } // namespace

@@ -65,4 +65,10 @@ struct UserAccounts {
     }
 };
 
+// Marks an account changed now.
+inline void touch(morlan::User& user)
+{
+    *user.mutable_updatedat() = google::protobuf::util::TimeUtil::GetCurrentTime();
+}
+
 } // namespace testservice

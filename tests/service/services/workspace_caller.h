@@ -41,8 +41,9 @@ struct WorkspaceCaller {
 // Runs `body(request, response, caller)` for a signed-in caller; otherwise
 // answers authenticate()'s failure.
 template <typename Request, typename Response, typename Body>
-grpc::ServerUnaryReactor* serveSignedIn(ServiceHost& host, grpc::CallbackServerContext* ctx, const char* method,
-                                        const Request* request, Response* response, Body body)
+grpc::ServerUnaryReactor* serveWithWorkspaceCaller(ServiceHost& host, grpc::CallbackServerContext* ctx,
+                                                   const char* method, const Request* request, Response* response,
+                                                   Body body)
 {
     return host.serve(ctx, method, request, response,
                       [&host, body](const Request& in, Response& out, const RecordedCall& call) mutable {

@@ -427,7 +427,8 @@ WorkspaceService::WorkspaceService(ServiceHost& host)
                                                        const morlan::Request* request,                        \
                                                        morlan::Response* response)                            \
     {                                                                                                          \
-        return serveSignedIn(m_host, ctx, "/morlan.WorkspaceService/" #Method, request, response, handler);   \
+        return serveWithWorkspaceCaller(m_host, ctx, "/morlan.WorkspaceService/" #Method, request, response,   \
+                                        handler);                                                              \
     }
 
 MORLAN_WS_METHOD(CreateAndConnect, CreateWorkspaceRequest, TokenPairResponse, &createAndConnect)
@@ -469,5 +470,7 @@ MORLAN_WS_METHOD(UnDelete, UnDeleteWorkspaceRequest, MessageResponse,
                      return adminChange(in, out, c, "undelete", in.reason(),
                                         [](morlan::Workspace& w) { w.set_isdelete(false); });
                  })
+
+#undef MORLAN_WS_METHOD
 
 } // namespace testservice

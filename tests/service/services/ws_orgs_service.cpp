@@ -16,11 +16,7 @@ namespace testservice {
 namespace {
 
 using org_records::now;
-
-grpc::Status orgNotFound()
-{
-    return notFound("Organisation not found", "Организация не найдена");
-}
+using org_records::orgNotFound;
 
 // Every method: the caller's workspace, its organisations (and the
 // directory, for copies) locked.
@@ -54,17 +50,6 @@ template <typename Body> grpc::Status onOrg(WsOrgsState &s, const std::string &w
     if (status.ok())
         *org->mutable_updatedat() = now();
     return status;
-}
-
-template <typename Paged, typename Item, typename Response>
-void pageOut(const std::vector<Item> &items, const Paged &in, Response &out,
-             google::protobuf::RepeatedPtrField<Item> *into)
-{
-    const PageWindow w = pageInto(items, in.page(), in.limit(), into);
-    out.set_page(w.page);
-    out.set_limit(w.limit);
-    out.set_total(w.total);
-    out.set_totalpages(w.totalPages);
 }
 
 // A workspace copy of a directory organisation.

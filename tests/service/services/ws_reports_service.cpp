@@ -551,4 +551,7 @@ MORLAN_TS_SERVE(GetAbcAnalysis, ReportAbcAnalysisRequest, AbcAnalysisResponse, {
     return grpc::Status::OK;
 })
 
+#undef MORLAN_TS_SERVE
+#undef MORLAN_PERIOD
+
 } // namespace testservice

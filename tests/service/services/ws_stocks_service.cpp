@@ -631,4 +631,6 @@ MORLAN_TS_SERVE(DeleteJournalBatch, UUIDArrayRequest, JournalBatchResponse, {
     return grpc::Status::OK;
 })
 
+#undef MORLAN_TS_SERVE
+
 } // namespace testservice

@@ -321,4 +321,6 @@ MORLAN_TS_SERVE(CancelSubstitution, CancelSubstitutionRequest, SubstitutionRespo
     return grpc::Status::OK;
 })
 
+#undef MORLAN_TS_SERVE
+
 } // namespace testservice
