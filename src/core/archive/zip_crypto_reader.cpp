@@ -441,3 +441,5 @@ std::optional<QList<ZipCryptoEntry>> decodeWinZipAesArchive(const QByteArray &da
                                                             const ArchiveLimits &limits) {
     return decodeArchive(data, password, limits, true);
 }
+
+#undef OPENSSL_SUPPRESS_DEPRECATED

@@ -177,3 +177,5 @@ QCoro::Task<SupplyFulfillmentResponseDto> GrpcApiClient::getSupplyFulfillment(QS
     co_return SupplyFulfillmentResponseDto::fromProto(
         MORLAN_REPORTS_CALL(SupplyFulfillmentResponse, GetSupplyFulfillment, request));
 }
+
+#undef MORLAN_REPORTS_CALL

@@ -275,3 +275,5 @@ QCoro::Task<StockJournalModel> GrpcApiClient::stornoJournalEntry(QString token, 
     const auto reply = MORLAN_STOCKS_CALL(morlan::StockJournalResponse, StornoJournalEntry, request);
     co_return StockJournalModel::fromProto(reply.entry());
 }
+
+#undef MORLAN_STOCKS_CALL

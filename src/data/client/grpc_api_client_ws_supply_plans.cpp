@@ -124,3 +124,5 @@ QCoro::Task<SubstitutionModel> GrpcApiClient::cancelSubstitution(QString token, 
     const auto reply = MORLAN_SUPPLY_CALL(morlan::SubstitutionResponse, CancelSubstitution, request);
     co_return SubstitutionModel::fromProto(reply.substitution());
 }
+
+#undef MORLAN_SUPPLY_CALL

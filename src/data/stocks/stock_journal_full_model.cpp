@@ -85,3 +85,5 @@ QVariantMap StockJournalFullModel::toJson() const {
         w.put("product_units", productUnits->toJson());
     return w.put("is_cancelled", isCancelled).put("operation_id", operationId).putList("documents", documents).take();
 }
+
+#undef MORLAN_PRESENT

@@ -58,3 +58,5 @@ QVariantMap StockJournalModel::toJson() const {
         .putList("documents", documents)
         .take();
 }
+
+#undef MORLAN_PRESENT
