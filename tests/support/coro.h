@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QCoroTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,15 @@ inline void runSync(QCoro::Task<void>&& task)
     QCoro::waitFor(guarded(std::move(task), error));
     if (error)
         std::rethrow_exception(error);
+}
+
+// Resumes after `ms` milliseconds, the event loop running meanwhile.
+inline QCoro::Task<void> pause(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
 }
 
 // The exception of type E that `task` ends with. A task that ends without

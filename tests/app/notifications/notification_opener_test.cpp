@@ -61,7 +61,7 @@ protected:
     bool presenterAnswer = true;
 };
 
-const QString kList = QStringLiteral("/app/notifications");
+const QString kNotificationsRoute = QStringLiteral("/app/notifications");
 
 } // namespace
 
@@ -73,7 +73,7 @@ TEST_F(NotificationOpenerTest, OnlyWhatTheInboxHoldsIsOpened) {
     runSync(NotificationOpener::instance().openFromPayload(QStringLiteral("not json")));
     runSync(NotificationOpener::instance().openFromPayload(QStringLiteral("[1,2]")));
     EXPECT_TRUE(broadcasts.isEmpty());
-    EXPECT_EQ(nav.stack, (QStringList{kList, kList, kList}));
+    EXPECT_EQ(nav.stack, (QStringList{kNotificationsRoute, kNotificationsRoute, kNotificationsRoute}));
     EXPECT_EQ(runSync(cases->unreadCount()), 1);
 
     // A real id with changed texts opens the inbox's own notification, read.
@@ -116,7 +116,7 @@ TEST_F(NotificationOpenerTest, RoutesByWhatTheInboxHolds) {
         } else {
             EXPECT_TRUE(cards.isEmpty());
         }
-        EXPECT_EQ(nav.stack, expect == "list" ? QStringList{kList} : QStringList{});
+        EXPECT_EQ(nav.stack, expect == "list" ? QStringList{kNotificationsRoute} : QStringList{});
     }
     waitIdle();
 }
@@ -129,7 +129,7 @@ TEST_F(NotificationOpenerTest, FallsBackWhenNothingCanShowIt) {
     const QString issue = deliverAs("user_issue_reply", "user", "user_issue", "issue-7", "I");
     runSync(NotificationOpener::instance().openFromPayload(payloadFor(broadcast)));
     runSync(NotificationOpener::instance().openFromPayload(payloadFor(issue)));
-    EXPECT_EQ(nav.stack, (QStringList{kList, kList}));
+    EXPECT_EQ(nav.stack, (QStringList{kNotificationsRoute, kNotificationsRoute}));
 
     NotificationOpener::instance().setIssueCardPresenter({});
     nav.stack.clear();

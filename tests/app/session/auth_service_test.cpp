@@ -15,16 +15,10 @@
 #include <stdexcept>
 #include <utility>
 
+using morlan::test::pause;
 using morlan::test::runSync;
 
 namespace {
-
-QCoro::Task<void> pause(int ms) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
 
 QCoro::Task<void> awaitAll(QCoro::Task<void> a, QCoro::Task<void> b) {
     co_await a;

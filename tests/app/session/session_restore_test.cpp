@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+using morlan::test::pause;
 using morlan::test::runSync;
 using testservice::UserAccounts;
 
@@ -37,14 +38,6 @@ constexpr std::int64_t kAdmin = 1LL << 2;
 constexpr std::int64_t kUser = 1LL << 3;
 
 const std::string kValidToken = "/morlan.AuthService/ValidAccessToken";
-
-QCoro::Task<void> pause(int ms)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
 
 // The client over the test service as the data tests build it; a fresh
 // build() is what a new start of the program finds: the saved pair only in

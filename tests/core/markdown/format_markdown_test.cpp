@@ -1,20 +1,10 @@
 #include "core/markdown/format_markdown.h"
 
+#include "markdown_test_text.h"
+
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-QString q(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct ActionCase
 {

@@ -1,24 +1,10 @@
 #include "core/markdown/markdown_edit_ops.h"
 
+#include "markdown_test_text.h"
+
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 #include <cmath>
-
-namespace {
-
-QString q(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 TEST(MarkdownAlign, FencesOnlyTheLineTheCursorIsIn)
 {

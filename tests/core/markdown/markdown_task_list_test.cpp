@@ -1,22 +1,8 @@
 #include "core/markdown/markdown_task_list.h"
 
+#include "markdown_test_text.h"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-namespace {
-
-QString q(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
 
 TEST(MarkdownTaskList, PositionsAndToggles)
 {

@@ -2,6 +2,8 @@
 
 #include "data/log_capture.h"
 
+#include "client_test_methods.h"
+
 #include "core/logs/log_redaction.h"
 #include "core/errors/api_exception.h"
 #include "core/errors/app_error_locale.h"
@@ -49,7 +51,6 @@ using testservice::UserAccounts;
 
 namespace {
 
-constexpr const char *kCurrentUser = "/morlan.UserService/GetCurrentUser";
 constexpr const char *kHealth = "/morlan.CheckService/Health";
 
 class GrpcApiClientTest : public ::testing::Test {

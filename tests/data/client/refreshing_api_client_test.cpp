@@ -3,6 +3,7 @@
 // expiry, workspace reconnect.
 
 #include "../service_user_fixture.h"
+#include "client_test_methods.h"
 
 #include "core/logs/network_debug_log_store.h"
 #include "core/errors/api_exception.h"
@@ -25,7 +26,6 @@ using testservice::errorStatus;
 
 namespace {
 
-constexpr const char *kCurrentUser = "/morlan.UserService/GetCurrentUser";
 constexpr const char *kRefresh = "/morlan.AuthService/RefreshToken";
 
 // The refreshing client with a way to run any of its policies over a real

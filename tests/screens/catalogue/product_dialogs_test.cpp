@@ -6,6 +6,7 @@
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
 #include "support/shown_dialog.h"
+#include "pieces_unit.h"
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_message_sink.h"
@@ -32,14 +33,6 @@ using morlan::test::CapturingSink;
 using morlan::test::shownDialog;
 
 namespace {
-
-UnitData pieces()
-{
-    UnitData d;
-    d.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
-    d.precision = 0;
-    return d;
-}
 
 class ProductDialogsTest : public AuthorizedClientFixture {
 protected:

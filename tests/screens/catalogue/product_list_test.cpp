@@ -28,6 +28,7 @@
 #include "ui/theme/app_fonts.h"
 
 #include "../list_refresh_check.h"
+#include "pieces_unit.h"
 #include "orgs_state.h"
 #include "products_state.h"
 
@@ -43,12 +44,6 @@ using morlan::test::runSync;
 using morlan::test::CapturingSink;
 
 namespace {
-
-UnitData pieces() {
-    UnitData d;
-    d.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
-    return d;
-}
 
 Org org(const char *inn, const char *fullName, std::optional<QString> source = QStringLiteral("db")) {
     Org o;

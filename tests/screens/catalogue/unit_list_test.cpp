@@ -2,6 +2,7 @@
 // JSON file, and the unit dialog's checks.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "pieces_unit.h"
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -20,15 +21,6 @@ using morlan::test::runSync;
 using morlan::test::CapturingSink;
 
 namespace {
-
-UnitData pieces(std::initializer_list<std::array<const char *, 3>> extra = {}) {
-    UnitData d;
-    d.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
-    for (const auto &[n, f, t] : extra)
-        d.additional.append({QString::fromUtf8(n), UnitItem{QString::fromUtf8(n), QString::fromUtf8(f), QString::fromUtf8(t)}});
-    d.precision = 0;
-    return d;
-}
 
 class UnitListTest : public AuthorizedClientFixture {
 protected:

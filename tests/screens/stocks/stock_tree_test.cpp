@@ -12,7 +12,7 @@ using morlan::test::runSync;
 
 namespace {
 
-class CapturingSink : public AppMessageSink {
+class KeyCapturingSink : public AppMessageSink {
 public:
     void showAppMessage(const QString& key, const ResolvedAppMessage&) override { keys << key; }
     QStringList keys;
@@ -93,7 +93,7 @@ protected:
         return out;
     }
 
-    CapturingSink sink;
+    KeyCapturingSink sink;
     QString central, shop, hall, shelf, dock;
 };
 

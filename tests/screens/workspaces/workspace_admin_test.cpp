@@ -2,6 +2,7 @@
 // service: balance, plan, billing block and activation, the payment and its
 // wait, the tax number lookup, the editor's save order, the top-up form,
 // and the administrative list's confirmations and reason dialogs.
+#include "host_window.h"
 #include "hub_fixture.h"
 
 #include "app/controller_registry.h"
@@ -46,13 +47,6 @@ const std::string kGetPlan = "/morlan.BillingService/GetPlan";
 const std::string kSubscribe = "/morlan.BillingService/Subscribe";
 const std::string kDelete = "/morlan.WorkspaceService/Delete";
 const std::string kCheck = "/morlan.BillingService/CheckYooKassaPayment";
-
-struct Host : QWidget {
-    Host() {
-        resize(1200, 800);
-        show();
-    }
-};
 
 // Runs the event loop until `done` holds or 5 s passed.
 template <typename F>

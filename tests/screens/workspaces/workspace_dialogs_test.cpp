@@ -14,6 +14,7 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 
+#include "host_window.h"
 #include "support/coro.h"
 
 #include <QCoroTimer>
@@ -26,17 +27,6 @@
 #include <gtest/gtest.h>
 
 using morlan::test::runSync;
-
-namespace {
-
-struct Host : QWidget {
-    Host() {
-        resize(1200, 800);
-        show();
-    }
-};
-
-} // namespace
 
 TEST(WorkspaceJoinDialogTest, SubmitsTrimmedTextOnceAndStaysOpenOnFalse) {
     Host host;

@@ -92,7 +92,7 @@ QList<int> ids(const QList<GenericTableRow>& rows)
     return out;
 }
 
-void settle(int rounds = 6)
+void flushEvents(int rounds = 6)
 {
     for (int i = 0; i < rounds; ++i) {
         QApplication::processEvents();
@@ -118,7 +118,7 @@ protected:
         auto table = std::make_unique<GenericTable>(std::move(params));
         table->resize(size);
         table->show();
-        settle();
+        flushEvents();
         return table;
     }
 
@@ -221,15 +221,15 @@ TEST_F(GenericTableTest, AsksForTheNextPageOnceNearTheEnd)
     QScrollBar* bar = table->view()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 600);
     bar->setValue(bar->maximum() - 241);
-    settle();
+    flushEvents();
     EXPECT_EQ(asked, 0);
     bar->setValue(bar->maximum() - 240);
-    settle();
+    flushEvents();
     EXPECT_EQ(asked, 1);
     // Further scrolling before the page arrives: not asked again.
     bar->setValue(bar->maximum() - 100);
     bar->setValue(bar->maximum());
-    settle();
+    flushEvents();
     EXPECT_EQ(asked, 1);
 
     // The owner marks the load, then the page arrives.
@@ -239,10 +239,10 @@ TEST_F(GenericTableTest, AsksForTheNextPageOnceNearTheEnd)
     next.rows = makeRows(0, 60);
     next.loadingMore = false;
     table->setParams(next);
-    settle();
+    flushEvents();
     EXPECT_FALSE(table->loadingMoreOverlay()->isVisibleTo(table.get()));
     bar->setValue(bar->maximum());
-    settle();
+    flushEvents();
     EXPECT_EQ(asked, 2);
 
     // No more pages: never asked.
@@ -251,7 +251,7 @@ TEST_F(GenericTableTest, AsksForTheNextPageOnceNearTheEnd)
     last.hasMore = false;
     table->setParams(last);
     bar->setValue(bar->maximum());
-    settle();
+    flushEvents();
     EXPECT_EQ(asked, 2);
 }
 
@@ -265,14 +265,14 @@ TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
     // The load fails: loading-more goes on and off without new rows.
     table->setLoadingMore(true);
     table->setLoadingMore(false);
-    settle(20);
+    flushEvents(20);
     QTest::qWait(50);
-    settle(20);
+    flushEvents(20);
     EXPECT_EQ(asked, 1);
 
     // A page that arrives fills on.
     table->setRows(makeRows(0, 6));
-    settle();
+    flushEvents();
     EXPECT_EQ(asked, 2);
 }
 
@@ -286,7 +286,7 @@ TEST_F(GenericTableTest, MetricsChangesAreDebounced)
     GenericTableParams more = table->params();
     more.hasMore = true;
     table->setParams(more);
-    settle();
+    flushEvents();
     EXPECT_EQ(asked, 0);
 
     // Two changes in a burst end in one look at the viewport, after the wait.
@@ -297,7 +297,7 @@ TEST_F(GenericTableTest, MetricsChangesAreDebounced)
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
     QTest::qWait(300);
-    settle();
+    flushEvents();
     EXPECT_EQ(asked, 1);
 }
 
@@ -314,7 +314,7 @@ TEST_F(GenericTableTest, CheckedRowsStayOnTopAcrossReloads)
 
     // The user ticks row 3: it moves to the top.
     ASSERT_TRUE(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
-    settle();
+    flushEvents();
     ASSERT_EQ(events.size(), 1);
     EXPECT_FALSE(events[0].allRows);
     EXPECT_TRUE(events[0].checked);
@@ -323,7 +323,7 @@ TEST_F(GenericTableTest, CheckedRowsStayOnTopAcrossReloads)
 
     // A new search brings other rows: the checked row stays, on top.
     table->setRows(makeRows(10, 3));
-    settle();
+    flushEvents();
     EXPECT_EQ(ids(model->rows()), QList<int>({3, 10, 11, 12}));
     EXPECT_TRUE(model->rowAt(0).checked());
 
@@ -332,22 +332,22 @@ TEST_F(GenericTableTest, CheckedRowsStayOnTopAcrossReloads)
     reloaded[2].setChecked(true);
     reloaded[2].setCell(QStringLiteral("name"), QStringLiteral("Fresh"));
     table->setRows(reloaded);
-    settle();
+    flushEvents();
     EXPECT_EQ(ids(model->rows()), QList<int>({3, 1, 2, 4, 5}));
     EXPECT_EQ(model->rowAt(0).cell(QStringLiteral("name")).toString(), "Fresh");
 
     // It comes in unchecked: it leaves the top.
     table->setRows(makeRows(1, 5));
-    settle();
+    flushEvents();
     EXPECT_EQ(ids(model->rows()), QList<int>({1, 2, 3, 4, 5}));
 
     // The header check box: all checked, then all unchecked (hidden ones too).
     table->view()->header()->allCheckToggled(true);
-    settle();
+    flushEvents();
     EXPECT_EQ(table->checkedRows().size(), 5);
     table->setRows(makeRows(20, 2));
     table->view()->header()->allCheckToggled(false);
-    settle();
+    flushEvents();
     EXPECT_TRUE(table->checkedRows().isEmpty());
     EXPECT_TRUE(events.last().allRows);
 
@@ -394,7 +394,7 @@ TEST_F(GenericTableTest, AppendedPageIsInsertedAloneAndKeepsCheckedRowsOnTop)
     EXPECT_EQ(table->checkedRows().size(), 2);
 
     // Rows that do not fill the body still ask for the next page.
-    settle();
+    flushEvents();
     EXPECT_GE(asked, 1);
 }
 
@@ -514,7 +514,7 @@ TEST_F(GenericTableTest, ClickReportsTheCellAndClearsIt)
     for (int i = 0; i < 2; ++i) {
         const QRect cell = view->visualRect(table->model()->index(2, 1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-        settle();
+        flushEvents();
     }
     ASSERT_EQ(events.size(), 2); // the same cell is reported again
     EXPECT_EQ(events[0].rowIndex, 2);
@@ -624,13 +624,13 @@ TEST_F(GenericTableTest, GridPagedTableDropsAStalePage)
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(source.requests.size(), 1);
     source.answer(0, {makeRows(0, 20), false});
-    settle();
+    flushEvents();
     EXPECT_EQ(table->model()->rowCount(), 20);
 
     // Page 2 is requested at the very end of the body ...
     QScrollBar* bar = table->view()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    settle();
+    flushEvents();
     ASSERT_EQ(source.requests.size(), 2);
     EXPECT_EQ(source.requests[1]->last->cell(QStringLiteral("id")).toInt(), 19);
 
@@ -639,19 +639,19 @@ TEST_F(GenericTableTest, GridPagedTableDropsAStalePage)
     ASSERT_EQ(source.requests.size(), 3);
     EXPECT_FALSE(source.requests[2]->last.has_value());
     source.answer(2, {makeRows(500, 2), true});
-    settle();
+    flushEvents();
     source.answer(1, {makeRows(20, 20), false});
-    settle();
+    flushEvents();
     EXPECT_EQ(ids(table->model()->rows()), QList<int>({500, 501}));
 
     // The owner's reload counter restarts paging as well.
     GenericTableParams reload = table->params();
     reload.reloadKey = 1;
     table->setParams(reload);
-    settle();
+    flushEvents();
     ASSERT_EQ(source.requests.size(), 4);
     source.answer(3, {{}, true});
-    settle();
+    flushEvents();
     EXPECT_EQ(table->model()->rowCount(), 0);
     EXPECT_TRUE(table->findChildren<MyText*>().size() > 0);
 }
@@ -677,29 +677,29 @@ TEST_F(GenericTableTest, AFailedPageOrRefreshReachesTheOwnerAndThePageCanBeAsked
     auto table = shown(p, {700, 400});
     ASSERT_EQ(source.requests.size(), 1);
     source.answer(0, {makeRows(0, 20), false});
-    settle();
+    flushEvents();
 
     QScrollBar* bar = table->view()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    settle();
+    flushEvents();
     ASSERT_EQ(source.requests.size(), 2);
     source.fail(1);
-    settle();
+    flushEvents();
     EXPECT_EQ(errors, QList<QString>{QStringLiteral("page failed")});
     EXPECT_TRUE(table->retryBar()->isVisible());
     EXPECT_EQ(table->model()->rowCount(), 20);
 
     table->findChild<QAbstractButton*>(QStringLiteral("tableRetryButton"))->click();
-    settle();
+    flushEvents();
     ASSERT_EQ(source.requests.size(), 3);
     EXPECT_EQ(source.requests[2]->last->cell(QStringLiteral("id")).toInt(), 19);
     EXPECT_FALSE(table->retryBar()->isVisible());
     source.answer(2, {makeRows(20, 5), true});
-    settle();
+    flushEvents();
     EXPECT_EQ(table->model()->rowCount(), 25);
 
     table->refreshButton()->click();
-    settle();
+    flushEvents();
     EXPECT_EQ(errors.last(), QStringLiteral("refresh failed"));
     EXPECT_TRUE(table->refreshButton()->isEnabled());
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/report_modal_template.h"
 
+#include "settle.h"
 #include "support/coro.h"
 
 #include <QApplication>
@@ -30,13 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle(int rounds = 6)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-    }
-}
 
 class Host : public ::testing::Test
 {

@@ -15,6 +15,7 @@
 #include "ui/kit/pin_scroll_bottom_on_shrink.h"
 #include "ui/kit/portrait_ime_scope.h"
 
+#include "settle.h"
 #include "support/coro.h"
 #include "support/icon_ink.h"
 
@@ -33,13 +34,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle(int rounds = 6)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-    }
-}
 
 template <typename T, typename F>
 void whenOpen(F action)
