@@ -1,8 +1,7 @@
-include(${CMAKE_CURRENT_LIST_DIR}/UnitySkip.cmake)
-
 # morlan_unity(target): compiles <target>'s sources in batches when
-# MORLAN_UNITY is on; the files of MORLAN_UNITY_SKIP (paths from the source
-# root) are compiled alone.
+# MORLAN_UNITY is on. Every source of a target may share a batch with any
+# other, so no two of them define the same file-local name, and a macro a
+# source defines is undefined at its end.
 function(morlan_unity target)
   if(NOT MORLAN_UNITY)
     return()
@@ -13,15 +12,6 @@ function(morlan_unity target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
-  get_target_property(_sources ${target} SOURCES)
-  get_target_property(_dir ${target} SOURCE_DIR)
-  foreach(_s IN LISTS _sources)
-    get_filename_component(_abs ${_s} ABSOLUTE BASE_DIR ${_dir})
-    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_abs})
-    if(_rel IN_LIST MORLAN_UNITY_SKIP)
-      set_source_files_properties(${_abs} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endforeach()
   # The sanitizer options (cmake/Warnings.cmake) are compiled into every
   # target and defined once per program: inside a library's batch they would
   # be linked in with the batch's other code and clash with the program's own.
