@@ -2,6 +2,7 @@
 
 #include "core/storage/theme_customizer.h"
 #include "screens/auth/auth_picture.h"
+#include "screens/auth/auth_theme.h"
 #include "ui/frame/frame_actions.h"
 #include "ui/frame/glyph_button.h"
 #include "ui/frame/language_selector.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int kCardMaxWidth = 520;
 constexpr int kNarrowBelow = 576; // the "xs" window class
-
-bool isDark()
-{
-    return ThemeCustomizer::instance().theme == ThemeMode::dark;
-}
 
 } // namespace
 
@@ -160,7 +156,7 @@ void AuthLayout::buildTopActions()
 
 void AuthLayout::restyleCard()
 {
-    const QColor fill = authCardColor(isDark());
+    const QColor fill = authCardColor(authThemeIsDark());
     _card->setStyleSheet(QStringLiteral("#AuthCard { background: %1; border-radius: 8px; border: none; }")
                              .arg(fill.name(QColor::HexArgb)));
 }
@@ -219,7 +215,7 @@ void AuthLayout::paintEvent(QPaintEvent *)
     // The overlay darkens the whole page; it is blended once into the
     // background colour and into the fitted picture rather than over the
     // window at every paint.
-    const QColor overlay = authOverlayColor(isDark());
+    const QColor overlay = authOverlayColor(authThemeIsDark());
     const auto darkened = [&overlay](QColor c) {
         const qreal keep = 1.0 - overlay.alphaF();
         return QColor::fromRgbF(c.redF() * keep, c.greenF() * keep, c.blueF() * keep);

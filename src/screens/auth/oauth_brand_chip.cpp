@@ -3,6 +3,7 @@
 #include "core/config/app_assets.h"
 #include "core/i18n/text_keys.h"
 #include "core/storage/theme_customizer.h"
+#include "screens/auth/auth_theme.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QEvent>
@@ -10,15 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
-
-namespace {
-
-bool isDark()
-{
-    return ThemeCustomizer::instance().theme == ThemeMode::dark;
-}
-
-} // namespace
 
 OAuthBrandChip::OAuthBrandChip(QString captionKey, QString iconPath, bool tintIcon, QWidget *parent)
     : QPushButton(parent)
@@ -109,12 +101,12 @@ OAuthYandexLoginButton::OAuthYandexLoginButton(std::function<void()> onPressed, 
 
 QColor OAuthYandexLoginButton::background() const
 {
-    return isDark() ? QColor(Qt::white) : QColor(Qt::black);
+    return authThemeIsDark() ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 QColor OAuthYandexLoginButton::foreground() const
 {
-    return isDark() ? QColor(Qt::black) : QColor(Qt::white);
+    return authThemeIsDark() ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 OAuthVkLoginButton::OAuthVkLoginButton(std::function<void()> onPressed, QWidget *parent)

@@ -13,11 +13,6 @@ namespace {
 
 using Cells = QMap<QString, QString>;
 
-QString trKey(const QString& key)
-{
-    return Translator::translate(key);
-}
-
 QString line(const QString& key, const QString& value)
 {
     return Translator::translate(key, {{QStringLiteral("value"), value}});
@@ -25,7 +20,7 @@ QString line(const QString& key, const QString& value)
 
 ReportColumn col(const QString& titleKey, const QString& field, int width)
 {
-    return ReportColumn{field, trKey(titleKey), width};
+    return ReportColumn{field, Translator::translate(titleKey), width};
 }
 
 QList<ReportColumn> productCols()
@@ -290,8 +285,8 @@ ReportTableResult productCard(const ProductCardReport& r)
                   col(TR_KEY("rpt_col_user"), QStringLiteral("user"), 140),
                   col(TR_KEY("rpt_col_note"), QStringLiteral("note"), 160)},
                  rowsOf(r.entries,
-                        [incoming = trKey(TR_KEY("rpt_op_incoming")),
-                         outgoing = trKey(TR_KEY("rpt_op_outgoing"))](Cells& c, const ProductCardEntry& e) {
+                        [incoming = Translator::translate(TR_KEY("rpt_op_incoming")),
+                         outgoing = Translator::translate(TR_KEY("rpt_op_outgoing"))](Cells& c, const ProductCardEntry& e) {
                             c.insert(QStringLiteral("date"), reportDateText(e.date));
                             c.insert(QStringLiteral("source"), e.sourceStockName);
                             c.insert(QStringLiteral("dest"), e.destStockName);

@@ -15,11 +15,6 @@ Q_LOGGING_CATEGORY(lcReports, "morlan.reports")
 
 namespace {
 
-QString trKey(const QString& key)
-{
-    return Translator::translate(key);
-}
-
 template <typename R>
 QCoro::Task<WsReport> asReport(QCoro::Task<R> task)
 {
@@ -178,7 +173,7 @@ QCoro::Task<void> WsReportsController::runReport(QObject* context, QString title
 QCoro::Task<std::optional<ReportStockChoice>> WsReportsController::pickStock(QObject* context, QString title)
 {
     if (title.isEmpty())
-        title = trKey(TR_KEY("rpt_pick_stock_title"));
+        title = Translator::translate(TR_KEY("rpt_pick_stock_title"));
     if (!_dialogs.pickStockWithPath)
         co_return std::nullopt;
     auto task = _dialogs.pickStockWithPath(context, title);
@@ -190,13 +185,13 @@ QCoro::Task<void> WsReportsController::runStock(QObject* context, QString pickTi
                                                 StockLoader loader, SupplyReportMode mode)
 {
     QPointer<WsReportsController> self(this);
-    const QString pickTitle = pickTitleKey.isEmpty() ? QString() : trKey(pickTitleKey);
+    const QString pickTitle = pickTitleKey.isEmpty() ? QString() : Translator::translate(pickTitleKey);
     auto stockTask = pickStock(context, pickTitle);
     const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
     if (!self || !s)
         co_return;
     Loader run = [loader, id = s->stock.id] { return loader(id); };
-    auto task = runReport(context, trKey(titleKey), std::move(run), {stockLine(s->fullPathName)}, mode);
+    auto task = runReport(context, Translator::translate(titleKey), std::move(run), {stockLine(s->fullPathName)}, mode);
     co_await std::move(task);
 }
 
@@ -212,7 +207,7 @@ QCoro::Task<void> WsReportsController::runPeriod(QObject* context, QString title
         return loader(from, to);
     };
     contextLines.append(periodLine(*period));
-    auto task = runReport(context, trKey(titleKey), std::move(run), contextLines);
+    auto task = runReport(context, Translator::translate(titleKey), std::move(run), contextLines);
     co_await std::move(task);
 }
 
@@ -231,11 +226,11 @@ QCoro::Task<void> WsReportsController::runStockPeriod(QObject* context, QString 
 QCoro::Task<void> WsReportsController::showSupplyStatement(QObject* context)
 {
     QPointer<WsReportsController> self(this);
-    auto supplyTask = pickStock(context, trKey(TR_KEY("rpt_pick_supply_stock_title")));
+    auto supplyTask = pickStock(context, Translator::translate(TR_KEY("rpt_pick_supply_stock_title")));
     const std::optional<ReportStockChoice> supply = co_await std::move(supplyTask);
     if (!self || !supply)
         co_return;
-    auto stocksTask = _dialogs.pickStocks(context, trKey(TR_KEY("rpt_pick_stocks_title")));
+    auto stocksTask = _dialogs.pickStocks(context, Translator::translate(TR_KEY("rpt_pick_stocks_title")));
     const std::optional<QList<ReportStockChoice>> stocks = co_await std::move(stocksTask);
     if (!self || !stocks || stocks->isEmpty())
         co_return;
@@ -243,7 +238,7 @@ QCoro::Task<void> WsReportsController::showSupplyStatement(QObject* context)
     Loader load = [uc = _services.reports, ids = ids, paths = paths, s = *supply] {
         return asReport(uc->getSupplyStatement(ids, paths, s.stock.id, s.fullPathName));
     };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_supply_statement")), std::move(load));
+    auto task = runReport(context, Translator::translate(TR_KEY("rpt_title_supply_statement")), std::move(load));
     co_await std::move(task);
 }
 
@@ -274,7 +269,7 @@ QCoro::Task<void> WsReportsController::showOverSupply(QObject* context)
 QCoro::Task<void> WsReportsController::showStockBalance(QObject* context)
 {
     QPointer<WsReportsController> self(this);
-    auto stocksTask = _dialogs.pickStocks(context, trKey(TR_KEY("rpt_pick_stock_title")));
+    auto stocksTask = _dialogs.pickStocks(context, Translator::translate(TR_KEY("rpt_pick_stock_title")));
     const std::optional<QList<ReportStockChoice>> stocks = co_await std::move(stocksTask);
     if (!self || !stocks || stocks->isEmpty())
         co_return;
@@ -285,7 +280,7 @@ QCoro::Task<void> WsReportsController::showStockBalance(QObject* context)
     Loader load = [uc = _services.reports, ids = ids, paths = paths] {
         return asReport(uc->getMultiStockBalance(ids, paths));
     };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_stock_balance")), std::move(load), {stocksLine(shownPaths)});
+    auto task = runReport(context, Translator::translate(TR_KEY("rpt_title_stock_balance")), std::move(load), {stocksLine(shownPaths)});
     co_await std::move(task);
 }
 
@@ -297,7 +292,7 @@ QCoro::Task<void> WsReportsController::showOrgBalance(QObject* context)
     if (!self || !s)
         co_return;
     Loader load = [uc = _services.reports, inn = s->stock.inn] { return asReport(uc->getOrgBalance(inn)); };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_org_balance")), std::move(load), {stockLine(s->fullPathName)});
+    auto task = runReport(context, Translator::translate(TR_KEY("rpt_title_org_balance")), std::move(load), {stockLine(s->fullPathName)});
     co_await std::move(task);
 }
 
@@ -346,11 +341,11 @@ QCoro::Task<void> WsReportsController::showStockTransfers(QObject* context)
 {
     QPointer<WsReportsController> self(this);
     // Two pickers in a row: each title says which end of the transfer it asks for.
-    auto sourceTask = pickStock(context, trKey(TR_KEY("rpt_pick_transfer_source_title")));
+    auto sourceTask = pickStock(context, Translator::translate(TR_KEY("rpt_pick_transfer_source_title")));
     const std::optional<ReportStockChoice> source = co_await std::move(sourceTask);
     if (!self || !source)
         co_return;
-    auto destTask = pickStock(context, trKey(TR_KEY("rpt_pick_transfer_dest_title")));
+    auto destTask = pickStock(context, Translator::translate(TR_KEY("rpt_pick_transfer_dest_title")));
     const std::optional<ReportStockChoice> dest = co_await std::move(destTask);
     if (!self || !dest)
         co_return;
@@ -386,7 +381,7 @@ QCoro::Task<void> WsReportsController::showOutgoing(QObject* context)
 QCoro::Task<void> WsReportsController::showOrganizationDebts(QObject* context)
 {
     QPointer<WsReportsController> self(this);
-    auto targetTask = pickStock(context, trKey(TR_KEY("rpt_pick_target_stock_title")));
+    auto targetTask = pickStock(context, Translator::translate(TR_KEY("rpt_pick_target_stock_title")));
     const std::optional<ReportStockChoice> target = co_await std::move(targetTask);
     if (!self || !target)
         co_return;
@@ -400,7 +395,7 @@ QCoro::Task<void> WsReportsController::showOrganizationDebts(QObject* context)
     const QStringList lines{
         Translator::translate(TR_KEY("rpt_info_supply_to"), {{QStringLiteral("value"), target->fullPathName}}),
         Translator::translate(TR_KEY("rpt_info_creditor"), {{QStringLiteral("value"), creditor->fullPathName}})};
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_org_debts")), std::move(load), lines);
+    auto task = runReport(context, Translator::translate(TR_KEY("rpt_title_org_debts")), std::move(load), lines);
     co_await std::move(task);
 }
 
@@ -421,7 +416,7 @@ QCoro::Task<void> WsReportsController::showSettlementByTarget(QObject* context)
 QCoro::Task<void> WsReportsController::showSettlementSummary(QObject* context)
 {
     Loader load = [uc = _services.reports] { return asReport(uc->getSettlementSummary()); };
-    auto task = runReport(context, trKey(TR_KEY("rpt_title_settlement_summary")), std::move(load));
+    auto task = runReport(context, Translator::translate(TR_KEY("rpt_title_settlement_summary")), std::move(load));
     co_await std::move(task);
 }
 

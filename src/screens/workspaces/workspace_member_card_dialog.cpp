@@ -19,7 +19,7 @@
 
 namespace {
 
-FormModalTemplateOptions cardOptions()
+FormModalTemplateOptions memberCardOptions()
 {
     FormModalTemplateOptions options;
     options.title = kitTranslate(TR_KEY("workspace_member_edit_acl"));
@@ -40,7 +40,7 @@ QSet<int> bitsOf(qint64 acl)
 
 WorkspaceMemberCardDialog::WorkspaceMemberCardDialog(QWidget* context, WorkspaceMember member, OnRemove onRemove,
                                                      OnUpdateAcl onUpdateAcl, QList<AclRole> roles)
-    : FormModalTemplate(context, new FormSubmitScope(new QWidget), cardOptions()), _member(std::move(member)),
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), memberCardOptions()), _member(std::move(member)),
       _onRemove(std::move(onRemove)), _onUpdateAcl(std::move(onUpdateAcl))
 {
     setObjectName(QStringLiteral("WorkspaceMemberCardDialog"));
