@@ -32,6 +32,7 @@
 #include "products_state.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
