@@ -42,8 +42,9 @@ set(_morlan_pch_service
   <grpcpp/grpcpp.h> <grpcpp/impl/codegen/server_callback_handlers.h>)
 
 # morlan_test_code_flags(target): the tests' own code in the sanitizer build
-# compiles without optimisation, a quarter faster; the libraries under test
-# keep their flags, and the test programs' header host matches the programs.
+# compiles without optimisation (as fast to build as -Og there); the
+# libraries under test keep their flags, and the test programs' header host
+# matches the programs.
 function(morlan_test_code_flags target)
   if(MORLAN_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)

@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 namespace tour {
 

@@ -24,5 +24,5 @@ struct GrpcClientSettings {
     // How long before the lifetime ends the replacement channel starts
     // being made on a thread of its own (at the first call in that time).
     std::chrono::milliseconds renewalLead{std::chrono::seconds(60)};
-    std::function<std::chrono::steady_clock::time_point()> clock;
+    std::function<std::chrono::steady_clock::time_point()> clock{};
 };

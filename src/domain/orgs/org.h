@@ -42,11 +42,11 @@ struct Org {
 
     // The values to replace; a value left out keeps the current one.
     struct Changes {
-        std::optional<QStringList> emails;
-        std::optional<QString> fullName;
-        std::optional<QString> inn;
-        std::optional<QString> ogrn;
-        std::optional<QStringList> phones;
+        std::optional<QStringList> emails{};
+        std::optional<QString> fullName{};
+        std::optional<QString> inn{};
+        std::optional<QString> ogrn{};
+        std::optional<QStringList> phones{};
     };
     Org copyWith(const Changes &c) const {
         Org o = *this;

@@ -24,9 +24,9 @@ struct Product {
 
     // The values to replace; a value left out keeps the current one.
     struct Changes {
-        std::optional<bool> isActive;
-        std::optional<Org> manufacturer;
-        std::optional<QDateTime> updatedAt;
+        std::optional<bool> isActive{};
+        std::optional<Org> manufacturer{};
+        std::optional<QDateTime> updatedAt{};
     };
     Product copyWith(const Changes &c) const {
         Product p = *this;

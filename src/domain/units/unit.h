@@ -10,8 +10,8 @@
 // A unit set of the global directory.
 struct Unit {
     int id = 0;
-    QString name;
-    UnitData units;
-    std::optional<QDateTime> createdAt;
-    std::optional<QDateTime> updatedAt;
+    QString name{};
+    UnitData units{};
+    std::optional<QDateTime> createdAt{};
+    std::optional<QDateTime> updatedAt{};
 };

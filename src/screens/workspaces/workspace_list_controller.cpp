@@ -30,37 +30,40 @@ void showFailure(const QString& fallbackKey)
     AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
 }
 
+// Wide enough for 20 integer digits in billionths.
+__extension__ typedef __int128 Int128;
+
 // A decimal text as a count of billionths; none for anything else.
-std::optional<__int128> billionths(const QString& text)
+std::optional<Int128> billionths(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d{0,20})(?:[.,](\\d{0,9}))?$"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) {
         return std::nullopt;
     }
-    __int128 whole = 0;
+    Int128 whole = 0;
     for (QChar c : m.captured(2)) {
         whole = whole * 10 + (c.unicode() - '0');
     }
     QString fraction = m.captured(3);
     fraction = fraction.leftJustified(9, QLatin1Char('0'));
-    __int128 part = 0;
+    Int128 part = 0;
     for (QChar c : fraction) {
         part = part * 10 + (c.unicode() - '0');
     }
-    const __int128 value = whole * 1000000000 + part;
+    const Int128 value = whole * 1000000000 + part;
     return m.captured(1) == QLatin1String("-") ? -value : value;
 }
 
 // Billionths as a decimal text without trailing zeros.
-QString decimalText(__int128 value)
+QString decimalText(Int128 value)
 {
     const bool negative = value < 0;
     if (negative) {
         value = -value;
     }
     QString whole;
-    __int128 w = value / 1000000000;
+    Int128 w = value / 1000000000;
     do {
         whole.prepend(QChar(char('0' + int(w % 10))));
         w /= 10;

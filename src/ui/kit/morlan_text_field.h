@@ -21,13 +21,13 @@ class MorlanTextField : public QWidget {
 
 public:
     struct Options {
-        QString hint; // a translation key, shown while empty
+        QString hint{}; // a translation key, shown while empty
         bool obscureText = false;
         bool autofocus = false;
         QWidget *suffix = nullptr;
         // Typed text passes through this before it reaches the controller
         // (digits only, a length cap).
-        std::function<QString(const QString &)> inputFormatter;
+        std::function<QString(const QString &)> inputFormatter{};
     };
 
     MorlanTextField(FormTextController *controller, MyFormValidator::Validation validator, Options options,

@@ -176,7 +176,7 @@ TEST_F(OsNotificationsTest, ATappedPayloadReachesTheOpener) {
     OsNotificationsService::instance().setTapHandler([&](const QString &p) { opened << p; });
     host.tap(QString());
     host.tap(QStringLiteral("{\"id\":\"n1\"}"));
-    QTest::qWaitFor([&] { return !opened.isEmpty(); }, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 1000));
     EXPECT_EQ(opened, QStringList{QStringLiteral("{\"id\":\"n1\"}")});
     OsNotificationsService::instance().setTapHandler({});
 }

@@ -39,7 +39,7 @@ TEST(MorlanLogMarker, RecognisesTheMarker) {
 }
 
 TEST(MorlanLogHighlighter, UnmarkedOrUnknownLogsAreOnePlainRun) {
-    for (const QString text : {QStringLiteral("REQ 01.01.2026\ngRPC a b"), QStringLiteral("{morlan=\"9.9\"}\nREQ x")}) {
+    for (const QString &text : {QStringLiteral("REQ 01.01.2026\ngRPC a b"), QStringLiteral("{morlan=\"9.9\"}\nREQ x")}) {
         const auto runs = highlightMorlanLog(text, kPalette);
         ASSERT_EQ(runs.size(), 1);
         EXPECT_EQ(runs[0], (MorlanLogRun{text, MorlanLogRole::text, kPalette.text, MorlanLogWeight::normal}));

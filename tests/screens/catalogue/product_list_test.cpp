@@ -33,6 +33,7 @@
 #include "products_state.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>

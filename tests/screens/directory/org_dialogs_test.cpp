@@ -443,9 +443,11 @@ TEST_F(OrgCardTest, AFailedFirstPageShowsTheFailureWithRefresh) {
         EXPECT_FALSE(dialog->failureText().isEmpty());
         EXPECT_EQ(failure->text(), dialog->failureText());
         EXPECT_NE(dialog->failureText(), kitTranslate(TR_KEY("admin_org_not_found")));
-        for (MyText *t : dialog->findChildren<MyText *>())
-            if (t->isVisible())
+        for (MyText *t : dialog->findChildren<MyText *>()) {
+            if (t->isVisible()) {
                 EXPECT_NE(t->text(), kitTranslate(TR_KEY("admin_org_not_found")));
+            }
+        }
         EXPECT_EQ(dialog->counterText(), QStringLiteral("0 / 2"));
 
         auto *refresh = dialog->findChild<QAbstractButton *>(QStringLiteral("recordsRefresh"));

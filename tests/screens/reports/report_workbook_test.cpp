@@ -87,10 +87,13 @@ TEST(ReportWorkbook, LayoutMergesAndHeaderLook)
     EXPECT_EQ(cell(s, 8, 2), QStringLiteral("Nut"));  // a short row
     EXPECT_EQ(cell(s, 9, 1), QStringLiteral("3"));
     EXPECT_EQ(cell(s, 9, 5), QStringLiteral("extra")); // a long row goes on
-    for (const QJsonValue& row : s["rows"].toArray())
-        for (const QJsonValue& c : row.toArray())
-            if (!c.toArray().at(0).isNull())
+    for (const QJsonValue& row : s["rows"].toArray()) {
+        for (const QJsonValue& c : row.toArray()) {
+            if (!c.toArray().at(0).isNull()) {
                 EXPECT_EQ(c.toArray().at(1).toString(), QStringLiteral("s"));
+            }
+        }
+    }
     EXPECT_EQ(s["merges"].toArray(),
               (QJsonArray{QStringLiteral("A1:D1"), QStringLiteral("A2:D2"), QStringLiteral("A3:D3"),
                           QStringLiteral("A4:D4")}));

@@ -238,8 +238,9 @@ TEST_F(WsReportsControllerTest, EveryReportAsksSendsAndTabulates)
         const std::string sent = lastRequest(k.method);
         for (const std::string& fragment : k.sent)
             EXPECT_NE(sent.find(fragment), std::string::npos) << sent << "\n  lacks " << fragment;
-        if (k.method == "GetStornoReport")
+        if (k.method == "GetStornoReport") {
             EXPECT_EQ(sent.find("stockId"), std::string::npos) << sent;
+        }
         EXPECT_EQ(controller->contextLines(), k.lines);
         EXPECT_EQ(controller->supplyMode(), k.mode);
         EXPECT_EQ(script.shown, QStringList{controller->title()});

@@ -38,7 +38,7 @@ void validate(const QJsonObject &defs)
         if (!it.value().isObject())
             fail(QStringLiteral("ACL bit ") + key + QStringLiteral(" must be an object"));
         const QJsonObject entry = it.value().toObject();
-        for (const QString lang : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ru")}) {
             const QJsonValue l = entry.value(lang);
             if (!l.isObject())
                 fail(QStringLiteral("ACL bit ") + key + QStringLiteral(" must contain \"") + lang
