@@ -63,6 +63,8 @@ AuthLayout::AuthLayout(QWidget *child, QWidget *parent)
 
     _card = new QFrame(_cardArea);
     _card->setObjectName(QStringLiteral("AuthCard"));
+    // Styled before the form goes in, so the form is polished once.
+    restyleCard();
     auto *cardColumn = new QVBoxLayout(_card);
     cardColumn->setContentsMargins(24, 24, 24, 24);
     _scroll = new QScrollArea(_card);
@@ -87,7 +89,6 @@ AuthLayout::AuthLayout(QWidget *child, QWidget *parent)
     _topActions->setAttribute(Qt::WA_TranslucentBackground);
     new QHBoxLayout(_topActions);
     buildTopActions();
-    restyleCard();
 
     _themeListener = ThemeCustomizer::addListener(this, [this](const ThemeCustomizer &, const ThemeCustomizer &) {
         onThemeChanged();
@@ -106,7 +107,6 @@ void AuthLayout::onThemeChanged()
     if (_closeLanguageMenu)
         _closeLanguageMenu();
     buildTopActions();
-    restyleCard();
     update();
 }
 
@@ -201,11 +201,16 @@ bool AuthLayout::eventFilter(QObject *watched, QEvent *event)
     if ((watched == _cardArea || watched == _child)
         && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         // After the content's layout has taken the change in.
-        QPointer<AuthLayout> self(this);
-        QMetaObject::invokeMethod(this, [self] {
-            if (self)
-                self->placeChildren();
-        }, Qt::QueuedConnection);
+        if (!_placementQueued) {
+            _placementQueued = true;
+            QPointer<AuthLayout> self(this);
+            QMetaObject::invokeMethod(this, [self] {
+                if (self) {
+                    self->_placementQueued = false;
+                    self->placeChildren();
+                }
+            }, Qt::QueuedConnection);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -60,5 +60,8 @@ private:
     std::function<void()> _closeLanguageMenu;
     QSize _pictureSize; // the background picture's own; empty when there is none
     bool _narrow = false;
+    // A placement is queued behind the content's own layout pass; the
+    // changes that arrive before it runs share it.
+    bool _placementQueued = false;
     int _themeListener = 0;
 };

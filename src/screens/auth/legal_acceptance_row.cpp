@@ -3,6 +3,7 @@
 #include "core/i18n/text_keys.h"
 #include "ui/frame/shell_text.h"
 #include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_rich_label.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QCheckBox>
@@ -18,10 +19,8 @@ LegalAcceptanceRow::LegalAcceptanceRow(QWidget *parent)
     row->setSpacing(8);
     _box = new QCheckBox(this);
     _box->setObjectName(QStringLiteral("LegalCheckBox"));
-    _text = new QLabel(this);
+    _text = new KitRichLabel(this);
     _text->setObjectName(QStringLiteral("LegalSentence"));
-    _text->setWordWrap(true);
-    _text->setTextFormat(Qt::RichText);
     _text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     row->addWidget(_box, 0, Qt::AlignTop);
     row->addWidget(_text, 1);

@@ -11,6 +11,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_rich_label.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_form.h"
@@ -234,11 +235,9 @@ QWidget *LoginScreen::_buildRememberRow(QWidget *parent)
 
 QLabel *LoginScreen::_buildLegalLinks(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new KitRichLabel(parent);
     label->setObjectName(QStringLiteral("LegalLinks"));
-    label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    label->setTextFormat(Qt::RichText);
     connect(label, &QLabel::linkActivated, label, [](const QString &target) { ShellText::openUrl(target); });
     return label;
 }

@@ -1,6 +1,7 @@
 #include "screens/workspaces/legal_consent_block.h"
 
 #include "app/url_service.h"
+#include "ui/kit/kit_rich_label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -18,10 +19,8 @@ LegalConsentBlock::LegalConsentBlock(QWidget* parent) : QFrame(parent)
     setObjectName(QStringLiteral("LegalConsentBlock"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
-    _text = new QLabel;
+    _text = new KitRichLabel;
     _text->setObjectName(QStringLiteral("consentText"));
-    _text->setWordWrap(true);
-    _text->setTextFormat(Qt::RichText);
     _text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     _text->setOpenExternalLinks(false);
     column->addWidget(_text);

@@ -3,6 +3,7 @@
 
 #include "ui/frame/deployment_info.h"
 #include "ui/frame/shell_text.h"
+#include "ui/kit/kit_rich_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,14 +21,12 @@ QString rgba(const QColor& c)
 
 LegalFooter::LegalFooter(QWidget* parent)
     : QWidget(parent)
-    , _label(new QLabel(this))
+    , _label(new KitRichLabel(this))
 {
     setObjectName(QStringLiteral("LegalFooter"));
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(12, 6, 12, 6);
     _label->setAlignment(Qt::AlignCenter);
-    _label->setWordWrap(true);
-    _label->setTextFormat(Qt::RichText);
     _label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     _label->setOpenExternalLinks(false);
     QFont f = _label->font();

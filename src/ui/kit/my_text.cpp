@@ -104,6 +104,7 @@ void MyText::setTextAlign(Qt::Alignment alignment)
 void MyText::setMaxLines(int maxLines)
 {
     _maxLines = std::max(0, maxLines);
+    forgetMetrics();
     updateGeometry();
     update();
 }
@@ -117,6 +118,7 @@ void MyText::setOverflow(MyTextOverflow overflow)
 void MyText::setSoftWrap(bool softWrap)
 {
     _softWrap = softWrap;
+    forgetMetrics();
     updateGeometry();
     update();
 }
@@ -158,6 +160,7 @@ void MyText::restyle()
         }
     }
     _style = MyTextStyle::getStyle(_color, size, weight, _lineHeight, spacing, _muted, 0.0, _extraMuted);
+    forgetMetrics();
     updateGeometry();
     update();
 }
@@ -176,10 +179,24 @@ double MyText::lineAdvance(const QFontMetricsF& fm) const
     return fm.lineSpacing();
 }
 
+void MyText::forgetMetrics()
+{
+    _natural.reset();
+    _lineCountsKept = 0;
+    _nextLineCount = 0;
+}
+
 int MyText::linesFor(double width, int limit) const
 {
     if (_shown.isEmpty()) {
         return 1;
+    }
+    // The limit is always the widget's own line limit, which is part of
+    // what the kept counts depend on.
+    for (int i = 0; i < _lineCountsKept; ++i) {
+        if (_lineCounts[i].first == width) {
+            return _lineCounts[i].second;
+        }
     }
     QTextLayout layout(withLineSeparators(_shown), _style.font);
     QTextOption option;
@@ -199,24 +216,37 @@ int MyText::linesFor(double width, int limit) const
         }
     }
     layout.endLayout();
-    return std::max(1, lines);
+    lines = std::max(1, lines);
+    _lineCounts[_nextLineCount] = {width, lines};
+    _nextLineCount = (_nextLineCount + 1) % int(_lineCounts.size());
+    _lineCountsKept = std::min(_lineCountsKept + 1, int(_lineCounts.size()));
+    return lines;
+}
+
+QSizeF MyText::naturalSize() const
+{
+    if (!_natural) {
+        const QFontMetricsF fm(_style.font);
+        double width = 0;
+        int lines = 0;
+        for (const QString& part : _shown.split(QLatin1Char('\n'))) {
+            width = std::max(width, fm.horizontalAdvance(part));
+            ++lines;
+            if (_maxLines > 0 && lines >= _maxLines) {
+                break;
+            }
+        }
+        _natural = QSizeF(width, lines * lineAdvance(fm));
+    }
+    return *_natural;
 }
 
 QSize MyText::sizeHint() const
 {
-    const QFontMetricsF fm(_style.font);
-    double width = 0;
-    int lines = 0;
-    for (const QString& part : _shown.split(QLatin1Char('\n'))) {
-        width = std::max(width, fm.horizontalAdvance(part));
-        ++lines;
-        if (_maxLines > 0 && lines >= _maxLines) {
-            break;
-        }
-    }
+    const QSizeF natural = naturalSize();
     const QMargins m = contentsMargins();
-    return QSize(int(std::ceil(width)) + 1 + m.left() + m.right(),
-                 int(std::ceil(lines * lineAdvance(fm))) + m.top() + m.bottom());
+    return QSize(int(std::ceil(natural.width())) + 1 + m.left() + m.right(),
+                 int(std::ceil(natural.height())) + m.top() + m.bottom());
 }
 
 QSize MyText::minimumSizeHint() const

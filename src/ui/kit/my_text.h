@@ -7,7 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 enum class MyTextOverflow { clip, ellipsis, visible };
 
@@ -71,6 +73,8 @@ private:
     bool wraps() const;
     double lineAdvance(const QFontMetricsF& fm) const;
     int linesFor(double width, int limit) const;
+    QSizeF naturalSize() const;
+    void forgetMetrics();
 
     QString _text;
     QString _shown;
@@ -87,4 +91,11 @@ private:
     MyTextOverflow _overflow = MyTextOverflow::clip;
     std::optional<bool> _softWrap;
     MyTextStyleData _style;
+    // Each line count and the natural size cost a shaping pass, and layouts
+    // ask for them over and over with the same few widths: they are kept
+    // until the text, its style or its wrapping changes.
+    mutable std::optional<QSizeF> _natural;
+    mutable std::array<std::pair<double, int>, 4> _lineCounts {};
+    mutable int _lineCountsKept = 0;
+    mutable int _nextLineCount = 0;
 };

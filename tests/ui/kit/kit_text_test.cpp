@@ -2,6 +2,7 @@
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
 #include "ui/kit/app_page_header.h"
+#include "ui/kit/kit_rich_label.h"
 #include "ui/kit/my_responsive.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/my_text_style.h"
@@ -9,11 +10,15 @@
 #include "support/coro.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 TEST(MyTextTest, KeysAreTranslatedDataIsShownAsItIs)
 {
@@ -97,4 +102,88 @@ TEST(MyTextTest, NewlinesBreakTheLines)
     const int threeLines = text->heightForWidth(400);
     EXPECT_GT(threeLines, 2 * one->heightForWidth(400)); // three lines, not one
     EXPECT_EQ(text->sizeHint().height(), threeLines);
+}
+
+// Measures are kept between layout passes; after each change the kept
+// widget measures as a new one built with the same settings.
+TEST(MyTextTest, KeptMeasuresFollowTheTextItsStyleAndItsLimits)
+{
+    using Step = std::function<void(MyText&)>;
+    const QString longer = QStringLiteral("Receipt of goods from the central warehouse, second delivery of the week");
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"text", [&](MyText& t) { t.setText(longer); }},
+        {"font size", [](MyText& t) { t.setFontSize(22); }},
+        {"line height", [](MyText& t) { t.setLineHeight(2.0); }},
+        {"type", [](MyText& t) { t.setType(MyTextType::titleLarge); }},
+        {"line limit", [](MyText& t) { t.setMaxLines(2); }},
+        {"no wrap", [](MyText& t) { t.setSoftWrap(false); }},
+    };
+    MyText kept(QString(), MyTextType::bodyMedium);
+    kept.setTranslates(false);
+    kept.setText(QStringLiteral("Bolt M8 zinc plated"));
+    std::vector<Step> applied;
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        for (const int width : {90, 240}) {
+            (void)kept.heightForWidth(width);
+        }
+        (void)kept.sizeHint();
+        step(kept);
+        applied.push_back(step);
+
+        MyText fresh(QString(), MyTextType::bodyMedium);
+        fresh.setTranslates(false);
+        fresh.setText(QStringLiteral("Bolt M8 zinc plated"));
+        for (const Step& s : applied) {
+            s(fresh);
+        }
+        for (const int width : {90, 240}) {
+            EXPECT_EQ(kept.heightForWidth(width), fresh.heightForWidth(width)) << width;
+        }
+        EXPECT_EQ(kept.sizeHint(), fresh.sizeHint());
+    }
+}
+
+// The rich label keeps its sizes; after each change it measures as a plain
+// rich label that was measured and changed the same way.
+TEST(KitRichLabelTest, KeptSizesFollowTextFontMarginsAndAlignment)
+{
+    using Step = std::function<void(QLabel&)>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"text",
+         [](QLabel& l) {
+             l.setText(QStringLiteral("By signing in you accept the <a href=\"/terms\">terms of service</a> and the "
+                                      "<a href=\"/privacy\">privacy policy</a> of the warehouse service."));
+         }},
+        {"font", [](QLabel& l) { l.setStyleSheet(QStringLiteral("font-size: 19px;")); }},
+        {"margins", [](QLabel& l) { l.setContentsMargins(30, 4, 30, 4); }},
+        {"indent", [](QLabel& l) { l.setIndent(25); }},
+        {"alignment", [](QLabel& l) { l.setAlignment(Qt::AlignRight); }},
+        {"minimum width", [](QLabel& l) { l.setMinimumWidth(260); }},
+    };
+    KitRichLabel kept;
+    QLabel plain;
+    plain.setWordWrap(true);
+    plain.setTextFormat(Qt::RichText);
+    for (QLabel* label : {static_cast<QLabel*>(&kept), &plain}) {
+        label->setText(QStringLiteral("Read the <a href=\"/terms\">terms</a>."));
+    }
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        for (QLabel* label : {static_cast<QLabel*>(&kept), &plain}) {
+            label->ensurePolished();
+            for (const int width : {120, 300}) {
+                (void)label->heightForWidth(width);
+            }
+            (void)label->sizeHint();
+            (void)label->minimumSizeHint();
+            step(*label);
+            label->ensurePolished();
+        }
+        for (const int width : {120, 300}) {
+            EXPECT_EQ(kept.heightForWidth(width), plain.heightForWidth(width)) << width;
+        }
+        EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+        EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
+    }
 }
