@@ -107,6 +107,7 @@ void AuthLayout::onThemeChanged()
     if (_closeLanguageMenu)
         _closeLanguageMenu();
     buildTopActions();
+    restyleCard();
     update();
 }
 

@@ -6,7 +6,9 @@
 #include "app/forms/form_text_controller.h"
 #include "app/oauth/desktop_oauth_browser.h"
 #include "app/session/post_auth_navigator.h"
+#include "core/storage/theme_customizer.h"
 #include "data/tokens/auth_token_manager.h"
+#include "screens/auth/auth_layout.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/verify_email_screen.h"
@@ -18,6 +20,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QTest>
 
@@ -331,4 +334,21 @@ TEST_F(AuthScreensTest, VerificationPageLeadsBackToSignIn)
         EXPECT_EQ(App::page<LoginScreen>()->emailField()->lineEdit()->text(), authtest::newEmail);
         EXPECT_EQ(NavigationService::instance()->routeStack().size(), 1);
     }
+}
+
+// The card around the form takes the theme's card colour at every switch.
+TEST_F(AuthScreensTest, SignInCardFollowsTheThemeSwitch)
+{
+    LoginScreen* page = openLogin();
+    ASSERT_NE(page, nullptr);
+    auto* card = page->window()->findChild<QFrame*>(QStringLiteral("AuthCard"));
+    ASSERT_NE(card, nullptr);
+    const ThemeMode start = ThemeCustomizer::instance().theme;
+    for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light, ThemeMode::dark}) {
+        ThemeCustomizer::setTheme(mode);
+        QCoreApplication::processEvents();
+        const QString fill = AuthLayout::authCardColor(mode == ThemeMode::dark).name(QColor::HexArgb);
+        EXPECT_TRUE(card->styleSheet().contains(fill)) << card->styleSheet().toStdString();
+    }
+    ThemeCustomizer::setTheme(start);
 }
