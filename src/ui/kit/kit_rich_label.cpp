@@ -10,8 +10,17 @@ KitRichLabel::KitRichLabel(QWidget* parent)
 void KitRichLabel::checkLayout() const
 {
     ensurePolished();
-    Layout now {text(),         font(),         contentsMargins(),       margin(), indent(), int(alignment()),
-                minimumWidth(), maximumWidth(), int(layoutDirection())};
+    Layout now {text(),
+                font(),
+                contentsMargins(),
+                margin(),
+                indent(),
+                int(alignment()),
+                minimumWidth(),
+                maximumWidth(),
+                int(layoutDirection()),
+                int(textFormat()),
+                wordWrap()};
     if (now == _layout) {
         return;
     }

@@ -10,7 +10,7 @@
 // lays its whole document out again for its size hints and for every height
 // a layout asks of it, and layouts ask again and again while a page is built
 // and shown. The sizes are kept against everything they depend on, so a
-// change of text, font, margins or alignment is answered afresh.
+// change of text, font, margins, alignment or wrapping is answered afresh.
 class KitRichLabel : public QLabel {
 public:
     explicit KitRichLabel(QWidget* parent = nullptr);
@@ -30,6 +30,8 @@ private:
         int minimumWidth = 0;
         int maximumWidth = 0;
         int direction = 0;
+        int format = 0;
+        bool wordWrap = false;
         bool operator==(const Layout&) const = default;
     };
     // Forgets the kept sizes when what they were measured for has changed.

@@ -146,7 +146,7 @@ TEST(MyTextTest, KeptMeasuresFollowTheTextItsStyleAndItsLimits)
 
 // The rich label keeps its sizes; after each change it measures as a plain
 // rich label that was measured and changed the same way.
-TEST(KitRichLabelTest, KeptSizesFollowTextFontMarginsAndAlignment)
+TEST(KitRichLabelTest, KeptSizesFollowTextFontMarginsAlignmentAndWrapping)
 {
     using Step = std::function<void(QLabel&)>;
     const std::vector<std::pair<const char*, Step>> steps = {
@@ -160,6 +160,7 @@ TEST(KitRichLabelTest, KeptSizesFollowTextFontMarginsAndAlignment)
         {"indent", [](QLabel& l) { l.setIndent(25); }},
         {"alignment", [](QLabel& l) { l.setAlignment(Qt::AlignRight); }},
         {"minimum width", [](QLabel& l) { l.setMinimumWidth(260); }},
+        {"no wrap", [](QLabel& l) { l.setWordWrap(false); }},
     };
     KitRichLabel kept;
     QLabel plain;
