@@ -27,8 +27,7 @@ void KitRichLabel::checkLayout() const
     _layout = std::move(now);
     _sizeHint.reset();
     _minimumSizeHint.reset();
-    _heightsKept = 0;
-    _nextHeight = 0;
+    _heights.clear();
 }
 
 QSize KitRichLabel::sizeHint() const
@@ -52,14 +51,10 @@ QSize KitRichLabel::minimumSizeHint() const
 int KitRichLabel::heightForWidth(int width) const
 {
     checkLayout();
-    for (int i = 0; i < _heightsKept; ++i) {
-        if (_heights[i].first == width) {
-            return _heights[i].second;
-        }
+    if (const std::optional<int> kept = _heights.find(width)) {
+        return *kept;
     }
     const int height = QLabel::heightForWidth(width);
-    _heights[_nextHeight] = {width, height};
-    _nextHeight = (_nextHeight + 1) % int(_heights.size());
-    _heightsKept = std::min(_heightsKept + 1, int(_heights.size()));
+    _heights.keep(width, height);
     return height;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/kit/kit_kept_sizes.h"
+
 #include <QLabel>
 
-#include <array>
 #include <optional>
-#include <utility>
 
 // A word-wrapped label of rich text (running text with links). A rich label
 // lays its whole document out again for its size hints and for every height
@@ -40,7 +40,5 @@ private:
     mutable Layout _layout;
     mutable std::optional<QSize> _sizeHint;
     mutable std::optional<QSize> _minimumSizeHint;
-    mutable std::array<std::pair<int, int>, 4> _heights {};
-    mutable int _heightsKept = 0;
-    mutable int _nextHeight = 0;
+    mutable KitKeptSizes<int> _heights;
 };

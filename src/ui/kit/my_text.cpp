@@ -182,8 +182,7 @@ double MyText::lineAdvance(const QFontMetricsF& fm) const
 void MyText::forgetMetrics()
 {
     _natural.reset();
-    _lineCountsKept = 0;
-    _nextLineCount = 0;
+    _lineCounts.clear();
 }
 
 int MyText::linesFor(double width, int limit) const
@@ -193,10 +192,8 @@ int MyText::linesFor(double width, int limit) const
     }
     // The limit is always the widget's own line limit, which is part of
     // what the kept counts depend on.
-    for (int i = 0; i < _lineCountsKept; ++i) {
-        if (_lineCounts[i].first == width) {
-            return _lineCounts[i].second;
-        }
+    if (const std::optional<int> kept = _lineCounts.find(width)) {
+        return *kept;
     }
     QTextLayout layout(withLineSeparators(_shown), _style.font);
     QTextOption option;
@@ -217,9 +214,7 @@ int MyText::linesFor(double width, int limit) const
     }
     layout.endLayout();
     lines = std::max(1, lines);
-    _lineCounts[_nextLineCount] = {width, lines};
-    _nextLineCount = (_nextLineCount + 1) % int(_lineCounts.size());
-    _lineCountsKept = std::min(_lineCountsKept + 1, int(_lineCounts.size()));
+    _lineCounts.keep(width, lines);
     return lines;
 }
 

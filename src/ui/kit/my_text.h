@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/kit_kept_sizes.h"
 #include "ui/kit/my_text_style.h"
 #include "ui/kit/my_text_type.h"
 
@@ -7,9 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <optional>
-#include <utility>
 
 enum class MyTextOverflow { clip, ellipsis, visible };
 
@@ -95,7 +94,5 @@ private:
     // ask for them over and over with the same few widths: they are kept
     // until the text, its style or its wrapping changes.
     mutable std::optional<QSizeF> _natural;
-    mutable std::array<std::pair<double, int>, 4> _lineCounts {};
-    mutable int _lineCountsKept = 0;
-    mutable int _nextLineCount = 0;
+    mutable KitKeptSizes<double> _lineCounts;
 };
