@@ -1,14 +1,22 @@
 #include "data/client/grpc_api_client_impl.h"
 
 #include "core/errors/app_error_codes.h"
+#include "core/errors/log_api_exception.h"
 #include "core/i18n/text_keys.h"
+#include "core/logs/log_redaction.h"
+#include "core/logs/network_debug_log_store.h"
+#include "data/grpc/api_exception_from_grpc.h"
 #include "domain/system/legal_acceptance.h"
 
 #include "auth.pb.h"
 
 #include <google/protobuf/timestamp.pb.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QThread>
+
+#include <exception>
 
 GrpcApiClient::Stubs::Stubs(const std::shared_ptr<grpc::Channel> &channel)
     : auth(channel),
@@ -187,4 +195,59 @@ void resumeOnUiThread(std::coroutine_handle<> handle, std::shared_ptr<void> hold
         Qt::QueuedConnection);
 }
 
+void CallAwaiter::await_suspend(std::coroutine_handle<> handle) {
+    state->waiting = handle;
+    auto keep = state;
+    // The callback runs on a gRPC thread; it only records the outcome and
+    // hands it over. `keep` holds the call state until then and is handed
+    // over with it: were the callback to drop the last reference, the
+    // context and the channel would be destroyed on gRPC's own completion
+    // thread, and the last channel going away there shuts down the queue
+    // that thread is still serving.
+    state->start(state->connection->stubs, [keep](grpc::Status status) mutable {
+        keep->status = std::move(status);
+        const std::coroutine_handle<> waiting = keep->waiting;
+        resumeOnUiThread(waiting, std::move(keep));
+    });
+}
+
 } // namespace grpc_frame
+
+QCoro::Task<> GrpcApiClient::_runRpc(QString method, std::shared_ptr<grpc_frame::CallState> state,
+                                     std::function<GrpcCallOptions()> options) {
+    // Only locals are used after the call resumes: the client may be gone.
+    NetworkDebugLogStore &log = *_log;
+    const QString transport = QStringLiteral("gRPC");
+    log.logRequest(method, method, _requestLogPayload(state->requestMessage()), transport);
+
+    std::exception_ptr failure;
+    try {
+        // The options are made here, so that an empty token fails inside
+        // the runner, after the request entry.
+        grpc_frame::applyOptions(state->context, options());
+        state->connection = _connection();
+    } catch (const std::exception &e) {
+        failure = std::current_exception();
+        log.logError(QString::fromUtf8(e.what()), method, method, transport);
+    } catch (...) {
+        failure = std::current_exception();
+        log.logError(QStringLiteral("unknown failure"), method, method, transport);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+
+    // A named awaiter: GCC 12 destroys a braced temporary in a co_await
+    // expression while the coroutine is suspended.
+    grpc_frame::CallAwaiter call{state};
+    co_await call;
+
+    if (!state->status.ok()) {
+        const GrpcCallError error = grpc_frame::callErrorFrom(state->status, state->context);
+        log.logResponse(method, method, rawGrpcErrorLogPayload(error), transport, true,
+                        grpc_frame::statusText(error.code));
+        ApiException e = apiExceptionFromGrpc(error);
+        logApiException(e, method, QStringLiteral("AppError"), transport);
+        throw e;
+    }
+    log.logResponse(method, method, _toLoggable(state->replyMessage()), transport);
+}

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,9 @@ class OrgBranch;
 }
 struct LegalAcceptance;
 class NetworkDebugLogStore;
+namespace grpc_frame {
+struct CallState;
+}
 
 // ApiClient over one TLS gRPC channel, with one stub per service. Every
 // operation builds its request, runs it through _callRpc (deadline,
@@ -105,6 +109,11 @@ private:
 
     template <typename Reply, typename Request, typename Options, typename Start>
     QCoro::Task<Reply> _callRpc(QString method, Request request, Options options, Start start);
+    // What every call does whatever its messages: the request's log entry,
+    // the options, the call on the current connection, then the reply's log
+    // entry or the error raised as ApiException.
+    QCoro::Task<> _runRpc(QString method, std::shared_ptr<grpc_frame::CallState> state,
+                          std::function<GrpcCallOptions()> options);
 
     NetworkDebugLogStore *_log;
     GrpcChannelMaker _makeChannel;

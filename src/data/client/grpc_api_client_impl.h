@@ -25,21 +25,12 @@
 
 #include "core/errors/api_exception.h"
 #include "core/errors/grpc_call_error.h"
-#include "core/errors/log_api_exception.h"
-#include "data/grpc/api_exception_from_grpc.h"
-#include "core/logs/log_redaction.h"
-#include "core/logs/network_debug_log_store.h"
-
 
 #include <grpcpp/channel.h>
 #include <grpcpp/client_context.h>
 #include <grpcpp/support/status.h>
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include <coroutine>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -134,15 +125,42 @@ struct GrpcApiClient::Connection {
 namespace grpc_frame {
 
 // What one call owns until its callback has fired: the context, the request
-// and the reply, and the outcome handed back to the UI thread.
-template <typename Request, typename Reply>
+// and the reply, and the outcome handed back to the UI thread. The part of a
+// call that does not depend on its message types works on this base.
 struct CallState {
+    CallState() = default;
+    CallState(const CallState &) = delete;
+    CallState &operator=(const CallState &) = delete;
+    virtual ~CallState() = default;
+
+    // Starts the call through its stub; `done` runs on a gRPC thread.
+    virtual void start(GrpcApiClient::Stubs &stubs, std::function<void(grpc::Status)> done) = 0;
+    virtual const google::protobuf::Message &requestMessage() const = 0;
+    virtual const google::protobuf::Message &replyMessage() const = 0;
+
     grpc::ClientContext context;
-    Request request;
-    Reply reply;
     grpc::Status status;
     std::coroutine_handle<> waiting;
     std::shared_ptr<GrpcApiClient::Connection> connection;
+};
+
+template <typename Request, typename Reply>
+struct TypedCallState final : CallState {
+    // A stub's asynchronous method for these messages (MORLAN_GRPC_CALL).
+    using Start = void (*)(GrpcApiClient::Stubs &, grpc::ClientContext *, const Request *, Reply *,
+                           std::function<void(grpc::Status)>);
+
+    TypedCallState(Request r, Start s) : request(std::move(r)), startCall(s) {}
+
+    void start(GrpcApiClient::Stubs &stubs, std::function<void(grpc::Status)> done) override {
+        startCall(stubs, &context, &request, &reply, std::move(done));
+    }
+    const google::protobuf::Message &requestMessage() const override { return request; }
+    const google::protobuf::Message &replyMessage() const override { return reply; }
+
+    Request request;
+    Reply reply;
+    Start startCall;
 };
 
 void applyOptions(grpc::ClientContext &context, const GrpcCallOptions &options);
@@ -153,30 +171,11 @@ QString statusText(int code);
 // released there too, after the resumption.
 void resumeOnUiThread(std::coroutine_handle<> handle, std::shared_ptr<void> hold);
 
-template <typename Request, typename Reply, typename Start>
 struct CallAwaiter {
-    std::shared_ptr<CallState<Request, Reply>> state;
-    Start start;
+    std::shared_ptr<CallState> state;
 
     bool await_ready() const noexcept { return false; }
-
-    void await_suspend(std::coroutine_handle<> handle) {
-        state->waiting = handle;
-        auto keep = state;
-        // The callback runs on a gRPC thread; it only records the outcome
-        // and hands it over. `keep` holds the call state until then and is
-        // handed over with it: were the callback to drop the last reference,
-        // the context and the channel would be destroyed on gRPC's own
-        // completion thread, and the last channel going away there shuts
-        // down the queue that thread is still serving.
-        start(state->connection->stubs, &state->context, &state->request, &state->reply,
-              [keep](grpc::Status status) mutable {
-                  keep->status = std::move(status);
-                  const std::coroutine_handle<> waiting = keep->waiting;
-                  resumeOnUiThread(waiting, std::move(keep));
-              });
-    }
-
+    void await_suspend(std::coroutine_handle<> handle);
     void await_resume() const noexcept {}
 };
 
@@ -184,53 +183,25 @@ struct CallAwaiter {
 
 // A stub method as the `start` of _callRpc:
 //   MORLAN_GRPC_CALL(user, GetCurrentUser)
+// It captures nothing, so it stands for a plain function of the call's
+// message types.
 #define MORLAN_GRPC_CALL(stub, Method)                                                                     \
     [](GrpcApiClient::Stubs &stubs, grpc::ClientContext *context, const auto *request, auto *reply,        \
        std::function<void(grpc::Status)> done) {                                                           \
         stubs.stub->async()->Method(context, request, reply, std::move(done));                             \
     }
 
+// The typed part of a call; the rest is _runRpc, compiled once.
 template <typename Reply, typename Request, typename Options, typename Start>
 QCoro::Task<Reply> GrpcApiClient::_callRpc(QString method, Request request, Options options, Start start) {
     static_assert(std::is_trivially_destructible_v<Options> && std::is_trivially_destructible_v<Start>,
                   "capture by reference in the options lambda (see the note at the top of this file)");
-    // Only locals are used after the call resumes: the client may be gone.
-    NetworkDebugLogStore &log = *_log;
-    const QString transport = QStringLiteral("gRPC");
-    log.logRequest(method, method, _requestLogPayload(request), transport);
-
-    auto state = std::make_shared<grpc_frame::CallState<Request, Reply>>();
-    std::exception_ptr failure;
-    try {
-        // The options are made here, so that an empty token fails inside
-        // the runner, after the request entry.
-        grpc_frame::applyOptions(state->context, options());
-        state->request = std::move(request);
-        state->connection = _connection();
-    } catch (const std::exception &e) {
-        failure = std::current_exception();
-        log.logError(QString::fromUtf8(e.what()), method, method, transport);
-    } catch (...) {
-        failure = std::current_exception();
-        log.logError(QStringLiteral("unknown failure"), method, method, transport);
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-
-    // A named awaiter: GCC 12 destroys a braced temporary in a co_await
-    // expression while the coroutine is suspended.
-    grpc_frame::CallAwaiter<Request, Reply, Start> call{state, std::move(start)};
-    co_await call;
-
-    if (!state->status.ok()) {
-        const GrpcCallError error = grpc_frame::callErrorFrom(state->status, state->context);
-        log.logResponse(method, method, rawGrpcErrorLogPayload(error), transport, true,
-                        grpc_frame::statusText(error.code));
-        ApiException e = apiExceptionFromGrpc(error);
-        logApiException(e, method, QStringLiteral("AppError"), transport);
-        throw e;
-    }
-    log.logResponse(method, method, _toLoggable(state->reply), transport);
+    using State = grpc_frame::TypedCallState<Request, Reply>;
+    auto state = std::make_shared<State>(std::move(request), static_cast<typename State::Start>(start));
+    // The run is made in a statement of its own and awaited by name, so no
+    // temporary of its arguments lives across the suspension (GCC 12, above).
+    QCoro::Task<> run = _runRpc(std::move(method), state, options);
+    co_await run;
     co_return std::move(state->reply);
 }
 

@@ -1,5 +1,6 @@
 #include "data/client/grpc_api_client_impl.h"
 
+#include "core/logs/log_redaction.h"
 #include "data/dto_lists.h"
 #include "data/grpc/proto_loggable.h"
 
