@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time and idle memory of the client next to a bare Qt Widgets
-# window, each started ten times the same way under one Xvfb display.
+# window and the floor window (the bare one plus the TLS call, credential
+# read and text that the client's start cannot leave out), each started ten
+# times the same way under one Xvfb display.
 #   bench/startup/measure.sh BUILD_DIR [RUNS]
 # The client is pointed at a local test service started here, then at an
 # address that accepts connections and never answers.
@@ -9,6 +11,7 @@ build=${1:?build directory}
 runs=${2:-10}
 client="$build/src/morlan_client"
 bare="$build/bench/startup/morlan_bare_window"
+floor="$build/bench/startup/morlan_floor_window"
 
 # The local test service; one unmeasured start of each program fills the
 # font cache in the home made for them first.
@@ -33,22 +36,28 @@ once() {
   echo "$(sed -n 's/^first painted window after \([0-9.]*\) ms/\1/p' <<<"$out") $(sed -n 's/^idle VmRSS: *\([0-9]*\) kB/\1/p' <<<"$out")"
 }
 
-# The bare window and the client started alternately, so load from others
-# on the machine falls on both alike; compare the ratio, not the times.
+# The bare window, the floor window and the client started alternately, so
+# load from others on the machine falls on all alike; compare the ratios, not
+# the times. The floor window talks to the client's address.
 compare() {
   local label=$1; shift
-  local bt=() br=() ct=() cr=() r
-  once "$bare" > /dev/null; once "$@" > /dev/null
+  local bt=() br=() ft=() fr=() ct=() cr=() t m
+  once "$bare" > /dev/null; once "$floor" "$@" > /dev/null; once "$client" "$@" > /dev/null
   for _ in $(seq "$runs"); do
     read -r t m <<<"$(once "$bare")"; bt+=("$t"); br+=("$m")
-    read -r t m <<<"$(once "$@")"; ct+=("$t"); cr+=("$m")
+    read -r t m <<<"$(once "$floor" "$@")"; ft+=("$t"); fr+=("$m")
+    read -r t m <<<"$(once "$client" "$@")"; ct+=("$t"); cr+=("$m")
   done
-  local b c
-  b=$(median "${bt[@]}"); c=$(median "${ct[@]}")
-  echo "[$label] bare window: start-up median $b ms (runs: ${bt[*]}); idle RSS median $(median "${br[@]}") kB"
-  echo "[$label] morlan_client: start-up median $c ms (runs: ${ct[*]}); idle RSS median $(median "${cr[@]}") kB"
-  echo "[$label] ratio client/bare: $(awk -v c="$c" -v b="$b" 'BEGIN {printf "%.2f", c / b}')x"
+  local b bm f fm c cm
+  b=$(median "${bt[@]}"); f=$(median "${ft[@]}"); c=$(median "${ct[@]}")
+  bm=$(median "${br[@]}"); fm=$(median "${fr[@]}"); cm=$(median "${cr[@]}")
+  ratio() { awk -v x="$1" -v y="$2" 'BEGIN {printf "%.2f", x / y}'; }
+  echo "[$label] bare window: start-up median $b ms (runs: ${bt[*]}); idle RSS median $bm kB"
+  echo "[$label] floor window: start-up median $f ms (runs: ${ft[*]}); idle RSS median $fm kB"
+  echo "[$label] morlan_client: start-up median $c ms (runs: ${ct[*]}); idle RSS median $cm kB"
+  echo "[$label] start-up ratio floor/bare $(ratio "$f" "$b")x, client/bare $(ratio "$c" "$b")x;" \
+    "idle memory ratio floor/bare $(ratio "$fm" "$bm")x, client/bare $(ratio "$cm" "$bm")x"
 }
 
-compare "local test service" "$client" --endpoint "$address" --ca-file "$ca"
-compare "silent address" "$client" --endpoint "127.0.0.1:$silent_port" --ca-file "$ca"
+compare "local test service" --endpoint "$address" --ca-file "$ca"
+compare "silent address" --endpoint "127.0.0.1:$silent_port" --ca-file "$ca"
