@@ -44,9 +44,9 @@ namespace {
 // A page whose screen is not part of the program yet. Signed-in pages
 // ("/app/...") keep the page frame around their empty content, so the
 // navigation stays usable; the sign-in pages have a frame of their own.
-QWidget* emptyPage(const QString& name)
+QWidget* emptyPage(const QString& name, QWidget* parent)
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("EmptyPage:") + name);
     if (name.startsWith(QLatin1String("/app/"))) {
         auto* column = new QVBoxLayout(page);
@@ -64,72 +64,72 @@ QString openedRoute(const QString& name)
     return building.isEmpty() ? name : building;
 }
 
-QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arguments)
+QWidget* buildScreen(PageScreen screen, const QString& name, const QVariant& arguments, QWidget* parent)
 {
     switch (screen) {
     case PageScreen::Login:
-        return new LoginScreen(openedRoute(name));
+        return new LoginScreen(openedRoute(name), parent);
     case PageScreen::ForgotPassword:
-        return new ForgotPasswordScreen(openedRoute(name));
+        return new ForgotPasswordScreen(openedRoute(name), parent);
     case PageScreen::VerifyEmail:
-        return new VerifyEmailScreen(openedRoute(name));
+        return new VerifyEmailScreen(openedRoute(name), parent);
     case PageScreen::SignUp:
-        return new SignUpScreen;
+        return new SignUpScreen(parent);
     case PageScreen::OAuthCallbackYandex:
-        return new OAuthCallbackScreen(QStringLiteral("yandex"), openedRoute(name));
+        return new OAuthCallbackScreen(QStringLiteral("yandex"), openedRoute(name), parent);
     case PageScreen::OAuthCallbackVk:
-        return new OAuthCallbackScreen(QStringLiteral("vk"), openedRoute(name));
+        return new OAuthCallbackScreen(QStringLiteral("vk"), openedRoute(name), parent);
     case PageScreen::Home:
-        return new HomeScreen;
+        return new HomeScreen(parent);
     case PageScreen::Error404:
-        return new Error404Screen;
+        return new Error404Screen(parent);
     case PageScreen::VesperConverter:
-        return new VesperConverterScreen;
+        return new VesperConverterScreen(parent);
     case PageScreen::OrgList:
-        return new OrgListScreen;
+        return new OrgListScreen(parent);
     case PageScreen::AdminTariffList:
-        return new AdminTariffListScreen;
+        return new AdminTariffListScreen(nullptr, parent);
     case PageScreen::MyIssues:
-        return new MyIssuesScreen;
+        return new MyIssuesScreen(parent);
     case PageScreen::AdminIssues:
-        return new AdminIssuesScreen;
+        return new AdminIssuesScreen(parent);
     case PageScreen::IssueCard:
-        return new IssueCardRoutePage(arguments.toString());
+        return new IssueCardRoutePage(arguments.toString(), parent);
     case PageScreen::UnitList:
-        return new UnitListScreen;
+        return new UnitListScreen(nullptr, parent);
     case PageScreen::ProductList:
-        return new ProductListScreen;
+        return new ProductListScreen(nullptr, parent);
     case PageScreen::MemberList:
-        return new MemberListScreen;
+        return new MemberListScreen(nullptr, parent);
     case PageScreen::WorkspaceList:
-        return new WorkspaceListScreen;
+        return new WorkspaceListScreen(nullptr, parent);
     case PageScreen::NotificationsList:
-        return new NotificationsListScreen;
+        return new NotificationsListScreen({}, parent);
     case PageScreen::AdminBroadcastList:
-        return new AdminBroadcastListScreen;
+        return new AdminBroadcastListScreen({}, {}, parent);
     case PageScreen::AdminBroadcastTemplateList:
-        return new AdminBroadcastTemplateListScreen;
+        return new AdminBroadcastTemplateListScreen({}, {}, parent);
     case PageScreen::AdminInboxList:
-        return new AdminInboxListScreen;
+        return new AdminInboxListScreen({}, parent);
     case PageScreen::WsMembers:
-        return new WsMembersScreen;
+        return new WsMembersScreen(nullptr, parent);
     case PageScreen::WsOrgList:
-        return new WsOrgListScreen;
+        return new WsOrgListScreen(nullptr, parent);
     case PageScreen::WsUnitList:
-        return new WsUnitListScreen;
+        return new WsUnitListScreen(nullptr, parent);
     case PageScreen::AdminWorkspaceList:
-        return new AdminWorkspaceListScreen;
+        return new AdminWorkspaceListScreen(nullptr, parent);
     case PageScreen::WsJournalList:
-        return new WsJournalListScreen;
+        return new WsJournalListScreen(nullptr, parent);
     case PageScreen::WsStockList:
-        return new WsStockListScreen;
+        return new WsStockListScreen(nullptr, parent);
     case PageScreen::WsSupplyPlanList:
-        return new WsSupplyPlanListScreen;
+        return new WsSupplyPlanListScreen(nullptr, parent);
     case PageScreen::WsReports:
-        return new WsReportsScreen;
+        return new WsReportsScreen(nullptr, parent);
     default:
         // The screen comes with its own part of the program.
-        return emptyPage(name);
+        return emptyPage(name, parent);
     }
 }
 
@@ -147,8 +147,8 @@ QList<NamedRoute> getPageRoute()
     for (const auto& info : PageRouteInfo::table()) {
         NamedRoute r;
         r.name = info.name;
-        r.builder = [screen = info.screen, name = info.name](const QVariant& arguments) {
-            return buildScreen(screen, name, arguments);
+        r.builder = [screen = info.screen, name = info.name](const QVariant& arguments, QWidget* parent) {
+            return buildScreen(screen, name, arguments, parent);
         };
         r.guards = PageRouteGuards::build(info.guards);
         routes.append(r);

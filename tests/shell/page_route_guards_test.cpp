@@ -8,6 +8,7 @@
 #include "ui/frame/layout.h"
 #include "ui/navigation/named_route.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -145,8 +146,34 @@ TEST(PageRoutes, PagesNotBuiltYetKeepTheFrameWhenSignedIn)
             continue;
         }
         ++seen;
-        std::unique_ptr<QWidget> page(route.builder({}));
+        std::unique_ptr<QWidget> page(route.builder({}, nullptr));
         EXPECT_EQ(page->findChild<Layout*>() != nullptr, it->second) << route.name.toStdString();
     }
     EXPECT_EQ(seen, int(framed.size()));
+}
+
+// Every page is made inside the parent it is given (the navigator's page
+// stack), not apart from it and moved in afterwards. The pages whose use
+// cases only a signed-in program registers cannot be made here.
+TEST(PageRoutes, EveryPageIsBuiltInsideTheGivenParent)
+{
+    const QStringList needSignedInProgram{QStringLiteral("/app/tools/vesper-converter"),
+        QStringLiteral("/app/ws/warehouses"), QStringLiteral("/app/ws/supply-plans"),
+        QStringLiteral("/app/ws/reports")};
+    QWidget stack;
+    int built = 0;
+    for (const NamedRoute& route : getPageRoute()) {
+        std::unique_ptr<QWidget> page;
+        try {
+            page.reset(route.builder({}, &stack));
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(needSignedInProgram.contains(route.name)) << route.name.toStdString() << ": " << e.what();
+            continue;
+        }
+        ASSERT_NE(page, nullptr) << route.name.toStdString();
+        EXPECT_EQ(page->parentWidget(), &stack) << route.name.toStdString();
+        ++built;
+    }
+    EXPECT_EQ(built, int(getPageRoute().size()) - int(needSignedInProgram.size()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

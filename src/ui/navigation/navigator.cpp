@@ -149,8 +149,10 @@ bool Navigator::navigate(Mode mode, const QString& route, const QVariant& argume
         _building = true;
         _buildingRoute = entry.name;
         try {
+            // Built inside the page stack: a page made apart and moved into
+            // it later has every style polished twice.
             if (target->builder) {
-                page = target->builder(arguments);
+                page = target->builder(arguments, _host);
             }
         } catch (const std::exception& e) {
             qCWarning(lcNavigator) << "building" << entry.name << "failed:" << e.what();
@@ -161,7 +163,7 @@ bool Navigator::navigate(Mode mode, const QString& route, const QVariant& argume
         _buildingRoute.clear();
     }
     if (page == nullptr) {
-        page = new QWidget;
+        page = new QWidget(_host);
     }
     page->setProperty("routeName", entry.name);
     entry.page = page;

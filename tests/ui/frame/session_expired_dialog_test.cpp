@@ -17,7 +17,7 @@ TEST(SessionExpiredDialog, DoesNothingWithoutNavigatorAndCompletesWhenClosed)
     NavigationService::setInstance(nullptr);
     morlan::test::runSync(showSessionExpiredDialog()); // returns at once
 
-    Navigator navigator({NamedRoute{QStringLiteral("/"), [](const QVariant&) { return new QWidget; }, {}}});
+    Navigator navigator({NamedRoute{QStringLiteral("/"), [](const QVariant&, QWidget* parent) { return new QWidget(parent); }, {}}});
     QWidget window;
     navigator.host()->setParent(&window);
     navigator.pushNamed(QStringLiteral("/"));

@@ -11,6 +11,8 @@
 namespace {
 
 QStringList closed;
+// The parent the last page was built in.
+QPointer<QWidget> builtInside;
 
 // A screen controller that records its closing.
 class ScreenController : public MyController {
@@ -33,10 +35,10 @@ private:
 NamedRoute page(const QString& name, QList<RouteGuard> guards = {})
 {
     return NamedRoute{name,
-        [name](const QVariant& args) -> QWidget* {
+        [name](const QVariant& args, QWidget* parent) -> QWidget* {
             ControllerRegistry::instance().put(new ScreenController(name), name);
-            auto* label = new QLabel(name + QLatin1Char(' ') + args.toString());
-            return label;
+            builtInside = parent;
+            return new QLabel(name + QLatin1Char(' ') + args.toString(), parent);
         },
         std::move(guards)};
 }
@@ -83,6 +85,7 @@ TEST_F(NavigatorTest, RouteControllersLiveExactlyAsLongAsTheirRoute)
     EXPECT_EQ(navigator->currentArguments().toString(), QStringLiteral("42"));
     EXPECT_TRUE(registered("/")) << "kept while its route stays below";
     EXPECT_EQ(navigator->host()->currentWidget(), navigator->currentPage());
+    EXPECT_EQ(builtInside, navigator->host()) << "a page is built inside the page stack";
 
     QPointer<QWidget> replacedPage = navigator->currentPage();
     ASSERT_TRUE(navigator->replaceNamed(QStringLiteral("/app/notifications")));
@@ -128,7 +131,7 @@ TEST_F(NavigatorTest, NavigationAskedWhileBuildingRunsNextTurn)
 {
     std::unique_ptr<Navigator> nav;
     nav = std::make_unique<Navigator>(QList<NamedRoute>{
-        NamedRoute{QStringLiteral("/"), [&nav](const QVariant&) {
+        NamedRoute{QStringLiteral("/"), [&nav](const QVariant&, QWidget*) {
                        EXPECT_FALSE(nav->replaceNamed(QStringLiteral("/auth/login")));
                        return new QWidget;
                    }, {}},
