@@ -10,7 +10,7 @@
 // MORLAN_FLOOR_SKIP=grpc,keychain,text leaves the named parts out, to see
 // what each of them costs.
 
-#include "shell/startup_clock.h"
+#include "first_paint_watcher.h"
 
 #include "legal.grpc.pb.h"
 
@@ -19,10 +19,8 @@
 #include <qt6keychain/keychain.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,37 +30,6 @@
 #include <memory>
 
 namespace {
-
-class FirstPaintWatcher : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !_seen) {
-            _seen = true;
-            QTimer::singleShot(0, this, [] {
-                std::printf("first painted window after %.1f ms\n", StartupClock::processStartMs());
-                std::fflush(stdout);
-                QTimer::singleShot(1000, qApp, [] {
-                    QFile status(QStringLiteral("/proc/self/status"));
-                    if (status.open(QIODevice::ReadOnly)) {
-                        for (const QByteArray& l : status.readAll().split('\n')) {
-                            if (l.startsWith("VmRSS:")) {
-                                std::printf("idle %s\n", l.simplified().constData());
-                            }
-                        }
-                    }
-                    std::fflush(stdout);
-                    QApplication::quit();
-                });
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool _seen = false;
-};
 
 QString argument(const QStringList& args, const QString& name)
 {
