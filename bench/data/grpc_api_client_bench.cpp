@@ -1,6 +1,7 @@
 // Cost of one unary call through GrpcApiClient (request building, logging
 // with redaction, the hop back to the UI thread, reply conversion) against
-// a bare grpc++ call of the same RPC to the same local server, in one run.
+// a bare grpc++ call of the same RPC to the same local server, blocking and
+// through the callback API into the event loop, in one run.
 //
 // And the call that crosses a channel renewal (every 3,000 s): made on a
 // channel the client prepared on another thread, against a call on a
@@ -24,6 +25,7 @@
 #include <grpcpp/client_context.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QCoroTask>
 
 #include <benchmark/benchmark.h>
@@ -66,6 +68,35 @@ void BM_BareGrpcUnary(benchmark::State &state) {
         context.AddMetadata("authorization", bearer);
         morlan::UserResponse reply;
         const grpc::Status status = fixture->stub->GetCurrentUser(&context, morlan::GetCurrentUserRequest(), &reply);
+        if (!status.ok())
+            state.SkipWithError(status.error_message().c_str());
+        benchmark::DoNotOptimize(reply);
+    }
+}
+
+// The same call as an asynchronous UI program must make it: through the
+// callback API, its outcome handed to the application's event loop, which
+// the caller waits in. What the client costs above this is its own.
+void BM_BareGrpcCallbackToTheEventLoop(benchmark::State &state) {
+    const std::string bearer = "Bearer " + fixture->token.toStdString();
+    for (auto _ : state) {
+        grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
+        context.AddMetadata("authorization", bearer);
+        const morlan::GetCurrentUserRequest request;
+        morlan::UserResponse reply;
+        QEventLoop loop;
+        grpc::Status status;
+        fixture->stub->async()->GetCurrentUser(&context, &request, &reply, [&loop, &status](grpc::Status s) {
+            QMetaObject::invokeMethod(
+                &loop,
+                [&loop, &status, s = std::move(s)] {
+                    status = s;
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+        });
+        loop.exec();
         if (!status.ok())
             state.SkipWithError(status.error_message().c_str());
         benchmark::DoNotOptimize(reply);
@@ -138,6 +169,7 @@ void BM_CallCrossingTheRenewal(benchmark::State &state) {
 }
 
 BENCHMARK(BM_BareGrpcUnary)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareGrpcCallbackToTheEventLoop)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GrpcApiClientUnary)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ClientOwnWorkOnly)->MinTime(1.0);
 BENCHMARK(BM_CallOnAChannelMadeOnTheCallingThread)->UseRealTime()->Iterations(30)->Unit(benchmark::kMillisecond);
