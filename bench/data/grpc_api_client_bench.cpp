@@ -42,12 +42,14 @@ struct Fixture {
     std::unique_ptr<GrpcApiClient> client;
     std::unique_ptr<morlan::UserService::Stub> stub;
     QString token;
+    std::string bearer; // the authorization header's value
 
     Fixture() {
         service.start();
         const std::string id = service.state().with<testservice::UserAccounts>(
             [](testservice::UserAccounts &a) { return a.add("ann@example.test", "Ann Example", "pw", 6); });
         token = QString::fromStdString(testservice::issueAccessToken(service.state(), id, std::chrono::hours(1)));
+        bearer = "Bearer " + token.toStdString();
         channel = GrpcChannelFactory::create(QString::fromStdString(service.address()),
                                              QByteArray::fromStdString(service.caPem()));
         client = std::make_unique<GrpcApiClient>(channel);
@@ -60,12 +62,17 @@ struct Fixture {
 
 Fixture *fixture = nullptr;
 
+// A bare call's context as the client prepares it: the deadline and the
+// bearer token.
+void prepare(grpc::ClientContext &context) {
+    context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
+    context.AddMetadata("authorization", fixture->bearer);
+}
+
 void BM_BareGrpcUnary(benchmark::State &state) {
-    const std::string bearer = "Bearer " + fixture->token.toStdString();
     for (auto _ : state) {
         grpc::ClientContext context;
-        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
-        context.AddMetadata("authorization", bearer);
+        prepare(context);
         morlan::UserResponse reply;
         const grpc::Status status = fixture->stub->GetCurrentUser(&context, morlan::GetCurrentUserRequest(), &reply);
         if (!status.ok())
@@ -78,11 +85,9 @@ void BM_BareGrpcUnary(benchmark::State &state) {
 // callback API, its outcome handed to the application's event loop, which
 // the caller waits in. What the client costs above this is its own.
 void BM_BareGrpcCallbackToTheEventLoop(benchmark::State &state) {
-    const std::string bearer = "Bearer " + fixture->token.toStdString();
     for (auto _ : state) {
         grpc::ClientContext context;
-        context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(20));
-        context.AddMetadata("authorization", bearer);
+        prepare(context);
         const morlan::GetCurrentUserRequest request;
         morlan::UserResponse reply;
         QEventLoop loop;
@@ -114,7 +119,7 @@ void BM_GrpcApiClientUnary(benchmark::State &state) {
 // reply payload, RES entry, reply conversion.
 void BM_ClientOwnWorkOnly(benchmark::State &state) {
     grpc::ClientContext context;
-    context.AddMetadata("authorization", "Bearer " + fixture->token.toStdString());
+    context.AddMetadata("authorization", fixture->bearer);
     morlan::UserResponse reply;
     if (!fixture->stub->GetCurrentUser(&context, morlan::GetCurrentUserRequest(), &reply).ok())
         state.SkipWithError("no reply to work on");

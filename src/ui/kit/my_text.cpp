@@ -185,13 +185,11 @@ void MyText::forgetMetrics()
     _lineCounts.clear();
 }
 
-int MyText::linesFor(double width, int limit) const
+int MyText::linesFor(double width) const
 {
     if (_shown.isEmpty()) {
         return 1;
     }
-    // The limit is always the widget's own line limit, which is part of
-    // what the kept counts depend on.
     if (const std::optional<int> kept = _lineCounts.find(width)) {
         return *kept;
     }
@@ -208,7 +206,7 @@ int MyText::linesFor(double width, int limit) const
         }
         line.setLineWidth(std::max(1.0, width));
         ++lines;
-        if (limit > 0 && lines >= limit) {
+        if (_maxLines > 0 && lines >= _maxLines) {
             break;
         }
     }
@@ -264,7 +262,7 @@ int MyText::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
     const QFontMetricsF fm(_style.font);
-    const int lines = linesFor(width - m.left() - m.right(), _maxLines);
+    const int lines = linesFor(width - m.left() - m.right());
     return int(std::ceil(lines * lineAdvance(fm))) + m.top() + m.bottom();
 }
 

@@ -71,7 +71,8 @@ private:
     void restyle();
     bool wraps() const;
     double lineAdvance(const QFontMetricsF& fm) const;
-    int linesFor(double width, int limit) const;
+    // Lines the text takes at `width`, up to the line limit.
+    int linesFor(double width) const;
     QSizeF naturalSize() const;
     void forgetMetrics();
 
