@@ -125,6 +125,95 @@ std::logic_error RefreshingApiClient::unknownOperation(const QString &operation)
     return std::logic_error("RefreshingApiClient: no retry policy for operation " + operation.toStdString());
 }
 
+// --- policies ------------------------------------------------------------
+
+QCoro::Task<void> RefreshingApiClient::_callUnderPolicy(QString operation, TokenCall op)
+{
+    const std::optional<RetryPolicy> policy = RefreshingApiClientPolicyTable::policyOf(operation);
+    if (!policy || *policy == RetryPolicy::Forward)
+        throw unknownOperation(operation);
+    switch (*policy) {
+    case RetryPolicy::AuthRetry:
+        co_await _withAuthRetry(std::move(op));
+        co_return;
+    case RetryPolicy::Retry:
+        co_await _withRetry(std::move(op));
+        co_return;
+    case RetryPolicy::WsRetry:
+        co_await _withWsRetry(std::move(op));
+        co_return;
+    case RetryPolicy::Forward:
+        break;
+    }
+    throw unknownOperation(operation);
+}
+
+QCoro::Task<void> RefreshingApiClient::_withAuthRetry(TokenCall op)
+{
+    const std::optional<TokenPairModel> pair = _readTokens ? _readTokens() : std::nullopt;
+    if (!pair || pair->accessToken.isEmpty())
+        throw StateException(kAuthRequired);
+
+    // An expired token is refreshed before the call; a fresh one only when
+    // the service rejects it.
+    if (!isExpired(pair->accessToken)) {
+        try {
+            co_await op(pair->accessToken);
+            co_return;
+        } catch (...) {
+            if (!isRefreshable(std::current_exception()))
+                throw;
+        }
+    }
+    const TokenPairModel fresh = co_await _refreshDeduplicated(*pair);
+    co_await op(fresh.accessToken);
+}
+
+QCoro::Task<void> RefreshingApiClient::_withRetry(TokenCall op)
+{
+    const QString token = _readActiveToken();
+    if (token.isEmpty())
+        throw StateException(kAuthRequired);
+
+    if (!isExpired(token)) {
+        try {
+            co_await op(token);
+            co_return;
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            if (!_isWsContextError(failure) && !isRefreshable(failure))
+                throw;
+        }
+    }
+    co_await _retryWithRefreshedToken(std::move(op));
+}
+
+QCoro::Task<void> RefreshingApiClient::_retryWithRefreshedToken(TokenCall op)
+{
+    const TokenPairModel fresh = co_await _freshActivePair();
+    co_await op(fresh.accessToken);
+}
+
+QCoro::Task<void> RefreshingApiClient::_withWsRetry(TokenCall op)
+{
+    const std::optional<TokenPairModel> ws = _readWsPair();
+    if (!ws)
+        throw StateException(kWorkspaceRequired);
+
+    if (!isExpired(ws->accessToken)) {
+        try {
+            co_await op(ws->accessToken);
+            co_return;
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            if (!_isWsContextError(failure) && !isRefreshable(failure))
+                throw;
+        }
+    }
+    const TokenPairModel fresh = co_await _reconnectWsDeduplicated();
+    co_await op(fresh.accessToken);
+}
+
 // --- tokens --------------------------------------------------------------
 
 std::optional<TokenPairModel> RefreshingApiClient::_readWsPair() const {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 // ApiClient around another ApiClient that keeps calls authorised: each
 // operation is passed on unchanged or run under the retry policy that the
@@ -57,9 +58,6 @@ public:
     static inline const QString kSessionExpired = QStringLiteral("Сессия истекла, выполните вход заново");
 
 protected:
-    template <class R>
-    using Op = std::function<QCoro::Task<R>(QString token)>;
-
     // An operation that carries a token: runs it under its policy.
     template <class R, class C, class... P, class... A>
     QCoro::Task<R> call(QString operation, QCoro::Task<R> (C::*fn)(QString, P...), A... args);
@@ -68,14 +66,16 @@ protected:
     QCoro::Task<R> forward(QString operation, QCoro::Task<R> (C::*fn)(P...), A... args);
 
 private:
-    template <class R>
-    QCoro::Task<R> _withAuthRetry(Op<R> op);
-    template <class R>
-    QCoro::Task<R> _withRetry(Op<R> op);
-    template <class R>
-    QCoro::Task<R> _retryWithRefreshedToken(Op<R> op);
-    template <class R>
-    QCoro::Task<R> _withWsRetry(Op<R> op);
+    // An operation's call with the token it is to carry; a reply is kept by
+    // the caller (see call()). The policies are the same for every reply
+    // type, so they work on this and are compiled once.
+    using TokenCall = std::function<QCoro::Task<void>(QString token)>;
+
+    QCoro::Task<void> _callUnderPolicy(QString operation, TokenCall op);
+    QCoro::Task<void> _withAuthRetry(TokenCall op);
+    QCoro::Task<void> _withRetry(TokenCall op);
+    QCoro::Task<void> _retryWithRefreshedToken(TokenCall op);
+    QCoro::Task<void> _withWsRetry(TokenCall op);
 
     QString _readActiveToken() const;
     std::optional<TokenPairModel> _readWsPair() const;
@@ -115,25 +115,43 @@ private:
     quint64 _wsReconnectGeneration = 0;
 };
 
+namespace refreshing_detail {
+
+// Awaits `task` and keeps its value in `*out`.
+template <class R>
+QCoro::Task<void> keepResult(QCoro::Task<R> task, std::shared_ptr<std::optional<R>> out)
+{
+    out->emplace(co_await std::move(task));
+}
+
+// Awaits `run` and gives what it left in `*result`.
+template <class R>
+QCoro::Task<R> takeResult(QCoro::Task<void> run, std::shared_ptr<std::optional<R>> result)
+{
+    co_await std::move(run);
+    co_return std::move(**result);
+}
+
+} // namespace refreshing_detail
+
 template <class R, class C, class... P, class... A>
 QCoro::Task<R> RefreshingApiClient::call(QString operation, QCoro::Task<R> (C::*fn)(QString, P...), A... args)
 {
     ApiClient *inner = _inner.get();
-    Op<R> op = [inner, fn, args...](QString token) { return (inner->*fn)(token, args...); };
-    const std::optional<RetryPolicy> policy = RefreshingApiClientPolicyTable::policyOf(operation);
-    if (!policy || *policy == RetryPolicy::Forward)
-        throw unknownOperation(operation);
-    switch (*policy) {
-    case RetryPolicy::AuthRetry:
-        co_return co_await _withAuthRetry<R>(std::move(op));
-    case RetryPolicy::Retry:
-        co_return co_await _withRetry<R>(std::move(op));
-    case RetryPolicy::WsRetry:
-        co_return co_await _withWsRetry<R>(std::move(op));
-    case RetryPolicy::Forward:
-        break;
+    if constexpr (std::is_void_v<R>) {
+        return _callUnderPolicy(std::move(operation),
+                                [inner, fn, args...](QString token) { return (inner->*fn)(std::move(token), args...); });
+    } else {
+        // The last call the policy made leaves its reply here.
+        auto result = std::make_shared<std::optional<R>>();
+        return refreshing_detail::takeResult<R>(
+            _callUnderPolicy(std::move(operation),
+                             [inner, fn, args..., result](QString token) {
+                                 return refreshing_detail::keepResult<R>((inner->*fn)(std::move(token), args...),
+                                                                         result);
+                             }),
+            result);
     }
-    throw unknownOperation(operation);
 }
 
 template <class R, class C, class... P, class... A>
@@ -142,71 +160,4 @@ QCoro::Task<R> RefreshingApiClient::forward(QString operation, QCoro::Task<R> (C
     if (RefreshingApiClientPolicyTable::policyOf(operation) != RetryPolicy::Forward)
         throw unknownOperation(operation);
     co_return co_await (_inner.get()->*fn)(args...);
-}
-
-template <class R>
-QCoro::Task<R> RefreshingApiClient::_withAuthRetry(Op<R> op)
-{
-    const std::optional<TokenPairModel> pair = _readTokens ? _readTokens() : std::nullopt;
-    if (!pair || pair->accessToken.isEmpty())
-        throw StateException(kAuthRequired);
-
-    // An expired token is refreshed before the call; a fresh one only when
-    // the service rejects it.
-    if (!isExpired(pair->accessToken)) {
-        try {
-            co_return co_await op(pair->accessToken);
-        } catch (...) {
-            if (!isRefreshable(std::current_exception()))
-                throw;
-        }
-    }
-    const TokenPairModel fresh = co_await _refreshDeduplicated(*pair);
-    co_return co_await op(fresh.accessToken);
-}
-
-template <class R>
-QCoro::Task<R> RefreshingApiClient::_withRetry(Op<R> op)
-{
-    const QString token = _readActiveToken();
-    if (token.isEmpty())
-        throw StateException(kAuthRequired);
-
-    if (!isExpired(token)) {
-        try {
-            co_return co_await op(token);
-        } catch (...) {
-            const std::exception_ptr failure = std::current_exception();
-            if (!_isWsContextError(failure) && !isRefreshable(failure))
-                throw;
-        }
-    }
-    co_return co_await _retryWithRefreshedToken<R>(std::move(op));
-}
-
-template <class R>
-QCoro::Task<R> RefreshingApiClient::_retryWithRefreshedToken(Op<R> op)
-{
-    const TokenPairModel fresh = co_await _freshActivePair();
-    co_return co_await op(fresh.accessToken);
-}
-
-template <class R>
-QCoro::Task<R> RefreshingApiClient::_withWsRetry(Op<R> op)
-{
-    const std::optional<TokenPairModel> ws = _readWsPair();
-    if (!ws)
-        throw StateException(kWorkspaceRequired);
-
-    if (!isExpired(ws->accessToken)) {
-        try {
-            co_return co_await op(ws->accessToken);
-        } catch (...) {
-            const std::exception_ptr failure = std::current_exception();
-            if (!_isWsContextError(failure) && !isRefreshable(failure))
-                throw;
-        }
-    }
-    const TokenPairModel fresh = co_await _reconnectWsDeduplicated();
-    co_return co_await op(fresh.accessToken);
 }
