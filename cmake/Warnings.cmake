@@ -17,6 +17,11 @@ target_compile_definitions(morlan_options INTERFACE
 if(MORLAN_SANITIZE)
   set(_sanitizers -fsanitize=address,undefined -fno-sanitize=null,alignment,pointer-overflow,object-size)
   target_compile_options(morlan_options INTERFACE ${_sanitizers} -fno-omit-frame-pointer)
+  # A target may leave out UBSan's vptr check (MORLAN_NO_VPTR_CHECK): it
+  # checks the dynamic type at every call on a polymorphic object, which for
+  # code that mostly fills and reads protobuf messages doubles the compile.
+  target_compile_options(morlan_options INTERFACE
+    $<$<BOOL:$<TARGET_PROPERTY:MORLAN_NO_VPTR_CHECK>>:-fno-sanitize=vptr>)
   target_link_options(morlan_options INTERFACE ${_sanitizers})
   # Every program of this build starts with the same sanitizer options
   # (compiled into the programs only, not into the libraries they link).
