@@ -3,6 +3,7 @@
 #include "core/text/word_char.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSet>
@@ -113,25 +114,50 @@ bool isBinaryKey(const QString &lowerKey) {
     return keyWords().binaryWholes.contains(lowerKey);
 }
 
+// What a key's name says about its value. Payloads of one kind carry the
+// same few names in every entry, so each thread keeps the classes it has
+// worked out (a bounded number: free-form maps do not grow it for ever).
+struct KeyClass {
+    bool sensitive = false;
+    bool token = false;
+    bool oneTimeSecret = false;
+    bool oneTimeToken = false;
+    bool binary = false;
+};
+
+KeyClass keyClass(const QString &key) {
+    constexpr qsizetype kMaxKept = 1024;
+    thread_local QHash<QString, KeyClass> kept;
+    if (const auto it = kept.constFind(key); it != kept.constEnd())
+        return *it;
+    const QString lowerKey = key.toLower();
+    const KeyClass found{isSensitiveKey(lowerKey), isTokenKey(lowerKey), isOneTimeSecretKey(lowerKey),
+                         isOneTimeTokenKey(lowerKey), isBinaryKey(lowerKey)};
+    if (kept.size() >= kMaxKept)
+        kept.clear();
+    kept.insert(key, found);
+    return found;
+}
+
 QVariant maskMap(const QVariantMap &map) {
     QVariantMap out;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const QString &key = it.key();
-        const QString lowerKey = key.toLower();
+        const KeyClass keyIs = keyClass(key);
         const QVariant &value = it.value();
-        if (isSensitiveKey(lowerKey)) {
+        if (keyIs.sensitive) {
             // A secret stays hidden whatever its shape.
             out.insert(key, isNone(value) ? value : QVariant(LogRedaction::passwordMask));
-        } else if (isText(value) && isTokenKey(lowerKey)) {
+        } else if (isText(value) && keyIs.token) {
             out.insert(key, LogRedaction::tokenMask);
-        } else if (isList(value) && isTokenKey(lowerKey)) {
+        } else if (isList(value) && keyIs.token) {
             QVariantList masked;
             for (const QVariant &item : value.toList())
                 masked << (isText(item) ? QVariant(LogRedaction::tokenMask) : LogRedaction::maskSensitive(item, key));
             out.insert(key, masked);
-        } else if (isText(value) && isOneTimeSecretKey(lowerKey)) {
+        } else if (isText(value) && keyIs.oneTimeSecret) {
             out.insert(key, LogRedaction::passwordMask);
-        } else if (isText(value) && isOneTimeTokenKey(lowerKey)) {
+        } else if (isText(value) && keyIs.oneTimeToken) {
             out.insert(key, LogRedaction::tokenMask);
         } else {
             out.insert(key, LogRedaction::maskSensitive(value, key));
@@ -349,9 +375,10 @@ QString LogRedaction::redactText(const QString &text) {
         out.replace(bearerInText(), QStringLiteral("\\1") + tokenMask);
     if (out.contains(QLatin1String("passw"), Qt::CaseInsensitive))
         out.replace(passwordAssignment(), QStringLiteral("\\1") + passwordMask);
-    if (out.contains(QLatin1String("code="), Qt::CaseInsensitive)
-        || out.contains(QLatin1String("state="), Qt::CaseInsensitive)
-        || out.contains(QLatin1String("id="), Qt::CaseInsensitive))
+    if (out.contains(QLatin1Char('='))
+        && (out.contains(QLatin1String("code="), Qt::CaseInsensitive)
+            || out.contains(QLatin1String("state="), Qt::CaseInsensitive)
+            || out.contains(QLatin1String("id="), Qt::CaseInsensitive)))
         out.replace(oauthParamInText(), QStringLiteral("\\1") + passwordMask);
     return out;
 }
@@ -399,7 +426,7 @@ std::optional<QString> LogRedaction::encodeIndented(const QVariant &value) {
 }
 
 QVariant LogRedaction::maskSensitive(const QVariant &value, const std::optional<QString> &key) {
-    if (key && isBinaryKey(key->toLower())) {
+    if (key && keyClass(*key).binary) {
         if (isMap(value))
             return maskMap(asMap(value));
         const QVariant summary = summarizeBinaryValue(value);
