@@ -1,4 +1,5 @@
 #include "app/url_service.h"
+#include "core/config/local_time_zone.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
 #include "shell/shell_startup.h"
@@ -54,6 +55,7 @@ QByteArray residentMemoryLine()
 int main(int argc, char** argv)
 {
     StartupClock::processStartMs();
+    pinLocalTimeZone();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
