@@ -10,6 +10,7 @@
 //
 //   build/<preset>/bench/data/bench_grpc_api_client
 
+#include "core/config/local_time_zone.h"
 #include "core/logs/network_debug_log_store.h"
 #include "data/grpc/grpc_channel_factory.h"
 #include "data/client/grpc_api_client.h"
@@ -84,24 +85,33 @@ void BM_BareGrpcUnary(benchmark::State &state) {
 // The same call as an asynchronous UI program must make it: through the
 // callback API, its outcome handed to the application's event loop, which
 // the caller waits in. What the client costs above this is its own.
+// One bare call through the callback API, its outcome handed to the
+// application's event loop, which the caller waits in.
+grpc::Status bareCallbackCall(const morlan::GetCurrentUserRequest &request, morlan::UserResponse &reply) {
+    grpc::ClientContext context;
+    prepare(context);
+    QEventLoop loop;
+    grpc::Status status;
+    fixture->stub->async()->GetCurrentUser(&context, &request, &reply, [&loop, &status](grpc::Status s) {
+        QMetaObject::invokeMethod(
+            &loop,
+            [&loop, &status, s = std::move(s)] {
+                status = s;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    loop.exec();
+    return status;
+}
+
+// The same call as an asynchronous UI program must make it. What the client
+// costs above this is its own.
 void BM_BareGrpcCallbackToTheEventLoop(benchmark::State &state) {
     for (auto _ : state) {
-        grpc::ClientContext context;
-        prepare(context);
         const morlan::GetCurrentUserRequest request;
         morlan::UserResponse reply;
-        QEventLoop loop;
-        grpc::Status status;
-        fixture->stub->async()->GetCurrentUser(&context, &request, &reply, [&loop, &status](grpc::Status s) {
-            QMetaObject::invokeMethod(
-                &loop,
-                [&loop, &status, s = std::move(s)] {
-                    status = s;
-                    loop.quit();
-                },
-                Qt::QueuedConnection);
-        });
-        loop.exec();
+        const grpc::Status status = bareCallbackCall(request, reply);
         if (!status.ok())
             state.SkipWithError(status.error_message().c_str());
         benchmark::DoNotOptimize(reply);
@@ -115,22 +125,48 @@ void BM_GrpcApiClientUnary(benchmark::State &state) {
     }
 }
 
-// The client's own work without the network: request payload, REQ entry,
-// reply payload, RES entry, reply conversion.
+const QString &userMethod() {
+    static const QString method = QStringLiteral("UserService.GetCurrentUser");
+    return method;
+}
+
+// The client's own work before a call is sent (the request's log entry) and
+// after its reply is back (the reply's entry and its conversion).
+void ownWorkBefore(const morlan::GetCurrentUserRequest &request) {
+    NetworkDebugLogStore::instance().logRequest(userMethod(), userMethod(), GrpcApiClient::_requestLogPayload(request));
+}
+
+void ownWorkAfter(const morlan::UserResponse &reply) {
+    NetworkDebugLogStore::instance().logResponse(userMethod(), userMethod(), GrpcApiClient::_toLoggable(reply));
+    const UserModel user = UserModel::fromProto(reply);
+    benchmark::DoNotOptimize(user);
+}
+
+// The client's own work without the network, with warm caches.
 void BM_ClientOwnWorkOnly(benchmark::State &state) {
     grpc::ClientContext context;
     context.AddMetadata("authorization", fixture->bearer);
     morlan::UserResponse reply;
     if (!fixture->stub->GetCurrentUser(&context, morlan::GetCurrentUserRequest(), &reply).ok())
         state.SkipWithError("no reply to work on");
-    NetworkDebugLogStore &log = NetworkDebugLogStore::instance();
-    const QString method = QStringLiteral("UserService.GetCurrentUser");
     for (auto _ : state) {
-        morlan::GetCurrentUserRequest request;
-        log.logRequest(method, method, GrpcApiClient::_requestLogPayload(request));
-        log.logResponse(method, method, GrpcApiClient::_toLoggable(reply));
-        const UserModel user = UserModel::fromProto(reply);
-        benchmark::DoNotOptimize(user);
+        ownWorkBefore(morlan::GetCurrentUserRequest());
+        ownWorkAfter(reply);
+    }
+}
+
+// The asynchronous bare call with the client's own work around it, each
+// part where the client does it: what the client's call costs without its
+// coroutines, call state and option handling.
+void BM_BareCallbackWithTheClientsOwnWork(benchmark::State &state) {
+    for (auto _ : state) {
+        const morlan::GetCurrentUserRequest request;
+        ownWorkBefore(request);
+        morlan::UserResponse reply;
+        const grpc::Status status = bareCallbackCall(request, reply);
+        if (!status.ok())
+            state.SkipWithError(status.error_message().c_str());
+        ownWorkAfter(reply);
     }
 }
 
@@ -176,6 +212,7 @@ void BM_CallCrossingTheRenewal(benchmark::State &state) {
 BENCHMARK(BM_BareGrpcUnary)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BareGrpcCallbackToTheEventLoop)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GrpcApiClientUnary)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareCallbackWithTheClientsOwnWork)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ClientOwnWorkOnly)->MinTime(1.0);
 BENCHMARK(BM_CallOnAChannelMadeOnTheCallingThread)->UseRealTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallCrossingTheRenewal)->UseRealTime()->Iterations(30)->Unit(benchmark::kMillisecond);
@@ -183,6 +220,7 @@ BENCHMARK(BM_CallCrossingTheRenewal)->UseRealTime()->Iterations(30)->Unit(benchm
 } // namespace
 
 int main(int argc, char **argv) {
+    pinLocalTimeZone(); // as the client's own start does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Fixture f;
