@@ -82,9 +82,6 @@ void BM_BareGrpcUnary(benchmark::State &state) {
     }
 }
 
-// The same call as an asynchronous UI program must make it: through the
-// callback API, its outcome handed to the application's event loop, which
-// the caller waits in. What the client costs above this is its own.
 // One bare call through the callback API, its outcome handed to the
 // application's event loop, which the caller waits in.
 grpc::Status bareCallbackCall(const morlan::GetCurrentUserRequest &request, morlan::UserResponse &reply) {
