@@ -2,6 +2,7 @@
 // role lists and health through their use cases.
 
 #include "repository_fixture.h"
+#include "../client/client_test_methods.h"
 
 #include "core/errors/api_exception.h"
 #include "core/errors/session_expired_exception.h"
@@ -22,7 +23,6 @@ using testservice::errorStatus;
 
 namespace {
 
-constexpr const char *kCurrentUser = "/morlan.UserService/GetCurrentUser";
 constexpr const char *kLogout = "/morlan.AuthService/Logout";
 
 grpc::Status userGone() {

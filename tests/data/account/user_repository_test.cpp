@@ -1,6 +1,7 @@
 // The own account through UserUseCases over "authorizedClient".
 
 #include "repository_fixture.h"
+#include "../avatar_png.h"
 
 #include "core/errors/api_exception.h"
 #include "domain/state_exception.h"
@@ -18,8 +19,6 @@ using testservice::UserAccounts;
 namespace {
 
 constexpr const char *kDownload = "/morlan.UserService/DownloadAvatar";
-
-const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("pixels");
 
 QCoro::Task<std::pair<QByteArray, QByteArray>> both(QCoro::Task<QByteArray> a, QCoro::Task<QByteArray> b) {
     const QByteArray x = co_await a;

@@ -2,6 +2,7 @@
 
 #include "../authorized_client_fixture.h"
 #include "../log_capture.h"
+#include "../avatar_png.h"
 
 #include "app/session/avatar_cache.h"
 #include "core/errors/api_exception.h"
@@ -18,8 +19,6 @@ using morlan::test::runSync;
 using testservice::UserAccounts;
 
 namespace {
-
-const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("pixels");
 
 class RootRepositoryTest : public AuthorizedClientFixture {
 protected:

@@ -1,6 +1,7 @@
 // The organisation directory through OrgsUseCases over "authorizedClient".
 
 #include "../authorized_client_fixture.h"
+#include "../registry_inns.h"
 
 #include "core/errors/api_exception.h"
 #include "data/orgs/orgs_repository_impl.h"
@@ -16,8 +17,6 @@ using testservice::OrgsState;
 
 namespace {
 
-const QString kNorth = QStringLiteral("7701234567");  // in the outside registry
-const QString kBaltic = QStringLiteral("7809876543"); // in the outside registry
 const QStringList kActive{QStringLiteral("ACTIVE")};
 
 class OrgsRepositoryTest : public AuthorizedClientFixture {

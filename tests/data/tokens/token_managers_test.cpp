@@ -32,8 +32,8 @@ QString tokenExpiringAt(qint64 epochSeconds) {
     return tokenWithPayload("{\"sub\":\"u1\",\"exp\":" + QByteArray::number(epochSeconds) + "}");
 }
 
-const QString kAccess = QStringLiteral("morlan_access_token");
-const QString kRefresh = QStringLiteral("morlan_refresh_token");
+const QString kAccessKey = QStringLiteral("morlan_access_token");
+const QString kRefreshKey = QStringLiteral("morlan_refresh_token");
 
 } // namespace
 
@@ -87,13 +87,13 @@ TEST(JwtAccess, CountsAsExpiredFiveSecondsEarly) {
 
 TEST(TokenStorage, ReadsAPairOnlyWhenBothEntriesAreSet) {
     InMemoryTokenStorage storage;
-    storage.entries.insert(kAccess, QStringLiteral("a1"));
+    storage.entries.insert(kAccessKey, QStringLiteral("a1"));
     EXPECT_EQ(runSync(storage.read()), std::nullopt);
 
-    storage.entries.insert(kRefresh, QString());
+    storage.entries.insert(kRefreshKey, QString());
     EXPECT_EQ(runSync(storage.read()), std::nullopt);
 
-    storage.entries.insert(kRefresh, QStringLiteral("r1"));
+    storage.entries.insert(kRefreshKey, QStringLiteral("r1"));
     EXPECT_EQ(runSync(storage.read()), (TokenPairModel{"a1", "r1"}));
 
     runSync(storage.clear());
@@ -102,7 +102,7 @@ TEST(TokenStorage, ReadsAPairOnlyWhenBothEntriesAreSet) {
 
 TEST(AuthTokenManager, LoadsSavesAndClears) {
     auto storage = std::make_shared<InMemoryTokenStorage>();
-    storage->entries.insert(kAccess, QStringLiteral("a1")); // refresh entry missing
+    storage->entries.insert(kAccessKey, QStringLiteral("a1")); // refresh entry missing
     AuthTokenManager manager(storage);
 
     EXPECT_EQ(runSync(manager.load()), std::nullopt);
@@ -111,8 +111,8 @@ TEST(AuthTokenManager, LoadsSavesAndClears) {
     EXPECT_GT(storage->reads, readsAfterFirst) << "without a stored pair every load reads again";
 
     runSync(manager.save(TokenPair{"a2", "r2"}));
-    EXPECT_EQ(storage->entries.value(kAccess), QStringLiteral("a2"));
-    EXPECT_EQ(storage->entries.value(kRefresh), QStringLiteral("r2"));
+    EXPECT_EQ(storage->entries.value(kAccessKey), QStringLiteral("a2"));
+    EXPECT_EQ(storage->entries.value(kRefreshKey), QStringLiteral("r2"));
 
     const int readsBefore = storage->reads;
     EXPECT_EQ(runSync(manager.load()), (TokenPair{"a2", "r2"}));
@@ -132,8 +132,8 @@ TEST(AuthTokenManager, LoadsSavesAndClears) {
 
 TEST(AuthTokenManager, APairSavedWhileLoadingIsNotOverwritten) {
     auto storage = std::make_shared<InMemoryTokenStorage>();
-    storage->entries.insert(kAccess, QStringLiteral("old-a"));
-    storage->entries.insert(kRefresh, QStringLiteral("old-r"));
+    storage->entries.insert(kAccessKey, QStringLiteral("old-a"));
+    storage->entries.insert(kRefreshKey, QStringLiteral("old-r"));
     storage->readDelay = std::chrono::milliseconds(50);
     AuthTokenManager manager(storage);
 

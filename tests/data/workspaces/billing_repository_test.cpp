@@ -2,7 +2,7 @@
 // the balance, top-ups, a payment created and then checked, batches and
 // the errors the service gives.
 
-#include "workspace_fixture.h"
+#include "workspace_billing_fixture.h"
 
 #include "core/errors/api_exception.h"
 #include "domain/state_exception.h"
@@ -12,7 +12,7 @@
 using morlan::test::failureOf;
 using morlan::test::runSync;
 
-using Billing = WorkspaceFixture;
+using Billing = WorkspaceBillingFixture;
 
 TEST_F(Billing, APlanChangeMovesTheBalance) {
     signIn(); // Ann is an administrator

@@ -2,7 +2,7 @@
 // (connect, calls with the workspace pair, reconnect, disconnect), joining
 // by invitation, the errors the service gives, and what reaches the log.
 
-#include "workspace_fixture.h"
+#include "workspace_billing_fixture.h"
 
 #include "../log_capture.h"
 
@@ -36,7 +36,7 @@ const std::string kAddMember = "/morlan.WorkspaceService/AddMemberByEmail";
 
 } // namespace
 
-using WorkspaceSession = WorkspaceFixture;
+using WorkspaceSession = WorkspaceBillingFixture;
 
 TEST_F(WorkspaceSession, ConnectStoresThePairThatWorkspaceCallsThenCarry) {
     const TokenPair global = signIn();

@@ -1,6 +1,7 @@
 // Workspace organisations through WsOrgsUseCases over "authorizedClient".
 
 #include "../authorized_client_fixture.h"
+#include "../registry_inns.h"
 
 #include "core/errors/api_exception.h"
 #include "data/orgs/orgs_repository_impl.h"
@@ -15,9 +16,6 @@ using morlan::test::failureOf;
 using morlan::test::runSync;
 
 namespace {
-
-const QString kNorth = QStringLiteral("7701234567");
-const QString kBaltic = QStringLiteral("7809876543");
 
 class WsOrgsRepositoryTest : public AuthorizedClientFixture {
 protected:

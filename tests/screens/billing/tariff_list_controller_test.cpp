@@ -1,6 +1,6 @@
 // The tariff list's controller against the local test service: paging,
 // the delayed search, the changes of one plan and of the selection.
-#include "../../data/workspaces/workspace_fixture.h"
+#include "../../data/workspaces/workspace_billing_fixture.h"
 
 #include "core/i18n/localization_extension.h"
 #include "core/messages/app_message_sink.h"
@@ -29,10 +29,10 @@ public:
     QList<ResolvedAppMessage> messages;
 };
 
-class TariffListControllerTest : public WorkspaceFixture {
+class TariffListControllerTest : public WorkspaceBillingFixture {
 protected:
     void SetUp() override {
-        WorkspaceFixture::SetUp();
+        WorkspaceBillingFixture::SetUp();
         signIn();
         AppTooltipNotifier::instance().setSink(&sink);
         service.state().with<testservice::BillingState>([](testservice::BillingState &b) {
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         AppTooltipNotifier::instance().clearSink(&sink);
-        WorkspaceFixture::TearDown();
+        WorkspaceBillingFixture::TearDown();
     }
     QStringList addPlans(int n) {
         QStringList ids;

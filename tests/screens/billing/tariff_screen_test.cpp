@@ -1,6 +1,6 @@
 // The plan dialog's save step, the table's rows and the tariff page's
 // toolbar against the local test service.
-#include "../../data/workspaces/workspace_fixture.h"
+#include "../../data/workspaces/workspace_billing_fixture.h"
 
 #include "core/i18n/localization_extension.h"
 #include "core/messages/app_message_sink.h"
@@ -193,10 +193,10 @@ TEST(TariffsTable, RowsForPlans) {
 
 namespace {
 
-class TariffScreenTest : public WorkspaceFixture {
+class TariffScreenTest : public WorkspaceBillingFixture {
 protected:
     void SetUp() override {
-        WorkspaceFixture::SetUp();
+        WorkspaceBillingFixture::SetUp();
         signIn();
         service.state().with<testservice::BillingState>([](testservice::BillingState &b) {
             b.plans.clear();

@@ -1,10 +1,10 @@
 #pragma once
 
 // The workspace hub's controller over the local test service: Ann signed in,
-// owning "North warehouse" with Bob as a member (WorkspaceFixture), and a
+// owning "North warehouse" with Bob as a member (WorkspaceBillingFixture), and a
 // navigator that records where the hub went.
 
-#include "../../data/workspaces/workspace_fixture.h"
+#include "../../data/workspaces/workspace_billing_fixture.h"
 
 #include "app/navigation/navigation_service.h"
 #include "app/session/avatar_cache.h"
@@ -18,10 +18,10 @@
 
 #include <QDir>
 
-class HubFixture : public WorkspaceFixture {
+class HubFixture : public WorkspaceBillingFixture {
 protected:
     void SetUp() override {
-        WorkspaceFixture::SetUp();
+        WorkspaceBillingFixture::SetUp();
         signIn();
         users = std::make_shared<UserUseCases>(std::make_shared<UserRepositoryImpl>(
             authorized, tokens, std::make_shared<AvatarCache>(QDir::tempPath() + QStringLiteral("/morlan-i26-avatars"))));
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         NavigationService::setInstance(nullptr);
-        WorkspaceFixture::TearDown();
+        WorkspaceBillingFixture::TearDown();
     }
 
     // A controller that knows the signed-in user.

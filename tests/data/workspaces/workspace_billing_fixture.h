@@ -35,7 +35,7 @@ QString failureText(QCoro::Task<T> &&task) {
     return {};
 }
 
-class WorkspaceFixture : public ServiceUserFixture {
+class WorkspaceBillingFixture : public ServiceUserFixture {
 protected:
     void SetUp() override {
         ServiceUserFixture::SetUp();
