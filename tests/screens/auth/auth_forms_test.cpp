@@ -39,7 +39,7 @@ struct SourceAssets {
     ~SourceAssets() { AppAssets::setBaseDir({}); }
 };
 
-class CapturingSink : public AppMessageSink {
+class ShownTexts : public AppMessageSink {
 public:
     void showAppMessage(const QString &, const ResolvedAppMessage &message) override { shown << message.text; }
     QStringList shown;
@@ -105,7 +105,7 @@ TEST(FormRules, LengthAndNameMessages)
 
 TEST(FormValidator, RequiredLabelsAndTheFirstMessage)
 {
-    CapturingSink sink;
+    ShownTexts sink;
     AppTooltipNotifier::instance().setSink(&sink);
     SignUpLikeForm f;
     f.set(QStringLiteral("name"), QStringLiteral("   "));

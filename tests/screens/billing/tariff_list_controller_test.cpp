@@ -3,17 +3,18 @@
 #include "../../data/workspaces/workspace_billing_fixture.h"
 
 #include "core/i18n/localization_extension.h"
-#include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/billing/tariff_list_controller.h"
 
 #include "app_error.h"
 #include "billing.pb.h"
+#include "support/message_log.h"
 
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 
+using morlan::test::MessageLog;
 using morlan::test::runSync;
 
 namespace {
@@ -22,12 +23,6 @@ namespace {
 std::pair<QList<BillingPlan>, bool> rowsAndLast(const ListPage<BillingPlan> &page) {
     return {page.items, page.isLast};
 }
-
-class MessageSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override { messages << message; }
-    QList<ResolvedAppMessage> messages;
-};
 
 class TariffListControllerTest : public WorkspaceBillingFixture {
 protected:
@@ -52,7 +47,7 @@ protected:
         });
         return ids;
     }
-    MessageSink sink;
+    MessageLog sink;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // superseded search, and the table's rows and paging.
 
 #include "directory_fixture.h"
+#include "../../data/registry_inns.h"
 #include "../list_refresh_check.h"
 #include "screens/directory/org_list_screen.h"
 
@@ -23,9 +24,6 @@
 using morlan::test::runSync;
 
 namespace {
-
-const QString kNorth = QStringLiteral("7701234567");  // only in the outside registry
-const QString kBaltic = QStringLiteral("7809876543"); // only in the outside registry
 
 class OrgListControllerTest : public DirectoryFixture {
 protected:

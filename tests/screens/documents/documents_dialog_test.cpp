@@ -2,6 +2,7 @@
 // rename, a delete of a document another entity holds too, and the
 // download of everything as one ZIP.
 #include "../../data/workspace_fixture.h"
+#include "../list_picker.h"
 
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
@@ -30,22 +31,10 @@
 #include <QTest>
 #include <QTimer>
 
+using morlan::test::picker;
 using morlan::test::runSync;
 
 namespace {
-
-class ListPicker : public FilePicker {
-public:
-    QList<std::shared_ptr<PickedFile>> files;
-    QCoro::Task<QList<std::shared_ptr<PickedFile>>> pickFiles(bool) override { co_return files; }
-    QCoro::Task<std::shared_ptr<PickedFile>> pickGalleryImage() override { throw GalleryPickerUnavailable(); }
-};
-
-std::shared_ptr<ListPicker> &picker()
-{
-    static auto p = std::make_shared<ListPicker>();
-    return p;
-}
 
 bool waitFor(const std::function<bool()> &condition, int ms = 8000)
 {

@@ -9,7 +9,6 @@
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
-#include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
@@ -18,20 +17,17 @@
 #include "ui/frame/notifications_inbox_panel.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
+#include "support/message_log.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+using morlan::test::MessageLog;
 using morlan::test::runSync;
 
 namespace {
-
-struct MessageLog : AppMessageSink {
-    QList<ResolvedAppMessage> messages;
-    void showAppMessage(const QString &, const ResolvedAppMessage &m) override { messages.append(m); }
-};
 
 class NotificationsListTest : public InboxFixture {
 protected:

@@ -7,7 +7,6 @@
 #include "core/errors/api_exception.h"
 #include "core/errors/session_expired_exception.h"
 #include "core/i18n/localization_extension.h"
-#include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "app/forms/form_text_controller.h"
 #include "screens/profile/profile_controller.h"
@@ -15,24 +14,14 @@
 #include "app_error.h"
 #include "auth_state.h"
 #include "user.pb.h"
+#include "support/message_log.h"
 
 #include <QTest>
 
+using morlan::test::MessageLog;
 using morlan::test::runSync;
 
 namespace {
-
-class MessageSink : public AppMessageSink {
-public:
-    void showAppMessage(const QString &, const ResolvedAppMessage &message) override { messages << message; }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto &m : messages)
-            t << m.text;
-        return t;
-    }
-    QList<ResolvedAppMessage> messages;
-};
 
 class ProfileControllerTest : public RepositoryFixture {
 protected:
@@ -68,7 +57,7 @@ protected:
             [&](testservice::UserAccounts &a) { return a.byId.at(userId); });
     }
     static QString text(const char *key) { return LocalizationExtension::key(QString::fromLatin1(key)); }
-    MessageSink sink;
+    MessageLog sink;
 };
 
 } // namespace

@@ -34,7 +34,7 @@ using morlan::test::runSync;
 
 namespace {
 
-class CapturingSink : public AppMessageSink {
+class StockMessages : public AppMessageSink {
 public:
     void showAppMessage(const QString&, const ResolvedAppMessage& m) override
     {
@@ -86,7 +86,7 @@ protected:
     }
     std::size_t calls(const char* method) { return service.recorder().count(method); }
 
-    CapturingSink sink;
+    StockMessages sink;
     WsStockListServices services;
     bool mayWrite = true;
     QString a, b;

@@ -38,7 +38,7 @@ using morlan::test::runSync;
 
 namespace {
 
-StockProductEntry entry(const char* id, const char* name, const char* balance, const char* unit = "pcs")
+StockProductEntry productEntry(const char* id, const char* name, const char* balance, const char* unit = "pcs")
 {
     StockProductEntry e;
     e.productId = QString::fromLatin1(id);
@@ -75,8 +75,8 @@ TEST(StockScreenTest, SplitKeepsTheTreeAndTheTableUsable)
 
 TEST(StockScreenTest, TickedRowsComeFirstAndSearchCoversTheVisibleColumns)
 {
-    const QList<StockProductEntry> products{entry("a", "Bolt", "10.500"), entry("b", "Nut", "3", "kg"),
-                                            entry("c", "Washer", "0.250")};
+    const QList<StockProductEntry> products{productEntry("a", "Bolt", "10.500"), productEntry("b", "Nut", "3", "kg"),
+                                            productEntry("c", "Washer", "0.250")};
     const auto keys = [](const QList<GenericTableRow>& rows) {
         QStringList out;
         for (const auto& r : rows)
@@ -96,12 +96,12 @@ TEST(StockScreenTest, TickedRowsComeFirstAndSearchCoversTheVisibleColumns)
 
 TEST(StockCsvTest, ExportIsReadBackByPythonWithFormulasNeutralised)
 {
-    StockProductEntry hostile = entry("x", "=HYPERLINK(\"http://x\")", "12.500");
+    StockProductEntry hostile = productEntry("x", "=HYPERLINK(\"http://x\")", "12.500");
     hostile.productFullName = QStringLiteral("Bolt; \"long\"");
     UnitData u;
     u.base = UnitItem{QStringLiteral("m"), QStringLiteral("metre"), QStringLiteral("1")};
     hostile.productUnits = u;
-    StockProductEntry plain = entry("y", "Nut, small", "3", "");
+    StockProductEntry plain = productEntry("y", "Nut, small", "3", "");
     const QByteArray bytes = StockCsv::exportBytes({hostile, plain});
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
 
@@ -220,7 +220,7 @@ TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
     host.show();
     const QuantitiesFunction never = [](ProductQuantities, std::optional<QString>,
                                         std::optional<QStringList>) -> QCoro::Task<bool> { co_return false; };
-    StockQuantitiesDialog moveDialog(&host, StockQuantitiesDialog::Mode::move, never, {entry("a", "Bolt", "10.5")},
+    StockQuantitiesDialog moveDialog(&host, StockQuantitiesDialog::Mode::move, never, {productEntry("a", "Bolt", "10.5")},
                                      QStringLiteral("Move"), QStringLiteral("From"), QStringLiteral("Move"));
     moveDialog.show();
     QCoreApplication::processEvents();
@@ -257,7 +257,7 @@ TEST(StockQuantitiesDialogTest, MoveAndInventoryRules)
     QWidget host;
     host.resize(1000, 800);
     host.show();
-    const QList<StockProductEntry> products{entry("a", "Bolt", "10.5"), entry("b", "Nut", "n/a")};
+    const QList<StockProductEntry> products{productEntry("a", "Bolt", "10.5"), productEntry("b", "Nut", "n/a")};
     QList<ProductQuantities> sent;
     const QuantitiesFunction record = [&](ProductQuantities q, std::optional<QString>,
                                           std::optional<QStringList>) -> QCoro::Task<bool> {
@@ -306,7 +306,7 @@ TEST(StockDialogsTest, ASaveLocksWhatItSends)
     QWidget host;
     host.resize(1000, 800);
     host.show();
-    const QList<StockProductEntry> products{entry("a", "Bolt", "10.5"), entry("b", "Nut", "3")};
+    const QList<StockProductEntry> products{productEntry("a", "Bolt", "10.5"), productEntry("b", "Nut", "3")};
     for (const auto mode : {StockQuantitiesDialog::Mode::move, StockQuantitiesDialog::Mode::inventory}) {
         SCOPED_TRACE(mode == StockQuantitiesDialog::Mode::move ? "move" : "inventory");
         StockQuantitiesDialog* dialog = nullptr;

@@ -24,7 +24,7 @@ struct CapturedMessage {
     QString key;
 };
 
-class CapturingSink : public AppMessageSink {
+class PlanMessages : public AppMessageSink {
 public:
     void showAppMessage(const QString& key, const ResolvedAppMessage& message) override
     {
@@ -117,7 +117,7 @@ protected:
     }
     std::size_t calls(const char* method) { return service.recorder().count(method); }
 
-    CapturingSink sink;
+    PlanMessages sink;
     SupplyPlanListServices services;
     bool mayWrite = true;
     QString factory, site, yard, bay, shop;

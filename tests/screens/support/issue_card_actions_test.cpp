@@ -27,7 +27,7 @@ using morlan::test::runSync;
 
 namespace {
 
-struct MessageLog : AppMessageSink {
+struct MessageKeys : AppMessageSink {
     QStringList keys;
     void showAppMessage(const QString &, const ResolvedAppMessage &m) override
     {
@@ -190,7 +190,7 @@ protected:
         EXPECT_FALSE(log.keys.contains(QStringLiteral("issue_deleted")));
     }
 
-    MessageLog log;
+    MessageKeys log;
     QWidget host;
 };
 

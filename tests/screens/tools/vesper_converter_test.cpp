@@ -3,11 +3,11 @@
 // deleted from the history; picked files read with retries off the UI
 // thread.
 #include "../../data/account/repository_fixture.h"
+#include "../list_picker.h"
 
 #include "app/service_locator.h"
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
-#include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 
 #include "data/converter/vesper_repository_impl.h"
@@ -16,6 +16,7 @@
 #include "screens/tools/vesper_converter_controller.h"
 #include "screens/tools/vesper_upload_dialog.h"
 #include "support/label_room.h"
+#include "support/message_log.h"
 #include "ui/kit/form_outlined_button.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <QUrl>
 
+using morlan::test::MessageLog;
+using morlan::test::picker;
 using morlan::test::runSync;
 
 namespace {
@@ -54,23 +57,6 @@ private:
     QString _name;
     QByteArray _bytes;
     int _failures;
-};
-
-class ListPicker : public FilePicker {
-public:
-    QList<std::shared_ptr<PickedFile>> files;
-    QCoro::Task<QList<std::shared_ptr<PickedFile>>> pickFiles(bool) override { co_return files; }
-    QCoro::Task<std::shared_ptr<PickedFile>> pickGalleryImage() override { throw GalleryPickerUnavailable(); }
-};
-
-std::shared_ptr<ListPicker> &picker() {
-    static auto p = std::make_shared<ListPicker>();
-    return p;
-}
-
-struct MessageLog : AppMessageSink {
-    QList<ResolvedAppMessage> messages;
-    void showAppMessage(const QString &, const ResolvedAppMessage &m) override { messages.append(m); }
 };
 
 class VesperConverterTest : public RepositoryFixture {

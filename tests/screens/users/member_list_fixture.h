@@ -5,11 +5,11 @@
 // controller over them, and the messages it shows.
 
 #include "../../data/authorized_client_fixture.h"
+#include "support/message_log.h"
 
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/system_info_service.h"
-#include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/account/user_repository_impl.h"
 #include "data/admin/root_repository_impl.h"
@@ -33,26 +33,6 @@ inline User withAcl(const QString& id, qint64 acl)
 }
 
 inline const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("pixels");
-
-class MessageLog : public AppMessageSink {
-public:
-    void showAppMessage(const QString&, const ResolvedAppMessage& message) override { messages.append(message); }
-    bool has(AppMessageStatus status, const QString& part) const
-    {
-        for (const auto& m : messages)
-            if (m.status == status && m.text.contains(part))
-                return true;
-        return false;
-    }
-    QString all() const
-    {
-        QStringList out;
-        for (const auto& m : messages)
-            out << m.text;
-        return out.join(QStringLiteral(" | "));
-    }
-    QList<ResolvedAppMessage> messages;
-};
 
 class MemberListFixture : public AuthorizedClientFixture {
 protected:
@@ -112,7 +92,7 @@ protected:
     std::shared_ptr<AvatarCache> avatars;
     std::unique_ptr<MemberListController> controller;
     QList<AclRole> roles{{QStringLiteral("root"), 1}, {QStringLiteral("admin"), 2}, {QStringLiteral("user"), 3}};
-    MessageLog log;
+    morlan::test::MessageLog log;
     QString bob;
     QString carol;
 };

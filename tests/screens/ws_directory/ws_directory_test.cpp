@@ -44,7 +44,9 @@ using morlan::test::CapturingSink;
 
 namespace {
 
-UnitData pieces(std::initializer_list<std::array<const char *, 3>> extra = {})
+// A unit set of pieces counted to three places, with the additional units
+// given as {name, full name, pieces in it}.
+UnitData threePlacePieces(std::initializer_list<std::array<const char *, 3>> extra = {})
 {
     UnitData d;
     d.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
@@ -258,11 +260,11 @@ TEST_F(WsDirectoryTest, OrganisationsAreCopiedEditedAndDeletedInTheWorkspace)
 TEST_F(WsDirectoryTest, UnitSetsAndTheirFiles)
 {
     WsUnitListController c(wsUnits);
-    EXPECT_FALSE(runSync(c.createUnit(QStringLiteral("   "), pieces())));
+    EXPECT_FALSE(runSync(c.createUnit(QStringLiteral("   "), threePlacePieces())));
     EXPECT_EQ(calls("/morlan.WsUnitsService/Create"), 0u);
-    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("kg/box"), pieces({{"box", "box of 12", "12"}}))));
-    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("Nails"), pieces())));
-    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("Screws"), pieces())));
+    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("kg/box"), threePlacePieces({{"box", "box of 12", "12"}}))));
+    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("Nails"), threePlacePieces())));
+    EXPECT_TRUE(runSync(c.createUnit(QStringLiteral("Screws"), threePlacePieces())));
     runSync(c.fetchPageForScroll(true));
     ASSERT_EQ(c.units().size(), 3);
 
@@ -297,7 +299,7 @@ TEST_F(WsDirectoryTest, UnitSetsAndTheirFiles)
     EXPECT_TRUE(array.endsWith("  }\n]")) << array.constData();
 
     // A copy of a global set prefills the create form.
-    Unit global{7, QStringLiteral("Box"), pieces({{"pack", "pack", "10"}}), std::nullopt, std::nullopt};
+    Unit global{7, QStringLiteral("Box"), threePlacePieces({{"pack", "pack", "10"}}), std::nullopt, std::nullopt};
     const UnitCreateDialogOptions copy = WsUnitListScreen::copyOptions(global);
     EXPECT_TRUE(copy.initialName.endsWith(QStringLiteral(" Box")));
     EXPECT_EQ(copy.initialPrecision, QStringLiteral("3"));
@@ -305,7 +307,7 @@ TEST_F(WsDirectoryTest, UnitSetsAndTheirFiles)
     EXPECT_EQ(copy.initialAdditional[0].toBase, QStringLiteral("10"));
 
     // Update keeps the created time; bulk delete reports the service's count.
-    EXPECT_TRUE(runSync(c.updateUnit(kg.id, QStringLiteral("Kilo"), pieces())));
+    EXPECT_TRUE(runSync(c.updateUnit(kg.id, QStringLiteral("Kilo"), threePlacePieces())));
     EXPECT_EQ(c.getUnitById(kg.id)->createdAt, kg.createdAt);
     c.setUnitSelected(c.units()[1].id, true);
     c.setUnitSelected(c.units()[2].id, true);
@@ -322,7 +324,7 @@ TEST_F(WsDirectoryTest, AMemberWhoMayOnlyReadIsRefusedByTheClientAndTheService)
 {
     runSync(orgs->createOrg(dirOrg("7700000001", "Alpha")));
     runSync(wsOrgs->copyGlobalOrg(QStringLiteral("7700000001")));
-    const QString unitMessage = runSync(wsUnits->createWsUnit(QStringLiteral("Nails"), pieces()));
+    const QString unitMessage = runSync(wsUnits->createWsUnit(QStringLiteral("Nails"), threePlacePieces()));
     Q_UNUSED(unitMessage)
     keepOwnWorkspaceWithRole(1 << 0);
     mayWrite = false;
@@ -341,7 +343,7 @@ TEST_F(WsDirectoryTest, AMemberWhoMayOnlyReadIsRefusedByTheClientAndTheService)
     EXPECT_FALSE(runSync(o.deleteOrg(o.orgs()[0])));
     EXPECT_FALSE(runSync(o.createEmail(QStringLiteral("7700000001"), QStringLiteral("a@b.test"))));
     EXPECT_ANY_THROW(runSync(o.createBranch(QStringLiteral("7700000001"), OrgBranch{})));
-    EXPECT_FALSE(runSync(u.createUnit(QStringLiteral("Bolts"), pieces())));
+    EXPECT_FALSE(runSync(u.createUnit(QStringLiteral("Bolts"), threePlacePieces())));
     EXPECT_FALSE(runSync(u.deleteUnit(u.units()[0])));
     EXPECT_FALSE(runSync(u.importUnitsFromFile("[]")));
     EXPECT_EQ(calls(), 0u);
