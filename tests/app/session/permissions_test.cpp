@@ -26,7 +26,7 @@
 
 using morlan::test::runSync;
 
-TEST(Acl, WireFormAndRanges)
+TEST(AclRanges, WireFormAndRanges)
 {
     const Acl all = Acl::fromInt64(-1);
     EXPECT_EQ(all.bits().size(), 64);
@@ -76,7 +76,7 @@ TEST(RoleBits, ByNameWithFallbacks)
     SystemInfoService::instance().setAclList({});
 }
 
-TEST(WorkspaceSession, AnotherWorkspaceStartsWithoutTheFirstOnesRights)
+TEST(WorkspaceSessionRights, AnotherWorkspaceStartsWithoutTheFirstOnesRights)
 {
     auto &ws = WorkspaceSessionService::instance();
     int listings = 0;

@@ -9,6 +9,7 @@
 #include "core/storage/local_storage.h"
 #include "app/system_info_service.h"
 
+#include "account_roles.h"
 #include "support/coro.h"
 #include "support/stack_navigator.h"
 
@@ -22,9 +23,6 @@ using morlan::test::runSync;
 using morlan::test::StackNavigator;
 
 namespace {
-
-constexpr qint64 kRoot = 1LL << 1;
-constexpr qint64 kUser = 1LL << 3;
 
 class PostAuthNavigatorTest : public ::testing::Test {
 protected:

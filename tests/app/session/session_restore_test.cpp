@@ -17,6 +17,7 @@
 #include "app_error.h"
 #include "avatar_files_state.h"
 
+#include "account_roles.h"
 #include "support/coro.h"
 
 #include <QCoroTimer>
@@ -32,10 +33,6 @@ using morlan::test::runSync;
 using testservice::UserAccounts;
 
 namespace {
-
-constexpr std::int64_t kRoot = 1LL << 1;
-constexpr std::int64_t kAdmin = 1LL << 2;
-constexpr std::int64_t kUser = 1LL << 3;
 
 const std::string kValidToken = "/morlan.AuthService/ValidAccessToken";
 

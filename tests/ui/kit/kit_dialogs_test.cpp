@@ -14,6 +14,7 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/report_modal_template.h"
 
+#include "../when_open.h"
 #include "settle.h"
 #include "support/coro.h"
 
@@ -29,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using morlan::test::button;
 
 namespace {
 
@@ -77,11 +80,6 @@ QWidget* focused(QWidget* dialog)
 {
     QWidget* f = dialog->focusWidget();
     return f ? f : dialog;
-}
-
-QAbstractButton* button(QWidget* dialog, const char* name)
-{
-    return dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
 class BusyController : public MyController

@@ -15,6 +15,7 @@
 #include "ui/kit/pin_scroll_bottom_on_shrink.h"
 #include "ui/kit/portrait_ime_scope.h"
 
+#include "../when_open.h"
 #include "settle.h"
 #include "support/coro.h"
 #include "support/icon_ink.h"
@@ -33,22 +34,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using morlan::test::whenOpen;
 
-template <typename T, typename F>
-void whenOpen(F action)
-{
-    QTimer::singleShot(0, [action] {
-        T* found = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
-                found = d;
-            }
-        }
-        ASSERT_NE(found, nullptr);
-        action(found);
-    });
-}
+namespace {
 
 } // namespace
 

@@ -48,7 +48,7 @@ TEST(ListFrameNumbers, QuantizeTwoAndPadding)
 
 namespace {
 
-struct FakeScroll : TableScrollController
+struct CounterScroll : TableScrollController
 {
     bool attached = true;
     double offset = 0;
@@ -65,8 +65,8 @@ struct FakeScroll : TableScrollController
 
 TEST(ListFrameCounter, RowsSeenOverTotal)
 {
-    FakeScroll scroll;
-    FakeScroll detached;
+    CounterScroll scroll;
+    CounterScroll detached;
     detached.attached = false;
     struct Case { int rows; int total; const TableScrollController* scroll; double offset; const char* text; };
     const Case cases[] = {
@@ -82,7 +82,7 @@ TEST(ListFrameCounter, RowsSeenOverTotal)
         scroll.offset = c.offset;
         EXPECT_EQ(ListTableBox::counterTextFor(c.rows, c.total, c.scroll, 48), QString::fromLatin1(c.text));
     }
-    FakeScroll tiny;
+    CounterScroll tiny;
     tiny.viewport = 0;
     EXPECT_EQ(ListTableBox::counterTextFor(20, 45, &tiny, 48), QStringLiteral("1 / 45")); // raised to 1
 }

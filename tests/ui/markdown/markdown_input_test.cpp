@@ -4,6 +4,8 @@
 #include "ui/markdown/markdown_editor_dialog.h"
 #include "ui/markdown/markdown_text_input.h"
 
+#include "../kit/settle.h"
+#include "../when_open.h"
 #include "support/coro.h"
 
 #include <QAbstractButton>
@@ -18,42 +20,10 @@
 
 #include <gtest/gtest.h>
 
+using morlan::test::button;
+using morlan::test::whenOpen;
+
 namespace {
-
-void settle(int rounds = 6)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-    }
-}
-
-template <typename T>
-T* openTopLevel()
-{
-    T* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
-            found = d;
-        }
-    }
-    return found;
-}
-
-// Runs `action` on the open dialog once the coroutine has shown it.
-template <typename T, typename F>
-void whenOpen(F action)
-{
-    QTimer::singleShot(0, [action] {
-        T* dialog = openTopLevel<T>();
-        ASSERT_NE(dialog, nullptr);
-        action(dialog);
-    });
-}
-
-QAbstractButton* button(QWidget* parent, const char* name)
-{
-    return parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
-}
 
 class InputTest : public ::testing::Test
 {
