@@ -10,12 +10,14 @@ function(morlan_discover_suites target)
   set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(_include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   set(_exe "$<TARGET_FILE:${target}>")
+  set(_script "${PROJECT_SOURCE_DIR}/cmake/TestSuitesList.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT
 "if(EXISTS [==[${_exe}]==])
   if(NOT EXISTS [==[${_list}]==] OR
      NOT [==[${_list}]==] IS_NEWER_THAN [==[${_exe}]==] OR
-     NOT [==[${_list}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
-    include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuitesList.cmake]==])
+     NOT [==[${_list}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR
+     NOT [==[${_list}]==] IS_NEWER_THAN [==[${_script}]==])
+    include([==[${_script}]==])
     morlan_list_suites([==[${_exe}]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==] [==[${_list}]==])
   endif()
   include([==[${_list}]==])

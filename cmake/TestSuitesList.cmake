@@ -1,6 +1,8 @@
 # Run by CTest (see TestSuites.cmake): lists the suites of a GoogleTest
-# program and writes one test per suite to `list_file`.
+# program and writes one test per suite to `list_file`, named
+# `<program>.<suite>`, so two programs may have suites of one name.
 function(morlan_list_suites exe work_dir list_file)
+  get_filename_component(_program "${exe}" NAME)
   execute_process(COMMAND "${exe}" --gtest_list_tests
     WORKING_DIRECTORY "${work_dir}"
     TIMEOUT 60
@@ -19,9 +21,10 @@ function(morlan_list_suites exe work_dir list_file)
     # are indented.
     if(_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
       set(_suite "${CMAKE_MATCH_1}")
+      set(_test "${_program}.${_suite}")
       string(APPEND _content
-        "add_test([==[${_suite}]==] [==[${exe}]==] [==[--gtest_filter=${_suite}.*]==])\n"
-        "set_tests_properties([==[${_suite}]==] PROPERTIES WORKING_DIRECTORY [==[${work_dir}]==]"
+        "add_test([==[${_test}]==] [==[${exe}]==] [==[--gtest_filter=${_suite}.*]==])\n"
+        "set_tests_properties([==[${_test}]==] PROPERTIES WORKING_DIRECTORY [==[${work_dir}]==]"
         " ENVIRONMENT QT_QPA_PLATFORM=offscreen"
         # A suite whose every case skips itself (GTEST_SKIP) is reported as
         # skipped.

@@ -26,7 +26,7 @@
 
 using morlan::test::runSync;
 
-TEST(AclRanges, WireFormAndRanges)
+TEST(Acl, WireFormAndRanges)
 {
     const Acl all = Acl::fromInt64(-1);
     EXPECT_EQ(all.bits().size(), 64);
@@ -76,7 +76,7 @@ TEST(RoleBits, ByNameWithFallbacks)
     SystemInfoService::instance().setAclList({});
 }
 
-TEST(WorkspaceSessionRights, AnotherWorkspaceStartsWithoutTheFirstOnesRights)
+TEST(WorkspaceSession, AnotherWorkspaceStartsWithoutTheFirstOnesRights)
 {
     auto &ws = WorkspaceSessionService::instance();
     int listings = 0;
