@@ -15,5 +15,7 @@ cmake --build --preset ci -j "$jobs"
 echo "build took $(( $(date +%s) - start )) s on $jobs cores"
 
 export QT_QPA_PLATFORM=offscreen
+# The tests spend about half their time waiting on timers and the local
+# service, so twice as many run at once as there are cores.
 # ctest's summary stays the last thing printed.
-exec ctest --preset ci -j "$jobs"
+exec ctest --preset ci -j "$(( jobs * 2 ))"
