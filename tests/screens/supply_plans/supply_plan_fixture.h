@@ -5,8 +5,8 @@
 // Site plans 2 positions, Yard none, Shop 5.
 
 #include "../../data/workspace_fixture.h"
+#include "support/message_log.h"
 
-#include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/orgs/orgs_repository_impl.h"
 #include "data/products/products_repository_impl.h"
@@ -17,35 +17,6 @@
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 
 #include "products_state.h"
-
-struct CapturedMessage {
-    AppMessageStatus status;
-    QString text;
-    QString key;
-};
-
-class PlanMessages : public AppMessageSink {
-public:
-    void showAppMessage(const QString& key, const ResolvedAppMessage& message) override
-    {
-        messages.append({message.status, message.text, key});
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const CapturedMessage& m : messages)
-            out << m.text;
-        return out;
-    }
-    QStringList keys() const
-    {
-        QStringList out;
-        for (const CapturedMessage& m : messages)
-            out << m.key;
-        return out;
-    }
-    QList<CapturedMessage> messages;
-};
 
 class SupplyPlanFixture : public WorkspaceFixture {
 protected:
@@ -117,7 +88,7 @@ protected:
     }
     std::size_t calls(const char* method) { return service.recorder().count(method); }
 
-    PlanMessages sink;
+    morlan::test::MessageLog sink;
     SupplyPlanListServices services;
     bool mayWrite = true;
     QString factory, site, yard, bay, shop;

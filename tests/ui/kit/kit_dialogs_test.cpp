@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 using morlan::test::button;
+using morlan::test::whenOpen;
 
 namespace {
 
@@ -59,22 +60,6 @@ protected:
     QWidget host;
 };
 
-// Runs `action` on the open dialog once the coroutine has shown it.
-template <typename T, typename F>
-void whenOpen(Host* fixture, F action)
-{
-    QTimer::singleShot(0, [fixture, action] {
-        T* dialog = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
-                dialog = d;
-            }
-        }
-        ASSERT_NE(dialog, nullptr);
-        action(dialog);
-    });
-}
-
 // Where a key typed into the dialog goes.
 QWidget* focused(QWidget* dialog)
 {
@@ -95,11 +80,11 @@ using DialogTest = Host;
 TEST_F(DialogTest, ConfirmationsAnswerFalseUnlessConfirmed)
 {
     // Escape on a delete confirmation.
-    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    whenOpen<FormModalTemplate>([](FormModalTemplate* d) { QTest::keyClick(d, Qt::Key_Escape); });
     EXPECT_FALSE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?")));
 
     // Enter does not answer the delete confirmation; its delete action does.
-    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) {
+    whenOpen<FormModalTemplate>([](FormModalTemplate* d) {
         QTest::keyClick(focused(d), Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
         button(d, "confirmButton")->click();
@@ -107,21 +92,21 @@ TEST_F(DialogTest, ConfirmationsAnswerFalseUnlessConfirmed)
     EXPECT_TRUE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?")));
 
     // The window's close icon gives no confirmation.
-    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) { d->closeButton()->click(); });
+    whenOpen<FormModalTemplate>([](FormModalTemplate* d) { d->closeButton()->click(); });
     EXPECT_FALSE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?", QStringLiteral("Purge"))));
 
     // Enter cancels an action confirmation; its own button confirms.
-    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) {
+    whenOpen<FormModalTemplate>([](FormModalTemplate* d) {
         EXPECT_EQ(d->focusWidget(), d->findChild<FormSubmitScope*>()); // Enter works at once
         QTest::keyClick(focused(d), Qt::Key_Return);
     });
     EXPECT_FALSE(morlan::test::runSync(showActionConfirmDialog(&host, "Activate?", "Activate")));
-    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) { button(d, "confirmButton")->click(); });
+    whenOpen<FormModalTemplate>([](FormModalTemplate* d) { button(d, "confirmButton")->click(); });
     EXPECT_TRUE(morlan::test::runSync(showActionConfirmDialog(&host, "Activate?", "Activate")));
 
     // Enter closes an information dialog.
     bool closed = false;
-    whenOpen<FormModalTemplate>(this, [](FormModalTemplate* d) { QTest::keyClick(focused(d), Qt::Key_Enter, Qt::KeypadModifier); });
+    whenOpen<FormModalTemplate>([](FormModalTemplate* d) { QTest::keyClick(focused(d), Qt::Key_Enter, Qt::KeypadModifier); });
     [&]() -> void {
         morlan::test::runSync(showInfoDialog(&host, "Saved", "Info"));
         closed = true;
@@ -160,7 +145,7 @@ TEST_F(DialogTest, ReactiveDeleteFollowsTheControllersBusyState)
     auto* controller = new BusyController;
     int confirmed = 0;
     QPointer<FormModalTemplate> seen;
-    whenOpen<FormModalTemplate>(this, [&](FormModalTemplate* d) {
+    whenOpen<FormModalTemplate>([&](FormModalTemplate* d) {
         seen = d;
         auto* scope = d->findChild<FormSubmitScope*>();
         ASSERT_NE(scope, nullptr);
