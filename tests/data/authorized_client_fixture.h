@@ -29,11 +29,15 @@ protected:
                 wsTokens->save(toDomain(pair));
                 co_return;
             },
-            [this]() -> QCoro::Task<TokenPairModel> {
-                ++wsReconnects;
-                co_return toModel(TokenPair{QString::fromStdString(issueAccess(std::chrono::minutes(15))),
-                                            QStringLiteral("ws-refresh")});
-            });
+            [this]() { return reconnectWorkspace(); });
+    }
+
+    // How the client reconnects the workspace session: here with a fresh
+    // pair of the same account, counted in wsReconnects.
+    virtual QCoro::Task<TokenPairModel> reconnectWorkspace() {
+        ++wsReconnects;
+        co_return toModel(TokenPair{QString::fromStdString(issueAccess(std::chrono::minutes(15))),
+                                    QStringLiteral("ws-refresh")});
     }
 
     // Signs in and holds a workspace pair of the same account.

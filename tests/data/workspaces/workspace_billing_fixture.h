@@ -6,11 +6,10 @@
 // repositories and their use cases; one workspace owned by Ann with Bob as
 // a member.
 
-#include "../service_user_fixture.h"
+#include "../authorized_client_fixture.h"
 
 #include "app/session/workspace_session_service.h"
 #include "data/billing/billing_repository_impl.h"
-#include "data/client/refreshing_api_client.h"
 #include "data/workspaces/workspace_repository_impl.h"
 #include "domain/billing/billing_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
@@ -35,32 +34,10 @@ QString failureText(QCoro::Task<T> &&task) {
     return {};
 }
 
-class WorkspaceBillingFixture : public ServiceUserFixture {
+class WorkspaceBillingFixture : public AuthorizedClientFixture {
 protected:
     void SetUp() override {
-        ServiceUserFixture::SetUp();
-        makeTokenManagers();
-        authorized = std::make_shared<RefreshingApiClient>(
-            base,
-            [this]() -> std::optional<TokenPairModel> {
-                return tokens->cached() ? std::optional(toModel(*tokens->cached())) : std::nullopt;
-            },
-            [this](TokenPairModel pair) { return tokens->save(toDomain(pair)); },
-            [this]() -> QCoro::Task<void> {
-                co_await tokens->clear();
-                wsTokens->clear();
-            },
-            [](bool) -> QCoro::Task<void> { co_return; }, [this]() { return wsTokens->cachedModel(); },
-            [this](TokenPairModel pair) -> QCoro::Task<void> {
-                wsTokens->save(toDomain(pair));
-                co_return;
-            },
-            [this]() -> QCoro::Task<TokenPairModel> {
-                const QString id = WorkspaceSessionService::instance().workspaceId();
-                if (id.isEmpty())
-                    throw std::runtime_error("Нет активного подключения к рабочему пространству");
-                co_return co_await authorized->connect(QString(), id);
-            });
+        AuthorizedClientFixture::SetUp();
         workspaces = std::make_shared<WorkspaceUseCases>(
             std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
         billing = std::make_shared<BillingUseCases>(std::make_shared<BillingRepositoryImpl>(authorized, tokens));
@@ -78,6 +55,14 @@ protected:
     }
 
     void TearDown() override { WorkspaceSessionService::instance().setDisconnected(); }
+
+    // The registry's reconnect: connects the workspace the session holds.
+    QCoro::Task<TokenPairModel> reconnectWorkspace() override {
+        const QString id = WorkspaceSessionService::instance().workspaceId();
+        if (id.isEmpty())
+            throw std::runtime_error("Нет активного подключения к рабочему пространству");
+        co_return co_await authorized->connect(QString(), id);
+    }
 
     // Makes another account the signed-in one.
     void signInAs(const std::string &id) {
@@ -103,7 +88,6 @@ protected:
             [](testservice::AuthState &a) { return a.endedWorkspaceTokens; });
     }
 
-    std::shared_ptr<RefreshingApiClient> authorized;
     std::shared_ptr<WorkspaceUseCases> workspaces;
     std::shared_ptr<BillingUseCases> billing;
     std::string bobId;
