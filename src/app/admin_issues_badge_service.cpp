@@ -154,3 +154,5 @@ QCoro::Task<void> AdminIssuesBadgeService::refresh()
     _inFlight = false;
     Q_EMIT recountFinished();
 }
+
+#include "moc_admin_issues_badge_service.cpp"

@@ -50,3 +50,5 @@ QCoro::Task<bool> LegalBundleCache::ensureBundle()
         setBundle(std::move(fetched));
     co_return true;
 }
+
+#include "moc_legal_bundle_cache.cpp"

@@ -111,3 +111,5 @@ void MyController::deliverUpdates()
     idList.sort();
     Q_EMIT viewsUpdated(all, idList);
 }
+
+#include "moc_my_controller.cpp"

@@ -212,3 +212,5 @@ QCoro::Task<void> openInboxNotificationFromPayload(QString payload)
 {
     co_await NotificationOpener::instance().openFromPayload(std::move(payload));
 }
+
+#include "moc_notification_opener.cpp"

@@ -318,3 +318,5 @@ void NotificationsInboxService::didChangeAppLifecycleState(AppLifecycleState sta
         refresh();
     }
 }
+
+#include "moc_notifications_inbox_service.cpp"

@@ -211,3 +211,5 @@ QCoro::Task<void> OsNotificationsService::clearSession()
         }
     }
 }
+
+#include "moc_os_notifications_service.cpp"

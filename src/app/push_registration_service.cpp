@@ -139,3 +139,5 @@ QCoro::Task<void> PushRegistrationService::clearSession()
         qCDebug(lcPushRegistration) << "device not unregistered:" << e.what();
     }
 }
+
+#include "moc_push_registration_service.cpp"

@@ -11,3 +11,5 @@ void SystemInfoService::setAclList(const QList<AclRole> &roles)
     _info = SystemInfo(roles);
     Q_EMIT changed();
 }
+
+#include "moc_system_info_service.cpp"

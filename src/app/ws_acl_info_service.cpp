@@ -15,3 +15,5 @@ void WsAclInfoService::setAclWsList(const QList<AclRole> &roles)
     _roles = std::move(copy);
     Q_EMIT changed();
 }
+
+#include "moc_ws_acl_info_service.cpp"

@@ -114,3 +114,5 @@ bool MyApp::event(QEvent* event)
     }
     return result;
 }
+
+#include "moc_my_app.cpp"

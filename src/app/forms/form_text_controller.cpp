@@ -18,3 +18,5 @@ void FormTextController::clear()
 {
     setText(QString());
 }
+
+#include "moc_form_text_controller.cpp"

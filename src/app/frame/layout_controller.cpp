@@ -34,3 +34,5 @@ void LayoutController::onChangeTheme(const ThemeCustomizer&, const ThemeCustomiz
     Q_EMIT rebuildRequested();
     Q_EMIT closeEndDrawerRequested();
 }
+
+#include "moc_layout_controller.cpp"

@@ -48,3 +48,5 @@ void TopBarActionsController::setFilterVisible(bool visible)
     _filterVisible = visible;
     Q_EMIT updated({observerId});
 }
+
+#include "moc_top_bar_actions_controller.cpp"

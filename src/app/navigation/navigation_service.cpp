@@ -13,3 +13,5 @@ void NavigationService::setInstance(NavigationService* navigator)
 {
     _instance = navigator;
 }
+
+#include "moc_navigation_service.cpp"

@@ -117,3 +117,5 @@ void DbusOsToastHost::onClosed(uint id, uint)
         }
     }
 }
+
+#include "moc_dbus_os_toast_host.cpp"

@@ -425,3 +425,5 @@ QCoro::Task<std::optional<AuthService::FieldErrors>> AuthService::loginWithToken
     }
     co_return failureMessages(failure, false, QString());
 }
+
+#include "moc_auth_service.cpp"

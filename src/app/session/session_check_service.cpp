@@ -144,3 +144,5 @@ QCoro::Task<void> SessionCheckService::check()
     if (_generation == generation)
         _busy = false;
 }
+
+#include "moc_session_check_service.cpp"

@@ -125,3 +125,5 @@ bool WorkspaceSessionService::hasWsPermissionsAnySync(const QList<int> &bits) co
         return false;
     return _memberAcl->hasAny(bits);
 }
+
+#include "moc_workspace_session_service.cpp"

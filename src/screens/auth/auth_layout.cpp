@@ -243,3 +243,5 @@ void AuthLayout::paintEvent(QPaintEvent *)
     if (!target.isEmpty())
         p.drawPixmap(target, fitted);
 }
+
+#include "moc_auth_layout.cpp"

@@ -89,3 +89,5 @@ void ForgotPasswordController::gotoLogIn()
     else
         nav->replaceNamed(RouteNames::login);
 }
+
+#include "moc_forgot_password_controller.cpp"

@@ -88,3 +88,5 @@ ForgotPasswordScreen::~ForgotPasswordScreen()
     if (_controller && registry.find<ForgotPasswordController>(ForgotPasswordController::tag) == _controller.data())
         registry.remove<ForgotPasswordController>(ForgotPasswordController::tag);
 }
+
+#include "moc_forgot_password_screen.cpp"

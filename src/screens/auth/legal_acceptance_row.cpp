@@ -61,3 +61,5 @@ void LegalAcceptanceRow::restyle()
                                        "QCheckBox::indicator:checked { background: %2; border-color: %2; }")
                             .arg(palette.onSurface.name(), palette.primary.name()));
 }
+
+#include "moc_legal_acceptance_row.cpp"

@@ -239,3 +239,5 @@ QCoro::Task<void> LoginController::_startOAuthDesktopWindow(QString authorizeUrl
     if (NavigationService *n = nav())
         n->pushNamed(oauthDesktopCallbackRoute(provider, *result.uri));
 }
+
+#include "moc_login_controller.cpp"

@@ -293,3 +293,5 @@ void LoginScreen::refreshButton()
     if (_controller && _loginButton)
         _loginButton->setLoading(_controller->isLoggingIn);
 }
+
+#include "moc_login_screen.cpp"

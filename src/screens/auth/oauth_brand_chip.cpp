@@ -128,3 +128,5 @@ QColor OAuthVkLoginButton::foreground() const
 {
     return Qt::white;
 }
+
+#include "moc_oauth_brand_chip.cpp"

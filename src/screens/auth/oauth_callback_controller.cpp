@@ -243,3 +243,5 @@ void OAuthCallbackController::goToLogin()
     if (NavigationService *nav = NavigationService::instance())
         nav->replaceAllNamed(RouteNames::login);
 }
+
+#include "moc_oauth_callback_controller.cpp"

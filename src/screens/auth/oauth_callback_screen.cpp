@@ -119,3 +119,5 @@ void OAuthCallbackScreen::refreshButton()
     _continue->setAction(!c.isLoading && c.legalAccepted ? _submit : std::function<void()>());
     _continue->setLoading(c.needsLegal && c.isLoading);
 }
+
+#include "moc_oauth_callback_screen.cpp"

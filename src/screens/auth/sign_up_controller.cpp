@@ -146,3 +146,5 @@ void SignUpController::gotoLogin()
     if (NavigationService *nav = NavigationService::instance())
         nav->replaceNamed(RouteNames::login);
 }
+
+#include "moc_sign_up_controller.cpp"

@@ -246,3 +246,5 @@ void SignUpScreen::restyle()
         _legal->restyle();
     refreshForm();
 }
+
+#include "moc_sign_up_screen.cpp"

@@ -147,3 +147,5 @@ void VerifyEmailController::gotoLogIn()
     nav->replaceNamed(email.isEmpty() ? RouteNames::login
                                       : AuthRoute::withParam(RouteNames::login, QStringLiteral("email"), email));
 }
+
+#include "moc_verify_email_controller.cpp"

@@ -132,3 +132,5 @@ VerifyEmailScreen::~VerifyEmailScreen()
     if (_controller && registry.find<VerifyEmailController>(VerifyEmailController::tag) == _controller.data())
         registry.remove<VerifyEmailController>(VerifyEmailController::tag);
 }
+
+#include "moc_verify_email_screen.cpp"

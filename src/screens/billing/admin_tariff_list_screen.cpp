@@ -282,3 +282,5 @@ QCoro::Task<void> AdminTariffListScreen::_bulkDelete_()
         co_await _controller->deletePlanBatch(ids);
     }
 }
+
+#include "moc_admin_tariff_list_screen.cpp"

@@ -239,3 +239,5 @@ QCoro::Task<void> showTariffEditDialog(QWidget* context, TariffSaveCallback onSa
     auto* dialog = new TariffEditDialog(context, std::move(onSave), std::move(plan));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_tariff_edit_dialog.cpp"

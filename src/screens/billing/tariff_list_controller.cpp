@@ -236,3 +236,5 @@ QCoro::Task<bool> TariffListController::deActivatePlanBatch(QStringList ids)
 {
     return changeBatch(Change::deactivate, std::move(ids));
 }
+
+#include "moc_tariff_list_controller.cpp"

@@ -217,3 +217,5 @@ void TariffsTableBox::searchChanged(const QString& text)
     // The controller waits for the typing to stop.
     _ctrl->onServerFilterChanged(text);
 }
+
+#include "moc_tariffs_table_box.cpp"

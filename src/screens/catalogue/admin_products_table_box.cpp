@@ -159,3 +159,5 @@ QWidget* AdminProductsTableBox::actionCell(const GenericTableRendererContext& co
     row->addStretch();
     return cell;
 }
+
+#include "moc_admin_products_table_box.cpp"

@@ -285,3 +285,5 @@ void CatalogueFab::keepCorner()
     const QSize s = box->sizeHint();
     box->setGeometry(g.right() + 1 - s.width(), g.bottom() + 1 - s.height(), s.width(), s.height());
 }
+
+#include "moc_catalogue_fab.cpp"

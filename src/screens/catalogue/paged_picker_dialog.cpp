@@ -270,3 +270,5 @@ void PagedPickerDialog::tapRow(int index)
     }
     _options.onTap(this, _rows[index].payload);
 }
+
+#include "moc_paged_picker_dialog.cpp"

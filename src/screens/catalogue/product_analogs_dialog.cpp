@@ -396,3 +396,5 @@ QCoro::Task<void> showProductAnalogsDialog(QWidget* context, Product product, Pr
 {
     co_await KitDialogRunner::run(new ProductAnalogsDialog(context, std::move(product), std::move(fetchPage)));
 }
+
+#include "moc_product_analogs_dialog.cpp"

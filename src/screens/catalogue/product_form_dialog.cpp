@@ -429,3 +429,5 @@ QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallb
     }
     co_await KitDialogRunner::run(new OrgCardDialog(context, org, cb));
 }
+
+#include "moc_product_form_dialog.cpp"

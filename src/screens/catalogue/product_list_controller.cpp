@@ -602,3 +602,5 @@ QCoro::Task<QStringList> ProductListController::getPhones(QString inn)
 {
     co_return co_await orgsApi().getPhones(std::move(inn));
 }
+
+#include "moc_product_list_controller.cpp"

@@ -397,3 +397,5 @@ QCoro::Task<void> ProductListScreen::importFromFile()
     }
     co_await _controller->importProductsFromFile(normalised);
 }
+
+#include "moc_product_list_screen.cpp"

@@ -300,3 +300,5 @@ QCoro::Task<void> showUnitEditDialog(QWidget* context, Unit unit, UnitEditDialog
 {
     co_await KitDialogRunner::run(new UnitFormDialog(context, unit, std::move(options), std::move(onSave)));
 }
+
+#include "moc_unit_form_dialog.cpp"

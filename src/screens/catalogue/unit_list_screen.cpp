@@ -27,3 +27,5 @@ UnitListScreen::UnitListScreen(UnitListController* controller, QWidget* parent)
                                  }});
     });
 }
+
+#include "moc_unit_list_screen.cpp"

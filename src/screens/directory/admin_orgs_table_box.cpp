@@ -200,3 +200,5 @@ void AdminOrgsTableBox::rowTapped(const GenericTableRow& row)
         _callbacks.onEdit(*org);
     }
 }
+
+#include "moc_admin_orgs_table_box.cpp"

@@ -276,3 +276,5 @@ QWidget* dirListFooter(std::function<void()> onAdd, std::function<void()> onCanc
     }
     return holder;
 }
+
+#include "moc_directory_dialog_kit.cpp"

@@ -111,3 +111,5 @@ QCoro::Task<void> ManufacturerContacts::openRecords(QWidget* context, OrgRecords
     cb.onDelete = guarded(cb.onDelete);
     co_await KitDialogRunner::run(new OrgRecordsDialog(context, kind, std::move(inn), count, cb));
 }
+
+#include "moc_manufacturer_contacts.cpp"

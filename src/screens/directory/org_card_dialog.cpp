@@ -266,3 +266,5 @@ QCoro::Task<void> OrgCardDialog::openEmails()
         _opened.emails = *list;
     }
 }
+
+#include "moc_org_card_dialog.cpp"

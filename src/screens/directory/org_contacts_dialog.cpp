@@ -363,3 +363,5 @@ QCoro::Task<void> ContactFormDialog::doDelete()
     _result = ContactEditResult{std::nullopt, true};
     accept();
 }
+
+#include "moc_org_contacts_dialog.cpp"

@@ -445,3 +445,5 @@ QCoro::Task<QString> OrgListController::deleteBranch(QString inn, QString kpp)
 {
     co_return co_await useCases().deleteBranch(inn, kpp);
 }
+
+#include "moc_org_list_controller.cpp"

@@ -369,3 +369,5 @@ QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
     auto* dialog = new OrgCardDialog(this, org, cb);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_org_list_screen.cpp"

@@ -542,3 +542,5 @@ QCoro::Task<void> OrgRecordFormDialog::doDelete()
         }
     }
 }
+
+#include "moc_org_records_dialog.cpp"

@@ -164,3 +164,5 @@ void OrgSearchDialog::pickAt(int row)
     }
     _onPick(this, org);
 }
+
+#include "moc_org_search_dialog.cpp"

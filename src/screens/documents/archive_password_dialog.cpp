@@ -147,3 +147,5 @@ QCoro::Task<void> ArchivePasswordDialog::runSubmit()
     setError(failure);
     _field->lineEdit()->setFocus();
 }
+
+#include "moc_archive_password_dialog.cpp"

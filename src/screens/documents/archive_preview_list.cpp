@@ -243,3 +243,5 @@ void ArchivePreviewList::rebuild()
     _layout->addWidget(_view);
     Q_EMIT stateChanged();
 }
+
+#include "moc_archive_preview_list.cpp"

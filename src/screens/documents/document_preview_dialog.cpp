@@ -344,3 +344,5 @@ QCoro::Task<void> showDocumentPreviewDialog(QWidget* context, Document document,
         document.contentType);
     co_await std::move(shown);
 }
+
+#include "moc_document_preview_dialog.cpp"

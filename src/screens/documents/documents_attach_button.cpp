@@ -78,3 +78,5 @@ void DocumentsAttachButton::open()
         }
     }(self, std::move(args));
 }
+
+#include "moc_documents_attach_button.cpp"

@@ -594,3 +594,5 @@ std::optional<QStringList> documentIdsOrNull(const QStringList& ids)
     }
     return ids;
 }
+
+#include "moc_documents_dialog.cpp"

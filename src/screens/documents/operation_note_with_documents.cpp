@@ -61,3 +61,5 @@ OperationNoteWithDocuments::OperationNoteWithDocuments(FormTextController* note,
     _field->setEnabled(options.enabled);
     column->addWidget(_field);
 }
+
+#include "moc_operation_note_with_documents.cpp"

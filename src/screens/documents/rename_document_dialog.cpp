@@ -111,3 +111,5 @@ QCoro::Task<std::optional<QString>> showRenameDocumentDialog(QWidget* context, Q
     co_await KitDialogRunner::run(dialog);
     co_return stem;
 }
+
+#include "moc_rename_document_dialog.cpp"

@@ -65,3 +65,5 @@ void BubbleBackdrop::paintEvent(QPaintEvent*)
         p.drawEllipse(QPointF(x, y), b.size / 2, b.size / 2);
     }
 }
+
+#include "moc_bubble_backdrop.cpp"

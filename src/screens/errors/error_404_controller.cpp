@@ -8,3 +8,5 @@ void Error404Controller::goToDashboardScreen()
         nav->replaceNamed(QStringLiteral("/"));
     }
 }
+
+#include "moc_error_404_controller.cpp"

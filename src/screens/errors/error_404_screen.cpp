@@ -103,3 +103,5 @@ void Error404Screen::paintEvent(QPaintEvent*)
     }
     p.fillRect(rect(), QColor(0, 0, 0, 153)); // the black veil at 60 %
 }
+
+#include "moc_error_404_screen.cpp"

@@ -93,3 +93,5 @@ QCoro::Task<void> HomeScreen::afterFirstFrame()
     rebuild();
     Q_EMIT openingFinished();
 }
+
+#include "moc_home_screen.cpp"

@@ -126,3 +126,5 @@ void JournalDocumentsCell::leaveEvent(QEvent* event)
     update();
     QWidget::leaveEvent(event);
 }
+
+#include "moc_journal_documents_cell.cpp"

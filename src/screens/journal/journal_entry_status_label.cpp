@@ -58,3 +58,5 @@ void JournalEntryStatusLabel::paintEvent(QPaintEvent*)
     const QString shown = fontMetrics().elidedText(_text, Qt::ElideRight, width());
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
+
+#include "moc_journal_entry_status_label.cpp"

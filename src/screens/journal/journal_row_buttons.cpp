@@ -116,3 +116,5 @@ QWidget* busyCell(QWidget* parent)
 }
 
 } // namespace JournalRowButtons
+
+#include "moc_journal_row_buttons.cpp"

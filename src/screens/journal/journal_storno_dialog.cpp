@@ -129,3 +129,5 @@ QCoro::Task<void> showJournalStornoDialog(QWidget* context, WsJournalListControl
 {
     co_await KitDialogRunner::run(new JournalStornoDialog(context, controller, std::move(entry)));
 }
+
+#include "moc_journal_storno_dialog.cpp"

@@ -181,3 +181,5 @@ void showJournalViewDialog(QWidget* context, const StockJournalFull& entry)
 {
     KitDialogRunner::run(new JournalViewDialog(context, entry));
 }
+
+#include "moc_journal_view_dialog.cpp"

@@ -236,3 +236,5 @@ QCoro::Task<void> ProductJournalWindow::openDocuments(QString entryId)
         co_await self->load();
     }
 }
+
+#include "moc_product_journal_window.cpp"

@@ -150,3 +150,5 @@ QCoro::Task<bool> WsJournalListController::stornoEntry(QString id, std::optional
     endBusy(id);
     co_return false;
 }
+
+#include "moc_ws_journal_list_controller.cpp"

@@ -150,3 +150,5 @@ QCoro::Task<void> WsJournalListScreen::showDocuments(StockJournalFull entry)
         co_await self->_controller->loadEntries();
     }
 }
+
+#include "moc_ws_journal_list_screen.cpp"

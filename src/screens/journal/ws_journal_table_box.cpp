@@ -266,3 +266,5 @@ QWidget* WsJournalTableBox::actionCell(const GenericTableRendererContext& contex
     row->addStretch();
     return cell;
 }
+
+#include "moc_ws_journal_table_box.cpp"

@@ -229,3 +229,5 @@ QCoro::Task<void> AdminBroadcastListScreen::deleteSelected()
         co_return;
     co_await _controller->deleteSelected();
 }
+
+#include "moc_admin_broadcast_list_screen.cpp"

@@ -122,3 +122,5 @@ QCoro::Task<void> AdminBroadcastTemplateListScreen::deleteSelected()
         co_return;
     co_await _controller->deleteSelected();
 }
+
+#include "moc_admin_broadcast_template_list_screen.cpp"

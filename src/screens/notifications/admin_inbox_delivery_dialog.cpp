@@ -241,3 +241,5 @@ QCoro::Task<void> showAdminInboxDeliveryDialog(QWidget *context, AppNotification
     auto *dialog = new AdminInboxDeliveryDialog(context, std::move(notification), std::move(onView), std::move(useCases));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_admin_inbox_delivery_dialog.cpp"

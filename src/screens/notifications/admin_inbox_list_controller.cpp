@@ -160,3 +160,5 @@ QCoro::Task<void> AdminInboxListController::purgeSelected()
         EVENT_KEY("notifications.inbox_purged"), true);
     co_await std::move(run);
 }
+
+#include "moc_admin_inbox_list_controller.cpp"

@@ -161,3 +161,5 @@ QCoro::Task<void> AdminInboxListScreen::openContent(AppNotification item)
         AppTooltipNotifier::instance().showErrorFromException(e);
     }
 }
+
+#include "moc_admin_inbox_list_screen.cpp"

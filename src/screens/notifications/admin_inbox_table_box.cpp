@@ -73,3 +73,5 @@ QList<GenericTableRow> AdminInboxTableBox::rowsFor(const QList<AppNotification> 
     }
     return rows;
 }
+
+#include "moc_admin_inbox_table_box.cpp"

@@ -317,3 +317,5 @@ QCoro::Task<void> showBroadcastCreateDialog(QWidget *context, std::optional<Crea
                                              std::move(onCreate), std::move(draft), root);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_broadcast_create_dialog.cpp"

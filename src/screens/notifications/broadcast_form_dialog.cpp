@@ -173,3 +173,5 @@ QCoro::Task<void> BroadcastFormDialog::submit(std::function<QCoro::Task<bool>()>
     _saving = false;
     refresh();
 }
+
+#include "moc_broadcast_form_dialog.cpp"

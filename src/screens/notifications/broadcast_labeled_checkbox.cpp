@@ -91,3 +91,5 @@ void BroadcastLabeledCheckbox::paintEvent(QPaintEvent *)
         }
     }
 }
+
+#include "moc_broadcast_labeled_checkbox.cpp"

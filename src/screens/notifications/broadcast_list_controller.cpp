@@ -229,3 +229,5 @@ QCoro::Task<BroadcastTemplate> BroadcastListController::loadTemplate(QString id)
     BroadcastTemplate t = co_await cases->getBroadcastTemplate(id);
     co_return t;
 }
+
+#include "moc_broadcast_list_controller.cpp"

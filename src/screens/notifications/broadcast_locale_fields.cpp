@@ -45,3 +45,5 @@ BroadcastLocaleFields::BroadcastLocaleFields(FormTextController *titleEn, FormTe
     _bodyRu->setObjectName(QStringLiteral("bodyRu"));
     column->addWidget(_bodyRu);
 }
+
+#include "moc_broadcast_locale_fields.cpp"

@@ -112,3 +112,5 @@ bool BroadcastMarkdownField::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_broadcast_markdown_field.cpp"

@@ -201,3 +201,5 @@ QCoro::Task<void> showBroadcastNotificationDialog(QWidget* context, AppNotificat
     auto* dialog = new BroadcastNotificationDialog(context, std::move(notification));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_broadcast_notification_dialog.cpp"

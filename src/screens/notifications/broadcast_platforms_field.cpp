@@ -68,3 +68,5 @@ BroadcastLabeledCheckbox *BroadcastPlatformsField::box(const QString &code) cons
     }
     return nullptr;
 }
+
+#include "moc_broadcast_platforms_field.cpp"

@@ -122,3 +122,5 @@ bool BroadcastSelectField::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_broadcast_select_field.cpp"

@@ -86,3 +86,5 @@ QCoro::Task<void> showBroadcastTemplateEditDialog(QWidget *context, BroadcastTem
     auto *dialog = new BroadcastTemplateEditDialog(context, std::move(onSave), std::move(initial), root);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_broadcast_template_edit_dialog.cpp"

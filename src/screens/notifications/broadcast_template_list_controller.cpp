@@ -76,3 +76,5 @@ QCoro::Task<bool> BroadcastTemplateListController::updateTemplate(QString id, Br
         });
     co_return co_await std::move(run);
 }
+
+#include "moc_broadcast_template_list_controller.cpp"

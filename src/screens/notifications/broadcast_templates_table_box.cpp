@@ -41,3 +41,5 @@ QList<GenericTableRow> BroadcastTemplatesTableBox::rowsFor(const QList<Broadcast
     }
     return rows;
 }
+
+#include "moc_broadcast_templates_table_box.cpp"

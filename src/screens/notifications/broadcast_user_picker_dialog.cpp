@@ -414,3 +414,5 @@ QCoro::Task<std::optional<QStringList>> pickBroadcastPurgeUserIds(QWidget *conte
     BroadcastUserPageLoader loader = broadcastRecipientsLoader(std::move(useCases), std::move(broadcastId));
     co_return co_await pickPurgeIds(context, std::move(loader));
 }
+
+#include "moc_broadcast_user_picker_dialog.cpp"

@@ -24,3 +24,5 @@ BroadcastVersionField::BroadcastVersionField(FormTextController *controller, QWi
     bindBroadcastLineEdit(_edit, controller);
     column->addWidget(_edit);
 }
+
+#include "moc_broadcast_version_field.cpp"

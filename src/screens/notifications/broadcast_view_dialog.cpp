@@ -194,3 +194,5 @@ QCoro::Task<bool> showBroadcastViewDialog(NotificationBroadcast broadcast, QWidg
     const int result = co_await KitDialogRunner::run(dialog);
     co_return result == QDialog::Accepted;
 }
+
+#include "moc_broadcast_view_dialog.cpp"

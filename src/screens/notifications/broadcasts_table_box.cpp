@@ -72,3 +72,5 @@ QList<GenericTableRow> BroadcastsTableBox::rowsFor(const QList<NotificationBroad
     }
     return rows;
 }
+
+#include "moc_broadcasts_table_box.cpp"

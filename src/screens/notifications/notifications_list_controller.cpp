@@ -344,3 +344,5 @@ QCoro::Task<void> NotificationsListController::markRead(QString id)
     _inboxMuted = false;
     updateAll();
 }
+
+#include "moc_notifications_list_controller.cpp"

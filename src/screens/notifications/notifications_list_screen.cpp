@@ -149,3 +149,5 @@ QCoro::Task<void> NotificationsListScreen::open(AppNotification notification)
         AppTooltipNotifier::instance().showErrorFromException(e);
     }
 }
+
+#include "moc_notifications_list_screen.cpp"

@@ -68,3 +68,5 @@ QList<GenericTableRow> NotificationsTableBox::rowsFor(const QList<AppNotificatio
     }
     return rows;
 }
+
+#include "moc_notifications_table_box.cpp"

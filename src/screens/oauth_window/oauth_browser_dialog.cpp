@@ -77,3 +77,5 @@ void OAuthBrowserDialog::onReturn(const QUrl &address)
     // Leave the navigation callback before the dialog ends.
     QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }
+
+#include "moc_oauth_browser_dialog.cpp"

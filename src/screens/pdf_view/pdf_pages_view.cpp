@@ -28,3 +28,5 @@ bool PdfPagesView::isReadable() const
 {
     return _document->status() == QPdfDocument::Status::Ready;
 }
+
+#include "moc_pdf_pages_view.cpp"

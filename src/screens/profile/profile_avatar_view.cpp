@@ -54,3 +54,5 @@ void ProfileAvatarView::paintEvent(QPaintEvent*)
     const int icon = int(0.78 * _radius);
     FrameIcons::paint(p, box, 0xE19F, icon, QColor::fromRgba(0xFF1E88E5)); // user
 }
+
+#include "moc_profile_avatar_view.cpp"

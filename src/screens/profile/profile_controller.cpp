@@ -449,3 +449,5 @@ QCoro::Task<bool> ProfileController::blockCurrentUserAndLogout()
     }
     co_return ok;
 }
+
+#include "moc_profile_controller.cpp"

@@ -685,3 +685,5 @@ QCoro::Task<void> ProfileScreen::showModal(QWidget* context)
     auto* dialog = new ProfileScreen(context);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_profile_screen.cpp"

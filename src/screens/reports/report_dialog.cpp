@@ -150,3 +150,5 @@ void ReportDialog::save()
         }
     });
 }
+
+#include "moc_report_dialog.cpp"

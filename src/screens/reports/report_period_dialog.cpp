@@ -165,3 +165,5 @@ QCoro::Task<std::optional<ReportPeriod>> ReportPeriodDialog::pick(QWidget* conte
         co_return std::nullopt;
     co_return ReportPeriod{start, end};
 }
+
+#include "moc_report_period_dialog.cpp"

@@ -102,3 +102,5 @@ QSize ReportTableView::sizeHint() const
 {
     return QSize(QWidget::sizeHint().width(), _preferredHeight);
 }
+
+#include "moc_report_table_view.cpp"

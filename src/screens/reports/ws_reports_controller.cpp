@@ -455,3 +455,5 @@ QCoro::Task<void> WsReportsController::showAbcAnalysis(QObject* context)
     auto task = runStockPeriod(context, TR_KEY("rpt_title_abc"), std::move(load));
     co_await std::move(task);
 }
+
+#include "moc_ws_reports_controller.cpp"

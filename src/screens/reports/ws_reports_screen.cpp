@@ -131,3 +131,5 @@ QWidget* WsReportsScreen::buildCatalogue()
     column->addStretch(1);
     return content;
 }
+
+#include "moc_ws_reports_screen.cpp"

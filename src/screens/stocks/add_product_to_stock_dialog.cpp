@@ -337,3 +337,5 @@ QCoro::Task<void> AddProductToStockDialog::save()
     }
     refreshButtons();
 }
+
+#include "moc_add_product_to_stock_dialog.cpp"

@@ -176,3 +176,5 @@ QCoro::Task<void> showEditSupplyPlanDialog(QWidget* context, std::optional<QStri
     co_await KitDialogRunner::run(
         new EditSupplyPlanDialog(context, note, quantity, std::move(onSave), productName, providerName));
 }
+
+#include "moc_edit_supply_plan_dialog.cpp"

@@ -190,3 +190,5 @@ void StockTreeRowList::setRows(const QList<StockTreeRow*>& rows)
     for (StockTreeRow* row : rows)
         _column->insertWidget(i++, row);
 }
+
+#include "moc_stock_dialog_parts.cpp"

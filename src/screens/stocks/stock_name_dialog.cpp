@@ -128,3 +128,5 @@ QCoro::Task<void> StockNameDialog::save()
     }
     refresh();
 }
+
+#include "moc_stock_name_dialog.cpp"

@@ -206,3 +206,5 @@ QCoro::Task<std::optional<QList<StockWithPath>>> showMultiStockPickerDialog(QWid
     std::optional<QList<StockWithPath>> out = result->several;
     co_return out;
 }
+
+#include "moc_stock_picker_dialog.cpp"

@@ -213,3 +213,5 @@ QString StockPickerTree::pathName(const Stock& stock) const
 {
     return _pathNames.value(stock.id, stock.name);
 }
+
+#include "moc_stock_picker_tree.cpp"

@@ -307,3 +307,5 @@ QCoro::Task<void> StockQuantitiesDialog::submit()
     }
     refresh();
 }
+
+#include "moc_stock_quantities_dialog.cpp"

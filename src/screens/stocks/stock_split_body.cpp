@@ -109,3 +109,5 @@ bool StockSplitBody::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_stock_split_body.cpp"

@@ -64,3 +64,5 @@ void StockToolbarButton::leaveEvent(QEvent* event)
     update();
     QAbstractButton::leaveEvent(event);
 }
+
+#include "moc_stock_toolbar_button.cpp"

@@ -324,3 +324,5 @@ bool StockTree::isSameOrDescendant(const Stock& ancestor, const Stock& candidate
 {
     return candidate.id == ancestor.id || StockPaths::isWithin(ancestor.path, candidate.path);
 }
+
+#include "moc_stock_tree.cpp"

@@ -172,3 +172,5 @@ void StockTreeRow::mouseReleaseEvent(QMouseEvent* event)
         f();
     }
 }
+
+#include "moc_stock_tree_row.cpp"

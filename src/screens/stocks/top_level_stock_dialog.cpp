@@ -128,3 +128,5 @@ QCoro::Task<void> TopLevelStockDialog::save()
     }
     refresh();
 }
+
+#include "moc_top_level_stock_dialog.cpp"

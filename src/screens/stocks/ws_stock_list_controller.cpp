@@ -773,3 +773,5 @@ QCoro::Task<bool> WsStockListController::updateOrg(Org org)
     }
     co_return false;
 }
+
+#include "moc_ws_stock_list_controller.cpp"

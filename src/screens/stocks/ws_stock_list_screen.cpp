@@ -684,3 +684,5 @@ QCoro::Task<void> WsStockListScreen::importCsv(bool inventory)
     else
         co_await c->addProductCSV(upload->data, upload->documentIds, stockId);
 }
+
+#include "moc_ws_stock_list_screen.cpp"

@@ -507,3 +507,5 @@ QCoro::Task<void> SupplyPlanPositionsPanel::discardDocuments(QStringList documen
         co_await _controller->discardDocuments(documentIds);
     }
 }
+
+#include "moc_supply_plan_positions_panel.cpp"

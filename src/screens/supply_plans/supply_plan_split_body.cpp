@@ -91,3 +91,5 @@ void SupplyPlanSplitBody::arrange()
     _divider->setGeometry(0, top, width(), 8);
     _bottom->setGeometry(0, top + 8, width(), bottom);
 }
+
+#include "moc_supply_plan_split_body.cpp"

@@ -701,3 +701,5 @@ QCoro::Task<void> showSupplyPlanSubstitutionsDialog(QWidget* context, SupplyPlan
     auto* dialog = new SupplyPlanSubstitutionsDialog(context, std::move(plan), std::move(searchProducts));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_supply_plan_substitutions_dialog.cpp"

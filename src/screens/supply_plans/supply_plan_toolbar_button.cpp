@@ -46,3 +46,5 @@ void SupplyPlanToolbarButton::paintEvent(QPaintEvent*)
     const QRectF box(width() / 2.0 - 10, height() / 2.0 - 10, 20, 20);
     paintStockGlyph(p, _glyph, box, color);
 }
+
+#include "moc_supply_plan_toolbar_button.cpp"

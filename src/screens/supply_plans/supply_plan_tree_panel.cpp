@@ -254,3 +254,5 @@ QWidget* SupplyPlanTreePanel::stockRow(const StockTreeNodePtr& node)
     }
     return row;
 }
+
+#include "moc_supply_plan_tree_panel.cpp"

@@ -747,3 +747,5 @@ QCoro::Task<QList<Stock>> WsSupplyPlanListController::listChildStocks(QString pa
     QList<Stock> stocks = co_await tree().listChildStocks(parentId);
     co_return stocks;
 }
+
+#include "moc_ws_supply_plan_list_controller.cpp"

@@ -335,3 +335,5 @@ QCoro::Task<void> WsSupplyPlanListScreen::showDeleteStockDialog()
         co_await _controller->deleteStock(stock->id);
     }
 }
+
+#include "moc_ws_supply_plan_list_screen.cpp"

@@ -148,3 +148,5 @@ QCoro::Task<bool> CreateIssueController::submit(QString summary, QString descrip
         co_return false;
     }
 }
+
+#include "moc_create_issue_controller.cpp"

@@ -168,3 +168,5 @@ QCoro::Task<void> showCreateIssueDialog(QWidget *context)
     auto *dialog = new CreateIssueDialog(context, new CreateIssueController);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_create_issue_dialog.cpp"

@@ -583,3 +583,5 @@ QCoro::Task<void> IssueCardController::deleteComment(QString commentId)
             AppTooltipNotifier::instance().showErrorFromException(error);
     }
 }
+
+#include "moc_issue_card_controller.cpp"

@@ -546,3 +546,5 @@ QCoro::Task<std::optional<bool>> showIssueCardDialog(QWidget *context, std::opti
         co_return true;
     co_return std::nullopt;
 }
+
+#include "moc_issue_card_dialog.cpp"

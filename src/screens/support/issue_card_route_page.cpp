@@ -32,3 +32,5 @@ void IssueCardRoutePage::showEvent(QShowEvent *event)
             showIssueCardDialog(self->window(), std::nullopt, self->_issueId);
     });
 }
+
+#include "moc_issue_card_route_page.cpp"

@@ -138,3 +138,5 @@ QCoro::Task<std::optional<IssueComposeResult>> showIssueBulkCommentDialog(QWidge
     auto result = co_await showIssueComposeDialog(context, label, title, true, true);
     co_return result;
 }
+
+#include "moc_issue_compose_dialog.cpp"

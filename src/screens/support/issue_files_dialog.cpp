@@ -432,3 +432,5 @@ QCoro::Task<void> showIssueRemoteFilesDialog(QWidget *context, QList<IssueFile> 
     auto *dialog = new IssueFilesDialog(context, std::move(files), std::move(issueId), useCases);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_issue_files_dialog.cpp"

@@ -575,3 +575,5 @@ void IssueListController::applyLocalRemovals()
     if (dropped)
         updateAll();
 }
+
+#include "moc_issue_list_controller.cpp"

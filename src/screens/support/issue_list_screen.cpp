@@ -298,3 +298,5 @@ void IssueListScreen::rebuildToolbar()
         }
     }
 }
+
+#include "moc_issue_list_screen.cpp"

@@ -105,3 +105,5 @@ QList<GenericTableRow> IssuesTableBox::rowsFor(const QList<UserIssue> &issues) c
     }
     return rows;
 }
+
+#include "moc_issues_table_box.cpp"

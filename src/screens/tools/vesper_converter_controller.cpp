@@ -176,3 +176,5 @@ QString VesperConverterController::resultFileName(const QString& chosenName, con
     }
     return name;
 }
+
+#include "moc_vesper_converter_controller.cpp"

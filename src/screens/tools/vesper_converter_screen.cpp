@@ -225,3 +225,5 @@ void VesperConverterScreen::confirmDelete(const QString& id)
 {
     runDelete(this, id);
 }
+
+#include "moc_vesper_converter_screen.cpp"

@@ -93,3 +93,5 @@ QCoro::Task<void> VesperRenameDialog::save()
         accept();
     }
 }
+
+#include "moc_vesper_rename_dialog.cpp"

@@ -275,3 +275,5 @@ void VesperUploadDialog::rebuild()
         outer->addWidget(new QWidget);
     }
 }
+
+#include "moc_vesper_upload_dialog.cpp"

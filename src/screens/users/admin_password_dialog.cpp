@@ -130,3 +130,5 @@ QCoro::Task<void> AdminPasswordDialog::submit()
     if (self && ok)
         accept();
 }
+
+#include "moc_admin_password_dialog.cpp"

@@ -416,3 +416,5 @@ QWidget* AdminUsersTableBox::actionCell(const QString& userId, QWidget* parent)
         _controller->addView(cell, rebuild, MemberListController::tableViewId);
     return cell;
 }
+
+#include "moc_admin_users_table_box.cpp"

@@ -540,3 +540,5 @@ void MemberListController::_patchUserAvatarId(const QString& userId, const std::
     });
     rowsChanged = true;
 }
+
+#include "moc_member_list_controller.cpp"

@@ -212,3 +212,5 @@ void MemberListScreen::_submitUnblockSelectedUsers()
     if (bulkAllowed())
         _controller->unblockSelectedUsers();
 }
+
+#include "moc_member_list_screen.cpp"

@@ -100,3 +100,5 @@ QCoro::Task<void> UserCreateDialog::submit()
     if (ok)
         accept();
 }
+
+#include "moc_user_create_dialog.cpp"

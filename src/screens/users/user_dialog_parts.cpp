@@ -171,3 +171,5 @@ bool ActionChip::event(QEvent* event)
 }
 
 } // namespace UserDialogParts
+
+#include "moc_user_dialog_parts.cpp"

@@ -276,3 +276,5 @@ QCoro::Task<void> UserEditDialog::submit()
     if (self && ok)
         accept();
 }
+
+#include "moc_user_edit_dialog.cpp"

@@ -19,3 +19,5 @@ QCoro::Task<void> AdminWorkspaceListScreen::showBillingActivateDialog(Workspace 
 {
     co_await showReasonDialog(std::move(workspace), ReasonAction::billingActivate);
 }
+
+#include "moc_admin_workspace_list_screen.cpp"

@@ -74,3 +74,5 @@ void LegalConsentBlock::restyle()
                        "ваш email направляется чек, сформированный в приложении «Мой налог» в соответствии с "
                        "ФЗ-422.</div>"));
 }
+
+#include "moc_legal_consent_block.cpp"

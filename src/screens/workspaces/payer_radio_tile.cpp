@@ -76,3 +76,5 @@ void PayerRadioTile::mouseReleaseEvent(QMouseEvent* event)
     }
     QWidget::mouseReleaseEvent(event);
 }
+
+#include "moc_payer_radio_tile.cpp"

@@ -655,3 +655,5 @@ QCoro::Task<void> showWorkspaceAdminEditDialog(QList<BillingPlan> plans, QWidget
                                                 std::move(options));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_admin_edit_dialog.cpp"

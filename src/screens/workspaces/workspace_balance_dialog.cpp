@@ -141,3 +141,5 @@ QCoro::Task<void> WorkspaceBalanceDialog::submit()
         accept();
     }
 }
+
+#include "moc_workspace_balance_dialog.cpp"

@@ -114,3 +114,5 @@ QCoro::Task<void> WorkspaceCreateDialog::submit()
         accept();
     }
 }
+
+#include "moc_workspace_create_dialog.cpp"

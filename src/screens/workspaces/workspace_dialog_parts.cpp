@@ -129,3 +129,5 @@ void WorkspaceButtonRow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     arrange(event->size().width());
 }
+
+#include "moc_workspace_dialog_parts.cpp"

@@ -210,3 +210,5 @@ QCoro::Task<void> showWorkspaceEventsDialog(QWidget* context, QList<WorkspaceAud
     auto* dialog = new WorkspaceEventsDialog(context, std::move(events));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_events_dialog.cpp"

@@ -83,3 +83,5 @@ QCoro::Task<void> showWorkspaceInvitationsDialog(QWidget* context, WorkspaceInvi
     auto* dialog = new WorkspaceInvitationsDialog(context, std::move(callbacks), std::move(roles));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_invitations_dialog.cpp"

@@ -163,3 +163,5 @@ QCoro::Task<void> WorkspaceInviteCardDialog::deactivate()
         accept();
     }
 }
+
+#include "moc_workspace_invite_card_dialog.cpp"

@@ -177,3 +177,5 @@ QCoro::Task<void> WorkspaceInviteCreateDialog::doSave()
         refresh();
     }
 }
+
+#include "moc_workspace_invite_create_dialog.cpp"

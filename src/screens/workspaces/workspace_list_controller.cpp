@@ -946,3 +946,5 @@ QCoro::Task<std::optional<QString>> WorkspaceListController::lookupOrgShortNameB
     }
     co_return std::nullopt;
 }
+
+#include "moc_workspace_list_controller.cpp"

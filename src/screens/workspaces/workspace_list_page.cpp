@@ -205,3 +205,5 @@ QCoro::Task<void> WorkspaceListPage::showReasonDialog(Workspace workspace, Reaso
     *holder = dialog;
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_list_page.cpp"

@@ -69,3 +69,5 @@ QCoro::Task<void> WorkspaceListScreen::showMembersDialog(Workspace workspace)
 {
     co_await WorkspaceEditorFlows::showMembersDialog(this, controller(), std::move(workspace));
 }
+
+#include "moc_workspace_list_screen.cpp"

@@ -173,3 +173,5 @@ void WorkspaceLocalListDialog::rebuild()
     fillRows(_list);
     _stack->setCurrentIndex(_shown == 0 ? 1 : 0);
 }
+
+#include "moc_workspace_local_list_dialog.cpp"

@@ -125,3 +125,5 @@ QCoro::Task<void> WorkspaceMemberAddDialog::doSave()
         refresh();
     }
 }
+
+#include "moc_workspace_member_add_dialog.cpp"

@@ -168,3 +168,5 @@ QCoro::Task<void> WorkspaceMemberCardDialog::doRemove()
         accept();
     }
 }
+
+#include "moc_workspace_member_card_dialog.cpp"

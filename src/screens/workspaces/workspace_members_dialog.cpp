@@ -81,3 +81,5 @@ QCoro::Task<void> showWorkspaceMembersDialog(QWidget* context, WorkspaceMembersD
     auto* dialog = new WorkspaceMembersDialog(context, std::move(callbacks), std::move(roles));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_members_dialog.cpp"

@@ -148,3 +148,5 @@ QCoro::Task<bool> WorkspaceUnblockDialog::runAction(QString text)
     co_await _onSubmit(text);
     co_return false;
 }
+
+#include "moc_workspace_one_field_dialog.cpp"

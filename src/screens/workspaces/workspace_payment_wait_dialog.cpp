@@ -112,3 +112,5 @@ void WorkspacePaymentWaitDialog::done(int result)
     _timer->stop();
     FormModalTemplate::done(result);
 }
+
+#include "moc_workspace_payment_wait_dialog.cpp"

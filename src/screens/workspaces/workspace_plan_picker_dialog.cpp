@@ -108,3 +108,5 @@ QCoro::Task<void> showPlanPickerDialog(QList<BillingPlan> plans, QWidget* contex
                                                  std::move(onSelected), restrict, morePlans);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_plan_picker_dialog.cpp"

@@ -229,3 +229,5 @@ void WorkspaceRemoteListDialog::rebuild()
         _stack->setCurrentIndex(3);
     }
 }
+
+#include "moc_workspace_remote_list_dialog.cpp"

@@ -68,3 +68,5 @@ QCoro::Task<void> showWorkspaceSubscriptionsDialog(QList<BillingPlan> plans, QWi
     auto* dialog = new WorkspaceSubscriptionsDialog(context, std::move(plans), std::move(subscriptions), morePlans);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_subscriptions_dialog.cpp"

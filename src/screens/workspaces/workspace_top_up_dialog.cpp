@@ -311,3 +311,5 @@ QCoro::Task<void> showYooKassaTopUpPaymentDialog(QWidget* context, WorkspaceTopU
     auto* dialog = new WorkspaceTopUpDialog(context, std::move(submit), std::move(lookup));
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_top_up_dialog.cpp"

@@ -82,3 +82,5 @@ QCoro::Task<void> showWorkspaceTransactionsDialog(QWidget* context, QList<Balanc
     auto* dialog = new WorkspaceTransactionsDialog(context, std::move(transactions), hasMore);
     co_await KitDialogRunner::run(dialog);
 }
+
+#include "moc_workspace_transactions_dialog.cpp"

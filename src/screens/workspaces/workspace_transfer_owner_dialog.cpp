@@ -111,3 +111,5 @@ QCoro::Task<void> WorkspaceTransferOwnerDialog::submit()
         accept();
     }
 }
+
+#include "moc_workspace_transfer_owner_dialog.cpp"

@@ -189,3 +189,5 @@ void WorkspacesFab::runJoin()
         _onJoin();
     }
 }
+
+#include "moc_workspaces_fab.cpp"

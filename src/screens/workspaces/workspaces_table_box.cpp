@@ -364,3 +364,5 @@ QWidget* WorkspacesTableBox::buildStatusCell(const QString& codes, QWidget* pare
     }
     return cell;
 }
+
+#include "moc_workspaces_table_box.cpp"

@@ -137,3 +137,5 @@ QCoro::Task<void> showWsMemberCardDialog(QWidget* context, WorkspaceMember membe
     }
     co_await KitDialogRunner::run(new WsMemberCardDialog(context, std::move(member), std::move(users)));
 }
+
+#include "moc_ws_member_card_dialog.cpp"

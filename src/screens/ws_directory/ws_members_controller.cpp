@@ -85,3 +85,5 @@ void WsMembersController::refreshOnlineStatus()
     _refreshing = false;
     update({toolbarId});
 }
+
+#include "moc_ws_members_controller.cpp"

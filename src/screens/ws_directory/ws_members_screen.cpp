@@ -46,3 +46,5 @@ void WsMembersScreen::rebuildToolbar()
 {
     _refresh->setEnabled(!_controller->isRefreshing());
 }
+
+#include "moc_ws_members_screen.cpp"

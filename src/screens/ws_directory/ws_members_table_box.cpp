@@ -233,3 +233,5 @@ QCoro::Task<void> WsMembersTableBox::fetchAvatar(QString avatarId, QString userI
     _avatarBytes.insert(avatarId, bytes);
     Q_EMIT avatarsChanged();
 }
+
+#include "moc_ws_members_table_box.cpp"

@@ -274,3 +274,5 @@ QCoro::Task<QString> WsOrgListController::deleteBranch(QString inn, QString kpp)
     auto call = ws().deleteWsBranch(inn, kpp);
     co_return co_await std::move(call);
 }
+
+#include "moc_ws_org_list_controller.cpp"

@@ -44,3 +44,5 @@ QCoro::Task<void> showWsOrgSearchDialog(QWidget* context, OrgSearchDialog::Pick 
 {
     co_await KitDialogRunner::run(new OrgSearchDialog(context, true, title, std::move(onSearch), std::move(onPick)));
 }
+
+#include "moc_ws_org_list_screen.cpp"

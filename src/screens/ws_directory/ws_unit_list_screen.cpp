@@ -80,3 +80,5 @@ QCoro::Task<void> WsUnitListScreen::showCopyFromGlobalDialog()
     co_await showWsCopyUnitDialog(this, std::move(source), std::move(selected),
                                   kitTranslate(TR_KEY("admin_unit_copy")));
 }
+
+#include "moc_ws_unit_list_screen.cpp"

@@ -192,3 +192,5 @@ QWidget* showAboutProgramModal(QWidget* context)
     });
     return dialog;
 }
+
+#include "moc_about_program_modal.cpp"

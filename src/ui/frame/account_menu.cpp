@@ -153,3 +153,5 @@ void AccountMenu::mousePressEvent(QMouseEvent* event)
     }
     QWidget::mousePressEvent(event);
 }
+
+#include "moc_account_menu.cpp"

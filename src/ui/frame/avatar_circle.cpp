@@ -55,3 +55,5 @@ void AvatarCircle::paintEvent(QPaintEvent*)
     p.fillPath(circle, bg);
     FrameIcons::paint(p, QRectF(rect()), 0xE19F, 16, FrameColors::topBarForeground());
 }
+
+#include "moc_avatar_circle.cpp"

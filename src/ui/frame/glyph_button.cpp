@@ -110,3 +110,5 @@ void bell(QPainter& p, const QRectF& box, const QColor& color)
 }
 
 } // namespace FrameShapes
+
+#include "moc_glyph_button.cpp"

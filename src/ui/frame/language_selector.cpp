@@ -55,3 +55,5 @@ LanguageSelector::LanguageSelector(int width, int inset, std::function<void(cons
         });
     }
 }
+
+#include "moc_language_selector.cpp"

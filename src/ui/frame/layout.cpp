@@ -506,3 +506,5 @@ void Layout::showEvent(QShowEvent* event)
         }
     }
 }
+
+#include "moc_layout.cpp"

@@ -43,3 +43,5 @@ void LeaveWorkspaceEntry::onTap()
 {
     Q_EMIT tapped();
 }
+
+#include "moc_leave_workspace_entry.cpp"

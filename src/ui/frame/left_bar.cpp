@@ -230,3 +230,5 @@ void LeftBar::paintEvent(QPaintEvent*)
         p.drawLine(width() - 1 - i, 0, width() - 1 - i, height());
     }
 }
+
+#include "moc_left_bar.cpp"

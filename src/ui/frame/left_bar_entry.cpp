@@ -64,3 +64,5 @@ void LeftBarEntry::mouseReleaseEvent(QMouseEvent* event)
     }
     QWidget::mouseReleaseEvent(event);
 }
+
+#include "moc_left_bar_entry.cpp"

@@ -89,3 +89,5 @@ void LegalFooter::paintEvent(QPaintEvent*)
     p.setPen(border);
     p.drawLine(0, 0, width(), 0);
 }
+
+#include "moc_legal_footer.cpp"

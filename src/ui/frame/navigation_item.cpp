@@ -111,3 +111,5 @@ void NavigationItem::onTap()
     Q_EMIT tapped(_route);
     ShellNavigation::replaceAll(_route);
 }
+
+#include "moc_navigation_item.cpp"

@@ -85,3 +85,5 @@ void NotificationsBellButton::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     p.drawText(badge, Qt::AlignCenter, NavigationItem::badgeText(_count));
 }
+
+#include "moc_notifications_bell_button.cpp"

@@ -259,3 +259,5 @@ QCoro::Task<void> NotificationsInboxPanel::open(AppNotification notification)
         AppTooltipNotifier::instance().showErrorFromException(e);
     }
 }
+
+#include "moc_notifications_inbox_panel.cpp"

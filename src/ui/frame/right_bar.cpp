@@ -108,3 +108,5 @@ void RightBar::paintEvent(QPaintEvent*)
     p.setPen(QColor(0, 0, 0, 40));
     p.drawLine(0, 0, 0, height());
 }
+
+#include "moc_right_bar.cpp"

@@ -24,3 +24,5 @@ void SvgImage::paintEvent(QPaintEvent*)
     QPainter p(this);
     _renderer->render(&p, QRectF(rect()));
 }
+
+#include "moc_svg_image.cpp"

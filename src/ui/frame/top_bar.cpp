@@ -239,3 +239,5 @@ void TopBar::paintEvent(QPaintEvent*)
     p.setPen(line);
     p.drawLine(0, height() - 1, width(), height() - 1);
 }
+
+#include "moc_top_bar.cpp"

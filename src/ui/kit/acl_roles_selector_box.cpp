@@ -187,3 +187,5 @@ void AclRolesSelectorBox::paintEvent(QPaintEvent*)
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()), 8, 8);
 }
+
+#include "moc_acl_roles_selector_box.cpp"

@@ -30,3 +30,5 @@ void AppPageHeader::setTrailing(QWidget* trailing)
 {
     kitReplaceInLayout(_layout, _trailing, trailing, Qt::AlignVCenter);
 }
+
+#include "moc_app_page_header.cpp"

@@ -148,3 +148,5 @@ void CustomPopupMenu::placeMenu()
     const QRect rect = PopupMenuLayout::place(room, QSizeF(preferred)).toAlignedRect() & _host->rect();
     _menuEntry->setGeometry(rect);
 }
+
+#include "moc_custom_popup_menu.cpp"

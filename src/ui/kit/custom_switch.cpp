@@ -80,3 +80,5 @@ void CustomSwitch::mouseReleaseEvent(QMouseEvent* event)
         _onChanged(!_value);
     }
 }
+
+#include "moc_custom_switch.cpp"

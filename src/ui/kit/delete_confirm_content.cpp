@@ -43,3 +43,5 @@ void DeleteConfirmContent::apply()
     _confirm->setLoading(busy);
     _cancel->setAction(busy ? std::function<void()>() : _options.onCancel);
 }
+
+#include "moc_delete_confirm_content.cpp"

@@ -171,3 +171,5 @@ bool DismissKeyboardOnEmptyTap::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
 }
+
+#include "moc_dismiss_keyboard_on_empty_tap.cpp"

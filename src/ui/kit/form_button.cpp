@@ -43,3 +43,5 @@ void FormButton::apply()
         setOnPressed(_action);
     }
 }
+
+#include "moc_form_button.cpp"

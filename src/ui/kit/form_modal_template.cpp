@@ -137,3 +137,5 @@ bool FormModalTemplate::eventFilter(QObject* watched, QEvent* event)
     }
     return KitModalFrame::eventFilter(watched, event);
 }
+
+#include "moc_form_modal_template.cpp"

@@ -60,3 +60,5 @@ bool FormOutlinedButton::spinnerOnly() const
     // With a fixed height the spinner takes the label's place.
     return _options.height.has_value();
 }
+
+#include "moc_form_outlined_button.cpp"

@@ -46,3 +46,5 @@ QColor FormPrimaryButton::spinnerColor() const
 {
     return KitPalette::current().onPrimary;
 }
+
+#include "moc_form_primary_button.cpp"

@@ -60,3 +60,5 @@ void FormSubmitScope::showEvent(QShowEvent* event)
         setFocus(Qt::OtherFocusReason);
     }
 }
+
+#include "moc_form_submit_scope.cpp"

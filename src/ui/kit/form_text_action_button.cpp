@@ -20,3 +20,5 @@ QColor FormTextActionButton::spinnerColor() const
 {
     return _color;
 }
+
+#include "moc_form_text_action_button.cpp"

@@ -54,3 +54,5 @@ void InboxCountBadge::paintEvent(QPaintEvent*)
     QPainter p(this);
     paintMark(p, QRectF(rect()).center(), 1.0, label());
 }
+
+#include "moc_inbox_count_badge.cpp"

@@ -224,3 +224,5 @@ void InboxCountBadgeHost::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     placeOverlay();
 }
+
+#include "moc_inbox_count_badge_host.cpp"

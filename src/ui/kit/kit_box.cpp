@@ -53,3 +53,5 @@ void KitBox::updateMargins()
 {
     _layout->setContentsMargins(_padding + _outer);
 }
+
+#include "moc_kit_box.cpp"

@@ -33,3 +33,5 @@ void KitDialogRunner::finish(int result)
     _finished = true;
     Q_EMIT done(result);
 }
+
+#include "moc_kit_dialog_runner.cpp"

@@ -79,3 +79,5 @@ void KitDropDown::paintEvent(QPaintEvent*)
     p.setFont(AppFonts::icons(kChevron));
     p.drawText(chevron, Qt::AlignCenter, AppFonts::icon(kChevronDown));
 }
+
+#include "moc_kit_drop_down.cpp"

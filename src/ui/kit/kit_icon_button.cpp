@@ -62,3 +62,5 @@ bool KitIconButton::event(QEvent* event)
     }
     return QAbstractButton::event(event);
 }
+
+#include "moc_kit_icon_button.cpp"

@@ -127,3 +127,5 @@ bool KitModalFrame::dragHeader(QEvent* event)
     }
     return false;
 }
+
+#include "moc_kit_modal_frame.cpp"

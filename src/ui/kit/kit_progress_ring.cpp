@@ -73,3 +73,5 @@ void KitProgressRing::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     _animation->stop();
 }
+
+#include "moc_kit_progress_ring.cpp"

@@ -40,3 +40,5 @@ void LinkedItemBadge::paintEvent(QPaintEvent*)
     p.setPen(_color);
     p.drawText(rect(), Qt::AlignCenter, _text);
 }
+
+#include "moc_linked_item_badge.cpp"

@@ -64,3 +64,5 @@ void LinkedItemFormScaffold::setSaving(bool saving)
     }
     _scope->setOnSubmit(saving ? std::function<void()>() : _onSave);
 }
+
+#include "moc_linked_item_form_scaffold.cpp"

@@ -102,3 +102,5 @@ void LinkedItemsListBody::rebuild()
     column->addWidget(cancel);
     _layout->addLayout(kitCentred(buttons));
 }
+
+#include "moc_linked_items_list_body.cpp"

@@ -140,3 +140,5 @@ void MorlanTextField::restyle()
     _edit->setPlaceholderText(_options.hint.isEmpty() ? QString() : kitTranslateIfKey(_options.hint));
     _error->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 12px; background: transparent;"));
 }
+
+#include "moc_morlan_text_field.cpp"

@@ -388,3 +388,5 @@ bool MyButton::event(QEvent* event)
     }
     return QAbstractButton::event(event);
 }
+
+#include "moc_my_button.cpp"

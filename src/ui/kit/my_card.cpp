@@ -63,3 +63,5 @@ void MyCard::paintEvent(QPaintEvent*)
     p.setBrush(color().value_or(palette.card));
     p.drawRoundedRect(card, radius, radius);
 }
+
+#include "moc_my_card.cpp"

@@ -99,3 +99,5 @@ void MyContainer::mouseReleaseEvent(QMouseEvent* event)
     }
     QFrame::mouseReleaseEvent(event);
 }
+
+#include "moc_my_container.cpp"

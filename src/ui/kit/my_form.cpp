@@ -91,3 +91,5 @@ bool MyForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_my_form.cpp"

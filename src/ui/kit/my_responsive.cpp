@@ -48,3 +48,5 @@ void MyResponsive::rebuild(bool force)
         _layout->addWidget(built);
     }
 }
+
+#include "moc_my_responsive.cpp"

@@ -333,3 +333,5 @@ void MyText::changeEvent(QEvent* event)
         update();
     }
 }
+
+#include "moc_my_text.cpp"

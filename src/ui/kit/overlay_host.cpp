@@ -180,3 +180,5 @@ void OverlayHost::updateMask()
         setMask(region);
     }
 }
+
+#include "moc_overlay_host.cpp"

@@ -21,3 +21,5 @@ void OverlayVeil::mousePressEvent(QMouseEvent* event)
     event->accept();
     Q_EMIT tapped();
 }
+
+#include "moc_overlay_veil.cpp"

@@ -58,3 +58,5 @@ void ModalKeyboardScroll::resizeEvent(QResizeEvent* event)
         content->setMinimumHeight(viewport()->height());
     }
 }
+
+#include "moc_pin_scroll_bottom_on_shrink.cpp"

@@ -13,3 +13,5 @@ PortraitImeScope::PortraitImeScope(QWidget* child, QWidget* parent)
     layout->addWidget(child);
     new DismissKeyboardOnEmptyTap(this);
 }
+
+#include "moc_portrait_ime_scope.cpp"

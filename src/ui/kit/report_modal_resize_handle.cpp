@@ -67,3 +67,5 @@ void ReportModalResizeHandle::mouseReleaseEvent(QMouseEvent* event)
     _dragging = false;
     event->accept();
 }
+
+#include "moc_report_modal_resize_handle.cpp"

@@ -199,3 +199,5 @@ bool ReportModalTemplate::eventFilter(QObject* watched, QEvent* event)
     }
     return KitModalFrame::eventFilter(watched, event);
 }
+
+#include "moc_report_modal_template.cpp"

@@ -39,3 +39,5 @@ void ShiftEnterTextField::keyPressEvent(QKeyEvent* event)
     }
     QPlainTextEdit::keyPressEvent(event);
 }
+
+#include "moc_shift_enter_text_field.cpp"

@@ -142,3 +142,5 @@ void SnackbarPresenter::fadeTo(double opacity, int ms)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     _animation = animation;
 }
+
+#include "moc_snackbar_presenter.cpp"

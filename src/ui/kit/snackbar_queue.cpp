@@ -75,3 +75,5 @@ void SnackbarQueue::onPhaseTimeout(quint64 generation)
         break;
     }
 }
+
+#include "moc_snackbar_queue.cpp"

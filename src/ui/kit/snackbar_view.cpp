@@ -77,3 +77,5 @@ void SnackbarView::mousePressEvent(QMouseEvent* event)
     event->accept();
     Q_EMIT tapped();
 }
+
+#include "moc_snackbar_view.cpp"

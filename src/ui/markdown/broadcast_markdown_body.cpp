@@ -117,3 +117,5 @@ void BroadcastMarkdownBody::render()
     verticalScrollBar()->setValue(position);
     updateGeometry();
 }
+
+#include "moc_broadcast_markdown_body.cpp"

@@ -307,3 +307,5 @@ QCoro::Task<std::optional<QString>> showMarkdownEditorDialog(QWidget* context, M
     std::optional<QString> out = *result;
     co_return out;
 }
+
+#include "moc_markdown_editor_dialog.cpp"

@@ -9,3 +9,5 @@ QVariant MarkdownTextDocument::loadResource(int, const QUrl&)
 {
     return {};
 }
+
+#include "moc_markdown_text_document.cpp"

@@ -594,3 +594,5 @@ void MarkdownTextInput::paintEvent(QPaintEvent*)
     p.drawRoundedRect(box, 8, 8);
     p.fillRect(QRectF(1, 45, width() - 2, 1), kitWithAlpha(AppTheme::primaryColor(), 50));
 }
+
+#include "moc_markdown_text_input.cpp"

@@ -71,3 +71,5 @@ void MarkdownToolButton::paintEvent(QPaintEvent*)
     p.setFont(AppFonts::icons(_glyphSize));
     p.drawText(rect(), Qt::AlignCenter, AppFonts::icon(_glyph));
 }
+
+#include "moc_markdown_tool_button.cpp"

@@ -187,3 +187,5 @@ void Navigator::removeEntry(const StackEntry& entry)
         entry.page->deleteLater();
     }
 }
+
+#include "moc_navigator.cpp"

@@ -72,3 +72,5 @@ QCoro::Task<void> AppNotifier::changeLanguage(Language language)
         Q_EMIT self->changed();
     }
 }
+
+#include "moc_app_notifier.cpp"

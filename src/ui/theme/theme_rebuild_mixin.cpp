@@ -27,3 +27,5 @@ void ThemeRebuildMixin::onThemeCustomizerChanged(const ThemeCustomizer&, const T
         }
     });
 }
+
+#include "moc_theme_rebuild_mixin.cpp"

@@ -147,3 +147,5 @@ void ListScreen::registerTopBarActions()
 {
     TopBarActionsController::ensure().clearActions();
 }
+
+#include "moc_list_screen.cpp"

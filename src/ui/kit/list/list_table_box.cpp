@@ -426,3 +426,5 @@ void ListTableBox::remeasure()
         fillInfinityViewportIfNeeded(_controller->hasMorePages(), _grid->verticalScroll(), _grid);
     }
 }
+
+#include "moc_list_table_box.cpp"

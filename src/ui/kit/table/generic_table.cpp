@@ -803,3 +803,5 @@ void GenericTable::retryFailedPage()
         _infinite->retry();
     }
 }
+
+#include "moc_generic_table.cpp"

@@ -45,3 +45,5 @@ void GenericTableBusyOverlay::paintEvent(QPaintEvent*)
     p.setBrush(kitWithAlpha(palette.contentBackground, 210));
     p.drawRoundedRect(box, 12, 12);
 }
+
+#include "moc_generic_table_busy_overlay.cpp"

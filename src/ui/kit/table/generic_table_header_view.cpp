@@ -144,3 +144,5 @@ void GenericTableHeaderView::mouseReleaseEvent(QMouseEvent* event)
     }
     QHeaderView::mouseReleaseEvent(event);
 }
+
+#include "moc_generic_table_header_view.cpp"

@@ -165,3 +165,5 @@ QCoro::Task<void> GenericTableInfiniteScroll::load(quint64 generation, std::opti
         requestNext();
     }
 }
+
+#include "moc_generic_table_infinite_scroll.cpp"

@@ -156,3 +156,5 @@ bool GenericTableItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* mo
     }
     return false;
 }
+
+#include "moc_generic_table_item_delegate.cpp"

@@ -303,3 +303,5 @@ void GenericTableModel::setCellColor(GenericTableCellColor cellColor)
 {
     _cellColor = std::move(cellColor);
 }
+
+#include "moc_generic_table_model.cpp"

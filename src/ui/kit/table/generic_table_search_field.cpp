@@ -105,3 +105,5 @@ bool GenericTableSearchField::eventFilter(QObject* watched, QEvent* event)
     }
     return QFrame::eventFilter(watched, event);
 }
+
+#include "moc_generic_table_search_field.cpp"

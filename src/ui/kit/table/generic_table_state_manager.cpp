@@ -70,3 +70,5 @@ void GenericTableStateManager::setShowLoading(bool show)
     _showLoading = show;
     Q_EMIT showLoadingChanged(show);
 }
+
+#include "moc_generic_table_state_manager.cpp"

@@ -261,3 +261,5 @@ void GenericTableView::Scroll::jumpTo(double pixels)
 {
     _view->verticalScrollBar()->setValue(int(pixels));
 }
+
+#include "moc_generic_table_view.cpp"
