@@ -2,6 +2,7 @@
 // never paths.
 
 #include "app/session/avatar_cache.h"
+#include "support/read_file.h"
 
 #include "support/coro.h"
 
@@ -19,17 +20,14 @@
 using morlan::test::pause;
 using morlan::test::runSync;
 
+using morlan::test::readFile;
+
 namespace {
 
 const QString kDigest = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
 
 QString sha256(const QByteArray &bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class AvatarCacheTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "core/archive/document_archive_background.h"
+#include "support/read_file.h"
 #include "core/archive/document_archive_exception.h"
 #include "core/archive/document_archive_reader.h"
 #include "core/archive/zip_central_directory.h"
@@ -23,12 +24,9 @@
 #include <map>
 #include <memory>
 
-namespace {
+using morlan::test::readFile;
 
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 std::map<QString, QString> listing(const QList<DocumentArchiveEntry> &entries) {
     std::map<QString, QString> out;
@@ -220,9 +218,9 @@ TEST_F(ArchiveFixtures, BackgroundDecodingGivesTheSameEntriesAndKeys) {
               DocumentArchiveException::passwordRequired);
 }
 
-// Small hostile files kept in data/: each gives a key, none crashes.
+// Small hostile files kept in data/archive/: each gives a key, none crashes.
 TEST(ArchiveHostileFiles, EveryFileGivesAKey) {
-    const QDir data(QStringLiteral(MORLAN_TEST_DATA_DIR));
+    const QDir data(QStringLiteral(MORLAN_TEST_DATA_DIR "/archive"));
     const QStringList files = data.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString &name : files) {

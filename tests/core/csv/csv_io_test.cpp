@@ -1,7 +1,7 @@
 #include "core/csv/csv_header_controller.h"
 #include "core/csv/csv_io.h"
+#include "support/read_file.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -16,8 +16,7 @@ const QHash<QString, QString> kAliases =
                                            QString::fromUtf8("Ед. изм.")});
 
 QByteArray dataFile(const char *name) {
-    QFile f(QStringLiteral(MORLAN_TEST_DATA_DIR "/") + QString::fromLatin1(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return morlan::test::readFile(QStringLiteral(MORLAN_TEST_DATA_DIR "/csv/") + QString::fromLatin1(name));
 }
 
 QString normalized(const QByteArray &bytes) {

@@ -1,5 +1,6 @@
 #include "core/config/app_assets.h"
 #include "support/coro.h"
+#include "support/languages.h"
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/translator.h"
 #include "core/storage/in_memory_secret_store.h"
@@ -9,15 +10,14 @@
 
 #include <gtest/gtest.h>
 
+using morlan::test::kEn;
+using morlan::test::kRu;
 using morlan::test::runSync;
 
 namespace {
 
-const Language kEn = Language::getLanguageFromCode("en");
-const Language kRu = Language::getLanguageFromCode("ru");
-
 QString fixture(const char *name) {
-    return QStringLiteral(MORLAN_TEST_DATA_DIR "/") + QLatin1String(name);
+    return QStringLiteral(MORLAN_TEST_DATA_DIR "/i18n/") + QLatin1String(name);
 }
 
 class TranslatorTest : public ::testing::Test {

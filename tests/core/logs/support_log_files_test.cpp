@@ -1,4 +1,5 @@
 #include "core/logs/support_log_files.h"
+#include "support/read_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,15 +7,12 @@
 
 #include <gtest/gtest.h>
 
+using morlan::test::readFile;
+
 namespace {
 
 qint64 micros(const QDate &date, const QTime &time) {
     return QDateTime(date, time, Qt::LocalTime).toMSecsSinceEpoch() * 1000;
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void touch(const QString &path) {

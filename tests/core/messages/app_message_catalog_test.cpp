@@ -1,18 +1,18 @@
 #include "core/config/app_assets.h"
 #include "support/coro.h"
+#include "support/languages.h"
 #include "core/messages/app_message_catalog.h"
 
 #include <gtest/gtest.h>
 
+using morlan::test::kEn;
+using morlan::test::kRu;
 using morlan::test::runSync;
 
 namespace {
 
-const Language kEn = Language::getLanguageFromCode("en");
-const Language kRu = Language::getLanguageFromCode("ru");
-
-QString fixture(const char *name) {
-    return QStringLiteral(MORLAN_TEST_DATA_DIR "/") + QLatin1String(name);
+QString messageSet(const char *name) {
+    return QStringLiteral(MORLAN_TEST_DATA_DIR "/messages/") + QLatin1String(name);
 }
 
 class AppMessageCatalogTest : public ::testing::Test {
@@ -23,7 +23,7 @@ protected:
         AppAssets::setBaseDir({});
     }
     bool load(const char *set, const Language &language) {
-        AppAssets::setBaseDir(fixture(set));
+        AppAssets::setBaseDir(messageSet(set));
         return runSync(catalog.changeLanguage(language));
     }
     AppMessageCatalog &catalog = AppMessageCatalog::instance();
@@ -74,7 +74,7 @@ TEST_F(AppMessageCatalogTest, ABrokenFileKeepsWhatItsCatalogHeld) {
 }
 
 TEST_F(AppMessageCatalogTest, TheReadAheadServesOneChangeAndLaterChangesReadAgain) {
-    AppAssets::setBaseDir(fixture("good"));
+    AppAssets::setBaseDir(messageSet("good"));
     AppMessageCatalog::preload();
     ASSERT_TRUE(runSync(catalog.changeLanguage(kRu)));
     EXPECT_EQ(catalog.textByErrorKey("common.timeout"), QStringLiteral("Сервис не ответил вовремя"));

@@ -26,7 +26,7 @@ ApiException api(int http, std::optional<int> code, const QString &message,
 class AppMessageResolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppAssets::setBaseDir(QStringLiteral(MORLAN_TEST_DATA_DIR "/good"));
+        AppAssets::setBaseDir(QStringLiteral(MORLAN_TEST_DATA_DIR "/messages/good"));
         ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(Language::english())));
         NetworkDebugLogStore::instance().setWriter([this](const QString &e) { entries << e; });
     }
