@@ -1,4 +1,5 @@
 #include "auth_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "auth_sessions.h"
@@ -136,6 +137,11 @@ std::string addOAuthAccount(UserAccounts& accounts, const OAuthIdentity& identit
 AuthService::AuthService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeAuthService(ServiceHost& host)
+{
+    return std::make_unique<AuthService>(host);
 }
 
 grpc::ServerUnaryReactor* AuthService::Login(grpc::CallbackServerContext* ctx, const morlan::LoginRequest* request,

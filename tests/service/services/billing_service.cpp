@@ -1,4 +1,5 @@
 #include "billing_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "workspace_caller.h"
@@ -381,6 +382,11 @@ grpc::Status checkPayment(const morlan::CheckYooKassaPaymentRequest& in, morlan:
 BillingService::BillingService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeBillingService(ServiceHost& host)
+{
+    return std::make_unique<BillingService>(host);
 }
 
 #define MORLAN_BILLING_METHOD(Method, Request, Response, handler)                                             \

@@ -1,4 +1,5 @@
 #include "check_service.h"
+#include "service_registry.h"
 
 #include "check_state.h"
 #include "service_host.h"
@@ -8,6 +9,11 @@ namespace testservice {
 CheckService::CheckService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeCheckService(ServiceHost& host)
+{
+    return std::make_unique<CheckService>(host);
 }
 
 grpc::ServerUnaryReactor* CheckService::Health(grpc::CallbackServerContext* ctx, const morlan::HealthRequest* request,

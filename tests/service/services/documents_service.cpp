@@ -1,4 +1,5 @@
 #include "documents_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "documents_state.h"
@@ -64,6 +65,11 @@ void fillResponse(const StoredDocument& d, morlan::DocumentResponse& out)
 DocumentsService::DocumentsService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeDocumentsService(ServiceHost& host)
+{
+    return std::make_unique<DocumentsService>(host);
 }
 
 grpc::ServerUnaryReactor* DocumentsService::Upload(grpc::CallbackServerContext* ctx,

@@ -1,4 +1,5 @@
 #include "info_service.h"
+#include "service_registry.h"
 
 #include "info_state.h"
 #include "service_host.h"
@@ -8,6 +9,11 @@ namespace testservice {
 InfoService::InfoService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeInfoService(ServiceHost& host)
+{
+    return std::make_unique<InfoService>(host);
 }
 
 grpc::ServerUnaryReactor* InfoService::GetAclInfo(grpc::CallbackServerContext* ctx,

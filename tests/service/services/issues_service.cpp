@@ -1,4 +1,5 @@
 #include "issues_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "issues_state.h"
@@ -521,6 +522,11 @@ grpc::Status handleDeleteIssueComment(SignedInCaller& who, const morlan::DeleteI
 IssuesService::IssuesService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeIssuesService(ServiceHost& host)
+{
+    return std::make_unique<IssuesService>(host);
 }
 
 grpc::ServerUnaryReactor* IssuesService::CreateIssue(grpc::CallbackServerContext* ctx, const morlan::CreateIssueRequest* request,

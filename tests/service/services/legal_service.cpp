@@ -1,4 +1,5 @@
 #include "legal_service.h"
+#include "service_registry.h"
 
 #include "legal_state.h"
 #include "service_host.h"
@@ -8,6 +9,11 @@ namespace testservice {
 LegalService::LegalService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeLegalService(ServiceHost& host)
+{
+    return std::make_unique<LegalService>(host);
 }
 
 grpc::ServerUnaryReactor* LegalService::GetCurrentBundle(grpc::CallbackServerContext* ctx,

@@ -1,4 +1,5 @@
 #include "notifications_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "notifications_state.h"
@@ -754,6 +755,11 @@ grpc::Status handleGetBroadcastReport(SignedInCaller& who, const morlan::GetBroa
 NotificationsService::NotificationsService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeNotificationsService(ServiceHost& host)
+{
+    return std::make_unique<NotificationsService>(host);
 }
 
 grpc::ServerUnaryReactor* NotificationsService::ListNotifications(grpc::CallbackServerContext* ctx, const morlan::ListNotificationsRequest* request,

@@ -1,4 +1,5 @@
 #include "orgs_service.h"
+#include "service_registry.h"
 
 #include "directory_errors.h"
 #include "directory_paging.h"
@@ -110,6 +111,11 @@ void refreshFrom(const morlan::Org& external, morlan::Org& org)
 OrgsService::OrgsService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeOrgsService(ServiceHost& host)
+{
+    return std::make_unique<OrgsService>(host);
 }
 
 grpc::ServerUnaryReactor* OrgsService::Get(grpc::CallbackServerContext* ctx, const morlan::GetOrgRequest* request,

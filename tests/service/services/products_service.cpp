@@ -1,4 +1,5 @@
 #include "products_service.h"
+#include "service_registry.h"
 
 #include "directory_errors.h"
 #include "directory_paging.h"
@@ -198,6 +199,11 @@ int forEachProduct(ProductsState& s, const std::string& ws, const Ids& ids, Erro
 ProductsService::ProductsService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeProductsService(ServiceHost& host)
+{
+    return std::make_unique<ProductsService>(host);
 }
 
 grpc::ServerUnaryReactor* ProductsService::ListIDs(grpc::CallbackServerContext* ctx,

@@ -1,4 +1,5 @@
 #include "root_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "auth_sessions.h"
@@ -74,6 +75,11 @@ grpc::Status onAccount(UserAccounts& accounts, const std::string& id, Body body)
 RootService::RootService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeRootService(ServiceHost& host)
+{
+    return std::make_unique<RootService>(host);
 }
 
 grpc::ServerUnaryReactor* RootService::CreateUser(grpc::CallbackServerContext* ctx,

@@ -1,4 +1,5 @@
 #include "units_service.h"
+#include "service_registry.h"
 
 #include "units_json_file.h"
 
@@ -30,6 +31,11 @@ grpc::Status withUnits(ServiceHost& host, const RecordedCall& call, Body body)
 UnitsService::UnitsService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeUnitsService(ServiceHost& host)
+{
+    return std::make_unique<UnitsService>(host);
 }
 
 grpc::ServerUnaryReactor* UnitsService::ListID(grpc::CallbackServerContext* ctx,

@@ -1,4 +1,5 @@
 #include "user_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "auth_sessions.h"
@@ -35,6 +36,11 @@ grpc::Status withOwnAccount(ServiceState& state, const RecordedCall& call, Body 
 UserService::UserService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeUserService(ServiceHost& host)
+{
+    return std::make_unique<UserService>(host);
 }
 
 grpc::ServerUnaryReactor* UserService::GetCurrentUser(grpc::CallbackServerContext* ctx,

@@ -1,4 +1,5 @@
 #include "vesper_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "signed_in_caller.h"
@@ -167,6 +168,11 @@ grpc::Status handleDownloadResult(SignedInCaller& who, const morlan::DownloadVes
 VesperService::VesperService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeVesperService(ServiceHost& host)
+{
+    return std::make_unique<VesperService>(host);
 }
 
 grpc::ServerUnaryReactor* VesperService::Convert(grpc::CallbackServerContext* ctx, const morlan::VesperConvertRequest* request,

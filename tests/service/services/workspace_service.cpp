@@ -1,4 +1,5 @@
 #include "workspace_service.h"
+#include "service_registry.h"
 
 #include "app_error.h"
 #include "workspace_caller.h"
@@ -420,6 +421,11 @@ grpc::Status listJournal(const morlan::ListActivityJournalRequest& in, morlan::L
 WorkspaceService::WorkspaceService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeWorkspaceService(ServiceHost& host)
+{
+    return std::make_unique<WorkspaceService>(host);
 }
 
 #define MORLAN_WS_METHOD(Method, Request, Response, handler)                                                  \

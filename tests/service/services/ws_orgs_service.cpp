@@ -1,4 +1,5 @@
 #include "ws_orgs_service.h"
+#include "service_registry.h"
 
 #include "directory_errors.h"
 #include "directory_paging.h"
@@ -114,6 +115,11 @@ morlan::WsOrg copyOf(const morlan::Org &o, const std::string &ws, int number)
 WsOrgsService::WsOrgsService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeWsOrgsService(ServiceHost& host)
+{
+    return std::make_unique<WsOrgsService>(host);
 }
 
 grpc::ServerUnaryReactor *WsOrgsService::List(grpc::CallbackServerContext *ctx,

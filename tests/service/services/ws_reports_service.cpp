@@ -1,4 +1,5 @@
 #include "ws_reports_service.h"
+#include "service_registry.h"
 
 #include "service_host.h"
 #include "workspace_call.h"
@@ -236,6 +237,11 @@ void fulfillment(WorkspaceCall& c, const std::string& stockId, bool overOnly, mo
 WsReportsService::WsReportsService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeWsReportsService(ServiceHost& host)
+{
+    return std::make_unique<WsReportsService>(host);
 }
 
 #define MORLAN_TS_SERVE(Method, Request, Reply, ...)                                                                \

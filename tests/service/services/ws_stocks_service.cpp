@@ -1,4 +1,5 @@
 #include "ws_stocks_service.h"
+#include "service_registry.h"
 
 #include "jwt_helper.h"
 #include "service_host.h"
@@ -277,6 +278,11 @@ bool inUse(const WorkspaceStocks& w, const std::string& id)
 WsStocksService::WsStocksService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeWsStocksService(ServiceHost& host)
+{
+    return std::make_unique<WsStocksService>(host);
 }
 
 #define MORLAN_TS_SERVE(Method, Request, Reply, ...)                                                               \

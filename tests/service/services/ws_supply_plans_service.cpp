@@ -1,4 +1,5 @@
 #include "ws_supply_plans_service.h"
+#include "service_registry.h"
 
 #include "csv_rows.h"
 #include "jwt_helper.h"
@@ -106,6 +107,11 @@ grpc::Status checkPosition(WorkspaceCall& c, const std::string& providerId, cons
 WsSupplyPlansService::WsSupplyPlansService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeWsSupplyPlansService(ServiceHost& host)
+{
+    return std::make_unique<WsSupplyPlansService>(host);
 }
 
 #define MORLAN_TS_SERVE(Method, Request, Reply, ...)                                                                \

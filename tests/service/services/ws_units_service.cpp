@@ -1,4 +1,5 @@
 #include "ws_units_service.h"
+#include "service_registry.h"
 
 #include "directory_errors.h"
 #include "directory_paging.h"
@@ -35,6 +36,11 @@ grpc::Status withWsUnits(ServiceHost& host, const RecordedCall& call, Body body)
 WsUnitsService::WsUnitsService(ServiceHost& host)
     : HostedService(host)
 {
+}
+
+std::unique_ptr<grpc::Service> makeWsUnitsService(ServiceHost& host)
+{
+    return std::make_unique<WsUnitsService>(host);
 }
 
 grpc::ServerUnaryReactor* WsUnitsService::ListID(grpc::CallbackServerContext* ctx,
