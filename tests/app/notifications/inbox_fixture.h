@@ -11,7 +11,6 @@
 #include "data/notifications/notifications_repository_impl.h"
 #include "domain/notifications/notifications_use_cases.h"
 
-#include "notifications_service.h"
 #include "notifications_state.h"
 
 #include <QTest>

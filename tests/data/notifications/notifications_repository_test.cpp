@@ -10,9 +10,8 @@
 #include "domain/issues/issues_use_cases.h"
 #include "domain/notifications/notifications_use_cases.h"
 
-#include "issues_service.h"
+#include "demo_seed.h"
 #include "notifications.pb.h"
-#include "notifications_service.h"
 #include "notifications_state.h"
 
 using morlan::test::failureOf;

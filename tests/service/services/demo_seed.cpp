@@ -1,8 +1,6 @@
 #include "demo_seed.h"
 
 #include "directory_demo_seed.h"
-#include "issues_service.h"
-#include "notifications_service.h"
 #include "service_state.h"
 #include "stocks_demo_seed.h"
 #include "supply_plan_products.h"

@@ -24,4 +24,11 @@ inline const std::string kDemoMemberEmail = "member@morlan.test";
 // journal of its own, directory data, support issues and notifications.
 DemoSeed seedDemo(ServiceState& state, const std::string& password, const std::string& memberPassword);
 
+// Parts of it, each defined beside its service; declared here, since a
+// service's header brings in its generated classes, a class per method.
+// A few issues with conversations for the demo account.
+void seedDemoIssues(ServiceState& state, const std::string& userId);
+// Unread notifications and one sent broadcast for the demo account.
+void seedDemoNotifications(ServiceState& state, const std::string& userId);
+
 } // namespace testservice

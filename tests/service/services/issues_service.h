@@ -4,11 +4,7 @@
 
 #include "issues.grpc.pb.h"
 
-#include <string>
-
 namespace testservice {
-
-class ServiceState;
 
 // IssuesService: support issues with files, a log archive and a
 // conversation (IssuesState). Reporters see their own issues; privileged
@@ -54,8 +50,5 @@ public:
     grpc::ServerUnaryReactor* DeleteIssueComment(grpc::CallbackServerContext* ctx, const morlan::DeleteIssueCommentRequest* request,
         morlan::MessageResponse* response) override;
 };
-
-// Adds a few issues with conversations for the demo account (--seed-demo).
-void seedDemoIssues(ServiceState& state, const std::string& userId);
 
 } // namespace testservice

@@ -2,6 +2,7 @@
 #include "service_registry.h"
 
 #include "app_error.h"
+#include "demo_seed.h"
 #include "notifications_state.h"
 #include "signed_in_caller.h"
 #include "service_text.h"

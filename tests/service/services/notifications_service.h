@@ -4,11 +4,7 @@
 
 #include "notifications.grpc.pb.h"
 
-#include <string>
-
 namespace testservice {
-
-class ServiceState;
 
 // NotificationsService: each user's inbox with read state (InboxRow), push
 // devices, and for privileged users the inbox of everyone, broadcast
@@ -66,9 +62,5 @@ public:
     grpc::ServerUnaryReactor* AdminPurgeRecipientsBatch(grpc::CallbackServerContext* ctx, const morlan::AdminPurgeRecipientsBatchRequest* request,
         morlan::BroadcastBatchDeletedResponse* response) override;
 };
-
-// Adds unread notifications and one sent broadcast for the demo account
-// (--seed-demo).
-void seedDemoNotifications(ServiceState& state, const std::string& userId);
 
 } // namespace testservice
