@@ -3,6 +3,7 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/theme_customizer.h"
 #include "support/coro.h"
+#include "support/read_file.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -40,10 +41,7 @@ protected:
         open();
     }
     QString path() const { return dir.filePath(QStringLiteral("prefs/preferences.json")); }
-    QByteArray fileBytes() const {
-        QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray fileBytes() const { return morlan::test::readFile(path()); }
     void writePrefs(const QByteArray &bytes) {
         QDir().mkpath(dir.filePath(QStringLiteral("prefs")));
         QFile f(path());

@@ -3,6 +3,7 @@
 // dialect, and the selection cleared after an export.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/read_file.h"
 
 #include "core/config/app_assets.h"
 #include "core/i18n/translator.h"
@@ -85,11 +86,7 @@ protected:
         f.write(bytes);
         return f.fileName();
     }
-    QByteArray read(const QString &name) {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
+    QByteArray read(const QString &name) { return morlan::test::readFile(dir.filePath(name)); }
 
     QTemporaryDir dir;
     QString openPath;

@@ -8,10 +8,10 @@ class ServiceHost;
 // (morlan::<Name>Service::CallbackService), bound to the host that every
 // one of its methods serves through.
 //
-// Each service declares its constructor and defines it in its own source
-// file, beside its methods. An inherited constructor would be compiled where
-// the service is made: the generated base registers every method, and the
-// file that makes all the services then compiled all of that at once.
+// Each service is made in its own source file, beside its methods: its
+// constructor and its factory (service_registry.h) are defined there. The
+// generated base registers every method and has a class per method, so a
+// file that made all the services would compile all of that again.
 template <typename CallbackService>
 class HostedService : public CallbackService {
 public:
