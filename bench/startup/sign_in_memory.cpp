@@ -30,10 +30,12 @@ void printResident(const char* when)
     }
 }
 
+// The page at `size`, painted once the picture's fit for it is read (the
+// page repaints itself then).
 void showAt(QWidget& page, QSize size)
 {
     page.resize(size);
-    QApplication::processEvents();
+    QTest::qWait(500);
     page.repaint();
     QApplication::processEvents();
 }

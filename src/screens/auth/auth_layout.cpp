@@ -49,8 +49,6 @@ AuthLayout::AuthLayout(QWidget *child, QWidget *parent)
     setObjectName(QStringLiteral("AuthLayout"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    _pictureSize = AuthPicture::size();
-
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -227,21 +225,14 @@ void AuthLayout::paintEvent(QPaintEvent *)
         return QColor::fromRgbF(c.redF() * keep, c.greenF() * keep, c.blueF() * keep);
     };
     QPainter p(this);
-    QRect target;
-    QPixmap fitted;
-    if (!_pictureSize.isEmpty()) {
-        // The picture's own fit: centred, scaled down when larger, never cropped.
-        const QSize s = AuthPicture::fittedSize(_pictureSize, size());
-        const qreal ratio = devicePixelRatioF();
-        fitted = AuthPicture::fitted((QSizeF(s) * ratio).toSize(), ratio, overlay);
-        if (!fitted.isNull())
-            target = QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
-    }
+    // The picture's own fit: centred, scaled down when larger, never cropped.
+    const AuthPicture::Drawn drawn = AuthPicture::drawnInto(size(), devicePixelRatioF(), overlay, this);
+    const QRect target = drawn.pixmap.isNull() ? QRect() : drawn.target;
     const QRegion around = QRegion(rect()).subtracted(target);
     for (const QRect &r : around)
         p.fillRect(r, darkened(_narrow ? QColor(Qt::black) : QColor(0x20, 0x24, 0x2A)));
     if (!target.isEmpty())
-        p.drawPixmap(target, fitted);
+        p.drawPixmap(target, drawn.pixmap);
 }
 
 #include "moc_auth_layout.cpp"

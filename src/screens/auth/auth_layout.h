@@ -3,8 +3,6 @@
 #include "ui/kit/custom_popup_menu.h"
 
 #include <QColor>
-#include <QSize>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,7 +56,6 @@ private:
     QWidget *_topActions = nullptr;
     QPointer<CustomPopupMenu> _languageMenu;
     std::function<void()> _closeLanguageMenu;
-    QSize _pictureSize; // the background picture's own; empty when there is none
     bool _narrow = false;
     // A placement is queued behind the content's own layout pass; the
     // changes that arrive before it runs share it.

@@ -2,11 +2,14 @@
 
 #include "core/config/app_assets.h"
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPointer>
+#include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
@@ -60,8 +63,11 @@ Decoded decode(const QString &path, QSize fitInto)
 struct State {
     QFuture<Decoded> decoding;
     std::optional<Decoded> decoded; // taken over from the worker on first use
+    bool reading = false;           // a fit of another size is being read
+    QSize wanted;                   // the size the pages asked for last
     QPixmap last;                   // the last picture made ready to draw
     QColor lastOverlay;
+    QList<QPointer<QWidget>> waiting; // the pages to repaint once a read is done
 };
 
 State &state()
@@ -70,14 +76,59 @@ State &state()
     return s;
 }
 
-Decoded &decoded()
+void waitFor(QWidget *page)
 {
     State &s = state();
-    if (!s.decoded) {
-        AuthPicture::preload();
-        s.decoded = s.decoding.takeResult();
+    if (page && !s.waiting.contains(page))
+        s.waiting.append(page);
+}
+
+void repaintWaiting()
+{
+    for (const QPointer<QWidget> &page : std::exchange(state().waiting, {})) {
+        if (page)
+            page->update();
     }
-    return *s.decoded;
+}
+
+bool isLast(QSize pixels, qreal ratio, const QColor &overlay)
+{
+    const State &s = state();
+    return !s.last.isNull() && s.last.size() == pixels && s.last.devicePixelRatio() == ratio && s.lastOverlay == overlay;
+}
+
+// The fit shaded in place and then held only as the pixmap to draw.
+void makeLast(QImage image, qreal ratio, const QColor &overlay)
+{
+    State &s = state();
+    QPainter shade(&image);
+    shade.fillRect(image.rect(), overlay);
+    shade.end();
+    s.last = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+    s.last.setDevicePixelRatio(ratio);
+    s.lastOverlay = overlay;
+}
+
+// Reads the fit of `pixels` on a worker, one read at a time: a size asked
+// for while another is read is read once the pages repaint after it.
+void readFit(QSize pixels)
+{
+    State &s = state();
+    s.wanted = pixels;
+    if (s.reading)
+        return;
+    s.reading = true;
+    QtConcurrent::run(readAt, picturePath(), pixels).then(qApp, [pixels](QImage image) {
+        State &s = state();
+        s.reading = false;
+        if (s.decoded) {
+            if (image.isNull())
+                s.decoded->size = {}; // unreadable after all: no picture from now on
+            else if (pixels == s.wanted)
+                s.decoded->fitted = std::move(image);
+        }
+        repaintWaiting();
+    });
 }
 
 } // namespace
@@ -88,34 +139,34 @@ void AuthPicture::preload(QSize fitInto)
     if (s.decoding.isValid() || s.decoded)
         return;
     s.decoding = QtConcurrent::run(decode, picturePath(), fitInto);
+    s.decoding.then(qApp, [](const QFuture<Decoded> &) { repaintWaiting(); });
 }
 
-QSize AuthPicture::size()
+AuthPicture::Drawn AuthPicture::drawnInto(QSize area, qreal ratio, const QColor &overlay, QWidget *page)
 {
-    return decoded().size;
-}
-
-QPixmap AuthPicture::fitted(QSize pixels, qreal ratio, const QColor &overlay)
-{
+    preload();
     State &s = state();
-    if (!s.last.isNull() && s.last.size() == pixels && s.last.devicePixelRatio() == ratio && s.lastOverlay == overlay)
-        return s.last;
-    Decoded &d = decoded();
-    if (d.size.isEmpty() || pixels.isEmpty())
+    if (!s.decoded) {
+        if (!s.decoding.isFinished()) {
+            waitFor(page);
+            return {};
+        }
+        s.decoded = s.decoding.takeResult();
+    }
+    Decoded &d = *s.decoded;
+    if (d.size.isEmpty() || area.isEmpty())
         return {};
-    // The picture read ahead is taken, not shared, so it is shaded in place
-    // and then held only as the pixmap; one of another size is let go.
-    QImage ahead = std::exchange(d.fitted, QImage());
-    QImage image = ahead.size() == pixels ? std::move(ahead) : readAt(picturePath(), pixels);
-    if (image.isNull())
-        return {};
-    QPainter shade(&image);
-    shade.fillRect(image.rect(), overlay);
-    shade.end();
-    s.last = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
-    s.last.setDevicePixelRatio(ratio);
-    s.lastOverlay = overlay;
-    return s.last;
+    const QSize logical = fittedSize(d.size, area);
+    const QSize pixels = (QSizeF(logical) * ratio).toSize();
+    if (!isLast(pixels, ratio, overlay)) {
+        if (d.fitted.size() == pixels) {
+            makeLast(std::exchange(d.fitted, QImage()), ratio, overlay);
+        } else {
+            readFit(pixels);
+            waitFor(page);
+        }
+    }
+    return {s.last, QRect(QPoint((area.width() - logical.width()) / 2, (area.height() - logical.height()) / 2), logical)};
 }
 
 QSize AuthPicture::fittedSize(QSize picture, QSize area)

@@ -221,31 +221,78 @@ TEST(AuthPicture, FitsIntoTheAreaScaledDownNeverCropped)
         EXPECT_EQ(AuthPicture::fittedSize(c.picture, c.area), c.fitted) << c.area.width() << "x" << c.area.height();
 }
 
-// Each fit is read from the file at the size it is drawn, shaded, and kept
-// for the next page that asks for the same.
+namespace {
+
+// A page that counts its paints.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+// What a page of `area` draws once the fit it asked for is read.
+AuthPicture::Drawn drawnOnceRead(QSize area, qreal ratio, const QColor &overlay)
+{
+    PaintCounter page;
+    AuthPicture::Drawn drawn;
+    const bool read = QTest::qWaitFor(
+        [&] {
+            drawn = AuthPicture::drawnInto(area, ratio, overlay, &page);
+            return !drawn.pixmap.isNull() && drawn.pixmap.size() == drawn.target.size() * ratio
+                && drawn.pixmap.devicePixelRatio() == ratio;
+        },
+        5000);
+    EXPECT_TRUE(read) << area.width() << "x" << area.height();
+    return drawn;
+}
+
+} // namespace
+
+// Each fit is read from the file at the size it is drawn, shaded, centred,
+// and kept for the next page that asks for the same.
 TEST(AuthPicture, FitsAreReadAtTheDrawnSize)
 {
     const SourceAssets assets;
-    const QSize own = AuthPicture::size();
-    ASSERT_EQ(own, QSize(1920, 1200));
-    const QSize small = AuthPicture::fittedSize(own, QSize(640, 640));
-    ASSERT_EQ(small, QSize(640, 400));
-    const QImage plain = AuthPicture::fitted(small, 1.0, Qt::transparent).toImage();
-    ASSERT_EQ(plain.size(), small);
+    const AuthPicture::Drawn plain = drawnOnceRead(QSize(640, 640), 1.0, Qt::transparent);
+    ASSERT_EQ(plain.target, QRect(0, 120, 640, 400));
+    const QImage plainImage = plain.pixmap.toImage();
 
     const QColor overlay(0, 0, 0, 128);
-    const QPixmap dark = AuthPicture::fitted(small * 2, 2.0, overlay);
-    ASSERT_EQ(dark.size(), small * 2);
-    EXPECT_EQ(dark.devicePixelRatio(), 2.0);
-    EXPECT_EQ(AuthPicture::fitted(small * 2, 2.0, overlay).cacheKey(), dark.cacheKey());
+    const AuthPicture::Drawn dark = drawnOnceRead(QSize(640, 640), 2.0, overlay);
+    ASSERT_EQ(dark.pixmap.size(), QSize(1280, 800));
+    EXPECT_EQ(dark.target, plain.target);
+    EXPECT_EQ(AuthPicture::drawnInto(QSize(640, 640), 2.0, overlay, nullptr).pixmap.cacheKey(), dark.pixmap.cacheKey());
     // Held at three bytes a pixel, not in the screen's four-byte format.
-    EXPECT_EQ(dark.depth(), 24);
+    EXPECT_EQ(dark.pixmap.depth(), 24);
     // The same spot of the picture, darkened by half.
-    const QColor before = plain.pixelColor(320, 200);
-    const QColor after = dark.toImage().pixelColor(640, 400);
+    const QColor before = plainImage.pixelColor(320, 200);
+    const QColor after = dark.pixmap.toImage().pixelColor(640, 400);
     EXPECT_NEAR(after.red(), before.red() / 2, 8);
     EXPECT_NEAR(after.green(), before.green() / 2, 8);
     EXPECT_NEAR(after.blue(), before.blue() / 2, 8);
+}
+
+// A page never waits for the picture: until the fit of its size is read it
+// draws the last one made, scaled, and it is repainted once the read is done.
+TEST(AuthPicture, PagesDrawWithoutWaitingAndRepaintOnceRead)
+{
+    const SourceAssets assets;
+    const QColor overlay(0, 0, 0, 64);
+    const AuthPicture::Drawn first = drawnOnceRead(QSize(500, 500), 1.0, overlay);
+    ASSERT_EQ(first.pixmap.size(), QSize(500, 312));
+
+    PaintCounter page;
+    page.resize(400, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const int paints = page.paints;
+    const AuthPicture::Drawn meanwhile = AuthPicture::drawnInto(QSize(400, 400), 1.0, overlay, &page);
+    EXPECT_EQ(meanwhile.pixmap.cacheKey(), first.pixmap.cacheKey());
+    EXPECT_EQ(meanwhile.target, QRect(0, 75, 400, 250));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.paints > paints; }, 5000));
+    EXPECT_EQ(AuthPicture::drawnInto(QSize(400, 400), 1.0, overlay, &page).pixmap.size(), QSize(400, 250));
 }
 
 TEST(OAuthAddresses, ReturnAddressAndCallbackRoute)
