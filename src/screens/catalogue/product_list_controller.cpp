@@ -545,7 +545,11 @@ QCoro::Task<bool> ProductListController::updateOrg(Org org)
     }
     QPointer<ProductListController> self(this);
     try {
-        co_await orgsApi().updateOrg(org.copyWith({.fullName = fullName, .inn = inn, .ogrn = ogrn}));
+        // Named first: GCC 12 destroys a braced temporary written inside a
+        // co_await expression twice.
+        const Org trimmed = org.copyWith({.fullName = fullName, .inn = inn, .ogrn = ogrn});
+        QCoro::Task<QString> update = orgsApi().updateOrg(trimmed);
+        co_await std::move(update);
         if (self) {
             _manufacturerCache.remove(inn);
             CatalogueMessages::info(TR_KEY("admin_org_updated"));

@@ -378,6 +378,27 @@ TEST_F(CatalogueScreensTest, ManufacturerContactsAreTheDirectorysAndNeedTheRight
     delete screen;
 }
 
+// Saving a manufacturer sends its trimmed requisites and leaves the texts
+// the caller still holds whole: here the caller's string is the text's last
+// owner once the save is done, and it must still be there to read.
+TEST_F(CatalogueScreensTest, SavingAManufacturerLeavesTheCallersTextsWhole)
+{
+    ProductListServices s;
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.mayWrite = [] { return true; };
+    ProductListController controller(s);
+    QString inn = QString::fromLatin1("7700000092");
+    {
+        Org maker;
+        maker.inn = inn;
+        maker.ogrn = QStringLiteral("1027700000092");
+        maker.fullName = QStringLiteral("Maker");
+        (void)runSync(controller.updateOrg(std::move(maker)));
+    }
+    EXPECT_EQ(inn.constData()[0], QLatin1Char('7'));
+    EXPECT_EQ(inn, QStringLiteral("7700000092"));
+}
+
 namespace {
 
 // One page of nine products.
