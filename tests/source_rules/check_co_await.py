@@ -8,6 +8,9 @@
   destroyed twice; a captured QPointer releases its tracking block early
   (Qt then reports "shared QObject was deleted directly" and reads freed
   memory), a shared_ptr its object.
+- A braced temporary (`f({.inn = inn})`, `QStringList{a, b}`): its members
+  are destroyed twice; a QString in it loses a share of its data, which is
+  then freed while another string still holds it.
 
 Name the value or the lambda in a local before the co_await instead.
 
@@ -72,14 +75,46 @@ def capturing_lambda(stmt):
     return False
 
 
+def braced_temporary(stmt):
+    """Whether the statement makes an object from a braced list; a brace that
+    opens a lambda's body (after its parameters, captures, `mutable` or
+    return type) does not count."""
+    depth = 0
+    for i, c in enumerate(stmt):
+        if c == "}":
+            depth -= 1
+        if c != "{":
+            continue
+        depth += 1
+        if depth > 1:
+            continue
+        before = stmt[:i].rstrip()
+        if before.endswith((")", "]", "mutable")):
+            continue
+        if re.search(r"->\s*[\w:<>,\s*&]+$", before):
+            continue
+        return True
+    return False
+
+
 def findings(path):
     text = open(path, encoding="utf-8").read()
     text = re.sub(r"//[^\n]*", "", text)
+    # A macro's statement ends with the macro: its continued lines are
+    # joined for the moment and a ';' closes it.
+    text = text.replace("\\\n", "\x01")
+    text = re.sub(r"(?m)^([ \t]*#[ \t]*define\b[^\n]*)$", r"\1;", text)
+    text = text.replace("\x01", "\n")
     for match in re.finditer(r"\bco_await\b", text):
         whole = statement_after(text, match.end())
         line = text.count("\n", 0, match.start()) + 1
         if capturing_lambda(whole):
             yield line, "capturing lambda: " + " ".join(whole.split())[:100]
+            continue
+        literal_free = re.sub(r'"(\\.|[^"\\])*"', '""', whole)
+        literal_free = re.sub(r"'(\\.|[^'\\])*'", "''", literal_free)
+        if braced_temporary(literal_free):
+            yield line, "braced temporary: " + " ".join(whole.split())[:100]
             continue
         stmt = without_nested_bodies(whole)
         stmt = re.sub(r'"(\\.|[^"\\])*"', '""', stmt)

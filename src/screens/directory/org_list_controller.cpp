@@ -200,16 +200,20 @@ QCoro::Task<bool> OrgListController::refreshOrg(Org org)
 
 QCoro::Task<void> OrgListController::refreshSelectedOrgs()
 {
-    co_await runBulk([this](QStringList inns) { return refreshBatch(std::move(inns)); },
-                     [this](const ListBulkResult& result) {
-                         if (!result.errors.isEmpty()) {
-                             AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
-                         } else {
-                             showInfo(TR_KEY("admin_org_updated"), QStringLiteral(" (%1)").arg(result.count));
-                         }
-                         requestReload();
-                     },
-                     ERR_KEY("root.update_org.failed"), {});
+    // Awaited by name: GCC 12 destroys a braced temporary written inside a
+    // co_await expression twice.
+    QCoro::Task<bool> refresh = runBulk(
+        [this](QStringList inns) { return refreshBatch(std::move(inns)); },
+        [this](const ListBulkResult& result) {
+            if (!result.errors.isEmpty()) {
+                AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
+            } else {
+                showInfo(TR_KEY("admin_org_updated"), QStringLiteral(" (%1)").arg(result.count));
+            }
+            requestReload();
+        },
+        ERR_KEY("root.update_org.failed"), {});
+    co_await std::move(refresh);
 }
 
 QCoro::Task<ListBulkResult> OrgListController::refreshBatch(QStringList inns)
