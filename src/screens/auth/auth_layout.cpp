@@ -227,12 +227,11 @@ void AuthLayout::paintEvent(QPaintEvent *)
     QPainter p(this);
     // The picture's own fit: centred, scaled down when larger, never cropped.
     const AuthPicture::Drawn drawn = AuthPicture::drawnInto(size(), devicePixelRatioF(), overlay, this);
-    const QRect target = drawn.pixmap.isNull() ? QRect() : drawn.target;
-    const QRegion around = QRegion(rect()).subtracted(target);
+    const QRegion around = QRegion(rect()).subtracted(drawn.target);
     for (const QRect &r : around)
         p.fillRect(r, darkened(_narrow ? QColor(Qt::black) : QColor(0x20, 0x24, 0x2A)));
-    if (!target.isEmpty())
-        p.drawPixmap(target, drawn.pixmap);
+    if (!drawn.target.isEmpty())
+        p.drawPixmap(drawn.target, drawn.pixmap);
 }
 
 #include "moc_auth_layout.cpp"

@@ -164,6 +164,8 @@ AuthPicture::Drawn AuthPicture::drawnInto(QSize area, qreal ratio, const QColor 
         } else {
             readFit(pixels);
             waitFor(page);
+            if (s.last.isNull())
+                return {};
         }
     }
     return {s.last, QRect(QPoint((area.width() - logical.width()) / 2, (area.height() - logical.height()) / 2), logical)};

@@ -25,9 +25,9 @@ public:
     // last one made is kept for the next page that asks; the first is the
     // one read ahead when its size matches. Until the fit asked for is read
     // the pixmap is the last one made (of another size or shade, drawn
-    // scaled into `target`) or null, and `page` is repainted once the read
-    // is done. Without a picture (the file is missing or unreadable) both
-    // are empty.
+    // scaled into `target`), or both are empty when none was, and `page` is
+    // repainted once the read is done. Without a picture (the file is
+    // missing or unreadable) both are empty too.
     struct Drawn {
         QPixmap pixmap;
         QRect target;

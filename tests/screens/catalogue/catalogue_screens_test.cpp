@@ -378,9 +378,9 @@ TEST_F(CatalogueScreensTest, ManufacturerContactsAreTheDirectorysAndNeedTheRight
     delete screen;
 }
 
-// Saving a manufacturer sends its trimmed requisites and leaves the texts
-// the caller still holds whole: here the caller's string is the text's last
-// owner once the save is done, and it must still be there to read.
+// Saving a manufacturer leaves the texts the caller still holds whole: here
+// the caller's string is the text's last owner once the save is done, and
+// it must still be there to read.
 TEST_F(CatalogueScreensTest, SavingAManufacturerLeavesTheCallersTextsWhole)
 {
     ProductListServices s;
