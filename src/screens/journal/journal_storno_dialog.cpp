@@ -85,6 +85,7 @@ JournalStornoDialog::JournalStornoDialog(QWidget* context, WsJournalListControll
         }, WsJournalListController::kTableView);
     }
     refresh();
+    _cancel->setFocus(Qt::OtherFocusReason);
 }
 
 bool JournalStornoDialog::isBusy() const { return _controller && _controller->isEntryBusy(_entry.id); }
@@ -98,15 +99,18 @@ void JournalStornoDialog::refresh()
             self->submit();
         }
     };
-    _block->setEnabled(!busy);
-    _storno->setLoading(busy);
-    _storno->setAction(busy ? std::function<void()>() : std::function<void()>(run));
-    _cancel->setAction(busy ? std::function<void()>() : std::function<void()>([self] {
+    const std::function<void()> cancel = [self] {
         if (self) {
             self->reject();
         }
-    }));
-    _scope->setOnSubmit(busy ? std::function<void()>() : std::function<void()>(run));
+    };
+    _block->setEnabled(!busy);
+    _storno->setLoading(busy);
+    _storno->setAction(busy ? std::function<void()>() : std::function<void()>(run));
+    _cancel->setAction(busy ? std::function<void()>() : cancel);
+    // Enter does what the highlighted cancel button says; only the red
+    // action reverses the entry.
+    _scope->setOnSubmit(busy ? std::function<void()>() : cancel);
 }
 
 QCoro::Task<void> JournalStornoDialog::submit()

@@ -14,9 +14,11 @@ class FormTextController;
 class OperationNoteWithDocuments;
 class WsJournalListController;
 
-// Reverses one journal entry with an optional note and new documents. It
-// follows the controller's table view: while the entry's reversal runs,
-// the note, the documents, both buttons and Enter do nothing.
+// Reverses one journal entry with an optional note and new documents. Its
+// default button is cancel: focused when it opens, and what Enter does;
+// only the red action reverses. It follows the controller's table view:
+// while the entry's reversal runs, the note, the documents, both buttons
+// and Enter do nothing.
 class JournalStornoDialog : public FormModalTemplate
 {
     Q_OBJECT

@@ -31,6 +31,13 @@ FormModalTemplate* makeDialog(QWidget* context, const QString& title, QWidget* b
     return new FormModalTemplate(context, body, options);
 }
 
+// The cancel button is a confirmation's default: it holds the focus when
+// the dialog opens, so the highlighted button is the one Enter presses.
+void focusDefault(QWidget* cancel)
+{
+    cancel->setFocus(Qt::OtherFocusReason);
+}
+
 // Closes `dialog` with `code` if it still exists.
 std::function<void()> closeWith(FormModalTemplate* dialog, int code)
 {
@@ -47,13 +54,16 @@ std::function<void()> closeWith(FormModalTemplate* dialog, int code)
 FormModalTemplate* createDeleteConfirmDialog(QWidget* context, const QString& title, const QString& message,
                                              const std::optional<QString>& okLabel)
 {
-    auto* body = new QWidget;
-    QVBoxLayout* layout = kitBareColumn(body);
-    FormModalTemplate* dialog = makeDialog(context, title, body, 260);
+    auto* inner = new QWidget;
+    QVBoxLayout* layout = kitBareColumn(inner);
+    auto* scope = new FormSubmitScope(inner);
+    FormModalTemplate* dialog = makeDialog(context, title, scope, 260);
+    scope->setOnSubmit(closeWith(dialog, kDialogCancelled));
     auto [ok, cancel] = kitAddDeleteConfirmation(layout, message, okLabel, closeWith(dialog, kDialogConfirmed),
                                                  closeWith(dialog, kDialogCancelled));
     ok->setObjectName(QStringLiteral("confirmButton"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    focusDefault(cancel);
     return dialog;
 }
 
@@ -89,6 +99,7 @@ FormModalTemplate* createActionConfirmDialog(QWidget* context, const QString& me
     cancel->setObjectName(QStringLiteral("cancelButton"));
     column->addWidget(cancel);
     layout->addLayout(kitCentred(buttons));
+    focusDefault(cancel);
     return dialog;
 }
 
@@ -167,6 +178,7 @@ FormModalTemplate* createReactiveDeleteConfirmDialog(QWidget* context, MyControl
 
     FormModalTemplate* dialog = makeDialog(context, title, scope, 260);
     *guard = dialog;
+    focusDefault(content->cancelButton());
 
     auto refresh = [content, scope, isBusy] {
         content->setBusy(isBusy ? isBusy() : false);

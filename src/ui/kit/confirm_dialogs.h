@@ -23,21 +23,25 @@
 // show...() opens it and completes when it closes. The confirmations
 // complete with true only on an explicit confirmation; cancel, Escape, the
 // close icon or a closed window all give false.
+//
+// In every confirmation the filled "cancel" button is the default: it has
+// the focus when the dialog opens, and Enter anywhere in the dialog cancels.
+// Only a press of the confirming button (or Enter once the user has moved
+// the focus onto it) confirms.
 
 // Result codes of the confirmations: the confirming button finishes with
 // kConfirmed, cancel with kCancelled; Escape and the close icon reject (0).
 inline constexpr int kDialogConfirmed = 1;
 inline constexpr int kDialogCancelled = 2;
 
-// A red "delete" text action and a primary "cancel" button. Enter does not
-// answer it.
+// A red "delete" text action and a primary "cancel" button.
 FormModalTemplate* createDeleteConfirmDialog(QWidget* context, const QString& title, const QString& message,
                                              const std::optional<QString>& okLabel = std::nullopt);
 QCoro::Task<bool> showDeleteConfirmDialog(QWidget* context, QString title, QString message,
                                           std::optional<QString> okLabel = std::nullopt);
 
 // An outlined confirm button ("OK" unless given) over a primary "cancel".
-// Enter cancels. Note the order: message first, then title.
+// Note the order: message first, then title.
 FormModalTemplate* createActionConfirmDialog(QWidget* context, const QString& message, const QString& title,
                                              const std::optional<QString>& okLabel = std::nullopt);
 QCoro::Task<bool> showActionConfirmDialog(QWidget* context, QString message, QString title,
@@ -50,9 +54,9 @@ QCoro::Task<void> showInfoDialog(QWidget* context, QString message, QString titl
 // A deletion confirmation bound to a screen controller's busy state: it
 // shows the spinner while `isBusy` holds, refreshed whenever the controller
 // updates the view id `id` (any update when `id` is empty). Confirming
-// (button or Enter, not while busy) runs `onConfirm` with the dialog, which
-// closes the dialog itself when the deletion is done; the dialog never
-// closes on its own after a confirmation.
+// (the delete button, not while busy) runs `onConfirm` with the dialog,
+// which closes the dialog itself when the deletion is done; the dialog
+// never closes on its own after a confirmation.
 FormModalTemplate* createReactiveDeleteConfirmDialog(QWidget* context, MyController* controller,
                                                      std::function<bool()> isBusy,
                                                      std::function<QCoro::Task<void>(QDialog* dialog)> onConfirm,

@@ -26,6 +26,11 @@ void DeleteConfirmContent::setBusy(bool busy)
     }
     _options.busy = busy;
     apply();
+    // The disabled cancel button lost the focus: once the deletion has
+    // ended (failed, the dialog still open) it is the default again.
+    if (!busy) {
+        _cancel->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 std::function<void()> DeleteConfirmContent::submitAction() const
@@ -33,7 +38,7 @@ std::function<void()> DeleteConfirmContent::submitAction() const
     if (_options.busy) {
         return {};
     }
-    return _options.onConfirm;
+    return _options.onCancel;
 }
 
 void DeleteConfirmContent::apply()

@@ -14,7 +14,8 @@ class MyText;
 // The body of a deletion confirmation bound to a screen's busy state: the
 // message, a red delete action and a cancel button. While busy every action
 // is disabled and the delete action shows its spinner; otherwise Enter
-// confirms (the caller's scope takes `submitAction()`).
+// cancels (the caller's scope takes `submitAction()`), as the highlighted
+// cancel button says: only the delete action itself deletes.
 class DeleteConfirmContent : public QWidget
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
 
     void setBusy(bool busy);
     bool busy() const { return _options.busy; }
-    // The submit action for the surrounding scope: none while busy.
+    // The submit action for the surrounding scope (cancel): none while busy.
     std::function<void()> submitAction() const;
 
     FormTextActionButton* confirmButton() const { return _confirm; }

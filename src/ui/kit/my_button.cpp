@@ -8,6 +8,7 @@
 #include "ui/kit/my_constant.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -355,7 +356,9 @@ void MyButton::paintEvent(QPaintEvent*)
         p.setBrush(overlay);
         p.drawRoundedRect(shape, rad, rad);
     }
-    if (hasFocus() && _type != MyButtonType::text) {
+    // Text buttons show the ring only when the keyboard brought the focus
+    // there, so Enter never presses a button that does not look focused.
+    if (hasFocus() && (_type != MyButtonType::text || _keyboardFocus)) {
         QPen focus(kitWithAlpha(KitPalette::current().primary, 120), 1.5);
         p.setPen(focus);
         p.setBrush(Qt::NoBrush);
@@ -382,6 +385,14 @@ bool MyButton::event(QEvent* event)
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
         update();
+        break;
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        _keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        break;
+    }
+    case QEvent::FocusOut:
+        _keyboardFocus = false;
         break;
     default:
         break;

@@ -16,6 +16,10 @@
 #include "screens/journal/ws_journal_list_screen.h"
 #include "screens/journal/ws_journal_table_box.h"
 #include "ui/kit/table/generic_table_row.h"
+#include "support/shown_dialog.h"
+#include "ui/kit/delete_confirm_content.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/form_text_action_button.h"
 
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
@@ -245,6 +249,52 @@ TEST_F(JournalTest, ReadOnlyMembersAreNotOfferedReversalOrDeletion) {
         }
         delete screen;
     }
+}
+
+// Enter in the row's delete and reversal confirmations answers the
+// highlighted cancel button: nothing is deleted or reversed. The red
+// action still does what it says.
+TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
+    receive("p1", "10", a);
+    auto *screen = new WsJournalListScreen(new WsJournalListController(services), &host);
+    screen->resize(1200, 700);
+    screen->show();
+    const auto rowButton = [&](JournalRowButtons::Glyph glyph) -> QAbstractButton * {
+        for (auto *b : screen->findChildren<JournalRowButtons::IconButton *>())
+            if (b != screen->deleteSelectedButton() && b->isVisible() && b->glyph() == glyph)
+                return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowButton(JournalRowButtons::Glyph::remove) != nullptr; }, 5000));
+    service.recorder().clear();
+    const auto answerWithEnter = [&](JournalRowButtons::Glyph glyph) {
+        rowButton(glyph)->click();
+        FormModalTemplate *dialog = morlan::test::shownDialog<FormModalTemplate>();
+        ASSERT_NE(dialog, nullptr);
+        QPointer<FormModalTemplate> open(dialog);
+        ASSERT_NE(dialog->focusWidget(), nullptr);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 5000));
+    };
+    answerWithEnter(JournalRowButtons::Glyph::remove);
+    answerWithEnter(JournalRowButtons::Glyph::storno);
+    // The same when Enter reaches the dialog beside its buttons.
+    rowButton(JournalRowButtons::Glyph::remove)->click();
+    QPointer<FormModalTemplate> open(morlan::test::shownDialog<FormModalTemplate>());
+    ASSERT_TRUE(open);
+    QTest::keyClick(open->findChild<FormSubmitScope *>(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 5000));
+    EXPECT_EQ(calls("/morlan.WsStocksService/DeleteJournalEntry"), 0u);
+    EXPECT_EQ(calls("/morlan.WsStocksService/StornoJournalEntry"), 0u);
+    EXPECT_EQ(balanceOf(a, "p1"), QStringLiteral("10"));
+
+    rowButton(JournalRowButtons::Glyph::remove)->click();
+    open = morlan::test::shownDialog<FormModalTemplate>();
+    ASSERT_TRUE(open);
+    open->findChild<DeleteConfirmContent *>()->confirmButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsStocksService/DeleteJournalEntry") == 1u; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 5000));
+    delete screen;
 }
 
 TEST_F(JournalTest, ProductJournalAsksPerModeAndCountsInventories) {

@@ -133,6 +133,11 @@ TEST_F(JournalShots, Screens)
         shoot(&host, QStringLiteral("journal_storno") + suffix);
         closeDialogs();
 
+        // A row's delete confirmation: cancel is the default, focused.
+        screen->showDeleteEntryDialog(c->entries().first());
+        shoot(&host, QStringLiteral("journal_delete") + suffix);
+        closeDialogs();
+
         ProductJournalArgs args;
         args.productId = QStringLiteral("demo-p1");
         args.productName = QStringLiteral("Bolt M8");

@@ -83,26 +83,9 @@ TEST_F(DialogTest, ConfirmationsAnswerFalseUnlessConfirmed)
     whenOpen<FormModalTemplate>([](FormModalTemplate* d) { QTest::keyClick(d, Qt::Key_Escape); });
     EXPECT_FALSE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?")));
 
-    // Enter does not answer the delete confirmation; its delete action does.
-    whenOpen<FormModalTemplate>([](FormModalTemplate* d) {
-        QTest::keyClick(focused(d), Qt::Key_Return);
-        EXPECT_TRUE(d->isVisible());
-        button(d, "confirmButton")->click();
-    });
-    EXPECT_TRUE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?")));
-
     // The window's close icon gives no confirmation.
     whenOpen<FormModalTemplate>([](FormModalTemplate* d) { d->closeButton()->click(); });
     EXPECT_FALSE(morlan::test::runSync(showDeleteConfirmDialog(&host, "Delete?", "Really?", QStringLiteral("Purge"))));
-
-    // Enter cancels an action confirmation; its own button confirms.
-    whenOpen<FormModalTemplate>([](FormModalTemplate* d) {
-        EXPECT_EQ(d->focusWidget(), d->findChild<FormSubmitScope*>()); // Enter works at once
-        QTest::keyClick(focused(d), Qt::Key_Return);
-    });
-    EXPECT_FALSE(morlan::test::runSync(showActionConfirmDialog(&host, "Activate?", "Activate")));
-    whenOpen<FormModalTemplate>([](FormModalTemplate* d) { button(d, "confirmButton")->click(); });
-    EXPECT_TRUE(morlan::test::runSync(showActionConfirmDialog(&host, "Activate?", "Activate")));
 
     // Enter closes an information dialog.
     bool closed = false;
@@ -112,6 +95,42 @@ TEST_F(DialogTest, ConfirmationsAnswerFalseUnlessConfirmed)
         closed = true;
     }();
     EXPECT_TRUE(closed);
+}
+
+// In every confirmation the highlighted cancel button is the default: it
+// has the focus when the dialog opens and Enter, wherever it is typed,
+// answers no. Only the confirming button (pressed, or given the focus by
+// the keyboard and then Enter) answers yes.
+TEST_F(DialogTest, EnterInAConfirmationDoesWhatTheHighlightedCancelSays)
+{
+    using Show = std::function<QCoro::Task<bool>()>;
+    const std::vector<std::pair<const char*, Show>> kinds{
+        {"delete", [this] { return showDeleteConfirmDialog(&host, "Delete entry", "Delete it?"); }},
+        {"action", [this] { return showActionConfirmDialog(&host, "Cancel 3 broadcasts?", "Cancel broadcasts"); }},
+    };
+    for (const auto& [kind, show] : kinds) {
+        SCOPED_TRACE(kind);
+        // Enter as the dialog opens goes to the focused cancel button.
+        whenOpen<FormModalTemplate>([](FormModalTemplate* d) {
+            EXPECT_EQ(d->focusWidget(), button(d, "cancelButton"));
+            QTest::keyClick(focused(d), Qt::Key_Return);
+        });
+        EXPECT_FALSE(morlan::test::runSync(show()));
+        // Enter anywhere else in the dialog cancels too.
+        whenOpen<FormModalTemplate>([](FormModalTemplate* d) {
+            QTest::keyClick(d->findChild<FormSubmitScope*>(), Qt::Key_Enter, Qt::KeypadModifier);
+        });
+        EXPECT_FALSE(morlan::test::runSync(show()));
+        // The user moves the focus onto the confirming button: Enter presses it.
+        whenOpen<FormModalTemplate>([](FormModalTemplate* d) {
+            QWidget* confirm = button(d, "confirmButton");
+            confirm->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(confirm, Qt::Key_Return);
+        });
+        EXPECT_TRUE(morlan::test::runSync(show()));
+        whenOpen<FormModalTemplate>([](FormModalTemplate* d) { button(d, "confirmButton")->click(); });
+        EXPECT_TRUE(morlan::test::runSync(show()));
+    }
 }
 
 TEST_F(DialogTest, KeysAreLookedUpAndOtherTextsShownAsGiven)
@@ -142,15 +161,11 @@ TEST_F(DialogTest, KeysAreLookedUpAndOtherTextsShownAsGiven)
 
 TEST_F(DialogTest, ReactiveDeleteFollowsTheControllersBusyState)
 {
-    auto* controller = new BusyController;
+    // Each dialog registers its controller until it closes, then deletes it.
+    BusyController* controller = nullptr;
     int confirmed = 0;
     QPointer<FormModalTemplate> seen;
-    whenOpen<FormModalTemplate>([&](FormModalTemplate* d) {
-        seen = d;
-        auto* scope = d->findChild<FormSubmitScope*>();
-        ASSERT_NE(scope, nullptr);
-        QTest::keyClick(scope, Qt::Key_Return);
-    });
+    const auto content = [&] { return seen->findChild<DeleteConfirmContent*>(); };
     auto onConfirm = [&](QDialog* dialog) -> QCoro::Task<void> {
         ++confirmed;
         if (confirmed == 1) {
@@ -158,21 +173,24 @@ TEST_F(DialogTest, ReactiveDeleteFollowsTheControllersBusyState)
             controller->busy = true;
             controller->update({QStringLiteral("dlg")});
             QTimer::singleShot(50, [&] {
-                auto* content = seen->findChild<DeleteConfirmContent*>();
-                EXPECT_TRUE(content->busy());
-                EXPECT_TRUE(content->confirmButton()->isLoading());
-                EXPECT_FALSE(content->cancelButton()->isEnabled());
-                auto* scope = seen->findChild<FormSubmitScope*>();
-                QTest::keyClick(scope, Qt::Key_Return); // ignored while busy
+                EXPECT_TRUE(content()->busy());
+                EXPECT_TRUE(content()->confirmButton()->isLoading());
+                EXPECT_FALSE(content()->cancelButton()->isEnabled());
+                QTest::keyClick(seen->findChild<FormSubmitScope*>(), Qt::Key_Return); // ignored while busy
+                content()->confirmButton()->click();
                 EXPECT_EQ(confirmed, 1);
+                EXPECT_TRUE(seen->isVisible());
                 controller->busy = false;
                 controller->update({QStringLiteral("other")}); // another id: no refresh
                 QTimer::singleShot(50, [&] {
-                    EXPECT_TRUE(seen->findChild<DeleteConfirmContent*>()->busy());
+                    EXPECT_TRUE(content()->busy());
                     controller->update({QStringLiteral("dlg")});
                     QTimer::singleShot(50, [&] {
-                        EXPECT_FALSE(seen->findChild<DeleteConfirmContent*>()->busy());
-                        QTest::keyClick(seen->findChild<FormSubmitScope*>(), Qt::Key_Return);
+                        // The deletion failed and the dialog stays: cancel
+                        // is the default again.
+                        EXPECT_FALSE(content()->busy());
+                        EXPECT_EQ(seen->focusWidget(), content()->cancelButton());
+                        content()->confirmButton()->click();
                     });
                 });
             });
@@ -180,10 +198,35 @@ TEST_F(DialogTest, ReactiveDeleteFollowsTheControllersBusyState)
         }
         dialog->accept(); // the second confirmation closes it
     };
-    morlan::test::runSync(showReactiveDeleteConfirmDialog<BusyController>(
-        &host, [](BusyController* c) { return c->busy; }, onConfirm, QStringLiteral("Delete member"),
-        QStringLiteral("Remove the member?"),
-        ReactiveDeleteConfirmOptions<BusyController>{std::nullopt, QStringLiteral("dlg"), controller, {}}));
+    const auto show = [&] {
+        controller = new BusyController;
+        morlan::test::runSync(showReactiveDeleteConfirmDialog<BusyController>(
+            &host, [](BusyController* c) { return c->busy; }, onConfirm, QStringLiteral("Delete member"),
+            QStringLiteral("Remove the member?"),
+            ReactiveDeleteConfirmOptions<BusyController>{std::nullopt, QStringLiteral("dlg"), controller, {}}));
+    };
+
+    // Enter answers the highlighted cancel button: nothing is deleted.
+    whenOpen<FormModalTemplate>([&](FormModalTemplate* d) {
+        seen = d;
+        EXPECT_EQ(d->focusWidget(), content()->cancelButton());
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    });
+    show();
+    EXPECT_EQ(confirmed, 0);
+    whenOpen<FormModalTemplate>([&](FormModalTemplate* d) {
+        seen = d;
+        QTest::keyClick(d->findChild<FormSubmitScope*>(), Qt::Key_Return);
+    });
+    show();
+    EXPECT_EQ(confirmed, 0);
+
+    // Its delete action deletes.
+    whenOpen<FormModalTemplate>([&](FormModalTemplate* d) {
+        seen = d;
+        content()->confirmButton()->click();
+    });
+    show();
     EXPECT_EQ(confirmed, 2);
     // The controller was registered for the dialog only.
     EXPECT_FALSE(ControllerRegistry::instance().isRegistered<BusyController>());
