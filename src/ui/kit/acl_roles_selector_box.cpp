@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kSlate = QColor::fromRgba(0xFF4A6078);
@@ -84,6 +86,37 @@ private:
     std::function<void()> _onToggle;
 };
 
+// As tall as its rows at the width it is given, up to `maxHeight`: rows
+// that fit are all shown, and only more than that scroll. (A plain scroll
+// area asks for the height its rows have unwrapped, so the last rows could
+// end up below its bottom.)
+class RolesScrollArea : public QScrollArea
+{
+public:
+    explicit RolesScrollArea(int maxHeight) : _maxHeight(maxHeight) {}
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override
+    {
+        const int frame = 2 * frameWidth();
+        int rows = widget() ? widget()->heightForWidth(width - frame - verticalScrollBar()->sizeHint().width()) : 0;
+        if (rows < 0) {
+            rows = widget()->sizeHint().height();
+        }
+        return std::min(_maxHeight, rows + frame);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = QScrollArea::sizeHint().width();
+        return QSize(width, heightForWidth(width));
+    }
+
+private:
+    int _maxHeight;
+};
+
 } // namespace
 
 AclRolesSelectorBox::AclRolesSelectorBox(Params params, QWidget* parent)
@@ -93,7 +126,7 @@ AclRolesSelectorBox::AclRolesSelectorBox(Params params, QWidget* parent)
     setMaximumHeight(int(_params.maxHeight));
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    build();
 }
 
 QString AclRolesSelectorBox::resolveRoleText(const AclRole& role, const BitText& lookup)
@@ -113,7 +146,11 @@ void AclRolesSelectorBox::setSelectedBits(const QSet<int>& bits)
         return;
     }
     _params.selectedBits = bits;
-    rebuild();
+    // The rows stay (and with them the scroll position and the row under
+    // the pointer); only their boxes follow the set.
+    for (QCheckBox* box : findChildren<QCheckBox*>()) {
+        box->setChecked(bits.contains(box->property("bit").toInt()));
+    }
 }
 
 void AclRolesSelectorBox::toggle(int bit)
@@ -129,14 +166,8 @@ void AclRolesSelectorBox::toggle(int bit)
     }
 }
 
-void AclRolesSelectorBox::rebuild()
+void AclRolesSelectorBox::build()
 {
-    const int scrollValue = _scroll ? _scroll->verticalScrollBar()->value() : 0;
-    while (QLayoutItem* item = _layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    _scroll = nullptr;
     if (_params.roles.isEmpty()) {
         MyText* empty = MyText::data(_params.emptyText, MyTextType::bodySmall);
         empty->setTextAlign(Qt::AlignCenter);
@@ -144,7 +175,7 @@ void AclRolesSelectorBox::rebuild()
         _layout->addWidget(empty);
         return;
     }
-    _scroll = new QScrollArea;
+    _scroll = new RolesScrollArea(int(_params.maxHeight));
     _scroll->setObjectName(QStringLiteral("rolesScroll"));
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
@@ -169,12 +200,12 @@ void AclRolesSelectorBox::rebuild()
                                 resolveRoleText(role, _params.resolveBitDescription),
                                 _params.selectedBits.contains(role.bit), [this, bit = role.bit] { toggle(bit); });
         row->setObjectName(QStringLiteral("role_%1").arg(role.bit));
+        row->box()->setProperty("bit", role.bit);
         column->addWidget(row);
     }
     column->addStretch();
     _scroll->setWidget(list);
     _layout->addWidget(_scroll);
-    _scroll->verticalScrollBar()->setValue(scrollValue);
 }
 
 void AclRolesSelectorBox::paintEvent(QPaintEvent*)

@@ -54,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild();
+    void build();
 
     Params _params;
     QScrollArea* _scroll = nullptr;

@@ -12,7 +12,11 @@
 #include "ui/kit/my_text.h"
 #include "screens/users/user_dialog_parts.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using morlan::test::runSync;
@@ -92,6 +96,57 @@ TEST_F(UserDialogsTest, EditDialogFollowsTheUsersBusyMarkAndShowsTheDatesAsOpene
     auto* blockedRow = dialog->findChild<MyText*>(QStringLiteral("date:admin_status_blocked"));
     ASSERT_NE(blockedRow, nullptr);
     EXPECT_EQ(blockedRow->text(), QStringLiteral("-"));
+    dialog->reject();
+}
+
+// Ticking a role keeps the roles box where it was scrolled to and the rows
+// where they were, so the next click lands on the role under the pointer.
+TEST_F(UserDialogsTest, TickingARoleKeepsTheRolesBoxScrolledWhereItWas)
+{
+    for (int bit = 4; bit < 12; ++bit)
+        roles.append({QStringLiteral("role%1").arg(bit), bit});
+    runSync(controller->refreshAclRolesFromServer());
+    auto* dialog = new UserEditDialog(&host, controller.get(), row(bob));
+    dialog->show();
+    QScrollBar* bar = dialog->roles()->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    bar->setValue(bar->maximum());
+    QPointer<QWidget> last = dialog->roles()->findChild<QWidget*>(QStringLiteral("role_11"));
+    ASSERT_TRUE(last);
+    const QSet<int> before = dialog->roles()->selectedBits();
+    QTest::mouseClick(last, Qt::LeftButton, {}, last->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->roles()->selectedBits(), before + QSet<int>{11});
+    EXPECT_EQ(bar->value(), bar->maximum());
+    ASSERT_TRUE(last); // the same row, still under the pointer
+    QTest::mouseClick(last, Qt::LeftButton, {}, last->rect().center());
+    EXPECT_EQ(dialog->roles()->selectedBits(), before);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    dialog->reject();
+}
+
+// The roles box is as tall as its wrapped rows, up to its limit: the
+// create form shows every role whole unless the box is at its limit, and
+// then the last one scrolls into view whole.
+TEST_F(UserDialogsTest, TheCreateFormReachesEveryRole)
+{
+    for (AclRole& r : roles)
+        r.name += QStringLiteral(": a role whose caption is long enough to wrap in the box");
+    runSync(controller->refreshAclRolesFromServer());
+    auto* dialog = new UserCreateDialog(&host, controller.get());
+    dialog->show();
+    QScrollArea* area = dialog->roles()->scrollArea();
+    const auto shownWhole = [&](int bit) {
+        auto* row = dialog->roles()->findChild<QWidget*>(QStringLiteral("role_%1").arg(bit));
+        return row && area->viewport()->rect().contains(QRect(row->mapTo(area->viewport(), QPoint(0, 0)), row->size()));
+    };
+    const int limit = dialog->roles()->maximumHeight();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (shownWhole(1) && shownWhole(2) && shownWhole(3)) || dialog->roles()->height() == limit; },
+        5000))
+        << dialog->roles()->height() << " of at most " << limit;
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    EXPECT_TRUE(shownWhole(3));
     dialog->reject();
 }
 
