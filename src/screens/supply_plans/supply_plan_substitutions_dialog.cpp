@@ -14,6 +14,7 @@
 #include "screens/documents/documents_attach_button.h"
 #include "screens/documents/documents_dialog.h"
 #include "screens/journal/product_journal_dialog.h"
+#include "screens/supply_plans/substitution_edit.h"
 #include "screens/supply_plans/supply_plan_quantity.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -395,7 +396,7 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::load()
 
 QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsDialog::saveSubstitution(
     SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing, QString planned, QString substitute,
-    QString reason, QStringList documentIds)
+    QString reason, QStringList documentIds, std::shared_ptr<SubstitutionEdit> edit)
 {
     const std::optional<QString> plannedQty = SupplyPlanQuantity::normalizePositive(planned);
     const std::optional<QString> substituteQty = SupplyPlanQuantity::normalizePositive(substitute);
@@ -408,6 +409,9 @@ QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsD
     }
     QPointer<SupplyPlanSubstitutionsDialog> self(this);
     const std::shared_ptr<WsSupplyPlansUseCases> api = supplyPlansUseCases();
+    if (existing && !edit) {
+        edit = newEdit();
+    }
     const QString trimmedReason = reason.trimmed();
     const std::optional<QString> reasonOrNone =
         trimmedReason.isEmpty() ? std::nullopt : std::optional<QString>(trimmedReason);
@@ -424,7 +428,8 @@ QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsD
     }
     if (existing) {
         // The new substitution stands; only now is the old one let go.
-        const bool cancelled = co_await cancelReplaced(self, api, existing->id);
+        const QString oldId = existing->id;
+        const bool cancelled = co_await edit->cancelOld(oldId);
         co_return cancelled ? SaveOutcome::saved : SaveOutcome::oldStillActive;
     }
     if (self) {
@@ -434,32 +439,14 @@ QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsD
     co_return SaveOutcome::saved;
 }
 
-QCoro::Task<bool> SupplyPlanSubstitutionsDialog::cancelReplaced(QString oldId)
+std::shared_ptr<SubstitutionEdit> SupplyPlanSubstitutionsDialog::newEdit()
 {
-    return cancelReplaced(this, supplyPlansUseCases(), oldId);
-}
-
-QCoro::Task<bool> SupplyPlanSubstitutionsDialog::cancelReplaced(QPointer<SupplyPlanSubstitutionsDialog> dialog,
-                                                                std::shared_ptr<WsSupplyPlansUseCases> api,
-                                                                QString oldId)
-{
-    bool cancelled = false;
-    try {
-        co_await api->cancelSubstitution(oldId);
-        cancelled = true;
-    } catch (...) {
-        if (dialog) {
-            showFailure(ERR_KEY("substitutions.cancel.failed"));
+    QPointer<SupplyPlanSubstitutionsDialog> self(this);
+    return std::make_shared<SubstitutionEdit>(supplyPlansUseCases(), [self] {
+        if (self) {
+            self->load();
         }
-    }
-    if (dialog) {
-        if (cancelled) {
-            info(TR_KEY("ws_substitution_updated"));
-        }
-        // Either way the list shows what the service now holds.
-        dialog->load();
-    }
-    co_return cancelled;
+    });
 }
 
 QCoro::Task<bool> SupplyPlanSubstitutionsDialog::cancelSubstitution(SubstitutionRow row)
@@ -559,7 +546,8 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
     oldStillActive->setObjectName(QStringLiteral("oldStillActive"));
     oldStillActive->setColor(kitDestructiveColor);
     oldStillActive->setVisible(false);
-    auto replacedId = std::make_shared<std::optional<QString>>();
+    // The cancel of the replaced substitution; it outlives the form.
+    const std::shared_ptr<SubstitutionEdit> replacement = newEdit();
 
     auto holder = std::make_shared<std::function<void()>>();
     LinkedItemFormScaffold::Params params;
@@ -581,18 +569,18 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
     QPointer<LinkedItemFormScaffold> formGuard(form);
     QList<QWidget*> inputs{planned, substitute, documents, reason};
     *holder = [self, formGuard, row, existing, planned, substitute, reason, documentIds, inputs, oldStillActive,
-               replacedId] {
+               replacement] {
         [](QPointer<SupplyPlanSubstitutionsDialog> self, QPointer<LinkedItemFormScaffold> formGuard,
            SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing, QString plannedText,
            QString substituteText, QString reasonText, QStringList ids, QList<QWidget*> inputs,
-           QPointer<MyText> oldStillActive, std::shared_ptr<std::optional<QString>> replacedId) -> QCoro::Task<void> {
+           QPointer<MyText> oldStillActive, std::shared_ptr<SubstitutionEdit> replacement) -> QCoro::Task<void> {
             if (!self || !formGuard || formGuard->isSaving()) {
                 co_return;
             }
-            if (*replacedId) {
+            if (replacement->oldStillActive()) {
                 // The new substitution is stored: only the old one's cancel is repeated.
                 formGuard->setSaving(true);
-                const bool cancelled = co_await self->cancelReplaced(**replacedId);
+                const bool cancelled = co_await replacement->retry();
                 if (!formGuard) {
                     co_return;
                 }
@@ -612,14 +600,13 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
                 w->setEnabled(false);
             }
             const SaveOutcome outcome =
-                co_await self->saveSubstitution(row, existing, plannedText, substituteText, reasonText, ids);
+                co_await self->saveSubstitution(row, existing, plannedText, substituteText, reasonText, ids, replacement);
             if (!formGuard) {
                 co_return;
             }
             formGuard->setSaving(false);
             if (outcome == SaveOutcome::oldStillActive) {
                 // What was typed is stored; the inputs stay locked.
-                *replacedId = existing->id;
                 if (oldStillActive) {
                     oldStillActive->setVisible(true);
                 }
@@ -632,10 +619,13 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
                 formGuard->accept();
             }
         }(self, formGuard, row, existing, planned->text(), substitute->text(), reason->toPlainText(), *documentIds,
-          inputs, oldStillActive, replacedId);
+          inputs, oldStillActive, replacement);
     };
     planned->setFocus();
     co_await KitDialogRunner::run(form);
+    // However the form closed (saved, cancel, its close icon, or with this
+    // dialog), an old substitution still active gets its last attempt.
+    replacement->formClosed();
 }
 
 QCoro::Task<void> SupplyPlanSubstitutionsDialog::openPlanDocuments()

@@ -16,6 +16,7 @@
 class FormSubmitScope;
 class LinkedItemsListBody;
 class ProductsUseCases;
+class SubstitutionEdit;
 class WsSupplyPlansUseCases;
 
 // The substitutions of one plan position: every analog of the planned
@@ -57,15 +58,13 @@ public:
     };
     // Stores a substitution of `row`'s product: a new one, or in place of
     // `existing`. An edit creates the new substitution first and cancels the
-    // old one only after that succeeded, so a failure never loses it; the
-    // cancel goes out even when this dialog closed meanwhile. Quantities are
+    // old one through `edit` (the form's; a fresh one when none is given)
+    // only after that succeeded, so a failure never loses it; the cancel
+    // goes out even when this dialog closed meanwhile. Quantities are
     // checked and normalised here.
     QCoro::Task<SaveOutcome> saveSubstitution(SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing,
                                               QString planned, QString substitute, QString reason,
-                                              QStringList documentIds);
-    // Tries again to cancel the substitution an edit replaced (after
-    // oldStillActive). True when it is cancelled.
-    QCoro::Task<bool> cancelReplaced(QString oldId);
+                                              QStringList documentIds, std::shared_ptr<SubstitutionEdit> edit = {});
     QCoro::Task<void> clearSubstitution(SubstitutionRow row);
     QCoro::Task<bool> cancelSubstitution(SubstitutionRow row);
 
@@ -84,9 +83,8 @@ private:
     QWidget* buildRow(const SubstitutionRow& row);
     WsSupplyPlansUseCases& supplyPlansApi();
     std::shared_ptr<WsSupplyPlansUseCases> supplyPlansUseCases();
-    // The last step of an edit; reports to `dialog` while it exists.
-    static QCoro::Task<bool> cancelReplaced(QPointer<SupplyPlanSubstitutionsDialog> dialog,
-                                            std::shared_ptr<WsSupplyPlansUseCases> api, QString oldId);
+    // The last step of an edit, reloading this dialog while it is there.
+    std::shared_ptr<SubstitutionEdit> newEdit();
     ProductsUseCases& productsApi();
 
     SupplyPlan _plan;

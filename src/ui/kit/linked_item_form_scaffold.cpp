@@ -49,9 +49,14 @@ QWidget* LinkedItemFormScaffold::makeBody(const Params& params)
 LinkedItemFormScaffold::LinkedItemFormScaffold(QWidget* context, Params params)
     : FormModalTemplate(context, makeBody(params), optionsOf(params))
     , _onSave(params.onSave)
+    , _onCancel(params.onCancel)
 {
     _save = findChild<FormPrimaryButton*>(QStringLiteral("saveButton"));
+    _cancel = findChild<FormOutlinedButton*>(QStringLiteral("cancelButton"));
     _scope = findChild<FormSubmitScope*>();
+    if (!_onCancel) {
+        _onCancel = [this] { reject(); };
+    }
     setSaving(params.saving);
 }
 
@@ -62,6 +67,7 @@ void LinkedItemFormScaffold::setSaving(bool saving)
     if (!saving) {
         _save->setAction(_onSave);
     }
+    _cancel->setAction(saving ? std::function<void()>() : _onCancel);
     _scope->setOnSubmit(saving ? std::function<void()>() : _onSave);
 }
 

@@ -4,12 +4,14 @@
 
 #include <functional>
 
+class FormOutlinedButton;
 class FormPrimaryButton;
 class FormSubmitScope;
 
 // The form window in which one linked item is created or edited: the
 // fields, then, centred and 260 px wide, a save button (showing its ring
-// and doing nothing while saving) and a cancel button. Enter saves.
+// and doing nothing while saving) and a cancel button (closing the form
+// unless `onCancel` says otherwise; nothing while saving). Enter saves.
 class LinkedItemFormScaffold : public FormModalTemplate
 {
     Q_OBJECT
@@ -37,7 +39,9 @@ private:
     static QWidget* makeBody(const Params& params);
 
     std::function<void()> _onSave;
+    std::function<void()> _onCancel;
     FormPrimaryButton* _save = nullptr;
+    FormOutlinedButton* _cancel = nullptr;
     FormSubmitScope* _scope = nullptr;
     bool _saving = false;
 };

@@ -22,6 +22,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "support/shown_dialog.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/kit/my_text.h"
 
@@ -29,11 +30,14 @@
 
 #include "../manufacturer_card_check.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 using morlan::test::runSync;
 
@@ -326,6 +330,95 @@ TEST_F(SubstitutionsDialogTest, AFailedCancelOfAnEditKeepsTheFormToTryItAgain)
     EXPECT_EQ(activeOfP2(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, 5000));
     EXPECT_EQ(row(*d, "p2")->substitution->substitution.qtyPlanned, QStringLiteral("9"));
+}
+
+// However the edit form closes while the old substitution is still active
+// (its cancel, its close icon, or with the substitutions dialog while the
+// edit was being saved), the old one gets one more cancel; when that fails
+// too the user is told that both are active, through the app-wide notifier.
+TEST_F(SubstitutionsDialogTest, AnEditClosedWithTheOldStillActiveTriesOnceMoreOrTells)
+{
+    const auto activeOfP2 = [&] {
+        int n = 0;
+        for (const SupplyPlanSubstitutionView& v : runSync(supplyPlans->listSubstitutions(plan.id)).items)
+            n += v.substitution.substituteProductId == QLatin1String("p2") && !v.substitution.cancelledAt;
+        return n;
+    };
+    const auto cancelFails = [&](int times) {
+        service.faults().failNext("/morlan.WsSupplyPlansService/CancelSubstitution",
+                                  grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"), times);
+    };
+    const auto told = [&](const char* key) {
+        for (const ResolvedAppMessage& m : sink.messages)
+            if (m.key == QLatin1String(key))
+                return true;
+        return false;
+    };
+    const auto toldBothActive = [&] { return told("ws_substitution_both_active"); };
+    struct Case {
+        const char* name;
+        std::function<void(LinkedItemFormScaffold*)> close;
+        bool lastAttemptFails;
+    };
+    const std::vector<Case> cases{
+        {"cancel, the last attempt works",
+         [](LinkedItemFormScaffold* f) { f->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click(); },
+         false},
+        {"close icon, the last attempt fails", [](LinkedItemFormScaffold* f) { f->closeButton()->click(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = open();
+        ASSERT_EQ(activeOfP2(), 1);
+        d->openForm(*row(*d, "p2"), true);
+        auto* form = morlan::test::shownDialog<LinkedItemFormScaffold>();
+        ASSERT_TRUE(form);
+        QPointer<LinkedItemFormScaffold> alive(form);
+        service.recorder().clear();
+        sink.messages.clear();
+        cancelFails(c.lastAttemptFails ? 2 : 1);
+        form->saveButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->findChild<MyText*>(QStringLiteral("oldStillActive"))->isVisible()
+                                             && !form->isSaving(); }, 5000));
+        ASSERT_EQ(activeOfP2(), 2);
+
+        c.close(form);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsSupplyPlansService/CancelSubstitution") == 2u; },
+                                    5000));
+        if (c.lastAttemptFails) {
+            ASSERT_TRUE(QTest::qWaitFor(toldBothActive, 5000)) << sink.all().toStdString();
+            EXPECT_EQ(activeOfP2(), 2);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return told("ws_substitution_updated"); }, 5000)) << sink.all().toStdString();
+            EXPECT_FALSE(toldBothActive());
+            EXPECT_EQ(activeOfP2(), 1);
+        }
+        // Back to one active substitution for the next case.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, 5000));
+        if (activeOfP2() == 2) {
+            runSync(supplyPlans->cancelSubstitution(row(*d, "p2")->substitution->substitution.id));
+        }
+    }
+
+    // The substitutions dialog closes while the edit is being saved; the old
+    // one's cancel then fails: that was the edit's last attempt, and the
+    // user is told.
+    auto d = open();
+    d->openForm(*row(*d, "p2"), true);
+    auto* form = morlan::test::shownDialog<LinkedItemFormScaffold>();
+    ASSERT_TRUE(form);
+    service.recorder().clear();
+    sink.messages.clear();
+    service.faults().delayNext("/morlan.WsSupplyPlansService/CreateSubstitution", std::chrono::milliseconds(300));
+    cancelFails(1);
+    form->saveButton()->click();
+    ASSERT_TRUE(form->isSaving());
+    d.reset();
+    ASSERT_TRUE(QTest::qWaitFor(toldBothActive, 5000)) << sink.all().toStdString();
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 1u);
+    EXPECT_EQ(activeOfP2(), 2);
 }
 
 TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)

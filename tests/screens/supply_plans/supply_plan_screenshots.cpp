@@ -21,6 +21,8 @@
 #include "screens/supply_plans/ws_supply_plan_list_screen.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/linked_item_form_scaffold.h"
+#include "ui/kit/snackbar_presenter.h"
+#include "ui/kit/snackbar_view.h"
 
 #include "stocks_demo_seed.h"
 #include "supply_plan_products.h"
@@ -103,8 +105,9 @@ TEST_F(SupplyPlanShots, Screens)
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* form = qobject_cast<LinkedItemFormScaffold*>(w);
                 form && form->objectName() == QLatin1String("SubstitutionForm")) {
+                // Down for the save's cancel and for the last one when the form closes.
                 service.faults().failNext("/morlan.WsSupplyPlansService/CancelSubstitution",
-                                          grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+                                          grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"), 2);
                 form->saveButton()->click();
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return service.recorder().count("/morlan.WsSupplyPlansService/CancelSubstitution") > 0
@@ -114,10 +117,15 @@ TEST_F(SupplyPlanShots, Screens)
         }
         settle();
         ScreenshotSession::shoot(&host, QStringLiteral("substitution_edit_cancel_failed") + suffix);
+        // Closed so, the form's last cancel fails too: the user is told both are active.
+        SnackbarPresenter::install(&host);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("SubstitutionForm"))
                 static_cast<QDialog*>(w)->reject();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return service.recorder().count("/morlan.WsSupplyPlansService/CancelSubstitution") > 0; }, 5000));
         settle();
+        ScreenshotSession::shoot(&host, QStringLiteral("substitution_closed_both_active") + suffix);
         dialog->reject();
         settle();
         delete screen;
