@@ -58,3 +58,11 @@ QHash<QString, QString> CsvHeaderController::allAliases() const {
 CsvImportResult CsvHeaderController::normalizeImportForUpload(const QByteArray &bytes) const {
     return CsvIo::normalizeImport(canonicalHeaders(), allAliases(), bytes);
 }
+
+CsvImportResult CsvHeaderController::normalizeImportForUpload(const QByteArray &bytes,
+                                                              const CsvHeaderController &wider) const {
+    const QStringList own = canonicalHeaders();
+    const QStringList all = wider.canonicalHeaders();
+    Q_ASSERT(all.mid(0, own.size()) == own);
+    return CsvIo::normalizeImport(own, wider.allAliases(), bytes, all.mid(own.size()));
+}

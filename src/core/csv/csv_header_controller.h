@@ -35,6 +35,10 @@ public:
 
     // CsvIo::normalizeImport with these columns. Throws CsvFormatException.
     CsvImportResult normalizeImportForUpload(const QByteArray &bytes) const;
+    // The same, also taking a file with the header of `wider`, whose columns
+    // begin with these: the cells of its further columns are read and left
+    // out.
+    CsvImportResult normalizeImportForUpload(const QByteArray &bytes, const CsvHeaderController &wider) const;
 
 private:
     QStringList variant(const QString &code) const;

@@ -134,9 +134,11 @@ class RecordWriter {
 public:
     static constexpr qsizetype kGrowth = E == Encoding::Utf8 ? 2 : 3;
 
-    RecordWriter(QByteArrayView records, char separator, char *out)
+    // `keep`: the cells of a record written (the rest are read and left
+    // out); 0 for all.
+    RecordWriter(QByteArrayView records, char separator, char *out, qsizetype keep = 0)
         : _p(reinterpret_cast<const unsigned char *>(records.data())), _end(_p + records.size()),
-          _separator(static_cast<unsigned char>(separator)), _out(out) {
+          _separator(static_cast<unsigned char>(separator)), _out(out), _keep(keep) {
         _kinds.fill(Plain);
         for (int b = 0x80; b < 0x100; ++b)
             _kinds[b] = Wide;
@@ -163,25 +165,33 @@ private:
     // quoted cell is a row of one empty cell, not an empty line.
     bool record() {
         const char *const start = _out;
-        for (bool first = true;; first = false) {
+        char *cut = nullptr; // where the cells left out begin
+        for (qsizetype cells = 1;; ++cells) {
             const bool quoted = _p < _end && *_p == '"';
             if (quoted)
                 quotedCell();
             else
                 plainCell();
-            if (first && quoted && _out == start && (_p == _end || *_p != _separator)) {
+            if (cells == 1 && quoted && _out == start && (_p == _end || *_p != _separator)) {
                 *_out++ = '"';
                 *_out++ = '"';
             }
-            if (_p == _end)
+            if (_p == _end) {
+                if (cut)
+                    _out = cut;
                 return false;
+            }
             const unsigned char c = *_p++;
             if (c == _separator) {
+                if (cells == _keep)
+                    cut = _out;
                 *_out++ = ',';
                 continue;
             }
             if (c == '\r' && _p < _end && *_p == '\n')
                 ++_p;
+            if (cut)
+                _out = cut;
             return true;
         }
     }
@@ -307,6 +317,7 @@ private:
     const unsigned char *const _end;
     const unsigned char _separator;
     char *_out;
+    const qsizetype _keep;
     bool _notUtf8 = false;
     std::array<Kind, 256> _kinds;
 };
@@ -314,18 +325,20 @@ private:
 // The normalised file read in the given encoding; nothing when that is UTF-8
 // and the bytes are not.
 template <Encoding E>
-std::optional<QByteArray> normalizeAs(const QStringList &canonicalHeaders, const QHash<QString, QString> &aliases,
-                                      QByteArrayView data) {
+std::optional<CsvImportResult> normalizeAs(const QStringList &canonicalHeaders, const QHash<QString, QString> &aliases,
+                                           const QStringList &extraColumns, QByteArrayView data) {
     if (E == Encoding::Utf8 && data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3); // a byte-order mark as the text's first character
 
     LineReader lines{data};
     QString line;
+    int lineNumber = 0;
     bool notUtf8 = false;
     auto readLine = [&] {
         QByteArrayView bytes;
         if (!lines.next(bytes))
             return false;
+        ++lineNumber;
         std::optional<QString> text = decodeLine<E>(bytes);
         if (!text) {
             notUtf8 = true;
@@ -359,10 +372,12 @@ std::optional<QByteArray> normalizeAs(const QStringList &canonicalHeaders, const
         separator = countSeparators(header, u';') > countSeparators(header, u',') ? u';' : u',';
 
     const QStringList fields = CsvIo::splitRow(header, separator);
-    bool matches = fields.size() == canonicalHeaders.size();
+    const bool withExtra = !extraColumns.isEmpty() && fields.size() == canonicalHeaders.size() + extraColumns.size();
+    const QStringList expected = withExtra ? canonicalHeaders + extraColumns : canonicalHeaders;
+    bool matches = fields.size() == expected.size();
     for (qsizetype i = 0; matches && i < fields.size(); ++i) {
         const QString trimmed = fields[i].trimmed();
-        matches = aliases.value(trimmed.toLower(), trimmed) == canonicalHeaders[i];
+        matches = aliases.value(trimmed.toLower(), trimmed) == expected[i];
     }
     if (!matches) {
         if (E == Encoding::Utf8 && !CodePages::isValidUtf8(records))
@@ -379,13 +394,14 @@ std::optional<QByteArray> normalizeAs(const QStringList &canonicalHeaders, const
     std::memcpy(out.data(), headerLine.constData(), size_t(headerLine.size()));
     char *end = out.data() + headerLine.size();
     if (lines.position <= data.size()) {
-        end = RecordWriter<E>(records, char(separator.unicode()), end).run();
+        const qsizetype keep = withExtra ? canonicalHeaders.size() : 0;
+        end = RecordWriter<E>(records, char(separator.unicode()), end, keep).run();
         if (!end)
             return std::nullopt;
     }
     out.truncate(end - out.constData());
     out.squeeze();
-    return out;
+    return CsvImportResult{std::move(out), lineNumber};
 }
 
 bool isNumber(const QString &cell) {
@@ -442,14 +458,14 @@ QStringList CsvIo::splitRow(QStringView record, QChar separator) {
 }
 
 CsvImportResult CsvIo::normalizeImport(const QStringList &canonicalHeaders, const QHash<QString, QString> &aliases,
-                                       const QByteArray &bytes) {
+                                       const QByteArray &bytes, const QStringList &extraColumns) {
     QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
     // Read as UTF-8 until a byte shows the file is not, then as Windows-1251.
-    if (std::optional<QByteArray> out = normalizeAs<Encoding::Utf8>(canonicalHeaders, aliases, data))
-        return CsvImportResult{std::move(*out)};
-    return CsvImportResult{*normalizeAs<Encoding::Cp1251>(canonicalHeaders, aliases, data)};
+    if (std::optional<CsvImportResult> out = normalizeAs<Encoding::Utf8>(canonicalHeaders, aliases, extraColumns, data))
+        return std::move(*out);
+    return *normalizeAs<Encoding::Cp1251>(canonicalHeaders, aliases, extraColumns, data);
 }
 
 QHash<QString, QString> CsvIo::buildHeaderAliases(const QStringList &canonicalHeaders, const QStringList &captions) {

@@ -31,9 +31,12 @@ public:
     // opens a quoted cell only as its first character) into the normalised
     // form, after checking that its header names exactly the canonical
     // columns in order (directly or through an alias, letter case and
-    // surrounding blanks aside). Throws CsvFormatException.
+    // surrounding blanks aside). A header may also go on with all of
+    // `extraColumns` (canonical names, in order): their cells are read and
+    // left out of the result. Throws CsvFormatException.
     static CsvImportResult normalizeImport(const QStringList &canonicalHeaders,
-                                           const QHash<QString, QString> &aliases, const QByteArray &bytes);
+                                           const QHash<QString, QString> &aliases, const QByteArray &bytes,
+                                           const QStringList &extraColumns = {});
 
     // Trimmed lower-cased canonical headers and captions, each mapped to its
     // canonical header; empty when the lists differ in length.

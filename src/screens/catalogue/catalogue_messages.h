@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 // The messages the catalogue screens show through AppTooltipNotifier.
@@ -19,5 +20,9 @@ void errorKey(const QString& key);
 void rowErrors(const QStringList& errors, int shown = 5);
 // The text rowErrors shows.
 QString rowErrorsText(const QStringList& errors, int shown = 5);
+// An import that stopped on `error` after the service had stored `stored`
+// rows: why, how many rows are stored and from which line of the file
+// nothing is.
+void importCutOff(std::exception_ptr error, qint64 stored, int fromLine);
 
 } // namespace CatalogueMessages

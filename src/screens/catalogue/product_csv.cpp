@@ -9,7 +9,7 @@
 
 namespace ProductCsv {
 
-QList<QByteArray> splitForUpload(const QByteArray& bytes, qsizetype limit)
+QList<UploadChunk> splitForUpload(const QByteArray& bytes, qsizetype limit)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
@@ -20,21 +20,34 @@ QList<QByteArray> splitForUpload(const QByteArray& bytes, qsizetype limit)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.isEmpty() || lines.first().trimmed().isEmpty()) {
-        return {bytes};
+        return {UploadChunk{bytes, 1}};
     }
     const QByteArray header = lines.first().toUtf8() + '\n';
-    QList<QByteArray> chunks;
-    QByteArray chunk = header;
+    QList<UploadChunk> chunks;
+    UploadChunk chunk{header, 2};
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty()) {
             continue;
         }
-        const QByteArray line = lines[i].toUtf8() + '\n';
-        if (chunk.size() > header.size() && chunk.size() + line.size() > limit) {
-            chunks.append(chunk);
-            chunk = header;
+        // A record goes on over the lines of a quoted cell: in the
+        // normalised text its quotes are balanced only at its end.
+        const int first = int(i) + 1;
+        QString record = lines[i];
+        qsizetype quotes = record.count(QLatin1Char('"'));
+        while (quotes % 2 != 0 && i + 1 < lines.size()) {
+            ++i;
+            record += QLatin1Char('\n') + lines[i];
+            quotes += lines[i].count(QLatin1Char('"'));
         }
-        chunk += line;
+        const QByteArray line = record.toUtf8() + '\n';
+        if (chunk.bytes.size() > header.size() && chunk.bytes.size() + line.size() > limit) {
+            chunks.append(chunk);
+            chunk = UploadChunk{header, first};
+        }
+        if (chunk.bytes.size() == header.size()) {
+            chunk.firstLine = first;
+        }
+        chunk.bytes += line;
     }
     chunks.append(chunk);
     return chunks;

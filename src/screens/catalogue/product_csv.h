@@ -12,13 +12,21 @@
 namespace ProductCsv {
 
 // The most bytes of one upload chunk (a chunk of the header and one longer
-// line is the exception).
+// record is the exception).
 inline constexpr qsizetype kChunkLimit = 524288;
 
+// One chunk of an upload and the line (from 1, the header's line) of the
+// normalised text its first record begins on.
+struct UploadChunk {
+    QByteArray bytes;
+    int firstLine = 1;
+};
+
 // Cuts normalised CSV bytes into chunks that each begin with the header
-// line; blank lines are dropped, sizes are counted in UTF-8 bytes. Throws
+// line and hold whole records (a quoted cell may span lines); blank lines
+// between records are dropped, sizes are counted in UTF-8 bytes. Throws
 // std::runtime_error when the bytes are not UTF-8.
-QList<QByteArray> splitForUpload(const QByteArray& bytes, qsizetype limit = kChunkLimit);
+QList<UploadChunk> splitForUpload(const QByteArray& bytes, qsizetype limit = kChunkLimit);
 
 // The nine export fields of one product.
 QStringList productToCsvRow(const Product& product);

@@ -432,7 +432,7 @@ QCoro::Task<void> ProductListController::activateSelectedProducts() { co_await r
 QCoro::Task<void> ProductListController::deactivateSelectedProducts() { co_await runSelectedBulk(Bulk::deactivate); }
 QCoro::Task<void> ProductListController::deleteSelectedProducts() { co_await runSelectedBulk(Bulk::remove); }
 
-QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes)
+QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes, int headerLine)
 {
     if (!rights().check(ListRights::Action::create)) {
         co_return false;
@@ -446,13 +446,16 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
     bool ok = false;
     int created = 0;
     QStringList errors;
+    QList<ProductCsv::UploadChunk> chunks;
+    qsizetype answered = 0;
     try {
-        const QList<QByteArray> chunks = ProductCsv::splitForUpload(bytes);
-        for (const QByteArray& chunk : chunks) {
-            const CreateProductCSVResult r = co_await productsApi().createProductCSV(chunk);
+        chunks = ProductCsv::splitForUpload(bytes);
+        for (const ProductCsv::UploadChunk& chunk : std::as_const(chunks)) {
+            const CreateProductCSVResult r = co_await productsApi().createProductCSV(chunk.bytes);
             if (!self) {
                 co_return false;
             }
+            ++answered;
             created += r.created;
             errors += r.errors;
         }
@@ -465,10 +468,15 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
         if (!self) {
             co_return false;
         }
-        if (created > 0) {
-            requestReload(); // the chunks sent before stay imported
+        if (answered > 0 && answered < chunks.size()) {
+            // The chunks sent before stay imported: say how far the file got.
+            requestReload();
+            const int fromLine = headerLine + chunks[answered].firstLine - 1;
+            CatalogueMessages::importCutOff(std::current_exception(), created, fromLine);
+            CatalogueMessages::rowErrors(errors);
+        } else {
+            showFailure(ERR_KEY("root.import_products.failed"));
         }
-        showFailure(ERR_KEY("root.import_products.failed"));
     }
     releaseWriteSlot();
     endProductBusy(kNewMark);

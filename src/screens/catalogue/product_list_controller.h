@@ -102,8 +102,11 @@ public:
     QCoro::Task<void> activateSelectedProducts();
     QCoro::Task<void> deactivateSelectedProducts();
     QCoro::Task<void> deleteSelectedProducts();
-    // Sends normalised CSV bytes in chunks, one after another.
-    QCoro::Task<bool> importProductsFromFile(QByteArray bytes);
+    // Sends normalised CSV bytes in chunks, one after another. `headerLine`
+    // is the file's line of the header (CsvImportResult::headerLine): an
+    // import cut off midway says from which line of the file nothing was
+    // stored.
+    QCoro::Task<bool> importProductsFromFile(QByteArray bytes, int headerLine = 1);
 
     // Unit picker sources; failures are shown and give an empty page.
     QCoro::Task<PaginatedUnits> listUnitsForPicker(int limit = 20, int page = 1,

@@ -385,9 +385,12 @@ QCoro::Task<void> ProductListScreen::importFromFile()
     if (!self || !bytes || bytes->isEmpty()) {
         co_return;
     }
-    QByteArray normalised;
+    CsvImportResult normalised;
     try {
-        normalised = CsvHeaderController::productColumns().normalizeImportForUpload(*bytes).bytes;
+        // The import's own seven columns, or the nine of the product export
+        // (its planned quantity and note are left out).
+        normalised = CsvHeaderController::productColumns().normalizeImportForUpload(
+            *bytes, CsvHeaderController::stockAndPlanColumns());
     } catch (const CsvFormatException&) {
         CatalogueMessages::errorKey(TR_KEY("admin_product_csv_bad_headers"));
         co_return;
@@ -395,7 +398,7 @@ QCoro::Task<void> ProductListScreen::importFromFile()
         AppTooltipNotifier::instance().showErrorText(QString::fromUtf8(e.what()));
         co_return;
     }
-    co_await _controller->importProductsFromFile(normalised);
+    co_await _controller->importProductsFromFile(normalised.bytes, normalised.headerLine);
 }
 
 #include "moc_product_list_screen.cpp"

@@ -83,6 +83,34 @@ TEST(CsvImport, SpreadsheetFileWithSepLineBomAndMultiLineCell) {
     EXPECT_TRUE(out.endsWith('\n'));
 }
 
+// A header that goes on with the extra columns: their cells are read (a
+// quoted one over two lines, one with the separator) and left out, in
+// UTF-8 and in Windows-1251 alike; a header with only some of them is
+// refused. The result says on which line of the file the header stands.
+TEST(CsvImport, ExtraColumnsAreReadAndLeftOut) {
+    const QStringList extra{"qty", "note"};
+    QHash<QString, QString> aliases = kAliases;
+    aliases.insert(CsvIo::buildHeaderAliases(kCanonical + extra, {"Name", "Article", "Unit", "Qty", "Note"}));
+    const auto normalize = [&](const QByteArray &bytes) {
+        return CsvIo::normalizeImport(kCanonical, aliases, bytes, extra);
+    };
+    const QByteArray wide = "sep=;\r\n\r\nName;Article;Unit;Qty;Note\r\n"
+                            "Bolt;a,1;pcs;5;\"two\r\nlines; here\"\r\n"
+                            "Nut;;pcs;;\r\n";
+    const CsvImportResult out = normalize(wide);
+    EXPECT_EQ(out.bytes, "name,article,unit\nBolt,\"a,1\",pcs\nNut,,pcs\n");
+    EXPECT_EQ(out.headerLine, 3);
+    const QByteArray cyrillic = QByteArray("Name;Article;Unit;Qty;Note\n") + "\xc1\xee\xeb\xf2;1;\xf8\xf2;2;\xe4\xe0\n";
+    EXPECT_EQ(QString::fromUtf8(normalize(cyrillic).bytes), QString::fromUtf8("name,article,unit\nБолт,1,шт\n"));
+    // The own header still passes; a row shorter than the header is left as it is.
+    EXPECT_EQ(normalize("name,article,unit\na,b,c\nd\n").bytes, "name,article,unit\na,b,c\nd\n");
+    EXPECT_EQ(normalize("name,article,unit\n").headerLine, 1);
+    // One extra column of two: not the file's header.
+    EXPECT_THROW(normalize("Name;Article;Unit;Qty\n1;2;3;4\n"), CsvFormatException);
+    // Without extra columns asked for, the wide header is refused as before.
+    EXPECT_THROW(CsvIo::normalizeImport(kCanonical, aliases, wide), CsvFormatException);
+}
+
 TEST(CsvImport, Windows1251File) {
     EXPECT_EQ(normalized(dataFile("windows1251.csv")), QString::fromUtf8("name,article,unit\nБолт,1,шт\n"));
 }

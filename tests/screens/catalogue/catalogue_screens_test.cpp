@@ -27,6 +27,7 @@
 #include "screens/directory/directory_dialog_kit.h"
 #include "screens/directory/org_card_dialog.h"
 #include "screens/catalogue/product_list_controller.h"
+#include "screens/catalogue/product_csv.h"
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/unit_form_dialog.h"
 #include "screens/catalogue/unit_list_controller.h"
@@ -37,6 +38,8 @@
 
 #include "../list_refresh_check.h"
 #include "../manufacturer_card_check.h"
+
+#include "ws_products.pb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -244,6 +247,32 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
     EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 1u) << sink.errors.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->products().size() == 2; }, 5000));
 
+    // The client's own export (nine columns, the header in the interface's
+    // language, ";", a BOM, CR LF) imports back, in either language; its
+    // planned quantity and note are read and left out.
+    for (const char *code : {"ru", "en"}) {
+        SCOPED_TRACE(code);
+        runSync(Translator::changeLanguage(Language::getLanguageFromCode(QString::fromLatin1(code))));
+        const qsizetype shown = c->products().size();
+        const auto sent = service.recorder().count("/morlan.WsProductsService/CreateCSV");
+        c->setProductSelected(c->products()[0].id, true);
+        c->setProductSelected(c->products()[1].id, true);
+        runSync(screen->saveSelectedProductsToFile());
+        const QByteArray exported = read(QStringLiteral("products.csv"));
+        ASSERT_EQ(exported.left(exported.indexOf('\r')).count(';'), 8) << exported.toStdString();
+        openPath = dir.filePath(QStringLiteral("products.csv"));
+        sink.errors.clear();
+        runSync(screen->importFromFile());
+        EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), sent + 1);
+        const auto *request = service.recorder()
+                                  .last("/morlan.WsProductsService/CreateCSV")
+                                  ->requestAs<morlan::CreateProductCSVRequest>();
+        EXPECT_EQ(QByteArray::fromStdString(request->data()).left(request->data().find('\n')),
+                  "name,full_name,model,article,description,inn_manufacturer,unit");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->products().size() == shown + 2; }, 5000));
+    }
+
     // The exported selection is named "products.csv" and clears the selection, also when cancelled.
     cancelSave = true;
     c->setProductSelected(c->products()[0].id, true);
@@ -255,6 +284,51 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
     c->setProductSelected(c->products()[0].id, true);
     whileSaving = [&] { delete screen; };
     runSync(screen->saveSelectedProductsToFile());
+}
+
+// An import the service stops answering midway says how many rows are
+// stored and from which line of the file nothing is.
+TEST_F(CatalogueScreensTest, AProductImportCutOffMidwaySaysHowFarItGot) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    ProductListServices s;
+    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+    s.mayWrite = [] { return true; };
+    auto *screen = new ProductListScreen(new ProductListController(s), &host);
+    screen->show();
+
+    // A "sep=" line and a blank one before the header (line 3); rows of 100
+    // bytes each, one of them with a cell over two lines, so the first
+    // chunk holds a known number of file lines.
+    const QByteArray header = "name,full_name,model,article,description,inn_manufacturer,unit";
+    QByteArray file = "sep=,\r\n\r\n" + header + "\r\n";
+    const auto row = [](int i) -> QByteArray {
+        const QByteArray r = "Bolt " + QByteArray::number(i).rightJustified(6, '0') + ",,,,,,pcs";
+        return r + QByteArray(99 - r.size(), ' ') + '\n';
+    };
+    file += "\"Two\nlines\",,,,,,pcs" + QByteArray(99 - 20, ' ') + '\n'; // two file lines, one record
+    const int rows = 8000;
+    for (int i = 1; i < rows; ++i)
+        file += row(i);
+    const qsizetype perChunk = (ProductCsv::kChunkLimit - header.size() - 1) / 100;
+    const int storedRows = int(perChunk);
+    const int firstLineNotStored = 3 + 1 + storedRows + 1; // the header, the records, the extra line of the first
+    openPath = write(QStringLiteral("long.csv"), file);
+
+    service.faults().add("/morlan.WsProductsService/CreateCSV", testservice::Fault{}); // the first chunk answers
+    service.faults().failNext("/morlan.WsProductsService/CreateCSV",
+                              grpc::Status(grpc::StatusCode::UNAVAILABLE, "gone"));
+    runSync(screen->importFromFile());
+    EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 2u);
+    ASSERT_EQ(sink.errors.size(), 1) << sink.errors.join(QLatin1Char('|')).toStdString();
+    const QString told = sink.errors.first();
+    EXPECT_TRUE(told.contains(QStringLiteral("Rows stored: %1.").arg(storedRows))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("from line %1 on").arg(firstLineNotStored))) << told.toStdString();
+    EXPECT_TRUE(sink.infos.isEmpty());
+    // What the message says is what the service holds.
+    const auto listed = runSync(s.products->listProducts(1, 1, std::nullopt));
+    EXPECT_EQ(listed.total, storedRows);
+    delete screen;
 }
 
 TEST(CatalogueFabTest, ItemsFollowTheirOwnIntervalsAndAnActionCanWaitForTheClose)

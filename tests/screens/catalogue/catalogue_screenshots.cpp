@@ -28,6 +28,9 @@
 #include "screens/catalogue/unit_list_screen.h"
 #include "core/storage/theme_customizer.h"
 #include "screens/catalogue/catalogue_fab.h"
+#include "screens/catalogue/catalogue_files.h"
+#include "ui/kit/snackbar_presenter.h"
+#include "ui/kit/snackbar_view.h"
 #include "screens/directory/org_card_dialog.h"
 #include "screens/directory/org_search_dialog.h"
 #include "ui/theme/app_fonts.h"
@@ -36,6 +39,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -188,4 +193,24 @@ TEST_F(CatalogueShots, Screens)
     analogs->show();
     shoot(&host, QStringLiteral("product_analogs_") + lang);
     delete analogs;
+
+    // An import the service stops answering after its first chunk: the
+    // message says how far the file got.
+    SnackbarPresenter::install(&host);
+    QTemporaryDir files;
+    QByteArray csv = "name,full_name,model,article,description,inn_manufacturer,unit\n";
+    for (int i = 1; csv.size() < 700'000; ++i)
+        csv += "Bolt " + QByteArray::number(i) + ",,M" + QByteArray::number(i) + ",,,,шт\n";
+    QFile file(files.filePath(QStringLiteral("bolts.csv")));
+    file.open(QIODevice::WriteOnly);
+    file.write(csv);
+    file.close();
+    CatalogueFiles::choosePathForTests() = [&](const QString &) { return file.fileName(); };
+    service.faults().add("/morlan.WsProductsService/CreateCSV", testservice::Fault{});
+    service.faults().failNext("/morlan.WsProductsService/CreateCSV",
+                              grpc::Status(grpc::StatusCode::UNAVAILABLE, "connection reset"));
+    runSync(productsScreen->importFromFile());
+    QTest::qWait(400);
+    shoot(&host, QStringLiteral("product_import_cut_off_") + lang);
+    CatalogueFiles::choosePathForTests() = nullptr;
 }

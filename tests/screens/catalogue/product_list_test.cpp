@@ -409,16 +409,28 @@ TEST(ProductCsv, Chunking) {
         SCOPED_TRACE(k.what);
         const auto chunks = ProductCsv::splitForUpload(k.input, k.limit);
         QList<qsizetype> sizes;
-        for (const QByteArray &c : chunks) {
-            sizes << c.size();
-            EXPECT_TRUE(c.startsWith(QByteArray(header + "\n")));
-            EXPECT_TRUE(c.endsWith('\n'));
+        for (const ProductCsv::UploadChunk &c : chunks) {
+            sizes << c.bytes.size();
+            EXPECT_TRUE(c.bytes.startsWith(QByteArray(header + "\n")));
+            EXPECT_TRUE(c.bytes.endsWith('\n'));
         }
         EXPECT_EQ(sizes, k.sizes);
     }
     // A blank first line: the bytes go as they are; broken UTF-8 is an error.
-    EXPECT_EQ(ProductCsv::splitForUpload("\nname\n"), QList<QByteArray>{"\nname\n"});
+    const auto blankFirst = ProductCsv::splitForUpload("\nname\n");
+    ASSERT_EQ(blankFirst.size(), 1);
+    EXPECT_EQ(blankFirst[0].bytes, "\nname\n");
     EXPECT_ANY_THROW(ProductCsv::splitForUpload(header + "\n\xd0\n"));
+
+    // A quoted cell over lines stays in one record, blank line and all, and
+    // each chunk knows the line its first record begins on.
+    const QByteArray multi = header + "\n" + line(40) + "\n\n\"a\n\nb\",x\n" + line(40) + "\n";
+    const auto split = ProductCsv::splitForUpload(multi, h + 45);
+    ASSERT_EQ(split.size(), 3);
+    EXPECT_EQ(split[0].firstLine, 2);
+    EXPECT_EQ(split[1].bytes, header + "\n\"a\n\nb\",x\n");
+    EXPECT_EQ(split[1].firstLine, 4);
+    EXPECT_EQ(split[2].firstLine, 7);
     // 1,000 short rows go in one chunk.
     QByteArray many = header;
     for (int i = 0; i < 1000; ++i)
