@@ -86,6 +86,9 @@ Message RussianOrgValidators::validatePositiveInteger(const std::optional<QStrin
         return said(TR_KEY("org_rule_integer"), QStringLiteral("Должно быть целым числом"));
     if (*value < 0)
         return said(TR_KEY("org_rule_not_negative"), QStringLiteral("Значение не может быть отрицательным"));
+    // The count travels as a 32-bit number: a larger one cannot be stored.
+    if (*value > std::numeric_limits<qint32>::max())
+        return said(TR_KEY("org_rule_integer_too_large"), QStringLiteral("Не больше 2 147 483 647"));
     return std::nullopt;
 }
 

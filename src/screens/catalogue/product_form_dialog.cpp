@@ -417,11 +417,7 @@ QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallb
     // which the card takes over.
     cb.onOpenPhones = callbacks.contacts.openPhones;
     cb.onOpenEmails = callbacks.contacts.openEmails;
-    if (callbacks.contacts.openBranches) {
-        cb.onOpenBranches = [open = callbacks.contacts.openBranches](QWidget* ctx, QString inn, int count) {
-            open(ctx, inn, count);
-        };
-    }
+    cb.onOpenBranches = callbacks.contacts.openBranches;
     if (callbacks.contacts.openBankAccounts) {
         cb.onOpenBankAccounts = [open = callbacks.contacts.openBankAccounts](QWidget* ctx, QString inn, int count) {
             open(ctx, inn, count);

@@ -40,15 +40,29 @@ OrgContactOpeners ManufacturerContacts::openers()
             co_return co_await self->openContacts(context, kind, org);
         };
     };
-    const auto records = [self](OrgRecordsDialog::Kind kind) {
-        return [self, kind](QWidget* context, QString inn, int count) -> QCoro::Task<void> {
-            if (self) {
-                co_await self->openRecords(context, kind, inn, count);
-            }
-        };
+    const auto branches = [self](QWidget* context, QString inn, int count) -> QCoro::Task<std::optional<int>> {
+        if (!self) {
+            co_return std::nullopt;
+        }
+        co_return co_await self->openBranches(context, inn, count);
+    };
+    const auto accounts = [self](QWidget* context, QString inn, int count) -> QCoro::Task<void> {
+        if (self) {
+            co_await self->openRecords(context, OrgRecordsDialog::Kind::bankAccounts, inn, count);
+        }
     };
     return OrgContactOpeners{contacts(OrgContactsDialog::Kind::phones), contacts(OrgContactsDialog::Kind::emails),
-                             records(OrgRecordsDialog::Kind::branches), records(OrgRecordsDialog::Kind::bankAccounts)};
+                             branches, accounts};
+}
+
+QCoro::Task<std::optional<int>> ManufacturerContacts::openBranches(QWidget* context, QString inn, int count)
+{
+    QPointer<ManufacturerContacts> self(this);
+    co_await openRecords(context, OrgRecordsDialog::Kind::branches, inn, count);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    co_return co_await _directory->rereadBranchCount(inn);
 }
 
 QCoro::Task<std::optional<QStringList>> ManufacturerContacts::openContacts(QWidget* context,

@@ -24,7 +24,8 @@ class QWidget;
 struct OrgContactOpeners {
     std::function<QCoro::Task<std::optional<QStringList>>(QWidget* context, Org org)> openPhones;
     std::function<QCoro::Task<std::optional<QStringList>>(QWidget* context, Org org)> openEmails;
-    std::function<QCoro::Task<void>(QWidget* context, QString inn, int branchCount)> openBranches;
+    // Completes with the branch count the directory holds after the dialog.
+    std::function<QCoro::Task<std::optional<int>>(QWidget* context, QString inn, int branchCount)> openBranches;
     std::function<QCoro::Task<void>(QWidget* context, QString inn, int bankAccountCount)> openBankAccounts;
 };
 
@@ -48,6 +49,8 @@ public:
 
     QCoro::Task<std::optional<QStringList>> openContacts(QWidget* context, OrgContactsDialog::Kind kind, Org org);
     QCoro::Task<void> openRecords(QWidget* context, OrgRecordsDialog::Kind kind, QString inn, int count);
+    // The branches dialog, then the branch count the directory holds.
+    QCoro::Task<std::optional<int>> openBranches(QWidget* context, QString inn, int count);
 
 private:
     std::shared_ptr<OrgsUseCases> _orgs;

@@ -119,7 +119,7 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
         column->addWidget(dirStubActionButton(
             TR_KEY("admin_org_branches"), kitGlyphIcon(KitGlyphs::gitBranch, kStubBlue), [self] {
                 if (self) {
-                    self->_callbacks.onOpenBranches(self, self->_opened.inn, self->_opened.branchCount.value_or(0));
+                    self->openBranches();
                 }
             }));
     }
@@ -248,6 +248,21 @@ QCoro::Task<void> OrgCardDialog::openPhones()
     if (self && list) {
         _hidden.phones = list->join(QStringLiteral(", "));
         _opened.phones = *list;
+    }
+}
+
+QCoro::Task<void> OrgCardDialog::openBranches()
+{
+    if (!_callbacks.onOpenBranches) {
+        co_return;
+    }
+    QPointer<OrgCardDialog> self(this);
+    auto dialog = _callbacks.onOpenBranches(this, _opened.inn, _opened.branchCount.value_or(0));
+    const std::optional<int> count = co_await std::move(dialog);
+    if (self && count) {
+        _opened.branchCount = *count;
+        _hidden.branchCount = QString::number(*count);
+        _fields.value(QStringLiteral("branchCount"))->setText(_hidden.branchCount);
     }
 }
 

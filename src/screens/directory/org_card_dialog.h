@@ -33,8 +33,11 @@ public:
         // takes it over, so a save never writes back an older list.
         std::function<QCoro::Task<std::optional<QStringList>>(QWidget* context, Org org)> onOpenPhones;
         std::function<QCoro::Task<std::optional<QStringList>>(QWidget* context, Org org)> onOpenEmails;
-        // Absent: the button is not shown.
-        std::function<void(QWidget* context, QString inn, int count)> onOpenBranches;
+        // Absent: the button is not shown. The branches dialog completes
+        // with the organisation's branch count as the service holds it
+        // afterwards (none when unknown); the card takes it over, so a save
+        // never writes back an older count.
+        std::function<QCoro::Task<std::optional<int>>(QWidget* context, QString inn, int count)> onOpenBranches;
         std::function<void(QWidget* context, QString inn, int count)> onOpenBankAccounts;
     };
 
@@ -52,6 +55,7 @@ public:
     QCoro::Task<void> doSave();
     QCoro::Task<void> openPhones();
     QCoro::Task<void> openEmails();
+    QCoro::Task<void> openBranches();
 
 private:
     void fill(const OrgFormControllers& values);

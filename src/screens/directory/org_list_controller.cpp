@@ -450,4 +450,29 @@ QCoro::Task<QString> OrgListController::deleteBranch(QString inn, QString kpp)
     co_return co_await useCases().deleteBranch(inn, kpp);
 }
 
+QCoro::Task<std::optional<Org>> OrgListController::readOrg(QString inn)
+{
+    try {
+        Org org = co_await useCases().getOrg(inn);
+        co_return org;
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<int>> OrgListController::rereadBranchCount(QString inn)
+{
+    QPointer<OrgListController> self(this);
+    auto read = readOrg(inn);
+    const std::optional<Org> fresh = co_await std::move(read);
+    if (!self || !fresh) {
+        co_return std::nullopt;
+    }
+    if (findOrg(inn)) {
+        replaceRow(inn, *fresh);
+        refreshAll();
+    }
+    co_return fresh->branchCount.value_or(0);
+}
+
 #include "moc_org_list_controller.cpp"

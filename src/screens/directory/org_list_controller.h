@@ -95,6 +95,10 @@ public:
     virtual QCoro::Task<QString> createBranch(QString inn, OrgBranch branch);
     virtual QCoro::Task<QString> updateBranch(QString inn, OrgBranch branch);
     virtual QCoro::Task<QString> deleteBranch(QString inn, QString kpp);
+    // After the branches dialog: the organisation read again, its loaded row
+    // replaced by it; answers its branch count (none when it could not be
+    // read, the row left as it was).
+    QCoro::Task<std::optional<int>> rereadBranchCount(QString inn);
 
 protected:
     enum class ContactKind { email, phone };
@@ -109,6 +113,9 @@ protected:
     // show in place of the loaded one, or none to keep the loaded row.
     virtual QCoro::Task<std::optional<Org>> saveCall(Org org);
     virtual QCoro::Task<void> deleteCall(QString inn);
+    // The organisation as the service holds it now; none when it cannot be
+    // read (no message).
+    virtual QCoro::Task<std::optional<Org>> readOrg(QString inn);
     // The call of a bulk delete, and its report: the service's count and
     // its errors.
     virtual QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns);

@@ -325,6 +325,21 @@ OrgContactsDialog::Callbacks OrgListScreen::contactCallbacks(OrgListController* 
     return callbacks;
 }
 
+QCoro::Task<std::optional<int>> OrgListScreen::openBranches(QPointer<OrgListController> c, QWidget* context,
+                                                            QString inn, int count)
+{
+    if (!c) {
+        co_return std::nullopt;
+    }
+    auto* dialog = new OrgRecordsDialog(context, OrgRecordsDialog::Kind::branches, inn, count, branchCallbacks(c));
+    co_await KitDialogRunner::run(dialog);
+    if (!c) {
+        co_return std::nullopt;
+    }
+    // The count the service now holds, in the list's row and the card.
+    co_return co_await c->rereadBranchCount(inn);
+}
+
 QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
 {
     QPointer<OrgListController> c(_controller);
@@ -359,10 +374,7 @@ QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
         }
     };
     cb.onOpenBranches = [c](QWidget* context, QString inn, int count) {
-        if (c) {
-            KitDialogRunner::run(new OrgRecordsDialog(context, OrgRecordsDialog::Kind::branches, inn, count,
-                                                      branchCallbacks(c)));
-        }
+        return openBranches(c, context, std::move(inn), count);
     };
     cb.onOpenEmails = contacts(OrgContactsDialog::Kind::emails);
     cb.onOpenPhones = contacts(OrgContactsDialog::Kind::phones);

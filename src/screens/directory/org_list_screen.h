@@ -6,6 +6,9 @@
 #include "ui/kit/list/list_screen.h"
 
 #include <QCoroTask>
+#include <QPointer>
+
+#include <optional>
 
 class AdminOrgsTableBox;
 class MyText;
@@ -56,6 +59,10 @@ public:
     // The bank-account and branch dialogs' callbacks over the controller.
     static OrgRecordsDialog::Callbacks bankAccountCallbacks(OrgListController* controller);
     static OrgRecordsDialog::Callbacks branchCallbacks(OrgListController* controller);
+    // The branch dialog over the controller; completes with the branch count
+    // the service holds afterwards (also put into the controller's row).
+    static QCoro::Task<std::optional<int>> openBranches(QPointer<OrgListController> controller, QWidget* context,
+                                                        QString inn, int count);
     // The phones or e-mails dialog's callbacks over the controller.
     static OrgContactsDialog::Callbacks contactCallbacks(OrgListController* controller, OrgContactsDialog::Kind kind);
 

@@ -127,6 +127,12 @@ QCoro::Task<std::optional<Org>> WsOrgListController::readAgain(QString inn)
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<Org>> WsOrgListController::readOrg(QString inn)
+{
+    auto reread = readAgain(std::move(inn));
+    co_return co_await std::move(reread);
+}
+
 QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgByInn(QString inn)
 {
     QPointer<WsOrgListController> self(this);

@@ -59,6 +59,7 @@ protected:
     QCoro::Task<void> createCall(QString inn) override;
     QCoro::Task<std::optional<Org>> saveCall(Org org) override;
     QCoro::Task<void> deleteCall(QString inn) override;
+    QCoro::Task<std::optional<Org>> readOrg(QString inn) override;
     // One organisation: the single delete; more: one batch.
     QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns) override;
     void reportDeleted(const ListBulkResult& result) override;

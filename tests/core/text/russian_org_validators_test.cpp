@@ -31,6 +31,9 @@ TEST(RussianOrgValidators, TableOfRules) {
     EXPECT_EQ(V::validatePositiveInteger(QString("-9223372036854775808")), msg("Значение не может быть отрицательным"));
     EXPECT_EQ(V::validatePositiveInteger(QString("1.5")), msg("Должно быть целым числом"));
     EXPECT_EQ(V::validatePositiveInteger(QString("9223372036854775808")), msg("Должно быть целым числом"));
+    // A count is stored in 32 bits.
+    EXPECT_EQ(V::validatePositiveInteger(QString("2147483647")), none());
+    EXPECT_EQ(V::validatePositiveInteger(QString("2147483648")), msg("Не больше 2 147 483 647"));
     EXPECT_EQ(V::validatePositiveInteger(QString("   ")), msg("Должно быть целым числом"));
 
     EXPECT_EQ(V::validateKpp(QString("   ")), none());

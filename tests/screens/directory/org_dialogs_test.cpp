@@ -167,6 +167,7 @@ TEST_F(OrgCardTest, UnreadableDatesAndCountsAreRefusedAtTheField) {
         {"ogrnDate", "yesterday"},
         {"registrationDate", "2005-02-30"},
         {"branchCount", "0x10"},
+        {"branchCount", "2147483648"}, // more than the service's 32-bit count holds
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);

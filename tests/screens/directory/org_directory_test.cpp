@@ -7,6 +7,11 @@
 #include "../../data/registry_inns.h"
 #include "../list_refresh_check.h"
 #include "screens/directory/org_list_screen.h"
+#include "screens/directory/directory_dialog_kit.h"
+#include "screens/directory/org_card_dialog.h"
+#include "screens/directory/org_records_dialog.h"
+#include "support/shown_dialog.h"
+#include "ui/kit/list/list_table_box.h"
 
 #include "screens/directory/admin_orgs_table_box.h"
 #include "screens/directory/org_list_controller.h"
@@ -229,6 +234,50 @@ TEST_F(DirectoryFixture, TheHeaderRefreshKeepsTheRowsWhenTheServiceIsDown) {
     screen->show();
     expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, screen, "orgListRefresh", "/morlan.OrgsService/List", 3,
                                                   [&] { seed(1, QStringLiteral("Zeta")); });
+    delete screen;
+}
+
+// A branch added through the card's branches dialog shows in the list's
+// branch column and in the card's branch count as soon as that dialog
+// closes; a save of the card then keeps the new count.
+TEST_F(DirectoryFixture, AnAddedBranchShowsInTheListAndTheCardAtOnce) {
+    const QString inn = seed(1).first();
+    QWidget host;
+    host.resize(1400, 900);
+    host.show();
+    auto *screen = new Screen(new OrgListController(orgs), &host);
+    screen->resize(1400, 900);
+    screen->show();
+    auto *box = screen->findChild<ListTableBox *>();
+    const auto branchesShown = [&] {
+        const auto rows = box->grid()->rows();
+        return rows.isEmpty() ? QString() : rows.first().cell(QStringLiteral("branches")).toString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && branchesShown() == QStringLiteral("0"); }, 5000));
+
+    auto card = screen->showEditOrgDialog(screen->controller()->orgs().first());
+    OrgCardDialog *open = morlan::test::shownDialog<OrgCardDialog>();
+    ASSERT_NE(open, nullptr);
+    QPointer<OrgCardDialog> cardShown(open);
+    auto branches = open->openBranches();
+    auto *records = morlan::test::shownDialog<OrgRecordsDialog>();
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !records->isLoading(); }, 5000));
+    auto add = records->doAdd();
+    auto *form = morlan::test::shownDialog<OrgRecordFormDialog>();
+    ASSERT_NE(form, nullptr);
+    form->field(QStringLiteral("kpp"))->setText(QStringLiteral("500001002"));
+    runSync(form->doSubmit());
+    runSync(std::move(add));
+    records->reject();
+    runSync(std::move(branches));
+
+    ASSERT_TRUE(cardShown);
+    EXPECT_EQ(open->field(QStringLiteral("branchCount"))->text(), QStringLiteral("1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return branchesShown() == QStringLiteral("1"); }, 5000));
+    runSync(open->doSave());
+    EXPECT_EQ(runSync(orgs->getOrg(inn)).branchCount, 1);
+    runSync(std::move(card));
     delete screen;
 }
 
