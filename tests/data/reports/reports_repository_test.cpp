@@ -65,10 +65,11 @@ TEST_F(ReportsTest, EveryReportOnTheSeededJournal) {
              EXPECT_EQ(bolt->product.unitName(), QStringLiteral("pcs"));
              EXPECT_EQ(bolt->product.manufacturer.shortName, QStringLiteral("Krepezh"));
          }},
-        {"incoming", [&] { EXPECT_EQ(runSync(reports->getIncoming(from, to, kSiteA)).entries.size(), 4); }},
+        // The cable sent to site A by mistake was reversed: no transfer.
+        {"incoming", [&] { EXPECT_EQ(runSync(reports->getIncoming(from, to, kSiteA)).entries.size(), 3); }},
         {"outgoing", [&] {
              const StockTransfersReport r = runSync(reports->getOutgoing(from, to, kCentral));
-             ASSERT_EQ(r.entries.size(), 6);
+             ASSERT_EQ(r.entries.size(), 5);
              EXPECT_EQ(r.entries[0].destStockName, QStringLiteral("Site A"));
              EXPECT_EQ(r.entries[0].user, QStringLiteral("ann@example.test"));
              EXPECT_EQ(r.entries[0].date->timeSpec(), Qt::UTC);
@@ -180,6 +181,111 @@ TEST_F(ReportsTest, EveryReportOnTheSeededJournal) {
         SCOPED_TRACE(c.report);
         c.check();
     }
+}
+
+// A reversal cancels its operation in every report computed from the
+// journal: a move and an inventory, each reversed, leave the reports as they
+// were. (The storno report and the user activity are about the reversals
+// and what users did, so they count them.)
+TEST_F(ReportsTest, AReversedOperationCountsInNoReport) {
+    // Each report's rows: the product (where a row names one) and the
+    // figures the report computes.
+    const auto rows = [](const auto &report, auto figures) {
+        QStringList out;
+        for (const auto &e : report.entries) {
+            QString line = figures(e).join(QLatin1Char(' '));
+            if constexpr (requires { e.product.name; })
+                line.prepend(e.product.name + QStringLiteral(": "));
+            out << line;
+        }
+        return out.join(QStringLiteral("; "));
+    };
+    const auto transfers = [&](const StockTransfersReport &r) {
+        return rows(r, [](const StockTransferEntry &e) {
+            return QStringList{e.quantity, e.sourceStockName, e.destStockName};
+        });
+    };
+    const auto card = [&](const ProductCardReport &r) {
+        return rows(r, [](const ProductCardEntry &e) { return QStringList{e.quantity, e.balanceAfter}; });
+    };
+    const auto settlement = [&](const SettlementReport &r) {
+        return rows(r, [](const SettlementEntry &e) { return QStringList{e.deliveredQty, e.debtQty}; });
+    };
+    const std::vector<std::pair<const char *, std::function<QString()>>> reportsOfTheJournal{
+        {"supply statement", [&] {
+             return rows(runSync(reports->getSupplyStatement({kCentral, kSiteA}, {}, kSiteA, QString())),
+                         [](const SupplyStatementEntry &e) {
+                             return QStringList{e.deliveredQty, e.remainingQty, e.onStocksQty, e.needQty};
+                         });
+         }},
+        {"settlement summary", [&] { return settlement(runSync(reports->getSettlementSummary())); }},
+        {"settlement by target", [&] { return settlement(runSync(reports->getSettlementByTarget(kSiteA))); }},
+        {"organisation debts", [&] {
+             return rows(runSync(reports->getOrganizationDebts(QString(), kSiteA)),
+                         [](const OrganizationDebtEntry &e) { return QStringList{e.debtQty}; });
+         }},
+        {"stock transfers", [&] { return transfers(runSync(reports->getStockTransfers(from, to, kSiteA, kCentral))); }},
+        {"incoming", [&] { return transfers(runSync(reports->getIncoming(from, to, kSiteA))); }},
+        {"outgoing", [&] { return transfers(runSync(reports->getOutgoing(from, to, kCentral))); }},
+        {"turnover", [&] {
+             return rows(runSync(reports->getTurnover(from, to, kSiteA)), [](const TurnoverEntry &e) {
+                 return QStringList{e.openingBalance, e.incoming, e.outgoing, e.closingBalance};
+             });
+         }},
+        {"product card", [&] { return card(runSync(reports->getProductCard(from, to, "demo-p1", kSiteA))); }},
+        {"product movements", [&] { return card(runSync(reports->getProductMovements(from, to, "demo-p1"))); }},
+        {"abc analysis", [&] {
+             return rows(runSync(reports->getAbcAnalysis(from, to, kSiteA)), [](const AbcAnalysisEntry &e) {
+                 return QStringList{e.totalMovement, QString::number(e.operationCount), e.category};
+             });
+         }},
+        {"inventory", [&] {
+             return rows(runSync(reports->getInventoryReport(from, to, kSiteA)), [](const InventoryReportEntry &e) {
+                 return QStringList{e.beforeQty, e.afterQty, e.diffQty};
+             });
+         }},
+        {"supply fulfilment", [&] {
+             return rows(runSync(reports->getSupplyFulfillment(kSiteA)),
+                         [](const SupplyFulfillmentEntry &e) { return QStringList{e.balanceQty, e.diffQty}; });
+         }},
+    };
+    const auto snapshot = [&] {
+        QStringList out;
+        for (const auto &[name, read] : reportsOfTheJournal)
+            out << QString::fromLatin1(name) + QStringLiteral(" | ") + read();
+        return out;
+    };
+    // Reverses the entries an operation made.
+    const auto reverseWhatIsNew = [&](const QStringList &known) {
+        for (const QString &id : runSync(stocks->listJournalIDs()))
+            if (!known.contains(id))
+                runSync(stocks->stornoJournalEntry(id, me()));
+    };
+
+    const QStringList before = snapshot();
+    QStringList known = runSync(stocks->listJournalIDs());
+    ProductQuantities bolts{{QStringLiteral("demo-p1"), QStringLiteral("8")}};
+    runSync(stocks->moveProduct(kCentral, kSiteA, bolts, me()));
+    const QStringList moved = snapshot();
+    reverseWhatIsNew(known);
+    const QStringList moveReversed = snapshot();
+
+    known = runSync(stocks->listJournalIDs());
+    ProductQuantities nuts{{QStringLiteral("demo-p2"), QStringLiteral("395")}}; // 5 missing
+    runSync(stocks->inventoryStock(kSiteA, nuts, me()));
+    const QStringList counted = snapshot();
+    reverseWhatIsNew(known);
+    const QStringList after = snapshot();
+
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].section(QLatin1Char('|'), 0, 0).toStdString());
+        // Each report shows at least one of the two operations ...
+        EXPECT_TRUE(moved[i] != before[i] || counted[i] != moveReversed[i]);
+        // ... and neither once it is reversed.
+        EXPECT_EQ(moveReversed[i], before[i]);
+        EXPECT_EQ(after[i], before[i]);
+    }
+    EXPECT_EQ(runSync(reports->getStornoReport(from, to)).entries.size(), 3);
 }
 
 TEST_F(ReportsTest, PeriodsBoundTheRows) {

@@ -50,6 +50,10 @@ struct JournalEntry {
     bool isInventory = false;
     bool isCancelled = false; // reversed by a later entry
     std::int64_t createdAt = 0;
+
+    // Neither reversed nor a reversal: what the movement reports count. A
+    // reversal cancels its operation, so neither of the two moved anything.
+    bool stands() const { return !isCancelled && stornoId.empty(); }
 };
 
 // A plan position: the provider stock is to supply `planned` of a product

@@ -97,12 +97,12 @@ void setUser(WorkspaceCall& c, const std::string& userId, Entry* m)
 }
 
 // What was delivered on a plan: moves of its product from the provider to
-// the target.
+// the target that were not reversed.
 double delivered(WorkspaceCall& c, const PlanPosition& p)
 {
     double sum = 0;
     for (const JournalEntry& e : c.stocks.journal)
-        if (e.productId == p.productId && e.kt == p.providerId && e.dt == p.targetId)
+        if (e.stands() && e.productId == p.productId && e.kt == p.providerId && e.dt == p.targetId)
             sum += e.quantity;
     return sum;
 }
@@ -151,23 +151,26 @@ void transfer(WorkspaceCall& c, const JournalEntry& j, morlan::StockTransferEntr
     setUser(c, j.userId, e);
 }
 
-// Journal entries of a period that pass `keep`, oldest first.
+// Journal entries of a period that pass `keep`, oldest first; with
+// `standingOnly`, none that a reversal cancelled and no reversal.
 template <typename Keep>
-std::vector<const JournalEntry*> entriesIn(WorkspaceCall& c, const Period& period, Keep keep)
+std::vector<const JournalEntry*> entriesIn(WorkspaceCall& c, const Period& period, Keep keep,
+                                           bool standingOnly = true)
 {
     std::vector<const JournalEntry*> out;
     for (const JournalEntry& e : c.stocks.journal)
-        if (period.contains(e.createdAt) && keep(e))
+        if ((!standingOnly || e.stands()) && period.contains(e.createdAt) && keep(e))
             out.push_back(&e);
     return out;
 }
 
-// The balance of a product on a stock just after a journal entry.
+// The balance of a product on a stock just after a journal entry, over the
+// entries that stand (a reversed entry and its reversal cancel out).
 double balanceAfter(WorkspaceCall& c, const std::string& stockId, const JournalEntry& upTo)
 {
     double sum = 0;
     for (const JournalEntry& e : c.stocks.journal) {
-        if (e.productId == upTo.productId) {
+        if (e.productId == upTo.productId && e.stands()) {
             if (e.dt == stockId)
                 sum += e.quantity;
             if (e.kt == stockId)
@@ -354,7 +357,7 @@ MORLAN_TS_SERVE(GetTurnover, ReportTurnoverRequest, TurnoverResponse, {
     for (const std::string& productId : c.stocks.productsOn(in.stockid())) {
         double opening = 0, incoming = 0, outgoing = 0;
         for (const JournalEntry& e : c.stocks.journal) {
-            if (e.productId != productId || e.createdAt > period.to)
+            if (e.productId != productId || e.createdAt > period.to || !e.stands())
                 continue;
             const double in_ = e.dt == in.stockid() ? e.quantity : 0;
             const double out_ = e.kt == in.stockid() ? e.quantity : 0;
@@ -454,7 +457,7 @@ MORLAN_TS_SERVE(GetOrganizationDebts, ReportOrganizationDebtsRequest, Organizati
 MORLAN_TS_SERVE(GetInventoryReport, ReportInventoryRequest, InventoryReportResponse, {
     MORLAN_PERIOD(in.period())
     for (const JournalEntry* j : entriesIn(c, period, [&](const JournalEntry& e) {
-             return e.isInventory && e.stornoId.empty() && (e.dt == in.stockid() || e.kt == in.stockid());
+             return e.isInventory && (e.dt == in.stockid() || e.kt == in.stockid());
          })) {
         const double after = balanceAfter(c, in.stockid(), *j);
         const double diff = j->dt == in.stockid() ? j->quantity : -j->quantity;
@@ -472,7 +475,9 @@ MORLAN_TS_SERVE(GetInventoryReport, ReportInventoryRequest, InventoryReportRespo
 
 MORLAN_TS_SERVE(GetStornoReport, ReportStornoRequest, StornoReportResponse, {
     MORLAN_PERIOD(in.period())
-    for (const JournalEntry* j : entriesIn(c, period, [](const JournalEntry& e) { return !e.stornoId.empty(); })) {
+    // The reversals themselves: what this report is about.
+    for (const JournalEntry* j :
+         entriesIn(c, period, [](const JournalEntry& e) { return !e.stornoId.empty(); }, false)) {
         const JournalEntry* original = c.stocks.entry(j->stornoId);
         if (!original)
             continue;
@@ -500,7 +505,8 @@ MORLAN_TS_SERVE(GetUserActivity, ReportUserActivityRequest, UserActivityResponse
     std::vector<std::string> order;
     std::map<std::string, morlan::UserActivityEntry> rows;
     std::map<std::string, double> totals;
-    for (const JournalEntry* j : entriesIn(c, period, [](const JournalEntry&) { return true; })) {
+    // What each user did: a reversed move was done, and so was its reversal.
+    for (const JournalEntry* j : entriesIn(c, period, [](const JournalEntry&) { return true; }, false)) {
         if (!rows.count(j->userId)) {
             order.push_back(j->userId);
             rows[j->userId].set_userid(j->userId);
