@@ -268,7 +268,9 @@ TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowButton(JournalRowButtons::Glyph::remove) != nullptr; }, 5000));
     service.recorder().clear();
     const auto answerWithEnter = [&](JournalRowButtons::Glyph glyph) {
-        rowButton(glyph)->click();
+        QAbstractButton *button = rowButton(glyph);
+        ASSERT_NE(button, nullptr) << "the entry is gone";
+        button->click();
         FormModalTemplate *dialog = morlan::test::shownDialog<FormModalTemplate>();
         ASSERT_NE(dialog, nullptr);
         QPointer<FormModalTemplate> open(dialog);
@@ -279,6 +281,7 @@ TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
     answerWithEnter(JournalRowButtons::Glyph::remove);
     answerWithEnter(JournalRowButtons::Glyph::storno);
     // The same when Enter reaches the dialog beside its buttons.
+    ASSERT_NE(rowButton(JournalRowButtons::Glyph::remove), nullptr) << "the entry is gone";
     rowButton(JournalRowButtons::Glyph::remove)->click();
     QPointer<FormModalTemplate> open(morlan::test::shownDialog<FormModalTemplate>());
     ASSERT_TRUE(open);
