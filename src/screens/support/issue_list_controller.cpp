@@ -141,8 +141,11 @@ QCoro::Task<PaginatedIssues> IssueListController::fetch(int pageNumber)
 
 QCoro::Task<ListFetch<UserIssue>> IssueListController::fetchRows(int pageNumber)
 {
+    QPointer<IssueListController> self(this);
     auto call = fetch(pageNumber);
     const PaginatedIssues result = co_await std::move(call);
+    if (!self)
+        co_return {}; // the list state drops it too
     if (pageNumber == 1)
         _firstPageIds = idsOf(result.items);
     ListFetch<UserIssue> fetched = listFetchOf(result);

@@ -4,8 +4,14 @@
 
 #include "support_fixture.h"
 
+#include "../../data/log_capture.h"
+
 #include "core/storage/local_storage.h"
 #include "screens/support/issue_list_controller.h"
+#include "screens/support/issue_list_screen.h"
+
+#include <QPointer>
+#include <QScopeGuard>
 
 
 using morlan::test::runSync;
@@ -146,6 +152,26 @@ TEST_F(IssueListTest, BulkActionsTakeOnlyTheSelectedRowsTheUserSees)
     (void)a;
     (void)c;
     list->onClose();
+}
+
+// Leaving "My requests" while its first page is out: the reply lands after
+// the page and its controller are gone and touches neither.
+TEST_F(IssueListTest, LeavingTheListWhileItsFirstPageIsOutTouchesNothingOfIt)
+{
+    createAsBob();
+    const IssueCardServices services = servicesAs(userId, false, false);
+    IssueCardServices::current() = [services] { return services; };
+    const auto restore = qScopeGuard([] { IssueCardServices::current() = [] { return IssueCardServices::application(); }; });
+    LogCapture log;
+    auto gate = service.faults().holdNext(kListMine);
+    auto page = std::make_unique<IssueListScreen>(false);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+    QPointer<IssueListController> controller(page->controller());
+    page.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, 30000));
+    gate->open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.replies(QStringLiteral("IssuesService.ListMyIssues")) == 1; }, 30000));
 }
 
 TEST_F(IssueListTest, AdminListForAnUnprivilegedUserAsksNothing)
