@@ -7,6 +7,8 @@
 #include "../../data/log_capture.h"
 
 #include "core/storage/local_storage.h"
+#include "data/notifications/notifications_repository_impl.h"
+#include "domain/notifications/notifications_use_cases.h"
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issue_list_screen.h"
 
@@ -154,24 +156,36 @@ TEST_F(IssueListTest, BulkActionsTakeOnlyTheSelectedRowsTheUserSees)
     list->onClose();
 }
 
-// Leaving "My requests" while its first page is out: the reply lands after
-// the page and its controller are gone and touches neither.
-TEST_F(IssueListTest, LeavingTheListWhileItsFirstPageIsOutTouchesNothingOfIt)
+// Leaving "My requests" while one of its calls is out (its first page, or
+// the notifications that mark its rows): the reply lands after the page and
+// its controller are gone and touches neither.
+TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
 {
     createAsBob();
-    const IssueCardServices services = servicesAs(userId, false, false);
+    IssueCardServices services = servicesAs(userId, false, false);
+    auto notifications = std::make_shared<NotificationsUseCases>(
+        std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
+    services.notifications = [notifications] { return notifications; };
     IssueCardServices::current() = [services] { return services; };
     const auto restore = qScopeGuard([] { IssueCardServices::current() = [] { return IssueCardServices::application(); }; });
-    LogCapture log;
-    auto gate = service.faults().holdNext(kListMine);
-    auto page = std::make_unique<IssueListScreen>(false);
-    page->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
-    QPointer<IssueListController> controller(page->controller());
-    page.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, 30000));
-    gate->open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.replies(QStringLiteral("IssuesService.ListMyIssues")) == 1; }, 30000));
+    const std::pair<const char *, QString> held[] = {
+        {kListMine, QStringLiteral("IssuesService.ListMyIssues")},
+        {"/morlan.NotificationsService/ListNotifications", QStringLiteral("NotificationsService.ListNotifications")},
+    };
+    for (const auto &[path, method] : held) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        auto gate = service.faults().holdNext(path);
+        auto page = std::make_unique<IssueListScreen>(false);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+        QPointer<IssueListController> controller(page->controller());
+        const int replies = log.replies(method);
+        page.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, 30000));
+        gate->open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.replies(method) == replies + 1; }, 30000));
+    }
 }
 
 TEST_F(IssueListTest, AdminListForAnUnprivilegedUserAsksNothing)
