@@ -129,6 +129,9 @@ typedef typeid typename union unsigned using virtual void volatile wchar_t while
 override final Q_EMIT emit
 """.split())
 
+# Words that may stand before a declared name.
+TYPE_WORDS = {"auto", "int", "bool", "double", "float", "char", "long", "short", "unsigned", "signed", "const"}
+
 ASSIGN_OPS = {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>="}
 EXITS = {"co_return", "return", "throw", "break", "continue"}
 
@@ -324,9 +327,9 @@ def declared_names(toks, start, end):
         else:
             nxt = toks[k + 1].text
         prev = toks[k - 1].text if k > start else ""
-        if nxt in ("=", ";", "(", "{", ":", ",", "[", ")") and (
-                (re.match(r"[A-Za-z_]\w*$", prev) and prev not in KEYWORDS - {"auto", "int", "bool", "double", "float", "char", "long", "short", "unsigned", "signed", "const"})
-                or prev in (">", "*", "&", "&&", "auto", "int", "bool", "double", "float", "char", "long", "short", "unsigned", "const")):
+        type_like = prev in (">", "*", "&", "&&") or (
+            re.match(r"[A-Za-z_]\w*$", prev) and (prev not in KEYWORDS or prev in TYPE_WORDS))
+        if type_like and nxt in ("=", ";", "(", "{", ":", ",", "[", ")"):
             names.add(t)
     # auto [a, b] / auto &[a, b]
     for k in range(start, end - 1):
@@ -395,9 +398,10 @@ class Unit:
         k = 0
         if texts[:1] == ["template"]:
             k = skip_angles(head, 1) if len(head) > 1 else 1
-        if k < len(texts) and texts[k] in ("class", "struct", "union") and "=" not in texts and "(" not in texts[k:k + 3]:
+        is_class = k < len(texts) and texts[k] in ("class", "struct", "union")
+        if is_class and "=" not in texts and "(" not in texts[k:k + 3]:
             j = k + 1
-            while j < len(texts) and (texts[j] in ("alignas",) or texts[j].startswith("MORLAN_") or texts[j].endswith("_EXPORT")):
+            while j < len(texts) and (texts[j].startswith("MORLAN_") or texts[j].endswith("_EXPORT")):
                 j += 1
             if j >= len(texts) or not re.match(r"[A-Za-z_]\w*$", texts[j]):
                 return  # an anonymous struct
@@ -956,7 +960,7 @@ class Flow:
                 k += 2
             elif t in ("(", "["):
                 k = match_close(toks, k) + 1
-            elif t == "<" and k + 1 < end and skip_angles(toks, k) < end and toks[skip_angles(toks, k)].text in ("(", "::", "{"):
+            elif t == "<" and skip_angles(toks, k) < end and toks[skip_angles(toks, k)].text in ("(", "::", "{"):
                 k = skip_angles(toks, k)
             else:
                 break
@@ -1265,8 +1269,9 @@ def check_unit(unit, index, findings, used_markers):
                     return
                 if key == "this" and cmarker:
                     return
+                where = f"{owner}::{fn['name']}" if owner else fn["name"]
                 findings.append((unit.path, line, f"{what} touched after the co_await at line {await_line} "
-                                                  f"with no liveness check between ({(owner + '::') if owner else ''}{fn['name']})"))
+                                                  f"with no liveness check between ({where})"))
 
             flow = Flow(toks, o, c, members, g, r, locals_, uses_this, report)
             flow.run()

@@ -325,8 +325,8 @@ TEST_F(SessionRestoreTest, ACheckOutAcrossASignOutAndInLeavesTheNewSession)
     service.faults().failNext("/morlan.AuthService/Logout", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     runSync(auth.logout());
     ASSERT_FALSE(auth.isSignedIn());
-    const auto refused = runSync(auth.loginUser(
-        {{QStringLiteral("email"), QStringLiteral("bob@example.test")}, {QStringLiteral("password"), QStringLiteral("password1")}}));
+    const auto refused = runSync(auth.loginUser({{QStringLiteral("email"), QStringLiteral("bob@example.test")},
+                                                 {QStringLiteral("password"), QStringLiteral("password1")}}));
     ASSERT_FALSE(refused.has_value());
     ASSERT_TRUE(auth.isSignedIn());
     events.clear();

@@ -167,7 +167,8 @@ TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
         std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
     services.notifications = [notifications] { return notifications; };
     IssueCardServices::current() = [services] { return services; };
-    const auto restore = qScopeGuard([] { IssueCardServices::current() = [] { return IssueCardServices::application(); }; });
+    const auto restore =
+        qScopeGuard([] { IssueCardServices::current() = [] { return IssueCardServices::application(); }; });
     const std::pair<const char *, QString> held[] = {
         {kListMine, QStringLiteral("IssuesService.ListMyIssues")},
         {"/morlan.NotificationsService/ListNotifications", QStringLiteral("NotificationsService.ListNotifications")},
