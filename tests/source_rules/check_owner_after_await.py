@@ -861,41 +861,28 @@ class Flow:
 
     def condition(self, i, end, state):
         """(state where the condition holds, state where it does not)."""
-        ors = self.split(i, end, "||")
-        if len(ors) > 1:
-            holds = State.unreached()
-            current = state
-            for a, b in ors:
-                test = self.guard_test(a, b)
-                if test and not test[1]:
-                    # `!self ||`: holds when gone, goes on alive
-                    holds = holds.merge(current)
-                    current = self.revive(current, test[0])
-                    continue
-                t_holds, t_fails = self.condition(a, b, current)
-                holds = holds.merge(t_holds)
-                current = t_fails
-            return holds, current
-        ands = self.split(i, end, "&&")
-        if len(ands) > 1:
-            fails = State.unreached()
-            current = state
-            for a, b in ands:
-                test = self.guard_test(a, b)
-                if test and test[1]:
-                    fails = fails.merge(current)
-                    current = self.revive(current, test[0])
-                    continue
-                t_holds, t_fails = self.condition(a, b, current)
-                fails = fails.merge(t_fails)
-                current = t_holds
-            return current, fails
+        for op in ("||", "&&"):
+            terms = self.split(i, end, op)
+            if len(terms) > 1:
+                return self.chain(terms, state, op == "||")
         test = self.guard_test(i, end)
         if test:
             alive = self.revive(state, test[0])
             return (alive, state) if test[1] else (state, alive)
         after = self.expression(i, end, state)
         return after, after
+
+    def chain(self, terms, state, ends_when_true):
+        """A `||` chain (it ends at the first term that holds) or an `&&`
+        chain (at the first that fails), each term seen in the state the
+        terms before it leave: (state where it holds, where it does not)."""
+        ended = State.unreached()
+        current = state
+        for a, b in terms:
+            holds, fails = self.condition(a, b, current)
+            ended = ended.merge(holds if ends_when_true else fails)
+            current = fails if ends_when_true else holds
+        return (ended, current) if ends_when_true else (current, ended)
 
     # Expressions --------------------------------------------------------
 
