@@ -316,6 +316,9 @@ QCoro::Task<void> DocumentsDialog::confirmDelete(QString id)
     if (_busyIds.contains(id)) {
         co_return;
     }
+    // The use cases outlive the window: a delete goes on when the window is
+    // closed meanwhile, so the document is not left unlinked but kept.
+    const std::shared_ptr<DocumentsUseCases> useCases = _useCases;
     const bool confirmed = co_await showDeleteConfirmDialog(this, TR_KEY("ws_document_delete_title"),
                                                             TR_KEY("ws_document_delete_warning"));
     if (!self || !confirmed) {
@@ -325,7 +328,7 @@ QCoro::Task<void> DocumentsDialog::confirmDelete(QString id)
     rebuild();
     bool onlyUnlinked = false;
     try {
-        const Document fresh = co_await _useCases->getDocument(id);
+        const Document fresh = co_await useCases->getDocument(id);
         if (!self) {
             co_return;
         }
@@ -339,13 +342,13 @@ QCoro::Task<void> DocumentsDialog::confirmDelete(QString id)
             }
         }
         if (bound && othersHoldIt) {
-            co_await _useCases->unlink(_args.entityId->trimmed(), _args.entityType->trimmed(), id);
+            co_await useCases->unlink(_args.entityId->trimmed(), _args.entityType->trimmed(), id);
             onlyUnlinked = true;
         } else if (!othersHoldIt) {
             for (const DocumentLink& link : fresh.links) {
-                co_await _useCases->unlink(link.entityId, link.entityType, id);
+                co_await useCases->unlink(link.entityId, link.entityType, id);
             }
-            co_await _useCases->deleteDocument(id);
+            co_await useCases->deleteDocument(id);
         } else {
             // Draft mode: the document already belongs to other entities;
             // it only leaves this draft.

@@ -141,8 +141,11 @@ QCoro::Task<PaginatedIssues> IssueListController::fetch(int pageNumber)
 
 QCoro::Task<ListFetch<UserIssue>> IssueListController::fetchRows(int pageNumber)
 {
+    QPointer<IssueListController> self(this);
     auto call = fetch(pageNumber);
     const PaginatedIssues result = co_await std::move(call);
+    if (!self)
+        co_return {}; // the list state drops it too
     if (pageNumber == 1)
         _firstPageIds = idsOf(result.items);
     ListFetch<UserIssue> fetched = listFetchOf(result);
@@ -238,12 +241,13 @@ QCoro::Task<void> IssueListController::loadMore()
 QCoro::Task<QSet<QString>> IssueListController::fetchAttention()
 {
     QSet<QString> current = _attention;
+    const bool admin = adminMode; // the list may be gone when the answer comes
     auto notifications = _services.notifications ? _services.notifications() : nullptr;
     if (!notifications)
         co_return current;
     try {
         const auto unread = co_await notifications->listAllUnread();
-        co_return attentionIssueIds(adminMode, unread);
+        co_return attentionIssueIds(admin, unread);
     } catch (...) {
         co_return current;
     }

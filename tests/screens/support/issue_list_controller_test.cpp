@@ -4,8 +4,16 @@
 
 #include "support_fixture.h"
 
+#include "../../data/log_capture.h"
+
 #include "core/storage/local_storage.h"
+#include "data/notifications/notifications_repository_impl.h"
+#include "domain/notifications/notifications_use_cases.h"
 #include "screens/support/issue_list_controller.h"
+#include "screens/support/issue_list_screen.h"
+
+#include <QPointer>
+#include <QScopeGuard>
 
 
 using morlan::test::runSync;
@@ -146,6 +154,39 @@ TEST_F(IssueListTest, BulkActionsTakeOnlyTheSelectedRowsTheUserSees)
     (void)a;
     (void)c;
     list->onClose();
+}
+
+// Leaving "My requests" while one of its calls is out (its first page, or
+// the notifications that mark its rows): the reply lands after the page and
+// its controller are gone and touches neither.
+TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
+{
+    createAsBob();
+    IssueCardServices services = servicesAs(userId, false, false);
+    auto notifications = std::make_shared<NotificationsUseCases>(
+        std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
+    services.notifications = [notifications] { return notifications; };
+    IssueCardServices::current() = [services] { return services; };
+    const auto restore =
+        qScopeGuard([] { IssueCardServices::current() = [] { return IssueCardServices::application(); }; });
+    const std::pair<const char *, QString> held[] = {
+        {kListMine, QStringLiteral("IssuesService.ListMyIssues")},
+        {"/morlan.NotificationsService/ListNotifications", QStringLiteral("NotificationsService.ListNotifications")},
+    };
+    for (const auto &[path, method] : held) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        auto gate = service.faults().holdNext(path);
+        auto page = std::make_unique<IssueListScreen>(false);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+        QPointer<IssueListController> controller(page->controller());
+        const int replies = log.replies(method);
+        page.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, 30000));
+        gate->open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.replies(method) == replies + 1; }, 30000));
+    }
 }
 
 TEST_F(IssueListTest, AdminListForAnUnprivilegedUserAsksNothing)

@@ -194,6 +194,43 @@ TEST_F(Hub, JoinUnderASearchConnectsToTheInvitedWorkspace) {
     EXPECT_FALSE(c->isJoinWorkspaceSubmitting());
 }
 
+// The hub goes away while a join by invitation is out (the session check
+// sent the user to sign-in): whichever of the join's calls was out, its
+// reply touches nothing of the hub and the join ends without a workspace.
+TEST_F(Hub, AJoinOutWhenTheHubGoesAwayEndsWithIt) {
+    constexpr const char *kListAllIds = "/morlan.WorkspaceService/ListAllIDs";
+    struct Case {
+        const char *name;
+        bool member; // the invitation is to a workspace the user is a member of already
+        int heldIdsCall; // 1: the ids before the join, 2: those after it
+        std::size_t joins;
+    };
+    const Case cases[] = {
+        {"out before the join", false, 1, 0},
+        {"out after joining", false, 2, 1},
+        {"out after joining again", true, 2, 1},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string token = "JOIN-HELD-" + std::to_string(++n);
+        addInvite(service.state(), addWorkspace(bobId, "Held " + std::to_string(n), k.member), token);
+        auto c = makeController();
+        if (k.heldIdsCall == 2)
+            service.faults().add(kListAllIds, testservice::Fault{}); // answered as usual
+        auto gate = service.faults().holdNext(kListAllIds);
+        const std::size_t joinsBefore = callsOf("/morlan.WorkspaceService/ConnectByInvite").size();
+        QCoro::Task<bool> join = c->joinWorkspaceByInvite(QString::fromStdString(token));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+        c.reset();
+        gate->open();
+        EXPECT_FALSE(runSync(std::move(join)));
+        EXPECT_EQ(callsOf("/morlan.WorkspaceService/ConnectByInvite").size(), joinsBefore + k.joins);
+        EXPECT_FALSE(WorkspaceSessionService::instance().isConnected());
+        EXPECT_TRUE(navigator.stack.isEmpty());
+    }
+}
+
 TEST_F(Hub, ConnectOpensTheWorkspaceAndCreatingKeepsItsPair) {
     auto c = makeController();
     runSync(c->loadWorkspaces());
