@@ -50,9 +50,9 @@ class WsStockListController : public MyController {
     Q_OBJECT
 
 public:
-    static inline const QString treeView = QStringLiteral("ws_stock_tree");
-    static inline const QString toolbarView = QStringLiteral("ws_stock_toolbar");
-    static inline const QString productsView = QStringLiteral("ws_stock_products");
+    static inline const QString treeView = QStringLiteral("ws_stock_tree"); // not a key
+    static inline const QString toolbarView = QStringLiteral("ws_stock_toolbar"); // not a key
+    static inline const QString productsView = QStringLiteral("ws_stock_products"); // not a key
 
     explicit WsStockListController(WsStockListServices services = {}, QObject* parent = nullptr);
     ~WsStockListController() override;

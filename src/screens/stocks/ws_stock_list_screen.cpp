@@ -358,7 +358,7 @@ void WsStockListScreen::rebuildProducts()
                                                   + QString::number(_controller->productsTotal()));
 
     GenericTableParams p;
-    p.tableId = QStringLiteral("ws_stock_products_v2");
+    p.tableId = QStringLiteral("ws_stock_products_v2"); // not a key
     p.columns = productColumns();
     p.rows = productRows(products, _controller->selectedProductIds(), _searchText);
     p.height = 600;
