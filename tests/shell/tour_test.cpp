@@ -306,6 +306,12 @@ TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
         tour.switchLanguage(QString::fromLatin1(code));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         tour.expectPageShowsSomething();
+        // The window's title and Qt's own dialogs follow the language too.
+        const bool russian = QLatin1String(code) == QLatin1String("ru");
+        EXPECT_EQ(tour.window()->windowTitle(), russian ? QStringLiteral("Морлан") : QStringLiteral("Morlan")) << code;
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                  russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel"))
+            << code;
     }
     tour.toggleTheme();
     tour.toggleTheme();

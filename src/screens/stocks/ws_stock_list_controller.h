@@ -153,9 +153,9 @@ private:
     void updateAll();
     bool checkRights();
     template <typename Call>
-    QCoro::Task<bool> runStockOperation(Call call, QString infoText, QString failureKey);
+    QCoro::Task<bool> runStockOperation(Call call, QString infoKey, QString failureKey);
     template <typename Call>
-    QCoro::Task<bool> runProductBatch(Call call, QString infoText, QString warnText, QString failureKey);
+    QCoro::Task<bool> runProductBatch(Call call, QString infoKey, QString warnKey, QString failureKey);
 
     mutable WsStockListServices _services;
     mutable bool _servicesResolved = false;
