@@ -34,7 +34,9 @@ SnackbarPresenter::~SnackbarPresenter()
 
 void SnackbarPresenter::dropView()
 {
-    qApp->removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeEventFilter(this);
+    }
     if (_view) {
         if (_view->isWindow()) {
             _view->hide();

@@ -15,6 +15,7 @@
 #include "screens/catalogue/product_form_dialog.h"
 #include "screens/journal/product_journal_window.h"
 #include "screens/stocks/add_product_to_stock_dialog.h"
+#include "screens/stocks/stock_toolbar_button.h"
 #include "screens/stocks/stock_tree.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
@@ -30,6 +31,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <tuple>
 
 using morlan::test::kEn;
 using morlan::test::kRu;
@@ -316,6 +319,30 @@ TEST_F(StockListControllerTest, DeletingTheSelectedStockEmptiesTheProductsAndSel
 }
 
 } // namespace
+
+// The stock toolbar's tooltips and a blocked stock's name in the tree are
+// in the interface language.
+TEST_F(StockListControllerTest, TreeAndToolbarSpeakTheInterfaceLanguage)
+{
+    runSync(stocks->blockStock(b));
+    for (const auto& [language, moveText, unblockText, blockedName] :
+         {std::tuple{kEn, "Move stock", "Unblock stock", "Shop (blocked)"},
+          std::tuple{kRu, "Переместить склад", "Разблокировать склад", "Shop (заблокирован)"}}) {
+        const ScopedLanguage texts(language);
+        SCOPED_TRACE(language.code().toStdString());
+        auto* c = new WsStockListController(services);
+        auto screen = std::make_unique<WsStockListScreen>(c);
+        screen->show();
+        runSync(c->loadTree());
+        runSync(c->selectNode(c->tree()->findNodeById(b)));
+        QCoreApplication::processEvents();
+        auto* row = screen->findChild<QWidget*>(QStringLiteral("stockRow:") + b);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->toolTip(), QString::fromUtf8(blockedName));
+        EXPECT_EQ(screen->stockButtons().at(1)->toolTip(), QString::fromUtf8(moveText));
+        EXPECT_EQ(screen->stockButtons().at(3)->toolTip(), QString::fromUtf8(unblockText));
+    }
+}
 
 // A product missing from the search is made on the way with the catalogue's
 // product form, and the arrival form opens with it.
