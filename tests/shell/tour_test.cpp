@@ -306,6 +306,18 @@ TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
         tour.switchLanguage(QString::fromLatin1(code));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         tour.expectPageShowsSomething();
+        // The window's title and Qt's own dialogs follow the language too.
+        const bool russian = QLatin1String(code) == QLatin1String("ru");
+        const QString title = russian ? QStringLiteral("Морлан") : QStringLiteral("Morlan");
+        const QString cancel = russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel");
+        EXPECT_TRUE(TourDriver::waitUntil(
+            [&] {
+                return tour.window()->windowTitle() == title &&
+                       QCoreApplication::translate("QPlatformTheme", "Cancel") == cancel;
+            },
+            30000))
+            << code << ": " << tour.window()->windowTitle().toStdString() << ", "
+            << QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString();
     }
     tour.toggleTheme();
     tour.toggleTheme();

@@ -1,6 +1,8 @@
 #include "app/forms/my_form_validator.h"
 
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ MyFormValidator::Validation MyFormValidator::getValidation(const QString &name) 
             }
             return std::nullopt;
         }
-        return labelOf(name) + QStringLiteral(" is required");
+        return Translator::translate(TR_KEY("form_field_required"), {{QStringLiteral("label"), labelOf(name)}});
     };
 }
 

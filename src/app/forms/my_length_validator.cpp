@@ -1,5 +1,8 @@
 #include "app/forms/my_length_validator.h"
 
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+
 MyLengthValidator::MyLengthValidator(std::optional<int> exact, std::optional<int> min, std::optional<int> max,
                                      bool shortMessages)
     : exact(exact)
@@ -14,14 +17,14 @@ std::optional<QString> MyLengthValidator::validate(const std::optional<QString> 
     if (!value)
         return std::nullopt;
     const qsizetype length = value->size();
+    const auto text = [](const QString &key, int count) {
+        return Translator::translate(key, {{QStringLiteral("count"), QString::number(count)}});
+    };
     if (exact && length != *exact)
-        return (shortMessages ? QStringLiteral("Need ") : QStringLiteral("Need exact ")) + QString::number(*exact)
-               + QStringLiteral(" characters");
+        return text(shortMessages ? TR_KEY("form_length_need") : TR_KEY("form_length_need_exact"), *exact);
     if (min && length < *min)
-        return (shortMessages ? QStringLiteral("Need ") : QStringLiteral("Longer than ")) + QString::number(*min)
-               + QStringLiteral(" characters");
+        return text(shortMessages ? TR_KEY("form_length_need") : TR_KEY("form_length_longer"), *min);
     if (max && length > *max)
-        return (shortMessages ? QStringLiteral("Only ") : QStringLiteral("Lesser than ")) + QString::number(*max)
-               + QStringLiteral(" characters");
+        return text(shortMessages ? TR_KEY("form_length_only") : TR_KEY("form_length_lesser"), *max);
     return std::nullopt;
 }

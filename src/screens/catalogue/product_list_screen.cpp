@@ -109,7 +109,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     _table = new AdminProductsTableBox(_controller, actions);
 
     if (_controller->rights().allows(ListRights::Action::create)) {
-        _fab = new CatalogueFab(QStringLiteral("admin_create_product_fab"),
+        _fab = new CatalogueFab(QStringLiteral("admin_create_product_fab"), // not a key
                                 {TR_KEY("admin_product_add_from_file"), QStringLiteral("admin_product_fab_file"),
                                  [self] {
                                      if (self) {

@@ -13,7 +13,7 @@ UnitListScreen::UnitListScreen(UnitListController* controller, QWidget* parent)
 {
     QPointer<UnitListScreen> self(this);
     finishPage([self] {
-        return new CatalogueFab(QStringLiteral("admin_create_unit_fab"),
+        return new CatalogueFab(QStringLiteral("admin_create_unit_fab"), // not a key
                                 {TR_KEY("admin_unit_add_from_file"), QStringLiteral("admin_unit_fab_file"),
                                  [self] {
                                      if (self) {

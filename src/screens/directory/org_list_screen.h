@@ -29,7 +29,7 @@ public:
         QString objectName = QStringLiteral("OrgListScreen");
         QString titleKey;
         QString deleteWarningKey;
-        QString createObjectName = QStringLiteral("admin_create_org_fab");
+        QString createObjectName = QStringLiteral("admin_create_org_fab"); // not a key
         // The selection's refresh from the outside registry.
         bool selectionRefresh = true;
         // Whether organisations already in the directory can be picked.

@@ -49,7 +49,7 @@ ProductJournalWindow::ProductJournalWindow(QWidget* context, ProductJournalArgs 
     setObjectName(QStringLiteral("ProductJournalWindow"));
     GenericTableParams p;
     p.tableId = isSupplyPlanJournal() ? QStringLiteral("ws_product_journal_supply_plan_dialog")
-                                      : QStringLiteral("ws_product_journal_dialog");
+                                      : QStringLiteral("ws_product_journal_dialog"); // not a key
     p.columns = buildColumns();
     p.loading = true;
     p.showToolbar = false;

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kBroadcastListTag = QStringLiteral("admin_broadcast_list");
+const QString kBroadcastListTag = QStringLiteral("admin_broadcast_list"); // not a key
 
 QString withCount(const QString &key, int count)
 {

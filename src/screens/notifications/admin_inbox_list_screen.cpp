@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kInboxListTag = QStringLiteral("admin_inbox_list");
+const QString kInboxListTag = QStringLiteral("admin_inbox_list"); // not a key
 using NotificationColors::kAccent;
 const QColor kRed = QColor::fromRgb(0xE5, 0x39, 0x35);
 } // namespace

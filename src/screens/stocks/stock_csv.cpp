@@ -3,6 +3,8 @@
 #include "core/csv/csv_format_exception.h"
 #include "core/csv/csv_header_controller.h"
 #include "core/csv/csv_io.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
 #include "screens/catalogue/catalogue_files.h"
@@ -36,8 +38,9 @@ QByteArray exportBytes(const QList<StockProductEntry>& products)
 
 QString headerMismatchText()
 {
-    return QStringLiteral("Неверный заголовок CSV. Ожидается: ")
-           + CsvHeaderController::stockAndPlanColumns().localizedHeaders().join(QLatin1Char(';'));
+    return Translator::translate(
+        TR_KEY("csv_header_mismatch"),
+        {{QStringLiteral("columns"), CsvHeaderController::stockAndPlanColumns().localizedHeaders().join(QLatin1Char(';'))}});
 }
 
 } // namespace StockCsv

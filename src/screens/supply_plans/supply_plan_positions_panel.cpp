@@ -11,6 +11,7 @@
 #include "screens/catalogue/product_form_dialog.h"
 #include "screens/catalogue/product_search_dialog.h"
 #include "screens/documents/documents_dialog.h"
+#include "screens/stocks/stock_csv.h"
 #include "screens/stocks/stock_dialogs.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/supply_plan_position_filter.h"
@@ -485,8 +486,7 @@ QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteAr
         headerMatches = false;
     }
     if (!headerMatches) {
-        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Неверный заголовок CSV. Ожидается: ") +
-                                                     header.localizedHeaders().join(QLatin1Char(';')));
+        AppTooltipNotifier::instance().showErrorText(StockCsv::headerMismatchText());
         co_await discardDocuments(documentIds);
         co_return false;
     }

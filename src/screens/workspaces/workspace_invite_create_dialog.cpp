@@ -75,7 +75,7 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
     auto* expiryRow = new QHBoxLayout;
     expiryRow->setSpacing(4);
     _expiry = workspaceFilledEdit(QString());
-    _expiry->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    _expiry->setPlaceholderText(kitTranslate(TR_KEY("workspace_invite_expires_hint")));
     _expiry->setReadOnly(true);
     _expiry->setObjectName(QStringLiteral("expiry"));
     expiryRow->addWidget(_expiry, 1);

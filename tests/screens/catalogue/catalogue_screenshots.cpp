@@ -30,11 +30,18 @@
 #include "screens/catalogue/catalogue_fab.h"
 #include "screens/directory/org_card_dialog.h"
 #include "screens/directory/org_search_dialog.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_message_catalog.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/snackbar_presenter.h"
+#include "ui/kit/snackbar_view.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -52,13 +59,26 @@ void settle()
     }
 }
 
-void shoot(QWidget *host, const QString &name)
+void save(const QPixmap &picture, const QString &name)
 {
-    settle();
-    const QPixmap picture = morlan::test::grabWithDialogs(host);
     const QString path = QDir(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots"))).filePath(name + QStringLiteral(".png"));
     picture.save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+void shoot(QWidget *host, const QString &name)
+{
+    settle();
+    save(morlan::test::grabWithDialogs(host), name);
+}
+
+// What the display shows over the host, every window in its real stacking
+// order (the floating messages included).
+void shootScreen(QWidget *host, const QString &name)
+{
+    settle();
+    const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+    save(QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()), name);
 }
 
 UnitData set(const char *base, const char *full, int precision, std::initializer_list<std::array<const char *, 3>> extra)
@@ -139,7 +159,29 @@ TEST_F(CatalogueShots, Screens)
                                     [](QWidget *, QString, UnitData) -> QCoro::Task<bool> { co_return false; });
     edit->show();
     shoot(&host, QStringLiteral("unit_edit_") + lang);
+
+    // A refused factor while the dialog is open: the message stands above
+    // the dialog, not under it.
+    SnackbarPresenter::install(&host);
+    edit->rowEdit(0, 2)->setText(QStringLiteral("-5"));
+    edit->saveButton()->click();
+    QTest::qWait(1200);
+    shootScreen(&host, QStringLiteral("unit_edit_refused_") + lang);
     delete edit;
+    QTest::qWait(5000);
+
+    // A message raised first, then a dialog opened over it: the message
+    // moves above the dialog.
+    runSync(AppMessageCatalog::instance().changeLanguage(Language::getLanguageFromCode(lang)));
+    AppTooltipNotifier::instance().showErrorFromException(std::exception_ptr(), ERR_KEY("common.network_error"));
+    QTest::qWait(300);
+    edit = new UnitFormDialog(units, units->controller()->units().value(1), UnitEditDialogOptions{false, false, false, [](UnitCopyValues) {}},
+                              [](QWidget *, QString, UnitData) -> QCoro::Task<bool> { co_return false; });
+    edit->show();
+    QTest::qWait(900);
+    shootScreen(&host, QStringLiteral("unit_edit_opened_over_message_") + lang);
+    delete edit;
+    QTest::qWait(5000);
     delete units;
 
     auto *productsScreen = new ProductListScreen(new ProductListController(s));

@@ -162,7 +162,10 @@ TEST_F(StocksShots, Screens)
     o.loadChildren = [controller](QString id) { return controller->listChildStocks(id); };
     o.autoExpandTopLevel = true;
     o.canSelect = [](const Stock& s) { return !s.isBlocked; };
-    auto* picker = new StockPickerDialog(screen, QString(), o);
+    // Titled as the move of a stock is.
+    auto* picker = new StockPickerDialog(
+        screen, Translator::translate(QStringLiteral("ws_stock_move_title"), {{QStringLiteral("name"), QStringLiteral("Hall 1")}}),
+        o);
     picker->show();
     settle();
     if (!picker->rowList()->rows().isEmpty())

@@ -27,6 +27,7 @@
 #include "ui/kit/my_text.h"
 
 #include "orgs_state.h"
+#include "support/languages.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -38,6 +39,7 @@
 #include <QTimer>
 
 using morlan::test::runSync;
+using morlan::test::ScopedLanguage;
 
 namespace {
 
@@ -391,6 +393,7 @@ TEST(WorkspaceEditorTest, SectionsAndButtonsFollowTheDetailAndTheMode) {
 // --- the top-up form and the wait -------------------------------------------
 
 TEST(WorkspaceTopUpTest, TaxNumberLookupWaitsForTheLastKeystroke) {
+    const ScopedLanguage russian(morlan::test::kRu);
     Host host;
     QStringList looked;
     std::optional<QString> answer = QStringLiteral("ООО Ромашка");
@@ -493,6 +496,7 @@ TEST(WorkspacePaymentWaitTest, PollsOneAtATimeAndStopsWhenClosed) {
 // --- the payment flow -------------------------------------------------------
 
 TEST_F(Admin, PaymentEndsWithTheServicesConfirmationOrNotPaid) {
+    const ScopedLanguage russian(morlan::test::kRu);
     QList<QUrl> opened;
     bool browserWorks = true;
     UrlService::setOpener([&](const QUrl& url) {
@@ -530,8 +534,7 @@ TEST_F(Admin, PaymentEndsWithTheServicesConfirmationOrNotPaid) {
     // The company paid: its name and number are in the transaction.
     const auto txs = runSync(c->fetchWorkspaceTransactions(workspaceId));
     EXPECT_EQ(WorkspaceTransactionsDialog::transactionLines(txs.items.front()).last(),
-              QStringLiteral("tx_description_label: Online payment (ООО Ромашка ИНН 7707083893)")
-                  .replace("tx_description_label", kitTranslate("tx_description_label")));
+              QStringLiteral("Описание: Online payment (ООО Ромашка ИНН 7707083893)"));
 
     // Closed before the service confirmed it: not paid, whatever the row holds.
     input.payerType = YooKassaPayerType::individual;
