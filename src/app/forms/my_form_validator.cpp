@@ -1,8 +1,6 @@
 #include "app/forms/my_form_validator.h"
 
 #include "core/messages/app_tooltip_notifier.h"
-#include "core/i18n/text_keys.h"
-#include "core/i18n/translator.h"
 
 namespace {
 
@@ -100,7 +98,7 @@ MyFormValidator::Validation MyFormValidator::getValidation(const QString &name) 
             }
             return std::nullopt;
         }
-        return Translator::translate(TR_KEY("form_field_required"), {{QStringLiteral("label"), labelOf(name)}});
+        return labelOf(name) + QStringLiteral(" is required");
     };
 }
 

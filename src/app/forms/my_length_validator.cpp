@@ -1,8 +1,5 @@
 #include "app/forms/my_length_validator.h"
 
-#include "core/i18n/text_keys.h"
-#include "core/i18n/translator.h"
-
 MyLengthValidator::MyLengthValidator(std::optional<int> exact, std::optional<int> min, std::optional<int> max,
                                      bool shortMessages)
     : exact(exact)
@@ -17,14 +14,14 @@ std::optional<QString> MyLengthValidator::validate(const std::optional<QString> 
     if (!value)
         return std::nullopt;
     const qsizetype length = value->size();
-    const auto text = [](const QString &key, int count) {
-        return Translator::translate(key, {{QStringLiteral("count"), QString::number(count)}});
-    };
     if (exact && length != *exact)
-        return text(shortMessages ? TR_KEY("form_length_need") : TR_KEY("form_length_need_exact"), *exact);
+        return (shortMessages ? QStringLiteral("Need ") : QStringLiteral("Need exact ")) + QString::number(*exact)
+               + QStringLiteral(" characters");
     if (min && length < *min)
-        return text(shortMessages ? TR_KEY("form_length_need") : TR_KEY("form_length_longer"), *min);
+        return (shortMessages ? QStringLiteral("Need ") : QStringLiteral("Longer than ")) + QString::number(*min)
+               + QStringLiteral(" characters");
     if (max && length > *max)
-        return text(shortMessages ? TR_KEY("form_length_only") : TR_KEY("form_length_lesser"), *max);
+        return (shortMessages ? QStringLiteral("Only ") : QStringLiteral("Lesser than ")) + QString::number(*max)
+               + QStringLiteral(" characters");
     return std::nullopt;
 }

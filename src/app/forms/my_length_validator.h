@@ -3,7 +3,7 @@
 #include "app/forms/my_field_validator_rule.h"
 
 // Length limits in UTF-16 code units of the text as typed (passwords keep
-// their blanks), told in a short or a long wording.
+// their blanks). The texts are fixed English, in a short or a long wording.
 class MyLengthValidator : public MyFieldValidatorRule {
 public:
     std::optional<int> exact;

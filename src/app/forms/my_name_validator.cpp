@@ -1,8 +1,5 @@
 #include "app/forms/my_name_validator.h"
 
-#include "core/i18n/text_keys.h"
-#include "core/i18n/translator.h"
-
 MyNameValidator::MyNameValidator(int min, int max)
     : min(min)
     , max(max)
@@ -15,8 +12,8 @@ std::optional<QString> MyNameValidator::validate(const std::optional<QString> &v
         return std::nullopt;
     const qsizetype length = value->trimmed().size();
     if (length < min)
-        return Translator::translate(TR_KEY("form_name_too_short"), {{QStringLiteral("count"), QString::number(min)}});
+        return QStringLiteral("Name should be at least ") + QString::number(min) + QStringLiteral(" characters long");
     if (length > max)
-        return Translator::translate(TR_KEY("form_name_too_long"), {{QStringLiteral("count"), QString::number(max)}});
+        return QStringLiteral("Name should be at most ") + QString::number(max) + QStringLiteral(" characters long");
     return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #include "screens/auth/sign_up_controller.h"
 
 #include "core/i18n/text_keys.h"
-#include "core/i18n/translator.h"
 #include "app/forms/my_length_validator.h"
 #include "app/forms/my_name_validator.h"
 #include "app/forms/my_russian_email_validator.h"
@@ -36,7 +35,7 @@ void SignUpController::onInit()
 {
     MyController::onInit();
     formValidator.addField(QStringLiteral("name"), new FormTextController(),
-                           {std::make_shared<MyNameValidator>(2, 50)}, Translator::translate(TR_KEY("name")));
+                           {std::make_shared<MyNameValidator>(2, 50)}, QStringLiteral("Name"));
     formValidator.addField(QStringLiteral("email"), new FormTextController(),
                            {std::make_shared<MyRussianEmailValidator>()}, QStringLiteral("Email"));
     formValidator.addField(QStringLiteral("password"), new FormTextController(),

@@ -1,7 +1,6 @@
 #include "screens/auth/verify_email_controller.h"
 
 #include "core/i18n/text_keys.h"
-#include "core/i18n/translator.h"
 #include "app/forms/my_email_validator.h"
 #include "app/forms/my_length_validator.h"
 #include "app/frame_scheduler.h"
@@ -32,7 +31,7 @@ void VerifyEmailController::onInit()
     email = AuthRoute::queryParam(_route, QStringLiteral("email")).value_or(QString());
     formValidator.addField(QStringLiteral("code"), new FormTextController(),
                            {std::make_shared<MyLengthValidator>(6, std::nullopt, std::nullopt, true)},
-                           Translator::translate(TR_KEY("code")));
+                           QStringLiteral("Code"));
 }
 
 QString VerifyEmailController::_normalizedEmail() const

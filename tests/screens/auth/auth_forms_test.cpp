@@ -20,7 +20,6 @@
 #include "ui/kit/my_form.h"
 
 #include "support/coro.h"
-#include "support/languages.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -80,7 +79,6 @@ struct SignUpLikeForm {
 
 TEST(FormRules, LengthAndNameMessages)
 {
-    std::optional<morlan::test::ScopedLanguage> language(std::in_place, morlan::test::kEn);
     const MyLengthValidator password(std::nullopt, 8, 128);
     EXPECT_EQ(password.validate(QString(7, QLatin1Char('x'))), QStringLiteral("Longer than 8 characters"));
     EXPECT_EQ(password.validate(QString(8, QLatin1Char('x'))), std::nullopt);
@@ -99,13 +97,6 @@ TEST(FormRules, LengthAndNameMessages)
     // Blanks around a name do not make it longer.
     EXPECT_EQ(name.validate(QStringLiteral("  A  ")), QStringLiteral("Name should be at least 2 characters long"));
 
-    // The same rules in the Russian window.
-    language.reset();
-    language.emplace(morlan::test::kRu);
-    EXPECT_EQ(password.validate(QString(7, QLatin1Char('x'))), QStringLiteral("Не короче 8 символов"));
-    EXPECT_EQ(code.validate(QStringLiteral("12345")), QStringLiteral("Нужно символов: 6"));
-    EXPECT_EQ(name.validate(QString(51, QLatin1Char('a'))), QStringLiteral("Имя должно быть не длиннее 50 символов"));
-
     EXPECT_EQ(MyEmailValidator().validate(QString()), std::nullopt);
     EXPECT_TRUE(MyEmailValidator().validate(QStringLiteral("nope")).has_value());
     EXPECT_TRUE(MyRussianEmailValidator().validate(QStringLiteral("a@x.com")).has_value());
@@ -114,7 +105,6 @@ TEST(FormRules, LengthAndNameMessages)
 
 TEST(FormValidator, RequiredLabelsAndTheFirstMessage)
 {
-    const morlan::test::ScopedLanguage english(morlan::test::kEn);
     ShownTexts sink;
     AppTooltipNotifier::instance().setSink(&sink);
     SignUpLikeForm f;
