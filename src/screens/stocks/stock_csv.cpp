@@ -5,8 +5,8 @@
 #include "core/csv/csv_io.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
-#include "screens/catalogue/catalogue_files.h"
-#include "screens/documents/documents_dialog.h"
+#include "screens/shared/catalogue/catalogue_files.h"
+#include "screens/shared/documents/documents_dialog.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QPointer>

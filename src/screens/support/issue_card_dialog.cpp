@@ -4,7 +4,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "domain/issues/issue_attachment.h"
-#include "screens/documents/document_kind_icon.h"
+#include "screens/shared/documents/document_kind_icon.h"
 #include "screens/support/issue_card_controller.h"
 #include "screens/support/issue_compose_dialog.h"
 #include "screens/support/issue_files_dialog.h"

@@ -5,7 +5,7 @@
 #include "screens/workspaces/workspace_member_add_dialog.h"
 #include "screens/workspaces/workspace_one_field_dialog.h"
 #include "screens/workspaces/workspace_remote_list_dialog.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/workspaces/workspaces_fab.h"
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"

@@ -6,7 +6,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 
 #include "app/session/workspace_session_service.h"
-#include "screens/workspaces/workspace_member_texts.h"
+#include "screens/shared/workspaces/workspace_member_texts.h"
 #include "screens/workspaces/workspaces_table_box.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 
