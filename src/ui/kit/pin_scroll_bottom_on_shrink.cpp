@@ -1,6 +1,5 @@
 #include "ui/kit/pin_scroll_bottom_on_shrink.h"
 
-#include "ui/kit/dismiss_keyboard_on_empty_tap.h"
 #include "ui/kit/modal_metrics.h"
 
 #include <QPointer>
@@ -43,20 +42,6 @@ void PinScrollBottomOnShrink::resizeEvent(QResizeEvent* event)
             bar->setValue(int(std::lround(*next)));
         }
     });
-}
-
-ModalKeyboardScroll::ModalKeyboardScroll(QWidget* content, QWidget* parent)
-    : PinScrollBottomOnShrink(content, parent)
-{
-    new DismissKeyboardOnEmptyTap(this);
-}
-
-void ModalKeyboardScroll::resizeEvent(QResizeEvent* event)
-{
-    PinScrollBottomOnShrink::resizeEvent(event);
-    if (QWidget* content = widget()) {
-        content->setMinimumHeight(viewport()->height());
-    }
 }
 
 #include "moc_pin_scroll_bottom_on_shrink.cpp"

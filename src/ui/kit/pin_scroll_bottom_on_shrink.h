@@ -19,20 +19,3 @@ protected:
 private:
     bool _pending = false;
 };
-
-// The scroll area of a modal's body: its content is at least as tall as the
-// viewport, its bottom stays in place when the height changes, and a tap on
-// empty space hides the keyboard.
-class ModalKeyboardScroll : public PinScrollBottomOnShrink
-{
-    Q_OBJECT
-
-public:
-    explicit ModalKeyboardScroll(QWidget* content, QWidget* parent = nullptr);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-};
-
-// A column in a scroll area of its own, pinned at the bottom as above.
-using PortraitImeFillScroll = PinScrollBottomOnShrink;
