@@ -62,7 +62,11 @@ StockNameDialog::StockNameDialog(QWidget* context, std::optional<QString> parent
         auto* row = new QHBoxLayout;
         auto* label = new MyText(TR_KEY("ws_stock_provider"), MyTextType::bodyMedium);
         label->setFontWeight(600);
-        _provider = new CustomSwitch(isProvider, [](bool) {}, 56, 28, 22, 4);
+        // The switch draws the value it is given: a tap sets it here.
+        _provider = new CustomSwitch(isProvider, [this](bool on) {
+            if (!_busy)
+                _provider->setValue(on);
+        }, 56, 28, 22, 4);
         row->addWidget(label);
         row->addStretch(1);
         row->addWidget(_provider);
