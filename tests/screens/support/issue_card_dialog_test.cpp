@@ -40,7 +40,7 @@ protected:
     {
         const UserIssue issue = createAsBob();
         for (int n = 1; n <= 12; ++n)
-            runSync(issues->addComment(QStringLiteral("Answer %1: please count the shelf again.").arg(n), {},
+            runSync(issues->addComment(QStringLiteral("Answer %1: please count the shelf again, the M8 bolts on the upper row and the nuts beside them, and write down what you find there.").arg(n), {},
                                        issue.id));
         IssueCardServices s = servicesAs(bobId, false, false);
         IssueCardServices::current() = [s] { return s; };
@@ -68,11 +68,14 @@ TEST_F(IssueCardDialogTest, TheThreadKeepsItsBottomWhenTheWindowShrinksOrTheComp
     openLongConversation();
     const int before = threadHeight();
 
-    // The user drags the window's bottom edge up.
-    card->resizeBy(QStringLiteral("bottom"), QPointF(0, -200));
+    // The user drags the window's corner up and in: the bubbles wrap anew
+    // after the thread has shrunk.
+    card->resizeBy(QStringLiteral("corner"), QPointF(-120, -200));
     ASSERT_TRUE(QTest::qWaitFor([&] { return threadHeight() < before; }, 30000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return atBottom(); }, 30000))
         << bar()->value() << " of " << bar()->maximum();
+    QTest::qWait(200); // the rewrapped bubbles must not push the bottom away
+    EXPECT_TRUE(atBottom()) << bar()->value() << " of " << bar()->maximum();
 
     // Three lines in the composer make it taller and the thread shorter.
     const int shorter = threadHeight();
