@@ -10,11 +10,11 @@
 #include "support/coro.h"
 #include "support/shown_dialog.h"
 
-#include "screens/catalogue/product_form_dialog.h"
-#include "screens/directory/org_card_dialog.h"
-#include "screens/directory/org_contacts_dialog.h"
-#include "screens/directory/org_form_controllers.h"
-#include "screens/directory/org_records_dialog.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
+#include "screens/shared/directory/org_card_dialog.h"
+#include "screens/shared/directory/org_contacts_dialog.h"
+#include "screens/shared/directory/org_form_controllers.h"
+#include "screens/shared/directory/org_records_dialog.h"
 
 #include "orgs_state.h"
 

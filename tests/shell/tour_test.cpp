@@ -13,7 +13,7 @@
 #include "tour_driver.h"
 
 #include "app/navigation/route_names.h"
-#include "screens/documents/pdf_view_module.h"
+#include "screens/shared/documents/pdf_view_module.h"
 
 #include "documents_state.h"
 #include "stocks_state.h"
@@ -37,7 +37,7 @@
 #include <QTextEdit>
 
 #include "core/utils/zip_named_files.h"
-#include "screens/journal/journal_documents_cell.h"
+#include "screens/shared/journal/journal_documents_cell.h"
 #include "ui/kit/my_text.h"
 
 #include <google/protobuf/util/time_util.h>

@@ -1,7 +1,7 @@
 #include "screens/catalogue/unit_list_screen.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/catalogue/catalogue_fab.h"
+#include "screens/shared/catalogue/catalogue_fab.h"
 
 #include <QPointer>
 

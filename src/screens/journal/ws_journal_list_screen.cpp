@@ -2,7 +2,7 @@
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
-#include "screens/documents/documents_dialog.h"
+#include "screens/shared/documents/documents_dialog.h"
 #include "screens/journal/journal_row_buttons.h"
 #include "screens/journal/journal_storno_dialog.h"
 #include "screens/journal/journal_view_dialog.h"

@@ -7,7 +7,7 @@
 #include "screens/notifications/admin_inbox_delivery_dialog.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
 #include "screens/notifications/admin_inbox_table_box.h"
-#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/notifications/notification_colors.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/confirm_dialogs.h"

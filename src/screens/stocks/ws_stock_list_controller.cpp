@@ -13,7 +13,7 @@
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/units/units_use_cases.h"
-#include "screens/directory/manufacturer_contacts.h"
+#include "screens/shared/directory/manufacturer_contacts.h"
 
 #include <QHash>
 #include <QLoggingCategory>

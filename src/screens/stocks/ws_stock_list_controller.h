@@ -7,7 +7,7 @@
 #include "domain/units/unit_data.h"
 #include "domain/stocks/stock_product_entry.h"
 #include "domain/stocks/ws_stocks_repository.h"
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/stocks/stock_tree.h"
 
 #include <QCoroTask>
 #include <QStringList>

@@ -14,8 +14,8 @@
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
 #include "domain/units/units_use_cases.h"
-#include "screens/directory/manufacturer_contacts.h"
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/directory/manufacturer_contacts.h"
+#include "screens/shared/stocks/stock_tree.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "domain/supply_plans/supply_plan.h"
 #include "domain/units/paginated_units.h"
 #include "domain/units/unit_data.h"
-#include "screens/stocks/stock_tree_node.h"
+#include "screens/shared/stocks/stock_tree_node.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

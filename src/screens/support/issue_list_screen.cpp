@@ -5,7 +5,7 @@
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
-#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/support/create_issue_dialog.h"
 #include "screens/support/issue_compose_dialog.h"
 #include "screens/support/issue_list_controller.h"

@@ -7,7 +7,7 @@
 #include "screens/users/admin_users_table_box.h"
 #include "screens/users/member_list_controller.h"
 #include "screens/users/user_create_dialog.h"
-#include "screens/users/user_dialog_parts.h"
+#include "screens/shared/users/user_dialog_parts.h"
 #include "screens/users/user_edit_dialog.h"
 #include "ui/frame/frame_icons.h"
 #include "ui/kit/kit_dialog_runner.h"

@@ -4,7 +4,7 @@
 #include "screens/workspaces/legal_consent_block.h"
 #include "screens/workspaces/payer_radio_tile.h"
 #include "screens/workspaces/workspace_balance_dialog.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"

@@ -10,14 +10,14 @@
 #include "core/acl/acl.h"
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
-#include "screens/documents/document_file_saver.h"
+#include "screens/shared/documents/document_file_saver.h"
 #include "app/forms/form_text_controller.h"
-#include "screens/documents/documents_dialog.h"
-#include "screens/documents/operation_note_with_documents.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/documents/operation_note_with_documents.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
-#include "screens/documents/rename_document_dialog.h"
+#include "screens/shared/documents/rename_document_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

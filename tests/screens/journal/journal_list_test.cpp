@@ -11,7 +11,7 @@
 #include "screens/journal/journal_row_buttons.h"
 #include "screens/journal/journal_storno_dialog.h"
 #include "screens/journal/journal_view_dialog.h"
-#include "screens/journal/product_journal_window.h"
+#include "screens/shared/journal/product_journal_window.h"
 #include "screens/journal/ws_journal_list_controller.h"
 #include "screens/journal/ws_journal_list_screen.h"
 #include "screens/journal/ws_journal_table_box.h"

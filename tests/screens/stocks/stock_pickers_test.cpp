@@ -2,10 +2,10 @@
 // service themselves), and the supply-plan edit dialog.
 #include "support/coro.h"
 
-#include "screens/stocks/edit_supply_plan_dialog.h"
-#include "screens/stocks/stock_dialog_parts.h"
-#include "screens/stocks/stock_picker_dialog.h"
-#include "screens/stocks/stock_tree_row.h"
+#include "screens/shared/stocks/edit_supply_plan_dialog.h"
+#include "screens/shared/stocks/stock_dialog_parts.h"
+#include "screens/shared/stocks/stock_picker_dialog.h"
+#include "screens/shared/stocks/stock_tree_row.h"
 #include "ui/kit/form_primary_button.h"
 
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "supply_plan_fixture.h"
 #include "../../data/org_lookup_check.h"
 
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_split_metrics.h"
 #include "support/languages.h"
 

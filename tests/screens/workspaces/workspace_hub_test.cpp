@@ -6,11 +6,16 @@
 #include "core/messages/app_tooltip_notifier.h"
 
 #include "app/session/workspace_session_service.h"
-#include "screens/workspaces/workspace_member_texts.h"
+#include "screens/shared/workspaces/workspace_member_texts.h"
+#include "screens/workspaces/workspace_invitations_dialog.h"
 #include "screens/workspaces/workspaces_table_box.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 
 #include "workspaces.pb.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
 
 using morlan::test::runSync;
 
@@ -312,6 +317,51 @@ TEST_F(Hub, MembersAndInvitationsRoundTrip) {
 
     const auto events = runSync(c->fetchWorkspaceEvents(workspaceId));
     EXPECT_FALSE(events.isEmpty());
+}
+
+// The invitations dialog's counter, scrolled through 30 invitations: the
+// rows seen down to the list's bottom edge, over the rows loaded.
+TEST_F(Hub, InvitationsCounterFollowsTheListScrolledToItsEnd) {
+    auto c = makeController();
+    runSync(c->loadWorkspaces());
+    runSync(c->connectWorkspace(c->workspaces()[0].workspace));
+    for (int n = 0; n < 30; ++n)
+        addInvite(service.state(), workspaceId, "INVITE-" + std::to_string(n));
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    WorkspaceInvitationsDialog::Callbacks callbacks;
+    callbacks.onFetch = [&](std::optional<QString> search) { return c->fetchWorkspaceInvites(workspaceId, search); };
+    auto *dialog = new WorkspaceInvitationsDialog(&host, callbacks, {});
+    dialog->show();
+    QListWidget *list = dialog->list();
+    const auto seen = [&] {
+        const QStringList parts = dialog->counterText().split(QStringLiteral(" / "));
+        return parts.size() == 2 && parts[1] == QStringLiteral("30") ? parts[0].toInt() : -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 30 && seen() > 0; }, 30000))
+        << dialog->counterText().toStdString();
+    // The last row counted is seen whole, the next one is not.
+    const auto countsWhatIsShown = [&] {
+        const int n = seen();
+        const int bottom = list->viewport()->height();
+        return n >= 1 && list->visualRect(list->model()->index(n - 1, 0)).bottom() < bottom &&
+               (n == 30 || list->visualRect(list->model()->index(n, 0)).bottom() >= bottom);
+    };
+    const int atTop = seen();
+    EXPECT_LT(atTop, 30);
+    EXPECT_TRUE(countsWhatIsShown()) << dialog->counterText().toStdString();
+
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen() > atTop && seen() < 30; }, 30000))
+        << dialog->counterText().toStdString();
+    EXPECT_TRUE(countsWhatIsShown()) << dialog->counterText().toStdString();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen() == 30; }, 30000)) << dialog->counterText().toStdString();
+    bar->setValue(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen() == atTop; }, 30000)) << dialog->counterText().toStdString();
+    delete dialog;
 }
 
 TEST_F(Hub, SignedInManagerKeepsHisOwnRightToManageMembers) {
