@@ -221,6 +221,7 @@ public:
         takePaging(reply);
         if (requested == 1) {
             _rows = reply.items;
+            firstPageFailed = false;
         } else {
             _rows += reply.items;
         }
@@ -230,8 +231,8 @@ public:
     }
 
     // Loads the first page again in place of the rows (the rows are cleared
-    // while it runs); a failure is shown with the reload key. The table
-    // refills from the rows at the end.
+    // while it runs); a failure is shown with the reload key and marked
+    // (firstPageFailed). The table refills from the rows at the end.
     QCoro::Task<void> reload()
     {
         _loading = true;
@@ -244,6 +245,9 @@ public:
         const FirstPage answer = co_await std::move(step);
         if (answer == FirstPage::ownerGone) {
             co_return;
+        }
+        if (answer != FirstPage::overtaken) {
+            firstPageFailed = answer == FirstPage::failed;
         }
         _loading = false;
         rowsChanged = true;
@@ -653,6 +657,7 @@ private:
         takePaging(*reply);
         _rows = reply->items;
         ++_rowsRevision;
+        firstPageFailed = false;
         co_return FirstPage::taken;
     }
 

@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <exception>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcStocks, "morlan.screens.stocks")
@@ -660,16 +661,16 @@ QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::opti
 QCoro::Task<PaginatedProducts> WsStockListController::listProducts(int page, int limit,
                                                                    std::optional<QString> search)
 {
+    std::exception_ptr failure;
     try {
         PaginatedProducts result = co_await services().products->listProducts(limit, page, search, true);
         co_return result;
     } catch (...) {
+        failure = std::current_exception();
         showFailure(ERR_KEY("ws_stock.list_products.failed"));
     }
-    PaginatedProducts empty;
-    empty.page = 1;
-    empty.limit = 20;
-    co_return empty;
+    // The picker says that its list could not be loaded.
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)

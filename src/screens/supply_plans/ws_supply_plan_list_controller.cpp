@@ -19,6 +19,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <exception>
+
 Q_LOGGING_CATEGORY(lcSupplyPlans, "morlan.screens.supply_plans")
 
 namespace {
@@ -53,7 +55,6 @@ QCoro::Task<ResolvedAppMessage> batchOutcome(QCoro::Task<BatchResult> request, Q
     co_return message(AppMessageStatus::warn, warnText.arg(result.count).arg(result.errors.size()));
 }
 
-PaginatedProducts emptyProductPage() { return PaginatedProducts{{}, 1, 20, 0, 0}; }
 PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
 
 // The service of the registry, taken on first use.
@@ -659,9 +660,20 @@ QCoro::Task<T> WsSupplyPlanListController::runFormRequest(Call call, T fallback,
 QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page, int limit,
                                                                         std::optional<QString> search)
 {
-    const auto call = [=, this] { return productsApi().listProducts(limit, page, search, true); };
-    QCoro::Task<PaginatedProducts> request = runFormRequest(call, emptyProductPage(), ERR_KEY("ws_stock.list_products.failed"));
-    co_return co_await std::move(request);
+    QPointer<WsSupplyPlanListController> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<PaginatedProducts> request = productsApi().listProducts(limit, page, search, true);
+        PaginatedProducts result = co_await std::move(request);
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+        if (self) {
+            showFailure(ERR_KEY("ws_stock.list_products.failed"));
+        }
+    }
+    // The picker says that its list could not be loaded.
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<PaginatedUnits> WsSupplyPlanListController::listUnits(int page, int limit, std::optional<QString> search)

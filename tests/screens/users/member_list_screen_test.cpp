@@ -4,6 +4,7 @@
 // confirmation and the create button while the dialog is prepared.
 
 #include "member_list_fixture.h"
+#include "../list_refresh_check.h"
 #include "support/shown_dialog.h"
 
 #include "app/controller_registry.h"
@@ -122,6 +123,12 @@ TEST_F(MemberListScreenTest, BulkButtonsNeedASelectionAndNoBusyUser)
     const int all = c->selectedUsersCount();
     EXPECT_GE(all, 3);
     EXPECT_TRUE(toolbarShows(true, all));
+}
+
+TEST_F(MemberListScreenTest, AFailedRefreshSaysTheListCouldNotBeLoaded)
+{
+    expectAFailedReloadSaysSoAndRetries(service, screen, screen->refreshButton(), "/morlan.RootService/ListUsers",
+                                        int(c->users().size()), [&] { add("dave@example.test", "Dave", 8); });
 }
 
 TEST_F(MemberListScreenTest, BlockAndUnblockAskNothingDeletingTheSelectionAsksOnce)

@@ -284,6 +284,12 @@ void ListTableBox::onControllerUpdate()
         return;
     }
     updateCounter();
+    if (_controller->firstPageFailed) {
+        // The rows are gone and the first page did not come: the table says
+        // the list could not be loaded and offers to load it again.
+        _table->showFirstPageFailed();
+        return;
+    }
     // The rows now are the controller's pages: paging goes on after them
     // (also after a refresh of the first page).
     if (GenericTableInfiniteScroll* paging = _table->infiniteScroll()) {
