@@ -2,7 +2,6 @@
 
 #include "core/i18n/text_keys.h"
 #include "screens/catalogue/catalogue_fields.h"
-#include "screens/catalogue/catalogue_messages.h"
 #include "screens/catalogue/paged_picker_dialog.h"
 #include "screens/catalogue/unit_pickers.h"
 #include "screens/directory/org_card_dialog.h"
@@ -13,6 +12,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -107,7 +107,11 @@ ProductFormDialog::ProductFormDialog(QWidget* context, Args args)
     _name = CatalogueFields::lineField(column, TR_KEY("admin_product_name"));
     _name->setObjectName(QStringLiteral("productName"));
     _name->setText(init.initialName);
-    column->addSpacing(12);
+    _nameError = new KitFieldError(_name);
+    column->addSpacing(4);
+    column->addWidget(_nameError);
+    connect(_name, &QLineEdit::textEdited, _nameError, [this] { _nameError->setError(QString()); });
+    column->addSpacing(8);
     _fullName = CatalogueFields::multiLineField(column, TR_KEY("admin_product_full_name"), 2, 5);
     _fullName->setPlainText(init.initialFullName);
     column->addSpacing(12);
@@ -340,7 +344,8 @@ QCoro::Task<void> ProductFormDialog::doSubmit()
         co_return;
     }
     if (_name->text().trimmed().isEmpty()) {
-        CatalogueMessages::errorKey(TR_KEY("admin_product_name_required"));
+        _nameError->setError(kitTranslate(TR_KEY("admin_product_name_required")));
+        _name->setFocus();
         co_return;
     }
     QPointer<ProductFormDialog> self(this);
