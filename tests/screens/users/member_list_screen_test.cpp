@@ -16,6 +16,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/list_table_box.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_view.h"
@@ -117,6 +118,20 @@ TEST_F(MemberListScreenTest, BulkButtonsNeedASelectionAndNoBusyUser)
         EXPECT_TRUE(toolbarShows(true, 1));
         EXPECT_TRUE(screen->refreshButton()->isEnabled());
     }
+
+    // A search that hides the selected user: the count and the buttons
+    // follow what the actions would take, nothing.
+    auto* box = screen->findChild<ListTableBox*>();
+    ASSERT_TRUE(box);
+    QTest::keyClicks(box->table()->searchEdit(), QStringLiteral("carol@"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->search() == QStringLiteral("carol@") && !c->isLoading(); }, 5000));
+    EXPECT_TRUE(toolbarShows(false, 0));
+    screen->_submitBlockSelectedUsers();
+    EXPECT_EQ(calls("BlockUsersArray"), 0);
+    box->table()->searchEdit()->selectAll();
+    QTest::keyClick(box->table()->searchEdit(), Qt::Key_Backspace);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->search().isEmpty() && at(bob).id == bob; }, 5000));
+    EXPECT_TRUE(toolbarShows(true, 1));
 
     // Select-all counts ids the table has not loaded.
     runSync(c->selectAllFilteredAsync());
