@@ -402,12 +402,14 @@ QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallb
 {
     OrgCardDialog::Callbacks cb;
     const auto fetch = callbacks.fetchOrgData;
-    cb.onFetchOrgData = [fetch](QString inn) -> QCoro::Task<std::optional<Org>> {
-        if (!fetch) {
-            co_return std::nullopt;
-        }
-        co_return co_await fetch(inn);
-    };
+    // The registry's data overwrites the directory's entry, a change: the
+    // refresh is offered to those who may change the manufacturer.
+    const auto& mayWrite = callbacks.contacts.mayWrite;
+    if (fetch && (!mayWrite || mayWrite())) {
+        cb.onFetchOrgData = [fetch](QString inn) -> QCoro::Task<std::optional<Org>> {
+            co_return co_await fetch(inn);
+        };
+    }
     cb.onSave = [update = callbacks.updateOrg, onSaved](Org edited) -> QCoro::Task<bool> {
         if (!update) {
             co_return false;

@@ -128,6 +128,14 @@ bool WsStockListController::checkRights()
     return false;
 }
 
+bool WsStockListController::checkManufacturerRights()
+{
+    if (mayWrite())
+        return true;
+    AppTooltipNotifier::instance().showErrorText(ManufacturerContacts::refusalText());
+    return false;
+}
+
 void WsStockListController::updateAll()
 {
     update({treeView, productsView, toolbarView});
@@ -739,7 +747,7 @@ QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
 {
     const QString trimmed = inn.trimmed();
     // The registry's data overwrites the directory's entry: an edit.
-    if (trimmed.isEmpty() || !checkRights())
+    if (trimmed.isEmpty() || !checkManufacturerRights())
         co_return std::nullopt;
     QPointer<WsStockListController> self(this);
     try {
@@ -764,7 +772,7 @@ ManufacturerContacts* WsStockListController::manufacturerContacts()
 
 QCoro::Task<bool> WsStockListController::updateOrg(Org org)
 {
-    if (!checkRights())
+    if (!checkManufacturerRights())
         co_return false;
     try {
         co_await services().orgs->updateOrg(org);

@@ -135,6 +135,15 @@ bool WsSupplyPlanListController::checkWriteRights()
     return false;
 }
 
+bool WsSupplyPlanListController::checkManufacturerRights()
+{
+    if (mayWrite()) {
+        return true;
+    }
+    AppTooltipNotifier::instance().showErrorText(ManufacturerContacts::refusalText());
+    return false;
+}
+
 void WsSupplyPlanListController::setBusy(bool busy)
 {
     _busy = busy;
@@ -704,7 +713,7 @@ QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString
 {
     const QString trimmed = inn.trimmed();
     // The registry's data overwrites the directory's entry: an edit.
-    if (trimmed.isEmpty() || !checkWriteRights()) {
+    if (trimmed.isEmpty() || !checkManufacturerRights()) {
         co_return std::nullopt;
     }
     // The record is read once the registry refreshed it, while the
@@ -736,7 +745,7 @@ ManufacturerContacts* WsSupplyPlanListController::manufacturerContacts()
 
 QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
 {
-    if (!checkWriteRights()) {
+    if (!checkManufacturerRights()) {
         co_return false;
     }
     const auto call = [org, this]() -> QCoro::Task<bool> {
