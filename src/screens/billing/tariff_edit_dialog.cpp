@@ -233,9 +233,6 @@ QCoro::Task<void> TariffEditDialog::_doSave()
         fieldError(f)->setError(f == reading.field ? kitTranslate(reading.errorKey) : QString());
     }
     if (!reading.values) {
-        if (reading.field == Field::none) {
-            AppTooltipNotifier::instance().showErrorText(kitTranslate(reading.errorKey));
-        }
         co_return;
     }
     QPointer<TariffEditDialog> self(this);

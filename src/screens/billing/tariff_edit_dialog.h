@@ -55,7 +55,7 @@ public:
     // The fields a reading can refuse.
     enum class Field { none, name, price, period };
     // The values of the five texts, or the key of the error to show and the
-    // field it is shown under.
+    // field it is shown under (every refusal names one).
     struct Reading {
         std::optional<TariffFormValues> values;
         QString errorKey;
