@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <exception>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcStocks, "morlan.screens.stocks")
@@ -126,6 +127,14 @@ bool WsStockListController::checkRights()
     if (mayWrite())
         return true;
     showErrorKey(TR_KEY("ws_stock_no_rights"));
+    return false;
+}
+
+bool WsStockListController::checkManufacturerRights()
+{
+    if (mayWrite())
+        return true;
+    AppTooltipNotifier::instance().showErrorText(ManufacturerContacts::refusalText());
     return false;
 }
 
@@ -662,16 +671,16 @@ QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::opti
 QCoro::Task<PaginatedProducts> WsStockListController::listProducts(int page, int limit,
                                                                    std::optional<QString> search)
 {
+    std::exception_ptr failure;
     try {
         PaginatedProducts result = co_await services().products->listProducts(limit, page, search, true);
         co_return result;
     } catch (...) {
+        failure = std::current_exception();
         showFailure(ERR_KEY("ws_stock.list_products.failed"));
     }
-    PaginatedProducts empty;
-    empty.page = 1;
-    empty.limit = 20;
-    co_return empty;
+    // The picker says that its list could not be loaded.
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
@@ -740,7 +749,7 @@ QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
 {
     const QString trimmed = inn.trimmed();
     // The registry's data overwrites the directory's entry: an edit.
-    if (trimmed.isEmpty() || !checkRights())
+    if (trimmed.isEmpty() || !checkManufacturerRights())
         co_return std::nullopt;
     QPointer<WsStockListController> self(this);
     try {
@@ -765,7 +774,7 @@ ManufacturerContacts* WsStockListController::manufacturerContacts()
 
 QCoro::Task<bool> WsStockListController::updateOrg(Org org)
 {
-    if (!checkRights())
+    if (!checkManufacturerRights())
         co_return false;
     try {
         co_await services().orgs->updateOrg(org);

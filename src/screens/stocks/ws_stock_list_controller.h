@@ -152,6 +152,8 @@ private:
     void setBusy(bool busy);
     void updateAll();
     bool checkRights();
+    // A manufacturer's change refused as the product form's dialogs refuse it.
+    bool checkManufacturerRights();
     template <typename Call>
     QCoro::Task<bool> runStockOperation(Call call, QString infoKey, QString failureKey);
     template <typename Call>

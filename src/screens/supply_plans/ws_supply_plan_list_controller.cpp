@@ -20,6 +20,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <exception>
+
 Q_LOGGING_CATEGORY(lcSupplyPlans, "morlan.screens.supply_plans")
 
 namespace {
@@ -57,7 +59,6 @@ QCoro::Task<ResolvedAppMessage> batchOutcome(QCoro::Task<BatchResult> request, Q
                                                       {QStringLiteral("errors"), QString::number(result.errors.size())}}));
 }
 
-PaginatedProducts emptyProductPage() { return PaginatedProducts{{}, 1, 20, 0, 0}; }
 PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
 
 // The service of the registry, taken on first use.
@@ -135,6 +136,15 @@ bool WsSupplyPlanListController::checkWriteRights()
         return true;
     }
     AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(TR_KEY("ws_supply_plan_no_rights")));
+    return false;
+}
+
+bool WsSupplyPlanListController::checkManufacturerRights()
+{
+    if (mayWrite()) {
+        return true;
+    }
+    AppTooltipNotifier::instance().showErrorText(ManufacturerContacts::refusalText());
     return false;
 }
 
@@ -662,9 +672,20 @@ QCoro::Task<T> WsSupplyPlanListController::runFormRequest(Call call, T fallback,
 QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page, int limit,
                                                                         std::optional<QString> search)
 {
-    const auto call = [=, this] { return productsApi().listProducts(limit, page, search, true); };
-    QCoro::Task<PaginatedProducts> request = runFormRequest(call, emptyProductPage(), ERR_KEY("ws_stock.list_products.failed"));
-    co_return co_await std::move(request);
+    QPointer<WsSupplyPlanListController> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<PaginatedProducts> request = productsApi().listProducts(limit, page, search, true);
+        PaginatedProducts result = co_await std::move(request);
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+        if (self) {
+            showFailure(ERR_KEY("ws_stock.list_products.failed"));
+        }
+    }
+    // The picker says that its list could not be loaded.
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<PaginatedUnits> WsSupplyPlanListController::listUnits(int page, int limit, std::optional<QString> search)
@@ -695,7 +716,7 @@ QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString
 {
     const QString trimmed = inn.trimmed();
     // The registry's data overwrites the directory's entry: an edit.
-    if (trimmed.isEmpty() || !checkWriteRights()) {
+    if (trimmed.isEmpty() || !checkManufacturerRights()) {
         co_return std::nullopt;
     }
     // The record is read once the registry refreshed it, while the
@@ -727,7 +748,7 @@ ManufacturerContacts* WsSupplyPlanListController::manufacturerContacts()
 
 QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
 {
-    if (!checkWriteRights()) {
+    if (!checkManufacturerRights()) {
         co_return false;
     }
     const auto call = [org, this]() -> QCoro::Task<bool> {

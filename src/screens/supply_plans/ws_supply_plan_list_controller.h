@@ -155,6 +155,8 @@ protected:
     void setBusy(bool busy);
     // Refuses with a message when the member may not write.
     bool checkWriteRights();
+    // A manufacturer's change refused as the product form's dialogs refuse it.
+    bool checkManufacturerRights();
 
     WsSupplyPlansUseCases& supplyPlansApi();
     WsStocksUseCases& stocksApi();

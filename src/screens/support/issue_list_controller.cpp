@@ -178,10 +178,9 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
         if (!isCurrentListGeneration(generation))
             co_return;
         rowsWereChanged();
-        for (const QString &id : QStringList(selectedIds())) {
-            if (!findRow(id))
-                ListState::setSelected(id, false);
-        }
+        // A selected row the reload did not bring back, or one the filter
+        // now hides, leaves the selection.
+        dropHiddenFromSelection();
         IssuesListSync::instance().ackGoneFrom(_firstPageIds);
         QSet<QString> attention = co_await fetchAttention();
         if (!self)
@@ -288,7 +287,11 @@ QCoro::Task<void> IssueListController::toggleStatus(QString status)
         statuses.remove(status);
     else
         statuses.insert(status);
+    // The rows the filter now hides leave the selection at once: the count
+    // and the actions never take a row the list does not show.
+    dropHiddenFromSelection();
     rowsWereChanged();
+    updateAll();
     QPointer<IssueListController> self(this);
     co_await LocalStorage::setListFilterSet(filterName(adminMode), statuses);
     if (!self)

@@ -278,7 +278,7 @@ void IssueListScreen::rebuildToolbar()
     }
     if (_bulkBar) {
         _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                               + QString::number(c.selectedCount()));
+                               + QString::number(c.filteredSelected().size()));
         const bool root = c.isRoot();
         for (auto *b : _bulkButtons) {
             const QString name = b->objectName();

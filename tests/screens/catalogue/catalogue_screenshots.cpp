@@ -21,6 +21,7 @@
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "screens/shared/catalogue/product_analogs_dialog.h"
 #include "screens/shared/catalogue/product_form_dialog.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/shared/catalogue/unit_form_dialog.h"
@@ -36,6 +37,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/snackbar_presenter.h"
 #include "ui/kit/snackbar_view.h"
+#include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
@@ -221,6 +223,28 @@ TEST_F(CatalogueShots, Screens)
     QTest::qWait(100);
     delete form;
 
+    // A name left empty, refused beside the field.
+    ProductFormDialog::Args unnamed = args;
+    unnamed.initialData.initialName.clear();
+    auto *refused = new ProductFormDialog(productsScreen, unnamed);
+    refused->show();
+    runSync(refused->doSubmit());
+    shoot(&host, QStringLiteral("product_form_name_refused_") + lang);
+    delete refused;
+    // The manufacturer's card for a member who may not change it: no refresh.
+    ProductFormDialog::Args readOnly = args;
+    readOnly.manufacturerCallbacks.contacts.mayWrite = [] { return false; };
+    auto *viewer = new ProductFormDialog(productsScreen, readOnly);
+    viewer->show();
+    viewer->editManufacturer();
+    QTest::qWait(300);
+    shoot(&host, QStringLiteral("product_manufacturer_card_read_only_") + lang);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *card = qobject_cast<OrgCardDialog *>(w); card && card->isVisible())
+            card->reject();
+    QTest::qWait(100);
+    delete viewer;
+
     const Product bolt = productsScreen->controller()->products().value(0);
     const Product nut = productsScreen->controller()->products().value(1);
     runSync(s.products->createAnalog(nut.id, true, QStringLiteral("Same thread"), bolt.id, QStringLiteral("2")));
@@ -229,5 +253,28 @@ TEST_F(CatalogueShots, Screens)
     }, s.products, [] { return true; });
     analogs->show();
     shoot(&host, QStringLiteral("product_analogs_") + lang);
+    // An analogue with a ratio of 0, refused beside the field.
+    auto adding = analogs->addAnalog();
+    QTest::qWait(600);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *search = qobject_cast<PagedPickerDialog *>(w); search && search->isVisible())
+            for (int i = 0; i < search->rowCount(); ++i)
+                if (search->rows()[i].title != bolt.name) {
+                    search->tapRow(i);
+                    break;
+                }
+    QTest::qWait(300);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<LinkedItemFormScaffold *>(w); form && form->isVisible()) {
+            if (auto *ratio = form->findChild<QLineEdit *>(QStringLiteral("analogRatio")))
+                ratio->setText(QStringLiteral("0"));
+            form->saveButton()->click();
+        }
+    QTest::qWait(200);
+    shoot(&host, QStringLiteral("product_analog_ratio_refused_") + lang);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<LinkedItemFormScaffold *>(w); form && form->isVisible())
+            form->reject();
+    QTest::qWait(100);
     delete analogs;
 }

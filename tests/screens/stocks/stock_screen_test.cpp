@@ -196,6 +196,8 @@ TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
     move.atMost = QStringLiteral("10.5");
     StockQuantityRule count;
     count.allowZero = true;
+    StockQuantityRule required;
+    required.required = true;
     const struct {
         const char* typed;
         const StockQuantityRule* rule;
@@ -211,6 +213,8 @@ TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
         {"10.6", &move, "More than the balance (10.5)"},
         {"10,50", &move, ""},
         {"  ", &move, ""},
+        {"  ", &required, "Enter the quantity"},
+        {".", &required, "Enter a number, such as 12 or 2.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stockQuantityRefusal(QString::fromLatin1(c.typed), *c.rule), QString::fromUtf8(c.why)) << c.typed;
@@ -239,7 +243,8 @@ TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
     bolt.name = QStringLiteral("Bolt");
     AddProductToStockDialog add(&host, bolt, {}, {}, {}, QStringLiteral("Main"), QString(), {});
     add.show();
-    for (const auto& [typed, text] : {std::pair{"abc", "Enter a number, such as 12 or 2.5"},
+    for (const auto& [typed, text] : {std::pair{"", "Enter the quantity"},
+                                      std::pair{"abc", "Enter a number, such as 12 or 2.5"},
                                       std::pair{"-3", "The quantity cannot be negative"},
                                       std::pair{"0.0001", "Too small for this unit: it rounds to zero"}}) {
         add.quantityEdit()->setText(QString::fromLatin1(typed));

@@ -19,6 +19,9 @@
 #include "screens/shared/stocks/stock_dialogs.h"
 #include "screens/shared/stocks/stock_picker_dialog.h"
 #include "screens/shared/stocks/stock_quantities_dialog.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
+#include "screens/shared/catalogue/product_search_dialog.h"
+#include "screens/shared/stocks/edit_supply_plan_dialog.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "support/screenshot_session.h"
@@ -172,4 +175,45 @@ TEST_F(StocksShots, Screens)
         picker->tree()->select(picker->tree()->flatVisible().value(1));
     ScreenshotSession::shoot(&host, QStringLiteral("stock_picker") + suffix);
     delete picker;
+
+    // A picker whose stocks could not be loaded: said so, with the retry.
+    service.faults().failNext("/morlan.WsStocksService/ListTopLevelStocks",
+                              grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    auto* failedPicker = new StockPickerDialog(screen, QString(), o);
+    failedPicker->show();
+    settle();
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_picker_failed") + suffix);
+    delete failedPicker;
+
+    // A planned quantity of "." and an arrival without a quantity, refused
+    // with the reason under the field.
+    auto* plan = new EditSupplyPlanDialog(
+        screen, std::nullopt, QStringLiteral("4"),
+        [](QString, std::optional<QString>) -> QCoro::Task<bool> { co_return false; }, QStringLiteral("Bolt M8x40"),
+        QStringLiteral("Central warehouse"));
+    plan->show();
+    plan->quantityEdit()->setText(QStringLiteral("."));
+    runSync(plan->save());
+    ScreenshotSession::shoot(&host, QStringLiteral("supply_plan_quantity_refused") + suffix);
+    delete plan;
+    auto* empty = new AddProductToStockDialog(screen, bolt, {}, shootWhileSaving, {},
+                                              QStringLiteral("Central warehouse"), QString(), {});
+    empty->show();
+    settle();
+    runSync(empty->save());
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_add_product_no_quantity") + suffix);
+    delete empty;
+
+    // The product picker of a service that does not answer.
+    ProductSearchDialogArgs search;
+    search.title = QStringLiteral("Products");
+    search.fetchPage = [](int, int, std::optional<QString>) -> QCoro::Task<PaginatedProducts> {
+        throw std::runtime_error("down");
+        co_return PaginatedProducts{};
+    };
+    auto* products = createProductSearchDialog(screen, search);
+    products->show();
+    settle();
+    ScreenshotSession::shoot(&host, QStringLiteral("product_picker_failed") + suffix);
+    delete products;
 }

@@ -296,10 +296,16 @@ TEST_F(SupplyPlanControllerTest, TheProductFormRequestsAnswerOrFallBackWithAnErr
         std::function<bool()> fellBack;
     };
     const QList<Case> cases = {
+        // The product picker's page fails on to the picker, which says that
+        // its list could not be loaded: no empty page that reads "no data".
         {"/morlan.WsProductsService/List",
          [&] {
-             const PaginatedProducts p = runSync(c.listProducts(1, 20, std::nullopt));
-             return p.items.isEmpty() && p.page == 1 && p.limit == 20 && p.total == 0;
+             try {
+                 runSync(c.listProducts(1, 20, std::nullopt));
+             } catch (const std::exception&) {
+                 return true;
+             }
+             return false;
          }},
         {"/morlan.UnitsService/List", [&] { return runSync(c.listUnits(1, 20, std::nullopt)).items.isEmpty(); }},
         {"/morlan.OrgsService/Search", [&] { return runSync(c.searchOrgs(QStringLiteral("Acme"))).isEmpty(); }},

@@ -189,6 +189,42 @@ TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
     }
 }
 
+// A selected row that the status filter or the search comes to hide leaves
+// the selection: the count never names a row that no action takes.
+TEST_F(IssueListTest, ARowTheFilterHidesLeavesTheSelection)
+{
+    const UserIssue open = createAsBob(QStringLiteral("Scanner is offline"));
+    const UserIssue done = createAsBob(QStringLiteral("Printer jams"));
+    runSync(issues->resolve({}, done.id, std::nullopt));
+    runSync(LocalStorage::setListFilterSet(
+        IssueListController::filterName(true),
+        {QStringLiteral("open"), QStringLiteral("in_progress"), QStringLiteral("resolved")}));
+    auto list = adminList();
+    ASSERT_EQ(list->filteredItems().size(), 2);
+
+    list->setSelected(done.id, true);
+    EXPECT_TRUE(list->canBulkReopen());
+    runSync(list->toggleStatus(QStringLiteral("resolved")));
+    settle(*list);
+    ASSERT_EQ(list->filteredItems().size(), 1);
+    EXPECT_EQ(list->selectedCount(), 0);
+    EXPECT_FALSE(list->canBulkReopen());
+    EXPECT_FALSE(list->canBulkDelete());
+
+    // Ticked again, the filter shows it unselected.
+    runSync(list->toggleStatus(QStringLiteral("resolved")));
+    settle(*list);
+    EXPECT_FALSE(list->isSelected(done.id));
+
+    list->setSelected(open.id, true);
+    list->setSelected(done.id, true);
+    list->setSearchQuery(QStringLiteral("printer"));
+    EXPECT_EQ(list->selectedIds(), QStringList{done.id});
+    list->setSearchQuery(QString());
+    EXPECT_EQ(list->selectedIds(), QStringList{done.id});
+    list->onClose();
+}
+
 TEST_F(IssueListTest, AdminListForAnUnprivilegedUserAsksNothing)
 {
     auto list = std::make_unique<IssueListController>(true, servicesAs(userId, false, false));

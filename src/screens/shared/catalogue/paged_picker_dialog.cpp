@@ -3,6 +3,7 @@
 #include "core/i18n/text_keys.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -78,6 +79,20 @@ PagedPickerDialog::PagedPickerDialog(QWidget* context, Options options)
     noData->setMuted(true);
     ec->addWidget(noData, 0, Qt::AlignHCenter);
     ec->addStretch();
+    // A first page that could not be loaded: said so, with a retry.
+    auto* failedPage = new QWidget;
+    failedPage->setObjectName(QStringLiteral("pickerFailed"));
+    auto* fc = new QVBoxLayout(failedPage);
+    fc->addStretch();
+    auto* failedText = new MyText(TR_KEY("table_rows_failed"));
+    failedText->setMuted(true);
+    fc->addWidget(failedText, 0, Qt::AlignHCenter);
+    _retry = new FormTextActionButton(kitKeyLabel(TR_KEY("table_retry"), QColor::fromRgba(0xFF1E88E5)), [this] {
+        reload();
+    });
+    _retry->setObjectName(QStringLiteral("pickerRetry"));
+    fc->addWidget(_retry, 0, Qt::AlignHCenter);
+    fc->addStretch();
     _list = new QListWidget;
     _list->setObjectName(QStringLiteral("pickerList"));
     _list->setUniformItemSizes(true);
@@ -88,6 +103,7 @@ PagedPickerDialog::PagedPickerDialog(QWidget* context, Options options)
     _stack->addWidget(loadingPage);
     _stack->addWidget(emptyPage);
     _stack->addWidget(_list);
+    _stack->addWidget(failedPage);
     column->addWidget(_stack);
     column->addSpacing(16);
 
@@ -147,6 +163,8 @@ QString PagedPickerDialog::counterText() const
 
 bool PagedPickerDialog::showsNoData() const { return _stack->currentIndex() == 1; }
 
+bool PagedPickerDialog::showsLoadFailed() const { return _stack->currentIndex() == 3; }
+
 void PagedPickerDialog::applySearchText(const QString& text)
 {
     _searchText = text.trimmed();
@@ -176,11 +194,13 @@ QCoro::Task<void> PagedPickerDialog::loadPage(int page, bool reset)
     try {
         result = co_await _options.fetch(page, kPageSize, search);
     } catch (...) {
-        // The loaders report their own failures.
+        // The loader may have said why; the list says that it could not be
+        // loaded (a later page: the rows stay and scrolling asks again).
     }
     if (!self || generation != _generation) {
         co_return; // the dialog went, or a newer search owns the list
     }
+    _failed = !result && _rows.isEmpty();
     if (result) {
         if (reset) {
             _rows = result->rows;
@@ -229,7 +249,15 @@ void PagedPickerDialog::refreshState()
 {
     _spinner->setVisible(_loading);
     _clear->setVisible(!_search->text().isEmpty());
-    _stack->setCurrentIndex(!_loadedOnce ? 0 : (_total == 0 && _rows.isEmpty() ? 1 : 2));
+    int shown = 2;
+    if (!_loadedOnce) {
+        shown = 0;
+    } else if (_failed) {
+        shown = _loading ? 0 : 3; // a retry runs: the ring
+    } else if (_total == 0 && _rows.isEmpty()) {
+        shown = 1;
+    }
+    _stack->setCurrentIndex(shown);
     _counter->setText(counterText());
 }
 

@@ -17,6 +17,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class FormPrimaryButton;
+class FormTextActionButton;
 
 // One row of a picker: a title, a subtitle (may be empty) and what the row
 // stands for.
@@ -37,7 +38,8 @@ struct PickerPage {
 // The searchable, paged pick list of the catalogue (products, unit sets):
 // a debounced search (400 ms), a counter of rows seen over the total, 20
 // rows a page with the next page loaded near the end of the list, "no_data"
-// for an empty result, and optionally an "add" button. A newer search
+// for an empty result, a list that could not be loaded (a failed first page)
+// with its retry, and optionally an "add" button. A newer search
 // supersedes a running one: its pages are dropped when they arrive, so the
 // pages of two searches never mix. A scroll-end load while one runs is
 // dropped.
@@ -73,6 +75,10 @@ public:
     qint64 total() const { return _total; }
     FormPrimaryButton* addButton() const { return _add; }
     bool showsNoData() const;
+    // The first page could not be loaded: said in place of the list, with a
+    // retry.
+    bool showsLoadFailed() const;
+    FormTextActionButton* retryButton() const { return _retry; }
 
     // Loads a page; a reset starts a new search generation.
     QCoro::Task<void> loadPage(int page, bool reset);
@@ -97,6 +103,7 @@ private:
     QStackedWidget* _stack;
     QListWidget* _list;
     FormPrimaryButton* _add = nullptr;
+    FormTextActionButton* _retry = nullptr;
     QTimer* _debounce;
     QList<PickerRow> _rows;
     int _page = 1;
@@ -104,6 +111,7 @@ private:
     qint64 _total = 0;
     bool _loading = false;
     bool _loadedOnce = false;
+    bool _failed = false;
     QString _searchText;
     int _lastVisible = 0;
     quint64 _generation = 0;

@@ -14,6 +14,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -275,6 +276,8 @@ QCoro::Task<void> ProductAnalogsDialog::addAnalog()
     ratio->setObjectName(QStringLiteral("analogRatio"));
     ratio->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     CatalogueFields::styleInput(ratio);
+    auto* ratioError = new KitFieldError(ratio);
+    QObject::connect(ratio, &QLineEdit::textEdited, ratioError, [ratioError] { ratioError->setError(QString()); });
     auto* both = new QCheckBox(kitTranslate(TR_KEY("ws_analog_bidirectional")));
     auto* noteLabel = new MyText(TR_KEY("ws_analog_note"), MyTextType::labelMedium);
     auto* note = new QPlainTextEdit;
@@ -287,7 +290,7 @@ QCoro::Task<void> ProductAnalogsDialog::addAnalog()
     auto holder = std::make_shared<std::function<void()>>();
     LinkedItemFormScaffold::Params params;
     params.title = kitTranslate(TR_KEY("ws_analog_create_title"));
-    params.fields = {heading, ratioLabel, ratioHint, ratio, both, noteLabel, note};
+    params.fields = {heading, ratioLabel, ratioHint, ratio, ratioError, both, noteLabel, note};
     params.onSave = [holder] {
         if (*holder) {
             (*holder)();
@@ -296,15 +299,16 @@ QCoro::Task<void> ProductAnalogsDialog::addAnalog()
     auto* form = new LinkedItemFormScaffold(this, std::move(params));
     QPointer<LinkedItemFormScaffold> formGuard(form);
     const Product picked = *chosen;
-    *holder = [self, formGuard, picked, ratio, both, note] {
+    *holder = [self, formGuard, picked, ratio, ratioError, both, note] {
         [](QPointer<ProductAnalogsDialog> self, QPointer<LinkedItemFormScaffold> formGuard, Product picked,
-           QLineEdit* ratio, QCheckBox* both, QPlainTextEdit* note) -> QCoro::Task<void> {
+           QLineEdit* ratio, KitFieldError* ratioError, QCheckBox* both, QPlainTextEdit* note) -> QCoro::Task<void> {
             if (!self || !formGuard || formGuard->isSaving()) {
                 co_return;
             }
             const std::optional<QString> text = typedDecimal(ratio->text(), TypedDecimalRange::positive);
             if (!text) {
-                CatalogueMessages::errorKey(TR_KEY("ws_analog_ratio_required"));
+                ratioError->setError(kitTranslate(TR_KEY("ws_analog_ratio_required")));
+                ratio->setFocus();
                 co_return;
             }
             formGuard->setSaving(true);
@@ -323,7 +327,7 @@ QCoro::Task<void> ProductAnalogsDialog::addAnalog()
             if (ok) {
                 formGuard->accept();
             }
-        }(self, formGuard, picked, ratio, both, note);
+        }(self, formGuard, picked, ratio, ratioError, both, note);
     };
     co_await KitDialogRunner::run(form);
 }

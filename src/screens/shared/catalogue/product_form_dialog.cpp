@@ -13,6 +13,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -107,7 +108,11 @@ ProductFormDialog::ProductFormDialog(QWidget* context, Args args)
     _name = CatalogueFields::lineField(column, TR_KEY("admin_product_name"));
     _name->setObjectName(QStringLiteral("productName"));
     _name->setText(init.initialName);
-    column->addSpacing(12);
+    _nameError = new KitFieldError(_name);
+    column->addSpacing(4);
+    column->addWidget(_nameError);
+    connect(_name, &QLineEdit::textEdited, _nameError, [this] { _nameError->setError(QString()); });
+    column->addSpacing(8);
     _fullName = CatalogueFields::multiLineField(column, TR_KEY("admin_product_full_name"), 2, 5);
     _fullName->setPlainText(init.initialFullName);
     column->addSpacing(12);
@@ -340,7 +345,8 @@ QCoro::Task<void> ProductFormDialog::doSubmit()
         co_return;
     }
     if (_name->text().trimmed().isEmpty()) {
-        CatalogueMessages::errorKey(TR_KEY("admin_product_name_required"));
+        _nameError->setError(kitTranslate(TR_KEY("admin_product_name_required")));
+        _name->setFocus();
         co_return;
     }
     QPointer<ProductFormDialog> self(this);
@@ -397,12 +403,14 @@ QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallb
 {
     OrgCardDialog::Callbacks cb;
     const auto fetch = callbacks.fetchOrgData;
-    cb.onFetchOrgData = [fetch](QString inn) -> QCoro::Task<std::optional<Org>> {
-        if (!fetch) {
-            co_return std::nullopt;
-        }
-        co_return co_await fetch(inn);
-    };
+    // The registry's data overwrites the directory's entry, a change: the
+    // refresh is offered to those who may change the manufacturer.
+    const auto& mayWrite = callbacks.contacts.mayWrite;
+    if (fetch && (!mayWrite || mayWrite())) {
+        cb.onFetchOrgData = [fetch](QString inn) -> QCoro::Task<std::optional<Org>> {
+            co_return co_await fetch(inn);
+        };
+    }
     cb.onSave = [update = callbacks.updateOrg, onSaved](Org edited) -> QCoro::Task<bool> {
         if (!update) {
             co_return false;

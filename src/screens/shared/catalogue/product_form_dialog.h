@@ -12,6 +12,7 @@
 
 class FormPrimaryButton;
 class FormTextActionButton;
+class KitFieldError;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
@@ -67,6 +68,8 @@ public:
     bool saving() const { return _saving; }
 
     QLineEdit* nameEdit() const { return _name; }
+    // Why the name was refused, under its field (hidden otherwise).
+    KitFieldError* nameError() const { return _nameError; }
     QPlainTextEdit* fullNameEdit() const { return _fullName; }
     QLineEdit* modelEdit() const { return _model; }
     QLineEdit* articleEdit() const { return _article; }
@@ -92,6 +95,7 @@ private:
 
     Args _args;
     QLineEdit* _name;
+    KitFieldError* _nameError;
     QPlainTextEdit* _fullName;
     QLineEdit* _model;
     QLineEdit* _article;

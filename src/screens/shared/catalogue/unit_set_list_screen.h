@@ -131,20 +131,21 @@ public:
 
     QCoro::Task<void> showDeleteSelectedUnitsDialog()
     {
-        if (_controller->selectedUnitIds().isEmpty() || _controller->hasBusyUnits()) {
+        if (_controller->bulkCount() == 0 || _controller->hasBusyUnits()) {
             co_return;
         }
         Controller* c = _controller;
         auto shown = confirmListDelete(
             this, c, [c] { return c->hasBusyUnits(); },
             [c]() -> QCoro::Task<bool> {
-                if (c->selectedUnitIds().isEmpty()) {
+                if (c->bulkCount() == 0) {
                     co_return false;
                 }
                 co_await c->deleteSelectedUnits();
                 co_return true;
             },
-            kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(TR_KEY("admin_delete_unit_warning")),
+            listBulkTitle(TR_KEY("admin_bulk_delete"), c->bulkCount()),
+            kitTranslate(TR_KEY("admin_delete_unit_warning")),
             Controller::dialogsId);
         co_await std::move(shown);
     }
@@ -155,11 +156,12 @@ public:
         return CatalogueFiles::saveBytes(this, UnitsFile::encodeUnit(u), UnitsFile::fileNameFor(u));
     }
 
-    // The selected unit sets as the service returns them; saved or
-    // cancelled, the selection is done with. A failure keeps it.
+    // The selected unit sets the search shows (what the count says), as the
+    // service returns them; saved or cancelled, the selection is done with.
+    // A failure keeps it.
     QCoro::Task<void> saveSelectedUnitsToFile()
     {
-        const QList<int> ids = _controller->selectedUnitIds();
+        const QList<int> ids = _controller->bulkIds();
         if (ids.isEmpty()) {
             co_return;
         }
@@ -282,7 +284,9 @@ private:
     void rebuildToolbar()
     {
         const bool busy = _controller->hasBusyUnits();
-        const bool any = !_controller->selectedUnitIds().isEmpty();
+        // The save and the delete take the selected unit sets the search
+        // shows: what the count says.
+        const bool any = _controller->bulkCount() > 0;
         _refresh->setEnabled(!_controller->isLoading() && !busy);
         _saveSelected->setEnabled(any && !busy);
         _bulkDelete->setEnabled(any && !busy);
@@ -292,7 +296,7 @@ private:
             _bulkDelete->setStyleSheet(any && !busy ? QStringLiteral("QToolButton { color: #E53935; }") : QString());
         }
         _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                               + QString::number(_controller->selectedUnitIds().size()));
+                               + QString::number(_controller->bulkCount()));
         if (_fab != nullptr) {
             _fab->setSubmitting(_controller->isCreateUnitSubmitting());
         }

@@ -11,15 +11,6 @@
 
 #include <QPointer>
 
-namespace {
-
-QString refusalText()
-{
-    return kitTranslate(TR_KEY("ws_product_no_rights"));
-}
-
-} // namespace
-
 ManufacturerContacts::ManufacturerContacts(std::shared_ptr<OrgsUseCases> orgs, std::function<bool()> mayWrite,
                                            QObject* parent)
     : QObject(parent)
@@ -27,6 +18,11 @@ ManufacturerContacts::ManufacturerContacts(std::shared_ptr<OrgsUseCases> orgs, s
     , _mayWrite(std::move(mayWrite))
     , _directory(new OrgListController(_orgs, this))
 {
+}
+
+QString ManufacturerContacts::refusalText()
+{
+    return kitTranslate(TR_KEY("ws_product_no_rights"));
 }
 
 OrgContactOpeners ManufacturerContacts::openers()
@@ -47,8 +43,10 @@ OrgContactOpeners ManufacturerContacts::openers()
             }
         };
     };
+    const auto mayWrite = [self] { return self && self->_mayWrite && self->_mayWrite(); };
     return OrgContactOpeners{contacts(OrgContactsDialog::Kind::phones), contacts(OrgContactsDialog::Kind::emails),
-                             records(OrgRecordsDialog::Kind::branches), records(OrgRecordsDialog::Kind::bankAccounts)};
+                             records(OrgRecordsDialog::Kind::branches), records(OrgRecordsDialog::Kind::bankAccounts),
+                             mayWrite};
 }
 
 QCoro::Task<std::optional<QStringList>> ManufacturerContacts::openContacts(QWidget* context,

@@ -26,6 +26,9 @@ struct OrgContactOpeners {
     std::function<QCoro::Task<std::optional<QStringList>>(QWidget* context, Org org)> openEmails;
     std::function<QCoro::Task<void>(QWidget* context, QString inn, int branchCount)> openBranches;
     std::function<QCoro::Task<void>(QWidget* context, QString inn, int bankAccountCount)> openBankAccounts;
+    // Whether the member may change the organisation now (unset: may); the
+    // card offers its registry refresh only then.
+    std::function<bool()> mayWrite;
 };
 
 // The contact, branch and bank-account dialogs of a product's manufacturer,
@@ -45,6 +48,9 @@ public:
 
     // Openers bound to this object; once it is gone they open nothing.
     OrgContactOpeners openers();
+    // What a change of a manufacturer that the member may not make is
+    // refused with, wherever the product form was opened.
+    static QString refusalText();
 
     QCoro::Task<std::optional<QStringList>> openContacts(QWidget* context, OrgContactsDialog::Kind kind, Org org);
     QCoro::Task<void> openRecords(QWidget* context, OrgRecordsDialog::Kind kind, QString inn, int count);

@@ -78,6 +78,8 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
     innRow->addWidget(_refreshRing);
     static_cast<QVBoxLayout*>(inn->layout())->insertLayout(1, innRow);
     connect(_refreshButton, &QToolButton::clicked, this, [this] { doRefresh(_fields.value(QStringLiteral("inn"))->text()); });
+    // Offered only to whom the caller lets refresh.
+    _refreshButton->setVisible(bool(_callbacks.onFetchOrgData));
 
     add(QStringLiteral("ogrn"), TR_KEY("admin_org_ogrn"), v.ogrn, {.readOnly = true});
     add(QStringLiteral("kpp"), TR_KEY("admin_org_kpp"), v.kpp,
@@ -194,9 +196,9 @@ QCoro::Task<void> OrgCardDialog::doRefresh(QString inn)
     if (!self) {
         co_return;
     }
-    if (!result) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("admin_org_not_found")));
-    } else {
+    // None: the callback has said why (a refusal, a failure, a registry
+    // that does not know the INN); the fields keep their values.
+    if (result) {
         fill(OrgFormControllers::fromOrg(*result));
     }
     _refreshing = false;

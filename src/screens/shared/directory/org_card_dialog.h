@@ -26,6 +26,10 @@ class OrgCardDialog : public FormModalTemplate
 public:
     struct Callbacks
     {
+        // The refresh from the outside registry: the organisation read
+        // again, or none, having told the user why (its refusal or failure,
+        // a registry that does not know the INN). Absent: the refresh is
+        // not offered.
         std::function<QCoro::Task<std::optional<Org>>(QString inn)> onFetchOrgData;
         std::function<QCoro::Task<bool>(Org org)> onSave;
         // The contact dialogs complete with the organisation's list as the

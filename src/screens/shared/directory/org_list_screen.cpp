@@ -113,10 +113,12 @@ OrgListScreen::~OrgListScreen() = default;
 void OrgListScreen::rebuildToolbar()
 {
     const bool busy = _controller->hasBusyRows();
-    const bool any = !_controller->selectedInns().isEmpty();
+    // The refresh and the delete take the selected organisations the search
+    // shows: what the count says.
+    const int count = _controller->bulkCount();
+    const bool any = count > 0;
     _headerRefresh->setEnabled(!_controller->isLoading() && !busy);
-    _selected->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") +
-                       QString::number(_controller->selectedInns().size()));
+    _selected->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") + QString::number(count));
     _selectionRefresh->setEnabled(any && !busy);
     _selectionDelete->setEnabled(any && !busy);
     _selectionDelete->setVisible(_controller->rights().allows(ListRights::Action::bulk));
@@ -187,20 +189,20 @@ QCoro::Task<void> OrgListScreen::showDeleteOrgDialog(Org org)
 
 QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
 {
-    if (_controller->selectedInns().isEmpty() || _controller->hasBusyRows()) {
+    if (_controller->bulkCount() == 0 || _controller->hasBusyRows()) {
         co_return;
     }
     OrgListController* c = _controller;
     auto shown = confirmListDelete(
         this, c, [c] { return c->hasBusyRows(); },
         [c]() -> QCoro::Task<bool> {
-            if (c->selectedInns().isEmpty()) {
+            if (c->bulkCount() == 0) {
                 co_return false;
             }
             co_await c->deleteSelectedOrgs();
             co_return true;
         },
-        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(_options.deleteWarningKey),
+        listBulkTitle(TR_KEY("admin_bulk_delete"), c->bulkCount()), kitTranslate(_options.deleteWarningKey),
         OrgListController::dialogsId);
     co_await std::move(shown);
 }

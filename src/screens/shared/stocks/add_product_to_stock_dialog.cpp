@@ -100,8 +100,10 @@ std::optional<QString> AddProductToStockDialog::baseQuantity(const Product& prod
 
 QString AddProductToStockDialog::quantityRefusal(const Product& product, const QString& unitName, const QString& typed)
 {
-    const QString refusal = stockQuantityRefusal(typed, StockQuantityRule{});
-    if (!refusal.isEmpty() || typed.trimmed().isEmpty() || baseQuantity(product, unitName, typed))
+    StockQuantityRule rule;
+    rule.required = true;
+    const QString refusal = stockQuantityRefusal(typed, rule);
+    if (!refusal.isEmpty() || baseQuantity(product, unitName, typed))
         return refusal;
     // A number the unit's factor and precision cannot take: a small one
     // rounds away to nothing, a large one overflows.
@@ -304,7 +306,7 @@ QCoro::Task<void> AddProductToStockDialog::pickProduct()
 QCoro::Task<void> AddProductToStockDialog::save()
 {
     const QString typed = _quantity->text().trimmed();
-    if (_busy || !_product || typed.isEmpty())
+    if (_busy || !_product)
         co_return;
     const std::optional<QString> quantity = baseQuantity(*_product, _unit->currentText(), typed);
     if (!quantity) {

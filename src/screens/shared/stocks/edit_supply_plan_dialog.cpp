@@ -6,6 +6,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -27,8 +28,6 @@ FormModalTemplateOptions editOptions()
     options.sizing.minHeight = 360;
     return options;
 }
-
-const QString kRefusedStyle = QStringLiteral("QLineEdit { border: 1.5px solid #D32F2F; }");
 
 } // namespace
 
@@ -84,7 +83,10 @@ EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional
     _quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _quantity->setText(leadingNumber(quantity));
     column->addWidget(qty.box);
-    column->addSpacing(16);
+    column->addSpacing(4);
+    _quantityError = new KitFieldError(_quantity);
+    column->addWidget(_quantityError);
+    column->addSpacing(12);
     const StockStyledField noteField = stockStyledField(TR_KEY("ws_supply_plan_note"),
                                                         TR_KEY("ws_supply_plan_note_placeholder"));
     _note = noteField.edit;
@@ -95,8 +97,7 @@ EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional
     _buttons = new StockSaveCancelButtons(TR_KEY("save"));
     column->addWidget(_buttons);
 
-    const QString baseStyle = _quantity->styleSheet();
-    connect(_quantity, &QLineEdit::textEdited, this, [this, baseStyle](const QString& text) {
+    connect(_quantity, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString kept = leadingNumber(text);
         if (kept != text) {
             const int pos = std::min<int>(_quantity->cursorPosition(), int(kept.size()));
@@ -105,7 +106,7 @@ EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional
         }
         if (_refused) {
             _refused = false;
-            _quantity->setStyleSheet(baseStyle);
+            _quantityError->setError(QString());
         }
     });
     refresh();
@@ -137,13 +138,18 @@ void EditSupplyPlanDialog::refresh()
 QCoro::Task<void> EditSupplyPlanDialog::save()
 {
     const QString typed = _quantity->text().trimmed();
-    if (_busy || typed.isEmpty())
+    if (_busy)
         co_return;
+    // Empty, "." alone, or a number beyond the exact range: never sent, and
+    // the field says why.
+    StockQuantityRule rule;
+    rule.allowZero = true;
+    rule.required = true;
+    const QString refusal = stockQuantityRefusal(typed, rule);
     const std::optional<ExactDecimal> value = ExactDecimal::parse(typed);
-    if (!value || value->isNegative()) {
-        // "." alone, or a number beyond the exact range: never sent.
+    if (!refusal.isEmpty() || !value) {
         _refused = true;
-        _quantity->setStyleSheet(_quantity->styleSheet() + kRefusedStyle);
+        _quantityError->setError(refusal);
         co_return;
     }
     const QString noteText = _note->text().trimmed();

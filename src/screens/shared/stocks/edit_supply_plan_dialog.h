@@ -8,6 +8,7 @@
 #include <optional>
 
 class FormSubmitScope;
+class KitFieldError;
 class QLineEdit;
 class StockSaveCancelButtons;
 
@@ -15,8 +16,8 @@ class StockSaveCancelButtons;
 // The quantity field keeps only a leading number (digits, one "." or ",",
 // digits); saving hands the callback the quantity as an exact decimal with
 // a "." ("2,5" becomes "2.5") and the trimmed note, or none when it is
-// empty. An empty or unusable quantity is refused in the field. The dialog
-// closes when the callback answers true.
+// empty. An empty or unusable quantity is refused in the field, which says
+// why. The dialog closes when the callback answers true.
 class EditSupplyPlanDialog : public FormModalTemplate {
     Q_OBJECT
 
@@ -31,6 +32,8 @@ public:
     StockSaveCancelButtons* buttons() const { return _buttons; }
     bool isBusy() const { return _busy; }
     bool quantityRefused() const { return _refused; }
+    // Why the quantity was refused, under its field (hidden otherwise).
+    KitFieldError* quantityError() const { return _quantityError; }
 
     QCoro::Task<void> save();
 
@@ -43,6 +46,7 @@ private:
     OnSave _onSave;
     FormSubmitScope* _scope;
     QLineEdit* _quantity;
+    KitFieldError* _quantityError;
     QLineEdit* _note;
     StockSaveCancelButtons* _buttons;
     bool _busy = false;

@@ -7,6 +7,7 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -65,7 +66,7 @@ QString stockQuantityRefusal(const QString& typed, const StockQuantityRule& rule
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
-        return QString();
+        return rule.required ? kitTranslate(TR_KEY("ws_stock_qty_required")) : QString();
     const std::optional<ExactDecimal> q = ExactDecimal::parse(text);
     if (!q) {
         // Digits with at most one sign and one separator: a number, only too long.
@@ -88,11 +89,8 @@ QString stockQuantityRefusal(const QString& typed, const StockQuantityRule& rule
 
 MyText* stockFieldError(QWidget* parent)
 {
-    auto* line = MyText::data(QString(), MyTextType::bodySmall, parent);
+    auto* line = new KitFieldError(nullptr, parent);
     line->setObjectName(QStringLiteral("stockFieldError"));
-    line->setColor(QColor::fromRgba(0xFFD32F2F));
-    line->setSoftWrap(true);
-    line->hide();
     return line;
 }
 

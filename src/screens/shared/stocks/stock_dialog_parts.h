@@ -49,13 +49,15 @@ struct StockStyledField {
 StockStyledField stockStyledField(const QString& labelKey, const QString& hintKey, QWidget* parent = nullptr);
 
 // Why a typed quantity is refused, in the interface language; empty when
-// the text is empty or a number the operation takes. Checked in this order:
-// not a number ("abc", "1.2.3"), a number too long to keep (more than 18
-// digits on either side of the point), below zero, zero where
-// `allowZero` is false, above `atMost` (the balance, written as given).
+// the text is a number the operation takes, or empty where `required` is
+// false. Checked in this order: empty where `required`, not a number ("abc",
+// "1.2.3", "."), a number too long to keep (more than 18 digits on either
+// side of the point), below zero, zero where `allowZero` is false, above
+// `atMost` (the balance, written as given).
 struct StockQuantityRule {
     bool allowZero = false;
     std::optional<QString> atMost;
+    bool required = false;
 };
 QString stockQuantityRefusal(const QString& typed, const StockQuantityRule& rule);
 

@@ -3,6 +3,7 @@
 #include "core/i18n/text_keys.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
 #include "screens/shared/stocks/stock_tree_row.h"
+#include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_progress_ring.h"
@@ -40,9 +41,26 @@ StockPickerDialog::StockPickerDialog(QWidget* context, const QString& title, Sto
     _empty = new MyText(TR_KEY("ws_stock_empty"), MyTextType::bodyMedium);
     _empty->setMuted(true);
     _empty->setTextAlign(Qt::AlignCenter);
+    // A top level that could not be loaded: said so, with a retry.
+    _failed = new QWidget;
+    _failed->setObjectName(QStringLiteral("stockPickerFailed"));
+    auto* failedColumn = kitBareColumn(_failed);
+    failedColumn->setSpacing(8);
+    auto* failedText = new MyText(TR_KEY("ws_stock_picker_failed"), MyTextType::bodyMedium);
+    failedText->setMuted(true);
+    failedText->setTextAlign(Qt::AlignCenter);
+    failedColumn->addWidget(failedText, 0, Qt::AlignHCenter);
+    QPointer<StockPickerDialog> guard(this);
+    _retry = new FormTextActionButton(kitKeyLabel(TR_KEY("table_retry"), stockBlue), [guard] {
+        if (guard)
+            guard->_tree->load();
+    });
+    _retry->setObjectName(QStringLiteral("stockPickerRetry"));
+    failedColumn->addWidget(_retry, 0, Qt::AlignHCenter);
     _list = new StockTreeRowList(480);
     column->addWidget(_spinner, 1, Qt::AlignCenter);
     column->addWidget(_empty, 1, Qt::AlignCenter);
+    column->addWidget(_failed, 1, Qt::AlignCenter);
     column->addWidget(_list, 1);
     column->addSpacing(8);
     _footer = MyText::data(QString(), MyTextType::bodyMedium);
@@ -66,10 +84,12 @@ StockPickerDialog::~StockPickerDialog()
 void StockPickerDialog::rebuild()
 {
     const bool loading = _tree->loading();
-    const bool empty = !loading && _tree->roots().isEmpty();
+    const bool failed = !loading && _tree->loadFailed();
+    const bool empty = !loading && !failed && _tree->roots().isEmpty();
     _spinner->setVisible(loading);
     _empty->setVisible(empty);
-    _list->setVisible(!loading && !empty);
+    _failed->setVisible(failed);
+    _list->setVisible(!loading && !empty && !failed);
 
     QPointer<StockPickerDialog> self(this);
     QList<StockTreeRow*> rows;

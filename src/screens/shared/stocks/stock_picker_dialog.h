@@ -9,13 +9,15 @@
 #include <memory>
 #include <optional>
 
+class FormTextActionButton;
 class KitProgressRing;
 class MyText;
 class StockSaveCancelButtons;
 class StockTreeRowList;
 
 // The window of the stock pickers: one stock (rows are selected) or several
-// (rows are ticked, whole subtrees at once). Loading starts when it opens.
+// (rows are ticked, whole subtrees at once). Loading starts when it opens;
+// a top level that could not be loaded is said so, with a retry.
 class StockPickerDialog : public ReportModalTemplate {
     Q_OBJECT
 
@@ -33,6 +35,9 @@ public:
     std::shared_ptr<Result> result() const { return _result; }
     StockTreeRowList* rowList() const { return _list; }
     StockSaveCancelButtons* buttons() const { return _buttons; }
+    // Shown when the top level could not be loaded; its button loads again.
+    QWidget* failedView() const { return _failed; }
+    FormTextActionButton* retryButton() const { return _retry; }
 
     // The primary button's action: stores the choice and closes.
     void confirm();
@@ -45,6 +50,8 @@ private:
     std::shared_ptr<Result> _result = std::make_shared<Result>();
     KitProgressRing* _spinner;
     MyText* _empty;
+    QWidget* _failed;
+    FormTextActionButton* _retry;
     StockTreeRowList* _list;
     MyText* _footer;
     StockSaveCancelButtons* _buttons;

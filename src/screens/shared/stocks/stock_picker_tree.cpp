@@ -27,16 +27,32 @@ QList<StockTreeNodePtr> StockPickerTree::makeChildren(const StockTreeNodePtr& pa
 QCoro::Task<void> StockPickerTree::load()
 {
     QPointer<StockPickerTree> self(this);
+    if (!_loading || _loadFailed) {
+        // Loading again after a failure.
+        _loading = true;
+        _loadFailed = false;
+        Q_EMIT changed();
+    }
     QList<Stock> top;
+    bool failed = false;
     try {
         // A copy: the loader's captures must outlive a picker closed meanwhile.
         const StockLevelLoader loader = _options.loadTopLevel;
         top = co_await loader();
     } catch (...) {
-        top.clear();
+        failed = true;
     }
     if (!self || _closed)
         co_return;
+    if (failed) {
+        _roots.clear();
+        _selected.reset();
+        _ticked.clear();
+        _loadFailed = true;
+        _loading = false;
+        Q_EMIT changed();
+        co_return;
+    }
     _roots = makeChildren(nullptr, top, true);
     if (_options.autoExpandTopLevel && _options.loadChildren) {
         for (const StockTreeNodePtr& n : QList<StockTreeNodePtr>(_roots)) {

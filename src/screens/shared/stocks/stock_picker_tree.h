@@ -9,8 +9,9 @@
 
 // The state of a stock picker while it is open: the nodes its loaders
 // delivered, the path names ("Central/Hall/Shelf"), expansion, the selected
-// node (single choice) or the ticked ids (several). No failure of a loader
-// is shown: a failed level is an empty one.
+// node (single choice) or the ticked ids (several). A top level that could
+// not be loaded is marked (loadFailed), and load() asks again; a failed
+// level below it is an empty one.
 class StockPickerTree : public QObject {
     Q_OBJECT
 
@@ -31,6 +32,8 @@ public:
     // Loads the top level (and, when asked, the whole tree below it).
     QCoro::Task<void> load();
     bool loading() const { return _loading; }
+    // The last load of the top level failed: there is nothing to choose.
+    bool loadFailed() const { return _loadFailed; }
     const QList<StockTreeNodePtr>& roots() const { return _roots; }
     QList<StockTreeNodePtr> flatVisible() const;
     bool showsExpander() const { return !_options.topLevelOnly; }
@@ -65,6 +68,7 @@ private:
     Options _options;
     QList<StockTreeNodePtr> _roots;
     bool _loading = true;
+    bool _loadFailed = false;
     bool _closed = false;
     StockTreeNodePtr _selected;
     QStringList _ticked;
