@@ -282,8 +282,9 @@ TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
     answerWithEnter(JournalRowButtons::Glyph::remove);
     answerWithEnter(JournalRowButtons::Glyph::storno);
     // The same when Enter reaches the dialog beside its buttons.
-    ASSERT_NE(rowButton(JournalRowButtons::Glyph::remove), nullptr) << "the entry is gone";
-    rowButton(JournalRowButtons::Glyph::remove)->click();
+    QAbstractButton *remove = rowButton(JournalRowButtons::Glyph::remove);
+    ASSERT_NE(remove, nullptr) << "the entry is gone";
+    remove->click();
     QPointer<FormModalTemplate> open(morlan::test::shownDialog<FormModalTemplate>());
     ASSERT_TRUE(open);
     QTest::keyClick(open->findChild<FormSubmitScope *>(), Qt::Key_Return);
@@ -292,7 +293,9 @@ TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
     EXPECT_EQ(calls("/morlan.WsStocksService/StornoJournalEntry"), 0u);
     EXPECT_EQ(balanceOf(a, "p1"), QStringLiteral("10"));
 
-    rowButton(JournalRowButtons::Glyph::remove)->click();
+    remove = rowButton(JournalRowButtons::Glyph::remove);
+    ASSERT_NE(remove, nullptr) << "the entry is gone";
+    remove->click();
     open = morlan::test::shownDialog<FormModalTemplate>();
     ASSERT_TRUE(open);
     open->findChild<DeleteConfirmContent *>()->confirmButton()->click();
