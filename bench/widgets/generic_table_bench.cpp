@@ -52,13 +52,13 @@ QWidget* rowActions(QWidget* parent)
     layout->setSpacing(6);
     const struct {
         char32_t glyph;
-        const char* tooltip;
+        QString tooltip;
         QColor color;
     } buttons[] = {{KitGlyphs::pencil, TR_KEY("edit"), QColor(0x1E88E5)},
                    {KitGlyphs::refresh, TR_KEY("refresh"), QColor(0x43A047)},
                    {KitGlyphs::trash, TR_KEY("delete"), QColor(0xDC3545)}};
     for (const auto& b : buttons) {
-        QToolButton* button = kitGlyphToolButton(b.glyph, QString::fromLatin1(b.tooltip), b.color, 0);
+        QToolButton* button = kitGlyphToolButton(b.glyph, b.tooltip, b.color, 0);
         button->setParent(box);
         button->setFixedSize(32, 32);
         layout->addWidget(button);
