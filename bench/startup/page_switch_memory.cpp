@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QThread>
+#include <QPointer>
 #include <QTimer>
 
 #include <QCoroTimer>
@@ -129,11 +130,11 @@ void report(int switches)
     std::fflush(stdout);
 }
 
-QCoro::Task<bool> signIn(QWidget* root, const Walk& walk)
+QCoro::Task<bool> signIn(QPointer<QWidget> root, const Walk& walk)
 {
     const auto onSignInPage = [] { return currentRoute() == QLatin1String("/auth/login"); };
     const bool onPage = co_await waitUntil(onSignInPage, 30000);
-    if (!onPage) {
+    if (!onPage || !root) {
         co_return false;
     }
     auto* email = root->findChild<MorlanTextField*>(QStringLiteral("EmailField"));
@@ -146,18 +147,19 @@ QCoro::Task<bool> signIn(QWidget* root, const Walk& walk)
     QTest::keyClicks(password->lineEdit(), walk.password);
     login->click();
     const auto signedIn = [root] {
-        return AuthService::instance().isSignedIn() && !currentRoute().startsWith(QLatin1String("/auth")) &&
-               !navigationEntries(root).isEmpty();
+        return root && AuthService::instance().isSignedIn() &&
+               !currentRoute().startsWith(QLatin1String("/auth")) && !navigationEntries(root).isEmpty();
     };
     const bool done = co_await waitUntil(signedIn, 60000);
     co_return done;
 }
 
-// Returns the program's exit code.
-QCoro::Task<int> runWalk(QWidget* root, Walk walk)
+// Returns the program's exit code. The window may close under the walk:
+// it ends then.
+QCoro::Task<int> runWalk(QPointer<QWidget> root, Walk walk)
 {
     const bool signedIn = co_await signIn(root, walk);
-    if (!signedIn) {
+    if (!signedIn || !root) {
         std::fprintf(stderr, "the sign-in did not reach a signed-in page\n");
         co_return 1;
     }
@@ -165,6 +167,9 @@ QCoro::Task<int> runWalk(QWidget* root, Walk walk)
     report(0);
     int done = 0;
     while (done < walk.switches) {
+        if (!root) {
+            co_return 1;
+        }
         const qsizetype entries = navigationEntries(root, walk.routes).size();
         if (entries == 0) {
             std::fprintf(stderr, "the left bar shows none of the entries asked for\n");
@@ -172,7 +177,7 @@ QCoro::Task<int> runWalk(QWidget* root, Walk walk)
         }
         for (qsizetype i = 0; i < entries && done < walk.switches; ++i) {
             // The list is read again each time: an entry may come or go.
-            QWidget* entry = navigationEntries(root, walk.routes).value(i);
+            QWidget* entry = root ? navigationEntries(root, walk.routes).value(i) : nullptr;
             if (!entry) {
                 break;
             }
@@ -185,7 +190,7 @@ QCoro::Task<int> runWalk(QWidget* root, Walk walk)
                 co_return 1;
             }
             co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-            const auto loaded = [root] { return pageIdle(root); };
+            const auto loaded = [root] { return !root || pageIdle(root); };
             co_await waitUntil(loaded, 10000);
             ++done;
             if (done % walk.every == 0) {
