@@ -15,6 +15,7 @@
 #include "data/grpc/grpc_channel_factory.h"
 #include "data/client/grpc_api_client.h"
 #include "data/account/user_model.h"
+#include "interleaved_benchmarks.h"
 
 #include "jwt_helper.h"
 #include "test_service.h"
@@ -219,7 +220,7 @@ BENCHMARK(BM_CallCrossingTheRenewal)->UseRealTime()->Iterations(30)->Unit(benchm
 int main(int argc, char **argv) {
     pinLocalTimeZone(); // as the client's own start does
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    morlan::bench::initializeInterleaved(argc, argv);
     Fixture f;
     fixture = &f;
     benchmark::RunSpecifiedBenchmarks();

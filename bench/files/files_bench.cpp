@@ -5,10 +5,12 @@
 //   BM_CsvNormalize: a 100,000-line file through CsvIo::normalizeImport
 //   BM_PythonCsv: Python's csv module reading and rewriting the same bytes,
 //     in one interpreter kept running, so both sides are warm
-// The process-based ones are timed in wall-clock time (the child's work is
-// not this process's CPU time) and fail when the child fails.
+// Both sides are timed by the same clock, the wall clock (a child's work is
+// not this process's CPU time); the process-based ones fail when the child
+// fails.
 #include "core/archive/document_archive_reader.h"
 #include "core/csv/csv_io.h"
+#include "interleaved_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,16 +158,16 @@ void BM_PythonCsv(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_ReadArchive_aes256)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReadArchive_aes256)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_SevenZipTest_aes256)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ReadArchive_traditional)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReadArchive_traditional)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_SevenZipTest_traditional)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_CsvNormalize)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CsvNormalize)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_PythonCsv)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    morlan::bench::initializeInterleaved(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,12 +5,16 @@
 //   the texts already in UTF-8, nothing else;
 // - BM_Openpyxl/0: the same cells through Python's openpyxl as a plain
 //   script would write them; BM_Openpyxl/1: its write_only mode, which
-//   streams rows the way libxlsxwriter does. Each is a whole process: subtract
-//   the interpreter's start with openpyxl imported (BM_PythonStart).
-// The process-based ones are timed in wall-clock time (the child's work is
-// not this process's CPU time) and fail when the child fails.
+//   streams rows the way libxlsxwriter does. Each iteration starts the
+//   interpreter twice, once with openpyxl imported only (BM_PythonStart's
+//   work) and once writing the workbook, and counts the difference: the
+//   workbook's own time.
+// Both sides are timed by the same clock, the wall clock (a child's work is
+// not this process's CPU time); the process-based ones fail when the child
+// fails.
 // Ratios of interest: raw / ours (goal >= 0.8) and openpyxl / ours (goal >= 5).
 #include "screens/reports/report_workbook.h"
+#include "interleaved_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -19,6 +23,8 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -127,6 +133,14 @@ bool run(const QStringList& arguments)
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The interpreter's start with openpyxl imported, and nothing else.
+const QStringList& pythonStart()
+{
+    static const QStringList arguments{QStringLiteral("-c"),
+                                       QStringLiteral("import sys, openpyxl\nfrom openpyxl.styles import Font")};
+    return arguments;
+}
+
 // Runs python3 once per iteration; the benchmark fails when it does.
 void runPythonEachIteration(benchmark::State& state, const QStringList& arguments)
 {
@@ -136,6 +150,31 @@ void runPythonEachIteration(benchmark::State& state, const QStringList& argument
             break;
         }
     }
+}
+
+// Runs python3 with `arguments` and with pythonStart() alternately and
+// counts the difference as the iteration's time (UseManualTime); the start
+// itself is shown as "start_ms". The benchmark fails when python3 does.
+void runPythonLessItsStart(benchmark::State& state, const QStringList& arguments)
+{
+    using Clock = std::chrono::steady_clock;
+    double started = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool startRan = run(pythonStart());
+        const auto t1 = Clock::now();
+        const bool workRan = startRan && run(arguments);
+        const auto t2 = Clock::now();
+        if (!workRan) {
+            state.SkipWithError("python3 failed");
+            break;
+        }
+        const std::chrono::duration<double> start = t1 - t0;
+        const std::chrono::duration<double> whole = t2 - t1;
+        state.SetIterationTime(std::max(0.0, (whole - start).count()));
+        started += start.count();
+    }
+    state.counters["start_ms"] = benchmark::Counter(started * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Openpyxl(benchmark::State& state)
@@ -181,28 +220,27 @@ void BM_Openpyxl(benchmark::State& state)
         "for r in range(R):\n"
         "    ws.append([str(r + 1)] + [cell(r, c) for c in range(C)])\n"
         "wb.save(sys.argv[1])\n");
-    runPythonEachIteration(state, {QStringLiteral("-c"), common + (state.range(0) ? writeOnly : plain),
-                                   dir.filePath(QStringLiteral("py.xlsx"))});
+    runPythonLessItsStart(state, {QStringLiteral("-c"), common + (state.range(0) ? writeOnly : plain),
+                                  dir.filePath(QStringLiteral("py.xlsx"))});
     state.SetItemsProcessed(state.iterations() * kRows * kColumns);
 }
 
 void BM_PythonStart(benchmark::State& state)
 {
-    runPythonEachIteration(
-        state, {QStringLiteral("-c"), QStringLiteral("import sys, openpyxl\nfrom openpyxl.styles import Font")});
+    runPythonEachIteration(state, pythonStart());
 }
 
 } // namespace
 
-BENCHMARK(BM_ReportWorkbook)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_RawXlsxwriter)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_Openpyxl)->ArgName("write_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5)->UseRealTime();
+BENCHMARK(BM_ReportWorkbook)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_RawXlsxwriter)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_Openpyxl)->ArgName("write_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5)->UseManualTime();
 BENCHMARK(BM_PythonStart)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    morlan::bench::initializeInterleaved(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

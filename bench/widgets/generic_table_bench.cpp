@@ -1,26 +1,38 @@
 // Filling a data table page by page and repainting the rows in view:
-// the kit's table (the shipped GenericTable widget with its look, rows
-// passed by the owner page by page or as its growing list) next to a plain
-// QTableView over a QStandardItemModel fed the same pages. A page shown is
-// timed as one unit: the rows appended, the layout done, the view scrolled
-// to the new last row and repainted. Run headless:
+// the kit's table (the shipped GenericTable widget, rows passed by the owner
+// page by page or as its growing list) next to a plain QTableView over a
+// QStandardItemModel fed the same pages. Both are drawn with the program's
+// look (its style sheet, palette and Inter, as the client applies them at
+// start), and the kit's table has the columns of the real lists: the tick
+// boxes first and a cell of row buttons (edit, refresh, delete); the plain
+// view has checkable items there and a text column for the buttons. A page
+// shown is timed as one unit: the rows appended, the layout done, the view
+// scrolled to the new last row and repainted. Run headless:
 //   QT_QPA_PLATFORM=offscreen widgets_bench
 
+#include "core/i18n/text_keys.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_checked_rows.h"
 #include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/table/generic_table_view.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_style.h"
+#include "interleaved_benchmarks.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -31,9 +43,39 @@ constexpr int kPage = 20;
 const QStringList kFields = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("article"),
                              QStringLiteral("manufacturer"), QStringLiteral("unit"), QStringLiteral("balance")};
 
+// The row buttons of a real list's action cell.
+QWidget* rowActions(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    const struct {
+        char32_t glyph;
+        QString tooltip;
+        QColor color;
+    } buttons[] = {{KitGlyphs::pencil, TR_KEY("edit"), QColor(0x1E88E5)},
+                   {KitGlyphs::refresh, TR_KEY("refresh"), QColor(0x43A047)},
+                   {KitGlyphs::trash, TR_KEY("delete"), QColor(0xDC3545)}};
+    for (const auto& b : buttons) {
+        QToolButton* button = kitGlyphToolButton(b.glyph, b.tooltip, b.color, 0);
+        button->setParent(box);
+        button->setFixedSize(32, 32);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+// The tick boxes, the data fields and the row buttons.
 QList<GenericTableColumn> columns()
 {
     QList<GenericTableColumn> out;
+    GenericTableColumn check;
+    check.field = QStringLiteral("check");
+    check.width = 80;
+    check.enableRowChecked = true;
+    out << check;
     for (const QString& f : kFields) {
         GenericTableColumn c;
         c.field = f;
@@ -41,6 +83,12 @@ QList<GenericTableColumn> columns()
         c.width = 150;
         out << c;
     }
+    GenericTableColumn action;
+    action.field = QStringLiteral("action");
+    action.title = action.field;
+    action.width = 130;
+    action.cellWidget = [](const GenericTableRendererContext&, QWidget* parent) { return rowActions(parent); };
+    out << action;
     return out;
 }
 
@@ -56,13 +104,20 @@ GenericTableRow row(int i)
     return GenericTableRow(cells);
 }
 
+// A tick box, the data fields and the buttons' column as text: the kit
+// table's columns.
+constexpr int kStandardColumns = 8;
+
 QList<QStandardItem*> standardRow(int i)
 {
     const GenericTableRow r = row(i);
-    QList<QStandardItem*> items;
+    auto* check = new QStandardItem;
+    check->setCheckable(true);
+    QList<QStandardItem*> items{check};
     for (const QString& f : kFields) {
         items << new QStandardItem(r.cell(f).toString());
     }
+    items << new QStandardItem(QStringLiteral("edit refresh delete"));
     return items;
 }
 
@@ -166,22 +221,32 @@ void showAt(QWidget& widget, QAbstractItemView& view)
     showPage(view);
 }
 
+// The plain view with the kit's row height, scrolling and column widths.
+void setUpStandardView(QTableView& view, QStandardItemModel* model)
+{
+    view.setModel(model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(48);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    const QList<GenericTableColumn> kit = columns();
+    for (int c = 0; c < kStandardColumns; ++c) {
+        view.horizontalHeader()->resizeSection(c, int(kit.at(c).width));
+    }
+}
+
 // Argument: rows loaded. A QTableView over the model, shown.
 void BM_StandardModel_AppendAndRepaint(benchmark::State& state)
 {
     const int loadedRows = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto model = std::make_unique<QStandardItemModel>(0, int(kFields.size()));
+        auto model = std::make_unique<QStandardItemModel>(0, kStandardColumns);
         for (int i = 0; i < loadedRows; ++i) {
             model->appendRow(standardRow(i));
         }
         auto view = std::make_unique<QTableView>();
-        view->setModel(model.get());
-        view->verticalHeader()->hide();
-        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view->verticalHeader()->setDefaultSectionSize(48);
-        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setUpStandardView(*view, model.get());
         showAt(*view, *view);
         QList<QList<QList<QStandardItem*>>> pages;
         for (int p = 0; p < kMeasuredPages; ++p) {
@@ -271,7 +336,7 @@ void BM_StandardModel_FillPageByPage(benchmark::State& state)
 {
     const int pages = kRows / kPage;
     for (auto _ : state) {
-        QStandardItemModel model(0, int(kFields.size()));
+        QStandardItemModel model(0, kStandardColumns);
         for (int p = 0; p < pages; ++p) {
             for (int i = 0; i < kPage; ++i) {
                 model.appendRow(standardRow(p * kPage + i));
@@ -313,19 +378,12 @@ void BM_GenericTableWidget_RepaintVisibleRows(benchmark::State& state)
 
 void BM_StandardModel_RepaintVisibleRows(benchmark::State& state)
 {
-    QStandardItemModel model(0, int(kFields.size()));
+    QStandardItemModel model(0, kStandardColumns);
     for (int i = 0; i < kRows; ++i) {
         model.appendRow(standardRow(i));
     }
     QTableView view;
-    view.setModel(&model);
-    view.verticalHeader()->hide();
-    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view.verticalHeader()->setDefaultSectionSize(48);
-    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    for (int c = 0; c < kFields.size(); ++c) {
-        view.horizontalHeader()->resizeSection(c, 150);
-    }
+    setUpStandardView(view, &model);
     repaint(state, view, view);
 }
 
@@ -358,7 +416,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The look the client applies at start: Inter, the palette, the style sheet.
+    if (!AppFonts::load()) {
+        std::fprintf(stderr, "the program's fonts could not be loaded: the figures are not the shipped look\n");
+    }
+    AppStyle::init();
+    morlan::bench::initializeInterleaved(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

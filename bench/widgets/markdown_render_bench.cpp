@@ -6,6 +6,7 @@
 #include "ui/markdown/markdown_document_builder.h"
 #include "ui/markdown/markdown_render_style.h"
 #include "ui/markdown/markdown_text_document.h"
+#include "interleaved_benchmarks.h"
 
 #include <QApplication>
 #include <QTextDocument>
@@ -118,7 +119,7 @@ BENCHMARK(BM_MarkdownDocumentBuilder_5MBNestedQuotes)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    morlan::bench::initializeInterleaved(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
