@@ -48,7 +48,8 @@ struct UnitEditDialogOptions {
 
 // The create and edit form of a unit set: name, base unit, precision and
 // any number of additional units with their factor to base. It checks the
-// name, the base name and the factors, then hands the set to its callback.
+// name, the base name and the factors (each refused one says why beneath
+// it), then hands the set to its callback.
 class UnitFormDialog : public FormModalTemplate
 {
     Q_OBJECT
