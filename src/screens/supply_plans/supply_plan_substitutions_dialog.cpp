@@ -573,9 +573,10 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
         g->setFixedHeight(6);
         return g;
     };
-    params.fields = {heading,    plannedProduct,  gap(),     plannedLabel, planned,     plannedError, gap(),
-                     substituteLabel, substitute, substituteError, gap(), documents, gap(), reasonLabel,
-                     reason,     oldStillActive};
+    params.fields = {heading,         plannedProduct, gap(),
+                     plannedLabel,    planned,        plannedError,    gap(),
+                     substituteLabel, substitute,     substituteError, gap(),
+                     documents,       gap(),          reasonLabel,     reason, oldStillActive};
     params.onSave = [holder] {
         if (*holder) {
             (*holder)();

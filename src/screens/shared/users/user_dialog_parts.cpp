@@ -49,9 +49,12 @@ bool refuseNameOrEmail(MorlanTextField* name, KitFieldError* nameError, MorlanTe
 {
     const bool nameMissing = name->lineEdit()->text().trimmed().isEmpty();
     const QString typedEmail = MyStringUtils::normalizeEmail(email->lineEdit()->text());
-    const QString emailRefusal = typedEmail.isEmpty()                ? TR_KEY("admin_name_email_required")
-                                 : !MyStringUtils::isEmail(typedEmail) ? TR_KEY("invalid_email")
-                                                                       : QString();
+    QString emailRefusal;
+    if (typedEmail.isEmpty()) {
+        emailRefusal = TR_KEY("admin_name_email_required");
+    } else if (!MyStringUtils::isEmail(typedEmail)) {
+        emailRefusal = TR_KEY("invalid_email");
+    }
     nameError->setError(nameMissing ? kitTranslate(TR_KEY("admin_name_email_required")) : QString());
     emailError->setError(emailRefusal.isEmpty() ? QString() : kitTranslate(emailRefusal));
     if (nameMissing) {
