@@ -18,6 +18,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -252,7 +253,10 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
         }
     });
     column->addWidget(_name);
-    column->addSpacing(16);
+    _nameError = KitFieldError::clearedOnEdit(_name);
+    column->addSpacing(4);
+    column->addWidget(_nameError);
+    column->addSpacing(12);
 
     // E-mail.
     column->addWidget(label(TR_KEY("email_address")));
@@ -470,6 +474,11 @@ void ProfileScreen::resizeEvent(QResizeEvent* event)
 QCoro::Task<void> ProfileScreen::_submitProfileSave()
 {
     if (_controller->isSaving) {
+        co_return;
+    }
+    if (_name->text().trimmed().isEmpty()) {
+        _nameError->setError(kitTranslate(TR_KEY("profile_name_required")));
+        _name->setFocus();
         co_return;
     }
     QPointer<ProfileScreen> self(this);

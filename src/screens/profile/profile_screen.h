@@ -10,6 +10,7 @@ class FormPrimaryButton;
 class FormSubmitScope;
 class FormTextActionButton;
 class GlyphButton;
+class KitFieldError;
 class KitProgressRing;
 class MyText;
 class ProfileAvatarView;
@@ -38,6 +39,8 @@ public:
 
     ProfileController* controller() const { return _controller; }
     QLineEdit* nameField() const { return _name; }
+    // Why the name was refused, under its field (hidden otherwise).
+    KitFieldError* nameError() const { return _nameError; }
     FormPrimaryButton* saveButton() const { return _save; }
     FormOutlinedButton* cancelButton() const { return _cancel; }
     FormTextActionButton* verifyButton() const { return _verify; }
@@ -78,6 +81,7 @@ private:
     GlyphButton* _deleteAvatar = nullptr;
     KitProgressRing* _avatarBusy = nullptr;
     QLineEdit* _name = nullptr;
+    KitFieldError* _nameError = nullptr;
     MyText* _email = nullptr;
     QWidget* _badge = nullptr;
     FormTextActionButton* _verify = nullptr;

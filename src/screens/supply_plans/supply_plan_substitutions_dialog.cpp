@@ -23,6 +23,7 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/linked_item_badge.h"
@@ -523,6 +524,9 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
     substitute->setObjectName(QStringLiteral("qtySubstitute"));
     substitute->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     CatalogueFields::styleInput(substitute);
+    // A refused quantity says why beneath its field.
+    auto* plannedError = KitFieldError::clearedOnEdit(planned);
+    auto* substituteError = KitFieldError::clearedOnEdit(substitute);
     // An edit starts with the documents of the substitution it replaces, so
     // they go over to the new one unless the member removes them.
     auto documentIds = std::make_shared<QStringList>();
@@ -557,8 +561,10 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
         g->setFixedHeight(6);
         return g;
     };
-    params.fields = {heading,    plannedProduct, gap(),     plannedLabel, planned,     gap(),  substituteLabel,
-                     substitute, gap(),          documents, gap(),        reasonLabel, reason, oldStillActive};
+    params.fields = {heading,         plannedProduct, gap(),
+                     plannedLabel,    planned,        plannedError,    gap(),
+                     substituteLabel, substitute,     substituteError, gap(),
+                     documents,       gap(),          reasonLabel,     reason, oldStillActive};
     params.onSave = [holder] {
         if (*holder) {
             (*holder)();
@@ -568,12 +574,13 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
     form->setObjectName(QStringLiteral("SubstitutionForm"));
     QPointer<LinkedItemFormScaffold> formGuard(form);
     QList<QWidget*> inputs{planned, substitute, documents, reason};
-    *holder = [self, formGuard, row, existing, planned, substitute, reason, documentIds, inputs, oldStillActive,
-               replacement] {
+    *holder = [self, formGuard, row, existing, planned, substitute, plannedError, substituteError, reason,
+               documentIds, inputs, oldStillActive, replacement] {
         [](QPointer<SupplyPlanSubstitutionsDialog> self, QPointer<LinkedItemFormScaffold> formGuard,
-           SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing, QString plannedText,
-           QString substituteText, QString reasonText, QStringList ids, QList<QWidget*> inputs,
-           QPointer<MyText> oldStillActive, std::shared_ptr<SubstitutionEdit> replacement) -> QCoro::Task<void> {
+           SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing, QLineEdit* planned,
+           QLineEdit* substitute, KitFieldError* plannedError, KitFieldError* substituteError, QString reasonText,
+           QStringList ids, QList<QWidget*> inputs, QPointer<MyText> oldStillActive,
+           std::shared_ptr<SubstitutionEdit> replacement) -> QCoro::Task<void> {
             if (!self || !formGuard || formGuard->isSaving()) {
                 co_return;
             }
@@ -590,9 +597,15 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
                 }
                 co_return;
             }
-            if (!SupplyPlanQuantity::normalizePositive(plannedText) ||
-                !SupplyPlanQuantity::normalizePositive(substituteText)) {
-                AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("ws_substitution_qty_required")));
+            const QString plannedText = planned->text();
+            const QString substituteText = substitute->text();
+            const bool plannedRefused = !SupplyPlanQuantity::normalizePositive(plannedText);
+            const bool substituteRefused = !SupplyPlanQuantity::normalizePositive(substituteText);
+            const QString why = kitTranslate(TR_KEY("ws_substitution_qty_required"));
+            plannedError->setError(plannedRefused ? why : QString());
+            substituteError->setError(substituteRefused ? why : QString());
+            if (plannedRefused || substituteRefused) {
+                (plannedRefused ? planned : substitute)->setFocus();
                 co_return;
             }
             formGuard->setSaving(true);
@@ -618,8 +631,8 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
             if (outcome == SaveOutcome::saved) {
                 formGuard->accept();
             }
-        }(self, formGuard, row, existing, planned->text(), substitute->text(), reason->toPlainText(), *documentIds,
-          inputs, oldStillActive, replacement);
+        }(self, formGuard, row, existing, planned, substitute, plannedError, substituteError, reason->toPlainText(),
+          *documentIds, inputs, oldStillActive, replacement);
     };
     planned->setFocus();
     co_await KitDialogRunner::run(form);

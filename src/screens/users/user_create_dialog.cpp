@@ -55,9 +55,9 @@ UserCreateDialog::UserCreateDialog(QWidget* context, MemberListController* contr
     }
 
     auto* column = kitBareColumn(scope->child());
-    column->addWidget(UserDialogParts::styledField(TR_KEY("name"), _name, &_nameField));
+    column->addWidget(UserDialogParts::styledField(TR_KEY("name"), _name, &_nameField, &_nameError));
     column->addSpacing(12);
-    column->addWidget(UserDialogParts::styledField(TR_KEY("email_address"), _email, &_emailField));
+    column->addWidget(UserDialogParts::styledField(TR_KEY("email_address"), _email, &_emailField, &_emailError));
     column->addSpacing(12);
     auto* roleCaption = new MyText(TR_KEY("admin_role"), MyTextType::bodyMedium);
     roleCaption->setFontWeight(600);
@@ -86,6 +86,8 @@ UserCreateDialog::UserCreateDialog(QWidget* context, MemberListController* contr
 QCoro::Task<void> UserCreateDialog::submit()
 {
     if (_submitting || !_controller || _controller->isCreateUserSubmitting())
+        co_return;
+    if (UserDialogParts::refuseNameOrEmail(_nameField, _nameError, _emailField, _emailError))
         co_return;
     QPointer<UserCreateDialog> self(this);
     _submitting = true;

@@ -8,6 +8,7 @@
 class AclRolesSelectorBox;
 class FormPrimaryButton;
 class FormTextController;
+class KitFieldError;
 class MemberListController;
 class MorlanTextField;
 
@@ -23,6 +24,9 @@ public:
 
     MorlanTextField* nameField() const { return _nameField; }
     MorlanTextField* emailField() const { return _emailField; }
+    // Why the name or the e-mail was refused, under its field (hidden otherwise).
+    KitFieldError* nameError() const { return _nameError; }
+    KitFieldError* emailError() const { return _emailError; }
     AclRolesSelectorBox* roles() const { return _roles; }
     FormPrimaryButton* saveButton() const { return _save; }
     bool isSubmitting() const { return _submitting; }
@@ -35,6 +39,8 @@ private:
     FormTextController* _email;
     MorlanTextField* _nameField = nullptr;
     MorlanTextField* _emailField = nullptr;
+    KitFieldError* _nameError = nullptr;
+    KitFieldError* _emailError = nullptr;
     AclRolesSelectorBox* _roles;
     FormPrimaryButton* _save = nullptr;
     bool _submitting = false;

@@ -99,9 +99,9 @@ UserEditDialog::UserEditDialog(QWidget* context, MemberListController* controlle
     // The form.
     auto* form = new QWidget;
     auto* column = kitBareColumn(form);
-    column->addWidget(styledField(TR_KEY("name"), _name, &_nameField));
+    column->addWidget(styledField(TR_KEY("name"), _name, &_nameField, &_nameError));
     column->addSpacing(12);
-    column->addWidget(styledField(TR_KEY("email_address"), _email, &_emailField));
+    column->addWidget(styledField(TR_KEY("email_address"), _email, &_emailField, &_emailError));
     column->addSpacing(12);
     auto* roleCaption = new MyText(TR_KEY("admin_role"), MyTextType::bodyMedium);
     roleCaption->setFontWeight(600);
@@ -267,6 +267,8 @@ void UserEditDialog::openPasswordDialog()
 QCoro::Task<void> UserEditDialog::submit()
 {
     if (!_controller || busy())
+        co_return;
+    if (refuseNameOrEmail(_nameField, _nameError, _emailField, _emailError))
         co_return;
     QPointer<UserEditDialog> self(this);
     const qint64 mask = _controller->editedMask(_roles->selectedBits(), _user.acl);

@@ -12,6 +12,7 @@ class FormOutlinedButton;
 class FormPrimaryButton;
 class FormTextActionButton;
 class FormTextController;
+class KitFieldError;
 class MemberListController;
 class MorlanTextField;
 class QHBoxLayout;
@@ -34,6 +35,9 @@ public:
 
     MorlanTextField* nameField() const { return _nameField; }
     MorlanTextField* emailField() const { return _emailField; }
+    // Why the name or the e-mail was refused, under its field (hidden otherwise).
+    KitFieldError* nameError() const { return _nameError; }
+    KitFieldError* emailError() const { return _emailError; }
     AclRolesSelectorBox* roles() const { return _roles; }
     FormPrimaryButton* saveButton() const { return _save; }
     FormTextActionButton* passwordButton() const { return _password; }
@@ -61,6 +65,8 @@ private:
     FormTextController* _email;
     MorlanTextField* _nameField = nullptr;
     MorlanTextField* _emailField = nullptr;
+    KitFieldError* _nameError = nullptr;
+    KitFieldError* _emailError = nullptr;
     AclRolesSelectorBox* _roles = nullptr;
     FormPrimaryButton* _save = nullptr;
     FormOutlinedButton* _cancel = nullptr;

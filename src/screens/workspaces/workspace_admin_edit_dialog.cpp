@@ -11,6 +11,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -199,7 +200,10 @@ WorkspaceAdminEditDialog::WorkspaceAdminEditDialog(QList<BillingPlan> plans, QWi
     _name->setObjectName(QStringLiteral("editorName"));
     _name->setText(_detail.workspace.name);
     column->addWidget(_name);
-    column->addSpacing(12);
+    _nameError = KitFieldError::clearedOnEdit(_name);
+    column->addSpacing(4);
+    column->addWidget(_nameError);
+    column->addSpacing(8);
     column->addWidget(workspaceLabel(TR_KEY("workspace_description")));
     column->addSpacing(8);
     _description = new QPlainTextEdit(_detail.workspace.description);
@@ -487,6 +491,11 @@ void WorkspaceAdminEditDialog::rebuildBalance()
 QCoro::Task<void> WorkspaceAdminEditDialog::save()
 {
     if (_saving || !_callbacks.onSave) {
+        co_return;
+    }
+    if (_name->text().trimmed().isEmpty()) {
+        _nameError->setError(kitTranslate(TR_KEY("workspace_name_required")));
+        _name->setFocus();
         co_return;
     }
     QPointer<WorkspaceAdminEditDialog> self(this);

@@ -13,6 +13,7 @@
 class FormOutlinedButton;
 class FormPrimaryButton;
 class FormSubmitScope;
+class KitFieldError;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -76,6 +77,8 @@ public:
     std::optional<BillingPlan> shownPlan() const;
 
     QLineEdit* nameEdit() const { return _name; }
+    // Why the name was refused, under its field (hidden otherwise).
+    KitFieldError* nameError() const { return _nameError; }
     QPlainTextEdit* descriptionEdit() const { return _description; }
     FormPrimaryButton* saveButton() const { return _save; }
     QCheckBox* autoRenewBox() const { return _autoRenewBox; }
@@ -109,6 +112,7 @@ private:
 
     FormSubmitScope* _scope;
     QLineEdit* _name;
+    KitFieldError* _nameError;
     QPlainTextEdit* _description;
     QWidget* _ownerValue;
     QPushButton* _ownerEdit = nullptr;

@@ -6,6 +6,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 
 #include "ui/kit/my_text.h"
@@ -49,7 +50,10 @@ WorkspaceCreateDialog::WorkspaceCreateDialog(QWidget* context, OnSubmit onSubmit
     _name = workspaceFilledEdit(TR_KEY("workspace_name"));
     _name->setObjectName(QStringLiteral("workspaceName"));
     column->addWidget(_name);
-    column->addSpacing(12);
+    _nameError = KitFieldError::clearedOnEdit(_name);
+    column->addSpacing(4);
+    column->addWidget(_nameError);
+    column->addSpacing(8);
     column->addWidget(workspaceLabel(TR_KEY("workspace_description")));
     column->addSpacing(8);
     _description = new QPlainTextEdit;
@@ -99,6 +103,11 @@ void WorkspaceCreateDialog::refresh()
 QCoro::Task<void> WorkspaceCreateDialog::submit()
 {
     if (_saving) {
+        co_return;
+    }
+    if (_name->text().trimmed().isEmpty()) {
+        _nameError->setError(kitTranslate(TR_KEY("workspace_name_required")));
+        _name->setFocus();
         co_return;
     }
     QPointer<WorkspaceCreateDialog> self(this);

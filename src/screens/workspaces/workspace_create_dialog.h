@@ -6,13 +6,14 @@
 
 class FormOutlinedButton;
 class FormPrimaryButton;
+class KitFieldError;
 class QLineEdit;
 class QPlainTextEdit;
 
 // Creates a workspace: a name and a description of up to three lines.
 // Enter saves. The dialog stays open with its input while the creation
-// runs and when it is refused (a blank name, or the service's refusal);
-// it closes when the workspace was created.
+// runs and when it is refused (a blank name, said under the field, or the
+// service's refusal); it closes when the workspace was created.
 class WorkspaceCreateDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     WorkspaceCreateDialog(QWidget* context, OnSubmit onSubmit);
 
     QLineEdit* nameEdit() const { return _name; }
+    // Why the name was refused, under its field (hidden otherwise).
+    KitFieldError* nameError() const { return _nameError; }
     QPlainTextEdit* descriptionEdit() const { return _description; }
     FormPrimaryButton* saveButton() const { return _save; }
     QCoro::Task<void> submit();
@@ -32,6 +35,7 @@ private:
 
     OnSubmit _onSubmit;
     QLineEdit* _name;
+    KitFieldError* _nameError;
     QPlainTextEdit* _description;
     FormPrimaryButton* _save;
     FormOutlinedButton* _cancel;

@@ -10,6 +10,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -54,7 +55,10 @@ WorkspaceMemberAddDialog::WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd
     _email->setPlaceholderText(QStringLiteral("Email"));
     _email->setObjectName(QStringLiteral("memberEmail"));
     column->addWidget(_email);
-    column->addSpacing(12);
+    _emailError = KitFieldError::clearedOnEdit(_email);
+    column->addSpacing(4);
+    column->addWidget(_emailError);
+    column->addSpacing(8);
     column->addWidget(workspaceLabel(TR_KEY("workspace_member_acl")));
     column->addSpacing(8);
     _roles = makeWorkspaceRolesSelector(roles, {}, [self](QSet<int> bits) {
@@ -102,7 +106,8 @@ QCoro::Task<void> WorkspaceMemberAddDialog::doSave()
 {
     const QString email = _email->text().trimmed();
     if (!WorkspaceMemberTexts::isValidEmail(email)) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("invalid_email")));
+        _emailError->setError(kitTranslate(TR_KEY("invalid_email")));
+        _email->setFocus();
         co_return;
     }
     if (_saving) {

@@ -10,6 +10,7 @@
 class AclRolesSelectorBox;
 class FormOutlinedButton;
 class FormPrimaryButton;
+class KitFieldError;
 class QLineEdit;
 
 // Adds a registered user to a workspace by e-mail with the ticked roles.
@@ -24,6 +25,8 @@ public:
     WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd, QList<AclRole> roles);
 
     QLineEdit* emailEdit() const { return _email; }
+    // Why the address was refused, under its field (hidden otherwise).
+    KitFieldError* emailError() const { return _emailError; }
     AclRolesSelectorBox* roles() const { return _roles; }
     QCoro::Task<void> doSave();
 
@@ -32,6 +35,7 @@ private:
 
     OnAdd _onAdd;
     QLineEdit* _email;
+    KitFieldError* _emailError;
     AclRolesSelectorBox* _roles;
     FormPrimaryButton* _save;
     FormOutlinedButton* _cancel;

@@ -1,5 +1,7 @@
 #include "ui/kit/kit_field_error.h"
 
+#include <QLineEdit>
+
 namespace {
 
 const QColor kRefusedRed = QColor::fromRgba(0xFFD32F2F);
@@ -15,6 +17,13 @@ KitFieldError::KitFieldError(QWidget* field, QWidget* parent)
     setColor(kRefusedRed);
     setSoftWrap(true);
     hide();
+}
+
+KitFieldError* KitFieldError::clearedOnEdit(QLineEdit* field, QWidget* parent)
+{
+    auto* error = new KitFieldError(field, parent);
+    connect(field, &QLineEdit::textEdited, error, [error] { error->setError(QString()); });
+    return error;
 }
 
 void KitFieldError::setError(const QString& text)

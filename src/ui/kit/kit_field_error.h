@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+class QLineEdit;
+
 // The line under a form field that says why its value was refused: small
 // red text that wraps, hidden while there is nothing to say. The field it
 // belongs to, when given, is drawn with a red border while the line shows.
@@ -15,6 +17,8 @@ class KitFieldError : public MyText
 
 public:
     explicit KitFieldError(QWidget* field = nullptr, QWidget* parent = nullptr);
+    // The line of `field` that goes away as soon as the user edits the field.
+    static KitFieldError* clearedOnEdit(QLineEdit* field, QWidget* parent = nullptr);
 
     // Shows `text`; an empty text hides the line and the field's mark.
     void setError(const QString& text);

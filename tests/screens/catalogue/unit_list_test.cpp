@@ -4,6 +4,7 @@
 #include "support/capturing_sink.h"
 #include "pieces_unit.h"
 
+#include "core/i18n/text_keys.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/units/units_repository_impl.h"
@@ -12,8 +13,12 @@
 #include "screens/shared/catalogue/unit_form_dialog.h"
 #include "screens/catalogue/unit_list_controller.h"
 #include "screens/shared/catalogue/units_file.h"
+#include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_translate.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QProcess>
 
@@ -293,11 +298,12 @@ TEST(UnitFormDialog, ChecksBeforeSavingAndCopiesEditedValues) {
     EXPECT_FALSE(dialog->removeRow(0));
     dialog->addRow();
     ASSERT_EQ(dialog->rowCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->rowEdit(1, 2)->isVisible(); }, 30000));
     dialog->rowEdit(1, 0)->setText(QStringLiteral("pack"));
     dialog->rowEdit(1, 2)->setText(QStringLiteral("0"));
     runSync(dialog->save());
     EXPECT_EQ(calls, 0); // a zero factor is refused
-    EXPECT_FALSE(sink.errors.isEmpty());
+    EXPECT_TRUE(dialog->factorError(1)->isVisibleTo(dialog));
     dialog->rowEdit(1, 2)->setText(QStringLiteral("0x10"));
     runSync(dialog->save());
     EXPECT_EQ(calls, 0); // not a decimal
@@ -320,5 +326,92 @@ TEST(UnitFormDialog, ChecksBeforeSavingAndCopiesEditedValues) {
     EXPECT_EQ(copied->baseName, QStringLiteral("pc"));
     ASSERT_EQ(copied->additional.size(), 2);
     EXPECT_FALSE(copied->additional[0].readOnly);
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
+    AppTooltipNotifier::instance().clearSink(&sink);
+}
+
+// Every field the save refuses says why beneath it, and nothing else does:
+// no message, no call; typing in a field takes its reason away.
+TEST(UnitFormDialog, EachRefusedFieldSaysWhyBesideIt) {
+    CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    const QString nameRequired = kitTranslate(TR_KEY("admin_unit_name_required"));
+    const QString factorInvalid = kitTranslate(TR_KEY("admin_unit_factor_invalid"));
+    const struct {
+        const char *name, *base, *factor;
+        bool nameRefused, baseRefused, factorRefused;
+    } cases[] = {
+        {"", "pc", "2", true, false, false},
+        {"Boxes", "  ", "2", false, true, false},
+        {"Boxes", "pc", "-5", false, false, true},
+        {"Boxes", "pc", "abc", false, false, true},
+        {"Boxes", "pc", "", false, false, true},
+        {" ", "", "0", true, true, true},
+    };
+    for (const auto &c : cases) {
+        const std::string label = std::string(c.name) + "|" + c.base + "|" + c.factor;
+        int calls = 0;
+        auto *dialog = new UnitFormDialog(&host, UnitCreateDialogOptions{}, [&](QWidget *, QString, UnitData) -> QCoro::Task<bool> {
+            ++calls;
+            co_return false;
+        });
+        dialog->show();
+        dialog->nameEdit()->setText(QString::fromUtf8(c.name));
+        dialog->baseNameEdit()->setText(QString::fromUtf8(c.base));
+        dialog->addRow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->rowEdit(0, 2)->isVisible(); }, 30000));
+        dialog->rowEdit(0, 0)->setText(QStringLiteral("box"));
+        dialog->rowEdit(0, 2)->setText(QString::fromUtf8(c.factor));
+        runSync(dialog->save());
+        EXPECT_EQ(calls, 0) << label;
+        EXPECT_TRUE(sink.errors.isEmpty()) << label << ": " << sink.errors.join('|').toStdString();
+        const struct {
+            KitFieldError *line;
+            bool refused;
+            QString why;
+        } lines[] = {{dialog->nameError(), c.nameRefused, nameRequired},
+                     {dialog->baseNameError(), c.baseRefused, nameRequired},
+                     {dialog->factorError(0), c.factorRefused, factorInvalid}};
+        for (const auto &l : lines) {
+            EXPECT_EQ(l.line->isVisibleTo(dialog), l.refused) << label;
+            EXPECT_EQ(l.line->error(), l.refused ? l.why : QString()) << label;
+        }
+        // For a look by hand: MORLAN_SHOTS names a folder for the picture.
+        if (qEnvironmentVariableIsSet("MORLAN_SHOTS") && QByteArray(c.factor) == "-5") {
+            QTest::qWait(200);
+            const QDir shots(qEnvironmentVariable("MORLAN_SHOTS"));
+            dialog->grab().save(shots.filePath(QStringLiteral("unit_factor_refused.png")));
+        }
+        delete dialog;
+    }
+
+    // A reason goes with the next keystroke in its field, or with the next
+    // save that takes the value; the set is then handed on.
+    int calls = 0;
+    auto *dialog = new UnitFormDialog(&host, UnitCreateDialogOptions{}, [&](QWidget *, QString, UnitData) -> QCoro::Task<bool> {
+        ++calls;
+        co_return false;
+    });
+    dialog->show();
+    dialog->addRow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->rowEdit(0, 2)->isVisible(); }, 30000));
+    dialog->rowEdit(0, 0)->setText(QStringLiteral("box"));
+    dialog->rowEdit(0, 2)->setText(QStringLiteral("-5"));
+    runSync(dialog->save());
+    ASSERT_TRUE(dialog->nameError()->isVisibleTo(dialog));
+    ASSERT_TRUE(dialog->factorError(0)->isVisibleTo(dialog));
+    QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Boxes"));
+    EXPECT_FALSE(dialog->nameError()->isVisibleTo(dialog));
+    EXPECT_TRUE(dialog->factorError(0)->isVisibleTo(dialog));
+    dialog->baseNameEdit()->setText(QStringLiteral("pc"));
+    dialog->rowEdit(0, 2)->setText(QStringLiteral("12"));
+    runSync(dialog->save());
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(dialog->baseNameError()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->factorError(0)->isVisibleTo(dialog));
+    delete dialog;
     AppTooltipNotifier::instance().clearSink(&sink);
 }

@@ -6,6 +6,7 @@
 #include "app/forms/form_text_controller.h"
 #include "app/system_info_service.h"
 #include "core/messages/app_message_sink.h"
+#include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/profile/profile_controller.h"
 #include "screens/profile/profile_screen.h"
@@ -13,7 +14,10 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_translate.h"
 
+#include "support/capturing_sink.h"
 #include "support/shown_dialog.h"
 
 #include <QApplication>
@@ -68,6 +72,22 @@ TEST_F(ProfileScreenTest, ShowsTheLoadedProfileAndSavesTheName) {
     EXPECT_EQ(screen->aclTexts().size(), 2); // one role: its name and "-" for no description
     EXPECT_TRUE(screen->uploadButton()->isVisible());
     EXPECT_FALSE(screen->deleteAvatarButton()->isVisible());
+
+    // A blank name is refused beside the field, with no message and nothing
+    // sent; typing takes the reason away.
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    service.recorder().clear();
+    screen->nameField()->setText(QStringLiteral("  "));
+    QTest::keyClick(screen->nameField(), Qt::Key_Return);
+    EXPECT_EQ(screen->nameError()->error(), kitTranslate(TR_KEY("profile_name_required")));
+    EXPECT_TRUE(screen->nameError()->isVisibleTo(screen));
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(service.recorder().count(), 0u);
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
+    AppTooltipNotifier::instance().clearSink(&sink);
+    QTest::keyClick(screen->nameField(), Qt::Key_A);
+    EXPECT_FALSE(screen->nameError()->isVisibleTo(screen));
 
     // Enter saves the name, and the dialog closes after a good save.
     screen->nameField()->setText(QStringLiteral("Ann Lee"));

@@ -20,6 +20,7 @@
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_field_error.h"
 #include "support/shown_dialog.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/kit_icon_button.h"
@@ -419,6 +420,54 @@ TEST_F(SubstitutionsDialogTest, AnEditClosedWithTheOldStillActiveTriesOnceMoreOr
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 1u);
     EXPECT_EQ(activeOfP2(), 2);
+}
+
+// Each refused quantity of the substitution form says why beneath it; no
+// message, nothing sent, and the form keeps what was typed.
+TEST_F(SubstitutionsDialogTest, RefusedQuantitiesSayWhyBesideTheirFields)
+{
+    auto d = open();
+    auto opened = d->openForm(*row(*d, "p3"), false);
+    auto* form = morlan::test::shownDialog<LinkedItemFormScaffold>();
+    ASSERT_TRUE(form);
+    auto* planned = form->findChild<QLineEdit*>(QStringLiteral("qtyPlanned"));
+    auto* substitute = form->findChild<QLineEdit*>(QStringLiteral("qtySubstitute"));
+    const QList<KitFieldError*> why = form->findChildren<KitFieldError*>();
+    ASSERT_TRUE(planned && substitute);
+    ASSERT_EQ(why.size(), 2);
+    const QString required = kitTranslate(TR_KEY("ws_substitution_qty_required"));
+    const struct {
+        const char *planned, *substitute;
+        bool plannedRefused, substituteRefused;
+    } cases[] = {
+        {"", "5", true, false}, {"0", "5", true, false}, {"3", "-5", false, true},
+        {"3", ".", false, true}, {"x", "  ", true, true},
+    };
+    service.recorder().clear();
+    sink.messages.clear();
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.planned) + "|" + c.substitute;
+        planned->setText(QString::fromUtf8(c.planned));
+        substitute->setText(QString::fromUtf8(c.substitute));
+        form->saveButton()->click();
+        EXPECT_EQ(why[0]->error(), c.plannedRefused ? required : QString()) << label;
+        EXPECT_EQ(why[1]->error(), c.substituteRefused ? required : QString()) << label;
+        EXPECT_EQ(why[0]->isVisibleTo(form), c.plannedRefused) << label;
+        EXPECT_EQ(why[1]->isVisibleTo(form), c.substituteRefused) << label;
+        EXPECT_EQ(substitute->text(), QString::fromUtf8(c.substitute)) << label;
+        EXPECT_TRUE(form->isVisible()) << label;
+    }
+    EXPECT_EQ(service.recorder().count(), 0u);
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.all().toStdString();
+    QTest::keyClick(planned, Qt::Key_2);
+    EXPECT_FALSE(why[0]->isVisibleTo(form)) << "typing again takes the reason away";
+    EXPECT_TRUE(why[1]->isVisibleTo(form));
+
+    planned->setText(QStringLiteral("2"));
+    substitute->setText(QStringLiteral("3"));
+    form->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.isReady(); }, 30000));
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
 }
 
 TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)

@@ -7,12 +7,16 @@
 #include "screens/users/admin_users_table_box.h"
 #include "screens/users/user_create_dialog.h"
 #include "screens/users/user_edit_dialog.h"
+#include "core/i18n/text_keys.h"
 #include "ui/kit/acl_roles_selector_box.h"
+#include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_translate.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
 #include "screens/shared/users/user_dialog_parts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -177,6 +181,64 @@ TEST_F(UserDialogsTest, CreateDialogKeepsTheInputWhenRefused)
     auto* second = new UserCreateDialog(&host, controller.get());
     EXPECT_EQ(second->roles()->selectedBits(), QSet<int>{0});
     second->reject();
+}
+
+// The create and edit forms say beside the name and the e-mail why either
+// is refused, send nothing and show no message; typing takes the reason away.
+TEST_F(UserDialogsTest, RefusedNameOrEmailSaysWhyBesideItsField)
+{
+    auto* create = new UserCreateDialog(&host, controller.get());
+    auto* edit = new UserEditDialog(&host, controller.get(), row(bob));
+    const struct {
+        QDialog* dialog;
+        MorlanTextField *name, *email;
+        KitFieldError *nameWhy, *emailWhy;
+        std::function<QCoro::Task<void>()> submit;
+    } forms[] = {{create, create->nameField(), create->emailField(), create->nameError(), create->emailError(),
+                  [create] { return create->submit(); }},
+                 {edit, edit->nameField(), edit->emailField(), edit->nameError(), edit->emailError(),
+                  [edit] { return edit->submit(); }}};
+    const QString required = kitTranslate(TR_KEY("admin_name_email_required"));
+    const QString invalid = kitTranslate(TR_KEY("invalid_email"));
+    const struct {
+        const char *name, *email;
+        QString nameWhy, emailWhy;
+    } cases[] = {
+        {"", "dan@example.test", required, {}},
+        {"Dan", "  ", {}, required},
+        {"Dan", "dan@", {}, invalid},
+        {" ", "not-an-address", required, invalid},
+    };
+    log.messages.clear();
+    for (const auto& f : forms) {
+        f.dialog->show();
+        for (const auto& c : cases) {
+            const std::string label = std::string(c.name) + "|" + c.email;
+            f.name->lineEdit()->setText(QString::fromUtf8(c.name));
+            f.email->lineEdit()->setText(QString::fromUtf8(c.email));
+            runSync(f.submit());
+            EXPECT_EQ(f.nameWhy->error(), c.nameWhy) << label;
+            EXPECT_EQ(f.emailWhy->error(), c.emailWhy) << label;
+            EXPECT_EQ(f.nameWhy->isVisibleTo(f.dialog), !c.nameWhy.isEmpty()) << label;
+            EXPECT_EQ(f.emailWhy->isVisibleTo(f.dialog), !c.emailWhy.isEmpty()) << label;
+            EXPECT_TRUE(f.dialog->isVisible()) << label;
+        }
+        // For a look by hand: MORLAN_SHOTS names a folder for the picture.
+        if (qEnvironmentVariableIsSet("MORLAN_SHOTS")) {
+            QTest::qWait(200);
+            const QDir shots(qEnvironmentVariable("MORLAN_SHOTS"));
+            f.dialog->grab().save(shots.filePath(f.dialog == create ? QStringLiteral("user_create_refused.png")
+                                                                     : QStringLiteral("user_edit_refused.png")));
+        }
+        QTest::keyClick(f.email->lineEdit(), Qt::Key_M);
+        EXPECT_FALSE(f.emailWhy->isVisibleTo(f.dialog));
+        EXPECT_TRUE(f.nameWhy->isVisibleTo(f.dialog));
+    }
+    EXPECT_EQ(service.recorder().count("/morlan.RootService/CreateUser"), 0u);
+    EXPECT_EQ(service.recorder().count("/morlan.RootService/UpdateUser"), 0u);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.all().toStdString();
+    create->reject();
+    edit->reject();
 }
 
 TEST_F(UserDialogsTest, TableRowsAndAvatarsAskedOnce)

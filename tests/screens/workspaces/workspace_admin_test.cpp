@@ -6,6 +6,8 @@
 #include "hub_fixture.h"
 
 #include "app/controller_registry.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "app/url_service.h"
 #include "data/orgs/orgs_repository_impl.h"
 #include "data/ws_orgs/ws_orgs_repository_impl.h"
@@ -16,6 +18,7 @@
 #include "screens/workspaces/payer_radio_tile.h"
 #include "screens/workspaces/workspace_admin_edit_dialog.h"
 #include "screens/workspaces/workspace_balance_dialog.h"
+#include "screens/workspaces/workspace_create_dialog.h"
 #include "screens/workspaces/workspace_editor_flows.h"
 #include "screens/workspaces/workspace_one_field_dialog.h"
 #include "screens/workspaces/workspace_payment_wait_dialog.h"
@@ -28,10 +31,12 @@
 #include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/table/generic_table_view.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
 #include "orgs_state.h"
+#include "support/capturing_sink.h"
 #include "support/languages.h"
 
 #include "billing.pb.h"
@@ -372,6 +377,48 @@ TEST(WorkspaceEditorTest, SavesFirstThenThePlanAndStaysOpenWhenThePlanFails) {
     EXPECT_FALSE(dialog->autoRenew());
     EXPECT_FALSE(dialog->autoRenewBox()->isChecked());
     delete dialog;
+}
+
+// The workspace forms refuse a blank name beside the field: nothing goes to
+// the callback, no message shows, and typing takes the reason away.
+TEST(WorkspaceEditorTest, ABlankNameIsRefusedBesideItsField) {
+    Host host;
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    EditorProbe probe;
+    int created = 0;
+    auto* create = new WorkspaceCreateDialog(&host, [&](QString, QString) -> QCoro::Task<bool> {
+        ++created;
+        co_return false;
+    });
+    auto* edit = new WorkspaceAdminEditDialog(samplePlans(), &host, sampleDetail(true, true), probe.callbacks());
+    const struct {
+        QDialog* dialog;
+        QLineEdit* name;
+        KitFieldError* why;
+        std::function<QCoro::Task<void>()> save;
+    } forms[] = {{create, create->nameEdit(), create->nameError(), [create] { return create->submit(); }},
+                 {edit, edit->nameEdit(), edit->nameError(), [edit] { return edit->save(); }}};
+    for (const auto& f : forms) {
+        f.dialog->show();
+        for (const char* blank : {"", "   "}) {
+            f.name->setText(QString::fromLatin1(blank));
+            runSync(f.save());
+            EXPECT_EQ(f.why->error(), kitTranslate(TR_KEY("workspace_name_required"))) << f.dialog->objectName().toStdString();
+            EXPECT_TRUE(f.why->isVisibleTo(f.dialog));
+            EXPECT_TRUE(f.dialog->isVisible());
+        }
+        f.name->clear();
+        QTest::keyClicks(f.name, QStringLiteral("South"));
+        EXPECT_FALSE(f.why->isVisibleTo(f.dialog));
+        runSync(f.save());
+    }
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(probe.calls, QStringList{"save:South|"});
+    AppTooltipNotifier::instance().clearSink(&sink);
+    delete create;
+    delete edit;
 }
 
 TEST(WorkspaceEditorTest, SectionsAndButtonsFollowTheDetailAndTheMode) {

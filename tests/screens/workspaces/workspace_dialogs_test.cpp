@@ -7,12 +7,17 @@
 #include "screens/workspaces/workspaces_fab.h"
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "core/i18n/translator.h"
 #include "core/storage/theme_customizer.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_translate.h"
 
 #include "host_window.h"
+#include "support/capturing_sink.h"
 #include "support/coro.h"
 
 #include <QCoroTimer>
@@ -140,6 +145,9 @@ TEST(WorkspaceEventsDialogTest, FilterMatchesCodesUsersAndReasons) {
 
 TEST(WorkspaceMemberAddDialogTest, AnAddressWithTrailingWordsIsRefusedAndKept) {
     Host host;
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    const auto unsink = qScopeGuard([&] { AppTooltipNotifier::instance().clearSink(&sink); });
     QStringList sent;
     auto *dialog = new WorkspaceMemberAddDialog(
         &host,
@@ -154,6 +162,12 @@ TEST(WorkspaceMemberAddDialogTest, AnAddressWithTrailingWordsIsRefusedAndKept) {
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->emailEdit()->text(), QStringLiteral("carol@example.test and more"));
+    // Said beside the field, and only there.
+    EXPECT_EQ(dialog->emailError()->error(), kitTranslate(TR_KEY("invalid_email")));
+    EXPECT_TRUE(dialog->emailError()->isVisibleTo(dialog));
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
+    QTest::keyClick(dialog->emailEdit(), Qt::Key_Backspace);
+    EXPECT_FALSE(dialog->emailError()->isVisibleTo(dialog));
     dialog->emailEdit()->setText(QStringLiteral(" carol@example.test "));
     runSync(dialog->doSave());
     EXPECT_EQ(sent, QStringList{QStringLiteral("carol@example.test/0")}); // no role ticked: mask 0

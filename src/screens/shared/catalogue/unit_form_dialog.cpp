@@ -2,7 +2,6 @@
 
 #include "core/i18n/text_keys.h"
 #include "screens/shared/catalogue/catalogue_fields.h"
-#include "screens/shared/catalogue/catalogue_messages.h"
 #include "screens/shared/catalogue/unit_data_builder.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -10,6 +9,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -34,6 +34,15 @@ FormModalTemplateOptions dialogOptions(bool edit)
     o.sizing.minWidth = 360;
     o.sizing.minHeight = edit ? 480 : 460;
     return o;
+}
+
+// The line under `field` that says why it was refused.
+KitFieldError* refusalLineUnder(QVBoxLayout* column, QLineEdit* field)
+{
+    auto* error = KitFieldError::clearedOnEdit(field);
+    column->addSpacing(4);
+    column->addWidget(error);
+    return error;
 }
 
 } // namespace
@@ -79,11 +88,13 @@ void UnitFormDialog::build(const QString& name, const QString& baseName, const Q
     _name->setObjectName(QStringLiteral("unitName"));
     _name->setText(name);
     CatalogueFields::setReadOnly(_name, _nameReadOnly);
+    _nameError = refusalLineUnder(column, _name);
 
     CatalogueFields::sectionHeader(column, TR_KEY("admin_unit_base"));
     _baseName = CatalogueFields::lineField(column, TR_KEY("admin_unit_base_name"));
     _baseName->setText(baseName);
-    column->addSpacing(12);
+    _baseNameError = refusalLineUnder(column, _baseName);
+    column->addSpacing(8);
     _baseFullName = CatalogueFields::lineField(column, TR_KEY("admin_unit_base_full_name"));
     _baseFullName->setText(baseFullName);
     column->addSpacing(12);
@@ -183,6 +194,8 @@ void UnitFormDialog::addRow(const AdditionalUnitEntry& entry)
     grid->addWidget(row.name, 0, 0);
     grid->addWidget(row.fullName, 0, 1);
     grid->addWidget(row.toBase, 1, 0, 1, 2);
+    row.factorError = KitFieldError::clearedOnEdit(row.toBase);
+    grid->addWidget(row.factorError, 2, 0, 1, 2);
     if (!entry.readOnly) {
         auto* remove = new QToolButton;
         remove->setText(QStringLiteral("✕"));
@@ -197,7 +210,7 @@ void UnitFormDialog::addRow(const AdditionalUnitEntry& entry)
                 }
             }
         });
-        grid->addWidget(remove, 0, 2, 2, 1, Qt::AlignTop);
+        grid->addWidget(remove, 0, 2, 3, 1, Qt::AlignTop);
     }
     _rowsLayout->addWidget(row.box);
     _rows.append(row);
@@ -248,19 +261,28 @@ QCoro::Task<void> UnitFormDialog::save()
     }
     const QString name = _name->text().trimmed();
     const QString base = _baseName->text().trimmed();
-    if (base.isEmpty() || (name.isEmpty() && !_nameReadOnly)) {
-        CatalogueMessages::errorKey(TR_KEY("admin_unit_name_required"));
+    // Every refused field says why beneath it; the first one takes the focus.
+    QLineEdit* firstRefused = nullptr;
+    const auto refuse = [&firstRefused](QLineEdit* field, KitFieldError* error, bool refused, const QString& key) {
+        error->setError(refused ? kitTranslate(key) : QString());
+        if (refused && firstRefused == nullptr) {
+            firstRefused = field;
+        }
+    };
+    refuse(_name, _nameError, name.isEmpty() && !_nameReadOnly, TR_KEY("admin_unit_name_required"));
+    refuse(_baseName, _baseNameError, base.isEmpty(), TR_KEY("admin_unit_name_required"));
+    for (const Row& r : _rows) {
+        // A factor of zero, a negative one or a word would make every
+        // quantity in that unit meaningless.
+        refuse(r.toBase, r.factorError,
+               !r.name->text().trimmed().isEmpty() && !UnitDataBuilder::isPositiveFactor(r.toBase->text()),
+               TR_KEY("admin_unit_factor_invalid"));
+    }
+    if (firstRefused != nullptr) {
+        firstRefused->setFocus();
         co_return;
     }
     const QList<AdditionalUnitEntry> entries = rows();
-    for (const AdditionalUnitEntry& e : entries) {
-        // A factor of zero, a negative one or a word would make every
-        // quantity in that unit meaningless.
-        if (!e.name.trimmed().isEmpty() && !UnitDataBuilder::isPositiveFactor(e.toBase)) {
-            CatalogueMessages::errorKey(TR_KEY("admin_unit_factor_invalid"));
-            co_return;
-        }
-    }
     QPointer<UnitFormDialog> self(this);
     setSaving(true);
     const UnitData data = UnitDataBuilder::build(base, _baseFullName->text(), _precision->text(), entries);

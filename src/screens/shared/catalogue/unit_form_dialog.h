@@ -12,6 +12,7 @@
 
 class FormPrimaryButton;
 class FormTextActionButton;
+class KitFieldError;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -47,7 +48,8 @@ struct UnitEditDialogOptions {
 
 // The create and edit form of a unit set: name, base unit, precision and
 // any number of additional units with their factor to base. It checks the
-// name, the base name and the factors, then hands the set to its callback.
+// name, the base name and the factors (each refused one says why beneath
+// it), then hands the set to its callback.
 class UnitFormDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -71,6 +73,10 @@ public:
     void addRow(const AdditionalUnitEntry& entry = {});
     bool removeRow(int index);
     QLineEdit* rowEdit(int row, int column) const;
+    // Why a field was refused, under it (hidden otherwise).
+    KitFieldError* nameError() const { return _nameError; }
+    KitFieldError* baseNameError() const { return _baseNameError; }
+    KitFieldError* factorError(int row) const { return _rows.at(row).factorError; }
 
     QCoro::Task<void> save();
     void copy();
@@ -81,6 +87,7 @@ private:
         QLineEdit* name = nullptr;
         QLineEdit* fullName = nullptr;
         QLineEdit* toBase = nullptr;
+        KitFieldError* factorError = nullptr;
         bool readOnly = false;
     };
 
@@ -94,7 +101,9 @@ private:
     UnitSaveCallback _onSave;
     std::function<void(UnitCopyValues)> _onCopy;
     QLineEdit* _name = nullptr;
+    KitFieldError* _nameError = nullptr;
     QLineEdit* _baseName = nullptr;
+    KitFieldError* _baseNameError = nullptr;
     QLineEdit* _baseFullName = nullptr;
     QLineEdit* _precision = nullptr;
     QVBoxLayout* _rowsLayout = nullptr;

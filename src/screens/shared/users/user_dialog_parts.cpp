@@ -1,7 +1,10 @@
 #include "screens/shared/users/user_dialog_parts.h"
 
+#include "core/i18n/text_keys.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/my_string_utils.h"
 #include "ui/frame/frame_icons.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/morlan_text_field.h"
@@ -10,6 +13,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +21,8 @@
 
 namespace UserDialogParts {
 
-QWidget* styledField(const QString& captionKey, FormTextController* controller, MorlanTextField** field)
+QWidget* styledField(const QString& captionKey, FormTextController* controller, MorlanTextField** field,
+                     KitFieldError** error)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -32,7 +37,32 @@ QWidget* styledField(const QString& captionKey, FormTextController* controller, 
     column->addWidget(edit);
     if (field)
         *field = edit;
+    if (error) {
+        *error = KitFieldError::clearedOnEdit(edit->lineEdit());
+        column->addWidget(*error);
+    }
     return box;
+}
+
+bool refuseNameOrEmail(MorlanTextField* name, KitFieldError* nameError, MorlanTextField* email,
+                       KitFieldError* emailError)
+{
+    const bool nameMissing = name->lineEdit()->text().trimmed().isEmpty();
+    const QString typedEmail = MyStringUtils::normalizeEmail(email->lineEdit()->text());
+    QString emailRefusal;
+    if (typedEmail.isEmpty()) {
+        emailRefusal = TR_KEY("admin_name_email_required");
+    } else if (!MyStringUtils::isEmail(typedEmail)) {
+        emailRefusal = TR_KEY("invalid_email");
+    }
+    nameError->setError(nameMissing ? kitTranslate(TR_KEY("admin_name_email_required")) : QString());
+    emailError->setError(emailRefusal.isEmpty() ? QString() : kitTranslate(emailRefusal));
+    if (nameMissing) {
+        name->lineEdit()->setFocus();
+    } else if (!emailRefusal.isEmpty()) {
+        email->lineEdit()->setFocus();
+    }
+    return nameMissing || !emailRefusal.isEmpty();
 }
 
 QString dialogDate(const std::optional<QDateTime>& at)

@@ -10,6 +10,7 @@
 
 class MorlanTextField;
 class FormTextController;
+class KitFieldError;
 class KitProgressRing;
 class QVBoxLayout;
 
@@ -34,7 +35,15 @@ inline const QColor dangerColor = QColor::fromRgba(0xFFDC3545);
 inline const QColor successColor = QColor::fromRgba(0xFF2E7D32);
 
 // A caption above a text field; `hintKey` is shown while the field is empty.
-QWidget* styledField(const QString& captionKey, FormTextController* controller, MorlanTextField** field = nullptr);
+// `error`, when given, receives the line under the field that says why its
+// value was refused.
+QWidget* styledField(const QString& captionKey, FormTextController* controller, MorlanTextField** field = nullptr,
+                     KitFieldError** error = nullptr);
+// Says under the name and the e-mail of a user form why either would be
+// refused (empty, or not an e-mail address) and clears what no longer
+// applies; true when one is refused, which then has the focus.
+bool refuseNameOrEmail(MorlanTextField* name, KitFieldError* nameError, MorlanTextField* email,
+                       KitFieldError* emailError);
 // A read-only row "caption: day/month/year hours:minutes:seconds", or "-".
 QWidget* readonlyDateRow(const QString& captionKey, const std::optional<QDateTime>& at);
 QString dialogDate(const std::optional<QDateTime>& at);
