@@ -70,6 +70,9 @@ void ShellStartup::ensureInitialized()
     // window made off it may take no typed input: the start ends here,
     // loudly, instead.
     requireQtMainThread();
+    // The desktop entry the installation puts down: the desktop matches the
+    // windows and the dock's unread count to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("morlan-client"));
     // The texts' files and the system's font list are read on workers
     // meanwhile; the sign-in pages' picture decodes on a worker too, and is
     // fitted there to the first window.

@@ -25,6 +25,14 @@ void FaultScript::dropNext(std::string method, int count)
     add(std::move(method), Fault::dropped(), count);
 }
 
+std::shared_ptr<ReplyGate> FaultScript::holdNext(std::string method, int count)
+{
+    Fault fault;
+    fault.gate = std::make_shared<ReplyGate>();
+    add(std::move(method), fault, count);
+    return fault.gate;
+}
+
 std::optional<Fault> FaultScript::take(std::string_view method)
 {
     std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fault.h"
+#include "reply_gate.h"
 
 #include <chrono>
 #include <deque>
@@ -21,6 +22,7 @@ namespace testservice {
 //                               AppError{.reason = "20003", .http = 401}));
 //   faults.delayNext("", std::chrono::milliseconds(300));
 //   faults.dropNext("/morlan.CheckService/Health");
+//   auto gate = faults.holdNext("/morlan.IssuesService/ListMyIssues");
 class FaultScript {
 public:
     void add(std::string method, Fault fault, int count = 1);
@@ -28,6 +30,8 @@ public:
     void failNext(std::string method, grpc::Status status, int count = 1);
     void delayNext(std::string method, std::chrono::milliseconds delay, int count = 1);
     void dropNext(std::string method, int count = 1);
+    // The next calls wait for the gate returned (see reply_gate.h).
+    std::shared_ptr<ReplyGate> holdNext(std::string method, int count = 1);
 
     // The fault for a call of this path, if a rule matches (using it up).
     std::optional<Fault> take(std::string_view method);

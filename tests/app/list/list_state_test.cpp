@@ -14,7 +14,7 @@
 #include "domain/products/products_use_cases.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/unit_list_controller.h"
-#include "screens/directory/org_list_controller.h"
+#include "screens/shared/directory/org_list_controller.h"
 #include "screens/ws_directory/ws_unit_list_controller.h"
 #include "screens/ws_directory/ws_write_rights.h"
 

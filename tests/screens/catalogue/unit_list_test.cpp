@@ -8,10 +8,10 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/units/units_repository_impl.h"
 #include "domain/units/units_use_cases.h"
-#include "screens/catalogue/unit_data_builder.h"
-#include "screens/catalogue/unit_form_dialog.h"
+#include "screens/shared/catalogue/unit_data_builder.h"
+#include "screens/shared/catalogue/unit_form_dialog.h"
 #include "screens/catalogue/unit_list_controller.h"
-#include "screens/catalogue/units_file.h"
+#include "screens/shared/catalogue/units_file.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

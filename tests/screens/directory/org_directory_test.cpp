@@ -6,10 +6,10 @@
 #include "directory_fixture.h"
 #include "../../data/registry_inns.h"
 #include "../list_refresh_check.h"
-#include "screens/directory/org_list_screen.h"
+#include "screens/shared/directory/org_list_screen.h"
 
-#include "screens/directory/admin_orgs_table_box.h"
-#include "screens/directory/org_list_controller.h"
+#include "screens/shared/directory/admin_orgs_table_box.h"
+#include "screens/shared/directory/org_list_controller.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_infinite_scroll.h"
 #include "ui/kit/table/generic_table_state_manager.h"

@@ -10,14 +10,14 @@
 #include "core/acl/acl.h"
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
-#include "screens/documents/document_file_saver.h"
+#include "screens/shared/documents/document_file_saver.h"
 #include "app/forms/form_text_controller.h"
-#include "screens/documents/documents_dialog.h"
-#include "screens/documents/operation_note_with_documents.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/documents/operation_note_with_documents.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
-#include "screens/documents/rename_document_dialog.h"
+#include "screens/shared/documents/rename_document_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +205,38 @@ TEST_F(DocumentsDialogTest, DeletingADocumentAnotherEntityHoldsRemovesOnlyThisLi
     ASSERT_EQ(kept.links.size(), 1);
     EXPECT_NE(kept.links[0].entityId, QStringLiteral("op-a"));
     dialog->close();
+}
+
+// The window closed while a document is being deleted: the delete is
+// finished without it, and nothing of the closed window is read.
+TEST_F(DocumentsDialogTest, ClosingTheWindowWhileADocumentIsDeletedFinishesTheDelete) {
+    const Document doc = runSync(documents->upload("%PDF-1.4", QStringLiteral("op-a"),
+                                                   QStringLiteral("stock_operation"), QStringLiteral("a.pdf"),
+                                                   std::nullopt));
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-a");
+    QPointer<DocumentsDialog> dialog = open(args);
+    ASSERT_EQ(dialog->documents().size(), 1);
+    auto gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
+    QCoro::Task<void> deleting = dialog->confirmDelete(doc.id);
+    QDialog *confirmation = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !qobject_cast<DocumentsDialog *>(d))
+                confirmation = d;
+        }
+        return confirmation != nullptr;
+    }));
+    confirmation->done(1); // the confirmation's confirm code
+    ASSERT_TRUE(waitFor([&] { return gate->held() == 1; }, 30000));
+
+    dialog->close();
+    ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }, 30000));
+    gate->open();
+    runSync(std::move(deleting));
+    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 1u);
+    EXPECT_THROW(runSync(documents->getDocument(doc.id)), std::exception);
 }
 
 TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsItsIdsAndAddsNewUploads) {

@@ -6,12 +6,16 @@
 #include "supply_plan_fixture.h"
 #include "../../data/org_lookup_check.h"
 
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_split_metrics.h"
+#include "support/languages.h"
 
 #include "ws_supply_plans.pb.h"
 
+using morlan::test::kEn;
+using morlan::test::kRu;
 using morlan::test::runSync;
+using morlan::test::ScopedLanguage;
 
 namespace {
 
@@ -124,6 +128,7 @@ TEST_F(SupplyPlanControllerTest, TheLatestLoadWinsAndCutsAreReported)
 
 TEST_F(SupplyPlanControllerTest, BatchMessagesAndWrites)
 {
+    std::optional<ScopedLanguage> language(std::in_place, kRu);
     WsSupplyPlanListController c(services);
     runSync(c.loadTree());
     runSync(c.selectNode(node(c, shop)));
@@ -180,12 +185,14 @@ TEST_F(SupplyPlanControllerTest, BatchMessagesAndWrites)
     EXPECT_EQ(c.plans().size(), 2 + 10 + 8);
 
     // An update sends the position's own stocks and product back and, with
-    // the note emptied, no note.
+    // the note emptied, no note; in the English window it says so in English.
+    language.reset();
+    language.emplace(kEn);
     const SupplyPlan first = c.plans().first();
     c.setPlanSelected(first.id, true);
     sink.messages.clear();
     EXPECT_TRUE(runSync(c.updateSupplyPlan(first.id, std::nullopt, "7", first.productId, first.providerId, first.targetId)));
-    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Позиция плана обновлена")});
+    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Plan position updated")});
     const auto* sent =
         service.recorder().last("/morlan.WsSupplyPlansService/Update")->requestAs<morlan::UpdateSupplyPlanRequest>();
     ASSERT_NE(sent, nullptr);
@@ -205,6 +212,7 @@ TEST_F(SupplyPlanControllerTest, BatchMessagesAndWrites)
 
 TEST_F(SupplyPlanControllerTest, StockOperationsRefuseBadInputRightsAndMovesIntoTheirOwnBranch)
 {
+    const ScopedLanguage russian(kRu);
     WsSupplyPlanListController c(services);
     runSync(c.loadTree());
     runSync(c.toggleCheck(node(c, site))); // loads Yard and Bay
@@ -288,10 +296,16 @@ TEST_F(SupplyPlanControllerTest, TheProductFormRequestsAnswerOrFallBackWithAnErr
         std::function<bool()> fellBack;
     };
     const QList<Case> cases = {
+        // The product picker's page fails on to the picker, which says that
+        // its list could not be loaded: no empty page that reads "no data".
         {"/morlan.WsProductsService/List",
          [&] {
-             const PaginatedProducts p = runSync(c.listProducts(1, 20, std::nullopt));
-             return p.items.isEmpty() && p.page == 1 && p.limit == 20 && p.total == 0;
+             try {
+                 runSync(c.listProducts(1, 20, std::nullopt));
+             } catch (const std::exception&) {
+                 return true;
+             }
+             return false;
          }},
         {"/morlan.UnitsService/List", [&] { return runSync(c.listUnits(1, 20, std::nullopt)).items.isEmpty(); }},
         {"/morlan.OrgsService/Search", [&] { return runSync(c.searchOrgs(QStringLiteral("Acme"))).isEmpty(); }},

@@ -4,8 +4,16 @@
 
 #include "support_fixture.h"
 
+#include "../../data/log_capture.h"
+
 #include "core/storage/local_storage.h"
+#include "data/notifications/notifications_repository_impl.h"
+#include "domain/notifications/notifications_use_cases.h"
 #include "screens/support/issue_list_controller.h"
+#include "screens/support/issue_list_screen.h"
+
+#include <QPointer>
+#include <QScopeGuard>
 
 
 using morlan::test::runSync;
@@ -145,6 +153,75 @@ TEST_F(IssueListTest, BulkActionsTakeOnlyTheSelectedRowsTheUserSees)
     EXPECT_TRUE(runSync(issues->getIssue(b.id)).isOpen());
     (void)a;
     (void)c;
+    list->onClose();
+}
+
+// Leaving "My requests" while one of its calls is out (its first page, or
+// the notifications that mark its rows): the reply lands after the page and
+// its controller are gone and touches neither.
+TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
+{
+    createAsBob();
+    IssueCardServices services = servicesAs(userId, false, false);
+    auto notifications = std::make_shared<NotificationsUseCases>(
+        std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
+    services.notifications = [notifications] { return notifications; };
+    IssueCardServices::current() = [services] { return services; };
+    const auto restore =
+        qScopeGuard([] { IssueCardServices::current() = [] { return IssueCardServices::application(); }; });
+    const std::pair<const char *, QString> held[] = {
+        {kListMine, QStringLiteral("IssuesService.ListMyIssues")},
+        {"/morlan.NotificationsService/ListNotifications", QStringLiteral("NotificationsService.ListNotifications")},
+    };
+    for (const auto &[path, method] : held) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        auto gate = service.faults().holdNext(path);
+        auto page = std::make_unique<IssueListScreen>(false);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+        QPointer<IssueListController> controller(page->controller());
+        const int replies = log.replies(method);
+        page.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, 30000));
+        gate->open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.replies(method) == replies + 1; }, 30000));
+    }
+}
+
+// A selected row that the status filter or the search comes to hide leaves
+// the selection: the count never names a row that no action takes.
+TEST_F(IssueListTest, ARowTheFilterHidesLeavesTheSelection)
+{
+    const UserIssue open = createAsBob(QStringLiteral("Scanner is offline"));
+    const UserIssue done = createAsBob(QStringLiteral("Printer jams"));
+    runSync(issues->resolve({}, done.id, std::nullopt));
+    runSync(LocalStorage::setListFilterSet(
+        IssueListController::filterName(true),
+        {QStringLiteral("open"), QStringLiteral("in_progress"), QStringLiteral("resolved")}));
+    auto list = adminList();
+    ASSERT_EQ(list->filteredItems().size(), 2);
+
+    list->setSelected(done.id, true);
+    EXPECT_TRUE(list->canBulkReopen());
+    runSync(list->toggleStatus(QStringLiteral("resolved")));
+    settle(*list);
+    ASSERT_EQ(list->filteredItems().size(), 1);
+    EXPECT_EQ(list->selectedCount(), 0);
+    EXPECT_FALSE(list->canBulkReopen());
+    EXPECT_FALSE(list->canBulkDelete());
+
+    // Ticked again, the filter shows it unselected.
+    runSync(list->toggleStatus(QStringLiteral("resolved")));
+    settle(*list);
+    EXPECT_FALSE(list->isSelected(done.id));
+
+    list->setSelected(open.id, true);
+    list->setSelected(done.id, true);
+    list->setSearchQuery(QStringLiteral("printer"));
+    EXPECT_EQ(list->selectedIds(), QStringList{done.id});
+    list->setSearchQuery(QString());
+    EXPECT_EQ(list->selectedIds(), QStringList{done.id});
     list->onClose();
 }
 

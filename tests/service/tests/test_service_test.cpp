@@ -27,7 +27,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,6 +237,36 @@ TEST_F(TestServiceTest, DelayedCallAnswersLateOrRunsIntoTheDeadline)
 
     service.faults().delayNext(kHealth, 2s);
     EXPECT_EQ(health(&reply, 200ms).error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+}
+
+// A held call is answered when the test opens its gate, and later calls
+// pass at once; a held call the client gave up meanwhile is answered no more.
+TEST_F(TestServiceTest, HeldCallIsAnsweredWhenItsGateOpens)
+{
+    auto gate = service.faults().holdNext(kHealth);
+    morlan::HealthRequest request;
+    morlan::HealthResponse reply;
+    grpc::ClientContext ctx;
+    ctx.set_deadline(std::chrono::system_clock::now() + 60s);
+    std::promise<grpc::Status> outcome;
+    check->async()->Health(&ctx, &request, &reply, [&](grpc::Status s) { outcome.set_value(s); });
+    auto answered = outcome.get_future();
+    for (auto until = std::chrono::steady_clock::now() + 30s; gate->held() == 0;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the call never reached the gate";
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(answered.wait_for(0s), std::future_status::timeout);
+    gate->open();
+    ASSERT_EQ(answered.wait_for(30s), std::future_status::ready);
+    EXPECT_TRUE(answered.get().ok());
+    EXPECT_EQ(reply.status(), "ok");
+    EXPECT_EQ(gate->held(), 0);
+    EXPECT_TRUE(health(&reply).ok());
+
+    auto abandoned = service.faults().holdNext(kHealth);
+    EXPECT_EQ(health(&reply, 200ms).error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+    abandoned->open();
+    EXPECT_TRUE(health(&reply).ok());
 }
 
 TEST_F(TestServiceTest, StopCancelsOpenCallsAndRestartKeepsTheData)
