@@ -7,6 +7,9 @@
 // created in the main() thread", what Qt keeps for its main thread no longer
 // applies to the application's (its application-wide event filters, for
 // one, see none of its events), and the window may take no typed input.
+// Qt notes that first thread without a lock: two threads that use Qt for the
+// first time at once may both take the place, the later one keeping it. So
+// the claim is certain only when no other thread exists yet.
 
 // Makes the calling thread Qt's main thread. Call it first in main, before
 // anything starts a thread.
