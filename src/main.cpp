@@ -1,5 +1,6 @@
 #include "app/url_service.h"
 #include "core/config/local_time_zone.h"
+#include "core/config/qt_main_thread.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
 #include "shell/shell_startup.h"
@@ -12,6 +13,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <future>
+#include <optional>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcMain, "morlan.startup")
 
@@ -50,10 +54,43 @@ QByteArray residentMemoryLine()
     return {};
 }
 
+// Test runs (MORLAN_STARTUP_EARLY_QT_WORKER set): a thread that uses Qt at
+// once, started where the start-up starts its first workers and kept alive
+// until the application exists, as a slow worker would be. The application
+// must still be made on Qt's main thread.
+class EarlyQtWorker {
+public:
+    EarlyQtWorker()
+    {
+        std::promise<void> usedQt;
+        std::future<void> used = usedQt.get_future();
+        _thread = std::thread([usedQt = std::move(usedQt), release = _release.get_future()]() mutable {
+            const QObject object;
+            usedQt.set_value();
+            release.wait();
+        });
+        used.wait();
+    }
+    ~EarlyQtWorker()
+    {
+        _release.set_value();
+        _thread.join();
+    }
+    EarlyQtWorker(const EarlyQtWorker&) = delete;
+    EarlyQtWorker& operator=(const EarlyQtWorker&) = delete;
+
+private:
+    std::promise<void> _release;
+    std::thread _thread;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Before anything starts a thread: the start-up's workers use Qt at
+    // once, and the first thread to use it becomes Qt's main thread.
+    claimQtMainThread();
     StartupClock::processStartMs();
     pinLocalTimeZone();
     QStringList arguments;
@@ -61,6 +98,10 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     const ServiceEndpoint endpoint = endpointFrom(arguments);
+    std::optional<EarlyQtWorker> earlyWorker;
+    if (qEnvironmentVariableIsSet("MORLAN_STARTUP_EARLY_QT_WORKER")) {
+        earlyWorker.emplace();
+    }
     setServiceEndpoint(endpoint);
     // Without a site of its own the build's web addresses (the OAuth return
     // address among them) live on the service's host.
@@ -96,6 +137,7 @@ int main(int argc, char** argv)
         });
     };
     auto task = run();
+    earlyWorker.reset(); // the application exists by now
     if (QCoreApplication::instance() == nullptr) {
         return 0; // the title bar of the OAuth window: nothing else to do
     }

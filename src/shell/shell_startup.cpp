@@ -4,6 +4,7 @@
 #include "shell/oauth/web_engine_oauth_browser.h"
 
 #include "core/config/app_config.h"
+#include "core/config/qt_main_thread.h"
 #include "data/client/api_client.h"
 #include "data/grpc/grpc_channel_factory.h"
 #include "shell/locator.h"
@@ -31,7 +32,6 @@
 #include "ui/theme/app_notifier.h"
 
 #include <QApplication>
-#include <QThread>
 #include <QPromise>
 #include <QScreen>
 #include <QLoggingCategory>
@@ -57,11 +57,6 @@ void ShellStartup::ensureInitialized()
     QCoreApplication::setOrganizationName(QStringLiteral("Morlan"));
     QCoreApplication::setApplicationName(QStringLiteral("morlan-client"));
     QCoreApplication::setApplicationVersion(AppConfig::appVersion());
-    // Qt takes the first thread that uses it as its main thread. The
-    // workers started below use it at once, so this thread claims the
-    // place first; otherwise a quick worker can take it and the
-    // application is then made on a thread Qt calls foreign.
-    QThread::currentThread();
     // The preferences are read on a worker while the application is made.
     LocalStorage::preload();
     if (QCoreApplication::instance() == nullptr) {
@@ -71,6 +66,10 @@ void ShellStartup::ensureInitialized()
         // Lives for the rest of the process.
         new QApplication(_argc, _argv);
     }
+    // main claimed Qt's main thread before anything started a thread. A
+    // window made off it may take no typed input: the start ends here,
+    // loudly, instead.
+    requireQtMainThread();
     // The desktop entry the installation puts down: the desktop matches the
     // windows and the dock's unread count to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("morlan-client"));
