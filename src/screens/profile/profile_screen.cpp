@@ -600,31 +600,56 @@ QCoro::Task<void> ProfileScreen::_showChangePasswordDialog()
         column->addLayout(kitCentred(holder));
         column->addSpacing(6);
     };
-    QLineEdit* oldField = nullptr;
-    if (hasPassword) {
-        fieldLabel(TR_KEY("profile_old_password"));
-        oldField = passwordField(TR_KEY("profile_old_password"), column);
-        oldField->setObjectName(QStringLiteral("profileOldPassword"));
+    // Each field says beneath it why it was refused.
+    QList<QPointer<KitFieldError>> errors;
+    const auto field = [&](const QString& key, const char* name) {
+        fieldLabel(key);
+        QLineEdit* edit = passwordField(key, column);
+        edit->setObjectName(QLatin1String(name));
+        auto* error = KitFieldError::clearedOnEdit(edit);
+        auto* holder = new QWidget;
+        holder->setFixedWidth(260);
+        kitBareColumn(holder)->addWidget(error);
+        column->addLayout(kitCentred(holder));
+        errors.append(error);
         column->addSpacing(12);
-    }
-    fieldLabel(TR_KEY("profile_new_password"));
-    QLineEdit* newField = passwordField(TR_KEY("profile_new_password"), column);
-    newField->setObjectName(QStringLiteral("profileNewPassword"));
-    column->addSpacing(12);
-    fieldLabel(TR_KEY("profile_confirm_password"));
-    QLineEdit* repeatField = passwordField(TR_KEY("profile_confirm_password"), column);
-    repeatField->setObjectName(QStringLiteral("profileRepeatPassword"));
-    column->addSpacing(20);
+        return edit;
+    };
+    QLineEdit* oldField = hasPassword ? field(TR_KEY("profile_old_password"), "profileOldPassword") : nullptr;
+    QLineEdit* newField = field(TR_KEY("profile_new_password"), "profileNewPassword");
+    QLineEdit* repeatField = field(TR_KEY("profile_confirm_password"), "profileRepeatPassword");
+    column->addSpacing(8);
 
     QPointer<FormModalTemplate> dialogGuard(dialog);
     QPointer<QLineEdit> oldGuard(oldField);
     QPointer<QLineEdit> newGuard(newField);
     QPointer<QLineEdit> repeatGuard(repeatField);
-    auto submit = [self, controller, dialogGuard, hasPassword, oldGuard, newGuard, repeatGuard] {
+    auto submit = [self, controller, dialogGuard, hasPassword, oldGuard, newGuard, repeatGuard, errors] {
         if (!controller || controller->isChangingPassword) {
             return;
         }
         if ((hasPassword && !oldGuard) || !newGuard || !repeatGuard) {
+            return;
+        }
+        // The controller's own rules, said at the fields they refuse.
+        const QList<QLineEdit*> fields = hasPassword ? QList<QLineEdit*>{oldGuard, newGuard, repeatGuard}
+                                                     : QList<QLineEdit*>{newGuard, repeatGuard};
+        const bool mismatch = !newGuard->text().isEmpty() && newGuard->text() != repeatGuard->text();
+        QLineEdit* firstRefused = nullptr;
+        for (qsizetype i = 0; i < fields.size() && i < errors.size(); ++i) {
+            const bool empty = fields[i]->text().isEmpty();
+            const bool refused = empty || (mismatch && fields[i] == repeatGuard.data());
+            if (errors[i]) {
+                errors[i]->setError(!refused ? QString()
+                                             : kitTranslate(empty ? TR_KEY("profile_password_fields_required")
+                                                                  : TR_KEY("profile_password_mismatch")));
+            }
+            if (refused && !firstRefused) {
+                firstRefused = fields[i];
+            }
+        }
+        if (firstRefused) {
+            firstRefused->setFocus();
             return;
         }
         // Sent exactly as typed.

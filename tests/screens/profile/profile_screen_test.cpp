@@ -116,6 +116,58 @@ TEST_F(ProfileScreenTest, AvatarBesideTheFormFrom560Pixels) {
     delete screen;
 }
 
+// The password window says beneath each refused field why: an empty one
+// is required, a repeat that differs does not match. Nothing is sent and no
+// message is shown.
+TEST_F(ProfileScreenTest, ThePasswordWindowSaysBesideARefusedFieldWhy) {
+    ProfileScreen *screen = open();
+    ASSERT_TRUE(screen->controller()->hasPassword);
+    auto flow = screen->_showChangePasswordDialog();
+    QWidget *dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ProfilePasswordDialog") && w->isVisible())
+                dialog = w;
+        return dialog != nullptr;
+    }, 30000));
+    const QList<QLineEdit *> fields{dialog->findChild<QLineEdit *>(QStringLiteral("profileOldPassword")),
+                                    dialog->findChild<QLineEdit *>(QStringLiteral("profileNewPassword")),
+                                    dialog->findChild<QLineEdit *>(QStringLiteral("profileRepeatPassword"))};
+    const QList<KitFieldError *> why = dialog->findChildren<KitFieldError *>();
+    ASSERT_EQ(why.size(), 3);
+    const QString required = kitTranslate(TR_KEY("profile_password_fields_required"));
+    const QString mismatch = kitTranslate(TR_KEY("profile_password_mismatch"));
+    struct Case { const char *typed[3]; QString expected[3]; };
+    const Case cases[] = {
+        {{"", "", ""}, {required, required, required}},
+        {{"old", "", "new"}, {{}, required, {}}},
+        {{"old", "new", "other"}, {{}, {}, mismatch}},
+        {{"", "new", "other"}, {required, {}, mismatch}},
+    };
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    service.recorder().clear();
+    auto *ok = dialog->findChild<FormPrimaryButton *>(QStringLiteral("profilePasswordOk"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed[0]) + "|" + c.typed[1] + "|" + c.typed[2]);
+        for (int i = 0; i < 3; ++i)
+            fields[i]->setText(QString::fromUtf8(c.typed[i]));
+        ok->click();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(why[i]->error(), c.expected[i]) << i;
+            EXPECT_EQ(why[i]->isVisibleTo(dialog), !c.expected[i].isEmpty()) << i;
+        }
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(service.recorder().count(), 0u);
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
+    AppTooltipNotifier::instance().clearSink(&sink);
+    QTest::keyClick(fields[2], Qt::Key_A);
+    EXPECT_FALSE(why[2]->isVisibleTo(dialog)) << "typing again takes the reason away";
+    ASSERT_TRUE(morlan::test::rejectDialogsUntil([&] { return flow.isReady(); }));
+    delete screen;
+}
+
 // The password and e-mail code windows stack OK and Cancel 260 px wide
 // (Cancel was as narrow as its label, at the column's left).
 TEST_F(ProfileScreenTest, CodeAndPasswordWindowsStackTheirButtonsAtOneWidth) {
