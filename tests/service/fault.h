@@ -1,9 +1,12 @@
 #pragma once
 
+#include "reply_hold.h"
+
 #include <grpcpp/support/status.h>
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,11 +18,14 @@ namespace testservice {
 //    "grpc-status-details-bin" trailer) instead of running the handler;
 //  - drop: never answer; the call ends when the client's deadline passes or
 //    the client cancels it;
+//  - hold: answer (or fail with status) only once the test releases the
+//    hold, instead of after a delay;
 //  - trailers: extra trailing metadata sent with the answer or failure.
 struct Fault {
     std::chrono::milliseconds delay{0};
     std::optional<grpc::Status> status;
     bool drop = false;
+    std::shared_ptr<ReplyHold> hold;
     std::multimap<std::string, std::string> trailers;
 
     static Fault fail(grpc::Status s)
@@ -38,6 +44,12 @@ struct Fault {
     {
         Fault f;
         f.drop = true;
+        return f;
+    }
+    static Fault held(std::shared_ptr<ReplyHold> h)
+    {
+        Fault f;
+        f.hold = std::move(h);
         return f;
     }
 };

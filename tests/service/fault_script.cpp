@@ -25,6 +25,13 @@ void FaultScript::dropNext(std::string method, int count)
     add(std::move(method), Fault::dropped(), count);
 }
 
+std::shared_ptr<ReplyHold> FaultScript::holdNext(std::string method, int count)
+{
+    auto hold = std::make_shared<ReplyHold>();
+    add(std::move(method), Fault::held(hold), count);
+    return hold;
+}
+
 std::optional<Fault> FaultScript::take(std::string_view method)
 {
     std::lock_guard lock(m_mutex);

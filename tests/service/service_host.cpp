@@ -24,6 +24,9 @@ struct PendingCall {
     RecordedCall call;
     ServiceHost::Body body;
     std::multimap<std::string, std::string> trailers;
+    // The host's count of calls not answered yet; shared, since a held or
+    // delayed answer can come after the host is gone.
+    std::shared_ptr<std::atomic<int>> open;
 
     void finishWith(const std::function<grpc::Status()>& produce);
 };
@@ -63,6 +66,7 @@ void PendingCall::finishWith(const std::function<grpc::Status()>& produce)
     for (const auto& [k, v] : trailers)
         ctx->AddTrailingMetadata(k, v);
     finished = true;
+    --*open;
     reactor->Finish(status);
 }
 
@@ -93,6 +97,8 @@ grpc::ServerUnaryReactor* ServiceHost::dispatch(grpc::CallbackServerContext* ctx
                                                 const google::protobuf::Message& response, Body body)
 {
     auto pending = std::make_shared<PendingCall>();
+    pending->open = m_openCalls;
+    ++*m_openCalls;
     pending->ctx = ctx;
     pending->body = std::move(body);
 
@@ -128,7 +134,9 @@ grpc::ServerUnaryReactor* ServiceHost::dispatch(grpc::CallbackServerContext* ctx
     auto answer = [pending, status = fault->status] {
         pending->finishWith([&] { return status ? *status : pending->body(pending->call); });
     };
-    if (fault->delay.count() > 0)
+    if (fault->hold)
+        fault->hold->hold(std::move(answer)); // answered on release, on the releasing thread
+    else if (fault->delay.count() > 0)
         m_scheduler.after(fault->delay, std::move(answer));
     else
         answer();
