@@ -17,9 +17,14 @@
 
 #include "user.pb.h"
 
+#include "support/wait.h"
+
+#include <QTest>
+
 #include <functional>
 
 using namespace std::chrono_literals;
+using morlan::test::kWaitMs;
 using morlan::test::runSync;
 using testservice::AppError;
 using testservice::errorStatus;
@@ -123,12 +128,15 @@ protected:
 TEST_F(RefreshingApiClientTest, ConcurrentRejectionsShareOneRefreshAndRepeatOnce) {
     signIn();
     service.faults().failNext(kCurrentUser, rejected401(), 3);
-    // The refresh answers late, so that all three rejections meet it running.
-    service.faults().delayNext(kRefresh, 300ms);
+    // The refresh is held until all three rejections have met it running.
+    const auto hold = service.faults().holdNext(kRefresh);
 
     std::vector<QCoro::Task<UserModel>> calls;
     for (int i = 0; i < 3; ++i)
         calls.push_back(client->getCurrentUser(QString()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return hold->arrived() == 1 && logged(QStringLiteral("REFRESH_TOKEN_WAIT")) == 2; }, kWaitMs));
+    hold->release();
     const auto outcomes = runSync(settleAll(std::move(calls)));
 
     for (const auto &o : outcomes)
@@ -290,13 +298,16 @@ TEST_F(RefreshingApiClientTest, RefreshFailingOtherwiseKeepsTheSession) {
 TEST_F(RefreshingApiClientTest, LateRejectionUsesThePairAnotherCallAlreadyRefreshed) {
     signIn();
     // The first call is rejected late, after the second one's refresh.
-    testservice::Fault late = testservice::Fault::fail(rejected401());
-    late.delay = 600ms;
+    const auto hold = std::make_shared<testservice::ReplyHold>();
+    testservice::Fault late = testservice::Fault::held(hold);
+    late.status = rejected401();
     service.faults().add(kCurrentUser, late);
     auto first = client->getCurrentUser(QString());
     ASSERT_TRUE(service.recorder().waitForCount(1, kCurrentUser));
     service.faults().failNext(kCurrentUser, rejected401());
     auto second = client->getCurrentUser(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("REFRESH_TOKEN_SUCCESS")) == 1; }, kWaitMs));
+    hold->release();
 
     std::vector<QCoro::Task<UserModel>> calls;
     calls.push_back(std::move(first));
