@@ -14,6 +14,7 @@
 #include "ui/kit/table/generic_table_state_manager.h"
 
 #include "fault.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -33,18 +34,22 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
     auto* box = screen->findChild<ListTableBox*>();
     auto* refresh = screen->findChild<QAbstractButton*>(QString::fromLatin1(refreshName));
     ASSERT_TRUE(box && refresh);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, morlan::test::kWaitMs));
     auto shownRows = [&] { return int(box->grid()->rows().size()); };
 
-    testservice::Fault down = testservice::Fault::fail(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
-    down.delay = std::chrono::milliseconds(400);
+    // The failure is held while the rows are looked at.
+    const auto hold = std::make_shared<testservice::ReplyHold>();
+    testservice::Fault down = testservice::Fault::held(hold);
+    down.status = grpc::Status(grpc::StatusCode::UNAVAILABLE, "down");
     service.faults().add(listMethod, down);
     refresh->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->infiniteScroll()->running(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->infiniteScroll()->running() && hold->arrived() == 1; },
+                                morlan::test::kWaitMs));
     EXPECT_EQ(shownRows(), rows) << "rows emptied while the refresh waits";
+    hold->release();
 
     QWidget* retryBar = box->table()->retryBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, morlan::test::kWaitMs));
     EXPECT_EQ(shownRows(), rows) << "rows emptied by the failed refresh";
     auto* said = retryBar->findChild<MyText*>();
     ASSERT_NE(said, nullptr);
@@ -52,6 +57,6 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
 
     addOne();
     box->table()->retryFailedPage();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, morlan::test::kWaitMs));
     EXPECT_FALSE(retryBar->isVisible());
 }

@@ -2,6 +2,7 @@
 // JSON file, and the unit dialog's checks.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/wait.h"
 #include "pieces_unit.h"
 
 #include "core/messages/app_message_sink.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QTest>
 
 using morlan::test::runSync;
 using morlan::test::CapturingSink;
@@ -94,10 +96,12 @@ TEST_F(UnitListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     seed(names);
     UnitListController c(units);
     runSync(c.fetchPageForScroll(true));
-    service.faults().delayNext("/morlan.UnitsService/List", std::chrono::milliseconds(300));
+    const auto hold = service.faults().holdNext("/morlan.UnitsService/List");
     auto stale = c.fetchPageForScroll(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, morlan::test::kWaitMs));
     const auto fresh = runSync(c.fetchPageForScroll(true));
     EXPECT_EQ(fresh.items.size(), 20);
+    hold->release();
     const auto old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_FALSE(old.isLast);

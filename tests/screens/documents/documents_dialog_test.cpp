@@ -3,6 +3,7 @@
 // download of everything as one ZIP.
 #include "../../data/workspace_fixture.h"
 #include "../list_picker.h"
+#include "support/wait.h"
 
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
@@ -33,10 +34,11 @@
 
 using morlan::test::picker;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int ms = 8000)
+bool waitFor(const std::function<bool()> &condition, int ms = kWaitMs)
 {
     return QTest::qWaitFor(condition, ms);
 }
@@ -236,8 +238,10 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
     for (const Case &c : {Case{"one id cannot be read", {kept, QStringLiteral("missing-id")}, false},
                           Case{"still loading", {kept}, true}}) {
         SCOPED_TRACE(c.name);
+        // The slow load's answer is held until continue has been pressed.
+        std::shared_ptr<testservice::ReplyHold> hold;
         if (c.slow)
-            service.faults().delayNext("/morlan.DocumentsService/Get", std::chrono::milliseconds(1500));
+            hold = service.faults().holdNext("/morlan.DocumentsService/Get");
         DocumentsDialogArgs args;
         args.initialDocumentIds = c.ids;
         args.showContinue = true;
@@ -252,12 +256,14 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
         });
         press.start(20);
         const std::optional<QStringList> result = runSync(showDocumentsDialog(&host, args));
+        if (hold)
+            hold->release(); // the answer comes to a closed dialog
         ASSERT_TRUE(result);
         EXPECT_EQ(*result, c.ids);
     }
 
     // A file uploaded while the list still loads joins it, after it.
-    service.faults().delayNext("/morlan.DocumentsService/Get", std::chrono::milliseconds(800));
+    const auto hold = service.faults().holdNext("/morlan.DocumentsService/Get");
     DocumentsDialogArgs args;
     args.initialDocumentIds = {kept};
     args.useCases = documents;
@@ -270,6 +276,7 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
     ASSERT_EQ(reported.size(), 2);
     EXPECT_EQ(reported[0], kept);
     const QString uploaded = reported[1];
+    hold->release();
     ASSERT_TRUE(waitFor([dialog] { return !dialog->isLoading(); }));
     EXPECT_EQ(reported, (QStringList{kept, uploaded}));
     ASSERT_EQ(dialog->documents().size(), 2);
@@ -306,8 +313,8 @@ TEST(OperationNoteField, IsFilledInEitherTheme)
         OperationNoteWithDocuments block(&note, {}, {}, OperationNoteWithDocuments::Options{});
         block.resize(420, 300);
         block.show();
-        QTest::qWait(50);
         QWidget* field = block.noteField();
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->height() > 8; }, kWaitMs)); // laid out
         const QImage picture = field->grab().toImage();
         const QColor inside = picture.pixelColor(picture.width() / 2, picture.height() - 8);
         EXPECT_EQ(inside.rgb(), KitPalette::current().fieldFill.rgb()) << (theme->dark ? "dark" : "light");

@@ -21,6 +21,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_drop_down.h"
 #include "support/shown_dialog.h"
+#include "support/wait.h"
 
 #include "../../data/org_lookup_check.h"
 #include "../manufacturer_card_check.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -255,9 +257,11 @@ TEST_F(StockListControllerTest, FailedLoadOffersNothingAndOverlappingLoadsKeepTh
     EXPECT_EQ(sink.errors.size(), 1);
 
     // Two loads at once: the slower, older one is dropped.
-    service.faults().delayNext("/morlan.WsStocksService/GetStockBalances", std::chrono::milliseconds(300));
+    const auto hold = service.faults().holdNext("/morlan.WsStocksService/GetStockBalances");
     auto older = c.selectNode(c.tree()->findNodeById(a));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
     runSync(c.selectNode(c.tree()->findNodeById(b)));
+    hold->release();
     runSync(std::move(older));
     EXPECT_EQ(shown(c, "p2"), QStringLiteral("5"));
     EXPECT_EQ(shown(c, "p1"), QStringLiteral("none"));
@@ -319,7 +323,7 @@ TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
     EXPECT_TRUE(qobject_cast<KitDropDown*>(arrival->unitBox())) << "the dialogs' filled drop-down";
     EXPECT_FALSE(arrival->product()->id.isEmpty());
     arrival->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
 
     // A reader makes nothing.
     mayWrite = false;
@@ -368,7 +372,7 @@ TEST_F(StockListControllerTest, TheProductJournalGetsTheSelectedStocksOwnBalance
         EXPECT_EQ(window->args().stockId.value_or(QString()), a);
         const QString balance = window->args().stockBalance.value_or(QStringLiteral("none"));
         window->reject();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
         return balance;
     };
     const struct {

@@ -6,9 +6,11 @@
 
 #include "core/storage/local_storage.h"
 #include "screens/support/issue_list_controller.h"
+#include "support/wait.h"
 
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -28,7 +30,7 @@ protected:
 
     void settle(IssueListController &list)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loadRunning() && !list.isLoadingMore() && !list.busy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loadRunning() && !list.isLoadingMore() && !list.busy(); }, kWaitMs));
     }
 
     std::string lastStatus()
@@ -164,14 +166,16 @@ TEST_F(IssueListTest, SilentReloadsDuringALoadCollapseIntoOne)
     createAsBob();
     auto list = adminList();
     const auto before = service.recorder().count(kListAll);
-    service.faults().delayNext(kListAll, std::chrono::milliseconds(200));
+    // The first load's answer is held until the others have been asked for.
+    const auto hold = service.faults().holdNext(kListAll);
     list->loadFirst(true);
     list->loadFirst(true);
     list->loadFirst(true);
     list->loadFirst(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kListAll) >= before + 2; }, 5000));
+    hold->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kListAll) >= before + 2; }, kWaitMs));
     settle(*list);
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that no third load follows
     EXPECT_EQ(service.recorder().count(kListAll), before + 2);
     list->onClose();
 }
@@ -271,12 +275,14 @@ TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
 
     list->rowsChanged = false;
     const std::size_t calls = service.recorder().count(kListMine);
-    service.faults().delayNext(kListMine, std::chrono::milliseconds(300));
+    // The reload's answer is held while a page is asked for.
+    const auto hold = service.faults().holdNext(kListMine);
     QCoro::Task<void> reload = list->loadFirst(true);
     ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListMine));
     ASSERT_TRUE(list->loadRunning());
     runSync(list->loadMore());
     EXPECT_EQ(service.recorder().count(kListMine), calls + 1);
+    hold->release();
     runSync(std::move(reload));
     settle(*list);
     EXPECT_TRUE(list->rowsChanged);
