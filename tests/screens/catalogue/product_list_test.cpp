@@ -287,7 +287,7 @@ TEST_F(ProductListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     runSync(c.fetchPageForScroll(true));
     const auto hold = service.faults().holdNext("/morlan.WsProductsService/List");
     auto stale = c.fetchPageForScroll(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, morlan::test::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
     const auto fresh = runSync(c.fetchPageForScroll(true));
     EXPECT_EQ(fresh.items.size(), 20);
     hold->release();
