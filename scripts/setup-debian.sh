@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev qt6-webengine-dev
-  libqt6svg6 libqt6opengl6-dev qt6-l10n-tools
+  libqt6svg6 libqt6opengl6-dev qt6-l10n-tools qt6-translations-l10n
   libgrpc++-dev protobuf-compiler protobuf-compiler-grpc libprotobuf-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
   libxlsxwriter-dev libarchive-dev libssl-dev zlib1g-dev libbz2-dev

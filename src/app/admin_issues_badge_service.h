@@ -21,6 +21,8 @@ class IssuesUseCases;
 // change on this client and at every new inbox state. One recount runs at a
 // time; requests during it cause one more. A recount still running at stop
 // stores nothing.
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class AdminIssuesBadgeService : public QObject {
     Q_OBJECT
 

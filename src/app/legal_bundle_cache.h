@@ -12,6 +12,8 @@
 
 // The service's current legal bundle, fetched at start-up (or by the OAuth
 // callback when it has none), and the acceptance built from it.
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class LegalBundleCache : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool hasBundle READ hasBundle NOTIFY changed)

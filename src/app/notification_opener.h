@@ -51,6 +51,8 @@ NotificationOpenPlan notificationOpenPlan(const AppNotification &notification);
 // broadcast presenter a broadcast opens the list; without an issue card
 // presenter an issue opens the issue list of its mode ("/app/admin/issues"
 // or "/app/issues/mine") with the argument "issue_id".
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class NotificationOpener : public QObject {
     Q_OBJECT
 

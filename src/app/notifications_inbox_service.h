@@ -32,6 +32,8 @@ class NotificationsUseCases;
 // more pass (forced when any of them asked for it). A pass that was still
 // waiting for the service when the session stopped is dropped, so nothing of
 // the previous user is published after sign-out.
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class NotificationsInboxService : public QObject {
     Q_OBJECT
 

@@ -24,6 +24,8 @@ class OsToastHost;
 // `syncInbox` calls run one after another in the order they were made, so
 // the seen ids hold every id any of them showed and no toast shows twice.
 // `clearSession` drops the calls still queued for the previous user.
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class OsNotificationsService : public QObject {
     Q_OBJECT
 

@@ -23,6 +23,8 @@ class NotificationsUseCases;
 //
 // The desktop client receives no push messages (the inbox is polled), so
 // the push-active flag stays false in this build.
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class PushRegistrationService : public QObject {
     Q_OBJECT
 

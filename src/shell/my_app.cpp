@@ -4,7 +4,10 @@
 #include "app/notifications_inbox_service.h"
 #include "app/frame/frame_geometry.h"
 #include "app/session/post_auth_navigator.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/storage/theme_customizer.h"
 #include "ui/theme/app_notifier.h"
 #include "shell/page_routes.h"
 #include "app/navigation/route_names.h"
@@ -24,7 +27,12 @@ MyApp::MyApp(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MyApp"));
-    setWindowTitle(QStringLiteral("Морлан"));
+    setWindowTitle(Translator::translate(TR_KEY("app_name")));
+    ThemeCustomizer::addListener(this, [this](const ThemeCustomizer& previous, const ThemeCustomizer& current) {
+        if (!(previous.language == current.language)) {
+            setWindowTitle(Translator::translate(TR_KEY("app_name")));
+        }
+    });
     setLayoutDirection(Qt::LeftToRight);
     _notifier = new AppNotifier(this);
     _navigator = new Navigator(getPageRoute(), &ControllerRegistry::instance(), this);

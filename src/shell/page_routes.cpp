@@ -10,7 +10,7 @@
 #include "screens/auth/oauth_callback_screen.h"
 #include "screens/auth/sign_up_screen.h"
 #include "screens/tools/vesper_converter_screen.h"
-#include "screens/directory/org_list_screen.h"
+#include "screens/shared/directory/org_list_screen.h"
 #include "screens/billing/admin_tariff_list_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/support/issue_card_route_page.h"

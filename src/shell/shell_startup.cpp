@@ -71,6 +71,9 @@ void ShellStartup::ensureInitialized()
         // Lives for the rest of the process.
         new QApplication(_argc, _argv);
     }
+    // The desktop entry the installation puts down: the desktop matches the
+    // windows and the dock's unread count to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("morlan-client"));
     // The texts' files and the system's font list are read on workers
     // meanwhile; the sign-in pages' picture decodes on a worker too, and is
     // fitted there to the first window.

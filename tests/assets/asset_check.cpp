@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace assetcheck {
 
 namespace {
@@ -136,6 +138,148 @@ bool readObject(const QString &path, QJsonObject &object, QStringList &problems)
     }
     object = doc.object();
     return true;
+}
+
+bool writtenEntries(const QByteArray &json, QList<WrittenEntry> &entries) {
+    const qsizetype n = json.size();
+    qsizetype i = 0;
+    int line = 1;
+    const auto advanceTo = [&](qsizetype to) {
+        line += int(std::count(json.cbegin() + i, json.cbegin() + to, '\n'));
+        i = to;
+    };
+    const auto skipSpace = [&] {
+        qsizetype j = i;
+        while (j < n && (json[j] == ' ' || json[j] == '\n' || json[j] == '\r' || json[j] == '\t'))
+            ++j;
+        advanceTo(j);
+    };
+    // The index just past the string that opens at `from`, or -1.
+    const auto stringEnd = [&](qsizetype from) -> qsizetype {
+        for (qsizetype j = from + 1; j < n; ++j) {
+            if (json[j] == '\\')
+                ++j;
+            else if (json[j] == '"')
+                return j + 1;
+        }
+        return -1;
+    };
+    // The index of the "," or "}" that ends the value starting at `from`, or -1.
+    const auto valueEnd = [&](qsizetype from) -> qsizetype {
+        int depth = 0;
+        for (qsizetype j = from; j < n; ++j) {
+            const char c = json[j];
+            if (c == '"') {
+                const qsizetype end = stringEnd(j);
+                if (end < 0)
+                    return -1;
+                j = end - 1;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    return j;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                return j;
+            }
+        }
+        return -1;
+    };
+    const auto parsed = [](const QByteArray &text, QJsonValue &value) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson('[' + text + ']', &error);
+        if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+            return false;
+        value = doc.array().at(0);
+        return true;
+    };
+
+    skipSpace();
+    if (i >= n || json[i] != '{')
+        return false;
+    advanceTo(i + 1);
+    skipSpace();
+    if (i < n && json[i] == '}')
+        return true;
+    while (i < n) {
+        skipSpace();
+        if (i >= n || json[i] != '"')
+            return false;
+        const qsizetype keyEnd = stringEnd(i);
+        QJsonValue key;
+        if (keyEnd < 0 || !parsed(json.mid(i, keyEnd - i), key))
+            return false;
+        const int keyLine = line;
+        advanceTo(keyEnd);
+        skipSpace();
+        if (i >= n || json[i] != ':')
+            return false;
+        advanceTo(i + 1);
+        const qsizetype end = valueEnd(i);
+        QJsonValue value;
+        if (end < 0 || !parsed(json.mid(i, end - i), value))
+            return false;
+        entries.append({key.toString(), value, keyLine});
+        advanceTo(end);
+        if (json[i] == '}')
+            return true;
+        advanceTo(i + 1);
+    }
+    return false;
+}
+
+void checkOneTextPerKey(const QString &name, const QByteArray &json, Definitions &seen, QStringList &problems) {
+    QList<WrittenEntry> entries;
+    if (!writtenEntries(json, entries)) {
+        problems << name + QStringLiteral(": not a JSON object");
+        return;
+    }
+    for (const WrittenEntry &entry : entries) {
+        const QString where = name + QLatin1Char(':') + QString::number(entry.line);
+        const auto it = seen.constFind(entry.key);
+        if (it == seen.constEnd()) {
+            seen.insert(entry.key, {entry.value, where});
+            continue;
+        }
+        if (it->first != entry.value) {
+            const auto text = [](const QJsonValue &v) {
+                return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+            };
+            problems << where + QStringLiteral(": \"") + entry.key + QStringLiteral("\" is given ") + text(entry.value) +
+                            QStringLiteral(" here and ") + text(it->first) + QStringLiteral(" at ") + it->second +
+                            QStringLiteral(" (the program keeps one of them)");
+        }
+    }
+}
+
+namespace {
+
+// A key without its last word, or an empty text when it has too few words.
+QString stemOf(const QString &key) {
+    const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        return key.left(dot + 1);
+    if (key.count(QLatin1Char('_')) >= 2)
+        return key.left(key.lastIndexOf(QLatin1Char('_')) + 1);
+    return {};
+}
+
+} // namespace
+
+QSet<QString> keyStems(const QStringList &keys) {
+    QSet<QString> stems;
+    for (const QString &key : keys) {
+        const QString stem = stemOf(key);
+        if (!stem.isEmpty())
+            stems.insert(stem);
+    }
+    return stems;
+}
+
+bool looksLikeKeyOf(const QString &literal, const QSet<QString> &stems) {
+    const QString stem = stemOf(literal);
+    return !stem.isEmpty() && stems.contains(stem);
 }
 
 void checkTranslationFile(const QString &name, const QJsonObject &object, Texts &texts, QStringList &problems) {

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +48,32 @@ using Texts = QHash<QString, QHash<QString, QString>>;
 
 // Reads one JSON file; a problem when it cannot be read or is no JSON object.
 bool readObject(const QString &path, QJsonObject &object, QStringList &problems);
+
+// One top-level entry of an asset file as it is written. A JSON reader
+// keeps one of two entries with the same key and drops the other unseen;
+// this list keeps both.
+struct WrittenEntry {
+    QString key;
+    QJsonValue value;
+    int line = 0;
+};
+// The top-level entries of a JSON object in the order written; false when
+// the text is no JSON object.
+bool writtenEntries(const QByteArray &json, QList<WrittenEntry> &entries);
+
+// Where each key of one kind of asset got its text: key -> (value, "file:line").
+using Definitions = QHash<QString, std::pair<QJsonValue, QString>>;
+// A problem for every key of the file that is given a text other than the
+// one it had in the same file or an earlier file of its kind (`seen`).
+void checkOneTextPerKey(const QString &name, const QByteArray &json, Definitions &seen, QStringList &problems);
+
+// The stems of the keys of one kind: each key without its last word
+// ("ws_document_preview_archive_" of "ws_document_preview_archive_failed",
+// "issues." of "issues.created"); keys of fewer than three words give none.
+QSet<QString> keyStems(const QStringList &keys);
+// True when a key-shaped literal reads as another key of a family that has
+// texts: it shares the stem of one of them.
+bool looksLikeKeyOf(const QString &literal, const QSet<QString> &stems);
 
 // The entries of a translation file: a JSON object with non-empty "en" and
 // "ru" texts, or a list whose first two elements are those texts.

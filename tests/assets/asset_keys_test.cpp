@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
@@ -114,10 +115,17 @@ TEST(AssetKeys, EveryMarkedKeyHasEnglishAndRussianText) {
 // A key kept in a constant, a table or a comparison still needs its marker,
 // or the check above cannot tell when its text is missing. A literal that
 // is a message key, or a translation key of three words or more, counts as
-// such a key (shorter keys such as "full_name" double as field names).
+// such a key (shorter keys such as "full_name" double as field names); so
+// does one without any text that differs from a key with texts only in its
+// last word ("ws_document_preview_archive_empty" beside
+// "ws_document_preview_archive_failed"): a key whose texts were forgotten.
 TEST(AssetKeys, KeysKeptOutsideMarkersAreMarked) {
     const Scan scan = scanSources(assetPath(QStringLiteral("src")));
     const Catalogs catalogs = readCatalogs();
+    QStringList keys = catalogs.translations.keys();
+    keys += catalogs.errors.keys();
+    keys += catalogs.events.keys();
+    const QSet<QString> stems = keyStems(keys);
     QStringList problems;
     for (const Literal &literal : scan.unmarked) {
         const bool messageKey = catalogs.errors.contains(literal.text) || catalogs.events.contains(literal.text);
@@ -126,7 +134,29 @@ TEST(AssetKeys, KeysKeptOutsideMarkersAreMarked) {
         if (messageKey || longTranslationKey)
             problems << literal.where + QStringLiteral(": key \"") + literal.text +
                             QStringLiteral("\" kept without TR_KEY/ERR_KEY/EVENT_KEY (or end the line with \"// not a key\")");
+        else if (!catalogs.translations.contains(literal.text) && looksLikeKeyOf(literal.text, stems))
+            problems << literal.where + QStringLiteral(": \"") + literal.text +
+                            QStringLiteral("\" reads as a key of a family with texts but has neither its marker nor a "
+                                           "text (mark it and add its texts, or end the line with \"// not a key\")");
     }
+    EXPECT_TRUE(problems.isEmpty()) << report(problems).toStdString();
+}
+
+// A key given two different texts, in one file or in two files of its
+// kind, shows one of them and loses the other without a word.
+TEST(AssetKeys, EveryKeyHasOneText) {
+    QStringList problems;
+    const auto check = [&problems](const QStringList &files) {
+        Definitions seen;
+        for (const QString &file : files) {
+            QFile f(assetPath(file));
+            if (f.open(QIODevice::ReadOnly))
+                checkOneTextPerKey(file, f.readAll(), seen, problems);
+        }
+    };
+    check(Translator::files());
+    check(assetFiles(QStringLiteral("assets/errors"), QStringLiteral("_err.json")));
+    check(assetFiles(QStringLiteral("assets/event"), QStringLiteral("_event.json")));
     EXPECT_TRUE(problems.isEmpty()) << report(problems).toStdString();
 }
 
@@ -266,4 +296,61 @@ TEST(AssetKeys, FileChecksReportBrokenEntries) {
                   QString::fromUtf8(c.fault))
             << c.json;
     }
+}
+
+// Entries as written, a key given twice included, and which repetitions
+// count as a second text.
+TEST(AssetKeys, OneTextPerKeyCheckSeesRepeatedKeys) {
+    QList<WrittenEntry> entries;
+    ASSERT_TRUE(writtenEntries(QByteArrayLiteral("{\n  \"a\": {\"en\": \"A, \\\"b\\\"}\", \"ru\": \"\u0410\"},\n"
+                                                 "  \"list\": [\"x\", [1, {\"y\": \"}\"}]],\n\n  \"a\": 5\n}"),
+                               entries));
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries.at(0).key, QStringLiteral("a"));
+    EXPECT_EQ(entries.at(0).value.toObject().value(QStringLiteral("en")).toString(), QStringLiteral("A, \"b\"}"));
+    EXPECT_EQ(entries.at(0).line, 2);
+    EXPECT_EQ(entries.at(1).value.toArray().size(), 2);
+    EXPECT_EQ(entries.at(2).line, 5);
+    EXPECT_EQ(entries.at(2).value.toInt(), 5);
+    QList<WrittenEntry> none;
+    EXPECT_FALSE(writtenEntries(QByteArrayLiteral("[1]"), none));
+    EXPECT_FALSE(writtenEntries(QByteArrayLiteral("{\"a\": 1"), none));
+
+    Definitions seen;
+    QStringList problems;
+    checkOneTextPerKey(QStringLiteral("one.json"),
+                       QByteArrayLiteral("{\"date\": {\"en\": \"Date\", \"ru\": \"\u0414\u0430\u0442\u0430\"},\n"
+                                         "\"same\": {\"en\": \"S\", \"ru\": \"\u0421\"},\n"
+                                         "\"date\": {\"en\": \"Created\", \"ru\": \"\u0421\"}}"),
+                       seen, problems);
+    checkOneTextPerKey(QStringLiteral("two.json"),
+                       QByteArrayLiteral("{\"same\": {\"ru\": \"\u0421\", \"en\": \"S\"},\n"
+                                         "\"pick\": {\"en\": \"Pick\", \"ru\": \"\u0410\"}}"),
+                       seen, problems);
+    checkOneTextPerKey(QStringLiteral("three.json"), QByteArrayLiteral("{\"pick\": {\"en\": \"Pick\", \"ru\": \"\u0411\"}}"),
+                       seen, problems);
+    ASSERT_EQ(problems.size(), 2) << report(problems).toStdString();
+    EXPECT_TRUE(problems.at(0).startsWith(QStringLiteral("one.json:3: \"date\" is given"))) << problems.at(0).toStdString();
+    EXPECT_TRUE(problems.at(0).endsWith(QStringLiteral("at one.json:1 (the program keeps one of them)")));
+    EXPECT_TRUE(problems.at(1).startsWith(QStringLiteral("three.json:1: \"pick\" is given"))) << problems.at(1).toStdString();
+}
+
+// Which literals without a text read as forgotten keys.
+TEST(AssetKeys, ForgottenKeysAreTheSiblingsOfKeysWithTexts) {
+    const QSet<QString> stems = keyStems({QStringLiteral("ws_document_preview_archive_failed"),
+                                          QStringLiteral("issues.created"), QStringLiteral("full_name")});
+    struct Case {
+        const char *literal;
+        bool key;
+    } cases[] = {
+        {"ws_document_preview_archive_empty", true}, // the forgotten archive refusal
+        {"issues.reopened", true},
+        {"ws_document_preview_table_v1", false}, // another family
+        {"full_title", false},                   // two words: field names look alike
+        {"created_at", false},
+        {"morlan.screens.stocks", false},         // a logging category
+        {"archive", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(looksLikeKeyOf(QLatin1String(c.literal), stems), c.key) << c.literal;
 }

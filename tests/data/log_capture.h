@@ -27,5 +27,18 @@ public:
 
     QString all() const { return entries.join(QLatin1Char('\n')); }
 
+    // The replies and failures of `method` ("IssuesService.ListMyIssues")
+    // the client has taken. The reply is logged as the awaiting coroutines
+    // resume, so by the time a test sees it counted they have run on to
+    // their next wait: a test that closed a page while the call was out
+    // waits for this, and the code that ran after the reply has run.
+    int replies(const QString &method) const {
+        const QString line = QStringLiteral("\ngRPC ") + method + QLatin1Char(' ');
+        int n = 0;
+        for (const QString &e : ofKind(QStringLiteral("RES")))
+            n += e.contains(line) ? 1 : 0;
+        return n;
+    }
+
     QStringList entries;
 };

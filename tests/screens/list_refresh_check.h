@@ -1,7 +1,7 @@
 #pragma once
 
-// A check shared by the list screens whose header refreshes the table (unit
-// sets, products, organisations): while the service answers late the rows
+// Checks shared by the list screens. Those whose header refreshes the table
+// (unit sets, products, organisations): while the service answers late the rows
 // stay shown under the table's loading ring; when it is down they stay, the
 // retry bar says the list could not be loaded, and its retry loads the list
 // again.
@@ -12,6 +12,7 @@
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_infinite_scroll.h"
 #include "ui/kit/table/generic_table_state_manager.h"
+#include "ui/kit/table/generic_table_view.h"
 
 #include "fault.h"
 #include "support/wait.h"
@@ -23,6 +24,38 @@
 
 #include <grpcpp/support/status.h>
 #include <gtest/gtest.h>
+
+// A check shared by the list screens whose header refresh loads the list
+// again in place of its rows (users, the journal, workspaces, tariffs): when
+// the service is down the list says that it could not be loaded, with the
+// retry, never that it is empty; the retry loads it.
+template <typename Service>
+void expectAFailedReloadSaysSoAndRetries(Service& service, QWidget* screen, QAbstractButton* refresh,
+                                         const char* listMethod, int rows, const std::function<void()>& addOne)
+{
+    auto* box = screen->findChild<ListTableBox*>();
+    ASSERT_TRUE(box && refresh);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, morlan::test::kWaitMs));
+    auto shownRows = [&] { return int(box->grid()->rows().size()); };
+
+    service.faults().failNext(listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    QWidget* retryBar = box->table()->retryBar();
+    refresh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, morlan::test::kWaitMs));
+    EXPECT_EQ(shownRows(), 0);
+    auto* said = retryBar->findChild<MyText*>();
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), TR_KEY("table_rows_failed"));
+    const QWidget* viewport = box->table()->view()->viewport();
+    for (MyText* text : viewport->findChildren<MyText*>()) {
+        EXPECT_FALSE(text->isVisible() && text->text() == TR_KEY("no_data")) << "a failed load reads as no data";
+    }
+
+    addOne();
+    box->table()->retryFailedPage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, morlan::test::kWaitMs));
+    EXPECT_FALSE(retryBar->isVisible());
+}
 
 // `screen` shows `rows` rows of the service's `listMethod`; `addOne` adds a
 // row on the service.
@@ -38,15 +71,12 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
     auto shownRows = [&] { return int(box->grid()->rows().size()); };
 
     // The failure is held while the rows are looked at.
-    const auto hold = std::make_shared<testservice::ReplyHold>();
-    testservice::Fault down = testservice::Fault::held(hold);
-    down.status = grpc::Status(grpc::StatusCode::UNAVAILABLE, "down");
-    service.faults().add(listMethod, down);
+    const auto gate = service.faults().holdNext(listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     refresh->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->infiniteScroll()->running() && hold->arrived() == 1; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->infiniteScroll()->running() && gate->held() == 1; },
                                 morlan::test::kWaitMs));
     EXPECT_EQ(shownRows(), rows) << "rows emptied while the refresh waits";
-    hold->release();
+    gate->open();
 
     QWidget* retryBar = box->table()->retryBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, morlan::test::kWaitMs));

@@ -5,23 +5,41 @@
 // the directory's phones, e-mails, branches and bank-accounts dialogs; a
 // change made in the phones dialog is what the card then holds and saves,
 // read again from the directory without asking the outside registry; and
-// every change, the registry refresh included, needs the write rights.
+// every change, the registry refresh included, needs the write rights: a
+// refresh pressed without them is refused once, with the product form's
+// refusal, and a card opened without them offers no refresh.
 
 #include "support/coro.h"
 #include "support/shown_dialog.h"
 #include "support/wait.h"
 
-#include "screens/catalogue/product_form_dialog.h"
-#include "screens/directory/org_card_dialog.h"
-#include "screens/directory/org_contacts_dialog.h"
-#include "screens/directory/org_form_controllers.h"
-#include "screens/directory/org_records_dialog.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
+#include "screens/shared/directory/org_card_dialog.h"
+#include "screens/shared/directory/org_contacts_dialog.h"
+#include "screens/shared/directory/org_form_controllers.h"
+#include "screens/shared/directory/org_records_dialog.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/shared/directory/manufacturer_contacts.h"
 
 #include "orgs_state.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+// The messages shown while it is installed, in place of the notifier's sink.
+struct ManufacturerCardMessages : AppMessageSink {
+    ManufacturerCardMessages() : before(AppTooltipNotifier::instance().sink())
+    {
+        AppTooltipNotifier::instance().setSink(this);
+    }
+    ~ManufacturerCardMessages() override { AppTooltipNotifier::instance().setSink(before); }
+    void showAppMessage(const QString&, const ResolvedAppMessage& m) override { texts << m.text; }
+    AppMessageSink* before;
+    QStringList texts;
+};
 
 // `form` is open; `mayWrite` is what the screen's controller asks for the
 // member's rights.
@@ -78,7 +96,11 @@ void expectManufacturerCardReachesTheDirectorysDialogs(Service& service, Product
     EXPECT_TRUE(contacts->values().isEmpty());
     contacts->reject();
     morlan::test::runSync(std::move(emails));
-    morlan::test::runSync(card->doRefresh(maker.inn));
+    {
+        ManufacturerCardMessages seen;
+        morlan::test::runSync(card->doRefresh(maker.inn));
+        EXPECT_EQ(seen.texts, QStringList{ManufacturerContacts::refusalText()}) << "one message, the refusal";
+    }
     EXPECT_EQ(calls("CreateEmail"), 0u);
     EXPECT_EQ(calls("FetchUpdate"), 0u);
     mayWrite = true;
@@ -94,6 +116,18 @@ void expectManufacturerCardReachesTheDirectorysDialogs(Service& service, Product
     // The card's save keeps the new phone.
     morlan::test::runSync(card->doSave());
     morlan::test::runSync(std::move(edit));
+
+    // Opened without the rights, the card offers no refresh.
+    mayWrite = false;
+    auto view = form->editManufacturer();
+    OrgCardDialog* readOnly = shownDialog<OrgCardDialog>();
+    ASSERT_TRUE(readOnly);
+    auto* refresh = readOnly->findChild<QToolButton*>(QStringLiteral("orgFill"));
+    ASSERT_TRUE(refresh);
+    EXPECT_FALSE(refresh->isVisible());
+    readOnly->reject();
+    morlan::test::runSync(std::move(view));
+    mayWrite = true;
     service.state().template with<testservice::OrgsState>([&](testservice::OrgsState& o) {
         const morlan::Org& saved = o.directory[inn];
         ASSERT_EQ(saved.phones_size(), 1);

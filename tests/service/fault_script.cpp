@@ -25,11 +25,20 @@ void FaultScript::dropNext(std::string method, int count)
     add(std::move(method), Fault::dropped(), count);
 }
 
-std::shared_ptr<ReplyHold> FaultScript::holdNext(std::string method, int count)
+std::shared_ptr<ReplyGate> FaultScript::holdNext(std::string method, int count)
 {
-    auto hold = std::make_shared<ReplyHold>();
-    add(std::move(method), Fault::held(hold), count);
-    return hold;
+    Fault fault;
+    fault.gate = std::make_shared<ReplyGate>();
+    add(std::move(method), fault, count);
+    return fault.gate;
+}
+
+std::shared_ptr<ReplyGate> FaultScript::holdNext(std::string method, grpc::Status status, int count)
+{
+    Fault fault = Fault::fail(std::move(status));
+    fault.gate = std::make_shared<ReplyGate>();
+    add(std::move(method), fault, count);
+    return fault.gate;
 }
 
 std::optional<Fault> FaultScript::take(std::string_view method)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "fault.h"
+#include "reply_gate.h"
 
 #include <chrono>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,9 +22,7 @@ namespace testservice {
 //                               AppError{.reason = "20003", .http = 401}));
 //   faults.delayNext("", std::chrono::milliseconds(300));
 //   faults.dropNext("/morlan.CheckService/Health");
-//   auto hold = faults.holdNext("/morlan.CheckService/Health");
-//   ...
-//   hold->release();
+//   auto gate = faults.holdNext("/morlan.IssuesService/ListMyIssues");
 class FaultScript {
 public:
     void add(std::string method, Fault fault, int count = 1);
@@ -32,9 +30,10 @@ public:
     void failNext(std::string method, grpc::Status status, int count = 1);
     void delayNext(std::string method, std::chrono::milliseconds delay, int count = 1);
     void dropNext(std::string method, int count = 1);
-    // The next calls wait for their answer until the hold returned is
-    // released.
-    std::shared_ptr<ReplyHold> holdNext(std::string method, int count = 1);
+    // The next calls wait for the gate returned (see reply_gate.h).
+    std::shared_ptr<ReplyGate> holdNext(std::string method, int count = 1);
+    // The same, and the calls fail with `status` once the gate opens.
+    std::shared_ptr<ReplyGate> holdNext(std::string method, grpc::Status status, int count = 1);
 
     // The fault for a call of this path, if a rule matches (using it up).
     std::optional<Fault> take(std::string_view method);

@@ -1,5 +1,7 @@
 #include "service_host.h"
 
+#include "reply_gate.h"
+
 #include <google/protobuf/descriptor.h>
 
 #include <atomic>
@@ -134,8 +136,8 @@ grpc::ServerUnaryReactor* ServiceHost::dispatch(grpc::CallbackServerContext* ctx
     auto answer = [pending, status = fault->status] {
         pending->finishWith([&] { return status ? *status : pending->body(pending->call); });
     };
-    if (fault->hold)
-        fault->hold->hold(std::move(answer)); // answered on release, on the releasing thread
+    if (fault->gate)
+        fault->gate->pass(std::move(answer));
     else if (fault->delay.count() > 0)
         m_scheduler.after(fault->delay, std::move(answer));
     else

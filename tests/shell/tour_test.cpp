@@ -13,7 +13,7 @@
 #include "tour_driver.h"
 
 #include "app/navigation/route_names.h"
-#include "screens/documents/pdf_view_module.h"
+#include "screens/shared/documents/pdf_view_module.h"
 
 #include "documents_state.h"
 #include "stocks_state.h"
@@ -37,7 +37,7 @@
 #include <QTextEdit>
 
 #include "core/utils/zip_named_files.h"
-#include "screens/journal/journal_documents_cell.h"
+#include "screens/shared/journal/journal_documents_cell.h"
 #include "ui/kit/my_text.h"
 
 #include <google/protobuf/util/time_util.h>
@@ -313,6 +313,18 @@ TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
         tour.switchLanguage(QString::fromLatin1(code));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         tour.expectPageShowsSomething();
+        // The window's title and Qt's own dialogs follow the language too.
+        const bool russian = QLatin1String(code) == QLatin1String("ru");
+        const QString title = russian ? QStringLiteral("Морлан") : QStringLiteral("Morlan");
+        const QString cancel = russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel");
+        EXPECT_TRUE(TourDriver::waitUntil(
+            [&] {
+                return tour.window()->windowTitle() == title &&
+                       QCoreApplication::translate("QPlatformTheme", "Cancel") == cancel;
+            },
+            30000))
+            << code << ": " << tour.window()->windowTitle().toStdString() << ", "
+            << QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString();
     }
     tour.toggleTheme();
     tour.toggleTheme();

@@ -70,13 +70,13 @@ TEST(WorkspaceReconnect, TheRegistryReconnectsTheHeldWorkspaceAndNotOneTheUserLe
     // Forgotten again; the user leaves while the reconnect runs.
     service.state().with<testservice::WorkspaceState>([](testservice::WorkspaceState &w) { w.forgetSessions(); });
     // The reconnect's answer is held until the user has left.
-    const auto hold = service.faults().holdNext("/morlan.WorkspaceService/Connect");
+    const auto gate = service.faults().holdNext("/morlan.WorkspaceService/Connect");
     auto call = workspaces->addMemberByEmail(1 << 4, QStringLiteral("cy@example.test"), workspaceId);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, morlan::test::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
     ASSERT_EQ(callsOf(service, "/morlan.WorkspaceService/Connect"), 3);
     wsTokens.clear();
     WorkspaceSessionService::instance().setDisconnected();
-    hold->release();
+    gate->open();
     EXPECT_THROW(runSync(std::move(call)), std::runtime_error);
     EXPECT_FALSE(wsTokens.cached()); // nothing stored
     const auto ended = service.state().with<testservice::AuthState>(

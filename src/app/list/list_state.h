@@ -178,15 +178,18 @@ public:
 
     // A new search (trimmed unless kept as typed): the rows and the paging
     // position are forgotten, answers to the old search are dropped; the
-    // selection stays, but no longer counts as "all". Under a local filter the rows stay and
-    // the table shows the ones the search finds.
+    // selection stays, but no longer counts as "all" (the actions take the
+    // selected rows the search shows, bulkIds). Under a local filter the rows
+    // stay, the table shows the ones the search finds, and the selected rows
+    // it hides leave the selection.
     void resetSearchState(const QString& text) override
     {
         _search = _searchAsTyped ? text : text.trimmed();
         _allSelected = false;
         if (_localFilter) {
+            dropHiddenFromSelection();
             rowsWereChanged();
-            _owner->update(views({_views.table}));
+            _owner->update(views({_views.table, _views.toolbar, _views.dialogs}));
             return;
         }
         forgetRows();
@@ -221,6 +224,7 @@ public:
         takePaging(reply);
         if (requested == 1) {
             _rows = reply.items;
+            firstPageFailed = false;
         } else {
             _rows += reply.items;
         }
@@ -230,8 +234,8 @@ public:
     }
 
     // Loads the first page again in place of the rows (the rows are cleared
-    // while it runs); a failure is shown with the reload key. The table
-    // refills from the rows at the end.
+    // while it runs); a failure is shown with the reload key and marked
+    // (firstPageFailed). The table refills from the rows at the end.
     QCoro::Task<void> reload()
     {
         _loading = true;
@@ -244,6 +248,9 @@ public:
         const FirstPage answer = co_await std::move(step);
         if (answer == FirstPage::ownerGone) {
             co_return;
+        }
+        if (answer != FirstPage::overtaken) {
+            firstPageFailed = answer == FirstPage::failed;
         }
         _loading = false;
         rowsChanged = true;
@@ -441,6 +448,16 @@ public:
         refreshAll();
     }
 
+    // A list whose search or filter the client applies (a local filter, a
+    // shown rule): the selected rows it no longer shows leave the selection,
+    // so that the selection is what the list shows and its actions take.
+    // Call after the screen's own filter changed.
+    void dropHiddenFromSelection()
+    {
+        const QSet<Id> shown = idsTheSearchShows();
+        _selection.removeIf([&shown](const Id& id) { return !shown.contains(id); });
+    }
+
     void clearSelection()
     {
         if (_selection.isEmpty() && !_allSelected) {
@@ -477,6 +494,10 @@ public:
         _listBusy = std::max(0, _listBusy - 1);
         refreshAll();
     }
+
+    // The number of rows bulkIds() gives: what a toolbar that acts on them
+    // counts, and what its confirmations name.
+    int bulkCount() const { return int(bulkIds().size()); }
 
     // Bulk operations act on the selected rows the search shows: every
     // selected row without a search, else the selected rows among the rows
@@ -653,6 +674,7 @@ private:
         takePaging(*reply);
         _rows = reply->items;
         ++_rowsRevision;
+        firstPageFailed = false;
         co_return FirstPage::taken;
     }
 

@@ -55,6 +55,11 @@ public:
     // The index of the first row added since the table last took the rows.
     std::optional<qsizetype> rowsAppendedFrom;
     bool reloadRequested = false;
+    // The controller's own load of the first page in place of the rows (a
+    // refresh that empties the list) failed, and the failure was shown: the
+    // table shows a list that could not be loaded, with its retry, rather
+    // than an empty one. Cleared when a first page comes.
+    bool firstPageFailed = false;
 
     bool hasMorePages() const { return page < totalPages; }
 

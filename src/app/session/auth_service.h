@@ -29,6 +29,8 @@ class UserUseCases;
 //
 // While signed in, the session check, the notifications inbox and the
 // administrative issue badge run; every way out of the session stops them.
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class AuthService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool signedIn READ isSignedIn NOTIFY signedInChanged)

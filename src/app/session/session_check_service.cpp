@@ -126,6 +126,10 @@ QCoro::Task<void> SessionCheckService::check()
         } catch (...) {
             failure = std::current_exception();
         }
+        // Signed out (and maybe in again) meanwhile: the answer is about a
+        // session that is over, and must not end the one that follows it.
+        if (_generation != generation)
+            co_return;
         if (failure) {
             expired = failureEndsSession(failure);
             if (!expired)

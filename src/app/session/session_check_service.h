@@ -21,6 +21,8 @@
 // silently (no dialog, straight to the sign-in page) when it is not. Checks
 // are skipped while a workspace is connected. The session service starts it
 // after every sign-in and restore and stops it when the session ends.
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class SessionCheckService : public QObject {
     Q_OBJECT
 

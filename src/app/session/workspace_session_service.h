@@ -13,6 +13,8 @@
 
 // The connected workspace of the process: whether one is connected, its id
 // and name, and the signed-in member's role mask in it.
+// lifetime-safe: one instance for the process (instance()), destroyed after
+// the event loop has ended, so it outlives every wait of its coroutines.
 class WorkspaceSessionService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool connected READ isConnected NOTIFY sessionChanged)

@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "core/i18n/qt_translations.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_message_catalog.h"
 #include "core/storage/json_decoder.h"
@@ -134,7 +135,7 @@ QCoro::Task<void> ThemeCustomizer::loadLanguageTables(const Language& language)
 {
     co_await Translator::changeLanguage(language);
     co_await AppMessageCatalog::instance().changeLanguage(language);
-
+    QtTranslations::install(language);
 }
 
 void ThemeCustomizer::toggleLeftBarCondensed()

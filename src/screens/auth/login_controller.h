@@ -14,7 +14,7 @@ class LoginController : public MyController {
     Q_OBJECT
 
 public:
-    static inline const QString tag = QStringLiteral("morlan_login_screen");
+    static inline const QString tag = QStringLiteral("morlan_login_screen"); // not a key
 
     // `route` is the login route as opened ("/auth/login?email=...&next=...").
     explicit LoginController(QString route, QObject *parent = nullptr);

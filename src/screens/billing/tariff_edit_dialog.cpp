@@ -8,6 +8,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -73,6 +74,7 @@ TariffEditDialog::Reading TariffEditDialog::readForm(const QString& name, const 
     const QString maxText = maxMembers.trimmed();
     if (v.name.isEmpty() || v.price.isEmpty()) {
         r.errorKey = TR_KEY("admin_tariff_fields_required");
+        r.field = v.name.isEmpty() ? Field::name : Field::price;
         return r;
     }
     // A price goes out as a decimal with "." ("2490,50" as "2490.50"); a
@@ -80,6 +82,7 @@ TariffEditDialog::Reading TariffEditDialog::readForm(const QString& name, const 
     const std::optional<QString> sentPrice = typedDecimal(v.price, TypedDecimalRange::notNegative);
     if (!sentPrice || v.price.startsWith(QLatin1Char('-'))) {
         r.errorKey = TR_KEY("admin_tariff_price_invalid");
+        r.field = Field::price;
         return r;
     }
     v.price = *sentPrice;
@@ -88,6 +91,7 @@ TariffEditDialog::Reading TariffEditDialog::readForm(const QString& name, const 
         const int days = periodText.toInt(&ok);
         if (!ok || days < 0) {
             r.errorKey = TR_KEY("admin_tariff_period_invalid");
+            r.field = Field::period;
             return r;
         }
         if (days > 0) {
@@ -120,18 +124,30 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
     _scope->setOnSubmit(submit);
     auto* column = kitBareColumn(_scope->child());
 
-    const auto addField = [column](const QString& labelKey, QWidget* field, bool last = false) {
+    const auto addField = [column](const QString& labelKey, QWidget* field, bool last = false,
+                                   KitFieldError* error = nullptr) {
         column->addWidget(fieldLabel(labelKey));
         column->addSpacing(6);
         column->addWidget(field);
+        if (error) {
+            column->addSpacing(4);
+            column->addWidget(error);
+        }
         if (!last) {
             column->addSpacing(14);
         }
     };
+    // A refused field says why beneath it until it is edited again.
+    const auto errorFor = [this](QLineEdit* field) {
+        auto* error = new KitFieldError(field);
+        connect(field, &QLineEdit::textEdited, error, [error] { error->setError(QString()); });
+        return error;
+    };
 
     _nameCtrl = lineField(TR_KEY("admin_tariff_name"));
     _nameCtrl->setObjectName(QStringLiteral("tariffName"));
-    addField(TR_KEY("name"), _nameCtrl);
+    _nameError = errorFor(_nameCtrl);
+    addField(TR_KEY("name"), _nameCtrl, false, _nameError);
 
     _descCtrl = new QPlainTextEdit;
     _descCtrl->setObjectName(QStringLiteral("tariffDescription"));
@@ -148,7 +164,8 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
     // No key filter: a typed sign or letter stays visible and the save
     // refuses it, instead of the field dropping it without a word.
     _priceCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    addField(TR_KEY("admin_tariff_price"), _priceCtrl);
+    _priceError = errorFor(_priceCtrl);
+    addField(TR_KEY("admin_tariff_price"), _priceCtrl, false, _priceError);
 
     const auto digitsOnly = [](QLineEdit* edit) {
         edit->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -157,7 +174,8 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
     _periodCtrl = lineField(TR_KEY("admin_tariff_period_hint"));
     _periodCtrl->setObjectName(QStringLiteral("tariffPeriod"));
     digitsOnly(_periodCtrl);
-    addField(TR_KEY("admin_tariff_period"), _periodCtrl);
+    _periodError = errorFor(_periodCtrl);
+    addField(TR_KEY("admin_tariff_period"), _periodCtrl, false, _periodError);
 
     _maxMembersCtrl = lineField(TR_KEY("admin_tariff_max_members_hint"));
     _maxMembersCtrl->setObjectName(QStringLiteral("tariffMaxMembers"));
@@ -211,8 +229,10 @@ QCoro::Task<void> TariffEditDialog::_doSave()
     }
     const Reading reading = readForm(_nameCtrl->text(), _descCtrl->toPlainText(), _priceCtrl->text(),
                                      _periodCtrl->text(), _maxMembersCtrl->text());
+    for (const Field f : {Field::name, Field::price, Field::period}) {
+        fieldError(f)->setError(f == reading.field ? kitTranslate(reading.errorKey) : QString());
+    }
     if (!reading.values) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(reading.errorKey));
         co_return;
     }
     QPointer<TariffEditDialog> self(this);
@@ -232,6 +252,21 @@ QCoro::Task<void> TariffEditDialog::_doSave()
         co_return;
     }
     setSaving(false);
+}
+
+KitFieldError* TariffEditDialog::fieldError(Field field) const
+{
+    switch (field) {
+    case Field::name:
+        return _nameError;
+    case Field::price:
+        return _priceError;
+    case Field::period:
+        return _periodError;
+    case Field::none:
+        break;
+    }
+    return nullptr;
 }
 
 QCoro::Task<void> showTariffEditDialog(QWidget* context, TariffSaveCallback onSave, std::optional<BillingPlan> plan)

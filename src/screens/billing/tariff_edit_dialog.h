@@ -11,6 +11,7 @@
 class FormOutlinedButton;
 class FormPrimaryButton;
 class FormSubmitScope;
+class KitFieldError;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -51,13 +52,19 @@ public:
     FormPrimaryButton* saveButton() const { return _save; }
     FormOutlinedButton* cancelButton() const { return _cancel; }
 
-    // The values of the five texts, or the key of the error to show.
+    // The fields a reading can refuse.
+    enum class Field { none, name, price, period };
+    // The values of the five texts, or the key of the error to show and the
+    // field it is shown under (every refusal names one).
     struct Reading {
         std::optional<TariffFormValues> values;
         QString errorKey;
+        Field field = Field::none;
     };
     static Reading readForm(const QString& name, const QString& description, const QString& price,
                             const QString& period, const QString& maxMembers);
+    // Why `field` was refused, under it (hidden otherwise).
+    KitFieldError* fieldError(Field field) const;
 
 private:
     void setSaving(bool saving);
@@ -69,6 +76,9 @@ private:
     QLineEdit* _priceCtrl;
     QLineEdit* _periodCtrl;
     QLineEdit* _maxMembersCtrl;
+    KitFieldError* _nameError;
+    KitFieldError* _priceError;
+    KitFieldError* _periodError;
     FormPrimaryButton* _save = nullptr;
     FormOutlinedButton* _cancel = nullptr;
     bool _isSaving = false;

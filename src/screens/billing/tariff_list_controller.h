@@ -23,7 +23,7 @@ class TariffListController : public MyController, public ListState<BillingPlan, 
     Q_OBJECT
 
 public:
-    static inline const QString tag = QStringLiteral("admin_tariff_list");
+    static inline const QString tag = QStringLiteral("admin_tariff_list"); // not a key
     static inline const QString tableView = QStringLiteral("tariff_list_table");
     static inline const QString toolbarView = QStringLiteral("tariff_list_toolbar");
     static inline const QString createBusyId = QStringLiteral("__create__");

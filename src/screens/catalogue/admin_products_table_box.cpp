@@ -1,7 +1,7 @@
 #include "screens/catalogue/admin_products_table_box.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/catalogue/catalogue_cells.h"
+#include "screens/shared/catalogue/catalogue_cells.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "ui/kit/kit_translate.h"
 

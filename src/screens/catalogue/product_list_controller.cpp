@@ -12,9 +12,9 @@
 #include "domain/units/ws_units_use_cases.h"
 #include "domain/ws_orgs/ws_org_to_org.h"
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
-#include "screens/catalogue/catalogue_messages.h"
+#include "screens/shared/catalogue/catalogue_messages.h"
 #include "screens/catalogue/product_csv.h"
-#include "screens/directory/manufacturer_contacts.h"
+#include "screens/shared/directory/manufacturer_contacts.h"
 
 #include <QCoroSignal>
 #include <QDateTime>

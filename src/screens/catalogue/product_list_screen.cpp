@@ -8,15 +8,15 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/catalogue/admin_products_table_box.h"
-#include "screens/catalogue/catalogue_cells.h"
-#include "screens/catalogue/catalogue_fab.h"
-#include "screens/catalogue/catalogue_files.h"
-#include "screens/catalogue/catalogue_messages.h"
-#include "screens/catalogue/product_analogs_dialog.h"
-#include "screens/catalogue/product_create_flow.h"
+#include "screens/shared/catalogue/catalogue_cells.h"
+#include "screens/shared/catalogue/catalogue_fab.h"
+#include "screens/shared/catalogue/catalogue_files.h"
+#include "screens/shared/catalogue/catalogue_messages.h"
+#include "screens/shared/catalogue/product_analogs_dialog.h"
+#include "screens/shared/catalogue/product_create_flow.h"
 #include "screens/catalogue/product_csv.h"
 #include "screens/catalogue/product_list_controller.h"
-#include "screens/journal/product_journal_dialog.h"
+#include "screens/shared/journal/product_journal_dialog.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
@@ -109,7 +109,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     _table = new AdminProductsTableBox(_controller, actions);
 
     if (_controller->rights().allows(ListRights::Action::create)) {
-        _fab = new CatalogueFab(QStringLiteral("admin_create_product_fab"),
+        _fab = new CatalogueFab(QStringLiteral("admin_create_product_fab"), // not a key
                                 {TR_KEY("admin_product_add_from_file"), QStringLiteral("admin_product_fab_file"),
                                  [self] {
                                      if (self) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/products/product.h"
-#include "screens/catalogue/picker_callbacks.h"
-#include "screens/catalogue/product_form_dialog.h"
+#include "screens/shared/catalogue/picker_callbacks.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
 #include "ui/kit/list/list_screen.h"
 
 #include <QCoro/QCoroTask>

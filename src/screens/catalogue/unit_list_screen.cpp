@@ -1,7 +1,7 @@
 #include "screens/catalogue/unit_list_screen.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/catalogue/catalogue_fab.h"
+#include "screens/shared/catalogue/catalogue_fab.h"
 
 #include <QPointer>
 
@@ -13,7 +13,7 @@ UnitListScreen::UnitListScreen(UnitListController* controller, QWidget* parent)
 {
     QPointer<UnitListScreen> self(this);
     finishPage([self] {
-        return new CatalogueFab(QStringLiteral("admin_create_unit_fab"),
+        return new CatalogueFab(QStringLiteral("admin_create_unit_fab"), // not a key
                                 {TR_KEY("admin_unit_add_from_file"), QStringLiteral("admin_unit_fab_file"),
                                  [self] {
                                      if (self) {

@@ -2,7 +2,7 @@
 
 #include "screens/catalogue/admin_units_table_box.h"
 #include "screens/catalogue/unit_list_controller.h"
-#include "screens/catalogue/unit_set_list_screen.h"
+#include "screens/shared/catalogue/unit_set_list_screen.h"
 
 // "/app/admin/unit_list": the service's global unit sets with their
 // selection toolbar, the add menu (by hand, from a JSON file), the unit

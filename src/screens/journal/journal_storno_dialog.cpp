@@ -2,8 +2,8 @@
 
 #include "app/forms/form_text_controller.h"
 #include "core/i18n/text_keys.h"
-#include "screens/documents/documents_dialog.h"
-#include "screens/documents/operation_note_with_documents.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/documents/operation_note_with_documents.h"
 #include "screens/journal/ws_journal_list_controller.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"

@@ -2,9 +2,9 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/text/format_byte_size.h"
-#include "screens/documents/documents_dialog.h"
-#include "screens/journal/journal_entry_status_label.h"
-#include "screens/journal/journal_rules.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/journal/journal_entry_status_label.h"
+#include "screens/shared/journal/journal_rules.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"

@@ -2,7 +2,7 @@
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
-#include "screens/documents/documents_dialog.h"
+#include "screens/shared/documents/documents_dialog.h"
 #include "screens/journal/journal_row_buttons.h"
 #include "screens/journal/journal_storno_dialog.h"
 #include "screens/journal/journal_view_dialog.h"
@@ -45,7 +45,7 @@ WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QW
     _deleteSelected->setObjectName(QStringLiteral("journalDeleteSelectedButton"));
     _deleteSelected->setToolTip(kitTranslate(TR_KEY("admin_journal_delete_entry")));
     connect(_deleteSelected, &QAbstractButton::clicked, this, [self] {
-        if (self && self->_controller->selectedCount() > 0 && !self->_controller->isBatchDeleting()) {
+        if (self && self->_controller->bulkCount() > 0 && !self->_controller->isBatchDeleting()) {
             self->showDeleteSelectedEntriesDialog();
         }
     });
@@ -96,14 +96,16 @@ WsJournalListScreen::~WsJournalListScreen()
 void WsJournalListScreen::rebuildToolbar()
 {
     _refresh->setEnabled(!_controller->isLoading());
-    const bool any = _controller->selectedCount() > 0;
+    // The delete takes the selected entries the search shows: what the
+    // count says.
+    const bool any = _controller->bulkCount() > 0;
     // Red when it can act, grey otherwise; not shown to a member who may
     // not delete.
     const bool mayDelete = _controller->rights().allows(ListRights::Action::bulk);
     _deleteSelected->setVisible(mayDelete);
     _deleteSelected->setEnabled(any && !_controller->isBatchDeleting() && mayDelete);
     _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                           + QString::number(_controller->selectedCount()));
+                           + QString::number(_controller->bulkCount()));
 }
 
 void WsJournalListScreen::showView(const StockJournalFull& entry) { showJournalViewDialog(this, entry); }
@@ -131,7 +133,7 @@ QCoro::Task<void> WsJournalListScreen::showDeleteSelectedEntriesDialog()
     WsJournalListController* c = _controller;
     auto shown = confirmListDelete(
         this, c, [c] { return c->isBatchDeleting(); }, [c] { return c->deleteSelectedEntries(); },
-        kitTranslate(TR_KEY("admin_journal_delete_batch_title")),
+        listBulkTitle(TR_KEY("admin_journal_delete_batch_title"), c->bulkCount()),
         kitTranslate(TR_KEY("admin_journal_delete_batch_warning")), WsJournalListController::kDialogsView);
     co_await std::move(shown);
 }

@@ -1,10 +1,10 @@
 #include "screens/journal/ws_journal_table_box.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/journal/journal_entry_status_label.h"
+#include "screens/shared/journal/journal_entry_status_label.h"
 #include "screens/journal/journal_row_buttons.h"
-#include "screens/journal/journal_rules.h"
-#include "screens/journal/product_journal_dialog.h"
+#include "screens/shared/journal/journal_rules.h"
+#include "screens/shared/journal/product_journal_dialog.h"
 #include "screens/journal/ws_journal_list_controller.h"
 #include "ui/kit/kit_translate.h"
 

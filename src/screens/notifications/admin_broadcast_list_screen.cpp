@@ -6,7 +6,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/notifications/broadcast_create_dialog.h"
 #include "screens/notifications/broadcast_list_controller.h"
-#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/notifications/broadcast_view_dialog.h"
 #include "screens/notifications/broadcasts_table_box.h"
 #include "ui/frame/frame_colors.h"
@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kBroadcastListTag = QStringLiteral("admin_broadcast_list");
+const QString kBroadcastListTag = QStringLiteral("admin_broadcast_list"); // not a key
 
 QString withCount(const QString &key, int count)
 {

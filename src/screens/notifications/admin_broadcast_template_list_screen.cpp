@@ -19,7 +19,7 @@
 #include <QPointer>
 
 namespace {
-const QString kTemplateListTag = QStringLiteral("admin_broadcast_template_list");
+const QString kTemplateListTag = QStringLiteral("admin_broadcast_template_list"); // not a key
 }
 
 AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_ptr<NotificationsUseCases> useCases,

@@ -3,7 +3,7 @@
 #include "domain/notifications/app_notification.h"
 #include "domain/notifications/inbox_recipient_pair.h"
 #include "domain/notifications/paginated_notifications.h"
-#include "screens/notifications/broadcast_picked_user.h"
+#include "screens/shared/notifications/broadcast_picked_user.h"
 #include "screens/notifications/notice_list_controller.h"
 
 #include <QList>

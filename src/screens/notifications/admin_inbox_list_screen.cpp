@@ -7,7 +7,7 @@
 #include "screens/notifications/admin_inbox_delivery_dialog.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
 #include "screens/notifications/admin_inbox_table_box.h"
-#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/notifications/notification_colors.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/confirm_dialogs.h"
@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kInboxListTag = QStringLiteral("admin_inbox_list");
+const QString kInboxListTag = QStringLiteral("admin_inbox_list"); // not a key
 using NotificationColors::kAccent;
 const QColor kRed = QColor::fromRgb(0xE5, 0x39, 0x35);
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "domain/notifications/app_notification.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
-#include "screens/notifications/local_list_table_box.h"
+#include "ui/kit/list/local_list_table_box.h"
 
 // The administrative inbox table: check box, title (bold while unread),
 // recipient, read-state badge and date, unread rows tinted. A click

@@ -3,7 +3,7 @@
 #include "domain/notifications/broadcast_template.h"
 #include "domain/notifications/create_broadcast_input.h"
 #include "screens/notifications/broadcast_form_dialog.h"
-#include "screens/notifications/broadcast_picked_user.h"
+#include "screens/shared/notifications/broadcast_picked_user.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "app/broadcast_labels.h"
 #include "core/i18n/text_keys.h"
 #include "screens/notifications/broadcast_form.h"
-#include "screens/notifications/broadcast_labeled_checkbox.h"
+#include "screens/shared/notifications/broadcast_labeled_checkbox.h"
 #include "ui/kit/my_text.h"
 
 #include <QGridLayout>

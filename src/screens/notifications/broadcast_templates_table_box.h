@@ -2,7 +2,7 @@
 
 #include "domain/notifications/broadcast_template.h"
 #include "screens/notifications/broadcast_template_list_controller.h"
-#include "screens/notifications/local_list_table_box.h"
+#include "ui/kit/list/local_list_table_box.h"
 
 // The templates table: check box, name, title in the interface language,
 // audience, platforms, version and update time. A click outside the check

@@ -2,7 +2,7 @@
 
 #include "domain/notifications/notification_broadcast.h"
 #include "screens/notifications/broadcast_list_controller.h"
-#include "screens/notifications/local_list_table_box.h"
+#include "ui/kit/list/local_list_table_box.h"
 
 // The broadcasts table: check box, title in the interface language, status
 // badge, audience, platforms, version, send time, recipients and author.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/notifications/app_notification.h"
-#include "screens/notifications/local_list_table_box.h"
+#include "ui/kit/list/local_list_table_box.h"
 #include "screens/notifications/notifications_list_controller.h"
 
 // The notifications table: check box, title (bold while unread), status,

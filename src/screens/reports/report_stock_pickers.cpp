@@ -1,7 +1,7 @@
 #include "screens/reports/ws_reports_dialogs.h"
 
 #include "domain/stocks/ws_stocks_use_cases.h"
-#include "screens/stocks/stock_picker_dialog.h"
+#include "screens/shared/stocks/stock_picker_dialog.h"
 
 #include <QWidget>
 

@@ -13,12 +13,13 @@
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/units/units_use_cases.h"
-#include "screens/directory/manufacturer_contacts.h"
+#include "screens/shared/directory/manufacturer_contacts.h"
 
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <exception>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcStocks, "morlan.screens.stocks")
@@ -35,14 +36,16 @@ void showInfo(const QString& text, AppMessageStatus status = AppMessageStatus::i
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{status, text, std::nullopt});
 }
 
-// "word (N)" when every item went through, else the warn text with the errors.
-void showBatchResult(const MoveProductResult& r, const QString& info, const QString& warn)
+// The text of `infoKey` with the count when every item went through, else
+// that of `warnKey` with the count and the number of errors.
+void showBatchResult(const MoveProductResult& r, const QString& infoKey, const QString& warnKey)
 {
-    const QString n = QString::number(r.count);
     if (r.errors.isEmpty())
-        showInfo(info + QStringLiteral(" (") + n + QStringLiteral(")"));
+        showInfo(Translator::translate(infoKey, {{QStringLiteral("count"), r.count}}));
     else
-        showInfo(warn.arg(n, QString::number(r.errors.size())), AppMessageStatus::warn);
+        showInfo(Translator::translate(warnKey, {{QStringLiteral("count"), r.count},
+                                                 {QStringLiteral("errors"), int(r.errors.size())}}),
+                 AppMessageStatus::warn);
 }
 
 // The canonical text of a quantity the user typed; none when unusable.
@@ -124,6 +127,14 @@ bool WsStockListController::checkRights()
     if (mayWrite())
         return true;
     showErrorKey(TR_KEY("ws_stock_no_rights"));
+    return false;
+}
+
+bool WsStockListController::checkManufacturerRights()
+{
+    if (mayWrite())
+        return true;
+    AppTooltipNotifier::instance().showErrorText(ManufacturerContacts::refusalText());
     return false;
 }
 
@@ -411,7 +422,7 @@ QList<StockProductEntry> WsStockListController::tickedProducts() const
 // ---- stock operations ---------------------------------------------------
 
 template <typename Call>
-QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString infoText, QString failureKey)
+QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString infoKey, QString failureKey)
 {
     if (!checkRights())
         co_return false;
@@ -422,7 +433,7 @@ QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString in
         co_await call();
         if (!self)
             co_return false;
-        showInfo(infoText);
+        showInfo(Translator::translate(infoKey));
         ok = true;
     } catch (...) {
         if (self)
@@ -441,14 +452,14 @@ QCoro::Task<bool> WsStockListController::createStock(QString inn, QString name, 
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Введите название склада"));
+        showErrorKey(TR_KEY("ws_stock_name_required"));
         co_return false;
     }
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, inn, trimmed, path, isProvider]() -> QCoro::Task<void> {
         co_await stocks->createStock(inn, trimmed, path, isProvider);
     };
-    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад создан"), ERR_KEY("ws_stock.create.failed"));
+    const bool ok = co_await runStockOperation(call, TR_KEY("ws_stock_created"), ERR_KEY("ws_stock.create.failed"));
     co_return ok;
 }
 
@@ -456,12 +467,12 @@ QCoro::Task<bool> WsStockListController::updateStock(QString id, QString name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Введите название склада"));
+        showErrorKey(TR_KEY("ws_stock_name_required"));
         co_return false;
     }
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, id, trimmed]() -> QCoro::Task<void> { co_await stocks->updateStock(id, trimmed); };
-    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад обновлён"), ERR_KEY("ws_stock.update.failed"));
+    const bool ok = co_await runStockOperation(call, TR_KEY("ws_stock_updated"), ERR_KEY("ws_stock.update.failed"));
     co_return ok;
 }
 
@@ -471,12 +482,12 @@ QCoro::Task<bool> WsStockListController::moveStock(QString id, QString newParent
     const StockTreeNodePtr moved = tree()->findNodeById(id);
     const StockTreeNodePtr target = tree()->findNodeById(newParentId);
     if (id == newParentId || (moved && target && StockTree::isSameOrDescendant(moved->stock, target->stock))) {
-        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Склад нельзя переместить внутрь самого себя"));
+        showErrorKey(TR_KEY("ws_stock_move_into_itself"));
         co_return false;
     }
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, id, newParentId]() -> QCoro::Task<void> { co_await stocks->moveStock(id, newParentId); };
-    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад перемещён"), ERR_KEY("ws_stock.move.failed"));
+    const bool ok = co_await runStockOperation(call, TR_KEY("ws_stock_moved"), ERR_KEY("ws_stock.move.failed"));
     co_return ok;
 }
 
@@ -491,7 +502,7 @@ QCoro::Task<bool> WsStockListController::deleteStock(QString id)
         co_await services().stocks->deleteStock(id);
         if (!self)
             co_return false;
-        showInfo(QStringLiteral("Склад удалён"));
+        showInfo(Translator::translate(TR_KEY("ws_stock_deleted")));
         ok = true;
     } catch (...) {
         if (self)
@@ -515,7 +526,7 @@ QCoro::Task<bool> WsStockListController::blockStock(QString id)
 {
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, id]() -> QCoro::Task<void> { co_await stocks->blockStock(id); };
-    const bool ok = co_await runStockOperation(call, QStringLiteral("Склад заблокирован"), ERR_KEY("ws_stock.block.failed"));
+    const bool ok = co_await runStockOperation(call, TR_KEY("ws_stock_blocked"), ERR_KEY("ws_stock.block.failed"));
     co_return ok;
 }
 
@@ -524,7 +535,7 @@ QCoro::Task<bool> WsStockListController::unblockStock(QString id)
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
     const auto call = [stocks, id]() -> QCoro::Task<void> { co_await stocks->unblockStock(id); };
     const bool ok =
-        co_await runStockOperation(call, QStringLiteral("Склад разблокирован"), ERR_KEY("ws_stock.unblock.failed"));
+        co_await runStockOperation(call, TR_KEY("ws_stock_unblocked"), ERR_KEY("ws_stock.unblock.failed"));
     co_return ok;
 }
 
@@ -534,7 +545,7 @@ QCoro::Task<bool> WsStockListController::unblockStock(QString id)
 // user's id and makes the request; its outcome is reported, and the
 // products are read again.
 template <typename Call>
-QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString infoText, QString warnText,
+QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString infoKey, QString warnKey,
                                                          QString failureKey)
 {
     if (!checkRights())
@@ -550,7 +561,7 @@ QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString info
         const MoveProductResult r = co_await std::move(request);
         if (!self)
             co_return false;
-        showBatchResult(r, infoText, warnText);
+        showBatchResult(r, infoKey, warnKey);
         ok = true;
         co_await refreshProducts();
     } catch (...) {
@@ -583,7 +594,7 @@ QCoro::Task<bool> WsStockListController::addProductToStock(QString stockId, QStr
         co_await services().stocks->createJournalEntry(productId, *exact, stockId, me.id, note, documentIds);
         if (!self)
             co_return false;
-        showInfo(QStringLiteral("Продукция добавлена на склад"));
+        showInfo(Translator::translate(TR_KEY("ws_stock_product_added")));
         ok = true;
         co_await refreshProducts();
     } catch (...) {
@@ -608,7 +619,7 @@ QCoro::Task<bool> WsStockListController::moveProduct(QString fromStockId, QStrin
         [=, this](QString userId) {
             return services().stocks->moveProduct(fromStockId, toStockId, *exact, userId, note, documentIds);
         },
-        QStringLiteral("Продукция перемещена"), QStringLiteral("Перемещено %1, ошибок: %2"),
+        TR_KEY("ws_stock_products_moved"), TR_KEY("ws_stock_products_moved_partly"),
         ERR_KEY("ws_stock.move_product.failed"));
     co_return co_await std::move(batch);
 }
@@ -626,7 +637,7 @@ QCoro::Task<bool> WsStockListController::inventoryStock(QString stockId, Product
         [=, this](QString userId) {
             return services().stocks->inventoryStock(stockId, *exact, userId, note, documentIds);
         },
-        QStringLiteral("Инвентаризация выполнена"), QStringLiteral("Инвентаризация: %1 записей, ошибок: %2"),
+        TR_KEY("ws_stock_inventory_done"), TR_KEY("ws_stock_inventory_partly"),
         ERR_KEY("ws_stock.inventory.failed"));
     co_return co_await std::move(batch);
 }
@@ -638,7 +649,7 @@ QCoro::Task<bool> WsStockListController::addProductCSV(QByteArray data, std::opt
         [=, this](QString userId) {
             return services().stocks->addProductCSV(stockId, userId, data, documentIds);
         },
-        QStringLiteral("CSV добавление выполнено"), QStringLiteral("CSV добавление: %1 записей, ошибок: %2"),
+        TR_KEY("ws_stock_csv_added"), TR_KEY("ws_stock_csv_added_partly"),
         ERR_KEY("ws_stock.add_product_csv.failed"));
     co_return co_await std::move(batch);
 }
@@ -650,8 +661,8 @@ QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::opti
         [=, this](QString userId) {
             return services().stocks->inventoryCSV(stockId, userId, data, documentIds);
         },
-        QStringLiteral("CSV инвентаризация выполнена"),
-        QStringLiteral("CSV инвентаризация: %1 записей, ошибок: %2"), ERR_KEY("ws_stock.inventory_csv.failed"));
+        TR_KEY("ws_stock_csv_inventory_done"), TR_KEY("ws_stock_csv_inventory_partly"),
+        ERR_KEY("ws_stock.inventory_csv.failed"));
     co_return co_await std::move(batch);
 }
 
@@ -660,16 +671,16 @@ QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::opti
 QCoro::Task<PaginatedProducts> WsStockListController::listProducts(int page, int limit,
                                                                    std::optional<QString> search)
 {
+    std::exception_ptr failure;
     try {
         PaginatedProducts result = co_await services().products->listProducts(limit, page, search, true);
         co_return result;
     } catch (...) {
+        failure = std::current_exception();
         showFailure(ERR_KEY("ws_stock.list_products.failed"));
     }
-    PaginatedProducts empty;
-    empty.page = 1;
-    empty.limit = 20;
-    co_return empty;
+    // The picker says that its list could not be loaded.
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
@@ -713,7 +724,7 @@ QCoro::Task<std::optional<QString>> WsStockListController::createProduct(QString
             inn = manufacturer->inn.trimmed();
         QString id = co_await services().products->createProduct(article, description, fullName, inn, model, name,
                                                                  units);
-        showInfo(QStringLiteral("Продукция создана"));
+        showInfo(Translator::translate(TR_KEY("ws_stock_product_created")));
         co_return id;
     } catch (...) {
         showFailure(ERR_KEY("root.create_product.failed"));
@@ -738,7 +749,7 @@ QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
 {
     const QString trimmed = inn.trimmed();
     // The registry's data overwrites the directory's entry: an edit.
-    if (trimmed.isEmpty() || !checkRights())
+    if (trimmed.isEmpty() || !checkManufacturerRights())
         co_return std::nullopt;
     QPointer<WsStockListController> self(this);
     try {
@@ -763,7 +774,7 @@ ManufacturerContacts* WsStockListController::manufacturerContacts()
 
 QCoro::Task<bool> WsStockListController::updateOrg(Org org)
 {
-    if (!checkRights())
+    if (!checkManufacturerRights())
         co_return false;
     try {
         co_await services().orgs->updateOrg(org);

@@ -7,7 +7,7 @@
 #include "domain/units/unit_data.h"
 #include "domain/stocks/stock_product_entry.h"
 #include "domain/stocks/ws_stocks_repository.h"
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/stocks/stock_tree.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -50,9 +50,9 @@ class WsStockListController : public MyController {
     Q_OBJECT
 
 public:
-    static inline const QString treeView = QStringLiteral("ws_stock_tree");
-    static inline const QString toolbarView = QStringLiteral("ws_stock_toolbar");
-    static inline const QString productsView = QStringLiteral("ws_stock_products");
+    static inline const QString treeView = QStringLiteral("ws_stock_tree"); // not a key
+    static inline const QString toolbarView = QStringLiteral("ws_stock_toolbar"); // not a key
+    static inline const QString productsView = QStringLiteral("ws_stock_products"); // not a key
 
     explicit WsStockListController(WsStockListServices services = {}, QObject* parent = nullptr);
     ~WsStockListController() override;
@@ -152,10 +152,12 @@ private:
     void setBusy(bool busy);
     void updateAll();
     bool checkRights();
+    // A manufacturer's change refused as the product form's dialogs refuse it.
+    bool checkManufacturerRights();
     template <typename Call>
-    QCoro::Task<bool> runStockOperation(Call call, QString infoText, QString failureKey);
+    QCoro::Task<bool> runStockOperation(Call call, QString infoKey, QString failureKey);
     template <typename Call>
-    QCoro::Task<bool> runProductBatch(Call call, QString infoText, QString warnText, QString failureKey);
+    QCoro::Task<bool> runProductBatch(Call call, QString infoKey, QString warnKey, QString failureKey);
 
     mutable WsStockListServices _services;
     mutable bool _servicesResolved = false;

@@ -2,22 +2,23 @@
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/text/exact_decimal.h"
-#include "screens/directory/org_search_dialog.h"
-#include "screens/journal/product_journal_dialog.h"
-#include "screens/stocks/stock_csv.h"
-#include "screens/stocks/stock_dialog_parts.h"
-#include "screens/stocks/stock_dialogs.h"
-#include "screens/stocks/stock_paths.h"
-#include "screens/stocks/stock_picker_dialog.h"
+#include "screens/shared/directory/org_search_dialog.h"
+#include "screens/shared/journal/product_journal_dialog.h"
+#include "screens/shared/stocks/stock_csv.h"
+#include "screens/shared/stocks/stock_dialog_parts.h"
+#include "screens/shared/stocks/stock_dialogs.h"
+#include "screens/shared/stocks/stock_paths.h"
+#include "screens/shared/stocks/stock_picker_dialog.h"
 #include "screens/stocks/stock_split_body.h"
-#include "screens/stocks/stock_toolbar_button.h"
-#include "screens/stocks/stock_tree_row.h"
+#include "screens/shared/stocks/stock_toolbar_button.h"
+#include "screens/shared/stocks/stock_tree_row.h"
 #include "screens/stocks/ws_stock_list_controller.h"
-#include "screens/catalogue/product_search_dialog.h"
-#include "screens/catalogue/paged_picker_dialog.h"
-#include "screens/catalogue/product_create_flow.h"
-#include "screens/catalogue/product_form_dialog.h"
+#include "screens/shared/catalogue/product_search_dialog.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
+#include "screens/shared/catalogue/product_create_flow.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_palette.h"
@@ -130,9 +131,9 @@ WsStockListScreen::WsStockListScreen(WsStockListController* controller, QWidget*
     // The tree card: toolbar and tree.
     _stockButtons = {
         new StockToolbarButton(StockGlyph::add, StockColors::green, kitTranslate(TR_KEY("ws_stock_create"))),
-        new StockToolbarButton(StockGlyph::move, StockColors::blue, QStringLiteral("Переместить склад")),
+        new StockToolbarButton(StockGlyph::move, StockColors::blue, kitTranslate(TR_KEY("ws_stock_move"))),
         new StockToolbarButton(StockGlyph::edit, StockColors::amber, kitTranslate(TR_KEY("ws_stock_edit"))),
-        new StockToolbarButton(StockGlyph::lock, StockColors::orange, QStringLiteral("Заблокировать склад")),
+        new StockToolbarButton(StockGlyph::lock, StockColors::orange, kitTranslate(TR_KEY("ws_stock_block"))),
         new StockToolbarButton(StockGlyph::remove, StockColors::red, kitTranslate(TR_KEY("ws_stock_delete"))),
     };
     _treeToolbar = buttonRow(_stockButtons);
@@ -220,7 +221,7 @@ void WsStockListScreen::rebuildToolbar()
     const bool blocked = tree->selectedNode() && tree->selectedNode()->stock.isBlocked;
     _stockButtons[3]->setLook(blocked ? StockGlyph::unlock : StockGlyph::lock,
                               blocked ? StockColors::green : StockColors::orange,
-                              blocked ? QStringLiteral("Разблокировать склад") : QStringLiteral("Заблокировать склад"));
+                              kitTranslate(blocked ? TR_KEY("ws_stock_unblock") : TR_KEY("ws_stock_block")));
     _stockButtons[3]->setAction(change ? flow(&WsStockListScreen::toggleBlockSelected) : nullptr);
     _stockButtons[4]->setAction(change ? flow(&WsStockListScreen::deleteSelectedStock) : nullptr);
 
@@ -282,7 +283,9 @@ void WsStockListScreen::rebuildTree()
         // A top-level stock stands for its organisation: its mark and tax number.
         look.icon = look.level <= 1 ? StockGlyph::organisation
                                     : (node->stock.isProvider ? StockGlyph::provider : StockGlyph::stock);
-        look.name = node->stock.isBlocked ? node->stock.name + QStringLiteral(" (заблокирован)") : node->stock.name;
+        look.name = node->stock.isBlocked
+                        ? Translator::translate(TR_KEY("ws_stock_blocked_name"), {{QStringLiteral("name"), node->stock.name}})
+                        : node->stock.name;
         look.subtitle = look.level <= 1 ? node->stock.inn : QString();
         look.badge = badge;
         look.divider = true;
@@ -358,7 +361,7 @@ void WsStockListScreen::rebuildProducts()
                                                   + QString::number(_controller->productsTotal()));
 
     GenericTableParams p;
-    p.tableId = QStringLiteral("ws_stock_products_v2");
+    p.tableId = QStringLiteral("ws_stock_products_v2"); // not a key
     p.columns = productColumns();
     p.rows = productRows(products, _controller->selectedProductIds(), _searchText);
     p.height = 600;
@@ -497,7 +500,7 @@ QCoro::Task<void> WsStockListScreen::moveSelectedStock()
     QPointer<WsStockListController> c(_controller);
     const Stock s = node->stock;
     StockPickerOptions o;
-    o.title = QStringLiteral("Переместить «") + s.name + QStringLiteral("»");
+    o.title = Translator::translate(TR_KEY("ws_stock_move_title"), {{QStringLiteral("name"), s.name}});
     o.loadChildren = [c](QString id) -> QCoro::Task<QList<Stock>> {
         if (!c)
             co_return QList<Stock>{};

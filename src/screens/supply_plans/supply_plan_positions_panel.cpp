@@ -5,13 +5,14 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
-#include "screens/catalogue/catalogue_files.h"
-#include "screens/catalogue/paged_picker_dialog.h"
-#include "screens/catalogue/product_create_flow.h"
-#include "screens/catalogue/product_form_dialog.h"
-#include "screens/catalogue/product_search_dialog.h"
-#include "screens/documents/documents_dialog.h"
-#include "screens/stocks/stock_dialogs.h"
+#include "screens/shared/catalogue/catalogue_files.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
+#include "screens/shared/catalogue/product_create_flow.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
+#include "screens/shared/catalogue/product_search_dialog.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/stocks/stock_csv.h"
+#include "screens/shared/stocks/stock_dialogs.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/supply_plan_position_filter.h"
 #include "screens/supply_plans/supply_plan_stock_pickers.h"
@@ -485,8 +486,7 @@ QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteAr
         headerMatches = false;
     }
     if (!headerMatches) {
-        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Неверный заголовок CSV. Ожидается: ") +
-                                                     header.localizedHeaders().join(QLatin1Char(';')));
+        AppTooltipNotifier::instance().showErrorText(StockCsv::headerMismatchText());
         co_await discardDocuments(documentIds);
         co_return false;
     }

@@ -1,10 +1,11 @@
 #include "screens/supply_plans/supply_plan_stock_pickers.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/stocks/edit_supply_plan_dialog.h"
-#include "screens/stocks/stock_paths.h"
-#include "screens/stocks/stock_picker_dialog.h"
-#include "screens/stocks/stock_tree.h"
+#include "core/i18n/translator.h"
+#include "screens/shared/stocks/edit_supply_plan_dialog.h"
+#include "screens/shared/stocks/stock_paths.h"
+#include "screens/shared/stocks/stock_picker_dialog.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 #include "core/text/exact_decimal.h"
 #include "ui/kit/kit_translate.h"
@@ -52,7 +53,7 @@ QCoro::Task<std::optional<Stock>> pickMoveTarget(QWidget* context, WsSupplyPlanL
         co_return co_await c->listTopStocks();
     };
     StockPickerOptions options;
-    options.title = QStringLiteral("Переместить «") + moved.name + QStringLiteral("»");
+    options.title = Translator::translate(TR_KEY("ws_stock_move_title"), {{QStringLiteral("name"), moved.name}});
     options.loadChildren = [c](QString parentId) -> QCoro::Task<QList<Stock>> {
         if (!c) {
             co_return QList<Stock>{};

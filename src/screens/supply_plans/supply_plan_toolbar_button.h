@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/stocks/stock_glyphs.h"
+#include "screens/shared/stocks/stock_glyphs.h"
 
 #include <QColor>
 #include <QToolButton>

@@ -1,6 +1,7 @@
 #include "screens/supply_plans/supply_plan_tree_panel.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 #include "ui/kit/kit_palette.h"
@@ -235,7 +236,9 @@ QWidget* SupplyPlanTreePanel::stockRow(const StockTreeNodePtr& node)
         stock.isBlocked ? kBlockedRed : (selected ? palette.primary : kitWithAlpha(palette.onSurface, 150));
     line->addWidget(iconLabel(glyph, iconColor));
 
-    auto* name = MyText::data(stock.isBlocked ? stock.name + QStringLiteral(" (заблокирован)") : stock.name);
+    auto* name = MyText::data(
+        stock.isBlocked ? Translator::translate(TR_KEY("ws_stock_blocked_name"), {{QStringLiteral("name"), stock.name}})
+                        : stock.name);
     name->setMaxLines(1);
     if (selected) {
         name->setFontWeight(700);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/stocks/stock_tree_node.h"
+#include "screens/shared/stocks/stock_tree_node.h"
 
 #include <QPointer>
 #include <QWidget>

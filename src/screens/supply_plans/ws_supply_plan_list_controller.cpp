@@ -5,6 +5,7 @@
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
 #include "domain/documents/documents_use_cases.h"
@@ -13,11 +14,13 @@
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
 #include "domain/units/units_use_cases.h"
-#include "screens/directory/manufacturer_contacts.h"
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/directory/manufacturer_contacts.h"
+#include "screens/shared/stocks/stock_tree.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+
+#include <exception>
 
 Q_LOGGING_CATEGORY(lcSupplyPlans, "morlan.screens.supply_plans")
 
@@ -33,27 +36,29 @@ void showMessage(AppMessageStatus status, const QString& text)
     AppTooltipNotifier::instance().showResolved(message(status, text));
 }
 
-// Awaits a position request and answers the info message `text`.
+// Awaits a position request and answers the info message of `key`.
 template <typename R>
-QCoro::Task<ResolvedAppMessage> informing(QCoro::Task<R> request, QString text)
+QCoro::Task<ResolvedAppMessage> informing(QCoro::Task<R> request, QString key)
 {
     co_await std::move(request);
-    co_return message(AppMessageStatus::info, text);
+    co_return message(AppMessageStatus::info, Translator::translate(key));
 }
 
-// Awaits a batch request and answers how many went through (`infoText`,
-// with %1) or, when some were refused, how many of each (`warnText`, with
-// %1 and %2).
-QCoro::Task<ResolvedAppMessage> batchOutcome(QCoro::Task<BatchResult> request, QString infoText, QString warnText)
+// Awaits a batch request and answers how many went through (the text of
+// `infoKey` with {count}) or, when some were refused, how many of each (that
+// of `warnKey` with {count} and {errors}).
+QCoro::Task<ResolvedAppMessage> batchOutcome(QCoro::Task<BatchResult> request, QString infoKey, QString warnKey)
 {
     const BatchResult result = co_await std::move(request);
+    const QString count = QString::number(result.count);
     if (result.errors.isEmpty()) {
-        co_return message(AppMessageStatus::info, infoText.arg(result.count));
+        co_return message(AppMessageStatus::info, Translator::translate(infoKey, {{QStringLiteral("count"), count}}));
     }
-    co_return message(AppMessageStatus::warn, warnText.arg(result.count).arg(result.errors.size()));
+    co_return message(AppMessageStatus::warn,
+                      Translator::translate(warnKey, {{QStringLiteral("count"), count},
+                                                      {QStringLiteral("errors"), QString::number(result.errors.size())}}));
 }
 
-PaginatedProducts emptyProductPage() { return PaginatedProducts{{}, 1, 20, 0, 0}; }
 PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
 
 // The service of the registry, taken on first use.
@@ -131,6 +136,15 @@ bool WsSupplyPlanListController::checkWriteRights()
         return true;
     }
     AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(TR_KEY("ws_supply_plan_no_rights")));
+    return false;
+}
+
+bool WsSupplyPlanListController::checkManufacturerRights()
+{
+    if (mayWrite()) {
+        return true;
+    }
+    AppTooltipNotifier::instance().showErrorText(ManufacturerContacts::refusalText());
     return false;
 }
 
@@ -268,7 +282,7 @@ QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id,
 {
     const QString trimmed = name.trimmed();
     if ((op == StockOp::create || op == StockOp::update) && trimmed.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(QStringLiteral("Введите название склада"));
+        AppTooltipNotifier::instance().showErrorText(Translator::translate(TR_KEY("ws_stock_name_required")));
         co_return false;
     }
     if (!checkWriteRights()) {
@@ -278,45 +292,45 @@ QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id,
     setBusy(true);
     bool ok = false;
     QString failureKey;
-    QString message;
+    QString messageKey;
     try {
         switch (op) {
         case StockOp::create:
             failureKey = ERR_KEY("ws_stock.create.failed");
             co_await stocksApi().createStock(inn, trimmed, path, isProvider);
-            message = QStringLiteral("Склад создан");
+            messageKey = TR_KEY("ws_stock_created");
             break;
         case StockOp::update:
             failureKey = ERR_KEY("ws_stock.update.failed");
             co_await stocksApi().updateStock(id, trimmed);
-            message = QStringLiteral("Склад обновлён");
+            messageKey = TR_KEY("ws_stock_updated");
             break;
         case StockOp::move:
             failureKey = ERR_KEY("ws_stock.move.failed");
             co_await stocksApi().moveStock(id, newParentId);
-            message = QStringLiteral("Склад перемещён");
+            messageKey = TR_KEY("ws_stock_moved");
             break;
         case StockOp::block:
             failureKey = ERR_KEY("ws_stock.block.failed");
             co_await stocksApi().blockStock(id);
-            message = QStringLiteral("Склад заблокирован");
+            messageKey = TR_KEY("ws_stock_blocked");
             break;
         case StockOp::unblock:
             failureKey = ERR_KEY("ws_stock.unblock.failed");
             co_await stocksApi().unblockStock(id);
-            message = QStringLiteral("Склад разблокирован");
+            messageKey = TR_KEY("ws_stock_unblocked");
             break;
         case StockOp::remove:
             failureKey = ERR_KEY("ws_stock.delete.failed");
             co_await stocksApi().deleteStock(id);
-            message = QStringLiteral("Склад удалён");
+            messageKey = TR_KEY("ws_stock_deleted");
             break;
         }
         if (!self) {
             co_return true;
         }
         ok = true;
-        showMessage(AppMessageStatus::info, message);
+        showMessage(AppMessageStatus::info, Translator::translate(messageKey));
         if (op == StockOp::remove && selectedNode() && selectedNode()->stock.id == id) {
             tree().forgetSelectedIf(id);
             clearPlans();
@@ -529,7 +543,7 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlan(std::optional<QSt
     const auto call = [=, this] {
         return informing(
             supplyPlansApi().createSupplyPlan(providerId, targetId, productId, plannedQty, note, documentIds),
-            QStringLiteral("Позиция плана создана"));
+            TR_KEY("ws_supply_plan_created"));
     };
     QCoro::Task<bool> op = runPlanOperation(call, ERR_KEY("ws_supply_plan.create.failed"), PlansAfter::kept);
     co_return co_await std::move(op);
@@ -541,7 +555,7 @@ QCoro::Task<bool> WsSupplyPlanListController::updateSupplyPlan(QString id, std::
 {
     const auto call = [=, this] {
         return informing(supplyPlansApi().updateSupplyPlan(id, providerId, targetId, productId, plannedQty, note),
-                         QStringLiteral("Позиция плана обновлена"));
+                         TR_KEY("ws_supply_plan_updated"));
     };
     QCoro::Task<bool> op = runPlanOperation(call, ERR_KEY("ws_supply_plan.update.failed"), PlansAfter::deselectedAndReloaded);
     co_return co_await std::move(op);
@@ -553,8 +567,8 @@ QCoro::Task<bool> WsSupplyPlanListController::deleteSupplyPlanBatch(QStringList 
         co_return false;
     }
     const auto call = [=, this] {
-        return batchOutcome(supplyPlansApi().deleteSupplyPlanBatch(ids), QStringLiteral("Удалено позиций: %1"),
-                            QStringLiteral("Удалено %1, ошибок: %2"));
+        return batchOutcome(supplyPlansApi().deleteSupplyPlanBatch(ids), TR_KEY("ws_supply_plan_deleted"),
+                            TR_KEY("ws_supply_plan_deleted_partly"));
     };
     QCoro::Task<bool> op =
         runPlanOperation(call, ERR_KEY("ws_supply_plan.delete.failed"), PlansAfter::deselectedAndReloaded);
@@ -567,8 +581,7 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlanCSV(QByteArray dat
 {
     const auto call = [=, this] {
         return batchOutcome(supplyPlansApi().createSupplyPlanCSV(providerId, targetId, data, documentIds),
-                            QStringLiteral("CSV импорт выполнен (%1)"),
-                            QStringLiteral("CSV: %1 записей, ошибок: %2"));
+                            TR_KEY("ws_supply_plan_csv_done"), TR_KEY("ws_supply_plan_csv_partly"));
     };
     QCoro::Task<bool> op = runPlanOperation(call, ERR_KEY("ws_supply_plan.create_csv.failed"), PlansAfter::reloaded);
     co_return co_await std::move(op);
@@ -627,7 +640,7 @@ QCoro::Task<std::optional<QString>> WsSupplyPlanListController::createProduct(QS
         }
         QString id = co_await productsApi().createProduct(article, description, fullName, inn, model, name, units);
         if (self) {
-            showMessage(AppMessageStatus::info, QStringLiteral("Продукция создана"));
+            showMessage(AppMessageStatus::info, Translator::translate(TR_KEY("ws_stock_product_created")));
         }
         co_return id;
     } catch (...) {
@@ -659,9 +672,20 @@ QCoro::Task<T> WsSupplyPlanListController::runFormRequest(Call call, T fallback,
 QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page, int limit,
                                                                         std::optional<QString> search)
 {
-    const auto call = [=, this] { return productsApi().listProducts(limit, page, search, true); };
-    QCoro::Task<PaginatedProducts> request = runFormRequest(call, emptyProductPage(), ERR_KEY("ws_stock.list_products.failed"));
-    co_return co_await std::move(request);
+    QPointer<WsSupplyPlanListController> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<PaginatedProducts> request = productsApi().listProducts(limit, page, search, true);
+        PaginatedProducts result = co_await std::move(request);
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+        if (self) {
+            showFailure(ERR_KEY("ws_stock.list_products.failed"));
+        }
+    }
+    // The picker says that its list could not be loaded.
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<PaginatedUnits> WsSupplyPlanListController::listUnits(int page, int limit, std::optional<QString> search)
@@ -692,7 +716,7 @@ QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString
 {
     const QString trimmed = inn.trimmed();
     // The registry's data overwrites the directory's entry: an edit.
-    if (trimmed.isEmpty() || !checkWriteRights()) {
+    if (trimmed.isEmpty() || !checkManufacturerRights()) {
         co_return std::nullopt;
     }
     // The record is read once the registry refreshed it, while the
@@ -724,7 +748,7 @@ ManufacturerContacts* WsSupplyPlanListController::manufacturerContacts()
 
 QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
 {
-    if (!checkWriteRights()) {
+    if (!checkManufacturerRights()) {
         co_return false;
     }
     const auto call = [org, this]() -> QCoro::Task<bool> {

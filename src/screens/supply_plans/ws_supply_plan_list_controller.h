@@ -9,7 +9,7 @@
 #include "domain/supply_plans/supply_plan.h"
 #include "domain/units/paginated_units.h"
 #include "domain/units/unit_data.h"
-#include "screens/stocks/stock_tree_node.h"
+#include "screens/shared/stocks/stock_tree_node.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -155,6 +155,8 @@ protected:
     void setBusy(bool busy);
     // Refuses with a message when the member may not write.
     bool checkWriteRights();
+    // A manufacturer's change refused as the product form's dialogs refuse it.
+    bool checkManufacturerRights();
 
     WsSupplyPlansUseCases& supplyPlansApi();
     WsStocksUseCases& stocksApi();

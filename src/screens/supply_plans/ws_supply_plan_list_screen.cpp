@@ -3,8 +3,8 @@
 #include "app/controller_registry.h"
 #include "app/frame/top_bar_actions_controller.h"
 #include "core/i18n/text_keys.h"
-#include "screens/directory/org_search_dialog.h"
-#include "screens/stocks/stock_dialogs.h"
+#include "screens/shared/directory/org_search_dialog.h"
+#include "screens/shared/stocks/stock_dialogs.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/supply_plan_positions_panel.h"
 #include "screens/supply_plans/supply_plan_split_body.h"
@@ -99,11 +99,11 @@ WsSupplyPlanListScreen::WsSupplyPlanListScreen(WsSupplyPlanListController* contr
     buttons->setSpacing(8);
     _create = new SupplyPlanToolbarButton(StockGlyph::add, kGreen, kitTranslate(TR_KEY("ws_stock_create")));
     _create->setObjectName(QStringLiteral("createStock"));
-    _move = new SupplyPlanToolbarButton(StockGlyph::move, kBlue, QStringLiteral("Переместить склад"));
+    _move = new SupplyPlanToolbarButton(StockGlyph::move, kBlue, kitTranslate(TR_KEY("ws_stock_move")));
     _move->setObjectName(QStringLiteral("moveStock"));
     _edit = new SupplyPlanToolbarButton(StockGlyph::edit, kAmber, kitTranslate(TR_KEY("ws_stock_edit")));
     _edit->setObjectName(QStringLiteral("editStock"));
-    _block = new SupplyPlanToolbarButton(StockGlyph::lock, kOrange, QStringLiteral("Заблокировать склад"));
+    _block = new SupplyPlanToolbarButton(StockGlyph::lock, kOrange, kitTranslate(TR_KEY("ws_stock_block")));
     _block->setObjectName(QStringLiteral("blockStock"));
     _delete = new SupplyPlanToolbarButton(StockGlyph::remove, kRed, kitTranslate(TR_KEY("ws_stock_delete")));
     _delete->setObjectName(QStringLiteral("deleteStock"));
@@ -211,7 +211,7 @@ void WsSupplyPlanListScreen::rebuildToolbar()
     _block->setEnabled(stockActions);
     _delete->setEnabled(stockActions);
     const bool unblock = selected && selected->isBlocked;
-    _block->setLabel(unblock ? QStringLiteral("Разблокировать склад") : QStringLiteral("Заблокировать склад"));
+    _block->setLabel(kitTranslate(unblock ? TR_KEY("ws_stock_unblock") : TR_KEY("ws_stock_block")));
     _block->setGlyph(unblock ? StockGlyph::unlock : StockGlyph::lock);
     _block->setColor(unblock ? kGreen : kOrange);
     _refresh->setEnabled(!_controller->treeLoading() && !busy);

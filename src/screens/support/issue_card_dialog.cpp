@@ -4,7 +4,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "domain/issues/issue_attachment.h"
-#include "screens/documents/document_kind_icon.h"
+#include "screens/shared/documents/document_kind_icon.h"
 #include "screens/support/issue_card_controller.h"
 #include "screens/support/issue_compose_dialog.h"
 #include "screens/support/issue_files_dialog.h"
@@ -18,6 +18,7 @@
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/pin_scroll_bottom_on_shrink.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 #include "ui/markdown/markdown_editor_dialog.h"
@@ -109,11 +110,10 @@ IssueCardDialog::IssueCardDialog(QWidget *context, std::optional<bool> adminMode
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(12, 4, 12, 12);
     column->setSpacing(12);
-    _scroll = new QScrollArea;
+    // The thread keeps the line at its bottom edge in place when it gets
+    // shorter or taller (the window resized, the composer grown or shown).
+    _scroll = new PinScrollBottomOnShrink;
     _scroll->setObjectName(QStringLiteral("issueThread"));
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(_scroll, 1);
 
     _composer = new QWidget;

@@ -141,8 +141,11 @@ QCoro::Task<PaginatedIssues> IssueListController::fetch(int pageNumber)
 
 QCoro::Task<ListFetch<UserIssue>> IssueListController::fetchRows(int pageNumber)
 {
+    QPointer<IssueListController> self(this);
     auto call = fetch(pageNumber);
     const PaginatedIssues result = co_await std::move(call);
+    if (!self)
+        co_return {}; // the list state drops it too
     if (pageNumber == 1)
         _firstPageIds = idsOf(result.items);
     ListFetch<UserIssue> fetched = listFetchOf(result);
@@ -175,10 +178,9 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
         if (!isCurrentListGeneration(generation))
             co_return;
         rowsWereChanged();
-        for (const QString &id : QStringList(selectedIds())) {
-            if (!findRow(id))
-                ListState::setSelected(id, false);
-        }
+        // A selected row the reload did not bring back, or one the filter
+        // now hides, leaves the selection.
+        dropHiddenFromSelection();
         IssuesListSync::instance().ackGoneFrom(_firstPageIds);
         QSet<QString> attention = co_await fetchAttention();
         if (!self)
@@ -238,12 +240,13 @@ QCoro::Task<void> IssueListController::loadMore()
 QCoro::Task<QSet<QString>> IssueListController::fetchAttention()
 {
     QSet<QString> current = _attention;
+    const bool admin = adminMode; // the list may be gone when the answer comes
     auto notifications = _services.notifications ? _services.notifications() : nullptr;
     if (!notifications)
         co_return current;
     try {
         const auto unread = co_await notifications->listAllUnread();
-        co_return attentionIssueIds(adminMode, unread);
+        co_return attentionIssueIds(admin, unread);
     } catch (...) {
         co_return current;
     }
@@ -284,7 +287,11 @@ QCoro::Task<void> IssueListController::toggleStatus(QString status)
         statuses.remove(status);
     else
         statuses.insert(status);
+    // The rows the filter now hides leave the selection at once: the count
+    // and the actions never take a row the list does not show.
+    dropHiddenFromSelection();
     rowsWereChanged();
+    updateAll();
     QPointer<IssueListController> self(this);
     co_await LocalStorage::setListFilterSet(filterName(adminMode), statuses);
     if (!self)

@@ -5,7 +5,7 @@
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
-#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/support/create_issue_dialog.h"
 #include "screens/support/issue_compose_dialog.h"
 #include "screens/support/issue_list_controller.h"
@@ -278,7 +278,7 @@ void IssueListScreen::rebuildToolbar()
     }
     if (_bulkBar) {
         _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                               + QString::number(c.selectedCount()));
+                               + QString::number(c.filteredSelected().size()));
         const bool root = c.isRoot();
         for (auto *b : _bulkButtons) {
             const QString name = b->objectName();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/issues/user_issue.h"
-#include "screens/notifications/local_list_table_box.h"
+#include "ui/kit/list/local_list_table_box.h"
 #include "screens/support/issue_list_controller.h"
 
 // The table of an issue list: number, summary, status, the reporter

@@ -6,7 +6,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/date_texts.h"
 #include "domain/converter/vesper_use_cases.h"
-#include "screens/documents/document_file_saver.h"
+#include "screens/shared/documents/document_file_saver.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "screens/tools/vesper_rename_dialog.h"
 #include "screens/tools/vesper_upload_dialog.h"

@@ -6,7 +6,7 @@
 #include "core/files/platform_file_bytes.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
-#include "screens/documents/document_file_saver.h"
+#include "screens/shared/documents/document_file_saver.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "ui/files/widgets_file_picker.h"
 #include "ui/kit/form_outlined_button.h"

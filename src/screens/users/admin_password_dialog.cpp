@@ -3,7 +3,7 @@
 #include "app/forms/form_text_controller.h"
 #include "core/i18n/text_keys.h"
 #include "screens/users/member_list_controller.h"
-#include "screens/users/user_dialog_parts.h"
+#include "screens/shared/users/user_dialog_parts.h"
 #include "ui/frame/frame_icons.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"

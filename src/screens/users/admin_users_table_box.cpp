@@ -6,7 +6,7 @@
 #include "core/utils/date_texts.h"
 #include "domain/account/user_use_cases.h"
 #include "screens/users/member_list_controller.h"
-#include "screens/users/user_dialog_parts.h"
+#include "screens/shared/users/user_dialog_parts.h"
 #include "ui/frame/frame_icons.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"

@@ -7,7 +7,7 @@
 #include "screens/users/admin_users_table_box.h"
 #include "screens/users/member_list_controller.h"
 #include "screens/users/user_create_dialog.h"
-#include "screens/users/user_dialog_parts.h"
+#include "screens/shared/users/user_dialog_parts.h"
 #include "screens/users/user_edit_dialog.h"
 #include "ui/frame/frame_icons.h"
 #include "ui/kit/kit_dialog_runner.h"
@@ -125,7 +125,8 @@ MemberListController* MemberListScreen::controller() const
 
 bool MemberListScreen::bulkAllowed() const
 {
-    return _controller && _controller->hasSelectedUsers() && !_controller->hasBusyUsers();
+    // The actions take the selected users the search shows: what the count says.
+    return _controller && _controller->bulkCount() > 0 && !_controller->hasBusyUsers();
 }
 
 void MemberListScreen::refreshToolbar()
@@ -134,7 +135,7 @@ void MemberListScreen::refreshToolbar()
         return;
     _refresh->setEnabled(!_controller->isLoading() && !_controller->hasBusyUsers());
     _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                        + QString::number(_controller->selectedUsersCount()));
+                        + QString::number(_controller->bulkCount()));
     const bool on = bulkAllowed();
     colour(_block, QColor::fromRgba(0xFFFFA000), on);
     colour(_unblock, QColor::fromRgba(0xFF43A047), on);
@@ -193,12 +194,13 @@ void MemberListScreen::_showDeleteSelectedUsersDialog()
     confirmListDelete(
         this, c, [c] { return c->hasBusyUsers(); },
         [c]() -> QCoro::Task<bool> {
-            if (!c->hasSelectedUsers())
+            if (c->bulkCount() == 0)
                 co_return false;
             co_await c->deleteSelectedUsers();
             co_return true;
         },
-        TR_KEY("admin_bulk_delete"), TR_KEY("admin_delete_user_warning"), MemberListController::dialogsViewId);
+        listBulkTitle(TR_KEY("admin_bulk_delete"), c->bulkCount()), TR_KEY("admin_delete_user_warning"),
+        MemberListController::dialogsViewId);
 }
 
 void MemberListScreen::_submitBlockSelectedUsers()

@@ -3,7 +3,7 @@
 #include "app/forms/form_text_controller.h"
 #include "core/i18n/text_keys.h"
 #include "screens/users/member_list_controller.h"
-#include "screens/users/user_dialog_parts.h"
+#include "screens/shared/users/user_dialog_parts.h"
 #include "screens/users/user_role_selector.h"
 #include "ui/kit/acl_roles_selector_box.h"
 #include "ui/kit/form_outlined_button.h"

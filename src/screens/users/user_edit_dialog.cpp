@@ -8,7 +8,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/users/admin_password_dialog.h"
 #include "screens/users/member_list_controller.h"
-#include "screens/users/user_dialog_parts.h"
+#include "screens/shared/users/user_dialog_parts.h"
 #include "screens/users/user_role_selector.h"
 #include "ui/files/widgets_file_picker.h"
 #include "ui/kit/acl_roles_selector_box.h"

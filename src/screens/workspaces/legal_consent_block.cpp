@@ -1,6 +1,8 @@
 #include "screens/workspaces/legal_consent_block.h"
 
 #include "app/url_service.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "ui/kit/kit_rich_label.h"
 
 #include <QEvent>
@@ -62,17 +64,20 @@ void LegalConsentBlock::restyle()
         return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration: underline;\">%3</a>")
             .arg(paths.at(i), link, text);
     };
-    _text->setText(
-        QStringLiteral("<div style=\"font-size: 12px; line-height: 135%; color: %1;\">").arg(textColor) +
-        QStringLiteral("Продолжая оплату, вы подтверждаете, что ознакомлены и соглашаетесь с условиями следующих "
-                       "документов: ") +
-        a(0, QStringLiteral("Публичной оферты")) + QStringLiteral(", ") +
-        a(1, QStringLiteral("Политики конфиденциальности")) + QStringLiteral(", ") +
-        a(2, QStringLiteral("Согласия на обработку персональных данных")) + QStringLiteral(", а также с ") +
-        a(3, QStringLiteral("тарифами")) +
-        QStringLiteral(". Оплата принимается в рублях через платёжного агрегатора YooKassa. После успешной оплаты на "
-                       "ваш email направляется чек, сформированный в приложении «Мой налог» в соответствии с "
-                       "ФЗ-422.</div>"));
+    // The paragraph's text names where each link goes: escaped first, then
+    // the links put in.
+    QString paragraph = Translator::translate(TR_KEY("workspace_top_up_consent")).toHtmlEscaped();
+    const std::pair<const char*, QString> links[] = {
+        {"{offer}", a(0, Translator::translate(TR_KEY("workspace_top_up_consent_offer")).toHtmlEscaped())},
+        {"{privacy}", a(1, Translator::translate(TR_KEY("workspace_top_up_consent_privacy")).toHtmlEscaped())},
+        {"{consent}", a(2, Translator::translate(TR_KEY("workspace_top_up_consent_personal_data")).toHtmlEscaped())},
+        {"{tariffs}", a(3, Translator::translate(TR_KEY("workspace_top_up_consent_tariffs")).toHtmlEscaped())},
+    };
+    for (const auto& [name, anchor] : links) {
+        paragraph.replace(QLatin1String(name), anchor);
+    }
+    _text->setText(QStringLiteral("<div style=\"font-size: 12px; line-height: 135%; color: %1;\">").arg(textColor) +
+                   paragraph + QStringLiteral("</div>"));
 }
 
 #include "moc_legal_consent_block.cpp"

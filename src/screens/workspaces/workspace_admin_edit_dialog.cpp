@@ -3,7 +3,7 @@
 #include "core/i18n/text_keys.h"
 #include "screens/workspaces/workspace_balance_dialog.h"
 #include "screens/workspaces/workspace_billing_texts.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/workspaces/workspace_plan_picker_dialog.h"
 #include "screens/workspaces/workspace_transfer_owner_dialog.h"
 #include "ui/kit/form_outlined_button.h"

@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_billing_texts.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/utils/date_texts.h"
 #include "ui/kit/kit_translate.h"
 
@@ -76,7 +77,7 @@ std::optional<QString> formatTxDescription(const std::optional<QString>& descrip
             parts << name;
         }
         if (!inn.isEmpty()) {
-            parts << QStringLiteral("ИНН ") + inn;
+            parts << Translator::translate(TR_KEY("tx_payer_inn"), {{QStringLiteral("inn"), inn}});
         }
         const QString payer = QLatin1Char('(') + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
         return desc.isEmpty() ? payer : desc + QLatin1Char(' ') + payer;

@@ -274,7 +274,7 @@ QCoro::Task<std::optional<QString>> startYooKassaPayment(QPointer<QWidget> scree
     }
     const QString title = kitTranslate(TR_KEY("workspace_top_up_balance"));
     if (!opened) {
-        const QString message = QStringLiteral("Не удалось открыть браузер для оплаты YooKassa.");
+        const QString message = kitTranslate(TR_KEY("workspace_top_up_browser_failed"));
         co_await showInfoDialog(screen, message, title);
         co_return std::nullopt;
     }
@@ -308,7 +308,7 @@ QCoro::Task<std::optional<QString>> startYooKassaPayment(QPointer<QWidget> scree
         }(c, workspace, paymentId, outcome);
     };
     auto* wait = new WorkspacePaymentWaitDialog(
-        screen, title, QStringLiteral("Браузер для оплаты открыт. После оплаты баланс обновится после проверки платежа."),
+        screen, title, kitTranslate(TR_KEY("workspace_top_up_browser_opened")),
         c->currentBalanceAmount(workspace.id), check);
     co_await KitDialogRunner::run(wait);
     if (!outcome->confirmed && c) {

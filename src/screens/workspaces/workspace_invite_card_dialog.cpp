@@ -2,8 +2,8 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
-#include "screens/workspaces/workspace_member_texts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_member_texts.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"

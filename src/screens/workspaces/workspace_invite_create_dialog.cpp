@@ -4,8 +4,8 @@
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
-#include "screens/workspaces/workspace_member_texts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_member_texts.h"
 #include "screens/workspaces/workspace_roles_selector.h"
 #include "ui/kit/acl_roles_selector_box.h"
 #include "ui/kit/form_outlined_button.h"
@@ -75,7 +75,7 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
     auto* expiryRow = new QHBoxLayout;
     expiryRow->setSpacing(4);
     _expiry = workspaceFilledEdit(QString());
-    _expiry->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    _expiry->setPlaceholderText(kitTranslate(TR_KEY("workspace_invite_expires_hint")));
     _expiry->setReadOnly(true);
     _expiry->setObjectName(QStringLiteral("expiry"));
     expiryRow->addWidget(_expiry, 1);

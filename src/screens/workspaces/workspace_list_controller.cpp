@@ -280,6 +280,9 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
     QString targetName;
     try {
         const QStringList before = co_await _useCases.workspaces->listAllWorkspaceIDs();
+        if (!self) {
+            co_return false;
+        }
         co_await _useCases.workspaces->connectByInvite(token);
         if (!self) {
             co_return false;
@@ -289,6 +292,9 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
             co_return false;
         }
         const QStringList after = co_await _useCases.workspaces->listAllWorkspaceIDs();
+        if (!self) {
+            co_return false;
+        }
         QStringList fresh;
         for (const QString& id : after) {
             if (!before.contains(id)) {
@@ -304,6 +310,9 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
                 for (int n = 1, pages = 1; n <= pages && targetName.isEmpty(); ++n) {
                     const PaginatedWorkspaceDetails result =
                         co_await _useCases.workspaces->listWorkspacesPaginated(n, std::nullopt);
+                    if (!self) {
+                        co_return false;
+                    }
                     pages = result.totalPages;
                     for (const WorkspaceDetail& d : result.items) {
                         if (d.workspace.id == *targetId) {

@@ -201,7 +201,7 @@ private:
     QCoro::Task<bool> rowOperation(Workspace workspace, std::function<QCoro::Task<void>()> call,
                                    std::function<void()> onSuccess, QString messageKey, QString fallbackKey);
     QCoro::Task<PaginatedWorkspaceDetails> requestPage(int number, QString search);
-    void showInfo(const QString& key);
+    static void showInfo(const QString& key);
     void changeDetail(const QString& id, const std::function<void(WorkspaceDetail&)>& change);
     QCoro::Task<std::optional<QString>> moveBalance(Workspace workspace, QString amount, bool deduct);
 

@@ -2,7 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "screens/workspaces/workspace_billing_texts.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_translate.h"

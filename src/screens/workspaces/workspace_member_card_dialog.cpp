@@ -3,7 +3,7 @@
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/workspaces/workspace_roles_selector.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_outlined_button.h"

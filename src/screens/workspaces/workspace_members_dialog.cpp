@@ -1,10 +1,10 @@
 #include "screens/workspaces/workspace_members_dialog.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/workspaces/workspace_member_add_dialog.h"
 #include "screens/workspaces/workspace_member_card_dialog.h"
-#include "screens/workspaces/workspace_member_texts.h"
+#include "screens/shared/workspaces/workspace_member_texts.h"
 #include "screens/workspaces/workspace_remote_list_rows.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"

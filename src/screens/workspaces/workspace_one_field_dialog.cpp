@@ -1,7 +1,7 @@
 #include "screens/workspaces/workspace_one_field_dialog.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"

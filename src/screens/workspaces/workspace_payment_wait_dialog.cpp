@@ -1,7 +1,7 @@
 #include "screens/workspaces/workspace_payment_wait_dialog.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"

@@ -1,7 +1,7 @@
 #include "screens/workspaces/workspace_remote_list_dialog.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -193,17 +193,27 @@ QCoro::Task<void> WorkspaceRemoteListDialog::loadList(QString search)
     });
 }
 
-int WorkspaceRemoteListDialog::visibleCount(int offset, int viewport, int rows)
+int WorkspaceRemoteListDialog::rowsSeen() const
 {
-    if (rows <= 0) {
+    const int rows = rowCount();
+    const int bottom = _list->viewport()->height() - 1;
+    if (rows <= 0 || bottom < 0 || !_list->isVisible()) {
         return 0;
     }
-    return std::clamp((offset + viewport) / rowHeight, 1, rows);
+    // The list scrolls by rows of their own heights: the rows seen are
+    // read from the view, not from the scroll bar's value.
+    const QModelIndex last = _list->indexAt(QPoint(1, bottom));
+    if (!last.isValid()) {
+        return rows; // the rows end above the bottom edge
+    }
+    // A row counts once it is seen whole.
+    const int seen = _list->visualRect(last).bottom() <= bottom ? last.row() + 1 : last.row();
+    return std::clamp(seen, 1, rows);
 }
 
 void WorkspaceRemoteListDialog::updateLastVisible()
 {
-    _lastVisible = visibleCount(_list->verticalScrollBar()->value(), _list->viewport()->height(), rowCount());
+    _lastVisible = rowsSeen();
 }
 
 QString WorkspaceRemoteListDialog::counterText() const

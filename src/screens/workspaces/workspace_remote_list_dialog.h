@@ -24,7 +24,6 @@ class WorkspaceRemoteListDialog : public FormModalTemplate
     Q_OBJECT
 
 public:
-    static constexpr int rowHeight = 72;
     static constexpr int searchDelayMs = 400;
 
     QCoro::Task<void> loadList(QString search);
@@ -33,9 +32,10 @@ public:
     bool isLoaded() const { return _loaded; }
     bool hasFailed() const { return _failed; }
     QString counterText() const;
-    // floor((offset + viewport) / 72), at most the rows, at least 1; 0
-    // without rows.
-    static int visibleCount(int offset, int viewport, int rows);
+    // The rows seen so far: those from the first down to the last one the
+    // list shows whole; at least 1, 0 without rows or before the list is
+    // shown.
+    int rowsSeen() const;
 
     QLineEdit* filterEdit() const { return _filter; }
     QListWidget* list() const { return _list; }

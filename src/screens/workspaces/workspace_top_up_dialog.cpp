@@ -4,7 +4,7 @@
 #include "screens/workspaces/legal_consent_block.h"
 #include "screens/workspaces/payer_radio_tile.h"
 #include "screens/workspaces/workspace_balance_dialog.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -81,9 +81,9 @@ WorkspaceTopUpDialog::WorkspaceTopUpDialog(QWidget* context, Submit submit, Look
     column->addWidget(_amountError);
     column->addSpacing(16);
 
-    column->addWidget(dataLabel(QStringLiteral("Плательщик")));
-    _individualTile = new PayerRadioTile(QStringLiteral("Физлицо"), YooKassaPayerType::individual);
-    _legalTile = new PayerRadioTile(QStringLiteral("Юрлицо / ИП"), YooKassaPayerType::legalEntity);
+    column->addWidget(dataLabel(kitTranslate(TR_KEY("workspace_top_up_payer"))));
+    _individualTile = new PayerRadioTile(kitTranslate(TR_KEY("workspace_top_up_individual")), YooKassaPayerType::individual);
+    _legalTile = new PayerRadioTile(kitTranslate(TR_KEY("workspace_top_up_legal_entity")), YooKassaPayerType::legalEntity);
     column->addWidget(_individualTile);
     column->addWidget(_legalTile);
 
@@ -91,7 +91,7 @@ WorkspaceTopUpDialog::WorkspaceTopUpDialog(QWidget* context, Submit submit, Look
     _legalFields->setObjectName(QStringLiteral("legalFields"));
     auto* legal = kitBareColumn(_legalFields);
     legal->addSpacing(8);
-    legal->addWidget(dataLabel(QStringLiteral("ИНН (10 или 12 цифр)")));
+    legal->addWidget(dataLabel(kitTranslate(TR_KEY("workspace_top_up_inn"))));
     legal->addSpacing(8);
     auto* innRow = new QHBoxLayout;
     innRow->setSpacing(8);
@@ -109,7 +109,7 @@ WorkspaceTopUpDialog::WorkspaceTopUpDialog(QWidget* context, Submit submit, Look
     _innError = errorText();
     legal->addWidget(_innError);
     legal->addSpacing(12);
-    legal->addWidget(dataLabel(QStringLiteral("Наименование (юрлицо/ИП)")));
+    legal->addWidget(dataLabel(kitTranslate(TR_KEY("workspace_top_up_name"))));
     legal->addSpacing(8);
     _name = workspaceFilledEdit(QString());
     _name->setObjectName(QStringLiteral("topUpName"));
@@ -196,7 +196,7 @@ void WorkspaceTopUpDialog::refresh()
     _legalTile->update(_payerType, onChange);
     _legalFields->setVisible(_payerType == YooKassaPayerType::legalEntity);
     _innSpinner->setVisible(_lookingUp);
-    _name->setPlaceholderText(_lookingUp ? QStringLiteral("Загрузка…") : QStringLiteral("Заполнится автоматически по ИНН"));
+    _name->setPlaceholderText(kitTranslate(_lookingUp ? TR_KEY("workspace_top_up_name_loading") : TR_KEY("workspace_top_up_name_hint")));
     showError(_amountError, _errors.amount);
     showError(_innError, _errors.inn);
     showError(_nameError, _errors.name);
@@ -264,7 +264,7 @@ QCoro::Task<void> WorkspaceTopUpDialog::performLookup(QString inn)
         _name->setText(*name);
     } else {
         _name->clear();
-        _errors.name = QStringLiteral("Организация по ИНН не найдена");
+        _errors.name = kitTranslate(TR_KEY("workspace_top_up_inn_not_found"));
     }
     refresh();
 }

@@ -2,7 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "screens/workspaces/workspace_billing_texts.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"

@@ -1,5 +1,8 @@
 #include "screens/workspaces/yoo_kassa_top_up_input.h"
 
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -22,10 +25,10 @@ std::optional<QString> validateInnLive(const QString& inn)
         return std::nullopt;
     }
     if (!onlyDigits(inn)) {
-        return QStringLiteral("ИНН должен содержать только цифры");
+        return Translator::translate(TR_KEY("workspace_top_up_inn_digits"));
     }
     if (inn.size() > 12) {
-        return QStringLiteral("ИНН должен содержать 10 или 12 цифр");
+        return Translator::translate(TR_KEY("workspace_top_up_inn_length"));
     }
     return std::nullopt;
 }
@@ -37,23 +40,23 @@ YooKassaTopUpErrors validateTopUp(const QString& amount, YooKassaPayerType payer
     const QString a = amount.trimmed();
     static const QRegularExpression decimal(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
     if (a.isEmpty()) {
-        errors.amount = QStringLiteral("Укажите сумму пополнения");
+        errors.amount = Translator::translate(TR_KEY("workspace_top_up_amount_required"));
     } else if (!decimal.match(a).hasMatch() || !std::any_of(a.cbegin(), a.cend(), [](QChar c) {
                    return c >= QLatin1Char('1') && c <= QLatin1Char('9');
                })) {
-        errors.amount = QStringLiteral("Сумма должна быть больше 0");
+        errors.amount = Translator::translate(TR_KEY("workspace_top_up_amount_positive"));
     }
     if (payer == YooKassaPayerType::legalEntity) {
         if (name.trimmed().isEmpty()) {
-            errors.name = QStringLiteral("Укажите наименование юрлица или ИП");
+            errors.name = Translator::translate(TR_KEY("workspace_top_up_name_required"));
         }
         const QString i = inn.trimmed();
         if (i.isEmpty()) {
-            errors.inn = QStringLiteral("Укажите ИНН");
+            errors.inn = Translator::translate(TR_KEY("workspace_top_up_inn_required"));
         } else if (!onlyDigits(i)) {
-            errors.inn = QStringLiteral("ИНН должен содержать только цифры");
+            errors.inn = Translator::translate(TR_KEY("workspace_top_up_inn_digits"));
         } else if (i.size() != 10 && i.size() != 12) {
-            errors.inn = QStringLiteral("ИНН должен содержать 10 или 12 цифр");
+            errors.inn = Translator::translate(TR_KEY("workspace_top_up_inn_length"));
         }
     }
     return errors;

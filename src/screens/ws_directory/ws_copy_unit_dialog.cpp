@@ -1,7 +1,7 @@
 #include "screens/ws_directory/ws_copy_unit_dialog.h"
 
 #include "core/i18n/text_keys.h"
-#include "screens/catalogue/paged_picker_dialog.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 

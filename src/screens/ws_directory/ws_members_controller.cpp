@@ -5,7 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
-#include "screens/workspaces/workspace_member_texts.h"
+#include "screens/shared/workspaces/workspace_member_texts.h"
 
 WsMembersController::WsMembersController(std::shared_ptr<WorkspaceUseCases> workspaces,
                                          std::shared_ptr<UserUseCases> users, QObject* parent)

@@ -4,7 +4,7 @@
 #include "app/session/avatar_cache.h"
 #include "core/i18n/text_keys.h"
 #include "domain/account/user_use_cases.h"
-#include "screens/users/user_dialog_parts.h"
+#include "screens/shared/users/user_dialog_parts.h"
 #include "screens/ws_directory/ws_members_controller.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/ws_orgs/ws_org.h"
-#include "screens/directory/org_list_controller.h"
+#include "screens/shared/directory/org_list_controller.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/orgs/org.h"
-#include "screens/directory/org_list_screen.h"
-#include "screens/directory/org_search_dialog.h"
+#include "screens/shared/directory/org_list_screen.h"
+#include "screens/shared/directory/org_search_dialog.h"
 
 #include <QCoroTask>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/catalogue/unit_set_list_controller.h"
+#include "screens/shared/catalogue/unit_set_list_controller.h"
 #include "screens/ws_directory/ws_unit_sets.h"
 
 // The connected workspace's unit sets. Views listen under

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/units/unit.h"
-#include "screens/catalogue/unit_form_dialog.h"
-#include "screens/catalogue/unit_set_list_screen.h"
+#include "screens/shared/catalogue/unit_form_dialog.h"
+#include "screens/shared/catalogue/unit_set_list_screen.h"
 #include "screens/ws_directory/ws_unit_list_controller.h"
 #include "screens/ws_directory/ws_units_table_box.h"
 

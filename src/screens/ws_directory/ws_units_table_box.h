@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/catalogue/unit_sets_table_box.h"
+#include "screens/shared/catalogue/unit_sets_table_box.h"
 #include "screens/ws_directory/ws_unit_sets.h"
 
 // The workspace's unit sets in the list frame's table; a member who may

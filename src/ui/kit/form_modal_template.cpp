@@ -1,12 +1,14 @@
 #include "ui/kit/form_modal_template.h"
 
 #include "ui/theme/theme_rebuild_mixin.h"
+#include "ui/kit/ensure_focused_ime_field_visible.h"
 #include "ui/kit/kit_clamp.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/my_container.h"
 #include "ui/kit/my_text.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -24,6 +26,11 @@ FormModalTemplate::FormModalTemplate(QWidget* context, QWidget* child, Options o
     , _scroll(new QScrollArea)
     , _content(new QWidget)
     , _contentLayout(new QVBoxLayout(_content))
+    , _revealFocus(this, [this] {
+        if (_content->isAncestorOf(QApplication::focusWidget())) {
+            ensureFocusedImeFieldVisible();
+        }
+    })
 {
     if (_options.title) {
         setWindowTitle(*_options.title);
@@ -70,6 +77,7 @@ FormModalTemplate::FormModalTemplate(QWidget* context, QWidget* child, Options o
     _scroll->viewport()->setAutoFillBackground(false);
     _content->setAutoFillBackground(false);
     _content->installEventFilter(this);
+    _scroll->installEventFilter(this);
     columnLayout()->addWidget(_scroll, 1);
 
     new ThemeRebuildMixin(this, [this] { update(); });
@@ -118,6 +126,9 @@ void FormModalTemplate::relayout()
         topLeft = QPointF(host.left() + (_layout.safeSize.width() - width) / 2.0 + _offset.x(),
                           host.top() + (_layout.safeSize.height() - height) / 2.0 + _offset.y());
     }
+    if (size() == QSize(width, height)) {
+        _revealFocusOnResize = false; // the body keeps its size
+    }
     setGeometry(QRect(topLeft.toPoint(), QSize(width, height)));
 }
 
@@ -134,6 +145,11 @@ bool FormModalTemplate::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _content && event->type() == QEvent::LayoutRequest) {
         scheduleRelayout();
+    } else if (watched == host() && event->type() == QEvent::Resize) {
+        _revealFocusOnResize = true;
+    } else if (watched == _scroll && event->type() == QEvent::Resize && _revealFocusOnResize) {
+        _revealFocusOnResize = false;
+        _revealFocus.request(); // after the area has taken its new size
     }
     return KitModalFrame::eventFilter(watched, event);
 }

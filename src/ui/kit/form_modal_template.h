@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/form_modal_geometry.h"
+#include "ui/kit/kit_deferred_call.h"
 #include "ui/kit/kit_modal_frame.h"
 
 #include <optional>
@@ -25,8 +26,10 @@ struct FormModalTemplateOptions
 // It is exactly as wide as the sizing rules say and as tall as its content
 // between the minimum and 0.9 of the host's height. On the desktop it can
 // be dragged by its header but never leaves the host window; on a narrow
-// host it floats centred. The close icon rejects the dialog; every other
-// result comes from the body's controls (accept(), done(n)). Escape rejects.
+// host it floats centred. After the host window changes size, the focused
+// field of the body is scrolled into view. The close icon rejects the
+// dialog; every other result comes from the body's controls (accept(),
+// done(n)). Escape rejects.
 class FormModalTemplate : public KitModalFrame
 {
     Q_OBJECT
@@ -62,4 +65,8 @@ private:
     QVBoxLayout* _contentLayout;
     QPointF _offset;
     FormModalLayout _layout;
+    // The host changed size: once the body has its new size, the focused
+    // field is brought into view.
+    bool _revealFocusOnResize = false;
+    KitDeferredCall _revealFocus;
 };

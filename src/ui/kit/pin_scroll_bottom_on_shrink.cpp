@@ -1,12 +1,9 @@
 #include "ui/kit/pin_scroll_bottom_on_shrink.h"
 
-#include "ui/kit/dismiss_keyboard_on_empty_tap.h"
 #include "ui/kit/modal_metrics.h"
 
-#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <cmath>
 
@@ -19,43 +16,42 @@ PinScrollBottomOnShrink::PinScrollBottomOnShrink(QWidget* content, QWidget* pare
     if (content) {
         setWidget(content);
     }
-}
-
-void PinScrollBottomOnShrink::resizeEvent(QResizeEvent* event)
-{
-    const double previousOffset = verticalScrollBar()->value();
-    QScrollArea::resizeEvent(event);
-    const double change = double(event->size().height() - event->oldSize().height());
-    const double previousHeight = viewport()->height() - change;
-    if (event->oldSize().height() < 0 || std::abs(change) <= 0.5 || _pending) {
-        return;
-    }
-    _pending = true;
-    QPointer<PinScrollBottomOnShrink> self(this);
-    QTimer::singleShot(0, this, [self, previousHeight, previousOffset] {
-        if (!self) {
-            return;
+    // At the bottom when the height changed, the area stays there while
+    // what it shows settles (text wrapped anew for a new width grows it
+    // later), until the user scrolls away.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (_holdBottom) {
+            bar->setValue(maximum);
         }
-        self->_pending = false;
-        QScrollBar* bar = self->verticalScrollBar();
-        if (const auto next = keepScrollViewportBottom(previousOffset, previousHeight, self->viewport()->height(),
-                                                       bar->maximum())) {
-            bar->setValue(int(std::lround(*next)));
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value < bar->maximum()) {
+            _holdBottom = false;
         }
     });
 }
 
-ModalKeyboardScroll::ModalKeyboardScroll(QWidget* content, QWidget* parent)
-    : PinScrollBottomOnShrink(content, parent)
+void PinScrollBottomOnShrink::resizeEvent(QResizeEvent* event)
 {
-    new DismissKeyboardOnEmptyTap(this);
-}
-
-void ModalKeyboardScroll::resizeEvent(QResizeEvent* event)
-{
-    PinScrollBottomOnShrink::resizeEvent(event);
-    if (QWidget* content = widget()) {
-        content->setMinimumHeight(viewport()->height());
+    QScrollBar* bar = verticalScrollBar();
+    const int previousOffset = bar->value();
+    const bool atBottom = previousOffset >= bar->maximum();
+    const int change = event->size().height() - event->oldSize().height();
+    const bool changed = event->oldSize().height() >= 0 && change != 0;
+    if (changed) {
+        _holdBottom = atBottom;
+    }
+    // The viewport and the scroll range take the new height here.
+    QScrollArea::resizeEvent(event);
+    if (!changed) {
+        return;
+    }
+    if (_holdBottom) {
+        bar->setValue(bar->maximum());
+    } else if (const auto next = keepScrollViewportBottom(previousOffset, viewport()->height() - change,
+                                                          viewport()->height(), bar->maximum())) {
+        bar->setValue(int(std::lround(*next)));
     }
 }
 

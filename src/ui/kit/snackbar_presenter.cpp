@@ -9,6 +9,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 
+#include <algorithm>
+
 SnackbarPresenter::SnackbarPresenter(QWidget* window, SnackbarQueue::Scheduler scheduler, QObject* parent)
     : QObject(parent)
     , _window(window)
@@ -32,11 +34,11 @@ SnackbarPresenter::~SnackbarPresenter()
 
 void SnackbarPresenter::dropView()
 {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeEventFilter(this);
+    }
     if (_view) {
         if (_view->isWindow()) {
-            if (_window) {
-                _window->removeEventFilter(this);
-            }
             _view->hide();
             _view->deleteLater();
         } else if (OverlayHost* host = OverlayHost::of(_view)) {
@@ -46,23 +48,61 @@ void SnackbarPresenter::dropView()
     _view = nullptr;
 }
 
-QWidget* SnackbarPresenter::openDialog() const
+bool SnackbarPresenter::windowOpenOverMain() const
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || _window == nullptr || modal == _window->window()) {
-        return nullptr;
+    if (!_window) {
+        return false;
     }
-    for (QWidget* w = modal->parentWidget(); w != nullptr; w = w->parentWidget()) {
-        if (w == _window) {
-            return modal;
+    const QWidget* main = _window->window();
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget* w) {
+        if (w == main || w == _view || !w->isVisible() || w->isMinimized()) {
+            return false;
         }
+        switch (w->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+            return false;
+        default:
+            return true;
+        }
+    });
+}
+
+void SnackbarPresenter::floatView()
+{
+    if (!_view || !_window || _view->isWindow()) {
+        return;
     }
-    return nullptr;
+    if (OverlayHost* host = OverlayHost::of(_view)) {
+        disconnect(host, nullptr, _view, nullptr);
+        _view->removeEventFilter(host);
+    }
+    // Owned by the window, drawn in a window of its own above the others;
+    // it never takes the focus from them.
+    _view->setParent(_window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    _view->setAttribute(Qt::WA_ShowWithoutActivating);
+    placeFloating();
+    _view->show();
+}
+
+void SnackbarPresenter::keepAboveWindows()
+{
+    if (!_view || !windowOpenOverMain()) {
+        return;
+    }
+    if (_view->isWindow()) {
+        _view->raise();
+    } else {
+        floatView();
+    }
 }
 
 void SnackbarPresenter::placeFloating()
 {
-    if (!_view || !_window) {
+    if (!_view || !_window || !_view->isWindow()) {
         return;
     }
     _view->placeIn(_window->size());
@@ -71,8 +111,22 @@ void SnackbarPresenter::placeFloating()
 
 bool SnackbarPresenter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == _window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        placeFloating();
+    // Installed on the application while a message is shown.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (watched == _window) {
+            placeFloating();
+        }
+        break;
+    case QEvent::Show:
+        // A window is shown before it is mapped: look again once it is.
+        if (watched != _view && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            QMetaObject::invokeMethod(this, &SnackbarPresenter::keepAboveWindows, Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -96,19 +150,13 @@ void SnackbarPresenter::onPhaseChanged(SnackbarQueue::Phase phase, const Snackba
         effect->setOpacity(0.0);
         view->setGraphicsEffect(effect);
         _view = view;
-        if (openDialog() != nullptr) {
-            // Owned by the window, drawn in a window of its own above its
-            // dialogs; it never takes the focus from the dialog.
-            view->setParent(_window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-            view->setAttribute(Qt::WA_ShowWithoutActivating);
-            _window->installEventFilter(this);
-            placeFloating();
-            view->show();
-        } else {
-            connect(host, &OverlayHost::resized, view, [view](const QSize& size) { view->placeIn(size); });
-            host->insert(view);
-            view->placeIn(host->size());
+        connect(host, &OverlayHost::resized, view, [view](const QSize& size) { view->placeIn(size); });
+        host->insert(view);
+        view->placeIn(host->size());
+        if (windowOpenOverMain()) {
+            floatView();
         }
+        qApp->installEventFilter(this);
         fadeTo(1.0, SnackbarQueue::animationMs);
         break;
     }

@@ -14,10 +14,12 @@ class QPropertyAnimation;
 // one after another (SnackbarQueue decides order and timing), fading each
 // in and out over the animation time. A tap on a snackbar dismisses it.
 //
-// A message raised while a modal dialog of the window is open would be
-// drawn under that dialog: it floats instead in a frameless window of its
-// own above the dialogs, at the same place over the window, and stays
-// there when the dialog closes.
+// A message raised while another window of the program is open (a dialog,
+// modal or not, a preview window, whoever its parent) would be drawn under
+// that window: it floats instead in a frameless window of its own above
+// them, at the same place over the main window, and stays there when they
+// close. A window opened while a message is shown lifts the message out of
+// the overlay into such a window, or raises it above the new window.
 class SnackbarPresenter : public QObject, public AppMessageSink {
     Q_OBJECT
 
@@ -38,8 +40,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The modal dialog of the window in front, or nullptr.
-    QWidget* openDialog() const;
+    // True when a window of the program other than the main window (and
+    // other than menus, tooltips and the message itself) is shown.
+    bool windowOpenOverMain() const;
+    // Moves the message into a window of its own above the others.
+    void floatView();
+    // After a window was shown: the message floats above it.
+    void keepAboveWindows();
     void placeFloating();
     void dropView();
     void onPhaseChanged(SnackbarQueue::Phase phase, const SnackbarQueue::Snackbar& snackbar);

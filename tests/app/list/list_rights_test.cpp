@@ -24,7 +24,7 @@
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/product_list_screen.h"
-#include "screens/directory/org_list_controller.h"
+#include "screens/shared/directory/org_list_controller.h"
 #include "screens/ws_directory/ws_members_controller.h"
 #include "screens/ws_directory/ws_org_list_controller.h"
 #include "screens/ws_directory/ws_org_list_screen.h"

@@ -15,7 +15,7 @@
 #include "domain/products/products_use_cases.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/unit_list_controller.h"
-#include "screens/directory/org_list_controller.h"
+#include "screens/shared/directory/org_list_controller.h"
 #include "screens/ws_directory/ws_unit_list_controller.h"
 #include "screens/ws_directory/ws_write_rights.h"
 
@@ -210,12 +210,12 @@ TEST_P(ListStateTest, ASupersededPageIsDroppedAndKeepsPagingOpen)
     runSync(list->fetch(true));
 
     // The older page's answer is held until the refresh has answered.
-    auto hold = service.faults().holdNext(GetParam().listMethod);
+    auto gate = service.faults().holdNext(GetParam().listMethod);
     auto stale = list->fetch(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     const ListPage<QString> fresh = runSync(list->fetch(true));
     EXPECT_EQ(fresh.items.size(), 20);
-    hold->release();
+    gate->open();
     const ListPage<QString> old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_FALSE(old.isLast);
@@ -224,14 +224,14 @@ TEST_P(ListStateTest, ASupersededPageIsDroppedAndKeepsPagingOpen)
     EXPECT_TRUE(list->table().hasMorePages());
 
     // Overtaken by a search: the old search's rows never mix in.
-    hold = service.faults().holdNext(GetParam().listMethod);
+    gate = service.faults().holdNext(GetParam().listMethod);
     auto beforeSearch = list->fetch(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     list->table().resetSearchState(QStringLiteral("  Set 4  "));
     const ListPage<QString> found = runSync(list->fetch(true));
     EXPECT_EQ(found.items.size(), 6); // Set 40 .. Set 45
     EXPECT_TRUE(found.isLast);
-    hold->release();
+    gate->open();
     const ListPage<QString> dropped = runSync(std::move(beforeSearch));
     EXPECT_TRUE(dropped.items.isEmpty());
     EXPECT_FALSE(dropped.isLast);
@@ -245,16 +245,14 @@ TEST_P(ListStateTest, AnOvertakenReloadShowsNeitherItsRowsNorItsFailure)
 {
     auto list = open(numbered(25));
     // The first reload's failure is held until the second has answered.
-    const auto hold = std::make_shared<testservice::ReplyHold>();
-    testservice::Fault slowFailure = testservice::Fault::held(hold);
-    slowFailure.status = grpc::Status(grpc::StatusCode::UNAVAILABLE, "down");
-    service.faults().add(GetParam().listMethod, slowFailure);
+    const auto gate =
+        service.faults().holdNext(GetParam().listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     auto stale = list->reload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     list->table().resetSearchState(QStringLiteral("Set 2"));
     runSync(list->reload());
     EXPECT_EQ(list->rows().size(), 6); // Set 20 .. Set 25
-    hold->release();
+    gate->open();
     runSync(std::move(stale));
     EXPECT_EQ(list->rows().size(), 6);
     EXPECT_EQ(list->table().total, 6);
@@ -336,11 +334,11 @@ TEST_P(ListStateTest, BusyMarksHoldRowsAndTheList)
     EXPECT_TRUE(list->table().isListBusy());
 
     list->select(QStringLiteral("Alpha"), true);
-    const auto hold = service.faults().holdNext(GetParam().bulkMethod);
+    const auto gate = service.faults().holdNext(GetParam().bulkMethod);
     auto running = list->bulk();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     EXPECT_TRUE(list->isBusy(QStringLiteral("Alpha"))); // while the bulk action runs
-    hold->release();
+    gate->open();
     // The row operation still holds Alpha after the bulk action ended.
     runSync(std::move(running));
     EXPECT_TRUE(list->table().isListBusy());
@@ -361,13 +359,13 @@ TEST_P(ListStateTest, ARowCallHoldsItsRowAndShowsItsFailure)
     EXPECT_FALSE(list->table().isListBusy());
     EXPECT_EQ(list->rows(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
 
-    const auto hold = service.faults().holdNext(GetParam().rowMethod);
+    const auto gate = service.faults().holdNext(GetParam().rowMethod);
     auto running = list->removeOne(QStringLiteral("Alpha"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     // While the call runs.
     EXPECT_TRUE(list->isBusy(QStringLiteral("Alpha")));
     EXPECT_FALSE(list->isBusy(QStringLiteral("Beta")));
-    hold->release();
+    gate->open();
     EXPECT_TRUE(runSync(std::move(running)));
     EXPECT_FALSE(list->table().isListBusy());
     EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta")});

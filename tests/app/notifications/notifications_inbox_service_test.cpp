@@ -166,14 +166,14 @@ TEST_F(InboxServiceTest, StopDropsALatePassAndStartsClean) {
     const int revision = inbox.revision.value();
 
     // A poll still waiting for the service when the session ends.
-    const auto hold = service.faults().holdNext(kCount);
+    const auto gate = service.faults().holdNext(kCount);
     inbox.refresh();
     ASSERT_TRUE(inbox.isRefreshing());
     const auto toastsBefore = host.shown.size();
     inbox.stop();
     signedIn = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
-    hold->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    gate->open();
     QTest::qWait(500); // shows that the late answer publishes nothing
     EXPECT_EQ(inbox.unreadCount.value(), 0);
     EXPECT_TRUE(inbox.preview.value().isEmpty());

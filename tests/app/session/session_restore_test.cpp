@@ -308,6 +308,39 @@ TEST_F(SessionRestoreTest, SessionCheckEndsOnlyARefusedSession)
     }
 }
 
+// A check still out when the user signs out and another signs in: the
+// answer (Ann's sign-in is refused: her account was blocked, and her
+// sign-out never reached the service) is about the session that is over and
+// leaves the new one alone.
+TEST_F(SessionRestoreTest, ACheckOutAcrossASignOutAndInLeavesTheNewSession)
+{
+    const std::string ann = addAccount(kUser);
+    addAccount(kUser, "bob@example.test");
+    savedSession(ann);
+    runSync(auth.bootstrap());
+    ASSERT_TRUE(auth.isSignedIn());
+    auto gate = service.faults().holdNext(kValidToken);
+    QCoro::Task<void> check = SessionCheckService::instance().check();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+
+    service.state().with<UserAccounts>([&](UserAccounts& a) { a.find(ann)->user.set_blocked(true); });
+    service.faults().failNext("/morlan.AuthService/Logout", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    runSync(auth.logout());
+    ASSERT_FALSE(auth.isSignedIn());
+    const auto refused = runSync(auth.loginUser({{QStringLiteral("email"), QStringLiteral("bob@example.test")},
+                                                 {QStringLiteral("password"), QStringLiteral("password1")}}));
+    ASSERT_FALSE(refused.has_value());
+    ASSERT_TRUE(auth.isSignedIn());
+    events.clear();
+
+    gate->open();
+    runSync(std::move(check));
+    EXPECT_TRUE(auth.isSignedIn());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(SessionCheckService::instance().isRunning());
+    EXPECT_FALSE(SessionCheckService::instance().isChecking());
+}
+
 // Coming back to the foreground checks at once and starts the period anew;
 // a return while a check still runs asks the service only once.
 TEST_F(SessionRestoreTest, ReturnToTheForegroundChecksOnce)

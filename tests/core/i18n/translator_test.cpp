@@ -5,6 +5,10 @@
 #include "core/i18n/translator.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
+#include "core/storage/theme_customizer.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <QTemporaryDir>
 
@@ -145,3 +149,27 @@ TEST_F(TranslatorTest, BeforeAnyLoadEveryTextIsItsMissingForm) {
 }
 
 } // namespace
+
+// Qt's own texts (its file dialogs, message boxes and edit menus) follow
+// the interface language through the program's one switch of language,
+// and going back to English leaves no Russian catalog behind.
+TEST(QtTranslationsTest, QtsOwnTextsFollowTheLanguageSwitch) {
+    const auto qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto qtFileName = [] { return QCoreApplication::translate("QFileDialog", "File &name:"); };
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const Language before = ThemeCustomizer::instance().language;
+    const auto restore = qScopeGuard([before] {
+        runSync(ThemeCustomizer::changeLanguage(before));
+        AppAssets::setBaseDir({});
+        Translator::reset();
+    });
+    ASSERT_EQ(qtCancel(), QStringLiteral("Cancel"));
+
+    runSync(ThemeCustomizer::changeLanguage(kRu));
+    EXPECT_EQ(qtCancel(), QStringLiteral("Отмена"));
+    EXPECT_EQ(qtFileName(), QStringLiteral("&Имя файла:"));
+    runSync(ThemeCustomizer::changeLanguage(kRu));
+    runSync(ThemeCustomizer::changeLanguage(kEn));
+    EXPECT_EQ(qtCancel(), QStringLiteral("Cancel")) << "no catalog is left installed";
+    EXPECT_EQ(qtFileName(), QStringLiteral("File &name:"));
+}

@@ -344,7 +344,7 @@ TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
     const auto [userId, token] = signedInUser();
     // The three answers are held until all three calls have come: they run
     // together, not one after another.
-    const auto hold = service.faults().holdNext("", 3);
+    const auto gate = service.faults().holdNext("", 3);
     auto client = makeClient();
 
     QThread *const ui = QCoreApplication::instance()->thread();
@@ -379,8 +379,8 @@ TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
     };
 
     auto calls = all();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 3; }, morlan::test::kWaitMs)) << hold->arrived();
-    hold->release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate->held() == 3; }, morlan::test::kWaitMs)) << gate->held();
+    gate->open();
     EXPECT_EQ(runSync(std::move(calls)), (QStringList{"2.4.1", "ann@example.test", "2024.1"}));
     EXPECT_EQ(resumedOnUi, 3);
 }

@@ -129,14 +129,14 @@ TEST_F(RefreshingApiClientTest, ConcurrentRejectionsShareOneRefreshAndRepeatOnce
     signIn();
     service.faults().failNext(kCurrentUser, rejected401(), 3);
     // The refresh is held until all three rejections have met it running.
-    const auto hold = service.faults().holdNext(kRefresh);
+    const auto gate = service.faults().holdNext(kRefresh);
 
     std::vector<QCoro::Task<UserModel>> calls;
     for (int i = 0; i < 3; ++i)
         calls.push_back(client->getCurrentUser(QString()));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return hold->arrived() == 1 && logged(QStringLiteral("REFRESH_TOKEN_WAIT")) == 2; }, kWaitMs));
-    hold->release();
+        [&] { return gate->held() == 1 && logged(QStringLiteral("REFRESH_TOKEN_WAIT")) == 2; }, kWaitMs));
+    gate->open();
     const auto outcomes = runSync(settleAll(std::move(calls)));
 
     for (const auto &o : outcomes)
@@ -298,16 +298,13 @@ TEST_F(RefreshingApiClientTest, RefreshFailingOtherwiseKeepsTheSession) {
 TEST_F(RefreshingApiClientTest, LateRejectionUsesThePairAnotherCallAlreadyRefreshed) {
     signIn();
     // The first call is rejected late, after the second one's refresh.
-    const auto hold = std::make_shared<testservice::ReplyHold>();
-    testservice::Fault late = testservice::Fault::held(hold);
-    late.status = rejected401();
-    service.faults().add(kCurrentUser, late);
+    const auto gate = service.faults().holdNext(kCurrentUser, rejected401());
     auto first = client->getCurrentUser(QString());
     ASSERT_TRUE(service.recorder().waitForCount(1, kCurrentUser));
     service.faults().failNext(kCurrentUser, rejected401());
     auto second = client->getCurrentUser(QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("REFRESH_TOKEN_SUCCESS")) == 1; }, kWaitMs));
-    hold->release();
+    gate->open();
 
     std::vector<QCoro::Task<UserModel>> calls;
     calls.push_back(std::move(first));

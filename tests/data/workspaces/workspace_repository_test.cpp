@@ -134,7 +134,7 @@ TEST_F(WorkspaceSession, AWorkspaceContextErrorReconnectsOnceForThreeCalls) {
     // until every failed call has found it running (each joins it as its
     // failure is logged).
     service.state().with<testservice::WorkspaceState>([](testservice::WorkspaceState &w) { w.forgetSessions(); });
-    const auto hold = service.faults().holdNext(kConnect);
+    const auto gate = service.faults().holdNext(kConnect);
     LogCapture log;
     const auto rejected = [&] {
         const QStringList responses = log.ofKind(QStringLiteral("RES"));
@@ -146,9 +146,9 @@ TEST_F(WorkspaceSession, AWorkspaceContextErrorReconnectsOnceForThreeCalls) {
     auto t1 = workspaces->addMemberByEmail(1 << 4, QStringLiteral("c1@example.test"), workspaceId);
     auto t2 = workspaces->addMemberByEmail(1 << 4, QStringLiteral("c2@example.test"), workspaceId);
     auto t3 = workspaces->addMemberByEmail(1 << 4, QStringLiteral("c3@example.test"), workspaceId);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rejected() == 3 && hold->arrived() == 1; }, morlan::test::kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rejected() == 3 && gate->held() == 1; }, morlan::test::kWaitMs))
         << rejected();
-    hold->release();
+    gate->open();
     EXPECT_EQ(runSync(std::move(t1)), QStringLiteral("Member added"));
     EXPECT_EQ(runSync(std::move(t2)), QStringLiteral("Member added"));
     EXPECT_EQ(runSync(std::move(t3)), QStringLiteral("Member added"));

@@ -88,13 +88,13 @@ TEST_F(TariffListControllerTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     addPlans(45);
     TariffListController controller(billing);
     runSync(controller.fetchPageForScroll(true));
-    const auto hold = service.faults().holdNext("/morlan.BillingService/ListPlans");
+    const auto gate = service.faults().holdNext("/morlan.BillingService/ListPlans");
     auto stale = controller.fetchPageForScroll(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     auto [fresh, freshLast] = rowsAndLast(runSync(controller.fetchPageForScroll(true)));
     EXPECT_EQ(fresh.size(), 20);
     EXPECT_FALSE(freshLast);
-    hold->release();
+    gate->open();
     auto [old, oldLast] = rowsAndLast(runSync(std::move(stale)));
     EXPECT_TRUE(old.isEmpty());
     EXPECT_FALSE(oldLast);

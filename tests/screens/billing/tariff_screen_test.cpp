@@ -12,10 +12,12 @@
 #include "ui/frame/glyph_button.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -91,9 +93,22 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
         d->maxMembersField()->setText(QString::fromUtf8(c.max));
         runSync(d->_doSave());
         if (*c.errorKey) {
+            // Said beside the refused field, and only there.
             EXPECT_TRUE(h.sent.isEmpty());
-            EXPECT_EQ(h.sink.texts, QStringList{LocalizationExtension::key(QString::fromLatin1(c.errorKey))});
+            const TariffEditDialog::Field field = !*c.name ? TariffEditDialog::Field::name
+                                                  : std::string_view(c.errorKey) == "admin_tariff_period_invalid"
+                                                      ? TariffEditDialog::Field::period
+                                                      : TariffEditDialog::Field::price;
+            EXPECT_EQ(d->fieldError(field)->error(), LocalizationExtension::key(QString::fromLatin1(c.errorKey)));
+            EXPECT_TRUE(d->fieldError(field)->isVisibleTo(d));
+            EXPECT_TRUE(h.sink.texts.isEmpty());
             EXPECT_TRUE(d->isVisible());
+            // For a look by hand: MORLAN_SHOTS names a folder for the picture.
+            if (qEnvironmentVariableIsSet("MORLAN_SHOTS") && QString::fromUtf8(c.price) == QStringLiteral("-5")) {
+                QTest::qWait(200);
+                const QDir shots(qEnvironmentVariable("MORLAN_SHOTS"));
+                d->grab().save(shots.filePath(QStringLiteral("tariff_price_refused.png")));
+            }
         } else {
             ASSERT_EQ(h.sent.size(), 1);
             EXPECT_EQ(h.sent[0].name, QStringLiteral("Basic"));
@@ -148,7 +163,9 @@ TEST(TariffEditDialog, RefusedSaveStaysOpenAndASecondPressWaits) {
     EXPECT_EQ(d->priceField()->text(), QStringLiteral("-12.5x"));
     runSync(d->_doSave());
     EXPECT_TRUE(h.sent.isEmpty());
-    EXPECT_EQ(h.sink.texts.last(), LocalizationExtension::key(QStringLiteral("admin_tariff_price_invalid")));
+    EXPECT_TRUE(h.sink.texts.isEmpty());
+    EXPECT_EQ(d->fieldError(TariffEditDialog::Field::price)->error(),
+              LocalizationExtension::key(QStringLiteral("admin_tariff_price_invalid")));
     d->priceField()->setText(QStringLiteral("12,5"));
 
     h.answer = false;

@@ -20,22 +20,31 @@
 #include "domain/units/units_use_cases.h"
 #include "domain/units/ws_units_use_cases.h"
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
-#include "screens/catalogue/product_analogs_dialog.h"
-#include "screens/catalogue/product_form_dialog.h"
+#include "screens/shared/catalogue/product_analogs_dialog.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/product_list_screen.h"
-#include "screens/catalogue/unit_form_dialog.h"
+#include "screens/shared/catalogue/unit_form_dialog.h"
 #include "screens/catalogue/unit_list_controller.h"
 #include "screens/catalogue/unit_list_screen.h"
 #include "core/storage/theme_customizer.h"
-#include "screens/catalogue/catalogue_fab.h"
-#include "screens/directory/org_card_dialog.h"
-#include "screens/directory/org_search_dialog.h"
+#include "screens/shared/catalogue/catalogue_fab.h"
+#include "screens/shared/directory/org_card_dialog.h"
+#include "screens/shared/directory/org_search_dialog.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_message_catalog.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/snackbar_presenter.h"
+#include "ui/kit/snackbar_view.h"
+#include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -53,13 +62,26 @@ void settle()
     }
 }
 
-void shoot(QWidget *host, const QString &name)
+void save(const QPixmap &picture, const QString &name)
 {
-    settle();
-    const QPixmap picture = morlan::test::grabWithDialogs(host);
     const QString path = QDir(qEnvironmentVariable("MORLAN_SHOTS", QStringLiteral("shots"))).filePath(name + QStringLiteral(".png"));
     picture.save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+void shoot(QWidget *host, const QString &name)
+{
+    settle();
+    save(morlan::test::grabWithDialogs(host), name);
+}
+
+// What the display shows over the host, every window in its real stacking
+// order (the floating messages included).
+void shootScreen(QWidget *host, const QString &name)
+{
+    settle();
+    const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+    save(QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()), name);
 }
 
 UnitData set(const char *base, const char *full, int precision, std::initializer_list<std::array<const char *, 3>> extra)
@@ -141,7 +163,29 @@ TEST_F(CatalogueShots, Screens)
                                     [](QWidget *, QString, UnitData) -> QCoro::Task<bool> { co_return false; });
     edit->show();
     shoot(&host, QStringLiteral("unit_edit_") + lang);
+
+    // A refused factor while the dialog is open: the message stands above
+    // the dialog, not under it.
+    SnackbarPresenter::install(&host);
+    edit->rowEdit(0, 2)->setText(QStringLiteral("-5"));
+    edit->saveButton()->click();
+    QTest::qWait(1200);
+    shootScreen(&host, QStringLiteral("unit_edit_refused_") + lang);
     delete edit;
+    QTest::qWait(5000);
+
+    // A message raised first, then a dialog opened over it: the message
+    // moves above the dialog.
+    runSync(AppMessageCatalog::instance().changeLanguage(Language::getLanguageFromCode(lang)));
+    AppTooltipNotifier::instance().showErrorFromException(std::exception_ptr(), ERR_KEY("common.network_error"));
+    QTest::qWait(300);
+    edit = new UnitFormDialog(units, units->controller()->units().value(1), UnitEditDialogOptions{false, false, false, [](UnitCopyValues) {}},
+                              [](QWidget *, QString, UnitData) -> QCoro::Task<bool> { co_return false; });
+    edit->show();
+    QTest::qWait(900);
+    shootScreen(&host, QStringLiteral("unit_edit_opened_over_message_") + lang);
+    delete edit;
+    QTest::qWait(5000);
     delete units;
 
     auto *productsScreen = new ProductListScreen(new ProductListController(s));
@@ -180,6 +224,28 @@ TEST_F(CatalogueShots, Screens)
     QTest::qWait(100);
     delete form;
 
+    // A name left empty, refused beside the field.
+    ProductFormDialog::Args unnamed = args;
+    unnamed.initialData.initialName.clear();
+    auto *refused = new ProductFormDialog(productsScreen, unnamed);
+    refused->show();
+    runSync(refused->doSubmit());
+    shoot(&host, QStringLiteral("product_form_name_refused_") + lang);
+    delete refused;
+    // The manufacturer's card for a member who may not change it: no refresh.
+    ProductFormDialog::Args readOnly = args;
+    readOnly.manufacturerCallbacks.contacts.mayWrite = [] { return false; };
+    auto *viewer = new ProductFormDialog(productsScreen, readOnly);
+    viewer->show();
+    viewer->editManufacturer();
+    QTest::qWait(300);
+    shoot(&host, QStringLiteral("product_manufacturer_card_read_only_") + lang);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *card = qobject_cast<OrgCardDialog *>(w); card && card->isVisible())
+            card->reject();
+    QTest::qWait(100);
+    delete viewer;
+
     const Product bolt = productsScreen->controller()->products().value(0);
     const Product nut = productsScreen->controller()->products().value(1);
     runSync(s.products->createAnalog(nut.id, true, QStringLiteral("Same thread"), bolt.id, QStringLiteral("2")));
@@ -188,5 +254,28 @@ TEST_F(CatalogueShots, Screens)
     }, s.products, [] { return true; });
     analogs->show();
     shoot(&host, QStringLiteral("product_analogs_") + lang);
+    // An analogue with a ratio of 0, refused beside the field.
+    auto adding = analogs->addAnalog();
+    QTest::qWait(600);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *search = qobject_cast<PagedPickerDialog *>(w); search && search->isVisible())
+            for (int i = 0; i < search->rowCount(); ++i)
+                if (search->rows()[i].title != bolt.name) {
+                    search->tapRow(i);
+                    break;
+                }
+    QTest::qWait(300);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<LinkedItemFormScaffold *>(w); form && form->isVisible()) {
+            if (auto *ratio = form->findChild<QLineEdit *>(QStringLiteral("analogRatio")))
+                ratio->setText(QStringLiteral("0"));
+            form->saveButton()->click();
+        }
+    QTest::qWait(200);
+    shoot(&host, QStringLiteral("product_analog_ratio_refused_") + lang);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<LinkedItemFormScaffold *>(w); form && form->isVisible())
+            form->reject();
+    QTest::qWait(100);
     delete analogs;
 }

@@ -14,14 +14,17 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/products/products_repository_impl.h"
 #include "domain/products/products_use_cases.h"
-#include "screens/catalogue/paged_picker_dialog.h"
-#include "screens/catalogue/product_analogs_dialog.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
+#include "screens/shared/catalogue/product_analogs_dialog.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/catalogue/product_list_screen.h"
-#include "screens/catalogue/unit_form_dialog.h"
-#include "screens/catalogue/unit_pickers.h"
+#include "screens/shared/catalogue/unit_form_dialog.h"
+#include "screens/shared/catalogue/unit_pickers.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/linked_item_form_scaffold.h"
 
@@ -116,14 +119,21 @@ TEST_F(ProductDialogsTest, AnAnalogIsAddedWithItsRatioAsTypedAndNeverToItself)
     auto *ratio = form->findChild<QLineEdit *>(QStringLiteral("analogRatio"));
     ASSERT_TRUE(ratio);
     EXPECT_EQ(ratio->text(), QStringLiteral("1"));
+    // A refused ratio says why beside its field, and only there.
+    auto *why = form->findChild<KitFieldError *>();
+    ASSERT_TRUE(why);
     for (const char *bad : {"0", "-1", "abc", "  "}) {
         sink.errors.clear();
         ratio->setText(QString::fromLatin1(bad));
         form->saveButton()->click();
-        EXPECT_EQ(sink.errors, QStringList{kitTranslate(TR_KEY("ws_analog_ratio_required"))}) << bad;
+        EXPECT_EQ(why->error(), kitTranslate(TR_KEY("ws_analog_ratio_required"))) << bad;
+        EXPECT_TRUE(why->isVisibleTo(form)) << bad;
+        EXPECT_TRUE(sink.errors.isEmpty()) << bad;
         EXPECT_TRUE(form->isVisible()) << bad;
     }
     EXPECT_EQ(calls("CreateAnalog"), 0u);
+    QTest::keyClick(ratio, Qt::Key_2);
+    EXPECT_FALSE(why->isVisibleTo(form)) << "typing again clears the reason";
 
     ratio->setText(QStringLiteral(" 1,5 "));
     QPointer<LinkedItemFormScaffold> formGuard(form);
@@ -138,6 +148,54 @@ TEST_F(ProductDialogsTest, AnAnalogIsAddedWithItsRatioAsTypedAndNeverToItself)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->loading() && dialog->analogs().size() == 1; }, kWaitMs));
     EXPECT_EQ(dialog->rowTitle(dialog->analogs()[0]), QStringLiteral("N-2"));
     delete dialog;
+}
+
+// The product search of a service that does not answer says that its list
+// could not be loaded (not "no data"), and its retry loads it.
+TEST_F(ProductDialogsTest, AProductSearchThatCannotLoadSaysSoAndLoadsAgain)
+{
+    make("Nut", "N-2");
+    const Product bolt = make("Bolt", "B-1");
+    ProductAnalogsDialog *dialog = openAnalogs(bolt);
+    service.faults().failNext("/morlan.WsProductsService/List", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    auto add = dialog->addAnalog();
+    auto *search = shownDialog<PagedPickerDialog>();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, kWaitMs));
+    EXPECT_TRUE(search->showsLoadFailed());
+    EXPECT_FALSE(search->showsNoData());
+    ASSERT_TRUE(search->retryButton()->isVisibleTo(search));
+
+    search->retryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->loading() && search->rowCount() == 2; }, kWaitMs));
+    EXPECT_FALSE(search->showsLoadFailed());
+    search->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add.isReady(); }, kWaitMs));
+    delete dialog;
+}
+
+// A new product without a name is refused beside the name, and only there.
+TEST_F(ProductDialogsTest, AProductWithoutANameIsRefusedAtItsField)
+{
+    int submitted = 0;
+    ProductFormDialog::Args args;
+    args.onSubmit = [&](ProductFormData) -> QCoro::Task<bool> {
+        ++submitted;
+        co_return false;
+    };
+    auto *form = new ProductFormDialog(&host, std::move(args));
+    form->show();
+    form->nameEdit()->setText(QStringLiteral("   "));
+    runSync(form->doSubmit());
+    EXPECT_EQ(submitted, 0);
+    EXPECT_TRUE(form->nameError()->isVisibleTo(form));
+    EXPECT_EQ(form->nameError()->error(), kitTranslate(TR_KEY("admin_product_name_required")));
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
+    QTest::keyClick(form->nameEdit(), Qt::Key_B);
+    EXPECT_FALSE(form->nameError()->isVisibleTo(form));
+    runSync(form->doSubmit());
+    EXPECT_EQ(submitted, 1);
+    delete form;
 }
 
 TEST_F(ProductDialogsTest, AnAnalogIsRemovedRowByRowAndAFailedRemoveKeepsItsRow)

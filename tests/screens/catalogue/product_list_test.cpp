@@ -20,9 +20,9 @@
 #include "domain/units/ws_units_use_cases.h"
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "core/csv/csv_io.h"
-#include "screens/catalogue/product_create_flow.h"
+#include "screens/shared/catalogue/product_create_flow.h"
 #include "screens/catalogue/product_csv.h"
-#include "screens/catalogue/product_form_dialog.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "ui/kit/kit_translate.h"
@@ -285,12 +285,12 @@ TEST_F(ProductListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
         createDirect(QStringLiteral("Bolt %1").arg(i, 2, 10, QLatin1Char('0')));
     ProductListController c(services);
     runSync(c.fetchPageForScroll(true));
-    const auto hold = service.faults().holdNext("/morlan.WsProductsService/List");
+    const auto gate = service.faults().holdNext("/morlan.WsProductsService/List");
     auto stale = c.fetchPageForScroll(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     const auto fresh = runSync(c.fetchPageForScroll(true));
     EXPECT_EQ(fresh.items.size(), 20);
-    hold->release();
+    gate->open();
     const auto old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_FALSE(old.isLast);

@@ -9,10 +9,10 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/units/units_repository_impl.h"
 #include "domain/units/units_use_cases.h"
-#include "screens/catalogue/unit_data_builder.h"
-#include "screens/catalogue/unit_form_dialog.h"
+#include "screens/shared/catalogue/unit_data_builder.h"
+#include "screens/shared/catalogue/unit_form_dialog.h"
 #include "screens/catalogue/unit_list_controller.h"
-#include "screens/catalogue/units_file.h"
+#include "screens/shared/catalogue/units_file.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -96,12 +96,12 @@ TEST_F(UnitListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     seed(names);
     UnitListController c(units);
     runSync(c.fetchPageForScroll(true));
-    const auto hold = service.faults().holdNext("/morlan.UnitsService/List");
+    const auto gate = service.faults().holdNext("/morlan.UnitsService/List");
     auto stale = c.fetchPageForScroll(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, morlan::test::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
     const auto fresh = runSync(c.fetchPageForScroll(true));
     EXPECT_EQ(fresh.items.size(), 20);
-    hold->release();
+    gate->open();
     const auto old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_FALSE(old.isLast);

@@ -4,15 +4,15 @@
 
 #include "directory_fixture.h"
 
-#include "screens/directory/directory_dialog_kit.h"
-#include "screens/directory/org_card_dialog.h"
-#include "screens/directory/org_contacts_dialog.h"
-#include "screens/directory/org_form_controllers.h"
-#include "screens/directory/org_list_controller.h"
-#include "screens/directory/org_list_screen.h"
-#include "screens/directory/org_records_dialog.h"
+#include "screens/shared/directory/directory_dialog_kit.h"
+#include "screens/shared/directory/org_card_dialog.h"
+#include "screens/shared/directory/org_contacts_dialog.h"
+#include "screens/shared/directory/org_form_controllers.h"
+#include "screens/shared/directory/org_list_controller.h"
+#include "screens/shared/directory/org_list_screen.h"
+#include "screens/shared/directory/org_records_dialog.h"
 #include "ui/kit/confirm_dialogs.h"
-#include "screens/directory/org_search_dialog.h"
+#include "screens/shared/directory/org_search_dialog.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_glyph.h"
 #include "ui/kit/kit_palette.h"
@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
@@ -152,6 +153,41 @@ TEST_F(OrgCardTest, EveryFieldMakesTheRoundTripAndInvalidRequisitesAreNotSaved) 
     // The loaded row follows.
     EXPECT_EQ(controller->orgs().at(0).shortName, QStringLiteral("Северный"));
     EXPECT_TRUE(controller->rowsChanged);
+}
+
+// The registry refresh of an organisation the registry does not know: the
+// service's reason is the one message (no "nothing found" after it) and the
+// fields keep their values. A caller that gives no refresh has it not
+// offered.
+TEST_F(OrgCardTest, ARefreshThatFindsNothingSaysWhyOnceAndIsOfferedOnlyWithItsCallback) {
+    Org maker;
+    maker.inn = QStringLiteral("7700000091");
+    maker.ogrn = QStringLiteral("1027700000091");
+    maker.fullName = QStringLiteral("Maker");
+    runSync(orgs->createOrg(maker)); // the directory's, not the registry's
+    auto *card = new OrgCardDialog(&host, maker, callbacks());
+    card->show();
+    auto *refresh = card->findChild<QToolButton *>(QStringLiteral("orgFill"));
+    ASSERT_TRUE(refresh);
+    EXPECT_TRUE(refresh->isVisible());
+    sink.messages.clear();
+    runSync(card->doRefresh(maker.inn));
+    EXPECT_EQ(callCount("FetchUpdate"), 1);
+    ASSERT_EQ(sink.messages.size(), 1) << sink.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(sink.messages[0].status, AppMessageStatus::error);
+    EXPECT_NE(sink.messages[0].text, kitTranslate(TR_KEY("admin_org_not_found")));
+    EXPECT_EQ(card->field(QStringLiteral("fullName"))->text(), QStringLiteral("Maker"));
+    EXPECT_TRUE(refresh->isVisible()) << "offered again after the answer";
+    card->reject();
+
+    OrgCardDialog::Callbacks withoutRefresh = callbacks();
+    withoutRefresh.onFetchOrgData = {};
+    auto *plain = new OrgCardDialog(&host, maker, withoutRefresh);
+    plain->show();
+    auto *none = plain->findChild<QToolButton *>(QStringLiteral("orgFill"));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->isVisible());
+    plain->reject();
 }
 
 // A date that is not a date, or a branch count that is not a decimal

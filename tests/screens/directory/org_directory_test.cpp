@@ -6,10 +6,10 @@
 #include "directory_fixture.h"
 #include "../../data/registry_inns.h"
 #include "../list_refresh_check.h"
-#include "screens/directory/org_list_screen.h"
+#include "screens/shared/directory/org_list_screen.h"
 
-#include "screens/directory/admin_orgs_table_box.h"
-#include "screens/directory/org_list_controller.h"
+#include "screens/shared/directory/admin_orgs_table_box.h"
+#include "screens/shared/directory/org_list_controller.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_infinite_scroll.h"
 #include "ui/kit/table/generic_table_state_manager.h"
@@ -157,13 +157,13 @@ TEST_F(OrgListControllerTest, APageOfASupersededSearchIsDropped) {
     ASSERT_EQ(controller->orgs().size(), 20);
 
     // Page 2 of the old search is on its way when a new search starts.
-    const auto hold = service.faults().holdNext("/morlan.OrgsService/List");
+    const auto gate = service.faults().holdNext("/morlan.OrgsService/List");
     auto stale = controller->fetchPageForScroll(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     controller->resetSearchState(QStringLiteral("pear"));
     const ListPage<Org> fresh = runSync(controller->fetchPageForScroll(true));
     EXPECT_EQ(fresh.items.size(), 2);
-    hold->release();
+    gate->open();
     const ListPage<Org> old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_EQ(controller->orgs().size(), 2);
@@ -185,13 +185,11 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
 
     // The reload waits on the service (its failure held): the rows stay and
     // stay usable.
-    const auto hold = std::make_shared<testservice::ReplyHold>();
-    testservice::Fault down = testservice::Fault::held(hold);
-    down.status = grpc::Status(grpc::StatusCode::UNAVAILABLE, "down");
-    service.faults().add("/morlan.OrgsService/List", down);
+    const auto gate =
+        service.faults().holdNext("/morlan.OrgsService/List", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     controller->reloadRequested = true;
     controller->update({OrgListController::tableId});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->infiniteScroll()->running() && hold->arrived() == 1; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->infiniteScroll()->running() && gate->held() == 1; },
                                 kWaitMs));
     EXPECT_EQ(controller->orgs().size(), 3);
     GenericTableActiveCellEvent tap;
@@ -202,7 +200,7 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     EXPECT_EQ(edited, QStringList{inns[0]});
 
     // It fails: the same rows, the retry bar, the controller's paging as it was.
-    hold->release();
+    gate->open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->retryBar()->isVisible(); }, kWaitMs));
     EXPECT_EQ(box.grid()->rows().size(), 3);
     EXPECT_EQ(controller->orgs().size(), 3);

@@ -11,14 +11,14 @@
 #include "core/acl/acl.h"
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
-#include "screens/documents/document_file_saver.h"
+#include "screens/shared/documents/document_file_saver.h"
 #include "app/forms/form_text_controller.h"
-#include "screens/documents/documents_dialog.h"
-#include "screens/documents/operation_note_with_documents.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/documents/operation_note_with_documents.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
-#include "screens/documents/rename_document_dialog.h"
+#include "screens/shared/documents/rename_document_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,6 +209,38 @@ TEST_F(DocumentsDialogTest, DeletingADocumentAnotherEntityHoldsRemovesOnlyThisLi
     dialog->close();
 }
 
+// The window closed while a document is being deleted: the delete is
+// finished without it, and nothing of the closed window is read.
+TEST_F(DocumentsDialogTest, ClosingTheWindowWhileADocumentIsDeletedFinishesTheDelete) {
+    const Document doc = runSync(documents->upload("%PDF-1.4", QStringLiteral("op-a"),
+                                                   QStringLiteral("stock_operation"), QStringLiteral("a.pdf"),
+                                                   std::nullopt));
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-a");
+    QPointer<DocumentsDialog> dialog = open(args);
+    ASSERT_EQ(dialog->documents().size(), 1);
+    auto gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
+    QCoro::Task<void> deleting = dialog->confirmDelete(doc.id);
+    QDialog *confirmation = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !qobject_cast<DocumentsDialog *>(d))
+                confirmation = d;
+        }
+        return confirmation != nullptr;
+    }));
+    confirmation->done(1); // the confirmation's confirm code
+    ASSERT_TRUE(waitFor([&] { return gate->held() == 1; }, 30000));
+
+    dialog->close();
+    ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }, 30000));
+    gate->open();
+    runSync(std::move(deleting));
+    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 1u);
+    EXPECT_THROW(runSync(documents->getDocument(doc.id)), std::exception);
+}
+
 TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsItsIdsAndAddsNewUploads) {
     DocumentsDialogArgs args;
     args.entityType = QStringLiteral("stock_operation");
@@ -239,9 +272,9 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
                           Case{"still loading", {kept}, true}}) {
         SCOPED_TRACE(c.name);
         // The slow load's answer is held until continue has been pressed.
-        std::shared_ptr<testservice::ReplyHold> hold;
+        std::shared_ptr<testservice::ReplyGate> gate;
         if (c.slow)
-            hold = service.faults().holdNext("/morlan.DocumentsService/Get");
+            gate = service.faults().holdNext("/morlan.DocumentsService/Get");
         DocumentsDialogArgs args;
         args.initialDocumentIds = c.ids;
         args.showContinue = true;
@@ -256,14 +289,14 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
         });
         press.start(20);
         const std::optional<QStringList> result = runSync(showDocumentsDialog(&host, args));
-        if (hold)
-            hold->release(); // the answer comes to a closed dialog
+        if (gate)
+            gate->open(); // the answer comes to a closed dialog
         ASSERT_TRUE(result);
         EXPECT_EQ(*result, c.ids);
     }
 
     // A file uploaded while the list still loads joins it, after it.
-    const auto hold = service.faults().holdNext("/morlan.DocumentsService/Get");
+    const auto gate = service.faults().holdNext("/morlan.DocumentsService/Get");
     DocumentsDialogArgs args;
     args.initialDocumentIds = {kept};
     args.useCases = documents;
@@ -276,7 +309,7 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
     ASSERT_EQ(reported.size(), 2);
     EXPECT_EQ(reported[0], kept);
     const QString uploaded = reported[1];
-    hold->release();
+    gate->open();
     ASSERT_TRUE(waitFor([dialog] { return !dialog->isLoading(); }));
     EXPECT_EQ(reported, (QStringList{kept, uploaded}));
     ASSERT_EQ(dialog->documents().size(), 2);

@@ -5,6 +5,7 @@
 #include "../../data/workspace_fixture.h"
 #include "support/capturing_sink.h"
 #include "support/wait.h"
+#include "../list_refresh_check.h"
 
 #include "app/forms/form_text_controller.h"
 #include "core/messages/app_message_sink.h"
@@ -12,7 +13,7 @@
 #include "screens/journal/journal_row_buttons.h"
 #include "screens/journal/journal_storno_dialog.h"
 #include "screens/journal/journal_view_dialog.h"
-#include "screens/journal/product_journal_window.h"
+#include "screens/shared/journal/product_journal_window.h"
 #include "screens/journal/ws_journal_list_controller.h"
 #include "screens/journal/ws_journal_list_screen.h"
 #include "screens/journal/ws_journal_table_box.h"
@@ -247,6 +248,17 @@ TEST_F(JournalTest, ReadOnlyMembersAreNotOfferedReversalOrDeletion) {
         }
         delete screen;
     }
+}
+
+TEST_F(JournalTest, AFailedRefreshSaysTheJournalCouldNotBeLoaded) {
+    receive("p1", "10", a);
+    receive("p2", "3", a);
+    auto *screen = new WsJournalListScreen(new WsJournalListController(services), &host);
+    screen->resize(1200, 700);
+    screen->show();
+    expectAFailedReloadSaysSoAndRetries(service, screen, screen->refreshButton(),
+                                        "/morlan.WsStocksService/ListJournalFull", 2, [&] { receive("p1", "1", b); });
+    delete screen;
 }
 
 TEST_F(JournalTest, ProductJournalAsksPerModeAndCountsInventories) {

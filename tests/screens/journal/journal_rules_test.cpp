@@ -1,7 +1,7 @@
 // The rules every journal view shares: status, movement sign, quantity
 // text (hostile quantities included) and the counted quantities of
 // inventories walked back from a balance.
-#include "screens/journal/journal_rules.h"
+#include "screens/shared/journal/journal_rules.h"
 
 #include <gtest/gtest.h>
 

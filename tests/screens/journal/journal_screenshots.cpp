@@ -12,7 +12,7 @@
 #include "core/storage/theme_customizer.h"
 #include "screens/journal/journal_storno_dialog.h"
 #include "screens/journal/journal_view_dialog.h"
-#include "screens/journal/product_journal_window.h"
+#include "screens/shared/journal/product_journal_window.h"
 #include "screens/journal/ws_journal_list_controller.h"
 #include "screens/journal/ws_journal_list_screen.h"
 #include "ui/theme/app_fonts.h"

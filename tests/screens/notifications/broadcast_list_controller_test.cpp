@@ -127,7 +127,9 @@ TEST_F(BroadcastListTest, CancelAndDeleteActOnlyOnTheRowsShown) {
 
     list.selectAllFiltered();
     list.setSearchQuery(QStringLiteral("alpha"));
-    EXPECT_EQ(list.selectedCount(), 3);
+    // The rows the search hides leave the selection: the count is what the
+    // actions take.
+    EXPECT_EQ(list.selectedCount(), 1);
     EXPECT_EQ(list.visibleSelectedIds(true).size(), 1);
     runSync(list.cancelSelected());
     EXPECT_EQ(log.keys(), QStringList{QStringLiteral("notifications.broadcast_canceled")});

@@ -14,7 +14,7 @@
 #include "screens/notifications/broadcast_create_dialog.h"
 #include "screens/notifications/broadcast_list_controller.h"
 #include "screens/notifications/broadcast_template_list_controller.h"
-#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/notifications/broadcast_view_dialog.h"
 #include "screens/notifications/broadcast_select_field.h"
 #include "app/forms/form_text_controller.h"

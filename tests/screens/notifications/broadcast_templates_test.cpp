@@ -204,7 +204,14 @@ TEST_F(TemplatesTest, BroadcastScreenFollowsItsController) {
     EXPECT_GE(left, 8);
     EXPECT_GE(right, 8);
 
-    screen->statusChip(QStringLiteral("sent"))->click();
+    // A load of the grid's that starts late disables the chips a while, and
+    // a click meanwhile does nothing: the user clicks again once it is over.
+    QCheckBox *sent = screen->statusChip(QStringLiteral("sent"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (!c->statuses.contains(QStringLiteral("sent")) && sent->isEnabled())
+            sent->click();
+        return c->statuses.contains(QStringLiteral("sent"));
+    }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->selectedCount() == 0 && !c->anyBusy(); }, kWaitMs));
     EXPECT_TRUE(c->statuses.contains(QStringLiteral("sent")));
     EXPECT_EQ(c->selectedCount(), 0);

@@ -5,7 +5,7 @@
 #include "broadcast_fixture.h"
 
 #include "screens/notifications/broadcast_list_controller.h"
-#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "support/wait.h"
 
 #include <QLineEdit>

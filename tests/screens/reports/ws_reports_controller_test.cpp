@@ -294,13 +294,13 @@ TEST_F(WsReportsControllerTest, ACancelledQuestionEndsTheRunSilently)
 TEST_F(WsReportsControllerTest, AnOlderRunNeverShowsUnderANewerTitle)
 {
     // The summary's answer is held; the storno run started after it answers first.
-    const auto hold = service.faults().holdNext("/morlan.WsReportsService/GetSettlementSummary");
+    const auto gate = service.faults().holdNext("/morlan.WsReportsService/GetSettlementSummary");
     QCoro::Task<void> older = controller->showSettlementSummary(&context);
     EXPECT_TRUE(controller->isRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, morlan::test::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
     runSync(controller->showStorno(&context));
     EXPECT_EQ(script.shown, QStringList{QStringLiteral("Cancelled operations")});
-    hold->release();
+    gate->open();
     runSync(std::move(older));
 
     EXPECT_EQ(script.shown, QStringList{QStringLiteral("Cancelled operations")});

@@ -11,15 +11,17 @@
 #include "data/products/products_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
-#include "screens/catalogue/paged_picker_dialog.h"
-#include "screens/catalogue/product_form_dialog.h"
-#include "screens/journal/product_journal_window.h"
-#include "screens/stocks/add_product_to_stock_dialog.h"
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
+#include "screens/shared/catalogue/product_form_dialog.h"
+#include "screens/shared/journal/product_journal_window.h"
+#include "screens/shared/stocks/add_product_to_stock_dialog.h"
+#include "screens/shared/stocks/stock_toolbar_button.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_drop_down.h"
+#include "support/languages.h"
 #include "support/shown_dialog.h"
 #include "support/wait.h"
 
@@ -31,8 +33,13 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <tuple>
+
+using morlan::test::kEn;
+using morlan::test::kRu;
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
+using morlan::test::ScopedLanguage;
 
 namespace {
 
@@ -167,6 +174,7 @@ TEST_F(StockListControllerTest, CheckedStocksShowExactSumsAndToolbarRulesFollowT
 
 TEST_F(StockListControllerTest, ReceiptMoveAndInventoryAgreeWithTheJournal)
 {
+    const ScopedLanguage russian(kRu);
     WsStockListController c(services);
     runSync(c.loadTree());
     runSync(c.selectNode(c.tree()->findNodeById(a)));
@@ -194,10 +202,36 @@ TEST_F(StockListControllerTest, ReceiptMoveAndInventoryAgreeWithTheJournal)
     EXPECT_EQ(journal.items.size(), 3);
     EXPECT_FALSE(c.busy());
     EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(u'|').toStdString();
+    EXPECT_EQ(sink.infos, (QStringList{QStringLiteral("Продукция добавлена на склад"),
+                                       QStringLiteral("Продукция перемещена (1)"),
+                                       QStringLiteral("Инвентаризация выполнена (1)")}));
+}
+
+// The stock's messages are in the interface language: in the English
+// window none of them is Russian.
+TEST_F(StockListControllerTest, MessagesAreInTheInterfaceLanguage)
+{
+    const ScopedLanguage english(kEn);
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    EXPECT_TRUE(runSync(c.addProductToStock(a, QStringLiteral("p1"), QStringLiteral("3"), std::nullopt,
+                                            std::nullopt)));
+    EXPECT_TRUE(runSync(c.moveProduct(a, b, {{QStringLiteral("p1"), QStringLiteral("1")}}, std::nullopt,
+                                      std::nullopt)));
+    EXPECT_TRUE(runSync(c.inventoryStock(a, {{QStringLiteral("p1"), QStringLiteral("2")}}, std::nullopt,
+                                         std::nullopt)));
+    EXPECT_FALSE(runSync(c.createStock(QStringLiteral("7700000002"), QStringLiteral(" "), QStringLiteral("3"))));
+    EXPECT_TRUE(runSync(c.createStock(QStringLiteral("7700000002"), QStringLiteral("Depot"),
+                                      runSync(c.nextChildPath(nullptr)))));
+    EXPECT_EQ(sink.infos, (QStringList{QStringLiteral("Products added to the stock"),
+                                       QStringLiteral("Products moved (1)"), QStringLiteral("Inventory done (1)"),
+                                       QStringLiteral("Stock created")}));
+    EXPECT_EQ(sink.errors, QStringList{QStringLiteral("Enter the stock name")});
 }
 
 TEST_F(StockListControllerTest, UnusableQuantitiesAndMissingRightsSendNothing)
 {
+    const ScopedLanguage russian(kRu);
     WsStockListController c(services);
     runSync(c.loadTree());
     service.recorder().clear();
@@ -257,11 +291,11 @@ TEST_F(StockListControllerTest, FailedLoadOffersNothingAndOverlappingLoadsKeepTh
     EXPECT_EQ(sink.errors.size(), 1);
 
     // Two loads at once: the slower, older one is dropped.
-    const auto hold = service.faults().holdNext("/morlan.WsStocksService/GetStockBalances");
+    const auto gate = service.faults().holdNext("/morlan.WsStocksService/GetStockBalances");
     auto older = c.selectNode(c.tree()->findNodeById(a));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     runSync(c.selectNode(c.tree()->findNodeById(b)));
-    hold->release();
+    gate->open();
     runSync(std::move(older));
     EXPECT_EQ(shown(c, "p2"), QStringLiteral("5"));
     EXPECT_EQ(shown(c, "p1"), QStringLiteral("none"));
@@ -271,6 +305,7 @@ TEST_F(StockListControllerTest, FailedLoadOffersNothingAndOverlappingLoadsKeepTh
 
 TEST_F(StockListControllerTest, DeletingTheSelectedStockEmptiesTheProductsAndSelectsTheRoot)
 {
+    const ScopedLanguage russian(kRu);
     const QString yard = createTopStock(QStringLiteral("Yard"));
     WsStockListController c(services);
     runSync(c.loadTree());
@@ -288,6 +323,30 @@ TEST_F(StockListControllerTest, DeletingTheSelectedStockEmptiesTheProductsAndSel
 }
 
 } // namespace
+
+// The stock toolbar's tooltips and a blocked stock's name in the tree are
+// in the interface language.
+TEST_F(StockListControllerTest, TreeAndToolbarSpeakTheInterfaceLanguage)
+{
+    runSync(stocks->blockStock(b));
+    for (const auto& [language, moveText, unblockText, blockedName] :
+         {std::tuple{kEn, "Move stock", "Unblock stock", "Shop (blocked)"},
+          std::tuple{kRu, "Переместить склад", "Разблокировать склад", "Shop (заблокирован)"}}) {
+        const ScopedLanguage texts(language);
+        SCOPED_TRACE(language.code().toStdString());
+        auto* c = new WsStockListController(services);
+        auto screen = std::make_unique<WsStockListScreen>(c);
+        screen->show();
+        runSync(c->loadTree());
+        runSync(c->selectNode(c->tree()->findNodeById(b)));
+        QCoreApplication::processEvents();
+        auto* row = screen->findChild<QWidget*>(QStringLiteral("stockRow:") + b);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->toolTip(), QString::fromUtf8(blockedName));
+        EXPECT_EQ(screen->stockButtons().at(1)->toolTip(), QString::fromUtf8(moveText));
+        EXPECT_EQ(screen->stockButtons().at(3)->toolTip(), QString::fromUtf8(unblockText));
+    }
+}
 
 // A product missing from the search is made on the way with the catalogue's
 // product form, and the arrival form opens with it.

@@ -2,11 +2,16 @@
 // service themselves), and the supply-plan edit dialog.
 #include "support/coro.h"
 
-#include "screens/stocks/edit_supply_plan_dialog.h"
-#include "screens/stocks/stock_dialog_parts.h"
-#include "screens/stocks/stock_picker_dialog.h"
-#include "screens/stocks/stock_tree_row.h"
+#include "screens/shared/stocks/edit_supply_plan_dialog.h"
+#include "screens/shared/stocks/stock_dialog_parts.h"
+#include "screens/shared/stocks/stock_picker_dialog.h"
+#include "screens/shared/stocks/stock_tree_row.h"
+#include "core/i18n/text_keys.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -161,6 +166,7 @@ TEST(StockPickerTreeTest, FailedLevelsAreEmptyAndNotRetriedAndTopLevelOnlyDoesNo
     runSync(failed.load());
     EXPECT_FALSE(failed.loading());
     EXPECT_TRUE(failed.roots().isEmpty());
+    EXPECT_TRUE(failed.loadFailed());
 
     FakeTree top;
     StockPickerTree::Options tl;
@@ -235,6 +241,35 @@ TEST(StockPickerDialogTest, ConfirmsTheSelectedStockWithItsPath)
     delete dialog;
 }
 
+// Stocks that could not be loaded are no empty list: the picker says so,
+// offers nothing to confirm, and its retry loads them.
+TEST(StockPickerDialogTest, StocksThatCannotLoadAreSaidSoAndLoadAgain)
+{
+    FakeTree fake;
+    fake.failing << QStringLiteral("top");
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    StockPickerTree::Options o;
+    o.loadTopLevel = fake.top();
+    auto* dialog = new StockPickerDialog(&host, QString(), o);
+    dialog->show();
+    QTRY_VERIFY(!dialog->tree()->loading());
+    EXPECT_TRUE(dialog->failedView()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->rowList()->isVisibleTo(dialog));
+    for (MyText* text : dialog->findChildren<MyText*>()) {
+        EXPECT_FALSE(text->isVisibleTo(dialog) && text->text() == TR_KEY("ws_stock_empty")) << "read as no stocks";
+    }
+    EXPECT_FALSE(dialog->buttons()->save()->isEnabled());
+
+    fake.failing.clear();
+    dialog->retryButton()->click();
+    QTRY_VERIFY(!dialog->tree()->loading() && dialog->rowList()->rows().size() == 2);
+    EXPECT_FALSE(dialog->failedView()->isVisibleTo(dialog));
+    EXPECT_EQ(fake.calls.count(QStringLiteral("top")), 2);
+    delete dialog;
+}
+
 TEST(EditSupplyPlanDialogTest, SendsExactDecimalsAndKeepsInputOnFailure)
 {
     EXPECT_EQ(EditSupplyPlanDialog::leadingNumber(QStringLiteral("12,5x7")), QStringLiteral("12,5"));
@@ -256,13 +291,23 @@ TEST(EditSupplyPlanDialogTest, SendsExactDecimalsAndKeepsInputOnFailure)
     dialog->show();
     EXPECT_EQ(dialog->quantityEdit()->text(), QStringLiteral("4.5"));
 
-    dialog->quantityEdit()->clear();
-    runSync(dialog->save());
-    EXPECT_TRUE(sent.isEmpty());
-    dialog->quantityEdit()->setText(QStringLiteral("."));
-    runSync(dialog->save());
-    EXPECT_TRUE(sent.isEmpty());
-    EXPECT_TRUE(dialog->quantityRefused());
+    // Each refused quantity says why under its field; typing clears it.
+    const struct {
+        const char* typed;
+        const char* why;
+    } refused[] = {{"", "ws_stock_qty_required"},
+                   {".", "ws_stock_qty_not_number"},
+                   {"12345678901234567890", "ws_stock_qty_too_long"}};
+    for (const auto& r : refused) {
+        dialog->quantityEdit()->setText(QString::fromLatin1(r.typed));
+        runSync(dialog->save());
+        EXPECT_TRUE(sent.isEmpty()) << r.typed;
+        EXPECT_TRUE(dialog->quantityRefused()) << r.typed;
+        EXPECT_TRUE(dialog->quantityError()->isVisibleTo(dialog)) << r.typed;
+        EXPECT_EQ(dialog->quantityError()->error(), kitTranslate(QString::fromLatin1(r.why))) << r.typed;
+    }
+    QTest::keyClick(dialog->quantityEdit(), Qt::Key_1);
+    EXPECT_FALSE(dialog->quantityError()->isVisibleTo(dialog)) << "typing again clears the reason";
 
     dialog->quantityEdit()->setText(QStringLiteral("2,50"));
     dialog->noteEdit()->setText(QStringLiteral("   "));

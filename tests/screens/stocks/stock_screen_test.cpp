@@ -9,12 +9,12 @@
 #include "core/csv/csv_header_controller.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
-#include "screens/documents/documents_attach_button.h"
-#include "screens/documents/operation_note_with_documents.h"
-#include "screens/stocks/add_product_to_stock_dialog.h"
-#include "screens/stocks/stock_csv.h"
-#include "screens/stocks/stock_dialog_parts.h"
-#include "screens/stocks/stock_quantities_dialog.h"
+#include "screens/shared/documents/documents_attach_button.h"
+#include "screens/shared/documents/operation_note_with_documents.h"
+#include "screens/shared/stocks/add_product_to_stock_dialog.h"
+#include "screens/shared/stocks/stock_csv.h"
+#include "screens/shared/stocks/stock_dialog_parts.h"
+#include "screens/shared/stocks/stock_quantities_dialog.h"
 #include "screens/stocks/stock_split_body.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "ui/kit/form_primary_button.h"
@@ -198,6 +198,8 @@ TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
     move.atMost = QStringLiteral("10.5");
     StockQuantityRule count;
     count.allowZero = true;
+    StockQuantityRule required;
+    required.required = true;
     const struct {
         const char* typed;
         const StockQuantityRule* rule;
@@ -213,6 +215,8 @@ TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
         {"10.6", &move, "More than the balance (10.5)"},
         {"10,50", &move, ""},
         {"  ", &move, ""},
+        {"  ", &required, "Enter the quantity"},
+        {".", &required, "Enter a number, such as 12 or 2.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stockQuantityRefusal(QString::fromLatin1(c.typed), *c.rule), QString::fromUtf8(c.why)) << c.typed;
@@ -241,7 +245,8 @@ TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
     bolt.name = QStringLiteral("Bolt");
     AddProductToStockDialog add(&host, bolt, {}, {}, {}, QStringLiteral("Main"), QString(), {});
     add.show();
-    for (const auto& [typed, text] : {std::pair{"abc", "Enter a number, such as 12 or 2.5"},
+    for (const auto& [typed, text] : {std::pair{"", "Enter the quantity"},
+                                      std::pair{"abc", "Enter a number, such as 12 or 2.5"},
                                       std::pair{"-3", "The quantity cannot be negative"},
                                       std::pair{"0.0001", "Too small for this unit: it rounds to zero"}}) {
         add.quantityEdit()->setText(QString::fromLatin1(typed));

@@ -5,8 +5,8 @@
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
-#include "screens/stocks/stock_paths.h"
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/stocks/stock_paths.h"
+#include "screens/shared/stocks/stock_tree.h"
 
 using morlan::test::runSync;
 

@@ -13,12 +13,15 @@
 #include "data/products/products_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
-#include "screens/documents/operation_note_with_documents.h"
-#include "screens/stocks/add_product_to_stock_dialog.h"
-#include "screens/stocks/stock_dialog_parts.h"
-#include "screens/stocks/stock_dialogs.h"
-#include "screens/stocks/stock_picker_dialog.h"
-#include "screens/stocks/stock_quantities_dialog.h"
+#include "screens/shared/documents/operation_note_with_documents.h"
+#include "screens/shared/stocks/add_product_to_stock_dialog.h"
+#include "screens/shared/stocks/stock_dialog_parts.h"
+#include "screens/shared/stocks/stock_dialogs.h"
+#include "screens/shared/stocks/stock_picker_dialog.h"
+#include "screens/shared/stocks/stock_quantities_dialog.h"
+#include "screens/shared/catalogue/paged_picker_dialog.h"
+#include "screens/shared/catalogue/product_search_dialog.h"
+#include "screens/shared/stocks/edit_supply_plan_dialog.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
 #include "support/screenshot_session.h"
@@ -162,11 +165,55 @@ TEST_F(StocksShots, Screens)
     o.loadChildren = [controller](QString id) { return controller->listChildStocks(id); };
     o.autoExpandTopLevel = true;
     o.canSelect = [](const Stock& s) { return !s.isBlocked; };
-    auto* picker = new StockPickerDialog(screen, QString(), o);
+    // Titled as the move of a stock is.
+    auto* picker = new StockPickerDialog(
+        screen, Translator::translate(QStringLiteral("ws_stock_move_title"), {{QStringLiteral("name"), QStringLiteral("Hall 1")}}),
+        o);
     picker->show();
     settle();
     if (!picker->rowList()->rows().isEmpty())
         picker->tree()->select(picker->tree()->flatVisible().value(1));
     ScreenshotSession::shoot(&host, QStringLiteral("stock_picker") + suffix);
     delete picker;
+
+    // A picker whose stocks could not be loaded: said so, with the retry.
+    service.faults().failNext("/morlan.WsStocksService/ListTopLevelStocks",
+                              grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    auto* failedPicker = new StockPickerDialog(screen, QString(), o);
+    failedPicker->show();
+    settle();
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_picker_failed") + suffix);
+    delete failedPicker;
+
+    // A planned quantity of "." and an arrival without a quantity, refused
+    // with the reason under the field.
+    auto* plan = new EditSupplyPlanDialog(
+        screen, std::nullopt, QStringLiteral("4"),
+        [](QString, std::optional<QString>) -> QCoro::Task<bool> { co_return false; }, QStringLiteral("Bolt M8x40"),
+        QStringLiteral("Central warehouse"));
+    plan->show();
+    plan->quantityEdit()->setText(QStringLiteral("."));
+    runSync(plan->save());
+    ScreenshotSession::shoot(&host, QStringLiteral("supply_plan_quantity_refused") + suffix);
+    delete plan;
+    auto* empty = new AddProductToStockDialog(screen, bolt, {}, shootWhileSaving, {},
+                                              QStringLiteral("Central warehouse"), QString(), {});
+    empty->show();
+    settle();
+    runSync(empty->save());
+    ScreenshotSession::shoot(&host, QStringLiteral("stock_add_product_no_quantity") + suffix);
+    delete empty;
+
+    // The product picker of a service that does not answer.
+    ProductSearchDialogArgs search;
+    search.title = QStringLiteral("Products");
+    search.fetchPage = [](int, int, std::optional<QString>) -> QCoro::Task<PaginatedProducts> {
+        throw std::runtime_error("down");
+        co_return PaginatedProducts{};
+    };
+    auto* products = createProductSearchDialog(screen, search);
+    products->show();
+    settle();
+    ScreenshotSession::shoot(&host, QStringLiteral("product_picker_failed") + suffix);
+    delete products;
 }

@@ -7,15 +7,19 @@
 #include "../../data/org_lookup_check.h"
 #include "support/wait.h"
 
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_split_metrics.h"
+#include "support/languages.h"
 
 #include "ws_supply_plans.pb.h"
 
 #include <QTest>
 
 using morlan::test::kWaitMs;
+using morlan::test::kEn;
+using morlan::test::kRu;
 using morlan::test::runSync;
+using morlan::test::ScopedLanguage;
 
 namespace {
 
@@ -96,13 +100,13 @@ TEST_F(SupplyPlanControllerTest, TheLatestLoadWinsAndCutsAreReported)
     WsSupplyPlanListController c(services);
     runSync(c.loadTree());
     // Site's answer is held; Shop, selected after it, answers first.
-    const auto hold = service.faults().holdNext("/morlan.WsSupplyPlansService/ListPaginated");
+    const auto gate = service.faults().holdNext("/morlan.WsSupplyPlansService/ListPaginated");
     QCoro::Task<void> slow = c.selectNode(node(c, site));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     runSync(c.selectNode(node(c, shop)));
     EXPECT_EQ(c.plans().size(), 5);
     EXPECT_FALSE(c.plansLoading());
-    hold->release();
+    gate->open();
     runSync(std::move(slow));
     EXPECT_EQ(c.plans().size(), 5) << "the older load must not replace the newer one";
     EXPECT_EQ(c.selectedStock()->id, shop);
@@ -130,6 +134,7 @@ TEST_F(SupplyPlanControllerTest, TheLatestLoadWinsAndCutsAreReported)
 
 TEST_F(SupplyPlanControllerTest, BatchMessagesAndWrites)
 {
+    std::optional<ScopedLanguage> language(std::in_place, kRu);
     WsSupplyPlanListController c(services);
     runSync(c.loadTree());
     runSync(c.selectNode(node(c, shop)));
@@ -186,12 +191,14 @@ TEST_F(SupplyPlanControllerTest, BatchMessagesAndWrites)
     EXPECT_EQ(c.plans().size(), 2 + 10 + 8);
 
     // An update sends the position's own stocks and product back and, with
-    // the note emptied, no note.
+    // the note emptied, no note; in the English window it says so in English.
+    language.reset();
+    language.emplace(kEn);
     const SupplyPlan first = c.plans().first();
     c.setPlanSelected(first.id, true);
     sink.messages.clear();
     EXPECT_TRUE(runSync(c.updateSupplyPlan(first.id, std::nullopt, "7", first.productId, first.providerId, first.targetId)));
-    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Позиция плана обновлена")});
+    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Plan position updated")});
     const auto* sent =
         service.recorder().last("/morlan.WsSupplyPlansService/Update")->requestAs<morlan::UpdateSupplyPlanRequest>();
     ASSERT_NE(sent, nullptr);
@@ -211,6 +218,7 @@ TEST_F(SupplyPlanControllerTest, BatchMessagesAndWrites)
 
 TEST_F(SupplyPlanControllerTest, StockOperationsRefuseBadInputRightsAndMovesIntoTheirOwnBranch)
 {
+    const ScopedLanguage russian(kRu);
     WsSupplyPlanListController c(services);
     runSync(c.loadTree());
     runSync(c.toggleCheck(node(c, site))); // loads Yard and Bay
@@ -294,10 +302,16 @@ TEST_F(SupplyPlanControllerTest, TheProductFormRequestsAnswerOrFallBackWithAnErr
         std::function<bool()> fellBack;
     };
     const QList<Case> cases = {
+        // The product picker's page fails on to the picker, which says that
+        // its list could not be loaded: no empty page that reads "no data".
         {"/morlan.WsProductsService/List",
          [&] {
-             const PaginatedProducts p = runSync(c.listProducts(1, 20, std::nullopt));
-             return p.items.isEmpty() && p.page == 1 && p.limit == 20 && p.total == 0;
+             try {
+                 runSync(c.listProducts(1, 20, std::nullopt));
+             } catch (const std::exception&) {
+                 return true;
+             }
+             return false;
          }},
         {"/morlan.UnitsService/List", [&] { return runSync(c.listUnits(1, 20, std::nullopt)).items.isEmpty(); }},
         {"/morlan.OrgsService/Search", [&] { return runSync(c.searchOrgs(QStringLiteral("Acme"))).isEmpty(); }},

@@ -14,7 +14,7 @@
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/units/units_use_cases.h"
-#include "screens/stocks/stock_tree.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_positions_panel.h"
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"

@@ -256,15 +256,15 @@ TEST_F(IssueCardActionsTest, EachActionOnACardClosedWhileTheReplyIsOut)
         const int inbox = inboxRefreshes;
         const auto calls = service.recorder().count(a.method);
         log.keys.clear();
-        const auto hold = service.faults().holdNext(a.method);
+        const auto gate = service.faults().holdNext(a.method);
         a.start(card);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
         ASSERT_TRUE(card->controller()->busy() || card->controller()->sending());
         // The user closes the card; it goes away as the dialog runner
         // deletes it, controller and all.
         card->reject();
         delete card.data();
-        hold->release();
+        gate->open();
         EXPECT_TRUE(QTest::qWaitFor([&] { return changeArrived(a, issue.id, revision, inbox); }, kWaitMs));
         EXPECT_EQ(service.recorder().count(a.method), calls + 1);
         expectTheChangeArrived(a, issue.id, revision, inbox);

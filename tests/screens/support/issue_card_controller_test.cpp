@@ -168,13 +168,13 @@ TEST_F(IssueCardTest, AClosedCardDropsItsPollAndStopsTheTimer)
     const UserIssue created = createAsBob();
     auto card = openAsBob(created);
     answerAsAnn(created.id, QStringLiteral("late answer"));
-    const auto hold = service.faults().holdNext(kPoll);
+    const auto gate = service.faults().holdNext(kPoll);
     clock.advance(3000);
     EXPECT_TRUE(card->polling());
     card->close();
     EXPECT_FALSE(card->timerActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->arrived() == 1; }, kWaitMs));
-    hold->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    gate->open();
     QTest::qWait(600); // shows that the answer, come to the closed card, changes nothing
     EXPECT_EQ(polls(), 2u);
     EXPECT_TRUE(card->issue()->comments.isEmpty());

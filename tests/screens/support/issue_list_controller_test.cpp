@@ -4,9 +4,17 @@
 
 #include "support_fixture.h"
 
+#include "../../data/log_capture.h"
+
 #include "core/storage/local_storage.h"
+#include "data/notifications/notifications_repository_impl.h"
+#include "domain/notifications/notifications_use_cases.h"
 #include "screens/support/issue_list_controller.h"
 #include "support/wait.h"
+#include "screens/support/issue_list_screen.h"
+
+#include <QPointer>
+#include <QScopeGuard>
 
 
 using morlan::test::runSync;
@@ -150,6 +158,75 @@ TEST_F(IssueListTest, BulkActionsTakeOnlyTheSelectedRowsTheUserSees)
     list->onClose();
 }
 
+// Leaving "My requests" while one of its calls is out (its first page, or
+// the notifications that mark its rows): the reply lands after the page and
+// its controller are gone and touches neither.
+TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
+{
+    createAsBob();
+    IssueCardServices services = servicesAs(userId, false, false);
+    auto notifications = std::make_shared<NotificationsUseCases>(
+        std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
+    services.notifications = [notifications] { return notifications; };
+    IssueCardServices::current() = [services] { return services; };
+    const auto restore =
+        qScopeGuard([] { IssueCardServices::current() = [] { return IssueCardServices::application(); }; });
+    const std::pair<const char *, QString> held[] = {
+        {kListMine, QStringLiteral("IssuesService.ListMyIssues")},
+        {"/morlan.NotificationsService/ListNotifications", QStringLiteral("NotificationsService.ListNotifications")},
+    };
+    for (const auto &[path, method] : held) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        auto gate = service.faults().holdNext(path);
+        auto page = std::make_unique<IssueListScreen>(false);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+        QPointer<IssueListController> controller(page->controller());
+        const int replies = log.replies(method);
+        page.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, kWaitMs));
+        gate->open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.replies(method) == replies + 1; }, kWaitMs));
+    }
+}
+
+// A selected row that the status filter or the search comes to hide leaves
+// the selection: the count never names a row that no action takes.
+TEST_F(IssueListTest, ARowTheFilterHidesLeavesTheSelection)
+{
+    const UserIssue open = createAsBob(QStringLiteral("Scanner is offline"));
+    const UserIssue done = createAsBob(QStringLiteral("Printer jams"));
+    runSync(issues->resolve({}, done.id, std::nullopt));
+    runSync(LocalStorage::setListFilterSet(
+        IssueListController::filterName(true),
+        {QStringLiteral("open"), QStringLiteral("in_progress"), QStringLiteral("resolved")}));
+    auto list = adminList();
+    ASSERT_EQ(list->filteredItems().size(), 2);
+
+    list->setSelected(done.id, true);
+    EXPECT_TRUE(list->canBulkReopen());
+    runSync(list->toggleStatus(QStringLiteral("resolved")));
+    settle(*list);
+    ASSERT_EQ(list->filteredItems().size(), 1);
+    EXPECT_EQ(list->selectedCount(), 0);
+    EXPECT_FALSE(list->canBulkReopen());
+    EXPECT_FALSE(list->canBulkDelete());
+
+    // Ticked again, the filter shows it unselected.
+    runSync(list->toggleStatus(QStringLiteral("resolved")));
+    settle(*list);
+    EXPECT_FALSE(list->isSelected(done.id));
+
+    list->setSelected(open.id, true);
+    list->setSelected(done.id, true);
+    list->setSearchQuery(QStringLiteral("printer"));
+    EXPECT_EQ(list->selectedIds(), QStringList{done.id});
+    list->setSearchQuery(QString());
+    EXPECT_EQ(list->selectedIds(), QStringList{done.id});
+    list->onClose();
+}
+
 TEST_F(IssueListTest, AdminListForAnUnprivilegedUserAsksNothing)
 {
     auto list = std::make_unique<IssueListController>(true, servicesAs(userId, false, false));
@@ -167,12 +244,12 @@ TEST_F(IssueListTest, SilentReloadsDuringALoadCollapseIntoOne)
     auto list = adminList();
     const auto before = service.recorder().count(kListAll);
     // The first load's answer is held until the others have been asked for.
-    const auto hold = service.faults().holdNext(kListAll);
+    const auto gate = service.faults().holdNext(kListAll);
     list->loadFirst(true);
     list->loadFirst(true);
     list->loadFirst(true);
     list->loadFirst(true);
-    hold->release();
+    gate->open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kListAll) >= before + 2; }, kWaitMs));
     settle(*list);
     QTest::qWait(100); // shows that no third load follows
@@ -276,13 +353,13 @@ TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
     list->rowsChanged = false;
     const std::size_t calls = service.recorder().count(kListMine);
     // The reload's answer is held while a page is asked for.
-    const auto hold = service.faults().holdNext(kListMine);
+    const auto gate = service.faults().holdNext(kListMine);
     QCoro::Task<void> reload = list->loadFirst(true);
     ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListMine));
     ASSERT_TRUE(list->loadRunning());
     runSync(list->loadMore());
     EXPECT_EQ(service.recorder().count(kListMine), calls + 1);
-    hold->release();
+    gate->open();
     runSync(std::move(reload));
     settle(*list);
     EXPECT_TRUE(list->rowsChanged);

@@ -244,7 +244,7 @@ TEST_F(IssuesTableBoxTest, APageTheListCannotLoadYetIsAskedForAgainAfterTheReloa
     measured();
     const std::size_t calls = service.recorder().count(kListIssues);
     // The reload's answer is held until the search has been looked at.
-    const auto hold = service.faults().holdNext(kListIssues);
+    const auto gate = service.faults().holdNext(kListIssues);
     QCoro::Task<void> reload = list->loadFirst(true);
     ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListIssues));
     list->setSearchQuery(QStringLiteral("bolts 6")); // 62, 64, 66 and 68 of the first page; 6 of the last
@@ -253,7 +253,7 @@ TEST_F(IssuesTableBoxTest, APageTheListCannotLoadYetIsAskedForAgainAfterTheReloa
     EXPECT_TRUE(list->loadRunning());
     EXPECT_EQ(service.recorder().count(kListIssues), calls + 1);
 
-    hold->release();
+    gate->open();
     runSync(std::move(reload));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->page == list->totalPages && !paging()->running(); }, kWaitMs))
         << list->page;

@@ -92,6 +92,16 @@ TEST_F(SupportShots, CardFilesAndLists)
         admin->controller()->setSelected(issue.id, true);
         QTest::qWait(400);
         morlan::test::ScreenshotSession::shoot(admin, QStringLiteral("admin_issues"));
+        // "Resolved" ticked, a resolved request selected, "Resolved"
+        // unticked: the request leaves the selection with the rows.
+        runSync(admin->controller()->toggleStatus(QStringLiteral("resolved")));
+        admin->controller()->deselectAllFiltered();
+        admin->controller()->setSelected(third.id, true);
+        QTest::qWait(400);
+        morlan::test::ScreenshotSession::shoot(admin, QStringLiteral("admin_issues_resolved_selected"));
+        runSync(admin->controller()->toggleStatus(QStringLiteral("resolved")));
+        QTest::qWait(400);
+        morlan::test::ScreenshotSession::shoot(admin, QStringLiteral("admin_issues_resolved_hidden"));
         delete admin;
     }
     {

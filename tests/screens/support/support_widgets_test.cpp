@@ -16,7 +16,7 @@
 #include "data/notifications/notifications_repository_impl.h"
 #include "domain/admin/root_use_cases.h"
 #include "domain/notifications/notifications_use_cases.h"
-#include "screens/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/support/issue_card_controller.h"
 #include "screens/support/issue_card_dialog.h"
 #include "screens/support/issue_compose_dialog.h"

@@ -12,7 +12,7 @@
 
 #include "data/converter/vesper_repository_impl.h"
 #include "domain/converter/vesper_use_cases.h"
-#include "screens/documents/document_file_saver.h"
+#include "screens/shared/documents/document_file_saver.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "screens/tools/vesper_upload_dialog.h"
 #include "support/label_room.h"

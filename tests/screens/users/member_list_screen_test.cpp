@@ -4,6 +4,7 @@
 // confirmation and the create button while the dialog is prepared.
 
 #include "member_list_fixture.h"
+#include "../list_refresh_check.h"
 #include "support/shown_dialog.h"
 #include "support/wait.h"
 
@@ -16,6 +17,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/list_table_box.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_view.h"
@@ -126,11 +128,31 @@ TEST_F(MemberListScreenTest, BulkButtonsNeedASelectionAndNoBusyUser)
         EXPECT_TRUE(screen->refreshButton()->isEnabled());
     }
 
+    // A search that hides the selected user: the count and the buttons
+    // follow what the actions would take, nothing.
+    auto* box = screen->findChild<ListTableBox*>();
+    ASSERT_TRUE(box);
+    QTest::keyClicks(box->table()->searchEdit(), QStringLiteral("carol@"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->search() == QStringLiteral("carol@") && !c->isLoading(); }, kWaitMs));
+    EXPECT_TRUE(toolbarShows(false, 0));
+    screen->_submitBlockSelectedUsers();
+    EXPECT_EQ(calls("BlockUsersArray"), 0);
+    box->table()->searchEdit()->selectAll();
+    QTest::keyClick(box->table()->searchEdit(), Qt::Key_Backspace);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->search().isEmpty() && at(bob).id == bob; }, kWaitMs));
+    EXPECT_TRUE(toolbarShows(true, 1));
+
     // Select-all counts ids the table has not loaded.
     runSync(c->selectAllFilteredAsync());
     const int all = c->selectedUsersCount();
     EXPECT_GE(all, 3);
     EXPECT_TRUE(toolbarShows(true, all));
+}
+
+TEST_F(MemberListScreenTest, AFailedRefreshSaysTheListCouldNotBeLoaded)
+{
+    expectAFailedReloadSaysSoAndRetries(service, screen, screen->refreshButton(), "/morlan.RootService/ListUsers",
+                                        int(c->users().size()), [&] { add("dave@example.test", "Dave", 8); });
 }
 
 TEST_F(MemberListScreenTest, BlockAndUnblockAskNothingDeletingTheSelectionAsksOnce)

@@ -10,7 +10,7 @@
 #include "ui/kit/acl_roles_selector_box.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
-#include "screens/users/user_dialog_parts.h"
+#include "screens/shared/users/user_dialog_parts.h"
 #include "support/wait.h"
 
 #include <QLineEdit>

@@ -174,6 +174,15 @@ int main(int argc, char** argv)
         settle();
     }
     setTheme(ThemeMode::light);
+    // A refresh while the service is down: the list says it could not be
+    // loaded, with the retry.
+    app->service.faults().failNext("/morlan.RootService/ListUsers",
+                                   grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    morlan::test::runSync(controller->loadUsers());
+    settle(30);
+    shoot(root, QStringLiteral("users_list_load_failed"));
+    morlan::test::runSync(controller->loadUsers());
+    settle(30);
     morlan::test::runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));
     settle(20);
     shoot(root, QStringLiteral("users_list_ru"));

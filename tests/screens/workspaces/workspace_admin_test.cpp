@@ -21,13 +21,21 @@
 #include "screens/workspaces/workspace_one_field_dialog.h"
 #include "screens/workspaces/workspace_payment_wait_dialog.h"
 #include "screens/workspaces/workspace_top_up_dialog.h"
+#include "screens/workspaces/workspace_list_screen.h"
 #include "screens/workspaces/workspace_transactions_dialog.h"
 #include "screens/workspaces/workspaces_table_box.h"
+#include "app/session/workspace_session_service.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_model.h"
+#include "ui/kit/table/generic_table_view.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
 #include "orgs_state.h"
+#include "support/languages.h"
+
+#include "billing.pb.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -38,6 +46,7 @@
 #include <QTimer>
 
 using morlan::test::runSync;
+using morlan::test::ScopedLanguage;
 
 namespace {
 
@@ -90,6 +99,35 @@ protected:
     }
 
     Workspace north(WorkspaceListController& c) { return c.findDetail(workspaceId)->workspace; }
+
+    // A shown list page of the mode over a controller with every use case,
+    // once it shows `rows` workspaces.
+    template <typename Screen>
+    Screen* showPage(QWidget* host, bool admin, int rows) {
+        auto* controller = new WorkspaceListController(
+            admin, WorkspaceListController::UseCases{workspaces, users, info, billing, orgs, wsOrgs});
+        auto* screen = new Screen(controller, host);
+        screen->resize(1200, 800);
+        screen->show();
+        runSync(controller->loadCurrentUserId());
+        EXPECT_TRUE(waitUntil([&] { return screen->controller()->filteredWorkspaces().size() == rows; }));
+        return screen;
+    }
+
+    // A click on the cell of `field` in the table row of `workspace`.
+    static void tapCell(WorkspaceListPage* page, const QString& workspace, const QString& field) {
+        GenericTable* table = page->tableBox()->table();
+        const QList<GenericTableRow>& rows = page->tableBox()->grid()->rows();
+        int row = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].key().toString() == workspace)
+                row = i;
+        ASSERT_GE(row, 0);
+        const int column = table->model()->columnOfField(field);
+        ASSERT_GE(column, 0);
+        const QRect cell = table->view()->visualRect(table->model()->index(row, column));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
 
     std::optional<QString> rowBalance(WorkspaceListController& c) { return c.currentBalanceAmount(workspaceId); }
 
@@ -387,6 +425,7 @@ TEST(WorkspaceEditorTest, SectionsAndButtonsFollowTheDetailAndTheMode) {
 // --- the top-up form and the wait -------------------------------------------
 
 TEST(WorkspaceTopUpTest, TaxNumberLookupWaitsForTheLastKeystroke) {
+    const ScopedLanguage russian(morlan::test::kRu);
     Host host;
     QStringList looked;
     std::optional<QString> answer = QStringLiteral("ООО Ромашка");
@@ -489,6 +528,7 @@ TEST(WorkspacePaymentWaitTest, PollsOneAtATimeAndStopsWhenClosed) {
 // --- the payment flow -------------------------------------------------------
 
 TEST_F(Admin, PaymentEndsWithTheServicesConfirmationOrNotPaid) {
+    const ScopedLanguage russian(morlan::test::kRu);
     QList<QUrl> opened;
     bool browserWorks = true;
     UrlService::setOpener([&](const QUrl& url) {
@@ -526,8 +566,7 @@ TEST_F(Admin, PaymentEndsWithTheServicesConfirmationOrNotPaid) {
     // The company paid: its name and number are in the transaction.
     const auto txs = runSync(c->fetchWorkspaceTransactions(workspaceId));
     EXPECT_EQ(WorkspaceTransactionsDialog::transactionLines(txs.items.front()).last(),
-              QStringLiteral("tx_description_label: Online payment (ООО Ромашка ИНН 7707083893)")
-                  .replace("tx_description_label", kitTranslate("tx_description_label")));
+              QStringLiteral("Описание: Online payment (ООО Ромашка ИНН 7707083893)"));
 
     // Closed before the service confirmed it: not paid, whatever the row holds.
     input.payerType = YooKassaPayerType::individual;
@@ -550,6 +589,65 @@ TEST_F(Admin, PaymentEndsWithTheServicesConfirmationOrNotPaid) {
     EXPECT_FALSE(findDialog<WorkspacePaymentWaitDialog>());
     static_cast<QDialog*>(info)->reject();
     EXPECT_EQ(runSync(std::move(noBrowser)), std::nullopt);
+}
+
+// --- the two lists' rows and editor ----------------------------------------
+
+// A tap on a row's name connects to that workspace on the user's hub and
+// opens its editor on the administrative list; a tap on its check does
+// neither.
+TEST_F(Admin, ATapOnARowConnectsOnTheHubAndEditsOnTheAdministrativeList) {
+    Host host;
+    WorkspaceSessionService& session = WorkspaceSessionService::instance();
+    auto* hub = showPage<WorkspaceListScreen>(&host, false, 1);
+    tapCell(hub, workspaceId, QStringLiteral("check"));
+    QTest::qWait(100); // nothing opens: a wait for what must not happen
+    EXPECT_FALSE(session.isConnected());
+    tapCell(hub, workspaceId, QStringLiteral("name"));
+    EXPECT_TRUE(waitUntil([&] { return session.isConnected(); }));
+    EXPECT_EQ(session.workspaceId(), workspaceId);
+    EXPECT_FALSE(findDialog<WorkspaceAdminEditDialog>());
+    delete hub;
+    ControllerRegistry::instance().remove<WorkspaceListController>();
+
+    auto* list = showPage<AdminWorkspaceListScreen>(&host, true, 1);
+    tapCell(list, workspaceId, QStringLiteral("name"));
+    WorkspaceAdminEditDialog* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = findDialog<WorkspaceAdminEditDialog>()) != nullptr; }));
+    EXPECT_EQ(editor->nameEdit()->text(), QStringLiteral("North warehouse"));
+    editor->reject();
+    EXPECT_TRUE(waitUntil([&] { return !findDialog<WorkspaceAdminEditDialog>(); }));
+    delete list;
+    ControllerRegistry::instance().remove<WorkspaceListController>(AdminWorkspaceListScreen::controllerTag);
+}
+
+// The hub's editor: the owner may hand the workspace over, a member holding
+// the owner's role bit may edit it but not hand it over; the plans offered
+// are those listed for the workspace.
+TEST_F(Admin, TheHubsEditorOffersTheTransferToTheOwnerOnlyAndThePlansOfTheWorkspace) {
+    const QString bobs = addWorkspace(bobId, "Bob's depot", false);
+    service.state().with<testservice::WorkspaceState>(
+        [&](testservice::WorkspaceState& w) { w.addMember(bobs.toStdString(), userId, qint64(1) << 3); });
+    Host host;
+    auto* hub = showPage<WorkspaceListScreen>(&host, false, 2);
+    for (const auto& [id, owner] : {std::pair(workspaceId, true), std::pair(bobs, false)}) {
+        SCOPED_TRACE(owner ? "owner" : "member with the owner's role bit");
+        ASSERT_TRUE(hub->controller()->canEdit(*hub->controller()->findDetail(id)));
+        const size_t listed = callsOf("/morlan.BillingService/ListPlans").size();
+        auto editing = hub->showEditDialog(hub->controller()->findDetail(id)->workspace);
+        WorkspaceAdminEditDialog* editor = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (editor = findDialog<WorkspaceAdminEditDialog>()) != nullptr; }));
+        EXPECT_EQ(editor->ownerEditButton() != nullptr, owner);
+        const auto plans = callsOf("/morlan.BillingService/ListPlans");
+        ASSERT_EQ(plans.size(), listed + 1);
+        const auto& request = static_cast<const morlan::ListPlansRequest&>(*plans.back().request);
+        ASSERT_TRUE(request.has_workspaceid());
+        EXPECT_EQ(QString::fromStdString(request.workspaceid()), id);
+        editor->reject();
+        runSync(std::move(editing));
+    }
+    delete hub;
+    ControllerRegistry::instance().remove<WorkspaceListController>();
 }
 
 // --- the administrative list ------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/i18n/translator.h"
 
 #include "support/coro.h"
+#include "support/languages.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ QStringList ids(const QList<BillingPlan>& plans)
 
 TEST(WorkspaceBillingTexts, TransactionDescriptions)
 {
+    const morlan::test::ScopedLanguage russian(morlan::test::kRu);
     struct Case {
         std::optional<QString> description;
         QString type;
@@ -66,6 +68,10 @@ TEST(WorkspaceBillingTexts, TransactionDescriptions)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatTxDescription(c.description, c.type), c.shown) << c.description.value_or("(none)").toStdString();
+    // The payer's tax number is captioned in the interface language; the
+    // service's own texts stay as they are.
+    const morlan::test::ScopedLanguage english(morlan::test::kEn);
+    EXPECT_EQ(formatTxDescription(legal, QStringLiteral("topup")), QStringLiteral("Пополнение (ООО Ромашка INN 7707083893)"));
 }
 
 // The kind badge of a transaction: a caption in the interface language for
@@ -183,6 +189,7 @@ TEST(WorkspaceBillingTexts, SearchesUseTheStoredValues)
 
 TEST(YooKassaTopUp, ValidationTable)
 {
+    const morlan::test::ScopedLanguage russian(morlan::test::kRu);
     using P = YooKassaPayerType;
     struct Case {
         QString amount;
@@ -222,6 +229,11 @@ TEST(YooKassaTopUp, ValidationTable)
     EXPECT_EQ(validateInnLive("77070"), std::nullopt);
     EXPECT_EQ(validateInnLive("77a"), digits);
     EXPECT_EQ(validateInnLive("1234567890123"), length);
+    {
+        const morlan::test::ScopedLanguage english(morlan::test::kEn);
+        EXPECT_EQ(validateTopUp("0", P::legalEntity, "", "12").amount, QStringLiteral("The amount must be more than 0"));
+        EXPECT_EQ(validateInnLive("77a"), QStringLiteral("The INN must contain digits only"));
+    }
     EXPECT_EQ(payerTypeCode(P::individual), "individual");
     EXPECT_EQ(payerTypeCode(P::legalEntity), "legal_entity");
 }

@@ -1,11 +1,9 @@
 // The hub's dialogs, headless: the one-field dialogs' submit rule, the
-// journal's filter, the member form's address check and the list dialogs'
-// counter.
+// journal's filter and the member form's address check.
 #include "screens/workspaces/workspace_events_dialog.h"
 #include "screens/workspaces/workspace_member_add_dialog.h"
 #include "screens/workspaces/workspace_one_field_dialog.h"
-#include "screens/workspaces/workspace_remote_list_dialog.h"
-#include "screens/workspaces/workspace_dialog_parts.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/workspaces/workspaces_fab.h"
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"
@@ -162,14 +160,6 @@ TEST(WorkspaceMemberAddDialogTest, AnAddressWithTrailingWordsIsRefusedAndKept) {
     runSync(dialog->doSave());
     EXPECT_EQ(sent, QStringList{QStringLiteral("carol@example.test/0")}); // no role ticked: mask 0
     delete dialog;
-}
-
-TEST(WorkspaceRemoteListDialogTest, VisibleRowCounter) {
-    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 340, 30), 4);
-    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 340, 1), 1);
-    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 10, 5), 1);
-    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(0, 340, 0), 0);
-    EXPECT_EQ(WorkspaceRemoteListDialog::visibleCount(5000, 340, 30), 30);
 }
 
 // The hub's floating entries hold their whole label in either language

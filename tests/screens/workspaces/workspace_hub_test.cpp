@@ -6,11 +6,16 @@
 #include "core/messages/app_tooltip_notifier.h"
 
 #include "app/session/workspace_session_service.h"
-#include "screens/workspaces/workspace_member_texts.h"
+#include "screens/shared/workspaces/workspace_member_texts.h"
+#include "screens/workspaces/workspace_invitations_dialog.h"
 #include "screens/workspaces/workspaces_table_box.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 
 #include "workspaces.pb.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
 
 using morlan::test::runSync;
 
@@ -194,6 +199,43 @@ TEST_F(Hub, JoinUnderASearchConnectsToTheInvitedWorkspace) {
     EXPECT_FALSE(c->isJoinWorkspaceSubmitting());
 }
 
+// The hub goes away while a join by invitation is out (the session check
+// sent the user to sign-in): whichever of the join's calls was out, its
+// reply touches nothing of the hub and the join ends without a workspace.
+TEST_F(Hub, AJoinOutWhenTheHubGoesAwayEndsWithIt) {
+    constexpr const char *kListAllIds = "/morlan.WorkspaceService/ListAllIDs";
+    struct Case {
+        const char *name;
+        bool member; // the invitation is to a workspace the user is a member of already
+        int heldIdsCall; // 1: the ids before the join, 2: those after it
+        std::size_t joins;
+    };
+    const Case cases[] = {
+        {"out before the join", false, 1, 0},
+        {"out after joining", false, 2, 1},
+        {"out after joining again", true, 2, 1},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string token = "JOIN-HELD-" + std::to_string(++n);
+        addInvite(service.state(), addWorkspace(bobId, "Held " + std::to_string(n), k.member), token);
+        auto c = makeController();
+        if (k.heldIdsCall == 2)
+            service.faults().add(kListAllIds, testservice::Fault{}); // answered as usual
+        auto gate = service.faults().holdNext(kListAllIds);
+        const std::size_t joinsBefore = callsOf("/morlan.WorkspaceService/ConnectByInvite").size();
+        QCoro::Task<bool> join = c->joinWorkspaceByInvite(QString::fromStdString(token));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+        c.reset();
+        gate->open();
+        EXPECT_FALSE(runSync(std::move(join)));
+        EXPECT_EQ(callsOf("/morlan.WorkspaceService/ConnectByInvite").size(), joinsBefore + k.joins);
+        EXPECT_FALSE(WorkspaceSessionService::instance().isConnected());
+        EXPECT_TRUE(navigator.stack.isEmpty());
+    }
+}
+
 TEST_F(Hub, ConnectOpensTheWorkspaceAndCreatingKeepsItsPair) {
     auto c = makeController();
     runSync(c->loadWorkspaces());
@@ -275,6 +317,51 @@ TEST_F(Hub, MembersAndInvitationsRoundTrip) {
 
     const auto events = runSync(c->fetchWorkspaceEvents(workspaceId));
     EXPECT_FALSE(events.isEmpty());
+}
+
+// The invitations dialog's counter, scrolled through 30 invitations: the
+// rows seen down to the list's bottom edge, over the rows loaded.
+TEST_F(Hub, InvitationsCounterFollowsTheListScrolledToItsEnd) {
+    auto c = makeController();
+    runSync(c->loadWorkspaces());
+    runSync(c->connectWorkspace(c->workspaces()[0].workspace));
+    for (int n = 0; n < 30; ++n)
+        addInvite(service.state(), workspaceId, "INVITE-" + std::to_string(n));
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    WorkspaceInvitationsDialog::Callbacks callbacks;
+    callbacks.onFetch = [&](std::optional<QString> search) { return c->fetchWorkspaceInvites(workspaceId, search); };
+    auto *dialog = new WorkspaceInvitationsDialog(&host, callbacks, {});
+    dialog->show();
+    QListWidget *list = dialog->list();
+    const auto seen = [&] {
+        const QStringList parts = dialog->counterText().split(QStringLiteral(" / "));
+        return parts.size() == 2 && parts[1] == QStringLiteral("30") ? parts[0].toInt() : -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 30 && seen() > 0; }, 30000))
+        << dialog->counterText().toStdString();
+    // The last row counted is seen whole, the next one is not.
+    const auto countsWhatIsShown = [&] {
+        const int n = seen();
+        const int bottom = list->viewport()->height();
+        return n >= 1 && list->visualRect(list->model()->index(n - 1, 0)).bottom() < bottom &&
+               (n == 30 || list->visualRect(list->model()->index(n, 0)).bottom() >= bottom);
+    };
+    const int atTop = seen();
+    EXPECT_LT(atTop, 30);
+    EXPECT_TRUE(countsWhatIsShown()) << dialog->counterText().toStdString();
+
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen() > atTop && seen() < 30; }, 30000))
+        << dialog->counterText().toStdString();
+    EXPECT_TRUE(countsWhatIsShown()) << dialog->counterText().toStdString();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen() == 30; }, 30000)) << dialog->counterText().toStdString();
+    bar->setValue(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen() == atTop; }, 30000)) << dialog->counterText().toStdString();
+    delete dialog;
 }
 
 TEST_F(Hub, SignedInManagerKeepsHisOwnRightToManageMembers) {

@@ -23,7 +23,7 @@
 #include "domain/units/ws_units_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
-#include "screens/catalogue/units_file.h"
+#include "screens/shared/catalogue/units_file.h"
 #include "screens/ws_directory/ws_members_controller.h"
 #include "screens/ws_directory/ws_members_table_box.h"
 #include "screens/ws_directory/ws_org_list_controller.h"

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,30 +230,6 @@ TEST_F(TestServiceTest, DroppedCallEndsAtTheClientsDeadline)
     EXPECT_TRUE(health(&reply).ok());
 }
 
-TEST_F(TestServiceTest, HeldCallIsAnsweredWhenReleased)
-{
-    auto hold = service.faults().holdNext(kHealth);
-    morlan::HealthRequest request;
-    morlan::HealthResponse reply;
-    grpc::ClientContext ctx;
-    ctx.set_deadline(std::chrono::system_clock::now() + 60s);
-    std::promise<grpc::Status> done;
-    check->async()->Health(&ctx, &request, &reply, [&](grpc::Status s) { done.set_value(std::move(s)); });
-    std::future<grpc::Status> answered = done.get_future();
-    ASSERT_TRUE(hold->waitForArrived(1));
-    EXPECT_EQ(answered.wait_for(300ms), std::future_status::timeout); // shows that it is held
-    EXPECT_EQ(service.host().openCalls(), 1);
-    hold->release();
-    ASSERT_EQ(answered.wait_for(30s), std::future_status::ready);
-    EXPECT_TRUE(answered.get().ok());
-    EXPECT_EQ(reply.status(), "ok");
-    EXPECT_EQ(service.host().openCalls(), 0);
-
-    // A call held and never released still ends at the client's deadline.
-    auto never = service.faults().holdNext(kHealth);
-    EXPECT_EQ(health(&reply, 1s).error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
-}
-
 TEST_F(TestServiceTest, DelayedCallAnswersLateOrRunsIntoTheDeadline)
 {
     service.faults().delayNext(kHealth, 250ms);
@@ -269,6 +246,38 @@ TEST_F(TestServiceTest, DelayedCallAnswersLateOrRunsIntoTheDeadline)
 
     service.faults().delayNext(kHealth, 2s);
     EXPECT_EQ(health(&reply, 200ms).error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+}
+
+// A held call is answered when the test opens its gate, and later calls
+// pass at once; a held call the client gave up meanwhile is answered no more.
+TEST_F(TestServiceTest, HeldCallIsAnsweredWhenItsGateOpens)
+{
+    auto gate = service.faults().holdNext(kHealth);
+    morlan::HealthRequest request;
+    morlan::HealthResponse reply;
+    grpc::ClientContext ctx;
+    ctx.set_deadline(std::chrono::system_clock::now() + 60s);
+    std::promise<grpc::Status> outcome;
+    check->async()->Health(&ctx, &request, &reply, [&](grpc::Status s) { outcome.set_value(s); });
+    auto answered = outcome.get_future();
+    for (auto until = std::chrono::steady_clock::now() + 30s; gate->held() == 0;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the call never reached the gate";
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(answered.wait_for(0s), std::future_status::timeout);
+    EXPECT_EQ(service.host().openCalls(), 1);
+    gate->open();
+    ASSERT_EQ(answered.wait_for(30s), std::future_status::ready);
+    EXPECT_TRUE(answered.get().ok());
+    EXPECT_EQ(reply.status(), "ok");
+    EXPECT_EQ(gate->held(), 0);
+    EXPECT_EQ(service.host().openCalls(), 0);
+    EXPECT_TRUE(health(&reply).ok());
+
+    auto abandoned = service.faults().holdNext(kHealth);
+    EXPECT_EQ(health(&reply, 200ms).error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+    abandoned->open();
+    EXPECT_TRUE(health(&reply).ok());
 }
 
 TEST_F(TestServiceTest, StopCancelsOpenCallsAndRestartKeepsTheData)

@@ -1,6 +1,8 @@
 #include "app/frame/top_bar_actions_controller.h"
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_catalog.h"
 #include "domain/account/user.h"
 #include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
@@ -34,6 +36,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -463,6 +466,16 @@ TEST_F(FrameTest, Screenshots)
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     AppNotifier notifier;
     AppStyle::init();
+    // The tests that follow in this program start without texts and
+    // preferences, as every test does, whatever this one ends with.
+    const auto restore = qScopeGuard([&notifier] {
+        morlan::test::runSync(notifier.changeLanguage(Language::english()));
+        Translator::reset();
+        AppMessageCatalog::instance().clear();
+        AppAssets::setBaseDir({});
+        morlan::test::runSync(LocalStorage::flush());
+        LocalStorage::close();
+    });
     for (const Language& language : Language::languages()) {
         morlan::test::runSync(notifier.changeLanguage(language));
         takeFrameScreenshots(base.isEmpty() ? base : base + QLatin1Char('/') + language.code());
@@ -471,10 +484,6 @@ TEST_F(FrameTest, Screenshots)
     }
     const QStringList missing = LocalStorage::getStringList(LocalStorage::kTestTr).value_or(QStringList());
     EXPECT_TRUE(missing.isEmpty()) << "shown without a translation: " << missing.join(", ").toStdString();
-    morlan::test::runSync(notifier.changeLanguage(Language::english()));
-    AppAssets::setBaseDir({});
-    morlan::test::runSync(LocalStorage::flush());
-    LocalStorage::close();
 }
 
 void takeFrameScreenshots(const QString& dir)

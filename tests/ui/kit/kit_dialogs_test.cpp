@@ -314,6 +314,73 @@ TEST_F(DialogTest, FormWindowSizeAndDrag)
     EXPECT_GT(scroll.scrollArea()->verticalScrollBar()->maximum(), 0);
 }
 
+// A form as users meet it: labelled fields in a submit scope, taller than
+// the window. A click beside a field takes the focus off it; after the
+// application window changes size the focused field is in view, and one
+// already seen whole is not moved.
+TEST_F(DialogTest, FormFocusLeavesAFieldClickedBesideAndStaysInViewAfterAResize)
+{
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    QList<QLabel*> labels;
+    QList<QLineEdit*> fields;
+    for (int i = 0; i < 14; ++i) {
+        labels << new QLabel(QStringLiteral("Field %1").arg(i + 1));
+        fields << new QLineEdit;
+        fields.last()->setMinimumHeight(40);
+        column->addWidget(labels.last());
+        column->addWidget(fields.last());
+        column->addSpacing(12);
+    }
+    int submitted = 0;
+    auto* scope = new FormSubmitScope(inner, [&] { ++submitted; });
+    FormModalTemplate dialog(&host, scope, {QStringLiteral("Form"), nullptr, {640, 520, std::nullopt, 300}});
+    dialog.show();
+    settle();
+    QApplication::setActiveWindow(&dialog);
+    fields[0]->setFocus();
+    settle();
+    if (!fields[0]->hasFocus()) {
+        GTEST_SKIP() << "the platform gives no focus";
+    }
+    QScrollBar* bar = dialog.scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    // Beside the field, on a label: the field loses the focus, Enter still
+    // submits; on another field: that one takes it.
+    QTest::mouseClick(labels[1], Qt::LeftButton);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(submitted, 1);
+    QTest::mouseClick(fields[1], Qt::LeftButton);
+    EXPECT_TRUE(fields[1]->hasFocus());
+
+    auto seenWhole = [&](QWidget* w) {
+        QWidget* viewport = dialog.scrollArea()->viewport();
+        return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+    };
+    auto resizeHost = [&](int height) {
+        host.resize(1280, height);
+        return QTest::qWaitFor([&] { return dialog.height() == int(0.9 * height); }, 30000);
+    };
+    // Seen whole after the window shrinks: left where it is.
+    ASSERT_TRUE(resizeHost(600));
+    settle();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(fields[1]->hasFocus());
+
+    // The last field at the bottom of the body, then the window shrinks
+    // under it: the body scrolls it back into view.
+    bar->setValue(bar->maximum());
+    fields.last()->setFocus();
+    settle();
+    ASSERT_TRUE(seenWhole(fields.last()));
+    ASSERT_TRUE(resizeHost(400));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seenWhole(fields.last()); }, 30000));
+    EXPECT_TRUE(fields.last()->hasFocus());
+}
+
 TEST_F(DialogTest, FormWindowHoldsContentThatFitsWithoutScrolling)
 {
     // A picker's column: a search row, a fixed list area and its two

@@ -13,7 +13,6 @@
 #include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/kit/linked_items_list_body.h"
 #include "ui/kit/pin_scroll_bottom_on_shrink.h"
-#include "ui/kit/portrait_ime_scope.h"
 
 #include "../when_open.h"
 #include "settle.h"
@@ -261,39 +260,6 @@ TEST(AppTimePicker, TwentyFourHoursAndCancel)
     whenOpen<FormModalTemplate>(
         [](FormModalTemplate* d) { d->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click(); });
     EXPECT_EQ(morlan::test::runSync(showAppTimePicker(&host, QTime(9, 5))), std::nullopt);
-}
-
-TEST(SoftKeyboardHelpers, EmptyTapHidesTheKeyboardDragsAndFieldsDoNot)
-{
-    auto* form = new QWidget;
-    form->setFixedSize(400, 300);
-    auto* field = new QLineEdit(form);
-    field->setGeometry(20, 20, 200, 30);
-    PortraitImeScope scope(form);
-    scope.show();
-    settle();
-    QApplication::setActiveWindow(&scope);
-
-    auto focus = [&] {
-        field->setFocus();
-        settle();
-        return field->hasFocus();
-    };
-    if (!focus()) {
-        GTEST_SKIP() << "the platform gives no focus";
-    }
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5)); // on the field
-    EXPECT_TRUE(field->hasFocus());
-
-    QTest::mousePress(form, Qt::LeftButton, {}, QPoint(300, 250)); // a drag on empty space
-    QMouseEvent move(QEvent::MouseMove, QPointF(300, 200), form->mapToGlobal(QPointF(300, 200)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form, &move);
-    QTest::mouseRelease(form, Qt::LeftButton, {}, QPoint(300, 250)); // back where it started
-    EXPECT_TRUE(field->hasFocus());
-
-    QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(300, 250)); // a tap on empty space
-    EXPECT_FALSE(field->hasFocus());
 }
 
 TEST(SoftKeyboardHelpers, ScrollKeepsItsBottomWhenItShrinks)

@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -157,6 +159,113 @@ TEST(SnackbarPresenter, FloatsAboveAnOpenModalDialog)
     QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
     clock.advance(5000);
     EXPECT_EQ(presenter.currentView(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.findChildren<SnackbarView*>().isEmpty());
+}
+
+// Every kind of window open over the main one lifts the message above it:
+// modal to the application or to the window, not modal at all, parented to
+// the main window or to nothing. A tap still reaches the message, and
+// whatever is open keeps the focus.
+TEST(SnackbarPresenter, FloatsAboveEveryKindOfOpenWindow)
+{
+    struct Case {
+        const char* name;
+        bool parented;
+        Qt::WindowModality modality;
+        bool dialog; // else a plain window (a preview window)
+    } cases[] = {
+        {"application-modal dialog without a parent", false, Qt::ApplicationModal, true},
+        {"application-modal dialog of the window", true, Qt::ApplicationModal, true},
+        {"dialog of the window that is not modal", true, Qt::NonModal, true},
+        {"dialog without a parent that is not modal", false, Qt::NonModal, true},
+        {"window of its own", false, Qt::NonModal, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        QWidget window;
+        window.setGeometry(100, 100, 800, 600);
+        window.show();
+        SnackbarPresenter presenter(&window, clock.scheduler());
+        std::unique_ptr<QWidget> open(c.dialog ? new QDialog(c.parented ? &window : nullptr)
+                                               : new QWidget(nullptr, Qt::Window));
+        open->setWindowModality(c.modality);
+        auto* field = new QLineEdit(open.get());
+        open->setGeometry(250, 150, 400, 500);
+        open->show();
+        open->activateWindow();
+        field->setFocus();
+        QApplication::processEvents();
+
+        presenter.showAppMessage(QStringLiteral("Error"), msg(AppMessageStatus::error, "The factor must be positive"));
+        SnackbarView* view = presenter.currentView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isWindow());
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_TRUE(OverlayHost::of(&window) == nullptr || OverlayHost::of(&window)->entries().isEmpty());
+        const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+        const QRect main(window.mapToGlobal(QPoint(0, 0)), window.size());
+        EXPECT_TRUE(main.contains(shown));
+        EXPECT_GT(shown.top(), main.center().y());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        clock.advance(SnackbarQueue::animationMs);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        EXPECT_EQ(presenter.queue()->phase(), SnackbarQueue::Phase::Leaving);
+        clock.advance(SnackbarQueue::animationMs);
+        EXPECT_EQ(presenter.currentView(), nullptr);
+        open.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A message shown in the window's overlay moves above a window opened while
+// it is shown, at the same place, with its fade and its timing going on; a
+// window opened over a floating message leaves it on top. A menu that pops
+// up moves nothing.
+TEST(SnackbarPresenter, RisesAboveAWindowOpenedWhileItIsShown)
+{
+    FakeClock clock;
+    QWidget window;
+    window.setGeometry(100, 100, 800, 600);
+    window.show();
+    SnackbarPresenter presenter(&window, clock.scheduler());
+    presenter.showAppMessage(QStringLiteral("Error"), msg(AppMessageStatus::error, "No connection"));
+    SnackbarView* view = presenter.currentView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->isWindow());
+    ASSERT_TRUE(OverlayHost::of(&window)->contains(view));
+    const QRect inOverlay(view->mapToGlobal(QPoint(0, 0)), view->size());
+
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("Copy"));
+    menu.popup(window.mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isWindow()) << "a menu is no window over the main one";
+    menu.hide();
+
+    clock.advance(SnackbarQueue::animationMs);
+    auto* dialog = new QDialog(&window);
+    dialog->setGeometry(250, 150, 400, 500);
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.currentView() && presenter.currentView()->isWindow(); }, 30000));
+    EXPECT_EQ(presenter.currentView(), view) << "the same message, not a new one";
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()), inOverlay);
+    EXPECT_TRUE(OverlayHost::of(&window)->entries().isEmpty());
+    EXPECT_EQ(presenter.queue()->phase(), SnackbarQueue::Phase::Shown);
+
+    // A second window opened over the floating message.
+    auto* preview = new QWidget(nullptr, Qt::Window);
+    preview->setGeometry(200, 120, 500, 560);
+    preview->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->isVisible());
+
+    clock.advance(5000);
+    EXPECT_EQ(presenter.currentView(), nullptr);
+    delete preview;
+    delete dialog;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.findChildren<SnackbarView*>().isEmpty());
 }

@@ -13,6 +13,7 @@
 #include "ui/kit/table/table_scroll_controller.h"
 
 #include <QCoroTimer>
+#include <QDir>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -78,7 +79,7 @@ TEST(ListFrameCounter, RowsSeenOverTotal)
         {0, 45, &scroll, 0, "0 / 45"},      // no rows
         {20, 45, nullptr, 0, "20 / 45"},    // no scroll position
         {20, 45, &detached, 0, "20 / 45"},
-        {20, 45, &scroll, 0, "7 / 45"},     // ceil(300 / 49)
+        {20, 45, &scroll, 0, "7 / 45"},     // ceil(300 / 48)
         {20, 45, &scroll, 5000, "20 / 45"}, // never more than the rows loaded
         {3, 3, &scroll, 0, "3 / 3"},
     };
@@ -104,6 +105,7 @@ public:
     int resets = 0;
     QStringList searches;
     int requests = 0;
+    int pageRows = 20;
 
     MyController* listViewController() override { return this; }
     void resetSearchState(const QString& text) override
@@ -159,13 +161,13 @@ public:
             co_return ListPage<QString>{};
         }
         const QStringList all = matching();
-        const QStringList items = all.mid((want - 1) * 20, 20);
+        const QStringList items = all.mid((want - 1) * pageRows, pageRows);
         if (!isCurrentListGeneration(gen)) {
             co_return ListPage<QString>{{}, !hasMorePages()};
         }
         page = want;
         total = int(all.size());
-        totalPages = (total + 19) / 20;
+        totalPages = (total + pageRows - 1) / pageRows;
         rows += items;
         co_return ListPage<QString>{items, page >= totalPages};
     }
@@ -360,6 +362,29 @@ TEST(ListTableBoxPaging, PagesSearchRefreshAndCheckedFirst)
     EXPECT_TRUE(ctrl.rowsChanged); // left for a later rebuild
     ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 11 && gridIds(box).constFirst() == last; }, kWaitMs));
     EXPECT_TRUE(box.grid()->rows().constFirst().checked());
+}
+
+TEST(ListTableBoxPaging, TheCounterOfALongListReachesItsTotalAtTheEnd)
+{
+    FakeListController ctrl;
+    ctrl.service = numbered(10009);
+    ctrl.pageRows = 10009;
+    FakeBox box(&ctrl, false);
+    box.resize(700, 500);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 10009; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.counterText().endsWith(QStringLiteral(" / 10009")); }, 30000));
+    const int seenAtTop = box.counterText().section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_TRUE(seenAtTop > 0 && seenAtTop < 20) << qPrintable(box.counterText()); // the first screen only
+
+    scrollToEnd(box);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.counterText() == QStringLiteral("10009 / 10009"); }, 30000))
+        << qPrintable(box.counterText());
+    // For a look by hand: MORLAN_SHOTS names a folder for the picture.
+    if (qEnvironmentVariableIsSet("MORLAN_SHOTS")) {
+        QTest::qWait(200); // the toolbar's layout follows the counter's new text
+        box.grab().save(QDir(qEnvironmentVariable("MORLAN_SHOTS")).filePath(QStringLiteral("list_counter_at_end.png")));
+    }
 }
 
 TEST(ListTableBoxPaging, TapsSkipPassiveColumns)

@@ -3,6 +3,7 @@
 #include "app/my_controller.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -29,4 +30,9 @@ QCoro::Task<void> confirmListDelete(QWidget* context, MyController* controller, 
         },
         title, message, std::nullopt, viewId);
     co_await KitDialogRunner::run(dialog);
+}
+
+QString listBulkTitle(const QString& titleKey, int count)
+{
+    return kitTranslate(titleKey) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
 }

@@ -17,3 +17,7 @@ class QWidget;
 QCoro::Task<void> confirmListDelete(QWidget* context, MyController* controller, std::function<bool()> busy,
                                     std::function<QCoro::Task<bool>()> call, QString title, QString message,
                                     QString viewId);
+
+// The title of a confirmation of a bulk action: the text of `titleKey` and
+// the number of rows it takes, "Delete selected (3)".
+QString listBulkTitle(const QString& titleKey, int count);

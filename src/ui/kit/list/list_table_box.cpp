@@ -140,7 +140,9 @@ QString ListTableBox::counterTextFor(int rows, int total, const TableScrollContr
     if (!scroll || !scroll->hasPosition()) {
         return QString::number(rows) + tail;
     }
-    const double seen = std::ceil((scroll->pixels() + scroll->viewportDimension()) / double(rowHeight + 1));
+    // Rows are `rowHeight` high with nothing between them: at the end of the
+    // list the bottom of the viewport is the bottom of the last row.
+    const double seen = std::ceil((scroll->pixels() + scroll->viewportDimension()) / double(std::max(rowHeight, 1)));
     int n = std::isfinite(seen) ? int(std::min<double>(seen, rows)) : rows;
     n = std::max(n, 1);
     return QString::number(n) + tail;
@@ -282,6 +284,12 @@ void ListTableBox::onControllerUpdate()
         return;
     }
     updateCounter();
+    if (_controller->firstPageFailed) {
+        // The rows are gone and the first page did not come: the table says
+        // the list could not be loaded and offers to load it again.
+        _table->showFirstPageFailed();
+        return;
+    }
     // The rows now are the controller's pages: paging goes on after them
     // (also after a refresh of the first page).
     if (GenericTableInfiniteScroll* paging = _table->infiniteScroll()) {

@@ -382,7 +382,12 @@ void GenericTable::setParams(GenericTableParams params)
             // shown, if any, are the ones from before.
             _retryText->setText(_infinite->failedFirstPage() ? TR_KEY("table_rows_failed") : TR_KEY("table_page_failed"));
             _retryBar->show();
+            updateGridOverlays();
             reportError(_infinite->lastError());
+        });
+        connect(_infinite, &GenericTableInfiniteScroll::failureCleared, this, [this] {
+            _retryBar->hide();
+            updateGridOverlays();
         });
     }
     if (_params.reloadKey != _lastReloadKey) {
@@ -695,7 +700,10 @@ void GenericTable::updateGridOverlays()
     const bool gridLoading = _infinite && (_infinite->running() || _stateManager->showLoading());
     _loadingMoreOverlay->setVisible(!gridPaged() && _params.loadingMore && _state == State::grid);
     _gridLoadingOverlay->setVisible(gridPaged() && gridLoading);
-    _noRowsLabel->setVisible(_state == State::grid && _model->rowCount() == 0 && !gridLoading);
+    // A list that could not be loaded is no empty list: the retry bar says
+    // so, the empty text does not.
+    const bool failed = _infinite && _infinite->failedFirstPage();
+    _noRowsLabel->setVisible(_state == State::grid && _model->rowCount() == 0 && !gridLoading && !failed);
     _loadingMoreOverlay->reposition();
     _gridLoadingOverlay->reposition();
     const QRect area = _view->viewport()->rect();
@@ -794,6 +802,13 @@ void GenericTable::reportError(std::exception_ptr error)
         return;
     }
     AppTooltipNotifier::instance().showErrorFromException(error);
+}
+
+void GenericTable::showFirstPageFailed()
+{
+    if (_infinite) {
+        _infinite->ownerFirstPageFailed();
+    }
 }
 
 void GenericTable::retryFailedPage()

@@ -82,6 +82,11 @@ public:
     // The footer that offers to load a failed page again (hidden otherwise).
     QWidget* retryBar() const { return _retryBar; }
     void retryFailedPage();
+    // Grid-paged: the owner's own load of the first page failed and the
+    // owner has said why. The table shows that the list could not be loaded
+    // (never the empty text), and its retry asks the page source for the
+    // first page. The owner's next rows (a refill) end that state.
+    void showFirstPageFailed();
 
     // Builds the widgets of widget-rendered cells again.
     void refreshCellWidgets();

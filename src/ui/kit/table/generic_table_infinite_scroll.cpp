@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 
 #include <exception>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcInfiniteScroll, "morlan.widgets.table.paging")
 
@@ -61,11 +62,27 @@ void GenericTableInfiniteScroll::continueAfterRefill(bool isLast)
         return;
     }
     _lastPageCame = isLast;
-    _failed = false;
+    const bool failed = std::exchange(_failed, false);
     _lastError = nullptr;
+    if (failed) {
+        Q_EMIT failureCleared();
+    }
     if (!_lastPageCame && _stateManager && tableViewportNeedsMoreRows(_stateManager->verticalScroll())) {
         requestNext();
     }
+}
+
+void GenericTableInfiniteScroll::ownerFirstPageFailed()
+{
+    if (_running) {
+        return;
+    }
+    _started = true;
+    _failed = true;
+    _failedReplace = true;
+    _failedFirstPage = true;
+    _lastError = nullptr;
+    Q_EMIT pageFailed(QStringLiteral("the owner's load of the first page failed"));
 }
 
 void GenericTableInfiniteScroll::onScrolled()

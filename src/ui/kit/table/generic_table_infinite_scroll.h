@@ -56,11 +56,19 @@ public:
     // page): paging goes on after them unless `isLast`. While a request
     // runs, its answer decides instead.
     void continueAfterRefill(bool isLast);
+    // The owner's own load of the first page failed, and the owner has said
+    // why: paging stands as after a failed first page (pageFailed, without
+    // an error to report), and retry() asks the page source for the first
+    // page in place of the rows. Nothing while a request runs (its answer
+    // decides).
+    void ownerFirstPageFailed();
 
 Q_SIGNALS:
     void runningChanged(bool running);
     // The page source failed; the message is for the log.
     void pageFailed(const QString& message);
+    // A failure stood and the owner's rows took its place (continueAfterRefill).
+    void failureCleared();
 
 private:
     void requestNext();

@@ -1,0 +1,76 @@
+#include "screens/shared/catalogue/catalogue_fields.h"
+
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace CatalogueFields {
+
+void styleInput(QWidget* input)
+{
+    input->setStyleSheet(QStringLiteral(
+        "QLineEdit, QPlainTextEdit { background: rgba(30,136,229,18); border: none; border-radius: 8px;"
+        " padding: 8px 10px; font-weight: 500; }"
+        "QLineEdit:focus, QPlainTextEdit:focus { background: rgba(30,136,229,30); }"
+        "QLineEdit:disabled, QPlainTextEdit:disabled { color: palette(mid); background: rgba(127,127,127,18); }"));
+}
+
+QLineEdit* lineField(QVBoxLayout* column, const QString& key, bool showLabel)
+{
+    if (showLabel) {
+        auto* label = new MyText(key, MyTextType::labelMedium);
+        label->setMuted(true);
+        column->addWidget(label);
+        column->addSpacing(4);
+    }
+    auto* edit = new QLineEdit;
+    edit->setPlaceholderText(kitTranslate(key));
+    edit->setMinimumHeight(40);
+    styleInput(edit);
+    column->addWidget(edit);
+    return edit;
+}
+
+QPlainTextEdit* multiLineField(QVBoxLayout* column, const QString& key, int minLines, int maxLines)
+{
+    auto* label = new MyText(key, MyTextType::labelMedium);
+    label->setMuted(true);
+    column->addWidget(label);
+    column->addSpacing(4);
+    auto* edit = new QPlainTextEdit;
+    edit->setPlaceholderText(kitTranslate(key));
+    edit->setTabChangesFocus(true);
+    const int line = QFontMetrics(edit->font()).lineSpacing();
+    edit->setMinimumHeight(line * minLines + 20);
+    edit->setMaximumHeight(line * maxLines + 20);
+    styleInput(edit);
+    column->addWidget(edit);
+    return edit;
+}
+
+void sectionHeader(QVBoxLayout* column, const QString& key)
+{
+    column->addSpacing(16);
+    auto* text = new MyText(key, MyTextType::titleSmall);
+    text->setFontWeight(600);
+    column->addWidget(text);
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Plain);
+    rule->setStyleSheet(QStringLiteral("color: rgba(127,127,127,60);"));
+    column->addWidget(rule);
+    column->addSpacing(8);
+}
+
+void setReadOnly(QLineEdit* edit, bool readOnly)
+{
+    edit->setReadOnly(readOnly);
+    edit->setEnabled(!readOnly);
+}
+
+} // namespace CatalogueFields

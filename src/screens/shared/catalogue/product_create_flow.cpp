@@ -1,0 +1,53 @@
+#include "screens/shared/catalogue/product_create_flow.h"
+
+#include "screens/shared/catalogue/product_form_dialog.h"
+
+#include <memory>
+
+UnitData ProductCreateFlow::emptyUnits()
+{
+    UnitData d;
+    d.base = UnitItem{QString(), QString(), QStringLiteral("1")};
+    d.precision = 3;
+    return d;
+}
+
+UnitData ProductCreateFlow::unitsOf(const ProductFormData& data)
+{
+    return data.unit ? data.unit->units : emptyUnits();
+}
+
+QCoro::Task<std::optional<Product>> createProductThroughForm(QWidget* context, ProductCreateFlow flow)
+{
+    auto createdId = std::make_shared<QString>();
+    ProductFormDialog::Args args;
+    args.mode = ProductFormMode::create;
+    args.manufacturerCallbacks = flow.manufacturerCallbacks;
+    args.unitCallbacks.fetchPage = flow.listUnits;
+    args.unitCallbacks.saveUnitData = [](QWidget*, QString, UnitData) -> QCoro::Task<bool> { co_return true; };
+    const auto create = flow.create;
+    args.onSubmit = [create, createdId](ProductFormData data) -> QCoro::Task<bool> {
+        // Copied into the frame: the form may close while the call runs.
+        const auto call = create;
+        const auto result = createdId;
+        const UnitData units = ProductCreateFlow::unitsOf(data);
+        if (!call) {
+            co_return false;
+        }
+        auto pending = call(std::move(data), units);
+        const std::optional<QString> id = co_await std::move(pending);
+        if (!id || id->isEmpty()) {
+            co_return false;
+        }
+        *result = *id;
+        co_return true;
+    };
+    auto shown = showProductFormDialog(context, std::move(args));
+    co_await std::move(shown);
+    if (createdId->isEmpty() || !flow.getProduct) {
+        co_return std::nullopt;
+    }
+    auto reading = flow.getProduct(*createdId);
+    std::optional<Product> product = co_await std::move(reading);
+    co_return product;
+}

@@ -1,0 +1,304 @@
+#include "screens/shared/catalogue/unit_form_dialog.h"
+
+#include "core/i18n/text_keys.h"
+#include "screens/shared/catalogue/catalogue_fields.h"
+#include "screens/shared/catalogue/catalogue_messages.h"
+#include "screens/shared/catalogue/unit_data_builder.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+FormModalTemplateOptions dialogOptions(bool edit)
+{
+    FormModalTemplateOptions o;
+    o.title = kitTranslate(edit ? TR_KEY("admin_edit_unit_title") : TR_KEY("admin_create_unit_title"));
+    o.sizing.width = edit ? 520 : 480;
+    o.sizing.maxWidth = 640;
+    o.sizing.minWidth = 360;
+    o.sizing.minHeight = edit ? 480 : 460;
+    return o;
+}
+
+} // namespace
+
+UnitFormDialog::UnitFormDialog(QWidget* context, UnitCreateDialogOptions options, UnitSaveCallback onSave)
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), dialogOptions(false))
+    , _nameReadOnly(options.nameReadOnly)
+    , _onSave(std::move(onSave))
+{
+    for (AdditionalUnitEntry& e : options.initialAdditional) {
+        e.readOnly = false; // the create dialog removes every row
+    }
+    build(options.initialName, options.initialBaseName, options.initialBaseFullName, options.initialPrecision,
+          options.initialAdditional, false);
+}
+
+UnitFormDialog::UnitFormDialog(QWidget* context, const Unit& unit, UnitEditDialogOptions options,
+                               UnitSaveCallback onSave)
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), dialogOptions(true))
+    , _edit(true)
+    , _nameReadOnly(options.nameReadOnly)
+    , _baseReadOnly(options.baseReadOnly)
+    , _onSave(std::move(onSave))
+    , _onCopy(std::move(options.onCopy))
+{
+    build(unit.name, unit.units.base.name, unit.units.base.fullName, QString::number(unit.units.precision),
+          UnitDataBuilder::rowsOf(unit.units, options.additionalReadOnly), bool(_onCopy));
+}
+
+void UnitFormDialog::build(const QString& name, const QString& baseName, const QString& baseFullName,
+                           const QString& precision, const QList<AdditionalUnitEntry>& rows, bool copyButton)
+{
+    auto* scope = static_cast<FormSubmitScope*>(body());
+    QPointer<UnitFormDialog> self(this);
+    scope->setOnSubmit([self] {
+        if (self) {
+            self->save();
+        }
+    });
+    auto* column = kitBareColumn(scope->child());
+
+    _name = CatalogueFields::lineField(column, TR_KEY("admin_unit_name"));
+    _name->setObjectName(QStringLiteral("unitName"));
+    _name->setText(name);
+    CatalogueFields::setReadOnly(_name, _nameReadOnly);
+
+    CatalogueFields::sectionHeader(column, TR_KEY("admin_unit_base"));
+    _baseName = CatalogueFields::lineField(column, TR_KEY("admin_unit_base_name"));
+    _baseName->setText(baseName);
+    column->addSpacing(12);
+    _baseFullName = CatalogueFields::lineField(column, TR_KEY("admin_unit_base_full_name"));
+    _baseFullName->setText(baseFullName);
+    column->addSpacing(12);
+    _precision = CatalogueFields::lineField(column, TR_KEY("admin_unit_precision"));
+    _precision->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _precision));
+    _precision->setInputMethodHints(Qt::ImhDigitsOnly);
+    _precision->setText(precision);
+    for (QLineEdit* e : {_baseName, _baseFullName, _precision}) {
+        CatalogueFields::setReadOnly(e, _baseReadOnly);
+    }
+
+    CatalogueFields::sectionHeader(column, TR_KEY("admin_unit_additional"));
+    _rowsLayout = new QVBoxLayout;
+    _rowsLayout->setContentsMargins(0, 0, 0, 0);
+    _rowsLayout->setSpacing(8);
+    column->addLayout(_rowsLayout);
+    for (const AdditionalUnitEntry& e : rows) {
+        addRow(e);
+    }
+    auto* addLine = new QHBoxLayout;
+    addLine->addStretch();
+    auto* add = new QToolButton;
+    add->setObjectName(QStringLiteral("addAdditionalUnit"));
+    add->setText(QStringLiteral("+"));
+    add->setToolTip(kitTranslate(TR_KEY("admin_unit_add_additional")));
+    add->setAutoRaise(true);
+    add->setMinimumSize(32, 32);
+    connect(add, &QToolButton::clicked, this, [this] { addRow(); });
+    addLine->addWidget(add);
+    column->addLayout(addLine);
+
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: rgba(127,127,127,60);"));
+    column->addSpacing(8);
+    column->addWidget(rule);
+    if (copyButton) {
+        auto* copyLine = new QHBoxLayout;
+        copyLine->addStretch();
+        _copy = new FormTextActionButton(kitKeyLabel(TR_KEY("admin_unit_copy"), QColor::fromRgba(0xFF1E88E5)),
+                                         [self] {
+                                             if (self) {
+                                                 self->copy();
+                                             }
+                                         });
+        copyLine->addWidget(_copy);
+        column->addLayout(copyLine);
+    }
+    column->addSpacing(16);
+    auto* buttons = new QWidget;
+    buttons->setFixedWidth(260);
+    auto* buttonColumn = kitBareColumn(buttons);
+    _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
+        if (self) {
+            self->save();
+        }
+    });
+    _save->setObjectName(QStringLiteral("saveUnit"));
+    buttonColumn->addWidget(_save);
+    buttonColumn->addSpacing(12);
+    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)), [self] {
+        if (self && !self->_saving) {
+            self->reject();
+        }
+    }, FormOutlinedButton::Options{260});
+    buttonColumn->addWidget(_cancel);
+    column->addLayout(kitCentred(buttons));
+
+    QLineEdit* focus = !_nameReadOnly ? _name : (!_baseReadOnly ? _baseName : nullptr);
+    if (focus != nullptr) {
+        QTimer::singleShot(0, focus, [focus] { focus->setFocus(); });
+    }
+}
+
+void UnitFormDialog::addRow(const AdditionalUnitEntry& entry)
+{
+    Row row;
+    row.readOnly = entry.readOnly;
+    row.box = new QFrame;
+    row.box->setObjectName(QStringLiteral("additionalUnitRow"));
+    row.box->setStyleSheet(
+        QStringLiteral("#additionalUnitRow { border: 1px solid rgba(127,127,127,70); border-radius: 8px; }"));
+    auto* grid = new QGridLayout(row.box);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setSpacing(8);
+    auto make = [&](const QString& hintKey, const QString& text) {
+        auto* e = new QLineEdit(text);
+        e->setPlaceholderText(kitTranslate(hintKey));
+        e->setMinimumHeight(36);
+        CatalogueFields::styleInput(e);
+        CatalogueFields::setReadOnly(e, entry.readOnly);
+        return e;
+    };
+    row.name = make(TR_KEY("admin_unit_base_name"), entry.name);
+    row.fullName = make(TR_KEY("admin_unit_base_full_name"), entry.fullName);
+    row.toBase = make(TR_KEY("admin_unit_base_to_base"), entry.toBase);
+    grid->addWidget(row.name, 0, 0);
+    grid->addWidget(row.fullName, 0, 1);
+    grid->addWidget(row.toBase, 1, 0, 1, 2);
+    if (!entry.readOnly) {
+        auto* remove = new QToolButton;
+        remove->setText(QStringLiteral("✕"));
+        remove->setToolTip(kitTranslate(TR_KEY("admin_unit_remove_additional")));
+        remove->setAutoRaise(true);
+        QWidget* box = row.box;
+        connect(remove, &QToolButton::clicked, this, [this, box] {
+            for (int i = 0; i < _rows.size(); ++i) {
+                if (_rows[i].box == box) {
+                    removeRow(i);
+                    return;
+                }
+            }
+        });
+        grid->addWidget(remove, 0, 2, 2, 1, Qt::AlignTop);
+    }
+    _rowsLayout->addWidget(row.box);
+    _rows.append(row);
+    relayout();
+}
+
+bool UnitFormDialog::removeRow(int index)
+{
+    if (index < 0 || index >= _rows.size() || _rows[index].readOnly) {
+        return false;
+    }
+    _rows[index].box->deleteLater();
+    _rows[index].box->hide();
+    _rows.removeAt(index);
+    relayout();
+    return true;
+}
+
+QLineEdit* UnitFormDialog::rowEdit(int row, int column) const
+{
+    const Row& r = _rows.at(row);
+    return column == 0 ? r.name : column == 1 ? r.fullName : r.toBase;
+}
+
+QList<AdditionalUnitEntry> UnitFormDialog::rows() const
+{
+    QList<AdditionalUnitEntry> out;
+    for (const Row& r : _rows) {
+        out.append(AdditionalUnitEntry{r.name->text(), r.fullName->text(), r.toBase->text(), r.readOnly});
+    }
+    return out;
+}
+
+void UnitFormDialog::setSaving(bool saving)
+{
+    _saving = saving;
+    _save->setLoading(saving);
+    _cancel->setEnabled(!saving);
+    if (_copy != nullptr) {
+        _copy->setEnabled(!saving);
+    }
+}
+
+QCoro::Task<void> UnitFormDialog::save()
+{
+    if (_saving) {
+        co_return;
+    }
+    const QString name = _name->text().trimmed();
+    const QString base = _baseName->text().trimmed();
+    if (base.isEmpty() || (name.isEmpty() && !_nameReadOnly)) {
+        CatalogueMessages::errorKey(TR_KEY("admin_unit_name_required"));
+        co_return;
+    }
+    const QList<AdditionalUnitEntry> entries = rows();
+    for (const AdditionalUnitEntry& e : entries) {
+        // A factor of zero, a negative one or a word would make every
+        // quantity in that unit meaningless.
+        if (!e.name.trimmed().isEmpty() && !UnitDataBuilder::isPositiveFactor(e.toBase)) {
+            CatalogueMessages::errorKey(TR_KEY("admin_unit_factor_invalid"));
+            co_return;
+        }
+    }
+    QPointer<UnitFormDialog> self(this);
+    setSaving(true);
+    const UnitData data = UnitDataBuilder::build(base, _baseFullName->text(), _precision->text(), entries);
+    const bool ok = co_await _onSave(this, name, data);
+    if (!self) {
+        co_return;
+    }
+    setSaving(false);
+    if (ok) {
+        accept();
+    }
+}
+
+void UnitFormDialog::copy()
+{
+    if (_saving || !_onCopy) {
+        return;
+    }
+    UnitCopyValues values{_name->text().trimmed(), _baseName->text().trimmed(), _baseFullName->text().trimmed(),
+                          _precision->text().trimmed(), {}};
+    for (const AdditionalUnitEntry& e : rows()) {
+        values.additional.append(
+            AdditionalUnitEntry::fromValues(e.name.trimmed(), e.fullName.trimmed(), e.toBase.trimmed()));
+    }
+    auto onCopy = _onCopy;
+    reject();
+    onCopy(std::move(values));
+}
+
+QCoro::Task<void> showUnitCreateDialog(QWidget* context, UnitCreateDialogOptions options, UnitSaveCallback onCreate)
+{
+    co_await KitDialogRunner::run(new UnitFormDialog(context, std::move(options), std::move(onCreate)));
+}
+
+QCoro::Task<void> showUnitEditDialog(QWidget* context, Unit unit, UnitEditDialogOptions options,
+                                     UnitSaveCallback onSave)
+{
+    co_await KitDialogRunner::run(new UnitFormDialog(context, unit, std::move(options), std::move(onSave)));
+}
+
+#include "moc_unit_form_dialog.cpp"

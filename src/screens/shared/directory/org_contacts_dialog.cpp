@@ -1,0 +1,367 @@
+#include "screens/shared/directory/org_contacts_dialog.h"
+
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/text/phone_input_formatter.h"
+#include "core/text/phone_utils.h"
+#include "core/text/russian_org_validators.h"
+#include "screens/shared/directory/directory_dialog_kit.h"
+#include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/form_submit_scope.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_glyph_icon.h"
+#include "ui/kit/kit_progress_ring.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using Kind = OrgContactsDialog::Kind;
+
+FormModalTemplateOptions listOptions(Kind kind)
+{
+    return dirListDialogOptions(kind == Kind::emails ? TR_KEY("admin_org_emails") : TR_KEY("admin_org_contacts"));
+}
+
+FormModalTemplateOptions contactFormOptions(Kind kind, bool editing)
+{
+    const QString title = kind == Kind::emails
+                              ? (editing ? TR_KEY("admin_edit_email_title") : TR_KEY("admin_add_email_title"))
+                              : (editing ? TR_KEY("admin_edit_phone_title") : TR_KEY("admin_add_phone_title"));
+    return dirFormDialogOptions(title, 360, 420, editing ? 280 : 220);
+}
+
+QString shown(Kind kind, const QString& value)
+{
+    return kind == Kind::phones ? PhoneUtils::toDisplayFormat(value) : value;
+}
+
+} // namespace
+
+OrgContactsDialog::OrgContactsDialog(QWidget* context, Kind kind, Org org, Callbacks callbacks)
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), listOptions(kind))
+    , _kind(kind)
+    , _org(std::move(org))
+    , _callbacks(std::move(callbacks))
+{
+    setObjectName(kind == Kind::emails ? QStringLiteral("OrgEmailsDialog") : QStringLiteral("OrgPhonesDialog"));
+    _values = (kind == Kind::emails ? _org.emails : _org.phones).value_or(QStringList{});
+    auto* scope = static_cast<FormSubmitScope*>(body());
+    QPointer<OrgContactsDialog> self(this);
+    scope->setOnSubmit([self] {
+        if (self && !self->_busy) {
+            self->doAdd();
+        }
+    });
+    auto* column = kitBareColumn(scope->child());
+    column->setSpacing(12);
+    auto* bodyBox = new QWidget;
+    bodyBox->setFixedHeight(340);
+    auto* bodyColumn = kitBareColumn(bodyBox);
+    _ring = new KitProgressRing(28, 2.5);
+    bodyColumn->addLayout(kitCentred(_ring));
+    _list = new QListWidget;
+    _list->setObjectName(QStringLiteral("contactList"));
+    _list->setIconSize(QSize(20, 20));
+    _list->setSpacing(4);
+    bodyColumn->addWidget(_list, 1);
+    _empty = new MyText(kind == Kind::emails ? TR_KEY("admin_org_no_emails") : TR_KEY("admin_org_no_phones"));
+    _empty->setMuted(true);
+    _empty->setTextAlign(Qt::AlignCenter);
+    bodyColumn->addWidget(_empty, 1);
+    column->addWidget(bodyBox);
+    column->addWidget(dirListFooter([self] { if (self) self->doAdd(); }, [self] { if (self) self->reject(); }, &_add));
+    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!_busy) {
+            editAt(_list->row(item));
+        }
+    });
+    redraw();
+    fetch();
+}
+
+QCoro::Task<QStringList> OrgContactsDialog::run(QWidget* context, Kind kind, Org org, Callbacks callbacks)
+{
+    auto* dialog = new OrgContactsDialog(context, kind, std::move(org), std::move(callbacks));
+    QStringList last = dialog->values();
+    connect(dialog, &QDialog::finished, dialog, [dialog, &last] { last = dialog->values(); });
+    co_await KitDialogRunner::run(dialog);
+    co_return last;
+}
+
+QCoro::Task<void> OrgContactsDialog::fetch()
+{
+    if (!_callbacks.onGet) {
+        _loading = false;
+        redraw();
+        co_return;
+    }
+    QPointer<OrgContactsDialog> self(this);
+    try {
+        auto request = _callbacks.onGet(_org.inn);
+        QStringList reply = co_await std::move(request);
+        if (!self) {
+            co_return;
+        }
+        _values = reply;
+    } catch (...) {
+        if (!self) {
+            co_return; // the organisation's own list stays, without a message
+        }
+    }
+    _loading = false;
+    redraw();
+}
+
+void OrgContactsDialog::redraw()
+{
+    _ring->setVisible(_loading);
+    _list->clear();
+    const QIcon icon = kitGlyphIcon(_kind == Kind::emails ? KitGlyphs::mail : KitGlyphs::phone);
+    for (const QString& v : std::as_const(_values)) {
+        auto* item = new QListWidgetItem(icon, shown(_kind, v), _list);
+        QFont f = item->font();
+        f.setWeight(QFont::DemiBold);
+        item->setFont(f);
+    }
+    _list->setVisible(!_loading && !_values.isEmpty());
+    _empty->setVisible(!_loading && _values.isEmpty());
+    _add->setEnabled(!_busy);
+}
+
+std::optional<QString> OrgContactsDialog::checkedValue(Kind kind, const QString& text, QString* errorKey)
+{
+    const QString t = text.trimmed();
+    if (kind == Kind::emails) {
+        // An empty or malformed address is not saved.
+        if (t.isEmpty() || RussianOrgValidators::validateEmail(t)) {
+            if (errorKey) {
+                *errorKey = TR_KEY("admin_email_invalid");
+            }
+            return std::nullopt;
+        }
+        return t;
+    }
+    // An empty or malformed number is not saved.
+    if (t.isEmpty() || RussianOrgValidators::validatePhone(t) || !PhoneUtils::isValid(t)) {
+        if (errorKey) {
+            *errorKey = TR_KEY("admin_phone_invalid");
+        }
+        return std::nullopt;
+    }
+    return PhoneUtils::toStorageFormat(t);
+}
+
+QCoro::Task<void> OrgContactsDialog::doAdd()
+{
+    if (_busy) {
+        co_return;
+    }
+    QPointer<OrgContactsDialog> self(this);
+    auto form = ContactFormDialog::run(this, _kind, std::nullopt, {});
+    const std::optional<ContactEditResult> r = co_await std::move(form);
+    if (!self || !r || !r->value) {
+        co_return;
+    }
+    co_await addValue(*r->value);
+}
+
+QCoro::Task<void> OrgContactsDialog::addValue(QString value)
+{
+    if (_busy || !_callbacks.onCreate) {
+        co_return;
+    }
+    QPointer<OrgContactsDialog> self(this);
+    _busy = true;
+    redraw();
+    auto call = _callbacks.onCreate(_org.inn, value);
+    const bool ok = co_await std::move(call);
+    if (!self) {
+        co_return;
+    }
+    _busy = false;
+    if (ok) {
+        _values.append(value);
+        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_added") : TR_KEY("admin_org_phone_added"));
+    }
+    redraw();
+}
+
+QCoro::Task<void> OrgContactsDialog::editAt(int index)
+{
+    if (index < 0 || index >= _values.size() || _busy) {
+        co_return;
+    }
+    QPointer<OrgContactsDialog> self(this);
+    const QString old = _values.at(index);
+    std::function<QCoro::Task<bool>()> onDelete = [self, index]() -> QCoro::Task<bool> {
+        if (!self) {
+            co_return false;
+        }
+        co_return co_await self->deleteAt(index);
+    };
+    auto form = ContactFormDialog::run(this, _kind, shown(_kind, old), onDelete);
+    const std::optional<ContactEditResult> r = co_await std::move(form);
+    if (!self || !r) {
+        co_return;
+    }
+    if (r->deleted) {
+        redraw();
+        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_deleted") : TR_KEY("admin_org_phone_deleted"));
+        co_return;
+    }
+    if (r->value) {
+        co_await updateValue(index, *r->value);
+    }
+}
+
+QCoro::Task<void> OrgContactsDialog::updateValue(int index, QString value)
+{
+    if (_busy || index < 0 || index >= _values.size() || !_callbacks.onUpdate) {
+        co_return;
+    }
+    QPointer<OrgContactsDialog> self(this);
+    const QString old = _values.at(index);
+    _busy = true;
+    redraw();
+    auto call = _callbacks.onUpdate(_org.inn, old, value);
+    const bool ok = co_await std::move(call);
+    if (!self) {
+        co_return;
+    }
+    _busy = false;
+    if (ok && index < _values.size() && _values.at(index) == old) {
+        _values[index] = value;
+        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_updated") : TR_KEY("admin_org_phone_updated"));
+    }
+    redraw();
+}
+
+QCoro::Task<bool> OrgContactsDialog::deleteAt(int index)
+{
+    if (_busy || index < 0 || index >= _values.size() || !_callbacks.onDelete) {
+        co_return false;
+    }
+    QPointer<OrgContactsDialog> self(this);
+    const QString old = _values.at(index);
+    _busy = true;
+    redraw();
+    auto call = _callbacks.onDelete(_org.inn, old);
+    const bool ok = co_await std::move(call);
+    if (!self) {
+        co_return ok;
+    }
+    _busy = false;
+    if (ok && index < _values.size() && _values.at(index) == old) {
+        _values.removeAt(index);
+    }
+    redraw();
+    co_return ok;
+}
+
+ContactFormDialog::ContactFormDialog(QWidget* context, OrgContactsDialog::Kind kind, std::optional<QString> initial,
+                                     std::function<QCoro::Task<bool>()> onDelete)
+    : FormModalTemplate(context, new FormSubmitScope(new QWidget), contactFormOptions(kind, initial.has_value()))
+    , _kind(kind)
+    , _onDelete(std::move(onDelete))
+{
+    setObjectName(QStringLiteral("ContactFormDialog"));
+    auto* scope = static_cast<FormSubmitScope*>(body());
+    QPointer<ContactFormDialog> self(this);
+    scope->setOnSubmit([self] {
+        if (self) {
+            self->doSave();
+        }
+    });
+    auto* column = kitBareColumn(scope->child());
+    column->setSpacing(16);
+    DirStyledField::Options options;
+    if (kind == Kind::emails) {
+        options.hint = QStringLiteral("name@example.com");
+        options.validator = [](const QString& t) { return RussianOrgValidators::validateEmail(t); };
+    } else {
+        options.hint = QStringLiteral("8 (999) 123-45-67");
+        options.formatter = [](const QString& before, const QString& after) {
+            const PhoneInputFormatter::Value v = PhoneInputFormatter::formatEditUpdate(before, after);
+            return std::make_pair(v.text, v.cursor);
+        };
+        options.validator = [](const QString& t) { return RussianOrgValidators::validatePhone(t); };
+    }
+    _field = new DirStyledField(kitTranslate(kind == Kind::emails ? TR_KEY("admin_org_emails") : TR_KEY("admin_org_contacts")),
+                                initial.value_or(QString()), options);
+    _field->setObjectName(QStringLiteral("contactField"));
+    column->addWidget(_field);
+    auto* pair = new DirSaveCancelPair([self] { if (self) self->doSave(); }, [self] { if (self) self->reject(); });
+    column->addWidget(pair);
+    if (initial && _onDelete) {
+        auto* del = new FormTextActionButton(dirButtonLabel(TR_KEY("delete"), kDirDanger), [self] {
+            if (self) {
+                self->doDelete();
+            }
+        });
+        del->setObjectName(QStringLiteral("deleteButton"));
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(del);
+        column->addLayout(row);
+    }
+    QTimer::singleShot(0, _field->edit(), [e = _field->edit()] { e->setFocus(); });
+}
+
+QCoro::Task<std::optional<ContactEditResult>> ContactFormDialog::run(QWidget* context, OrgContactsDialog::Kind kind,
+                                                                      std::optional<QString> initial,
+                                                                      std::function<QCoro::Task<bool>()> onDelete)
+{
+    auto* dialog = new ContactFormDialog(context, kind, std::move(initial), std::move(onDelete));
+    std::optional<ContactEditResult> result;
+    connect(dialog, &QDialog::finished, dialog, [dialog, &result] { result = dialog->result(); });
+    co_await KitDialogRunner::run(dialog);
+    co_return result;
+}
+
+void ContactFormDialog::doSave()
+{
+    QString errorKey;
+    const std::optional<QString> value = OrgContactsDialog::checkedValue(_kind, _field->text(), &errorKey);
+    if (!value) {
+        _field->validateNow();
+        AppTooltipNotifier::instance().showErrorText(kitTranslate(errorKey));
+        return;
+    }
+    _result = ContactEditResult{value, false};
+    accept();
+}
+
+QCoro::Task<void> ContactFormDialog::doDelete()
+{
+    if (!_onDelete) {
+        co_return;
+    }
+    QPointer<ContactFormDialog> self(this);
+    const bool email = _kind == Kind::emails;
+    auto ask = showDeleteConfirmDialog(this, kitTranslate(email ? TR_KEY("admin_delete_email_title") : TR_KEY("admin_delete_phone_title")),
+                                       kitTranslate(email ? TR_KEY("admin_delete_email_warning") : TR_KEY("admin_delete_phone_warning")));
+    const bool confirmed = co_await std::move(ask);
+    if (!self || !confirmed) {
+        co_return;
+    }
+    auto call = _onDelete();
+    const bool ok = co_await std::move(call);
+    if (!self || !ok) {
+        co_return;
+    }
+    _result = ContactEditResult{std::nullopt, true};
+    accept();
+}
+
+#include "moc_org_contacts_dialog.cpp"

@@ -1,0 +1,76 @@
+#include "screens/shared/stocks/stock_csv.h"
+
+#include "core/csv/csv_format_exception.h"
+#include "core/csv/csv_header_controller.h"
+#include "core/csv/csv_io.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "core/text/exact_decimal.h"
+#include "screens/shared/catalogue/catalogue_files.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "ui/kit/kit_translate.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace StockCsv {
+
+QString unitText(const StockProductEntry& p)
+{
+    if (!p.productUnits)
+        return QString();
+    const UnitItem& base = p.productUnits->base;
+    return base.fullName.isEmpty() ? base.name : base.name + QLatin1Char('/') + base.fullName;
+}
+
+QByteArray exportBytes(const QList<StockProductEntry>& products)
+{
+    QString text = CsvIo::exportRow(CsvHeaderController::stockAndPlanColumns().localizedHeaders()) + QLatin1Char('\n');
+    for (const StockProductEntry& p : products) {
+        const QStringList cells{p.productName,      p.productFullName, p.productModel,
+                                p.productArticle,   QString(),         p.manufacturerInn,
+                                unitText(p),        formatDecimal(p.balance), QString()};
+        text += CsvIo::exportRow(cells) + QLatin1Char('\n');
+    }
+    return CsvIo::encodeForDownload(text);
+}
+
+QString headerMismatchText()
+{
+    return Translator::translate(
+        TR_KEY("csv_header_mismatch"),
+        {{QStringLiteral("columns"), CsvHeaderController::stockAndPlanColumns().localizedHeaders().join(QLatin1Char(';'))}});
+}
+
+} // namespace StockCsv
+
+QCoro::Task<void> saveStockProductsCsv(QWidget* context, QList<StockProductEntry> products)
+{
+    if (products.isEmpty())
+        co_return;
+    CatalogueFiles::saveBytes(context, StockCsv::exportBytes(products), QStringLiteral("stock_products.csv"));
+    co_return;
+}
+
+QCoro::Task<std::optional<StockCsvUpload>> pickStockCsvUpload(QWidget* context, QString titleKey)
+{
+    QPointer<QWidget> ctx(context);
+    const std::optional<QStringList> documents = co_await showBulkOperationDocumentsDialog(context, kitTranslate(titleKey));
+    if (!ctx || !documents || !ctx->isVisible())
+        co_return std::nullopt;
+    const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(ctx, QStringLiteral("csv"));
+    if (!ctx || !bytes || bytes->isEmpty())
+        co_return std::nullopt;
+    StockCsvUpload upload;
+    try {
+        upload.data = CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(*bytes).bytes;
+    } catch (const CsvFormatException&) {
+        // Through the notifier, so the refusal is also in the support log.
+        if (ctx)
+            AppTooltipNotifier::instance().showErrorText(StockCsv::headerMismatchText());
+        co_return std::nullopt;
+    }
+    upload.documentIds = documentIdsOrNull(*documents);
+    co_return upload;
+}

@@ -1,0 +1,192 @@
+#include "screens/shared/stocks/stock_dialog_parts.h"
+
+#include "core/i18n/text_keys.h"
+#include "core/text/exact_decimal.h"
+#include "screens/shared/stocks/stock_toolbar_button.h"
+#include "screens/shared/stocks/stock_tree_row.h"
+#include "ui/kit/form_outlined_button.h"
+#include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_translate.h"
+#include "ui/kit/my_text.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+StockSaveCancelButtons::StockSaveCancelButtons(const QString& saveLabelKey, bool labelIsText, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const QString key = saveLabelKey.isEmpty() ? TR_KEY("save") : saveLabelKey;
+    _save = new FormPrimaryButton(labelIsText ? kitCallerLabel(saveLabelKey, Qt::white) : kitKeyLabel(key, Qt::white),
+                                  {}, FormPrimaryButtonOptions{.width = 260});
+    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), stockBlue), {},
+                                     FormOutlinedButtonOptions{.width = 260, .color = stockBlue});
+    _save->setObjectName(QStringLiteral("stockSaveButton"));
+    _cancel->setObjectName(QStringLiteral("stockCancelButton"));
+    column->addWidget(_save, 0, Qt::AlignHCenter);
+    column->addWidget(_cancel, 0, Qt::AlignHCenter);
+}
+
+void StockSaveCancelButtons::set(std::function<void()> onSave, std::function<void()> onCancel, bool loading)
+{
+    _save->setAction(std::move(onSave));
+    _save->setLoading(loading);
+    _cancel->setAction(std::move(onCancel));
+}
+
+StockStyledField stockStyledField(const QString& labelKey, const QString& hintKey, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = kitBareColumn(box);
+    auto* label = new MyText(labelKey, MyTextType::bodyMedium);
+    label->setFontWeight(600);
+    column->addWidget(label);
+    column->addSpacing(8);
+    auto* edit = new QLineEdit;
+    edit->setPlaceholderText(kitTranslate(hintKey));
+    edit->setMinimumHeight(44);
+    const KitPalette pal = KitPalette::current();
+    const QColor fill = pal.fieldFill;
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 8px;"
+                                       " padding: 0 12px; font-size: 14px; }")
+                            .arg(fill.name(), pal.contentText.name()));
+    column->addWidget(edit);
+    return {box, edit};
+}
+
+QString stockQuantityRefusal(const QString& typed, const StockQuantityRule& rule)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return rule.required ? kitTranslate(TR_KEY("ws_stock_qty_required")) : QString();
+    const std::optional<ExactDecimal> q = ExactDecimal::parse(text);
+    if (!q) {
+        // Digits with at most one sign and one separator: a number, only too long.
+        static const QRegularExpression plainNumber(QStringLiteral(R"(^[+-]?[0-9]*[.,]?[0-9]*$)"));
+        const bool number = plainNumber.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
+        return kitTranslate(number ? TR_KEY("ws_stock_qty_too_long") : TR_KEY("ws_stock_qty_not_number"));
+    }
+    if (q->isNegative())
+        return kitTranslate(TR_KEY("ws_stock_qty_negative"));
+    if (q->isZero() && !rule.allowZero)
+        return kitTranslate(TR_KEY("ws_stock_qty_zero"));
+    if (rule.atMost) {
+        const ExactDecimal limit = ExactDecimal::parse(*rule.atMost).value_or(ExactDecimal());
+        if (*q > limit)
+            return kitTranslate(TR_KEY("ws_stock_qty_over_balance"))
+                .replace(QStringLiteral("{balance}"), rule.atMost->trimmed().isEmpty() ? QStringLiteral("0") : *rule.atMost);
+    }
+    return QString();
+}
+
+MyText* stockFieldError(QWidget* parent)
+{
+    auto* line = new KitFieldError(nullptr, parent);
+    line->setObjectName(QStringLiteral("stockFieldError"));
+    return line;
+}
+
+void setStockFieldError(MyText* line, const QString& text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
+StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxName,
+                                      const std::optional<StockChosenItem>& item, const QString& emptyKey,
+                                      const QString& chooseText, std::function<void()> onChoose,
+                                      std::function<void()> onClear)
+{
+    while (QLayoutItem* old = column->takeAt(0)) {
+        if (QWidget* w = old->widget())
+            w->deleteLater();
+        delete old;
+    }
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* box = new QWidget;
+    box->setObjectName(boxName);
+    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
+                           .arg(boxName, KitPalette::current().fieldFill.name()));
+    auto* boxColumn = kitBareColumn(box);
+    boxColumn->setContentsMargins(12, 10, 12, 10);
+    StockToolbarButton* clear = nullptr;
+    if (item) {
+        boxColumn->setSpacing(item->lineSpacing);
+        auto* name = MyText::data(item->name, MyTextType::bodyMedium);
+        name->setFontWeight(600);
+        boxColumn->addWidget(name);
+        for (const QString& line : item->details) {
+            auto* detail = MyText::data(line, MyTextType::bodySmall);
+            detail->setMuted(true);
+            boxColumn->addWidget(detail);
+        }
+        h->addWidget(box, 1);
+        auto* buttons = new QVBoxLayout;
+        auto* again = new StockToolbarButton(StockGlyph::edit, StockColors::blue, chooseText);
+        again->setAction(std::move(onChoose));
+        clear = new StockToolbarButton(StockGlyph::remove, StockColors::red, QString());
+        clear->setAction(std::move(onClear));
+        buttons->addWidget(again);
+        buttons->addWidget(clear);
+        h->addLayout(buttons);
+    } else {
+        auto* none = new MyText(emptyKey, MyTextType::bodyMedium);
+        none->setMuted(true);
+        boxColumn->addWidget(none);
+        h->addWidget(box, 1);
+        auto* add = new StockToolbarButton(StockGlyph::add, StockColors::blue, chooseText);
+        add->setAction(std::move(onChoose));
+        h->addWidget(add);
+    }
+    column->addWidget(row);
+    return clear;
+}
+
+StockTreeRowList::StockTreeRowList(int minContentWidth, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* outer = kitBareColumn(this);
+    _scroll = new QScrollArea;
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(minContentWidth > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    _content = new QWidget;
+    _content->setObjectName(QStringLiteral("stockTreeRows"));
+    _content->setAutoFillBackground(false);
+    if (minContentWidth > 0)
+        _content->setMinimumWidth(minContentWidth);
+    _column = kitBareColumn(_content);
+    _column->addStretch(1);
+    _scroll->setWidget(_content);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                          " #stockTreeRows { background: transparent; }"));
+    _scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(_scroll);
+}
+
+void StockTreeRowList::setRows(const QList<StockTreeRow*>& rows)
+{
+    // A row may be running its own click handler: let it finish first.
+    for (StockTreeRow* old : std::as_const(_rows)) {
+        old->hide();
+        _column->removeWidget(old);
+        old->deleteLater();
+    }
+    _rows = rows;
+    int i = 0;
+    for (StockTreeRow* row : rows)
+        _column->insertWidget(i++, row);
+}
+
+#include "moc_stock_dialog_parts.cpp"

@@ -1,0 +1,65 @@
+#include "screens/shared/stocks/stock_dialogs.h"
+
+#include "core/i18n/text_keys.h"
+#include "screens/shared/stocks/add_product_to_stock_dialog.h"
+#include "screens/shared/stocks/stock_name_dialog.h"
+#include "screens/shared/stocks/stock_quantities_dialog.h"
+#include "screens/shared/stocks/top_level_stock_dialog.h"
+#include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
+
+QCoro::Task<void> showCreateTopLevelStockDialog(QWidget* context, std::optional<Org> org,
+                                                std::function<QCoro::Task<bool>(QString inn, QString name)> onCreate,
+                                                OrgSearchFunction searchOrgs)
+{
+    co_await KitDialogRunner::run(new TopLevelStockDialog(context, std::move(org), std::move(onCreate),
+                                                          std::move(searchOrgs)));
+}
+
+QCoro::Task<void> showCreateSubStockDialog(QWidget* context, bool parentIsProvider,
+                                           std::function<QCoro::Task<bool>(QString name, bool isProvider)> onCreate,
+                                           QString parentName)
+{
+    co_await KitDialogRunner::run(
+        new StockNameDialog(context, parentName, QString(), parentIsProvider, std::move(onCreate)));
+}
+
+QCoro::Task<void> showEditStockDialog(QWidget* context, QString currentName,
+                                      std::function<QCoro::Task<bool>(QString name)> onSave)
+{
+    StockNameDialog::OnSave save = [onSave](QString name, bool) -> QCoro::Task<bool> {
+        // The callback is copied into the frame: it outlives a closed dialog.
+        const auto f = onSave;
+        const bool ok = co_await f(name);
+        co_return ok;
+    };
+    co_await KitDialogRunner::run(new StockNameDialog(context, std::nullopt, currentName, false, save));
+}
+
+QCoro::Task<void> showAddProductToStockDialog(QWidget* context, std::optional<Product> product,
+                                              CreateProductFunction createProduct, AddProductFunction onAdd,
+                                              ProductPageFunction searchProducts, QString stockName, QString title,
+                                              QList<QPair<QString, QString>> additionalInfo)
+{
+    co_await KitDialogRunner::run(new AddProductToStockDialog(context, std::move(product), std::move(createProduct),
+                                                              std::move(onAdd), std::move(searchProducts), stockName,
+                                                              title, additionalInfo));
+}
+
+QCoro::Task<void> showStockProductsOperationDialog(QWidget* context, QuantitiesFunction onSubmit,
+                                                   QList<StockProductEntry> products, QString buttonLabel,
+                                                   QString heading, QString title)
+{
+    co_await KitDialogRunner::run(new StockQuantitiesDialog(context, StockQuantitiesDialog::Mode::move,
+                                                            std::move(onSubmit), std::move(products), buttonLabel,
+                                                            heading, title));
+}
+
+QCoro::Task<void> showInventoryDialog(QWidget* context, QuantitiesFunction onSubmit, QList<StockProductEntry> products,
+                                      QString stockName)
+{
+    const QString word = kitTranslate(TR_KEY("ws_stock_inventory"));
+    co_await KitDialogRunner::run(new StockQuantitiesDialog(context, StockQuantitiesDialog::Mode::inventory,
+                                                            std::move(onSubmit), std::move(products), word,
+                                                            word + QStringLiteral(": ") + stockName, word));
+}

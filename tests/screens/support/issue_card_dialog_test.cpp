@@ -1,0 +1,112 @@
+// The live card's conversation as the reporter reads it, over the test
+// service: the thread keeps its bottom in view when the window is made
+// smaller or the composer grows, and a click on the thread takes the focus
+// off the composer.
+
+#include "support_fixture.h"
+
+#include "screens/support/issue_card_controller.h"
+#include "screens/support/issue_card_dialog.h"
+#include "ui/kit/shift_enter_text_field.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using morlan::test::runSync;
+
+namespace {
+
+class IssueCardDialogTest : public SupportFixture {
+protected:
+    void SetUp() override
+    {
+        SupportFixture::SetUp();
+        host.resize(1200, 900);
+        host.show();
+    }
+    void TearDown() override
+    {
+        if (card)
+            card->reject();
+        delete card.data();
+        IssueCardServices::current() = [] { return IssueCardServices::application(); };
+        SupportFixture::TearDown();
+    }
+
+    // Bob's issue with a long conversation, its card open for him and
+    // scrolled to its end.
+    void openLongConversation()
+    {
+        const UserIssue issue = createAsBob();
+        for (int n = 1; n <= 12; ++n)
+            runSync(issues->addComment(QStringLiteral("Answer %1: please count the shelf again, the M8 bolts on the upper row and the nuts beside them, and write down what you find there.").arg(n), {},
+                                       issue.id));
+        IssueCardServices s = servicesAs(bobId, false, false);
+        IssueCardServices::current() = [s] { return s; };
+        signInAs(bobId);
+        card = new IssueCardDialog(&host, false, issue.id, std::nullopt);
+        card->show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return card->controller()->issue() && !card->controller()->loading(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar()->maximum() > 0 && atBottom(); }, 30000));
+        ASSERT_TRUE(card->composer()->isVisible());
+    }
+
+    QScrollBar *bar() const { return card->thread()->verticalScrollBar(); }
+    bool atBottom() const { return bar()->value() == bar()->maximum(); }
+    int threadHeight() const { return card->thread()->viewport()->height(); }
+
+    QWidget host;
+    QPointer<IssueCardDialog> card;
+};
+
+} // namespace
+
+TEST_F(IssueCardDialogTest, TheThreadKeepsItsBottomWhenTheWindowShrinksOrTheComposerGrows)
+{
+    openLongConversation();
+    const int before = threadHeight();
+
+    // The user drags the window's corner up and in: the bubbles wrap anew
+    // after the thread has shrunk.
+    card->resizeBy(QStringLiteral("corner"), QPointF(-120, -200));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadHeight() < before; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return atBottom(); }, 30000))
+        << bar()->value() << " of " << bar()->maximum();
+    QTest::qWait(200); // the rewrapped bubbles must not push the bottom away
+    EXPECT_TRUE(atBottom()) << bar()->value() << " of " << bar()->maximum();
+
+    // Three lines in the composer make it taller and the thread shorter.
+    const int shorter = threadHeight();
+    card->composerField()->setPlainText(QStringLiteral("One\nTwo\nThree"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadHeight() < shorter; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return atBottom(); }, 30000))
+        << bar()->value() << " of " << bar()->maximum();
+
+    // Scrolled up, the line at the bottom edge stays there.
+    bar()->setValue(bar()->maximum() / 2);
+    const int offset = bar()->value();
+    const int tall = threadHeight();
+    card->resizeBy(QStringLiteral("bottom"), QPointF(0, -100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadHeight() < tall; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar()->value() == offset + (tall - threadHeight()); }, 30000))
+        << bar()->value() << " from " << offset;
+}
+
+TEST_F(IssueCardDialogTest, AClickOnTheThreadTakesTheFocusOffTheComposer)
+{
+    openLongConversation();
+    QApplication::setActiveWindow(card);
+    card->composerField()->setFocus();
+    QTest::qWait(0);
+    if (!card->composerField()->hasFocus())
+        GTEST_SKIP() << "the platform gives no focus";
+    auto *status = card->thread()->widget()->findChild<QWidget *>(QStringLiteral("statusLine"));
+    ASSERT_TRUE(status);
+    bar()->setValue(0);
+    QTest::mouseClick(status, Qt::LeftButton);
+    EXPECT_FALSE(card->composerField()->hasFocus());
+    QTest::mouseClick(card->composerField(), Qt::LeftButton);
+    EXPECT_TRUE(card->composerField()->hasFocus());
+}
