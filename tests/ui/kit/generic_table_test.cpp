@@ -284,8 +284,14 @@ TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
 TEST_F(GenericTableTest, MetricsChangesAreDebounced)
 {
     int asked = 0;
-    GenericTableParams p = pagedParams(3, false, asked);
-    auto table = shown(p);
+    // Inside a window, so that a resize reaches the table at once rather
+    // than through the window system's queue.
+    QWidget window;
+    window.resize(800, 600);
+    auto* table = new GenericTable(pagedParams(3, false, asked), &window);
+    table->resize(700, 500);
+    window.show();
+    flushEvents();
     // The first layout's wait runs out, and the look at the viewport it
     // puts off to the next turn of the loop is taken.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -302,11 +308,10 @@ TEST_F(GenericTableTest, MetricsChangesAreDebounced)
     flushEvents();
     EXPECT_EQ(asked, 0);
 
-    // Two changes in a burst end in one look at the viewport, after the wait.
+    // Two changes in a burst end in one look at the viewport, after the wait
+    // (no event is handled between them, however busy the machine).
     table->resize(720, 500);
-    QCoreApplication::processEvents();
     table->resize(740, 500);
-    QCoreApplication::processEvents();
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, kWaitMs));
     QTest::qWait(300); // shows that the burst asks only once
