@@ -105,7 +105,7 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
             EXPECT_TRUE(d->isVisible());
             // For a look by hand: MORLAN_SHOTS names a folder for the picture.
             if (qEnvironmentVariableIsSet("MORLAN_SHOTS") && QString::fromUtf8(c.price) == QStringLiteral("-5")) {
-                QTest::qWait(200);
+                QTest::qWait(200); // the picture only: its layout settles; nothing is asserted
                 const QDir shots(qEnvironmentVariable("MORLAN_SHOTS"));
                 d->grab().save(shots.filePath(QStringLiteral("tariff_price_refused.png")));
             }
