@@ -15,6 +15,7 @@
 #include "ui/kit/table/generic_table_view.h"
 
 #include "fault.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -34,13 +35,13 @@ void expectAFailedReloadSaysSoAndRetries(Service& service, QWidget* screen, QAbs
 {
     auto* box = screen->findChild<ListTableBox*>();
     ASSERT_TRUE(box && refresh);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, morlan::test::kWaitMs));
     auto shownRows = [&] { return int(box->grid()->rows().size()); };
 
     service.faults().failNext(listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     QWidget* retryBar = box->table()->retryBar();
     refresh->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, morlan::test::kWaitMs));
     EXPECT_EQ(shownRows(), 0);
     auto* said = retryBar->findChild<MyText*>();
     ASSERT_NE(said, nullptr);
@@ -52,7 +53,7 @@ void expectAFailedReloadSaysSoAndRetries(Service& service, QWidget* screen, QAbs
 
     addOne();
     box->table()->retryFailedPage();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, morlan::test::kWaitMs));
     EXPECT_FALSE(retryBar->isVisible());
 }
 
@@ -66,18 +67,19 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
     auto* box = screen->findChild<ListTableBox*>();
     auto* refresh = screen->findChild<QAbstractButton*>(QString::fromLatin1(refreshName));
     ASSERT_TRUE(box && refresh);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, morlan::test::kWaitMs));
     auto shownRows = [&] { return int(box->grid()->rows().size()); };
 
-    testservice::Fault down = testservice::Fault::fail(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
-    down.delay = std::chrono::milliseconds(400);
-    service.faults().add(listMethod, down);
+    // The failure is held while the rows are looked at.
+    const auto gate = service.faults().holdNext(listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     refresh->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->infiniteScroll()->running(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->infiniteScroll()->running() && gate->held() == 1; },
+                                morlan::test::kWaitMs));
     EXPECT_EQ(shownRows(), rows) << "rows emptied while the refresh waits";
+    gate->open();
 
     QWidget* retryBar = box->table()->retryBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retryBar->isVisible(); }, morlan::test::kWaitMs));
     EXPECT_EQ(shownRows(), rows) << "rows emptied by the failed refresh";
     auto* said = retryBar->findChild<MyText*>();
     ASSERT_NE(said, nullptr);
@@ -85,6 +87,6 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
 
     addOne();
     box->table()->retryFailedPage();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, morlan::test::kWaitMs));
     EXPECT_FALSE(retryBar->isVisible());
 }

@@ -11,6 +11,7 @@
 
 #include "support/coro.h"
 #include "support/shown_dialog.h"
+#include "support/wait.h"
 
 #include "screens/shared/catalogue/product_form_dialog.h"
 #include "screens/shared/directory/org_card_dialog.h"
@@ -76,7 +77,7 @@ void expectManufacturerCardReachesTheDirectorysDialogs(Service& service, Product
     auto phones = card->openPhones();
     OrgContactsDialog* contacts = shownDialog<OrgContactsDialog>();
     ASSERT_TRUE(contacts);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !contacts->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !contacts->isLoading(); }, morlan::test::kWaitMs));
     morlan::test::runSync(contacts->addValue(QStringLiteral("89123456789")));
     contacts->reject();
     morlan::test::runSync(std::move(phones));
@@ -90,7 +91,7 @@ void expectManufacturerCardReachesTheDirectorysDialogs(Service& service, Product
     auto emails = card->openEmails();
     contacts = shownDialog<OrgContactsDialog>();
     ASSERT_TRUE(contacts);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !contacts->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !contacts->isLoading(); }, morlan::test::kWaitMs));
     morlan::test::runSync(contacts->addValue(QStringLiteral("sales@maker.test")));
     EXPECT_TRUE(contacts->values().isEmpty());
     contacts->reject();
@@ -108,7 +109,7 @@ void expectManufacturerCardReachesTheDirectorysDialogs(Service& service, Product
     accountsButton->click();
     OrgRecordsDialog* accounts = shownDialog<OrgRecordsDialog>();
     ASSERT_TRUE(accounts);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !accounts->isLoading() && calls("ListBankAccounts") == 1u; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !accounts->isLoading() && calls("ListBankAccounts") == 1u; }, morlan::test::kWaitMs));
     EXPECT_FALSE(accounts->hasFailed());
     accounts->reject();
 

@@ -31,7 +31,7 @@ public:
     // arrived; false on timeout. For calls a test does not wait on itself,
     // such as one the client sends in the background.
     bool waitForCount(std::size_t n, std::string_view method = {},
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                      std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
 private:
     std::size_t countLocked(std::string_view method) const;

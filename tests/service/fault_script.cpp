@@ -33,6 +33,14 @@ std::shared_ptr<ReplyGate> FaultScript::holdNext(std::string method, int count)
     return fault.gate;
 }
 
+std::shared_ptr<ReplyGate> FaultScript::holdNext(std::string method, grpc::Status status, int count)
+{
+    Fault fault = Fault::fail(std::move(status));
+    fault.gate = std::make_shared<ReplyGate>();
+    add(std::move(method), fault, count);
+    return fault.gate;
+}
+
 std::optional<Fault> FaultScript::take(std::string_view method)
 {
     std::lock_guard lock(m_mutex);

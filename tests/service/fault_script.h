@@ -32,6 +32,8 @@ public:
     void dropNext(std::string method, int count = 1);
     // The next calls wait for the gate returned (see reply_gate.h).
     std::shared_ptr<ReplyGate> holdNext(std::string method, int count = 1);
+    // The same, and the calls fail with `status` once the gate opens.
+    std::shared_ptr<ReplyGate> holdNext(std::string method, grpc::Status status, int count = 1);
 
     // The fault for a call of this path, if a rule matches (using it up).
     std::optional<Fault> take(std::string_view method);

@@ -26,6 +26,9 @@ struct PendingCall {
     RecordedCall call;
     ServiceHost::Body body;
     std::multimap<std::string, std::string> trailers;
+    // The host's count of calls not answered yet; shared, since a held or
+    // delayed answer can come after the host is gone.
+    std::shared_ptr<std::atomic<int>> open;
 
     void finishWith(const std::function<grpc::Status()>& produce);
 };
@@ -65,6 +68,7 @@ void PendingCall::finishWith(const std::function<grpc::Status()>& produce)
     for (const auto& [k, v] : trailers)
         ctx->AddTrailingMetadata(k, v);
     finished = true;
+    --*open;
     reactor->Finish(status);
 }
 
@@ -95,6 +99,8 @@ grpc::ServerUnaryReactor* ServiceHost::dispatch(grpc::CallbackServerContext* ctx
                                                 const google::protobuf::Message& response, Body body)
 {
     auto pending = std::make_shared<PendingCall>();
+    pending->open = m_openCalls;
+    ++*m_openCalls;
     pending->ctx = ctx;
     pending->body = std::move(body);
 

@@ -10,7 +10,9 @@
 #include <grpcpp/support/server_callback.h>
 #include <grpcpp/support/status.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace testservice {
@@ -49,6 +51,9 @@ public:
     CallRecorder& recorder() { return m_recorder; }
     FaultScript& faults() { return m_faults; }
     DelayScheduler& scheduler() { return m_scheduler; }
+    // The calls received and not answered yet (held, delayed, dropped, or
+    // being answered now).
+    int openCalls() const { return *m_openCalls; }
 
     template <typename Request, typename Response, typename Handler>
     grpc::ServerUnaryReactor* serve(grpc::CallbackServerContext* ctx, std::string method,
@@ -79,6 +84,7 @@ private:
     CallRecorder m_recorder;
     FaultScript m_faults;
     DelayScheduler m_scheduler;
+    std::shared_ptr<std::atomic<int>> m_openCalls = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace testservice

@@ -14,6 +14,7 @@
 #include "user_service_state.h"
 
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include "shell_run.h"
 
@@ -29,6 +30,7 @@
 #include <memory>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -93,7 +95,7 @@ TEST(Startup, SavedSessionLandsOnItsPageAndARefusedOneOnSignIn)
         ShellRun shell;
         ASSERT_TRUE(shell.run());
         QWidget* root = shell.startup.root();
-        EXPECT_TRUE(QTest::qWaitFor([] { return route() == QStringLiteral("/app/workspace/list"); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([] { return route() == QStringLiteral("/app/workspace/list"); }, kWaitMs))
             << route().toStdString();
         EXPECT_TRUE(AuthService::instance().isSignedIn());
         EXPECT_FALSE(welcomeShown(root));
@@ -112,7 +114,7 @@ TEST(Startup, SavedSessionLandsOnItsPageAndARefusedOneOnSignIn)
         ShellRun shell;
         ASSERT_TRUE(shell.run());
         QWidget* root = shell.startup.root();
-        EXPECT_TRUE(QTest::qWaitFor([] { return route() == RouteNames::login; }, 10000)) << route().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([] { return route() == RouteNames::login; }, kWaitMs)) << route().toStdString();
         EXPECT_FALSE(AuthService::instance().isSignedIn());
         EXPECT_FALSE(welcomeShown(root));
         delete root;

@@ -6,6 +6,7 @@
 #include "test_service.h"
 
 #include "support/coro.h"
+#include "support/wait.h"
 
 
 #include <QElapsedTimer>
@@ -76,7 +77,7 @@ TEST(Startup, SilentServiceDoesNotHoldTheWindowBack)
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isVisible());
     QSignalSpy painted(startup.root(), &MyApp::firstFramePainted);
-    EXPECT_TRUE(painted.wait(5000));
+    EXPECT_TRUE(painted.wait(morlan::test::kWaitMs));
 
     // The connection drops: the pending steps fail and settle, signed out.
     qDeleteAll(accepted);

@@ -9,6 +9,7 @@
 #include "shell/shell_startup.h"
 
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include "shell_run.h"
 
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -111,7 +114,7 @@ TEST(Startup, UnreachableServiceStillShowsTheRootSignedOut)
     EXPECT_FALSE(LegalBundleCache::instance().hasBundle());
     // The root's guard sent the signed-out user from "/" to the sign-in page.
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return NavigationService::instance()->currentRoute() == QStringLiteral("/auth/login"); }, 2000))
+        [] { return NavigationService::instance()->currentRoute() == QStringLiteral("/auth/login"); }, kWaitMs))
         << NavigationService::instance()->currentRoute().toStdString();
     delete startup.root();
 }

@@ -2,11 +2,14 @@
 
 #include "app/navigation/navigation_service.h"
 #include "app/session/auth_service.h"
+#include "core/storage/theme_customizer.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
 #include "ui/kit/morlan_text_field.h"
+#include "ui/kit/table/generic_table.h"
 #include "ui/navigation/navigator.h"
 
+#include "service_host.h"
 #include "user_service_state.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +35,8 @@ namespace {
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
-// How long a click may take to open its window before it counts as one
-// that opens none.
+// How long a click may take to open its window, once the client has no call
+// out at the service, before it counts as one that opens none.
 constexpr int kOpenLimitMs = 1200;
 
 bool shownOnScreen(const QWidget* w)
@@ -85,7 +88,7 @@ TourDriver::TourDriver()
     }
     root->resize(kWindowWidth, kWindowHeight);
     root->show();
-    settle(300);
+    waitForQuiet();
 }
 
 TourDriver::~TourDriver()
@@ -135,6 +138,9 @@ bool TourDriver::waitUntil(const std::function<bool()>& done, int limitMs)
         if (clock.elapsed() > limitMs)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // As a running event loop would, and as QTest::qWait does: what was
+        // deleted later from here goes too.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(2);
     }
     return true;
@@ -160,7 +166,7 @@ void TourDriver::signIn(const QString& email, const QString& password)
     // Signed out, the walk starts from the sign-in page. (Where start-up
     // lands is the start-up tests' concern: a page that is not the sign-in
     // page is left through the navigator.)
-    if (!waitUntil([this] { return route() == QStringLiteral("/auth/login"); }, 5000))
+    if (!waitUntil([this] { return route() == QStringLiteral("/auth/login"); }))
         NavigationService::instance()->replaceAllNamed(QStringLiteral("/auth/login"));
     QWidget* root = page();
     ASSERT_NE(root, nullptr);
@@ -180,7 +186,7 @@ void TourDriver::signIn(const QString& email, const QString& password)
     })) << "still on " << route().toStdString();
     ASSERT_TRUE(waitUntil([this] { return !navigationRoutes().isEmpty(); }))
         << "the left bar offers nothing after signing in, on " << route().toStdString();
-    settle(200);
+    EXPECT_TRUE(waitForQuiet()) << "the first page still loads, on " << route().toStdString();
 }
 
 void TourDriver::pressAccountMenuEntry(const QString& key)
@@ -201,7 +207,7 @@ void TourDriver::signOut()
     pressAccountMenuEntry(QStringLiteral("log_out"));
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     // A confirmation, where there is one, is answered yes.
-    waitUntil([this] { return !AuthService::instance().isSignedIn() || !openWindows().isEmpty(); }, 3000);
+    waitUntil([this] { return !AuthService::instance().isSignedIn() || !openWindows().isEmpty(); });
     for (QWidget* w : openWindows()) {
         for (auto* b : w->findChildren<QAbstractButton*>()) {
             if (b->objectName().contains(QLatin1String("confirm"), Qt::CaseInsensitive) && b->isVisible())
@@ -211,7 +217,7 @@ void TourDriver::signOut()
     ASSERT_TRUE(waitUntil([this] {
         return !AuthService::instance().isSignedIn() && route() == QStringLiteral("/auth/login");
     })) << "still on " << route().toStdString();
-    settle(200);
+    waitForQuiet();
 }
 
 QStringList TourDriver::navigationRoutes() const
@@ -237,22 +243,37 @@ void TourDriver::openRoute(const QString& target)
     clickWidget(item);
     ASSERT_TRUE(waitUntil([&] { return route() == target; }))
         << "clicking " << target.toStdString() << " left the route at " << route().toStdString();
-    // The page's first load: wait for its busy marks to clear.
-    settle(250);
-    waitUntil(
-        [this] {
-            QWidget* p = page();
-            if (!p)
-                return false;
-            for (QWidget* w : p->findChildren<QWidget*>()) {
-                if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("KitProgressRing") &&
-                    shownOnScreen(w))
-                    return false;
-            }
+    // The page's first load.
+    EXPECT_TRUE(waitForQuiet()) << "the page of " << target.toStdString() << " still loads";
+}
+
+bool TourDriver::pageLoading() const
+{
+    QWidget* p = page();
+    if (!p)
+        return true;
+    for (QWidget* w : p->findChildren<QWidget*>()) {
+        if (!shownOnScreen(w))
+            continue;
+        if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("KitProgressRing"))
             return true;
-        },
-        5000);
-    settle(100);
+        if (auto* table = qobject_cast<GenericTable*>(w); table && table->state() == GenericTable::State::loading)
+            return true;
+    }
+    return false;
+}
+
+bool TourDriver::waitForQuiet(int quietMs)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    return waitUntil([&] {
+        if (m_service.host().openCalls() > 0 || pageLoading()) {
+            quiet.restart();
+            return false;
+        }
+        return quiet.elapsed() >= quietMs;
+    });
 }
 
 void TourDriver::expectPageShowsSomething() const
@@ -333,6 +354,19 @@ QAbstractButton* TourDriver::findButton(const QString& name) const
     return nullptr;
 }
 
+QWidget* TourDriver::newWindow(const QList<QWidget*>& before)
+{
+    QWidget* found = nullptr;
+    waitUntil([&] {
+        for (QWidget* w : openWindows()) {
+            if (!before.contains(w))
+                found = w;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
 QList<QWidget*> TourDriver::openWindows() const
 {
     QList<QWidget*> windows;
@@ -374,13 +408,13 @@ int TourDriver::closeWindows(CloseBy how)
             QWidget* focus = w->focusWidget() ? w->focusWidget() : w;
             QTest::keyClick(focus, Qt::Key_Escape);
         }
-        if (!waitUntil([&] { return !guard || !guard->isVisible(); }, 3000)) {
+        if (!waitUntil([&] { return !guard || !guard->isVisible(); })) {
             // A window that ignores the way asked for is closed as its ✕ would.
             ADD_FAILURE() << "the window " << describe(w).toStdString() << " did not close by "
                           << (how == CloseBy::escape ? "Escape" : "its close button");
             if (guard)
                 guard->close();
-            waitUntil([&] { return !guard || !guard->isVisible(); }, 2000);
+            waitUntil([&] { return !guard || !guard->isVisible(); });
         }
         ++closed;
         settle(60);
@@ -421,7 +455,8 @@ int TourDriver::clickAndCloseWhatOpens(QWidget* button)
     });
     closer.start();
     clickWidget(button);
-    // Wait for a window to open and be closed, or for none to open.
+    // Wait for a window to open and be closed, or for none to open: a
+    // window that comes with a reply comes only after it.
     QElapsedTimer quiet;
     quiet.start();
     int lastClosed = closed;
@@ -431,14 +466,14 @@ int TourDriver::clickAndCloseWhatOpens(QWidget* button)
                 lastClosed = closed;
                 quiet.restart();
             }
-            bool open = false;
+            bool open = m_service.host().openCalls() > 0;
             for (QWidget* w : openWindows())
                 open = open || !alreadyOpen.contains(w);
             if (open)
                 quiet.restart();
             return quiet.elapsed() > (closed > 0 ? 300 : kOpenLimitMs);
         },
-        20000);
+        2 * morlan::test::kWaitMs);
     closer.stop();
     if (openWindows().size() > alreadyOpen.size())
         closed += closeWindows(CloseBy::closeButton);
@@ -548,16 +583,30 @@ void TourDriver::switchLanguage(const QString& code)
         row = findButton(QStringLiteral("LanguageRow:") + code);
         return row != nullptr;
     })) << "the language menu offers no " << code.toStdString();
+    const QPointer<QWidget> bar = shownWidget(QStringLiteral("AccountButton"));
     row->click();
-    settle(400);
+    ASSERT_TRUE(waitUntil([&] { return ThemeCustomizer::instance().language.code() == code; }))
+        << "the language stayed " << ThemeCustomizer::instance().language.code().toStdString();
+    frameRebuilt(bar);
 }
 
 void TourDriver::toggleTheme()
 {
     QWidget* theme = shownWidget(QStringLiteral("ThemeSwitch"));
     ASSERT_NE(theme, nullptr);
+    const QPointer<QWidget> bar = shownWidget(QStringLiteral("AccountButton"));
     clickWidget(theme);
-    settle(300);
+    frameRebuilt(bar);
+}
+
+void TourDriver::frameRebuilt(const QPointer<QWidget>& oldAccountButton)
+{
+    // The top bar makes its buttons anew (the old ones go): a click on an
+    // old one would open a menu the new bar closes at once.
+    EXPECT_TRUE(waitUntil([&] {
+        return !oldAccountButton && shownWidget(QStringLiteral("AccountButton")) != nullptr;
+    })) << "the top bar was not built anew on " << route().toStdString();
+    waitForQuiet();
 }
 
 void TourDriver::connectWorkspace(const QString& name)
@@ -601,7 +650,7 @@ void TourDriver::connectWorkspace(const QString& name)
         return navigationRoutes().contains(QStringLiteral("/app/ws/warehouses")) ||
                navigationRoutes().contains(QStringLiteral("/app/ws/journal"));
     })) << "the left bar shows no workspace entries after connecting; on " << route().toStdString();
-    settle(300);
+    waitForQuiet();
 }
 
 } // namespace tour

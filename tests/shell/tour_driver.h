@@ -17,6 +17,7 @@
 
 #include "shell/my_app.h"
 #include "shell_run.h"
+#include "support/wait.h"
 
 #include <QList>
 #include <QPointer>
@@ -50,8 +51,9 @@ public:
     // The page in front (the route's whole page with its frame).
     QWidget* page() const;
 
-    // Processes events until `done` holds; false when `limitMs` ran out.
-    static bool waitUntil(const std::function<bool()>& done, int limitMs = 10000);
+    // Processes events until `done` holds; false when `limitMs` ran out (a
+    // limit a loaded two-core machine does not reach).
+    static bool waitUntil(const std::function<bool()>& done, int limitMs = morlan::test::kWaitMs);
     // Processes events for a while (animations, debounces, replies).
     static void settle(int ms = 150);
 
@@ -70,6 +72,12 @@ public:
     // Fails when the page in front shows nothing: no text, no table, no
     // field.
     void expectPageShowsSomething() const;
+    // True while the page in front shows a progress ring or a table that
+    // loads.
+    bool pageLoading() const;
+    // Waits until the client has no call out at the service and its page
+    // has stayed still (no call, no progress) for `quietMs`.
+    bool waitForQuiet(int quietMs = 300);
 
     // The visible, enabled buttons of the page's content (not the frame's
     // bars), and the row actions of the first row of its table.
@@ -83,6 +91,9 @@ public:
 
     // The windows shown over the main window (dialogs, file dialogs).
     QList<QWidget*> openWindows() const;
+    // The window shown over the main window that was not among `before`;
+    // waits for one to open, null when none did.
+    QWidget* newWindow(const QList<QWidget*>& before);
     // Clicks `button`; closes each window that opens (the dialogs a dialog
     // opens too), alternately by its close button and by Escape, and returns
     // how many were closed. A route left by the click is opened again.
@@ -100,7 +111,9 @@ public:
     // Clicks the header's select-all check box; false when there is none.
     bool clickSelectAll();
 
-    // Switches the interface language through the top bar's menu.
+    // Switches the interface language through the top bar's menu, or the
+    // theme by its switch, and waits until the frame's top bar has been
+    // built anew for it.
     void switchLanguage(const QString& code);
     void toggleTheme();
 
@@ -111,6 +124,10 @@ public:
     static void clickWidget(QWidget* widget);
 
 private:
+    // Waits until the top bar whose account button was `oldAccountButton`
+    // has been built anew, and the page is quiet again.
+    void frameRebuilt(const QPointer<QWidget>& oldAccountButton);
+
     testservice::TestService m_service;
     testservice::DemoSeed m_demo;
     std::unique_ptr<ShellRun> m_shell;

@@ -187,17 +187,25 @@ void previewAndClose(TourDriver& tour, const QString& name, CloseBy how)
         }
     }
     ASSERT_NE(preview, nullptr) << "no preview action for " << name.toStdString();
-    const int before = int(tour.openWindows().size());
+    const QList<QWidget*> before = tour.openWindows();
     preview->click();
-    ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.openWindows().size() > before; }))
-        << "no preview opened for " << name.toStdString();
-    TourDriver::settle(400); // the preview decodes and lays out its content
-    QWidget* top = QApplication::activeModalWidget();
-    ASSERT_NE(top, nullptr);
+    QWidget* top = tour.newWindow(before);
+    ASSERT_NE(top, nullptr) << "no preview opened for " << name.toStdString();
+    // The preview loads, decodes and lays out its content.
+    const auto loaded = [&] {
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            if (w->inherits("KitProgressRing"))
+                return false;
+        }
+        return top->findChild<QWidget*>(QStringLiteral("previewContent")) != nullptr;
+    };
+    EXPECT_TRUE(TourDriver::waitUntil(loaded)) << name.toStdString() << " still loads";
     if (name.endsWith(QLatin1String(".pdf"))) {
         // The pages, drawn by the library loaded for them.
-        const QWidget* content = top->findChild<QWidget*>(QStringLiteral("previewContent"));
-        EXPECT_TRUE(content && content->inherits("QPdfView")) << name.toStdString() << " shows no pages";
+        EXPECT_TRUE(TourDriver::waitUntil([&] {
+            const QWidget* content = top->findChild<QWidget*>(QStringLiteral("previewContent"));
+            return content && content->inherits("QPdfView");
+        })) << name.toStdString() << " shows no pages";
     }
     QPointer<QWidget> guard(top);
     if (how == CloseBy::escape) {
@@ -207,7 +215,6 @@ void previewAndClose(TourDriver& tour, const QString& name, CloseBy how)
     }
     ASSERT_TRUE(TourDriver::waitUntil([&] { return !guard || !guard->isVisible(); }))
         << "the preview of " << name.toStdString() << " did not close";
-    TourDriver::settle(100);
 }
 
 } // namespace
@@ -267,7 +274,7 @@ TEST(Tour, PagesOfTheAccountMenuAndTheBell)
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.route() == target; }))
             << target.toStdString() << " not reached; on " << tour.route().toStdString();
-        TourDriver::settle(300);
+        EXPECT_TRUE(tour.waitForQuiet()) << target.toStdString() << " still loads";
         tour.expectPageShowsSomething();
         tour.exercisePage();
     };
@@ -278,7 +285,7 @@ TEST(Tour, PagesOfTheAccountMenuAndTheBell)
         tour.pressAccountMenuEntry(QString::fromLatin1(key));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); })) << key << " opened nothing";
-        TourDriver::settle(300);
+        tour.waitForQuiet(); // what the dialog loads
         EXPECT_GE(tour.closeWindows(how), 1) << key;
         how = how == CloseBy::escape ? CloseBy::closeButton : CloseBy::escape;
     }
@@ -362,15 +369,18 @@ TEST(TourRecipes, UnitSetEditClosedByItsCrossThenAnotherEntry)
     tour.connectWorkspace(QStringLiteral("Demo warehouse"));
     tour.openRoute(RouteNames::wsUnits);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // The row's actions come with the table's layout after its rows.
     QAbstractButton* edit = nullptr;
-    for (const QPointer<QWidget>& w : tour.firstRowActions()) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w.data()); b && b->toolTip().contains(QLatin1String("dit")))
-            edit = b;
-    }
-    ASSERT_NE(edit, nullptr) << "the unit set row has no edit action";
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        for (const QPointer<QWidget>& w : tour.firstRowActions()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w.data()); b && b->toolTip().contains(QLatin1String("dit")))
+                edit = b;
+        }
+        return edit != nullptr;
+    })) << "the unit set row has no edit action";
     edit->click();
     ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); }));
-    TourDriver::settle(300);
+    tour.waitForQuiet(); // what the dialog loads
     EXPECT_EQ(tour.closeWindows(CloseBy::closeButton), 1);
     tour.openRoute(RouteNames::wsUsers);
     tour.openRoute(RouteNames::wsProducts);
@@ -401,7 +411,7 @@ TEST(TourRecipes, UsersFilteredToTwoRowsThenAnotherEntry)
         }
         return table != nullptr;
     })) << "the filter 'ivan' does not show two rows";
-    TourDriver::settle(300);
+    tour.waitForQuiet();
     // The filter cleared again: the whole list comes back.
     filter->selectAll();
     QTest::keyClick(filter, Qt::Key_Backspace);
@@ -421,7 +431,7 @@ TEST(TourRecipes, ResolvingASupportRequestWithANote)
     ASSERT_NE(resolved, nullptr);
     if (resolved->isChecked())
         resolved->click();
-    TourDriver::settle(500);
+    tour.waitForQuiet(); // the list loaded again without the resolved requests
     ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.tickRow(0); })) << "no request to tick";
     QAbstractButton* resolve = nullptr;
     ASSERT_TRUE(TourDriver::waitUntil([&] {
@@ -431,7 +441,7 @@ TEST(TourRecipes, ResolvingASupportRequestWithANote)
     resolve->click();
     ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); }));
     QWidget* dialog = tour.openWindows().last();
-    TourDriver::settle(200);
+    tour.waitForQuiet();
     if (auto* note = visibleChild(dialog, "QPlainTextEdit"))
         QTest::keyClicks(note, QStringLiteral("Fixed in the last update."));
     else if (auto* text = visibleChild(dialog, "QTextEdit"))
@@ -446,8 +456,10 @@ TEST(TourRecipes, ResolvingASupportRequestWithANote)
     ASSERT_NE(ok, nullptr);
     ok->click();
     EXPECT_TRUE(TourDriver::waitUntil([&] { return tour.openWindows().isEmpty(); }));
-    TourDriver::settle(1500);
-    EXPECT_TRUE(tour.service().recorder().last("/morlan.IssuesService/ResolveIssuesBatch").has_value());
+    EXPECT_TRUE(TourDriver::waitUntil([&] {
+        return tour.service().recorder().last("/morlan.IssuesService/ResolveIssuesBatch").has_value();
+    }));
+    tour.waitForQuiet();
     tour.openRoute(RouteNames::adminInbox);
     tour.expectPageShowsSomething();
 }

@@ -17,12 +17,12 @@
 #include "workspace_state.h"
 
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QTest>
 
 using morlan::test::runSync;
 
@@ -69,17 +69,14 @@ TEST(WorkspaceReconnect, TheRegistryReconnectsTheHeldWorkspaceAndNotOneTheUserLe
 
     // Forgotten again; the user leaves while the reconnect runs.
     service.state().with<testservice::WorkspaceState>([](testservice::WorkspaceState &w) { w.forgetSessions(); });
-    service.faults().delayNext("/morlan.WorkspaceService/Connect", std::chrono::milliseconds(300));
+    // The reconnect's answer is held until the user has left.
+    const auto gate = service.faults().holdNext("/morlan.WorkspaceService/Connect");
     auto call = workspaces->addMemberByEmail(1 << 4, QStringLiteral("cy@example.test"), workspaceId);
-    QElapsedTimer waited;
-    waited.start();
-    while (callsOf(service, "/morlan.WorkspaceService/Connect") < 3 && waited.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
     ASSERT_EQ(callsOf(service, "/morlan.WorkspaceService/Connect"), 3);
     wsTokens.clear();
     WorkspaceSessionService::instance().setDisconnected();
+    gate->open();
     EXPECT_THROW(runSync(std::move(call)), std::runtime_error);
     EXPECT_FALSE(wsTokens.cached()); // nothing stored
     const auto ended = service.state().with<testservice::AuthState>(

@@ -5,12 +5,14 @@
 #include <QTest>
 #include <QWidget>
 
+#include "support/wait.h"
+
 namespace morlan::test {
 
 // The shown top-level window of type T (the last one found), waiting up to
 // `timeoutMs` for it to appear; null when none did.
 template <typename T>
-T* shownDialog(int timeoutMs = 5000)
+T* shownDialog(int timeoutMs = kWaitMs)
 {
     T* found = nullptr;
     (void)QTest::qWaitFor(
@@ -35,7 +37,7 @@ inline void rejectShownDialogs()
 // Cancels the dialogs a flow shows, one after another, until `done` holds;
 // false when it did not within `timeoutMs`.
 template <typename Done>
-bool rejectDialogsUntil(Done done, int timeoutMs = 5000)
+bool rejectDialogsUntil(Done done, int timeoutMs = kWaitMs)
 {
     return QTest::qWaitFor(
         [&] {

@@ -6,6 +6,7 @@
 // through. The member's role is the workspace session's, as in the program.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/wait.h"
 
 #include "app/session/workspace_session_service.h"
 #include "core/acl/acl.h"
@@ -42,6 +43,7 @@
 
 using morlan::test::CapturingSink;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -161,7 +163,7 @@ TEST_P(ListRightsTest, AReaderIsOfferedNoWriteActionAndTheControllerRefusesIt)
         }
 
         // What the page offers.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleButtons(screen, c.rowReadTip) == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleButtons(screen, c.rowReadTip) == 1; }, kWaitMs));
         EXPECT_EQ(screen->floatingButton() != nullptr, manager) << "the create button";
         for (QWidget* b : c.bulkWrites(screen)) {
             EXPECT_EQ(b->isVisibleTo(screen), manager) << b->toolTip().toStdString();

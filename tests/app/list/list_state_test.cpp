@@ -4,6 +4,7 @@
 // runs for each screen.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/wait.h"
 
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/orgs/orgs_repository_impl.h"
@@ -21,13 +22,13 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
 using morlan::test::CapturingSink;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -208,10 +209,13 @@ TEST_P(ListStateTest, ASupersededPageIsDroppedAndKeepsPagingOpen)
     auto list = open(numbered(45));
     runSync(list->fetch(true));
 
-    service.faults().delayNext(GetParam().listMethod, std::chrono::milliseconds(300));
+    // The older page's answer is held until the refresh has answered.
+    auto gate = service.faults().holdNext(GetParam().listMethod);
     auto stale = list->fetch(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     const ListPage<QString> fresh = runSync(list->fetch(true));
     EXPECT_EQ(fresh.items.size(), 20);
+    gate->open();
     const ListPage<QString> old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_FALSE(old.isLast);
@@ -220,12 +224,14 @@ TEST_P(ListStateTest, ASupersededPageIsDroppedAndKeepsPagingOpen)
     EXPECT_TRUE(list->table().hasMorePages());
 
     // Overtaken by a search: the old search's rows never mix in.
-    service.faults().delayNext(GetParam().listMethod, std::chrono::milliseconds(300));
+    gate = service.faults().holdNext(GetParam().listMethod);
     auto beforeSearch = list->fetch(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     list->table().resetSearchState(QStringLiteral("  Set 4  "));
     const ListPage<QString> found = runSync(list->fetch(true));
     EXPECT_EQ(found.items.size(), 6); // Set 40 .. Set 45
     EXPECT_TRUE(found.isLast);
+    gate->open();
     const ListPage<QString> dropped = runSync(std::move(beforeSearch));
     EXPECT_TRUE(dropped.items.isEmpty());
     EXPECT_FALSE(dropped.isLast);
@@ -238,16 +244,15 @@ TEST_P(ListStateTest, ASupersededPageIsDroppedAndKeepsPagingOpen)
 TEST_P(ListStateTest, AnOvertakenReloadShowsNeitherItsRowsNorItsFailure)
 {
     auto list = open(numbered(25));
-    testservice::Fault slowFailure =
-        testservice::Fault::fail(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
-    slowFailure.delay = std::chrono::milliseconds(300);
-    service.faults().add(GetParam().listMethod, slowFailure);
+    // The first reload's failure is held until the second has answered.
+    const auto gate =
+        service.faults().holdNext(GetParam().listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     auto stale = list->reload();
-    // The slow failure is the first reload's, not the second's.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.faults().pending() == 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     list->table().resetSearchState(QStringLiteral("Set 2"));
     runSync(list->reload());
     EXPECT_EQ(list->rows().size(), 6); // Set 20 .. Set 25
+    gate->open();
     runSync(std::move(stale));
     EXPECT_EQ(list->rows().size(), 6);
     EXPECT_EQ(list->table().total, 6);
@@ -329,13 +334,13 @@ TEST_P(ListStateTest, BusyMarksHoldRowsAndTheList)
     EXPECT_TRUE(list->table().isListBusy());
 
     list->select(QStringLiteral("Alpha"), true);
-    service.faults().delayNext(GetParam().bulkMethod, std::chrono::milliseconds(200));
+    const auto gate = service.faults().holdNext(GetParam().bulkMethod);
     auto running = list->bulk();
-    bool busyDuring = false;
-    QTimer::singleShot(100, [&] { busyDuring = list->isBusy(QStringLiteral("Alpha")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    EXPECT_TRUE(list->isBusy(QStringLiteral("Alpha"))); // while the bulk action runs
+    gate->open();
     // The row operation still holds Alpha after the bulk action ended.
     runSync(std::move(running));
-    EXPECT_TRUE(busyDuring);
     EXPECT_TRUE(list->table().isListBusy());
     list->setBusy(QStringLiteral("Alpha"), false);
     EXPECT_FALSE(list->table().isListBusy());
@@ -354,17 +359,14 @@ TEST_P(ListStateTest, ARowCallHoldsItsRowAndShowsItsFailure)
     EXPECT_FALSE(list->table().isListBusy());
     EXPECT_EQ(list->rows(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
 
-    service.faults().delayNext(GetParam().rowMethod, std::chrono::milliseconds(200));
+    const auto gate = service.faults().holdNext(GetParam().rowMethod);
     auto running = list->removeOne(QStringLiteral("Alpha"));
-    bool busyDuring = false;
-    bool otherBusy = true;
-    QTimer::singleShot(100, [&] {
-        busyDuring = list->isBusy(QStringLiteral("Alpha"));
-        otherBusy = list->isBusy(QStringLiteral("Beta"));
-    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    // While the call runs.
+    EXPECT_TRUE(list->isBusy(QStringLiteral("Alpha")));
+    EXPECT_FALSE(list->isBusy(QStringLiteral("Beta")));
+    gate->open();
     EXPECT_TRUE(runSync(std::move(running)));
-    EXPECT_TRUE(busyDuring);
-    EXPECT_FALSE(otherBusy);
     EXPECT_FALSE(list->table().isListBusy());
     EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta")});
 }
@@ -379,15 +381,15 @@ TEST(ListSearch, AppliesTheLastTextAfterThePause)
     search.type(QStringLiteral("bo"), [&](const QString& t) { applied << t; });
     search.type(QStringLiteral(" bolt "), [&](const QString& t) { applied << t; });
     EXPECT_TRUE(search.isPending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty(); }, kWaitMs));
     // Not before the pause (a coarse timer may fire up to 5 % early).
     EXPECT_GE(clock.elapsed(), 47);
-    QTest::qWait(80);
+    QTest::qWait(80); // shows that the earlier text is not applied after it
     EXPECT_EQ(applied, QStringList{QStringLiteral("bolt")});
 
     search.type(QStringLiteral("nut"), [&](const QString& t) { applied << t; });
     search.cancel();
-    QTest::qWait(80);
+    QTest::qWait(80); // shows that a cancelled text is never applied
     EXPECT_EQ(applied.size(), 1);
 }
 

@@ -9,8 +9,10 @@
 #include "domain/issues/issues_use_cases.h"
 
 #include "issues_state.h"
+#include "support/wait.h"
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -47,7 +49,7 @@ protected:
     }
 
     void waitRecount() {
-        ASSERT_TRUE(QTest::qWaitFor([] { return !AdminIssuesBadgeService::instance().isRecounting(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !AdminIssuesBadgeService::instance().isRecounting(); }, kWaitMs));
     }
 
     std::shared_ptr<IssuesUseCases> issues;

@@ -5,6 +5,7 @@
 #include "app/platform/dbus_os_toast_host.h"
 
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -74,11 +77,11 @@ TEST(DbusOsToastHost, ADesktopNotificationIsReceivedAndItsActivationOpens) {
                                                      QStringLiteral("ActionInvoked"));
     signal << uint(1) << QStringLiteral("default");
     bus.send(signal);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kWaitMs));
     EXPECT_EQ(opened, QStringList{QStringLiteral("{}")});
 
     morlan::test::runSync(host.cancelAll());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.closed.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.closed.isEmpty(); }, kWaitMs));
     EXPECT_EQ(server.closed, QList<uint>{1u});
     bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
 }

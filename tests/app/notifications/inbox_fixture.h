@@ -12,6 +12,7 @@
 #include "domain/notifications/notifications_use_cases.h"
 
 #include "notifications_state.h"
+#include "support/wait.h"
 
 #include <QTest>
 
@@ -59,7 +60,7 @@ protected:
     void waitIdle() {
         auto &inbox = NotificationsInboxService::instance();
         auto &os = OsNotificationsService::instance();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox.isRefreshing() && os.isIdle(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox.isRefreshing() && os.isIdle(); }, morlan::test::kWaitMs));
     }
 
     void refreshAndWait(bool force = false) {

@@ -6,8 +6,10 @@
 #include "app/notification_opener.h"
 #include "app/os_notification_diff.h"
 #include "support/stack_navigator.h"
+#include "support/wait.h"
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -81,7 +83,7 @@ TEST_F(NotificationOpenerTest, OnlyWhatTheInboxHoldsIsOpened) {
     ASSERT_EQ(broadcasts.size(), 1);
     EXPECT_EQ(broadcasts.first().title, QStringLiteral("Real"));
     EXPECT_EQ(broadcasts.first().body, QStringLiteral("Body of Real"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runSync(cases->unreadCount()) == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runSync(cases->unreadCount()) == 0; }, kWaitMs));
     waitIdle();
 }
 

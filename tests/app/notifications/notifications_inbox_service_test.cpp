@@ -3,6 +3,7 @@
 
 #include "inbox_fixture.h"
 
+using morlan::test::kWaitMs;
 using morlan::test::runSync;
 
 
@@ -165,13 +166,15 @@ TEST_F(InboxServiceTest, StopDropsALatePassAndStartsClean) {
     const int revision = inbox.revision.value();
 
     // A poll still waiting for the service when the session ends.
-    service.faults().delayNext(kCount, std::chrono::milliseconds(300));
+    const auto gate = service.faults().holdNext(kCount);
     inbox.refresh();
     ASSERT_TRUE(inbox.isRefreshing());
     const auto toastsBefore = host.shown.size();
     inbox.stop();
     signedIn = false;
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    gate->open();
+    QTest::qWait(500); // shows that the late answer publishes nothing
     EXPECT_EQ(inbox.unreadCount.value(), 0);
     EXPECT_TRUE(inbox.preview.value().isEmpty());
     EXPECT_EQ(inbox.revision.value(), revision);

@@ -2,8 +2,10 @@
 // held-back toasts, failed toasts, sign-out, and tapped payloads.
 
 #include "inbox_fixture.h"
+#include "support/wait.h"
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 #include "app/notification_opener.h"
 #include "app/os_notification_diff.h"
@@ -176,7 +178,7 @@ TEST_F(OsNotificationsTest, ATappedPayloadReachesTheOpener) {
     OsNotificationsService::instance().setTapHandler([&](const QString &p) { opened << p; });
     host.tap(QString());
     host.tap(QStringLiteral("{\"id\":\"n1\"}"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kWaitMs));
     EXPECT_EQ(opened, QStringList{QStringLiteral("{\"id\":\"n1\"}")});
     OsNotificationsService::instance().setTapHandler({});
 }

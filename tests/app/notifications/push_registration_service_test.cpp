@@ -7,11 +7,13 @@
 #include "app/push_registration_service.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/in_memory_secret_store.h"
+#include "support/wait.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -113,7 +115,7 @@ TEST_F(PushRegistrationTest, SessionEndingDuringRegistrationLeavesNoDevice) {
     runSync(push.clearSession());
     runSync(std::move(binding));
     EXPECT_FALSE(push.endpoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return devices().empty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return devices().empty(); }, kWaitMs));
 }
 
 // The user's sign-out unregisters the device before the service ends the

@@ -19,6 +19,7 @@
 
 #include "account_roles.h"
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <QCoroTimer>
 #include <QCryptographicHash>
@@ -30,6 +31,7 @@
 
 using morlan::test::pause;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 using testservice::UserAccounts;
 
 namespace {
@@ -354,7 +356,7 @@ TEST_F(SessionRestoreTest, ReturnToTheForegroundChecksOnce)
     check.onApplicationStateChanged(Qt::ApplicationActive);
     check.onApplicationStateChanged(Qt::ApplicationInactive); // ignored
     EXPECT_TRUE(check.isChecking());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !check.isChecking(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !check.isChecking(); }, kWaitMs));
 
     EXPECT_EQ(service.recorder().count(kValidToken), 1u);
     EXPECT_EQ(check.timerStarts(), starts + 2);

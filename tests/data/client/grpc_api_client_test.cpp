@@ -21,6 +21,7 @@
 #include "user.pb.h"
 
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <grpcpp/channel.h>
 
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -224,8 +226,9 @@ TEST_F(GrpcApiClientTest, UnreachableHostGives503) {
     const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
     const QString address = QStringLiteral("127.0.0.1:%1").arg(ntohs(addr.sin_port));
     service.stop();
+    // The refusal comes at once; the deadline cannot run out first.
     GrpcApiClient client(GrpcChannelFactory::create(address, QByteArray::fromStdString(service.caPem())),
-                         GrpcClientSettings{.callTimeout = 3s});
+                         GrpcClientSettings{.callTimeout = 60s});
     const ApiException e = failureOf<ApiException>(client.health());
     EXPECT_EQ(e.httpStatus, 503);
     EXPECT_EQ(e.clientKey, QStringLiteral("common.network_error"));
@@ -233,10 +236,12 @@ TEST_F(GrpcApiClientTest, UnreachableHostGives503) {
 }
 
 TEST_F(GrpcApiClientTest, UntrustedServerCertificateIsRefused) {
-    // The system roots alone do not include the test service's CA.
+    // The system roots alone do not include the test service's CA. The
+    // handshake that refuses it takes seconds on a busy machine: the deadline
+    // cannot run out first.
     GrpcApiClient client(GrpcChannelFactory::create(QString::fromStdString(service.address()),
                                                     GrpcChannelFactory::systemRootsPem()),
-                         GrpcClientSettings{.callTimeout = 3s});
+                         GrpcClientSettings{.callTimeout = 60s});
     const ApiException e = failureOf<ApiException>(client.health());
     EXPECT_EQ(e.grpcCode, 14);
     EXPECT_EQ(e.clientKey, QStringLiteral("common.network_error"));
@@ -305,7 +310,7 @@ TEST_F(GrpcApiClientTest, RootsFromFoldersTakeEachCertificateFileOnce) {
         {first.path(), second.path(), QStringLiteral("/nonexistent-folder")});
     EXPECT_EQ(roots.count("-----BEGIN CERTIFICATE-----"), 1);
     GrpcApiClient client(GrpcChannelFactory::create(QString::fromStdString(service.address()), roots),
-                         GrpcClientSettings{.callTimeout = 5s});
+                         GrpcClientSettings{.callTimeout = 30s});
     EXPECT_EQ(runSync(client.health()).status, QStringLiteral("ok"));
 }
 
@@ -318,7 +323,7 @@ TEST_F(GrpcApiClientTest, MakerFirstChannelComesAheadAndConnecting) {
     const std::shared_ptr<grpc::Channel> first = make();
     // Nobody here asks it to connect: it leaves idle on its own.
     EXPECT_TRUE(first->GetState(false) != GRPC_CHANNEL_IDLE ||
-                first->WaitForStateChange(GRPC_CHANNEL_IDLE, std::chrono::system_clock::now() + std::chrono::seconds(5)));
+                first->WaitForStateChange(GRPC_CHANNEL_IDLE, std::chrono::system_clock::now() + std::chrono::seconds(30)));
     const std::shared_ptr<grpc::Channel> second = make();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->GetState(false), GRPC_CHANNEL_IDLE);
@@ -337,7 +342,9 @@ TEST_F(GrpcApiClientTest, ReplyConversionFailureAfterALoggedResponse) {
 
 TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
     const auto [userId, token] = signedInUser();
-    service.faults().delayNext("", 700ms, 3);
+    // The three answers are held until all three calls have come: they run
+    // together, not one after another.
+    const auto gate = service.faults().holdNext("", 3);
     auto client = makeClient();
 
     QThread *const ui = QCoreApplication::instance()->thread();
@@ -371,10 +378,10 @@ TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
         co_return out;
     };
 
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(runSync(all()), (QStringList{"2.4.1", "ann@example.test", "2024.1"}));
-    EXPECT_LT(timer.elapsed(), 1900) << "the three delayed calls overlap (one after another they take 2100 ms)";
+    auto calls = all();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate->held() == 3; }, morlan::test::kWaitMs)) << gate->held();
+    gate->open();
+    EXPECT_EQ(runSync(std::move(calls)), (QStringList{"2.4.1", "ann@example.test", "2024.1"}));
     EXPECT_EQ(resumedOnUi, 3);
 }
 
@@ -408,7 +415,7 @@ TEST_F(GrpcApiClientTest, OldConnectionsAreReplacedByChannelsMadeAhead) {
     auto callUntilReplaced = [&](size_t index) {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 5000) {
+        while (waited.elapsed() < morlan::test::kWaitMs) {
             runSync(client.health());
             std::lock_guard lock(mutex);
             if (made.size() > index + 1 && made[index].channel.expired())

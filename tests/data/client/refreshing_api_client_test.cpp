@@ -17,9 +17,14 @@
 
 #include "user.pb.h"
 
+#include "support/wait.h"
+
+#include <QTest>
+
 #include <functional>
 
 using namespace std::chrono_literals;
+using morlan::test::kWaitMs;
 using morlan::test::runSync;
 using testservice::AppError;
 using testservice::errorStatus;
@@ -123,12 +128,15 @@ protected:
 TEST_F(RefreshingApiClientTest, ConcurrentRejectionsShareOneRefreshAndRepeatOnce) {
     signIn();
     service.faults().failNext(kCurrentUser, rejected401(), 3);
-    // The refresh answers late, so that all three rejections meet it running.
-    service.faults().delayNext(kRefresh, 300ms);
+    // The refresh is held until all three rejections have met it running.
+    const auto gate = service.faults().holdNext(kRefresh);
 
     std::vector<QCoro::Task<UserModel>> calls;
     for (int i = 0; i < 3; ++i)
         calls.push_back(client->getCurrentUser(QString()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return gate->held() == 1 && logged(QStringLiteral("REFRESH_TOKEN_WAIT")) == 2; }, kWaitMs));
+    gate->open();
     const auto outcomes = runSync(settleAll(std::move(calls)));
 
     for (const auto &o : outcomes)
@@ -290,13 +298,13 @@ TEST_F(RefreshingApiClientTest, RefreshFailingOtherwiseKeepsTheSession) {
 TEST_F(RefreshingApiClientTest, LateRejectionUsesThePairAnotherCallAlreadyRefreshed) {
     signIn();
     // The first call is rejected late, after the second one's refresh.
-    testservice::Fault late = testservice::Fault::fail(rejected401());
-    late.delay = 600ms;
-    service.faults().add(kCurrentUser, late);
+    const auto gate = service.faults().holdNext(kCurrentUser, rejected401());
     auto first = client->getCurrentUser(QString());
     ASSERT_TRUE(service.recorder().waitForCount(1, kCurrentUser));
     service.faults().failNext(kCurrentUser, rejected401());
     auto second = client->getCurrentUser(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("REFRESH_TOKEN_SUCCESS")) == 1; }, kWaitMs));
+    gate->open();
 
     std::vector<QCoro::Task<UserModel>> calls;
     calls.push_back(std::move(first));

@@ -17,10 +17,11 @@
 
 #include "workspaces.pb.h"
 
+#include "support/wait.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QTest>
 
 #include <algorithm>
 
@@ -108,12 +109,7 @@ TEST_F(WorkspaceSession, TwoConnectsAtOnceLeaveOnlyTheHeldSessionOpen) {
     const TokenPair pa = runSync(std::move(a));
     const TokenPair pb = runSync(std::move(b));
     // Let the revoke of the later connect finish too.
-    QElapsedTimer waited;
-    waited.start();
-    while (callsOf(kLogoutWs).size() < 2 && waited.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return callsOf(kLogoutWs).size() >= 2; }, morlan::test::kWaitMs));
 
     const std::string held = wsTokens->cached()->accessToken.toStdString();
     std::vector<std::string> issued = {before.accessToken.toStdString(), pa.accessToken.toStdString(),
@@ -134,14 +130,25 @@ TEST_F(WorkspaceSession, AWorkspaceContextErrorReconnectsOnceForThreeCalls) {
         a.add("c2@example.test", "C2");
         a.add("c3@example.test", "C3");
     });
-    // The service forgets its workspace sessions; the reconnect is slow
-    // enough that every failed call finds it running.
+    // The service forgets its workspace sessions; the reconnect is held
+    // until every failed call has found it running (each joins it as its
+    // failure is logged).
     service.state().with<testservice::WorkspaceState>([](testservice::WorkspaceState &w) { w.forgetSessions(); });
-    service.faults().delayNext(kConnect, std::chrono::milliseconds(300));
+    const auto gate = service.faults().holdNext(kConnect);
+    LogCapture log;
+    const auto rejected = [&] {
+        const QStringList responses = log.ofKind(QStringLiteral("RES"));
+        return std::count_if(responses.begin(), responses.end(), [](const QString &e) {
+            return e.contains(QLatin1String("WorkspaceService.AddMemberByEmail"));
+        });
+    };
 
     auto t1 = workspaces->addMemberByEmail(1 << 4, QStringLiteral("c1@example.test"), workspaceId);
     auto t2 = workspaces->addMemberByEmail(1 << 4, QStringLiteral("c2@example.test"), workspaceId);
     auto t3 = workspaces->addMemberByEmail(1 << 4, QStringLiteral("c3@example.test"), workspaceId);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rejected() == 3 && gate->held() == 1; }, morlan::test::kWaitMs))
+        << rejected();
+    gate->open();
     EXPECT_EQ(runSync(std::move(t1)), QStringLiteral("Member added"));
     EXPECT_EQ(runSync(std::move(t2)), QStringLiteral("Member added"));
     EXPECT_EQ(runSync(std::move(t3)), QStringLiteral("Member added"));

@@ -20,6 +20,7 @@
 #include "ui/kit/my_form.h"
 
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -243,7 +246,7 @@ AuthPicture::Drawn drawnOnceRead(QSize area, qreal ratio, const QColor &overlay)
             return !drawn.pixmap.isNull() && drawn.pixmap.size() == drawn.target.size() * ratio
                 && drawn.pixmap.devicePixelRatio() == ratio;
         },
-        5000);
+        kWaitMs);
     EXPECT_TRUE(read) << area.width() << "x" << area.height();
     return drawn;
 }
@@ -291,7 +294,7 @@ TEST(AuthPicture, PagesDrawWithoutWaitingAndRepaintOnceRead)
     const AuthPicture::Drawn meanwhile = AuthPicture::drawnInto(QSize(400, 400), 1.0, overlay, &page);
     EXPECT_EQ(meanwhile.pixmap.cacheKey(), first.pixmap.cacheKey());
     EXPECT_EQ(meanwhile.target, QRect(0, 75, 400, 250));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.paints > paints; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.paints > paints; }, kWaitMs));
     EXPECT_EQ(AuthPicture::drawnInto(QSize(400, 400), 1.0, overlay, &page).pixmap.size(), QSize(400, 250));
 }
 

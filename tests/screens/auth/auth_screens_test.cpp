@@ -18,6 +18,7 @@
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "support/wait.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -42,6 +43,7 @@ public:
 } // namespace
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -68,7 +70,7 @@ protected:
         App::openSignedOut(route);
         LoginScreen* page = App::page<LoginScreen>();
         if (page != nullptr)
-            (void)QTest::qWaitFor([page] { return page->controller()->passwordLoaded; }, 2000);
+            (void)QTest::qWaitFor([page] { return page->controller()->passwordLoaded; }, kWaitMs);
         return page;
     }
 
@@ -132,7 +134,7 @@ TEST_F(AuthScreensTest, DemoAccountLandsInTheFrame)
     ASSERT_NE(page, nullptr);
     fill(page, QStringLiteral("  DEMO@morlan.test "), authtest::demoPassword);
     runSync(page->controller()->onLogin());
-    (void)QTest::qWaitFor([] { return route() != QStringLiteral("/auth/login"); }, 3000);
+    (void)QTest::qWaitFor([] { return route() != QStringLiteral("/auth/login"); }, kWaitMs);
 
     EXPECT_TRUE(AuthService::instance().isSignedIn());
     EXPECT_EQ(route(), QStringLiteral("/app/workspace/list"));
@@ -183,7 +185,7 @@ TEST_F(AuthScreensTest, UnverifiedAccountIsVerifiedWithTheMailedCode)
     ASSERT_NE(page, nullptr);
     fill(page, authtest::newEmail, authtest::newPassword);
     runSync(page->controller()->onLogin());
-    (void)QTest::qWaitFor([] { return route().startsWith(QStringLiteral("/auth/verify_email")); }, 2000);
+    (void)QTest::qWaitFor([] { return route().startsWith(QStringLiteral("/auth/verify_email")); }, kWaitMs);
     // The "+" of the address survives the query.
     EXPECT_EQ(route(), QStringLiteral("/auth/verify_email?email=new%2Buser%40morlan.test"));
     EXPECT_FALSE(AuthService::instance().isSignedIn());
@@ -205,13 +207,13 @@ TEST_F(AuthScreensTest, UnverifiedAccountIsVerifiedWithTheMailedCode)
 
     verify->controller()->formValidator.getController(QStringLiteral("code"))->setText(QString::fromStdString(code));
     runSync(verify->controller()->onVerify());
-    (void)QTest::qWaitFor([] { return route().startsWith(QStringLiteral("/auth/login")); }, 2000);
+    (void)QTest::qWaitFor([] { return route().startsWith(QStringLiteral("/auth/login")); }, kWaitMs);
     LoginScreen* back = App::page<LoginScreen>();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->emailField()->lineEdit()->text(), authtest::newEmail);
 
     // Verified: the same account now signs in.
-    (void)QTest::qWaitFor([back] { return back->controller()->passwordLoaded; }, 2000);
+    (void)QTest::qWaitFor([back] { return back->controller()->passwordLoaded; }, kWaitMs);
     fill(back, authtest::newEmail, authtest::newPassword);
     runSync(back->controller()->onLogin());
     EXPECT_TRUE(AuthService::instance().isSignedIn());
@@ -235,7 +237,7 @@ TEST_F(AuthScreensTest, ResetRequestMailsTheAddressAndReturnsToLogin)
     ASSERT_NE(page, nullptr);
     page->controller()->formValidator.getController(QStringLiteral("email"))->setText(QStringLiteral(" Plain@Morlan.test"));
     page->controller()->gotoForgotPasswordScreen();
-    (void)QTest::qWaitFor([] { return route().startsWith(QStringLiteral("/auth/forgot_password")); }, 2000);
+    (void)QTest::qWaitFor([] { return route().startsWith(QStringLiteral("/auth/forgot_password")); }, kWaitMs);
     EXPECT_EQ(App::navigator()->routeStack().size(), 2);
 
     ForgotPasswordScreen* reset = App::page<ForgotPasswordScreen>();
@@ -245,9 +247,9 @@ TEST_F(AuthScreensTest, ResetRequestMailsTheAddressAndReturnsToLogin)
     KeySink sink;
     AppTooltipNotifier::instance().setSink(&sink);
     runSync(reset->controller()->onLogin());
-    (void)QTest::qWaitFor([] { return route() == QStringLiteral("/auth/login"); }, 2000);
+    (void)QTest::qWaitFor([] { return route() == QStringLiteral("/auth/login"); }, kWaitMs);
     // The event shows on the login page, once it is drawn.
-    (void)QTest::qWaitFor([&sink] { return !sink.keys.isEmpty(); }, 2000);
+    (void)QTest::qWaitFor([&sink] { return !sink.keys.isEmpty(); }, kWaitMs);
     AppTooltipNotifier::instance().setSink(previous);
     EXPECT_EQ(sink.keys, QStringList{QStringLiteral("auth.password.reset.sent")});
 
@@ -273,7 +275,6 @@ TEST_F(AuthScreensTest, ExplicitNextStillPassesTheRouteGuards)
     runSync(page->controller()->onLogin());
     EXPECT_EQ(route(), QStringLiteral("/app/issues/mine"));
 }
-
 
 TEST_F(AuthScreensTest, ProviderSignInWithoutABrowserWindowSaysSo)
 {
@@ -330,7 +331,7 @@ TEST_F(AuthScreensTest, VerificationPageLeadsBackToSignIn)
         verify->codeField()->lineEdit()->setFocus();
         QCoreApplication::processEvents();
         way.go(verify);
-        ASSERT_TRUE(QTest::qWaitFor([] { return App::page<LoginScreen>() != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return App::page<LoginScreen>() != nullptr; }, kWaitMs));
         EXPECT_EQ(App::page<LoginScreen>()->emailField()->lineEdit()->text(), authtest::newEmail);
         EXPECT_EQ(NavigationService::instance()->routeStack().size(), 1);
     }

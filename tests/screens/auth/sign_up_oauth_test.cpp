@@ -19,6 +19,7 @@
 #include "ui/kit/form_primary_button.h"
 
 #include "auth.pb.h"
+#include "support/wait.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -33,6 +34,7 @@
 
 using authtest::App;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -103,7 +105,7 @@ protected:
         App::openSignedOut(route);
         OAuthCallbackScreen *page = App::page<OAuthCallbackScreen>();
         if (page)
-            (void)QTest::qWaitFor([page] { return !page->controller()->isLoading; }, 5000);
+            (void)QTest::qWaitFor([page] { return !page->controller()->isLoading; }, kWaitMs);
         return page;
     }
 
@@ -181,7 +183,7 @@ TEST_F(SignUpOAuthTest, SignUpSendsTheAcceptanceAndNoLocalPath)
     fill(page, QStringLiteral(" Анна Петрова "), QStringLiteral(" Anna@Yandex.RU "), QStringLiteral("anna-pass-1"),
          QStringLiteral("anna-pass-1"));
     runSync(page->controller()->onLogin());
-    ASSERT_TRUE(QTest::qWaitFor([] { return route() == QStringLiteral("/auth/login"); }, 5000)) << route().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return route() == QStringLiteral("/auth/login"); }, kWaitMs)) << route().toStdString();
 
     const auto call = app->service.recorder().last("/morlan.AuthService/Register");
     ASSERT_TRUE(call.has_value());
@@ -197,7 +199,7 @@ TEST_F(SignUpOAuthTest, SignUpSendsTheAcceptanceAndNoLocalPath)
     EXPECT_EQ(request.legal().pageurl().find("file:"), std::string::npos);
     EXPECT_TRUE(sink.keys.contains(QStringLiteral("auth.signup.success")) || QTest::qWaitFor([this] {
         return sink.keys.contains(QStringLiteral("auth.signup.success"));
-    }, 2000));
+    }, kWaitMs));
 }
 
 TEST_F(SignUpOAuthTest, CallbackWithErrorOrForeignStateSendsNothing)
@@ -250,7 +252,7 @@ TEST_F(SignUpOAuthTest, LegalStepThenSignIn)
     QCoreApplication::processEvents();
     EXPECT_TRUE(page->continueButton()->isEnabled());
     runSync(page->controller()->submitLegal());
-    ASSERT_TRUE(QTest::qWaitFor([] { return AuthService::instance().isSignedIn(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AuthService::instance().isSignedIn(); }, kWaitMs));
 
     const auto second = app->service.recorder().last("/morlan.AuthService/OAuthComplete");
     ASSERT_TRUE(second.has_value());
@@ -264,7 +266,7 @@ TEST_F(SignUpOAuthTest, LegalStepThenSignIn)
     for (const auto &item : request.legal().items())
         EXPECT_NE(item.kind(), "cookie");
     // The landing route replaces the sign-in pages.
-    EXPECT_TRUE(QTest::qWaitFor([] { return !route().startsWith(QStringLiteral("/auth")); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return !route().startsWith(QStringLiteral("/auth")); }, kWaitMs))
         << route().toStdString();
 }
 
@@ -292,8 +294,8 @@ TEST_F(SignUpOAuthTest, BrowserWindowStopsAtTheReturnAddressOnly)
         QWidget *view = dialog->findChild<QWidget *>(QStringLiteral("OAuthBrowserView"));
         ASSERT_NE(view, nullptr);
         QSignalSpy loaded(view, SIGNAL(loadFinished(bool)));
-        ASSERT_TRUE(loaded.wait(15000)) << lookAlike.toStdString();
-        QTest::qWait(200);
+        ASSERT_TRUE(loaded.wait(kWaitMs)) << lookAlike.toStdString();
+        QTest::qWait(200); // shows that the window does not take the address
         EXPECT_TRUE(dialog->property("returnedUrl").toUrl().isEmpty()) << lookAlike.toStdString();
         EXPECT_TRUE(dialog->isVisible());
     }
@@ -349,14 +351,14 @@ TEST_F(SignUpOAuthTest, ProviderSignInFromTheLoginPageThroughTheWindow)
     ASSERT_NE(login, nullptr);
     runSync(login->controller()->startOAuth(QStringLiteral("vk")));
     DesktopOAuthBrowser::setInstance(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([] { return App::page<OAuthCallbackScreen>() != nullptr; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([] { return App::page<OAuthCallbackScreen>() != nullptr; }, kWaitMs))
         << route().toStdString();
     OAuthCallbackScreen *page = App::page<OAuthCallbackScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->controller()->isLoading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->controller()->isLoading; }, kWaitMs));
     ASSERT_TRUE(page->controller()->needsLegal) << page->controller()->errorText.value_or(QString()).toStdString();
     page->controller()->toggleLegal(true);
     runSync(page->controller()->submitLegal());
-    EXPECT_TRUE(QTest::qWaitFor([] { return AuthService::instance().isSignedIn(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return AuthService::instance().isSignedIn(); }, kWaitMs));
 }
 
 } // namespace

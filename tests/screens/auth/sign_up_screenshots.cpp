@@ -11,6 +11,7 @@
 #include "screens/auth/sign_up_screen.h"
 #include "shell/my_app.h"
 #include "shell/oauth/oauth_window_module.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,8 @@
 
 #include <cstdio>
 #include <memory>
+
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -119,7 +122,7 @@ int main(int argc, char **argv)
     authtest::App::openSignedOut(QStringLiteral("/auth/oauth/yandex?code=%1&state=%2")
                                      .arg(QString::fromStdString(code), QString::fromStdString(state)));
     auto *callback = authtest::App::page<OAuthCallbackScreen>();
-    (void)QTest::qWaitFor([callback] { return !callback->controller()->isLoading; }, 5000);
+    (void)QTest::qWaitFor([callback] { return !callback->controller()->isLoading; }, kWaitMs);
     shoot(root, QStringLiteral("oauth_legal_light"), wide);
     callback->controller()->toggleLegal(true);
     setTheme(ThemeMode::dark);

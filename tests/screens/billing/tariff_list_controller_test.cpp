@@ -9,6 +9,7 @@
 #include "app_error.h"
 #include "billing.pb.h"
 #include "support/message_log.h"
+#include "support/wait.h"
 
 #include <QSet>
 #include <QTest>
@@ -16,6 +17,7 @@
 
 using morlan::test::MessageLog;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -86,11 +88,13 @@ TEST_F(TariffListControllerTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     addPlans(45);
     TariffListController controller(billing);
     runSync(controller.fetchPageForScroll(true));
-    service.faults().delayNext("/morlan.BillingService/ListPlans", std::chrono::milliseconds(300));
+    const auto gate = service.faults().holdNext("/morlan.BillingService/ListPlans");
     auto stale = controller.fetchPageForScroll(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     auto [fresh, freshLast] = rowsAndLast(runSync(controller.fetchPageForScroll(true)));
     EXPECT_EQ(fresh.size(), 20);
     EXPECT_FALSE(freshLast);
+    gate->open();
     auto [old, oldLast] = rowsAndLast(runSync(std::move(stale)));
     EXPECT_TRUE(old.isEmpty());
     EXPECT_FALSE(oldLast);
@@ -108,7 +112,7 @@ TEST_F(TariffListControllerTest, SearchIsSentOnceAfterTheLastKeystrokeAsTyped) {
     controller.onServerFilterChanged(QStringLiteral("Plan 2 "));
     EXPECT_FALSE(controller.reloadRequested);
     EXPECT_EQ(controller.typedSearch.delayMs(), 320);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.reloadRequested; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.reloadRequested; }, kWaitMs));
     EXPECT_EQ(controller.search(), QStringLiteral("Plan 2 "));
 
     service.recorder().clear();
@@ -125,7 +129,7 @@ TEST_F(TariffListControllerTest, SearchIsSentOnceAfterTheLastKeystrokeAsTyped) {
     controller.reloadRequested = false;
     controller.onServerFilterChanged(QStringLiteral("x"));
     controller.onClose();
-    QTest::qWait(400);
+    QTest::qWait(400); // shows that the search never runs
     EXPECT_FALSE(controller.reloadRequested);
 }
 
@@ -139,8 +143,7 @@ TEST_F(TariffListControllerTest, CreateEditAndSingleChanges) {
                                               std::nullopt)));
     EXPECT_TRUE(controller.reloadRequested);
     EXPECT_FALSE(controller.hasBusyPlans());
-    QTest::qWait(50);
-    EXPECT_TRUE(sawCreateBusy);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sawCreateBusy; }, kWaitMs));
 
     runSync(controller.fetchPageForScroll(true));
     ASSERT_EQ(controller.plans().size(), 1);

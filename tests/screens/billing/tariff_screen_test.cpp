@@ -14,6 +14,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_field_error.h"
 #include "ui/kit/table/generic_table_state_manager.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QTest>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -103,7 +105,7 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
             EXPECT_TRUE(d->isVisible());
             // For a look by hand: MORLAN_SHOTS names a folder for the picture.
             if (qEnvironmentVariableIsSet("MORLAN_SHOTS") && QString::fromUtf8(c.price) == QStringLiteral("-5")) {
-                QTest::qWait(200);
+                QTest::qWait(200); // the picture only: its layout settles; nothing is asserted
                 const QDir shots(qEnvironmentVariable("MORLAN_SHOTS"));
                 d->grab().save(shots.filePath(QStringLiteral("tariff_price_refused.png")));
             }
@@ -233,24 +235,23 @@ TEST_F(TariffScreenTest, PagesToolbarAndAnEditShownAtOnce) {
     screen.resize(1300, 800);
     screen.show();
     TariffsTableBox *box = screen.tableBox();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == 20; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == 20; }, kWaitMs));
     EXPECT_TRUE(box->counterText().endsWith(QStringLiteral(" / 25")));
 
     // Nothing selected: the bulk buttons are off; refresh is on.
     EXPECT_FALSE(screen.bulkDeleteButton()->isEnabled());
     EXPECT_TRUE(screen.refreshButton()->isEnabled());
     controller->setPlanSelected(controller->plans()[0].id, true);
-    QTest::qWait(20);
-    EXPECT_TRUE(screen.bulkDeleteButton()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.bulkDeleteButton()->isEnabled(); }, kWaitMs));
     EXPECT_TRUE(screen.selectionText().endsWith(QStringLiteral(" - 1")));
 
     // A busy plan turns the bulk and refresh buttons off.
     controller->beginPlanBusy(controller->plans()[1].id);
-    QTest::qWait(20);
-    EXPECT_FALSE(screen.bulkDeleteButton()->isEnabled());
-    EXPECT_FALSE(screen.refreshButton()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !screen.bulkDeleteButton()->isEnabled() && !screen.refreshButton()->isEnabled(); }, kWaitMs));
     controller->endPlanBusy(controller->plans()[1].id);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return screen.bulkDeleteButton()->isEnabled() && screen.refreshButton()->isEnabled(); }, kWaitMs));
 
     // An edited plan shows its new name in the grid without a reload.
     const QString id = controller->plans()[2].id;
@@ -264,11 +265,11 @@ TEST_F(TariffScreenTest, PagesToolbarAndAnEditShownAtOnce) {
                     return r.cell(QStringLiteral("name")).toString() == QStringLiteral("Renamed");
             return false;
         },
-        2000));
+        kWaitMs));
     EXPECT_EQ(service.recorder().count("/morlan.BillingService/ListPlans"), 0u);
 
     // A created plan makes the table start over from the first page.
     ASSERT_TRUE(runSync(controller->createPlan(QStringLiteral("New"), QString(), QStringLiteral("1.00"), std::nullopt,
                                                std::nullopt)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->counterText().endsWith(QStringLiteral(" / 26")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->counterText().endsWith(QStringLiteral(" / 26")); }, kWaitMs));
 }

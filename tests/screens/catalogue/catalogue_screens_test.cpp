@@ -4,6 +4,7 @@
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
 #include "support/read_file.h"
+#include "support/wait.h"
 
 #include "core/config/app_assets.h"
 #include "core/i18n/translator.h"
@@ -58,6 +59,7 @@
 
 using morlan::test::runSync;
 using morlan::test::CapturingSink;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -114,7 +116,7 @@ TEST_F(CatalogueScreensTest, UnitsFileRoundTripAndImportChecks) {
     screen->resize(1400, 900);
     screen->show();
     UnitListController *c = screen->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 2; }, kWaitMs));
 
     // Saving one set offers a plain file name.
     EXPECT_TRUE(screen->saveUnitToFile(c->units()[0]));
@@ -122,7 +124,7 @@ TEST_F(CatalogueScreensTest, UnitsFileRoundTripAndImportChecks) {
 
     // The selection goes to "units.json"; cancelled or saved, it is cleared.
     runSync(c->selectAllFilteredAsync());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->bulkDeleteButton()->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->bulkDeleteButton()->isEnabled(); }, kWaitMs));
     runSync(screen->saveSelectedUnitsToFile());
     EXPECT_EQ(proposedNames.last(), QStringLiteral("units.json"));
     EXPECT_TRUE(c->selectedUnitIds().isEmpty());
@@ -144,7 +146,7 @@ TEST_F(CatalogueScreensTest, UnitsFileRoundTripAndImportChecks) {
     openPath = dir.filePath(QStringLiteral("units.json"));
     runSync(screen->importFromFile());
     EXPECT_EQ(service.recorder().count("/morlan.UnitsService/CreateJSON"), before + 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 4; }, kWaitMs));
 
     // The page closed while its save dialog is open: nothing of it is touched afterwards.
     runSync(c->selectAllFilteredAsync());
@@ -163,17 +165,17 @@ TEST_F(CatalogueScreensTest, TheUnitSelectionCountFollowsALanguageChange) {
     auto *screen = new UnitListScreen(new UnitListController(units), &host);
     screen->show();
     UnitListController *c = screen->controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 1; }, kWaitMs));
     c->setUnitSelected(c->units()[0].id, true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text() == QStringLiteral("Selected - 1"); },
-                                2000))
+                                kWaitMs))
         << screen->selectionText()->text().toStdString();
 
     // As the language menu changes it.
     runSync(ThemeCustomizer::changeLanguage(language("ru")));
     ThemeCustomizer::notify();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return screen->selectionText()->text() == QStringLiteral("Выбрано - 1"); }, 2000))
+        [&] { return screen->selectionText()->text() == QStringLiteral("Выбрано - 1"); }, kWaitMs))
         << screen->selectionText()->text().toStdString();
     runSync(ThemeCustomizer::changeLanguage(language("en")));
     delete screen;
@@ -188,12 +190,12 @@ TEST_F(CatalogueScreensTest, TheUnitSelectionCountFollowsALanguageChange) {
     auto *products = new ProductListScreen(new ProductListController(s), &host);
     products->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return products->selectionText()->text() == QStringLiteral("Selected - 0"); },
-                                2000))
+                                kWaitMs))
         << products->selectionText()->text().toStdString();
     runSync(ThemeCustomizer::changeLanguage(language("ru")));
     ThemeCustomizer::notify();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return products->selectionText()->text() == QStringLiteral("Выбрано - 0"); }, 2000))
+        [&] { return products->selectionText()->text() == QStringLiteral("Выбрано - 0"); }, kWaitMs))
         << products->selectionText()->text().toStdString();
     runSync(ThemeCustomizer::changeLanguage(language("en")));
     delete products;
@@ -245,7 +247,7 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
                      "Nut;\"Nut; hex\";M8;A-2;;;pcs\r\n");
     runSync(screen->importFromFile());
     EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 1u) << sink.errors.join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->products().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->products().size() == 2; }, kWaitMs));
 
     // The client's own export (nine columns, the header in the interface's
     // language, ";", a BOM, CR LF) imports back, in either language; its
@@ -362,20 +364,23 @@ TEST(CatalogueFabTest, ItemsFollowTheirOwnIntervalsAndAnActionCanWaitForTheClose
     fab.itemButtons()[1]->click();
     EXPECT_FALSE(fab.isOpen());
     EXPECT_EQ(copies, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(copies, 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(copies, 1, kWaitMs);
 
     // Opening again while it closes drops the waiting action.
+    const auto runEnded = [&] { return fab.animation()->state() == QAbstractAnimation::Stopped; };
     fab.setOpen(true);
-    QTest::qWait(CatalogueFab::kDurationMs + 50);
+    ASSERT_TRUE(QTest::qWaitFor(runEnded, kWaitMs));
     fab.itemButtons()[1]->click();
     fab.setOpen(true);
-    QTest::qWait(CatalogueFab::kDurationMs + 100);
+    ASSERT_TRUE(QTest::qWaitFor(runEnded, kWaitMs));
+    QTest::qWait(100); // shows that the dropped action never runs
     EXPECT_EQ(copies, 1);
 
     // While submitting, nothing runs.
     fab.setSubmitting(true);
     fab.itemButtons()[1]->click();
-    QTest::qWait(CatalogueFab::kDurationMs + 100);
+    ASSERT_TRUE(QTest::qWaitFor(runEnded, kWaitMs));
+    QTest::qWait(100); // shows that the action never runs
     EXPECT_EQ(copies, 1);
 }
 
@@ -412,7 +417,7 @@ TEST_F(CatalogueScreensTest, ManufacturerPanelOpensTheDirectoryCard)
             if ((card = qobject_cast<OrgCardDialog *>(w)) && card->isVisible())
                 return true;
         return false;
-    }, 3000));
+    }, kWaitMs));
 
     // Without manager rights the card's save is refused before any call.
     mayWrite = false;
@@ -499,14 +504,22 @@ TEST(PagedPickerCounter, CountsTheRowsShown)
     options.fetch = nineProducts;
     auto* dialog = new PagedPickerDialog(&host, options);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->list()->count() == 9; }, 3000));
-    QTest::qWait(50);
-    const QRect viewport = dialog->list()->viewport()->rect();
-    int shown = 0;
-    for (int i = 0; i < dialog->list()->count(); ++i) {
-        if (dialog->list()->visualItemRect(dialog->list()->item(i)).intersects(viewport))
-            ++shown;
-    }
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->list()->count() == 9; }, kWaitMs));
+    const auto rowsShown = [dialog] {
+        const QRect viewport = dialog->list()->viewport()->rect();
+        int shown = 0;
+        for (int i = 0; i < dialog->list()->count(); ++i) {
+            if (dialog->list()->visualItemRect(dialog->list()->item(i)).intersects(viewport))
+                ++shown;
+        }
+        return shown;
+    };
+    // The counter follows the list once it is laid out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return rowsShown() > 0 && dialog->counterText() == QStringLiteral("%1 / 9").arg(rowsShown()); },
+        kWaitMs))
+        << dialog->counterText().toStdString();
+    const int shown = rowsShown();
     ASSERT_GT(shown, 0);
     ASSERT_LT(shown, 9) << "the list must scroll for the check to mean anything";
     EXPECT_EQ(dialog->counterText(), QStringLiteral("%1 / 9").arg(shown));
@@ -526,13 +539,14 @@ TEST(PagedPickerSize, FitsAnOrdinaryWindowWithoutScrolling)
     options.onAdd = [](QWidget*) {};
     auto* dialog = new PagedPickerDialog(&host, options);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->list()->count() == 9; }, 3000));
-    QTest::qWait(50);
+    // Loaded, and the rows in view counted after the list's layout.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [dialog] { return dialog->list()->count() == 9 && !dialog->counterText().startsWith(QLatin1String("0 ")); },
+        kWaitMs));
     QScrollBar* outer = dialog->scrollArea()->verticalScrollBar();
     EXPECT_EQ(outer->maximum(), 0) << "window " << dialog->height();
     host.resize(1280, 480);
-    QTest::qWait(50);
-    EXPECT_GT(outer->maximum(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([outer] { return outer->maximum() > 0; }, kWaitMs));
     delete dialog;
 }
 
@@ -579,7 +593,7 @@ TEST_F(CatalogueScreensTest, AProductUpdateThatDoesNotGoThroughSaysSoOnce)
                     if ((form = qobject_cast<ProductFormDialog *>(w)) && form->isVisible())
                         return true;
                 return false;
-            }, 3000));
+            }, kWaitMs));
             runSync(form->doSubmit());
             EXPECT_TRUE(form->isVisible()); // kept open with what was typed
             form->reject();
@@ -608,12 +622,11 @@ TEST(CatalogueButtonStacks, TheOutlinedButtonIsAsWideAsThePrimaryOne)
     auto* picker = new PagedPickerDialog(&host, options);
     for (QWidget* dialog : {static_cast<QWidget*>(unitForm), static_cast<QWidget*>(picker)}) {
         dialog->show();
-        QTest::qWait(50);
         auto* primary = dialog->findChild<FormPrimaryButton*>();
         auto* outlined = dialog->findChild<FormOutlinedButton*>();
         ASSERT_TRUE(primary && outlined);
-        EXPECT_EQ(primary->width(), 260) << dialog->metaObject()->className();
-        EXPECT_EQ(outlined->width(), 260) << dialog->metaObject()->className();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return primary->width() == 260 && outlined->width() == 260; }, kWaitMs))
+            << dialog->metaObject()->className() << " " << primary->width() << " " << outlined->width();
     }
     delete unitForm;
     delete picker;

@@ -2,6 +2,7 @@
 // the analogues, over the local test service, by hand under Xvfb:
 //   MORLAN_SHOTS=OUTDIR xvfb-run -a build/ci/tests/screens/catalogue/catalogue_screenshots [--lang=ru]
 #include "support/grab_with_dialogs.h"
+#include "support/shown_dialog.h"
 #include "../../data/authorized_client_fixture.h"
 
 #include "app/session/workspace_session_service.h"
@@ -155,11 +156,12 @@ TEST_F(CatalogueShots, Screens)
     shoot(&host, QStringLiteral("unit_list_") + lang);
     units->controller()->setUnitSelected(units->controller()->units().value(0).id, true);
     shoot(&host, QStringLiteral("unit_list_selected_") + lang);
+    const auto fabStill = [fab = units->fab()] { return fab->animation()->state() == QAbstractAnimation::Stopped; };
     units->fab()->setOpen(true);
-    QTest::qWait(400);
+    QTest::qWaitFor(fabStill, morlan::test::kWaitMs);
     shoot(&host, QStringLiteral("unit_list_fab_") + lang);
     units->fab()->setOpen(false);
-    QTest::qWait(400);
+    QTest::qWaitFor(fabStill, morlan::test::kWaitMs);
     auto *edit = new UnitFormDialog(units, units->controller()->units().value(0), UnitEditDialogOptions{false, false, false, [](UnitCopyValues) {}},
                                     [](QWidget *, QString, UnitData) -> QCoro::Task<bool> { co_return false; });
     edit->show();
@@ -214,11 +216,10 @@ TEST_F(CatalogueShots, Screens)
     QTest::qWait(100);
     form->setManufacturer(std::nullopt);
     form->pickManufacturer();
-    QTest::qWait(200);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *search = qobject_cast<OrgSearchDialog *>(w); search && search->isVisible())
-            search->searchEdit()->setText(maker.inn);
-    QTest::qWait(900);
+    if (auto *search = morlan::test::shownDialog<OrgSearchDialog>()) {
+        search->searchEdit()->setText(maker.inn);
+        QTest::qWaitFor([search] { return !search->results().isEmpty(); }, morlan::test::kWaitMs);
+    }
     shoot(&host, QStringLiteral("product_manufacturer_search_") + lang);
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *search = qobject_cast<OrgSearchDialog *>(w); search && search->isVisible())

@@ -6,6 +6,7 @@
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
 #include "support/shown_dialog.h"
+#include "support/wait.h"
 #include "pieces_unit.h"
 
 #include "core/i18n/text_keys.h"
@@ -34,6 +35,7 @@
 using morlan::test::runSync;
 using morlan::test::CapturingSink;
 using morlan::test::shownDialog;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -69,7 +71,7 @@ protected:
             },
             products, [this] { return mayWrite; });
         dialog->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->loading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->loading(); }, kWaitMs));
         return dialog;
     }
     // Picks the product named `name` in the open product search.
@@ -77,7 +79,7 @@ protected:
     {
         auto *search = shownDialog<PagedPickerDialog>();
         ASSERT_TRUE(search);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, kWaitMs));
         for (int i = 0; i < search->rowCount(); ++i)
             if (search->rows()[i].title == name)
                 return search->tapRow(i);
@@ -106,7 +108,7 @@ TEST_F(ProductDialogsTest, AnAnalogIsAddedWithItsRatioAsTypedAndNeverToItself)
     // Enter opens the search; the product itself is refused, without a form.
     QTest::keyClick(dialog->body(), Qt::Key_Return);
     pickInSearch(QStringLiteral("Bolt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.errors.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.errors.isEmpty(); }, kWaitMs));
     EXPECT_EQ(sink.errors.last(), kitTranslate(TR_KEY("ws_analog_same_product_error")));
     EXPECT_FALSE(shownDialog<LinkedItemFormScaffold>(300));
 
@@ -136,14 +138,14 @@ TEST_F(ProductDialogsTest, AnAnalogIsAddedWithItsRatioAsTypedAndNeverToItself)
     ratio->setText(QStringLiteral(" 1,5 "));
     QPointer<LinkedItemFormScaffold> formGuard(form);
     form->saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return add.isReady(); }, 5000)) << sink.errors.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add.isReady(); }, kWaitMs)) << sink.errors.join('|').toStdString();
     EXPECT_TRUE(!formGuard || !formGuard->isVisible());
     ASSERT_EQ(calls("CreateAnalog"), 1u);
     const auto sent = service.recorder().last("/morlan.WsProductsService/CreateAnalog");
     EXPECT_NE(sent->request->ShortDebugString().find("ratio: \"1.5\""), std::string::npos)
         << sent->request->ShortDebugString();
     // The list is read again and shows the new analogue.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->loading() && dialog->analogs().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->loading() && dialog->analogs().size() == 1; }, kWaitMs));
     EXPECT_EQ(dialog->rowTitle(dialog->analogs()[0]), QStringLiteral("N-2"));
     delete dialog;
 }
@@ -159,16 +161,16 @@ TEST_F(ProductDialogsTest, AProductSearchThatCannotLoadSaysSoAndLoadsAgain)
     auto add = dialog->addAnalog();
     auto *search = shownDialog<PagedPickerDialog>();
     ASSERT_TRUE(search);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, kWaitMs));
     EXPECT_TRUE(search->showsLoadFailed());
     EXPECT_FALSE(search->showsNoData());
     ASSERT_TRUE(search->retryButton()->isVisibleTo(search));
 
     search->retryButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->loading() && search->rowCount() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->loading() && search->rowCount() == 2; }, kWaitMs));
     EXPECT_FALSE(search->showsLoadFailed());
     search->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return add.isReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add.isReady(); }, kWaitMs));
     delete dialog;
 }
 
@@ -227,9 +229,9 @@ TEST_F(ProductDialogsTest, AnAnalogIsRemovedRowByRowAndAFailedRemoveKeepsItsRow)
             if (auto *d = qobject_cast<QDialog *>(w); d && d != dialog && d->isVisible())
                 asked = d;
         return asked != nullptr;
-    }, 5000));
+    }, kWaitMs));
     asked->done(kDialogConfirmed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remove.isReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remove.isReady(); }, kWaitMs));
     ASSERT_EQ(dialog->analogs().size(), 1);
     EXPECT_EQ(dialog->analogs()[0].id, second.id);
     EXPECT_EQ(calls("ListAnalogs"), lists);
@@ -250,7 +252,7 @@ TEST_F(ProductDialogsTest, AReaderSeesTheAnalogsWithoutActionsAndEnterCloses)
         EXPECT_NE(b->toolTip(), kitTranslate(TR_KEY("delete")));
     QPointer<ProductAnalogsDialog> guard(dialog);
     QTest::keyClick(dialog->body(), Qt::Key_Enter);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kWaitMs));
     EXPECT_FALSE(shownDialog<PagedPickerDialog>(300));
     EXPECT_EQ(calls("DeleteAnalog"), 0u);
     delete guard.data();
@@ -277,7 +279,7 @@ TEST_F(ProductDialogsTest, AUnitEditedInTheNewProductsFormGetsThePrefixOnce)
         EXPECT_FALSE(form->baseNameEdit()->isReadOnly());
         form->precisionEdit()->setText(QStringLiteral("2"));
         runSync(form->save());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
         ASSERT_TRUE(edited);
         EXPECT_EQ(edited->id, 0);
         EXPECT_EQ(edited->name, c.expected);
@@ -295,7 +297,7 @@ TEST_F(ProductDialogsTest, AUnitMadeByHandFromThePickerCarriesTheFixedNameAndSta
     auto flow = UnitPickers::showUnitPickerDialog(&host, callbacks, [&](Unit u) { chosen = u; });
     auto *picker = shownDialog<PagedPickerDialog>();
     ASSERT_TRUE(picker && picker->addButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->loadedOnce(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->loadedOnce(); }, kWaitMs));
     EXPECT_TRUE(picker->showsNoData());
     service.recorder().clear();
     picker->addButton()->click();
@@ -308,7 +310,7 @@ TEST_F(ProductDialogsTest, AUnitMadeByHandFromThePickerCarriesTheFixedNameAndSta
     form->rowEdit(0, 0)->setText(QStringLiteral("km"));
     form->rowEdit(0, 2)->setText(QStringLiteral("1000"));
     runSync(form->save());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->id, 0);
     EXPECT_EQ(chosen->name, kitTranslate(TR_KEY("admin_product_unit_manual_name")));
@@ -351,7 +353,7 @@ TEST_F(ProductDialogsTest, AnEditedProductsUnitsOnlyGainUnitsAndAreSavedAtOnce)
     EXPECT_FALSE(sink.errors.isEmpty());
 
     runSync(form->save());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->name, QStringLiteral("Bolt units"));
     const UnitData now = runSync(products->getProduct(bolt.id)).units.value_or(UnitData{});

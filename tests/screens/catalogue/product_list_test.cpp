@@ -4,6 +4,7 @@
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
 #include "support/icon_ink.h"
+#include "support/wait.h"
 #include "../../data/org_lookup_check.h"
 
 #include "core/messages/app_message_sink.h"
@@ -43,6 +44,7 @@
 
 using morlan::test::runSync;
 using morlan::test::CapturingSink;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -283,10 +285,12 @@ TEST_F(ProductListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
         createDirect(QStringLiteral("Bolt %1").arg(i, 2, 10, QLatin1Char('0')));
     ProductListController c(services);
     runSync(c.fetchPageForScroll(true));
-    service.faults().delayNext("/morlan.WsProductsService/List", std::chrono::milliseconds(300));
+    const auto gate = service.faults().holdNext("/morlan.WsProductsService/List");
     auto stale = c.fetchPageForScroll(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     const auto fresh = runSync(c.fetchPageForScroll(true));
     EXPECT_EQ(fresh.items.size(), 20);
+    gate->open();
     const auto old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_FALSE(old.isLast);
@@ -335,7 +339,7 @@ TEST_F(ProductListTest, ToolbarAndRowActionsDrawTheirGlyphsInTheirColours) {
     auto *screen = new ProductListScreen(new ProductListController(services), &host);
     screen->resize(1200, 900);
     screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->controller()->products().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->controller()->products().size() == 1; }, kWaitMs));
     // The toolbar's colours, then one row's: edit blue, toggle orange (the
     // product is active), save amber, delete red.
     const QList<std::pair<const char *, QRgb>> expected{
@@ -353,7 +357,7 @@ TEST_F(ProductListTest, ToolbarAndRowActionsDrawTheirGlyphsInTheirColours) {
                 }
             }
             return found != nullptr;
-        }, 3000)) << key;
+        }, kWaitMs)) << key;
         EXPECT_EQ(morlan::test::iconInk(found->icon()).rgb(), QColor::fromRgb(rgb).rgb()) << key;
     }
     delete screen;
@@ -372,10 +376,10 @@ TEST_F(ProductListTest, AProductMadeWithoutAUnitOnTheListSendsTheDefaultSet) {
             if (auto *f = qobject_cast<ProductFormDialog *>(w); f && f->isVisible())
                 form = f;
         return form != nullptr;
-    }, 5000));
+    }, kWaitMs));
     form->nameEdit()->setText(QStringLiteral("Hook"));
     runSync(form->doSubmit());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
     const auto call = service.recorder().last("/morlan.WsProductsService/Create");
     ASSERT_TRUE(call.has_value());
     const auto *request = call->requestAs<morlan::CreateProductRequest>();

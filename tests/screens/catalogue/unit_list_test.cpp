@@ -2,6 +2,7 @@
 // JSON file, and the unit dialog's checks.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/wait.h"
 #include "pieces_unit.h"
 
 #include "core/i18n/text_keys.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QTest>
 
 using morlan::test::runSync;
 using morlan::test::CapturingSink;
@@ -99,10 +101,12 @@ TEST_F(UnitListTest, APageOvertakenByARefreshKeepsThePagingOpen) {
     seed(names);
     UnitListController c(units);
     runSync(c.fetchPageForScroll(true));
-    service.faults().delayNext("/morlan.UnitsService/List", std::chrono::milliseconds(300));
+    const auto gate = service.faults().holdNext("/morlan.UnitsService/List");
     auto stale = c.fetchPageForScroll(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
     const auto fresh = runSync(c.fetchPageForScroll(true));
     EXPECT_EQ(fresh.items.size(), 20);
+    gate->open();
     const auto old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_FALSE(old.isLast);

@@ -18,6 +18,7 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "support/wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QToolButton>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 TEST(OrgFormControllers, ConversionsKeepWhatTheCardDoesNotShow) {
     using F = OrgFormControllers;
@@ -257,7 +259,7 @@ TEST_F(OrgCardTest, ContactChangesInTheSubDialogsSurviveACardSave) {
     auto *card = new OrgCardDialog(&host, opened, cb);
     card->show();
     auto sub = card->openEmails();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open && !open->isLoading(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open && !open->isLoading(); }, kWaitMs));
     // An empty or malformed address is not taken by the form.
     EXPECT_FALSE(OrgContactsDialog::checkedValue(OrgContactsDialog::Kind::emails, QStringLiteral("  ")));
     EXPECT_FALSE(OrgContactsDialog::checkedValue(OrgContactsDialog::Kind::emails, QStringLiteral("not-an-address")));
@@ -308,10 +310,10 @@ TEST(OrgSearchDialogTest, DirectoryEntriesArePickableOnlyWhereAllowed) {
     // Typing and erasing within 400 ms runs no search.
     QTest::keyClicks(dialog->searchEdit(), QStringLiteral("ab"));
     dialog->searchEdit()->clear();
-    QTest::qWait(500);
+    QTest::qWait(500); // shows that no search runs
     EXPECT_EQ(searches, 0);
     QTest::keyClicks(dialog->searchEdit(), QStringLiteral("22"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->results().size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->results().size() == 2; }, kWaitMs));
     EXPECT_EQ(searches, 1);
     dialog->pickAt(0);
     EXPECT_TRUE(picked.isEmpty());
@@ -354,7 +356,7 @@ TEST_F(OrgCardTest, BankAccountsAndBranchesThroughTheirDialogs) {
                                           OrgListScreen::bankAccountCallbacks(controller.get()));
     accounts->show();
     EXPECT_EQ(accounts->counterText(), QStringLiteral("0 / 3"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !accounts->isLoading() && accounts->total() == 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !accounts->isLoading() && accounts->total() == 0; }, kWaitMs));
 
     // Lengths are checked before any call.
     auto *form = new OrgRecordFormDialog(&host, OrgRecordsDialog::Kind::bankAccounts, inn, std::nullopt,
@@ -401,7 +403,7 @@ TEST_F(OrgCardTest, BankAccountsAndBranchesThroughTheirDialogs) {
                 if (d != edit && d != accounts && d != form && d->isVisible())
                     confirm = d;
         return confirm != nullptr;
-    }, 3000));
+    }, kWaitMs));
     confirm->done(kDialogConfirmed);
     runSync(std::move(del));
     runSync(accounts->loadPage(1, QString(), true));
@@ -458,7 +460,7 @@ void answerConfirmation(QDialog *form, int answer) {
             if (d->isVisible())
                 confirm = d;
         return confirm != nullptr;
-    }, 3000));
+    }, kWaitMs));
     confirm->done(answer);
 }
 
@@ -472,7 +474,7 @@ TEST_F(OrgCardTest, AFailedFirstPageShowsTheFailureWithRefresh) {
         service.faults().failNext(listMethod(kind), grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
         auto *dialog = new OrgRecordsDialog(&host, kind, inn, 2, recordCallbacks(kind, controller.get()));
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->hasFailed() && !dialog->isLoading(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->hasFailed() && !dialog->isLoading(); }, kWaitMs));
         // The failure as such, not an empty result.
         auto *failure = dialog->findChild<MyText *>(QStringLiteral("recordsFailure"));
         ASSERT_TRUE(failure);
@@ -490,7 +492,7 @@ TEST_F(OrgCardTest, AFailedFirstPageShowsTheFailureWithRefresh) {
         auto *refresh = dialog->findChild<QAbstractButton *>(QStringLiteral("recordsRefresh"));
         ASSERT_TRUE(refresh && refresh->isVisible());
         refresh->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && !dialog->hasFailed(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && !dialog->hasFailed(); }, kWaitMs));
         EXPECT_FALSE(failure->isVisible());
         EXPECT_EQ(service.recorder().count(listMethod(kind)), 2u);
         EXPECT_EQ(dialog->total(), 0);
@@ -510,7 +512,7 @@ TEST_F(OrgCardTest, TheLoaderRowStandsForMorePagesAndRetriesAFailedOne) {
     }
     auto *dialog = new OrgRecordsDialog(&host, RecordKind::branches, inn, 25, recordCallbacks(RecordKind::branches, controller.get()));
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && dialog->items().size() == 20; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && dialog->items().size() == 20; }, kWaitMs));
     EXPECT_TRUE(dialog->hasLoaderRow());
 
     // The next page fails: the rows stay, the loader row offers a retry.
@@ -523,7 +525,7 @@ TEST_F(OrgCardTest, TheLoaderRowStandsForMorePagesAndRetriesAFailedOne) {
     ASSERT_TRUE(retry);
     EXPECT_FALSE(dialog->findChild<MyText *>(QStringLiteral("recordsFailure"))->isVisible());
     retry->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && dialog->items().size() == 25; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && dialog->items().size() == 25; }, kWaitMs));
     EXPECT_FALSE(dialog->hasFailed());
     EXPECT_FALSE(dialog->hasLoaderRow());
     const auto last = service.recorder().last(listMethod(RecordKind::branches));

@@ -23,10 +23,12 @@
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/translator.h"
 #include "core/storage/theme_customizer.h"
+#include "support/wait.h"
 
 #include <QTest>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -160,11 +162,13 @@ TEST_F(OrgListControllerTest, APageOfASupersededSearchIsDropped) {
     ASSERT_EQ(controller->orgs().size(), 20);
 
     // Page 2 of the old search is on its way when a new search starts.
-    service.faults().delayNext("/morlan.OrgsService/List", std::chrono::milliseconds(300));
+    const auto gate = service.faults().holdNext("/morlan.OrgsService/List");
     auto stale = controller->fetchPageForScroll(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     controller->resetSearchState(QStringLiteral("pear"));
     const ListPage<Org> fresh = runSync(controller->fetchPageForScroll(true));
     EXPECT_EQ(fresh.items.size(), 2);
+    gate->open();
     const ListPage<Org> old = runSync(std::move(stale));
     EXPECT_TRUE(old.items.isEmpty());
     EXPECT_EQ(controller->orgs().size(), 2);
@@ -182,15 +186,16 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     AdminOrgsTableBox box(controller.get(), callbacks);
     box.resize(1200, 600);
     box.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid() && box.grid()->rows().size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid() && box.grid()->rows().size() == 3; }, kWaitMs));
 
-    // The reload waits on the service: the rows stay and stay usable.
-    testservice::Fault down = testservice::Fault::fail(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
-    down.delay = std::chrono::milliseconds(400);
-    service.faults().add("/morlan.OrgsService/List", down);
+    // The reload waits on the service (its failure held): the rows stay and
+    // stay usable.
+    const auto gate =
+        service.faults().holdNext("/morlan.OrgsService/List", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     controller->reloadRequested = true;
     controller->update({OrgListController::tableId});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->infiniteScroll()->running(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->infiniteScroll()->running() && gate->held() == 1; },
+                                kWaitMs));
     EXPECT_EQ(controller->orgs().size(), 3);
     GenericTableActiveCellEvent tap;
     tap.rowIndex = 0;
@@ -200,7 +205,8 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     EXPECT_EQ(edited, QStringList{inns[0]});
 
     // It fails: the same rows, the retry bar, the controller's paging as it was.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->retryBar()->isVisible(); }, 5000));
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.table()->retryBar()->isVisible(); }, kWaitMs));
     EXPECT_EQ(box.grid()->rows().size(), 3);
     EXPECT_EQ(controller->orgs().size(), 3);
     EXPECT_EQ(controller->page, 1);
@@ -209,7 +215,7 @@ TEST_F(OrgListControllerTest, AFailedRefreshKeepsTheRowsAndOffersARetry) {
     // The retry loads the first page again.
     seed(1, QStringLiteral("Zeta"));
     box.table()->retryFailedPage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid()->rows().size() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid()->rows().size() == 4; }, kWaitMs));
     EXPECT_FALSE(box.table()->retryBar()->isVisible());
     EXPECT_EQ(controller->orgs().size(), 4);
 }
@@ -294,12 +300,12 @@ TEST_F(DirectoryFixture, TheSelectionCountFollowsALanguageChange) {
     auto *screen = new Screen(new OrgListController(orgs), &host);
     screen->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectedText()->text() == QStringLiteral("Selected - 0"); },
-                                2000))
+                                kWaitMs))
         << screen->selectedText()->text().toStdString();
     runSync(ThemeCustomizer::changeLanguage(language("ru")));
     ThemeCustomizer::notify();
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectedText()->text() == QStringLiteral("Выбрано - 0"); },
-                                2000))
+                                kWaitMs))
         << screen->selectedText()->text().toStdString();
     delete screen;
     // The other tests read the texts without loaded translations.
@@ -331,8 +337,8 @@ TEST_F(OrgListControllerTest, TableRowsTapsAndBusyActions) {
     AdminOrgsTableBox box(controller.get(), callbacks);
     box.resize(1200, 600);
     box.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid() && box.grid()->rows().size() == 4; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.counterText() == QStringLiteral("4 / 4"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid() && box.grid()->rows().size() == 4; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.counterText() == QStringLiteral("4 / 4"); }, kWaitMs));
 
     GenericTableActiveCellEvent tap;
     tap.rowIndex = 1;
@@ -357,6 +363,6 @@ TEST_F(OrgListControllerTest, TableRowsTapsAndBusyActions) {
     EXPECT_TRUE(runSync(std::move(refresh)));
     EXPECT_FALSE(controller->hasBusyRows());
     // The table restarts paging from the first page.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->reloadRequested && callCount("List") > lists; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid()->rows().size() == 4; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->reloadRequested && callCount("List") > lists; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.grid()->rows().size() == 4; }, kWaitMs));
 }

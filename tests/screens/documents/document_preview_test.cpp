@@ -22,6 +22,7 @@
 
 #include "support/capturing_sink.h"
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -45,7 +46,11 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -72,14 +77,36 @@ QByteArray pngBytes()
     return out;
 }
 
+// Waits until `dialog` has loaded and the progress it showed meanwhile is
+// gone (what it shows now may have progress of its own).
+bool loaded(DocumentPreviewDialog *dialog)
+{
+    return QTest::qWaitFor(
+        [dialog] {
+            if (dialog->isLoading())
+                return false;
+            const QList<KitProgressRing *> rings = dialog->findChildren<KitProgressRing *>();
+            return std::all_of(rings.begin(), rings.end(),
+                               [dialog](KitProgressRing *ring) { return dialog->content()->isAncestorOf(ring); });
+        },
+        kWaitMs);
+}
+
 DocumentPreviewDialog *openPreview(QWidget *host, const QString &name, const QByteArray &bytes)
 {
     auto *dialog = new DocumentPreviewDialog(host, name, [bytes]() -> QCoro::Task<QByteArray> { co_return bytes; });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
-    EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isLoading(); }, 5000));
-    QTest::qWait(20);
+    EXPECT_TRUE(loaded(dialog));
     return dialog;
+}
+
+// Closes a window deleted on close, and waits until it is gone.
+void closeAndWait(QWidget *window)
+{
+    QPointer<QWidget> guard(window);
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWaitMs));
 }
 
 template <typename T>
@@ -105,7 +132,7 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files)
     QProcess zip;
     zip.setWorkingDirectory(dir.path());
     zip.start(QStringLiteral("zip"), args);
-    EXPECT_TRUE(zip.waitForFinished(10000));
+    EXPECT_TRUE(zip.waitForFinished(kWaitMs));
     QFile archive(dir.filePath(QStringLiteral("out.zip")));
     EXPECT_TRUE(archive.open(QIODevice::ReadOnly));
     return archive.readAll();
@@ -244,7 +271,7 @@ TEST(DocumentPreview, EncryptedZipOpensThroughThePasswordDialog) {
     zip.setWorkingDirectory(dir.path());
     zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("pa ss"),
                                       QStringLiteral("locked.zip"), QStringLiteral("secret.txt")});
-    ASSERT_TRUE(zip.waitForFinished(10000));
+    ASSERT_TRUE(zip.waitForFinished(kWaitMs));
     QFile archive(dir.filePath(QStringLiteral("locked.zip")));
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
     const QByteArray bytes = archive.readAll();
@@ -258,27 +285,27 @@ TEST(DocumentPreview, EncryptedZipOpensThroughThePasswordDialog) {
 
     // The dialog opens by itself; an empty password is refused, a wrong one
     // keeps it open, cancel leaves the unlock button.
-    ASSERT_TRUE(QTest::qWaitFor([] { return visible<ArchivePasswordDialog>() != nullptr; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return visible<ArchivePasswordDialog>() != nullptr; }, kWaitMs));
     ArchivePasswordDialog *dialog = visible<ArchivePasswordDialog>();
     dialog->submit();
     EXPECT_FALSE(dialog->errorText().isEmpty());
     dialog->passwordField()->lineEdit()->setText(QStringLiteral("wrong"));
     dialog->submit();
-    ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isBusy(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isBusy(); }, kWaitMs));
     EXPECT_EQ(dialog->errorText(), DocumentArchiveException::passwordWrong);
     auto *shown = dialog->findChild<MyText *>(QStringLiteral("passwordError"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->shownText(), QStringLiteral("The password is wrong"));
     dialog->reject();
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->passwordNeeded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->passwordNeeded(); }, kWaitMs));
 
     // The unlock button opens it again; the right password lists the file.
     list->unlockWithPassword();
-    ASSERT_TRUE(QTest::qWaitFor([] { return visible<ArchivePasswordDialog>() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return visible<ArchivePasswordDialog>() != nullptr; }, kWaitMs));
     dialog = visible<ArchivePasswordDialog>();
     dialog->passwordField()->lineEdit()->setText(QStringLiteral("pa ss"));
     dialog->submit();
-    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->entries().isEmpty(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->entries().isEmpty(); }, kWaitMs));
     EXPECT_EQ(list->entries()[0].name(), QStringLiteral("secret.txt"));
     EXPECT_EQ(list->entries()[0].readBytes(), QByteArray("the secret"));
     EXPECT_FALSE(list->passwordNeeded());
@@ -350,11 +377,11 @@ TEST(DocumentPreview, ArchiveTilesOpenTheirEntries) {
     auto *preview = openPreview(&host, QStringLiteral("bundle.zip"), zip);
     auto *list = qobject_cast<ArchivePreviewList *>(preview->content());
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isLoading(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isLoading(); }, kWaitMs));
     ASSERT_EQ(list->entries().size(), 2);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [list] { return list->findChildren<QWidget *>(QStringLiteral("archiveEntry")).size() == 2; }, kWaitMs));
     const QList<QWidget *> tiles = list->findChildren<QWidget *>(QStringLiteral("archiveEntry"));
-    ASSERT_EQ(tiles.size(), 2);
     // Sorted: blob.bin, then readme.txt.
     QWidget *blob = tiles[0];
     QWidget *readme = tiles[1];
@@ -362,18 +389,17 @@ TEST(DocumentPreview, ArchiveTilesOpenTheirEntries) {
     EXPECT_NE(readme->findChild<QWidget *>(QStringLiteral("archiveEntryPreview")), nullptr);
 
     QTest::mouseClick(blob, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that no window opens
     EXPECT_EQ(shownPreviews().size(), 1);
 
     QTest::mouseClick(readme, Qt::LeftButton, {}, QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreviews().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPreviews().size() == 2; }, kWaitMs));
     DocumentPreviewDialog *entry = nullptr;
     for (DocumentPreviewDialog *d : shownPreviews())
         if (d != preview)
             entry = d;
     ASSERT_NE(entry, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->isLoading(); }, 5000));
-    QTest::qWait(20);
+    ASSERT_TRUE(loaded(entry));
     auto *text = qobject_cast<QTextEdit *>(entry->content());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText(), QStringLiteral("inside the archive"));
@@ -403,22 +429,22 @@ TEST(DocumentPreview, ArchiveEntriesAreReadOnAWorkerWhileTheWindowShowsProgress)
         QPointer<DocumentPreviewDialog> guard(dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return readOn != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readOn != nullptr; }, kWaitMs));
         EXPECT_NE(readOn, QThread::currentThread());
-        // The UI thread is free: the window paints its progress.
-        QTest::qWait(30);
+        // The UI thread is free: the window paints its progress, and goes on
+        // loading until the worker is done.
+        QTest::qWait(30); // shows that the window does not end its loading meanwhile
         EXPECT_TRUE(dialog->isLoading());
         EXPECT_NE(dialog->content()->findChild<KitProgressRing *>(), nullptr);
         if (closeFirst) {
             dialog->close();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, kWaitMs));
         }
         release.release();
         if (closeFirst) {
-            QTest::qWait(100);
+            QTest::qWait(100); // shows that the result dropped touches nothing
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 5000));
-            QTest::qWait(20);
+            ASSERT_TRUE(loaded(dialog));
             auto *text = qobject_cast<QTextEdit *>(dialog->content());
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->toPlainText(), QStringLiteral("big content"));
@@ -432,7 +458,7 @@ TEST(DocumentPreview, ArchiveEntriesAreReadOnAWorkerWhileTheWindowShowsProgress)
     auto *failed = new DocumentPreviewDialog(&host, entry.name(), ArchivePreviewList::entryLoader(entry));
     failed->setAttribute(Qt::WA_DeleteOnClose);
     failed->show();
-    ASSERT_TRUE(QTest::qWaitFor([failed] { return !failed->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([failed] { return !failed->isLoading(); }, kWaitMs));
     EXPECT_EQ(failed->errorText(), QStringLiteral("ws_document_preview_failed"));
     failed->close();
 }
@@ -447,18 +473,15 @@ TEST(DocumentPreview, PreviewsOpenedOneAfterAnother) {
     for (int round = 0; round < 2; ++round) {
         auto *image = openPreview(&host, QStringLiteral("photo.png"), pngBytes());
         ASSERT_NE(image->content()->findChild<QGraphicsView *>(), nullptr);
-        image->close();
-        QTest::qWait(20);
+        closeAndWait(image);
         auto *archive = openPreview(&host, QStringLiteral("bundle.zip"), zip);
         auto *list = qobject_cast<ArchivePreviewList *>(archive->content());
         ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isLoading(); }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isLoading(); }, kWaitMs));
         EXPECT_EQ(list->entries().size(), 1);
-        archive->close();
-        QTest::qWait(20);
+        closeAndWait(archive);
     }
     auto *image = openPreview(&host, QStringLiteral("photo.png"), pngBytes());
     ASSERT_NE(image->content()->findChild<QGraphicsView *>(), nullptr);
-    image->close();
-    QTest::qWait(20);
+    closeAndWait(image);
 }

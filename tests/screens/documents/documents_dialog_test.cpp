@@ -3,6 +3,7 @@
 // download of everything as one ZIP.
 #include "../../data/workspace_fixture.h"
 #include "../list_picker.h"
+#include "support/wait.h"
 
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
@@ -34,10 +35,11 @@
 
 using morlan::test::picker;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int ms = 8000)
+bool waitFor(const std::function<bool()> &condition, int ms = kWaitMs)
 {
     return QTest::qWaitFor(condition, ms);
 }
@@ -269,8 +271,10 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
     for (const Case &c : {Case{"one id cannot be read", {kept, QStringLiteral("missing-id")}, false},
                           Case{"still loading", {kept}, true}}) {
         SCOPED_TRACE(c.name);
+        // The slow load's answer is held until continue has been pressed.
+        std::shared_ptr<testservice::ReplyGate> gate;
         if (c.slow)
-            service.faults().delayNext("/morlan.DocumentsService/Get", std::chrono::milliseconds(1500));
+            gate = service.faults().holdNext("/morlan.DocumentsService/Get");
         DocumentsDialogArgs args;
         args.initialDocumentIds = c.ids;
         args.showContinue = true;
@@ -285,12 +289,14 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
         });
         press.start(20);
         const std::optional<QStringList> result = runSync(showDocumentsDialog(&host, args));
+        if (gate)
+            gate->open(); // the answer comes to a closed dialog
         ASSERT_TRUE(result);
         EXPECT_EQ(*result, c.ids);
     }
 
     // A file uploaded while the list still loads joins it, after it.
-    service.faults().delayNext("/morlan.DocumentsService/Get", std::chrono::milliseconds(800));
+    const auto gate = service.faults().holdNext("/morlan.DocumentsService/Get");
     DocumentsDialogArgs args;
     args.initialDocumentIds = {kept};
     args.useCases = documents;
@@ -303,6 +309,7 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
     ASSERT_EQ(reported.size(), 2);
     EXPECT_EQ(reported[0], kept);
     const QString uploaded = reported[1];
+    gate->open();
     ASSERT_TRUE(waitFor([dialog] { return !dialog->isLoading(); }));
     EXPECT_EQ(reported, (QStringList{kept, uploaded}));
     ASSERT_EQ(dialog->documents().size(), 2);
@@ -339,8 +346,8 @@ TEST(OperationNoteField, IsFilledInEitherTheme)
         OperationNoteWithDocuments block(&note, {}, {}, OperationNoteWithDocuments::Options{});
         block.resize(420, 300);
         block.show();
-        QTest::qWait(50);
         QWidget* field = block.noteField();
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->height() > 8; }, kWaitMs)); // laid out
         const QImage picture = field->grab().toImage();
         const QColor inside = picture.pixelColor(picture.width() / 2, picture.height() - 8);
         EXPECT_EQ(inside.rgb(), KitPalette::current().fieldFill.rgb()) << (theme->dark ? "dark" : "light");

@@ -4,6 +4,7 @@
 // restores, the rights check, and the product journal's request per mode.
 #include "../../data/workspace_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/wait.h"
 #include "../list_refresh_check.h"
 
 #include "app/forms/form_text_controller.h"
@@ -50,6 +51,7 @@
 
 using morlan::test::runSync;
 using morlan::test::CapturingSink;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -171,7 +173,7 @@ TEST_F(JournalTest, ReversalThroughTheDialogRestoresTheBalances) {
     EXPECT_TRUE(dialog->isBusy());
     runSync(std::move(sent));
     EXPECT_FALSE(c.isEntryBusy(move.id));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, kWaitMs));
 
     const auto *req = service.recorder().last("/morlan.WsStocksService/StornoJournalEntry")
                           ->requestAs<morlan::StornoJournalEntryRequest>();
@@ -236,16 +238,16 @@ TEST_F(JournalTest, ReadOnlyMembersAreNotOfferedReversalOrDeletion) {
                     ++glyphs[b->glyph()];
             return glyphs.value(JournalRowButtons::Glyph::view) == 2;
         };
-        ASSERT_TRUE(QTest::qWaitFor(countRowButtons, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(countRowButtons, kWaitMs));
         EXPECT_EQ(glyphs.value(JournalRowButtons::Glyph::storno), manager ? 2 : 0);
         EXPECT_EQ(glyphs.value(JournalRowButtons::Glyph::remove), manager ? 2 : 0);
         EXPECT_EQ(screen->deleteSelectedButton()->isVisibleTo(screen), manager);
         screen->controller()->setEntrySelected(screen->controller()->entries().first().id, true);
         // The toolbar follows the selection at the next frame.
         if (manager) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return screen->deleteSelectedButton()->isEnabled(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return screen->deleteSelectedButton()->isEnabled(); }, kWaitMs));
         } else {
-            QTest::qWait(200);
+            QTest::qWait(200); // shows that a member's toolbar offers no delete
             EXPECT_FALSE(screen->deleteSelectedButton()->isEnabled());
         }
         delete screen;
@@ -452,10 +454,10 @@ TEST_F(JournalTest, TappingAProductRowOpensItsJournal) {
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->products().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->products().isEmpty(); }, kWaitMs));
     const QString productId = screen->controller()->products().first().id;
     GenericTableView *view = screen->tableBox()->table()->view();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model() && view->model()->rowCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model() && view->model()->rowCount() > 0; }, kWaitMs));
     int nameColumn = -1;
     const QList<GenericTableColumn> &columns = screen->tableBox()->table()->params().columns;
     for (int i = 0; i < columns.size(); ++i)
@@ -471,7 +473,7 @@ TEST_F(JournalTest, TappingAProductRowOpensItsJournal) {
             if (auto *j = qobject_cast<ProductJournalWindow *>(w); j && j->isVisible())
                 window = j;
         return window && !window->isLoading();
-    }, 5000));
+    }, kWaitMs));
     const auto *req =
         service.recorder().last("/morlan.WsStocksService/ListJournal")->requestAs<morlan::ListJournalRequest>();
     ASSERT_NE(req, nullptr);

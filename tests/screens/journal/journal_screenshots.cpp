@@ -20,6 +20,7 @@
 #include "ui/theme/app_style.h"
 
 #include "stocks_demo_seed.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,6 +32,7 @@
 #include <cstdio>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST_F(JournalShots, Screens)
         auto *screen = new WsJournalListScreen(new WsJournalListController(s));
         hostLayout->addWidget(screen);
         host.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->entries().isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->entries().isEmpty(); }, kWaitMs));
         WsJournalListController *c = screen->controller();
         for (int i = 0; i < 3 && i < c->entries().size(); ++i)
             c->setEntrySelected(c->entries()[i].id, true);
@@ -165,7 +167,7 @@ TEST_F(JournalShots, Screens)
     auto *readOnly = new WsJournalListScreen(new WsJournalListController(s));
     readOnlyLayout->addWidget(readOnly);
     readOnlyHost.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !readOnly->controller()->entries().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !readOnly->controller()->entries().isEmpty(); }, kWaitMs));
     readOnly->controller()->setEntrySelected(readOnly->controller()->entries().first().id, true);
     readOnly->controller()->rowsChanged = true;
     readOnly->controller()->update({WsJournalListController::kTableView});

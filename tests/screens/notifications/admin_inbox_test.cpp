@@ -11,8 +11,10 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_params.h"
+#include "support/wait.h"
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -73,7 +75,7 @@ TEST_F(AdminInboxTest, UsersFilterMergesTheirPagesAndPurgeRemovesOnlyPairs) {
 
     AdminInboxListController list(cases);
     list.onInit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, kWaitMs));
     const int everyone = list.total;
     EXPECT_EQ(list.items().size(), everyone);
     EXPECT_GE(everyone, 3);
@@ -134,7 +136,7 @@ TEST_F(AdminInboxTest, DeliveryReportShowsTheRecipientsDevices) {
         co_return;
     };
     AdminInboxDeliveryDialog report(&host, broadcast, onView, cases);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isLoading() && report.recipient(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isLoading() && report.recipient(); }, kWaitMs));
     EXPECT_EQ(report.recipientLabel(), QStringLiteral("ann@example.test"));
     ASSERT_EQ(report.recipient()->devices.size(), 1);
     const GenericTableRow row = report.devicesTable()->params().rows.first();
@@ -166,10 +168,12 @@ TEST_F(AdminInboxTest, ANarrowPageWrapsItsSelectionRow) {
     AdminInboxListScreen screen(cases);
     screen.resize(540, 700);
     screen.show();
-    QTest::qWait(100);
     MyText *count = screen.selectionText();
+    // Loaded and laid out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !screen.controller()->anyBusy() && count->width() >= count->sizeHint().width(); }, kWaitMs))
+        << count->width() << " < " << count->sizeHint().width();
     EXPECT_LT(count->height(), 2 * count->style().font.pixelSize()) << count->height();
-    EXPECT_GE(count->width(), count->sizeHint().width());
     for (QWidget *b : {static_cast<QWidget *>(screen.purgeButton()), static_cast<QWidget *>(screen.userFilterButton())})
         EXPECT_LE(b->mapTo(&screen, QPoint(b->width() - 1, 0)).x(), screen.width() - 1) << b->objectName().toStdString();
 }

@@ -8,8 +8,10 @@
 #include "screens/notifications/broadcast_create_dialog.h"
 #include "screens/notifications/broadcast_list_controller.h"
 #include "screens/notifications/broadcast_select_field.h"
+#include "support/wait.h"
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 class BroadcastListTest : public BroadcastFixture {};
@@ -75,7 +77,7 @@ TEST_F(BroadcastListTest, FromATemplateToTwoPickedUsersThenOneRecipientPurged) {
 
     BroadcastListController list(cases, [this] { return root; });
     list.onInit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, kWaitMs));
     EXPECT_EQ(list.statuses, QSet<QString>{QStringLiteral("pending")});
 
     CreateBroadcastInput input;

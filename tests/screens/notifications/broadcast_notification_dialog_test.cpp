@@ -9,6 +9,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/markdown/broadcast_markdown_body.h"
+#include "support/wait.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -32,7 +34,7 @@ protected:
     int unreadAtService() { return int(runSync(cases->unreadCount())); }
 
     // A finder that counts its calls and answers from the service, or
-    // fails, or waits until released.
+    // fails, or waits until released; `answered` counts the answers given.
     BroadcastNotificationDialog::Finder finder() {
         return [this](QString id) -> QCoro::Task<std::optional<AppNotification>> {
             ++lookups;
@@ -40,11 +42,14 @@ protected:
                 throw std::runtime_error("lookup failed");
             if (holdLookup)
                 co_await qCoro(&gate, &QTimer::timeout);
-            co_return co_await cases->findById(id);
+            std::optional<AppNotification> found = co_await cases->findById(id);
+            ++answered;
+            co_return found;
         };
     }
 
     int lookups = 0;
+    int answered = 0;
     bool failLookup = false;
     bool holdLookup = false;
     QTimer gate; // released by starting it
@@ -73,7 +78,7 @@ TEST_F(BroadcastDialogTest, TextsGivenShowAtOnceAndMarkRead) {
     EXPECT_EQ(dialog->titleText()->text(), QStringLiteral("Planned works"));
     EXPECT_EQ(dialog->markdownBody()->markdownText(), QStringLiteral("Tonight **22:00**"));
     EXPECT_EQ(dialog->findChild<MyText *>(QStringLiteral("broadcastDate"))->text(), QStringLiteral("01.12.2026 09:30"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0; }, kWaitMs));
     delete dialog;
     waitIdle();
 }
@@ -97,11 +102,11 @@ TEST_F(BroadcastDialogTest, TextlessIsLookedUpInThePreviewThenAtTheService) {
     EXPECT_EQ(second->findChild<QStackedWidget *>()->currentIndex(), 0); // the progress ring
     gate.setSingleShot(true);
     gate.start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !second->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !second->isLoading(); }, kWaitMs));
     ASSERT_TRUE(second->resolved());
     EXPECT_EQ(second->titleText()->text(), QStringLiteral("From the service"));
     EXPECT_EQ(lookups, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0; }, 5000)) << unreadAtService();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0; }, kWaitMs)) << unreadAtService();
     delete second;
     waitIdle();
 }
@@ -121,7 +126,7 @@ TEST_F(BroadcastDialogTest, NothingFoundSaysSo) {
         failLookup = c.fail;
         auto *dialog = new BroadcastNotificationDialog(&host, idOnly(QString::fromUtf8(c.id)), finder());
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 5000)) << c.id;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs)) << c.id;
         EXPECT_TRUE(dialog->isMissing()) << c.id;
         EXPECT_FALSE(dialog->resolved()) << c.id;
         EXPECT_EQ(lookups, c.lookups) << c.id;
@@ -140,7 +145,8 @@ TEST_F(BroadcastDialogTest, LateAnswerAfterClosingChangesNothing) {
     delete dialog.data();
     gate.setSingleShot(true);
     gate.start(0);
-    QTest::qWait(300);
-    EXPECT_EQ(unreadAtService(), 1); // nothing was shown, nothing marked read
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered == 1; }, kWaitMs));
+    QTest::qWait(300); // shows that the answer, given to a closed dialog, marks nothing read
+    EXPECT_EQ(unreadAtService(), 1);
     waitIdle();
 }

@@ -20,6 +20,7 @@
 #include "app/forms/form_text_controller.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -128,7 +130,7 @@ TEST_F(BroadcastShots, Screenshots) {
             auto *list = new AdminBroadcastListScreen(cases, [] { return true; });
             show(list);
             BroadcastListController *c = list->controller();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !c->isLoading(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !c->isLoading(); }, kWaitMs));
             if (!c->statuses.contains(QStringLiteral("sent")))
                 runSync(c->toggleStatus(QStringLiteral("sent")));
             if (!c->statuses.contains(QStringLiteral("canceled")))
@@ -165,7 +167,7 @@ TEST_F(BroadcastShots, Screenshots) {
 
             auto *templates = new AdminBroadcastTemplateListScreen(cases, [] { return true; });
             show(templates);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !templates->controller()->isLoading(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !templates->controller()->isLoading(); }, kWaitMs));
             shoot(QStringLiteral("broadcast_templates") + suffix);
             templates->showEditDialog(templates->controller()->items().first().id);
             shoot(QStringLiteral("broadcast_template_edit") + suffix);
@@ -175,7 +177,7 @@ TEST_F(BroadcastShots, Screenshots) {
 
             auto *inbox = new AdminInboxListScreen(cases);
             show(inbox);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox->controller()->isLoading(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox->controller()->isLoading(); }, kWaitMs));
             inbox->controller()->setSelected(inbox->controller()->items().last().recipientRowKey(), true);
             shoot(QStringLiteral("admin_inbox") + suffix);
             for (const AppNotification &n : inbox->controller()->items()) {

@@ -3,6 +3,7 @@
 // only the rows shown, and create and update refused while busy.
 
 #include "support/label_room.h"
+#include "support/wait.h"
 #include "broadcast_fixture.h"
 
 #include "app/controller_registry.h"
@@ -23,6 +24,7 @@
 #include <functional>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -60,31 +62,31 @@ void checkNoticePage(const char *tag, const std::function<Screen *()> &make) {
     EXPECT_EQ(ControllerRegistry::instance().find<Controller>(QString::fromLatin1(tag)), c);
     Screen *again = make();
     EXPECT_EQ(again->controller(), c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->anyBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->anyBusy(); }, kWaitMs));
     auto *refresh = screen->template findChild<KitIconButton *>(QStringLiteral("refresh"));
     ASSERT_NE(refresh, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, kWaitMs));
     c->setSelected(QStringLiteral("picked"), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text() == QStringLiteral("Selected - 1"); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text() == QStringLiteral("Selected - 1"); }, kWaitMs))
         << screen->selectionText()->text().toStdString();
     c->beginListBusy();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !refresh->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !refresh->isEnabled(); }, kWaitMs));
     c->endListBusy();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, kWaitMs));
 
     const Language before = ThemeCustomizer::instance().language;
     runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));
     ThemeCustomizer::notify();
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text().startsWith(QStringLiteral("Выбрано - ")); },
-                                2000))
+                                kWaitMs))
         << screen->selectionText()->text().toStdString();
     runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
     ThemeCustomizer::instance().language = before;
 
     delete again;
     delete screen;
-    QTest::qWait(20);
-    EXPECT_EQ(ControllerRegistry::instance().find<Controller>(QString::fromLatin1(tag)), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ControllerRegistry::instance().find<Controller>(QString::fromLatin1(tag)) == nullptr; }, kWaitMs));
 }
 
 } // namespace
@@ -109,7 +111,7 @@ TEST_F(TemplatesTest, TheCounterComparesTheRowsLoadedWithTheTotal) {
     auto *box = screen->findChild<ListTableBox *>();
     ASSERT_NE(box, nullptr);
     // Twenty loaded, fewer of them in view: the counter still says 20.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->counterText() == QStringLiteral("20 / 45"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->counterText() == QStringLiteral("20 / 45"); }, kWaitMs))
         << box->counterText().toStdString();
     // A search narrows the loaded rows; the counter follows.
     screen->controller()->setSearchQuery(QStringLiteral("Notice 3"));
@@ -117,7 +119,7 @@ TEST_F(TemplatesTest, TheCounterComparesTheRowsLoadedWithTheTotal) {
     EXPECT_GT(narrowed, 0);
     EXPECT_LT(narrowed, 20);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return box->counterText() == QStringLiteral("%1 / 45").arg(narrowed); }, 5000))
+        [&] { return box->counterText() == QStringLiteral("%1 / 45").arg(narrowed); }, kWaitMs))
         << box->counterText().toStdString();
     delete screen;
 }
@@ -188,26 +190,36 @@ TEST_F(TemplatesTest, BroadcastScreenFollowsItsController) {
             return false;
         }
         return idle.elapsed() >= 300;
-    }, 8000));
+    }, kWaitMs));
     ASSERT_FALSE(c->anyBusy());
     EXPECT_TRUE(screen->statusChip(QStringLiteral("pending"))->isChecked());
     EXPECT_FALSE(screen->statusChip(QStringLiteral("sent"))->isChecked());
     EXPECT_FALSE(screen->cancelSelectedButton()->isEnabled());
     EXPECT_FALSE(screen->deleteSelectedButton()->isVisible()); // not root
     c->setSelected(c->items().first().id, true);
-    QTest::qWait(50); // views are refreshed after the frame
-    EXPECT_TRUE(screen->cancelSelectedButton()->isEnabled());
+    // The views are refreshed after the frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->cancelSelectedButton()->isEnabled(); }, kWaitMs));
     // Its label keeps room from the border on both sides.
     const auto [left, right] = morlan::test::labelRoom(screen->cancelSelectedButton());
     EXPECT_GE(left, 8);
     EXPECT_GE(right, 8);
 
-    screen->statusChip(QStringLiteral("sent"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->selectedCount() == 0 && !c->anyBusy(); }, 5000));
+    // A load of the grid's that starts late disables the chips a while, and
+    // a click meanwhile does nothing: the user clicks again once it is over.
+    QCheckBox *sent = screen->statusChip(QStringLiteral("sent"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (!c->statuses.contains(QStringLiteral("sent")) && sent->isEnabled())
+            sent->click();
+        return c->statuses.contains(QStringLiteral("sent"));
+    }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->selectedCount() == 0 && !c->anyBusy(); }, kWaitMs));
     EXPECT_TRUE(c->statuses.contains(QStringLiteral("sent")));
     EXPECT_EQ(c->selectedCount(), 0);
     delete screen;
-    QTest::qWait(20);
-    EXPECT_EQ(ControllerRegistry::instance().find<BroadcastListController>(QStringLiteral("admin_broadcast_list")),
-              nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return ControllerRegistry::instance().find<BroadcastListController>(
+                       QStringLiteral("admin_broadcast_list")) == nullptr;
+        },
+        kWaitMs));
 }

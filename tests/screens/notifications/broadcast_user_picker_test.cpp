@@ -6,37 +6,40 @@
 
 #include "screens/notifications/broadcast_list_controller.h"
 #include "screens/shared/notifications/broadcast_user_picker_dialog.h"
+#include "support/wait.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <qcoro/qcorotimer.h>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
-// 120 users in pages of 50; a search narrows by the e-mail. Answers can be
-// held back per search text.
+// 120 users in pages of 50; a search narrows by the e-mail. The answers to
+// the search texts in `held` wait until release() (however slow the machine).
 struct FakeUsers {
     QList<BroadcastPickedUser> all;
-    QHash<QString, int> delayMs;
+    QSet<QString> held;
+    QTimer holding;
     int calls = 0;
+    int answered = 0;
     FakeUsers() {
         for (int i = 0; i < 120; ++i)
             all.append({QStringLiteral("u%1").arg(i), QStringLiteral("user%1@x.test").arg(i), QString()});
+        holding.setSingleShot(true);
+        holding.start(std::chrono::hours(1));
     }
+    void release() { holding.start(0); }
     BroadcastUserPageLoader loader() {
         return [this](int page, int limit, std::optional<QString> search) -> QCoro::Task<BroadcastUserPickerPage> {
             ++calls;
-            const int delay = delayMs.value(search.value_or(QString()), 0);
-            if (delay > 0) {
-                QTimer timer;
-                timer.setSingleShot(true);
-                timer.start(delay);
-                co_await timer;
-            }
+            if (held.contains(search.value_or(QString())))
+                co_await holding;
             QList<BroadcastPickedUser> matching;
             for (const auto &u : all) {
                 if (!search || u.email.contains(*search))
@@ -46,6 +49,7 @@ struct FakeUsers {
             out.users = matching.mid((page - 1) * limit, limit);
             out.total = matching.size();
             out.totalPages = int((matching.size() + limit - 1) / limit);
+            ++answered;
             co_return out;
         };
     }
@@ -55,7 +59,7 @@ class PickerTest : public BroadcastFixture {
 protected:
     void search(BroadcastUserPickerDialog &d, const QString &text) {
         d.searchField()->setText(text);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && !d.isLoading(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && !d.isLoading(); }, kWaitMs));
     }
     QWidget host;
 };
@@ -66,7 +70,7 @@ TEST_F(PickerTest, EveryoneOnlyWhenAllUsersArePicked) {
     FakeUsers users;
     BroadcastUserPickerDialog d(&host, {{QStringLiteral("ghost"), QStringLiteral("ghost@x.test"), QString()}}, true,
                                 users.loader());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, kWaitMs));
     EXPECT_EQ(d.visibleUsers().size(), 50);
     EXPECT_EQ(d.total(), 120);
     EXPECT_EQ(d.totalPages(), 3);
@@ -104,21 +108,23 @@ TEST_F(PickerTest, OnePageAndTheFlagDecideTheResultAndALateAnswerIsDropped) {
     users.all = users.all.mid(0, 3);
     {
         BroadcastUserPickerDialog d(&host, {}, false, users.loader());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, kWaitMs));
         d.toggleAllVisible();
         EXPECT_TRUE(d.pickedEveryone());
         d.confirm();
         ASSERT_TRUE(d.result());
         EXPECT_EQ(d.result()->size(), 3); // without the flag: the users themselves
     }
-    users.delayMs.insert(QStringLiteral("user1"), 600);
+    users.held.insert(QStringLiteral("user1"));
     BroadcastUserPickerDialog d(&host, {}, true, users.loader());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, kWaitMs));
     d.searchField()->setText(QStringLiteral("user1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && d.isLoading(); }, 3000)); // slow search running
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && d.isLoading(); }, kWaitMs)); // slow search running
     d.searchField()->setText(QStringLiteral("user2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && !d.isLoading(); }, 3000));
-    QTest::qWait(800); // the slow answer arrives late
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isSearchPending() && !d.isLoading(); }, kWaitMs));
+    // The slow answer arrives late.
+    users.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return users.answered == users.calls; }, kWaitMs));
     ASSERT_EQ(d.visibleUsers().size(), 1);
     EXPECT_EQ(d.visibleUsers().first().id, QStringLiteral("u2"));
 
@@ -138,7 +144,7 @@ TEST_F(PickerTest, PurgePickersListRecipientsAndRefuseAnEmptyPick) {
     // The recipients loader of the picker: both recipients, found by search.
     {
     BroadcastUserPickerDialog d(&host, {}, false, broadcastRecipientsLoader(cases, id));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isLoading(); }, kWaitMs));
     EXPECT_TRUE(d.isRecipientsPicker());
     EXPECT_EQ(d.visibleUsers().size(), 2);
     search(d, QStringLiteral("bob"));
@@ -149,7 +155,7 @@ TEST_F(PickerTest, PurgePickersListRecipientsAndRefuseAnEmptyPick) {
     input.sendAt = QDateTime::currentDateTime().addDays(1);
     const QString pending = runSync(cases->createBroadcast(input)).id;
     BroadcastUserPickerDialog empty(&host, {}, false, broadcastRecipientsLoader(cases, pending));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !empty.isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !empty.isLoading(); }, kWaitMs));
     EXPECT_EQ(empty.emptyText(), Translator::translate(QStringLiteral("admin_broadcast_no_recipients")));
     }
 
@@ -164,14 +170,15 @@ TEST_F(PickerTest, PurgePickersListRecipientsAndRefuseAnEmptyPick) {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             open = host.findChild<BroadcastUserPickerDialog *>();
             return open && !open->isLoading();
-        }, 5000));
+        }, kWaitMs));
         if (confirm)
             open->confirm();
         else
             open->reject();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, kWaitMs));
         EXPECT_FALSE(*outcome);
         EXPECT_EQ(log.messages.size(), confirm ? 1 : 0);
-        QTest::qWait(20);
+        // The closed picker goes before the next one opens.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.findChild<BroadcastUserPickerDialog *>() == nullptr; }, kWaitMs));
     }
 }

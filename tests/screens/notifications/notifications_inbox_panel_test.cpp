@@ -14,6 +14,7 @@
 #include "app/navigation/route_names.h"
 
 #include "support/stack_navigator.h"
+#include "support/wait.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <QTest>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST_F(InboxPanelTest, TapsOpenWhereTheNotificationPoints) {
     runSync(panel->open(otherRow));
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(cards, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0; }, kWaitMs));
 
     // Already read and pointing nowhere: only the popup closes.
     otherRow.readAt = QDateTime::currentDateTime();

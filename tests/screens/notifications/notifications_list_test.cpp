@@ -18,6 +18,7 @@
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 #include "support/message_log.h"
+#include "support/wait.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 
 using morlan::test::MessageLog;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -84,7 +86,7 @@ TEST_F(NotificationsListTest, UnreadFilterIsRememberedAndMarkingTheSelectionRead
     EXPECT_TRUE(list.showUnreadOnly);
     EXPECT_EQ(list.selectedCount(), 0);    // the selection went with the filter change
     EXPECT_EQ(list.selectionEpoch, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isLoading(); }, kWaitMs));
     const QStringList shown = ids(list.items());
     EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), (QSet<QString>{a, c}));
     EXPECT_TRUE(LocalStorage::getListFilterBool(NotificationsListController::filterName));
@@ -94,7 +96,7 @@ TEST_F(NotificationsListTest, UnreadFilterIsRememberedAndMarkingTheSelectionRead
         NotificationsListController again(cases);
         again.onInit();
         EXPECT_TRUE(again.showUnreadOnly);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !again.isLoading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !again.isLoading(); }, kWaitMs));
         EXPECT_EQ(again.items().size(), 2);
         again.onClose();
     }
@@ -165,7 +167,7 @@ TEST_F(NotificationsListTest, ReadAllShowsEveryLoadedRowReadAtOnce) {
     auto &inbox = NotificationsInboxService::instance();
     NotificationsListScreen screen(cases);
     auto *list = screen.controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 20 && !list->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 20 && !list->isLoading(); }, kWaitMs));
     runSync(list->loadMore());
     ASSERT_EQ(list->items().size(), 25);
     ASSERT_EQ(inbox.preview.value().size(), NotificationsInboxService::kPreviewLimit);
@@ -180,8 +182,7 @@ TEST_F(NotificationsListTest, ReadAllShowsEveryLoadedRowReadAtOnce) {
     for (const QString &id : delivered)
         EXPECT_TRUE(inbox.wasMarkedRead(id)) << id.toStdString();
     // The revision reloads the first page; the service still has it unread.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 20; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 20 && !list->isLoading(); }, kWaitMs));
     EXPECT_EQ(unreadRows(), 0);
     EXPECT_EQ(unreadAtService(), 25);
 
@@ -199,7 +200,7 @@ TEST_F(NotificationsListTest, OpeningAnUnreadRowWhoseMarkFailsShowsOneErrorAndOp
     const QString a = deliver("Gone soon");
     NotificationsListScreen screen(cases);
     auto *list = screen.controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->items().isEmpty() && !list->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->items().isEmpty() && !list->isLoading(); }, kWaitMs));
     dropAtService(a);
     int opened = 0;
     auto conn = QObject::connect(&NotificationOpener::instance(), &NotificationOpener::opening,
@@ -243,17 +244,19 @@ TEST_F(NotificationsListTest, ScreenEnablesMarkReadForUnreadSelectionOnly) {
     markReadAtService(b);
     NotificationsListScreen screen(cases);
     auto *list = screen.controller();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 2 && !list->isLoading(); }, 5000));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 2 && !list->isLoading(); }, kWaitMs));
+    QTest::qWait(20); // shows that nothing selected enables nothing
     EXPECT_FALSE(screen.markReadButton()->isEnabled());
     list->setSelected(b, true);
-    QTest::qWait(20);
+    // The toolbar has taken the selection, and a read row enables no mark.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.selectionText()->text() == QStringLiteral("Selected - 1"); },
+                                kWaitMs))
+        << screen.selectionText()->text().toStdString();
     EXPECT_FALSE(screen.markReadButton()->isEnabled());
-    EXPECT_EQ(screen.selectionText()->text(), QStringLiteral("Selected - 1"));
     list->setSelected(a, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.markReadButton()->isEnabled(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.markReadButton()->isEnabled(); }, kWaitMs));
     screen.markReadButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0 && !list->isMarking(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unreadAtService() == 0 && !list->isMarking(); }, kWaitMs));
 }
 
 TEST(NotificationSearch, StatusWordsMatchAsShown) {
@@ -327,18 +330,18 @@ TEST_F(NotificationsListTest, Screenshots) {
             NotificationsListScreen screen(cases);
             screen.resize(1100, 560);
             screen.show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.controller()->items().size() == 3 && !screen.controller()->isLoading(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.controller()->items().size() == 3 && !screen.controller()->isLoading(); }, kWaitMs));
             screen.controller()->setSelected(screen.controller()->items().first().id, true);
-            QTest::qWait(400);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return screen.selectionText()->text().endsWith(QStringLiteral(" 1")); },
+                                        kWaitMs));
             EXPECT_TRUE(screen.grab().save(dir + QStringLiteral("/notifications_list_%1.png").arg(QLatin1String(code))));
         }
         {
             NotificationsInboxPanel panel([] {});
             panel.show();
-            QTest::qWait(200);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return panel.tiles().size() == 2; }, kWaitMs));
             EXPECT_TRUE(panel.grab().save(dir + QStringLiteral("/inbox_panel_%1.png").arg(QLatin1String(code))));
         }
-        QTest::qWait(50);
     }
     runSync(notifier.changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
     LocalStorage::close();

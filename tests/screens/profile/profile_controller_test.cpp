@@ -15,11 +15,13 @@
 #include "auth_state.h"
 #include "user.pb.h"
 #include "support/message_log.h"
+#include "support/wait.h"
 
 #include <QTest>
 
 using morlan::test::MessageLog;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -86,13 +88,13 @@ TEST_F(ProfileControllerTest, RoleListTimesOutAfterEightSecondsSilently) {
     });
     bool done = false;
     QCoro::connect(c.loadProfile(), &c, [&] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(fire); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(fire); }, kWaitMs));
     EXPECT_EQ(waited, 8000);
-    QTest::qWait(100);
-    EXPECT_FALSE(done); // the reply never comes: still waiting on the clock
+    QTest::qWait(100); // shows that the reply never comes: still waiting on the clock
+    EXPECT_FALSE(done);
     EXPECT_TRUE(c.isLoading);
     fire();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
     EXPECT_FALSE(c.isLoading);
     EXPECT_TRUE(c.aclItems.isEmpty());
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.texts().join(' ').toStdString();

@@ -19,12 +19,15 @@
 
 #include "support/capturing_sink.h"
 #include "support/shown_dialog.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -52,8 +55,9 @@ protected:
     ProfileScreen *open() {
         auto *screen = new ProfileScreen(&host, new ProfileController(auth, user));
         screen->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->isLoading; }, 5000));
-        QTest::qWait(30);
+        // Loaded, and the form shown in place of the progress.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !screen->controller()->isLoading && screen->nameField()->isVisible(); }, kWaitMs));
         return screen;
     }
     QWidget host;
@@ -92,7 +96,7 @@ TEST_F(ProfileScreenTest, ShowsTheLoadedProfileAndSavesTheName) {
     // Enter saves the name, and the dialog closes after a good save.
     screen->nameField()->setText(QStringLiteral("Ann Lee"));
     QTest::keyClick(screen->nameField(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->result() == QDialog::Accepted; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->result() == QDialog::Accepted; }, kWaitMs));
     EXPECT_EQ(service.state().with<testservice::UserAccounts>(
                   [&](testservice::UserAccounts &a) { return a.byId.at(userId).user.name(); }),
               "Ann Lee");
@@ -107,9 +111,10 @@ TEST_F(ProfileScreenTest, AvatarBesideTheFormFrom560Pixels) {
         SCOPED_TRACE(c.width);
         QWidget *body = screen->nameField()->parentWidget()->parentWidget();
         body->setFixedWidth(c.width);
-        QTest::qWait(30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return body->width() == c.width; }, kWaitMs));
+        QSignalSpy updated(screen->controller(), &MyController::viewsUpdated);
         screen->controller()->update();
-        QTest::qWait(30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !updated.isEmpty(); }, kWaitMs));
         EXPECT_EQ(screen->isSideBySide(), c.beside);
         EXPECT_EQ(screen->avatarRadius(), c.radius);
     }
@@ -189,12 +194,11 @@ TEST_F(ProfileScreenTest, CodeAndPasswordWindowsStackTheirButtonsAtOneWidth) {
                     found && found->isVisible())
                     ok = found;
             return ok != nullptr;
-        }, 5000));
-        QTest::qWait(30);
+        }, kWaitMs));
         auto *cancel = ok->parentWidget()->findChild<FormOutlinedButton *>();
         ASSERT_TRUE(cancel);
-        EXPECT_EQ(ok->width(), 260);
-        EXPECT_EQ(cancel->width(), 260);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ok->width() == 260 && cancel->width() == 260; }, kWaitMs))
+            << ok->width() << " " << cancel->width();
         ASSERT_TRUE(morlan::test::rejectDialogsUntil([&] { return flow.isReady(); }));
     }
     delete screen;

@@ -2,6 +2,7 @@
 // profile dialog with its body 560 and 559 px wide, over the local test
 // service. Pictures go to $MORLAN_SHOTS (default "shots").
 #include "support/grab_with_dialogs.h"
+#include "support/wait.h"
 #include "../../data/account/repository_fixture.h"
 
 #include "app/system_info_service.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -114,7 +116,7 @@ TEST_F(Screenshots, TariffPageAndDialog) {
     auto *screen = new AdminTariffListScreen(controller.get());
     column->addWidget(screen);
     host.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->tableBox()->grid() && controller->plans().size() == 20; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->tableBox()->grid() && controller->plans().size() == 20; }, kWaitMs));
     controller->setPlanSelected(controller->plans()[1].id, true);
     controller->setPlanSelected(controller->plans()[2].id, true);
     controller->beginPlanBusy(controller->plans()[4].id);
@@ -140,7 +142,7 @@ TEST_F(Screenshots, ProfileEitherSideOf560) {
     host.show();
     auto *screen = new ProfileScreen(&host, new ProfileController(auth, user));
     screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->isLoading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->isLoading; }, kWaitMs));
     for (int width : {560, 559}) {
         QWidget *body = screen->nameField()->parentWidget()->parentWidget();
         body->setFixedWidth(width);

@@ -3,6 +3,7 @@
 // leaves the button and every outcome but a success reaches the notifier.
 #include "reports_texts.h"
 #include "support/capturing_sink.h"
+#include "support/wait.h"
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using morlan::test::CapturingSink;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -50,7 +52,7 @@ protected:
     {
         dialog->save();
         EXPECT_TRUE(dialog->isExporting());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isExporting(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isExporting(); }, kWaitMs));
     }
 
     CapturingSink sink;

@@ -5,11 +5,14 @@
 // shows under a newer run's title, and a failure reaches the failure hook.
 #include "../../data/workspace_fixture.h"
 #include "reports_texts.h"
+#include "support/wait.h"
 
 #include "screens/reports/report_table_builder.h"
 #include "screens/reports/ws_reports_controller.h"
 
 #include "stocks_demo_seed.h"
+
+#include <QTest>
 
 #include <deque>
 
@@ -290,12 +293,14 @@ TEST_F(WsReportsControllerTest, ACancelledQuestionEndsTheRunSilently)
 
 TEST_F(WsReportsControllerTest, AnOlderRunNeverShowsUnderANewerTitle)
 {
-    // The summary answers late; the storno run started after it answers first.
-    service.faults().delayNext("/morlan.WsReportsService/GetSettlementSummary", std::chrono::milliseconds(400));
+    // The summary's answer is held; the storno run started after it answers first.
+    const auto gate = service.faults().holdNext("/morlan.WsReportsService/GetSettlementSummary");
     QCoro::Task<void> older = controller->showSettlementSummary(&context);
     EXPECT_TRUE(controller->isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
     runSync(controller->showStorno(&context));
     EXPECT_EQ(script.shown, QStringList{QStringLiteral("Cancelled operations")});
+    gate->open();
     runSync(std::move(older));
 
     EXPECT_EQ(script.shown, QStringList{QStringLiteral("Cancelled operations")});

@@ -105,8 +105,7 @@ TEST_F(StockNameDialogsTest, TopLevelSavesTheOrganisationsNameOnlyWhileOneIsChos
     pressEnterInStockDialog(dialog);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.isReady(); }, 30000));
     EXPECT_EQ(sent.last(), QStringLiteral("7702000002/ИП Петров Пётр"));
-    QTest::qWait(0);
-    EXPECT_FALSE(guard && guard->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(guard && guard->isVisible()); }, 30000));
 }
 
 TEST_F(StockNameDialogsTest, ChildStartsFromTheParentsSupplierStateAndNeedsAName)

@@ -23,6 +23,7 @@
 #include "ui/kit/kit_drop_down.h"
 #include "support/languages.h"
 #include "support/shown_dialog.h"
+#include "support/wait.h"
 
 #include "../../data/org_lookup_check.h"
 #include "../manufacturer_card_check.h"
@@ -37,6 +38,7 @@
 using morlan::test::kEn;
 using morlan::test::kRu;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 using morlan::test::ScopedLanguage;
 
 namespace {
@@ -289,9 +291,11 @@ TEST_F(StockListControllerTest, FailedLoadOffersNothingAndOverlappingLoadsKeepTh
     EXPECT_EQ(sink.errors.size(), 1);
 
     // Two loads at once: the slower, older one is dropped.
-    service.faults().delayNext("/morlan.WsStocksService/GetStockBalances", std::chrono::milliseconds(300));
+    const auto gate = service.faults().holdNext("/morlan.WsStocksService/GetStockBalances");
     auto older = c.selectNode(c.tree()->findNodeById(a));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     runSync(c.selectNode(c.tree()->findNodeById(b)));
+    gate->open();
     runSync(std::move(older));
     EXPECT_EQ(shown(c, "p2"), QStringLiteral("5"));
     EXPECT_EQ(shown(c, "p1"), QStringLiteral("none"));
@@ -378,7 +382,7 @@ TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
     EXPECT_TRUE(qobject_cast<KitDropDown*>(arrival->unitBox())) << "the dialogs' filled drop-down";
     EXPECT_FALSE(arrival->product()->id.isEmpty());
     arrival->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
 
     // A reader makes nothing.
     mayWrite = false;
@@ -427,7 +431,7 @@ TEST_F(StockListControllerTest, TheProductJournalGetsTheSelectedStocksOwnBalance
         EXPECT_EQ(window->args().stockId.value_or(QString()), a);
         const QString balance = window->args().stockBalance.value_or(QStringLiteral("none"));
         window->reject();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
         return balance;
     };
     const struct {

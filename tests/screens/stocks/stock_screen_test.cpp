@@ -3,6 +3,7 @@
 // conversion of the add dialog and the quantity checks of the move and
 // inventory dialogs.
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include "core/config/app_assets.h"
 #include "core/csv/csv_header_controller.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -330,7 +332,7 @@ TEST(StockDialogsTest, ASaveLocksWhatItSends)
                                 QStringLiteral("Go"));
         dialog = &d;
         d.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.table()->findChildren<QLineEdit*>().size() >= 2; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.table()->findChildren<QLineEdit*>().size() >= 2; }, kWaitMs));
         d.setQuantityText(QStringLiteral("a"), QStringLiteral("1"));
         d.setQuantityText(QStringLiteral("b"), QStringLiteral("2"));
         runSync(d.submit());

@@ -5,6 +5,7 @@
 // of the screen.
 #include "supply_plan_fixture.h"
 #include "../../data/org_lookup_check.h"
+#include "support/wait.h"
 
 #include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_split_metrics.h"
@@ -12,6 +13,9 @@
 
 #include "ws_supply_plans.pb.h"
 
+#include <QTest>
+
+using morlan::test::kWaitMs;
 using morlan::test::kEn;
 using morlan::test::kRu;
 using morlan::test::runSync;
@@ -95,12 +99,14 @@ TEST_F(SupplyPlanControllerTest, TheLatestLoadWinsAndCutsAreReported)
 {
     WsSupplyPlanListController c(services);
     runSync(c.loadTree());
-    // Site's answer is slow; Shop, selected after it, answers first.
-    service.faults().delayNext("/morlan.WsSupplyPlansService/ListPaginated", std::chrono::milliseconds(400));
+    // Site's answer is held; Shop, selected after it, answers first.
+    const auto gate = service.faults().holdNext("/morlan.WsSupplyPlansService/ListPaginated");
     QCoro::Task<void> slow = c.selectNode(node(c, site));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     runSync(c.selectNode(node(c, shop)));
     EXPECT_EQ(c.plans().size(), 5);
     EXPECT_FALSE(c.plansLoading());
+    gate->open();
     runSync(std::move(slow));
     EXPECT_EQ(c.plans().size(), 5) << "the older load must not replace the newer one";
     EXPECT_EQ(c.selectedStock()->id, shop);

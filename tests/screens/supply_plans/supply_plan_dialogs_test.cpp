@@ -22,6 +22,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_field_error.h"
 #include "support/shown_dialog.h"
+#include "support/wait.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/linked_item_form_scaffold.h"
@@ -41,6 +42,7 @@
 #include <functional>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -198,7 +200,7 @@ protected:
         SupplyPlanSubstitutionsDialog::Services s{supplyPlans, services.products, [this] { return mayWrite; }};
         auto dialog = std::make_unique<SupplyPlanSubstitutionsDialog>(
             &host, plan, [](int, int, std::optional<QString>) -> QCoro::Task<PaginatedProducts> { co_return {}; }, s);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->loading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->loading(); }, kWaitMs));
         return dialog;
     }
     std::optional<SubstitutionRow> row(SupplyPlanSubstitutionsDialog& d, const char* product)
@@ -276,7 +278,7 @@ TEST_F(SubstitutionsDialogTest, AnEditCreatesFirstCancelsAfterAndKeepsTheDocumen
     EXPECT_EQ(sent->qtysubstitute(), "7");
     EXPECT_EQ(sent->reason(), "moved");
     EXPECT_FALSE(sent->has_operationid());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, kWaitMs));
     const SubstitutionRow now = *row(*d, "p2");
     EXPECT_NE(now.substitution->substitution.id, old.id);
     EXPECT_EQ(now.substitution->substitution.qtyPlanned, QStringLiteral("6.5"));
@@ -310,8 +312,8 @@ TEST_F(SubstitutionsDialogTest, AFailedCancelOfAnEditKeepsTheFormToTryItAgain)
                               grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     form->saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsSupplyPlansService/CancelSubstitution") == 1
-                                             && !form->isSaving(); }, 5000));
-    QTest::qWait(50);
+                                             && !form->isSaving(); }, kWaitMs));
+    QTest::qWait(50); // shows that the form stays open
     ASSERT_TRUE(alive);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(note->isVisible());
@@ -322,14 +324,14 @@ TEST_F(SubstitutionsDialogTest, AFailedCancelOfAnEditKeepsTheFormToTryItAgain)
     EXPECT_EQ(activeOfP2(), 2);
 
     form->saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !form->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !form->isVisible(); }, kWaitMs));
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 2u);
     EXPECT_EQ(service.recorder().last("/morlan.WsSupplyPlansService/CancelSubstitution")
                   ->requestAs<morlan::CancelSubstitutionRequest>()->id(),
               old.id.toStdString());
     EXPECT_EQ(activeOfP2(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, kWaitMs));
     EXPECT_EQ(row(*d, "p2")->substitution->substitution.qtyPlanned, QStringLiteral("9"));
 }
 
@@ -566,7 +568,7 @@ TEST_F(SupplyPlanFixture, AddingAPositionUsesTheArrivalFormInTheBaseUnit)
     auto flow = panel.showAddSupplyPlanDialog();
     auto* picker = morlan::test::shownDialog<StockPickerDialog>();
     ASSERT_TRUE(picker);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->tree()->loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->tree()->loading(); }, kWaitMs));
     QStringList offered;
     for (const StockTreeNodePtr& n : picker->tree()->roots()) {
         offered << n->stock.name;
@@ -578,7 +580,7 @@ TEST_F(SupplyPlanFixture, AddingAPositionUsesTheArrivalFormInTheBaseUnit)
 
     auto* search = morlan::test::shownDialog<PagedPickerDialog>();
     ASSERT_TRUE(search);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, kWaitMs));
     EXPECT_TRUE(search->addButton()) << "a missing product can be made on the way";
     int row = -1;
     for (int i = 0; i < search->rowCount(); ++i)
@@ -600,7 +602,7 @@ TEST_F(SupplyPlanFixture, AddingAPositionUsesTheArrivalFormInTheBaseUnit)
     form->quantityEdit()->setText(QStringLiteral("0,25"));
     service.recorder().clear();
     form->save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, 5000)) << sink.texts().join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs)) << sink.texts().join('|').toStdString();
 
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/Create"), 1u);
     ASSERT_EQ(c.plans().size(), 1) << "the positions are reloaded";
@@ -624,7 +626,7 @@ TEST_F(SupplyPlanFixture, TheFormsManufacturerCardReachesTheDirectorysDialogs)
     auto flow = panel.showAddSupplyPlanDialog();
     auto* picker = morlan::test::shownDialog<StockPickerDialog>();
     ASSERT_TRUE(picker);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->tree()->loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->tree()->loading(); }, kWaitMs));
     for (const StockTreeNodePtr& n : picker->tree()->roots())
         if (n->stock.id == factory)
             picker->tree()->select(n);

@@ -27,6 +27,7 @@
 #include "stocks_demo_seed.h"
 #include "supply_plan_products.h"
 #include "support/screenshot_session.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,6 +36,7 @@
 using morlan::test::runSync;
 using morlan::test::ScreenshotSession;
 using morlan::test::settle;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST_F(SupplyPlanShots, Screens)
             screen, *cement, [](int, int, std::optional<QString>) -> QCoro::Task<PaginatedProducts> { co_return {}; },
             ds);
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->loading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->loading(); }, kWaitMs));
         ScreenshotSession::shoot(&host, QStringLiteral("substitutions") + suffix);
 
         // The edit form of the active substitution.
@@ -111,7 +113,7 @@ TEST_F(SupplyPlanShots, Screens)
                 form->saveButton()->click();
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return service.recorder().count("/morlan.WsSupplyPlansService/CancelSubstitution") > 0
-                                 && !form->isSaving(); }, 5000));
+                                 && !form->isSaving(); }, kWaitMs));
                 service.recorder().clear();
             }
         }

@@ -17,6 +17,7 @@
 #include "screens/support/issue_compose_dialog.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/kit/shift_enter_text_field.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -47,7 +49,7 @@ T *waitForShown(const std::function<bool(T *)> &match = {})
                     found = d;
             return found != nullptr;
         },
-        5000);
+        kWaitMs);
     return found;
 }
 
@@ -156,7 +158,7 @@ protected:
         card->show();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return card->controller()->issue() && !card->controller()->loading() && !card->controller()->polling(); },
-            5000));
+            kWaitMs));
         return card;
     }
 
@@ -171,6 +173,17 @@ protected:
                     return std::nullopt;
                 return std::pair(i->issue.status(), i->issue.comments_size());
             });
+    }
+
+    // Everything the action changes has arrived: the stored issue, the lists'
+    // revision, the inbox and the event shown.
+    bool changeArrived(const Action &a, const QString &id, int revisionBefore, int inboxBefore)
+    {
+        const auto now = stored(id);
+        const bool issue = a.status ? now && now->first == a.status && now->second == a.comments &&
+                                          IssuesListSync::instance().revision.value() > revisionBefore
+                                    : !now && IssuesListSync::instance().removedIds().contains(id);
+        return issue && inboxRefreshes > inboxBefore && log.keys.contains(QString::fromLatin1(a.event));
     }
 
     void expectTheChangeArrived(const Action &a, const QString &id, int revisionBefore, int inboxBefore)
@@ -206,8 +219,18 @@ TEST_F(IssueCardActionsTest, EachActionOnAnOpenCard)
         const int inbox = inboxRefreshes;
         log.keys.clear();
         a.start(card);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log.keys.contains(QString::fromLatin1(a.event)); }, 5000));
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const bool cardDone = card && card->closedItself() == a.closesItself &&
+                                      (a.closesItself || (!card->controller()->busy() &&
+                                                          !card->controller()->sending() &&
+                                                          card->controller()->timerActive() &&
+                                                          card->controller()->issue() &&
+                                                          card->controller()->issue()->status.toStdString() ==
+                                                              a.status));
+                return cardDone && changeArrived(a, issue.id, revision, inbox);
+            },
+            kWaitMs));
         expectTheChangeArrived(a, issue.id, revision, inbox);
         ASSERT_TRUE(card);
         EXPECT_EQ(card->closedItself(), a.closesItself);
@@ -233,16 +256,16 @@ TEST_F(IssueCardActionsTest, EachActionOnACardClosedWhileTheReplyIsOut)
         const int inbox = inboxRefreshes;
         const auto calls = service.recorder().count(a.method);
         log.keys.clear();
-        service.faults().delayNext(a.method, std::chrono::milliseconds(300));
+        const auto gate = service.faults().holdNext(a.method);
         a.start(card);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return card->controller()->busy() || card->controller()->sending(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+        ASSERT_TRUE(card->controller()->busy() || card->controller()->sending());
         // The user closes the card; it goes away as the dialog runner
         // deletes it, controller and all.
         card->reject();
         delete card.data();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log.keys.contains(QString::fromLatin1(a.event)); }, 5000));
-        QTest::qWait(20);
+        gate->open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changeArrived(a, issue.id, revision, inbox); }, kWaitMs));
         EXPECT_EQ(service.recorder().count(a.method), calls + 1);
         expectTheChangeArrived(a, issue.id, revision, inbox);
         signIn();

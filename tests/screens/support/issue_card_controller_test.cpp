@@ -6,10 +6,12 @@
 
 #include "app_error.h"
 #include "screens/support/issue_card_controller.h"
+#include "support/wait.h"
 
 #include <QSignalSpy>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -30,7 +32,7 @@ protected:
 
     void settle(IssueCardController &card)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !card.loading() && !card.polling(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !card.loading() && !card.polling(); }, kWaitMs));
     }
 
     std::string lastAfter()
@@ -139,7 +141,7 @@ TEST_F(IssueCardTest, ClosesWhenTheIssueIsGone)
         [&](testservice::IssuesState &s) { s.byId.erase(created.id.toStdString()); });
 
     clock.advance(3000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, kWaitMs));
     EXPECT_TRUE(closed.at(0).at(0).toBool());
     EXPECT_FALSE(card->timerActive());
     EXPECT_TRUE(IssuesListSync::instance().removedIds().contains(created.id));
@@ -155,7 +157,7 @@ TEST_F(IssueCardTest, MissingOnLoadClosesWithoutPolling)
                                                       servicesAs(userId, true, true));
     QSignalSpy closed(card.get(), &IssueCardController::closeRequested);
     card->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, kWaitMs));
     EXPECT_EQ(polls(), 0u);
     EXPECT_FALSE(card->timerActive());
     IssuesListSync::instance().ackGoneFrom({});
@@ -166,12 +168,14 @@ TEST_F(IssueCardTest, AClosedCardDropsItsPollAndStopsTheTimer)
     const UserIssue created = createAsBob();
     auto card = openAsBob(created);
     answerAsAnn(created.id, QStringLiteral("late answer"));
-    service.faults().delayNext(kPoll, std::chrono::milliseconds(300));
+    const auto gate = service.faults().holdNext(kPoll);
     clock.advance(3000);
     EXPECT_TRUE(card->polling());
     card->close();
     EXPECT_FALSE(card->timerActive());
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    gate->open();
+    QTest::qWait(600); // shows that the answer, come to the closed card, changes nothing
     EXPECT_EQ(polls(), 2u);
     EXPECT_TRUE(card->issue()->comments.isEmpty());
     clock.advance(30000);
@@ -187,7 +191,7 @@ TEST_F(IssueCardTest, APolledResolutionStopsPollingAndReloadsOnce)
     signInAs(bobId);
     const auto gets = service.recorder().count(kGet);
     clock.advance(3000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kGet) == gets + 1 && !card->polling(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kGet) == gets + 1 && !card->polling(); }, kWaitMs));
     EXPECT_EQ(card->issue()->status, QStringLiteral("resolved"));
     EXPECT_TRUE(card->issue()->hasResolution());
     EXPECT_FALSE(card->timerActive());

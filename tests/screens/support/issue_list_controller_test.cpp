@@ -10,6 +10,7 @@
 #include "data/notifications/notifications_repository_impl.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "screens/support/issue_list_controller.h"
+#include "support/wait.h"
 #include "screens/support/issue_list_screen.h"
 
 #include <QPointer>
@@ -17,6 +18,7 @@
 
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -36,7 +38,7 @@ protected:
 
     void settle(IssueListController &list)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loadRunning() && !list.isLoadingMore() && !list.busy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loadRunning() && !list.isLoadingMore() && !list.busy(); }, kWaitMs));
     }
 
     std::string lastStatus()
@@ -179,13 +181,13 @@ TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
         auto gate = service.faults().holdNext(path);
         auto page = std::make_unique<IssueListScreen>(false);
         page->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
         QPointer<IssueListController> controller(page->controller());
         const int replies = log.replies(method);
         page.reset();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, kWaitMs));
         gate->open();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return log.replies(method) == replies + 1; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.replies(method) == replies + 1; }, kWaitMs));
     }
 }
 
@@ -241,14 +243,16 @@ TEST_F(IssueListTest, SilentReloadsDuringALoadCollapseIntoOne)
     createAsBob();
     auto list = adminList();
     const auto before = service.recorder().count(kListAll);
-    service.faults().delayNext(kListAll, std::chrono::milliseconds(200));
+    // The first load's answer is held until the others have been asked for.
+    const auto gate = service.faults().holdNext(kListAll);
     list->loadFirst(true);
     list->loadFirst(true);
     list->loadFirst(true);
     list->loadFirst(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kListAll) >= before + 2; }, 5000));
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kListAll) >= before + 2; }, kWaitMs));
     settle(*list);
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that no third load follows
     EXPECT_EQ(service.recorder().count(kListAll), before + 2);
     list->onClose();
 }
@@ -348,12 +352,14 @@ TEST_F(IssueListTest, NoNextPageIsAskedForWhileAReloadRuns)
 
     list->rowsChanged = false;
     const std::size_t calls = service.recorder().count(kListMine);
-    service.faults().delayNext(kListMine, std::chrono::milliseconds(300));
+    // The reload's answer is held while a page is asked for.
+    const auto gate = service.faults().holdNext(kListMine);
     QCoro::Task<void> reload = list->loadFirst(true);
     ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListMine));
     ASSERT_TRUE(list->loadRunning());
     runSync(list->loadMore());
     EXPECT_EQ(service.recorder().count(kListMine), calls + 1);
+    gate->open();
     runSync(std::move(reload));
     settle(*list);
     EXPECT_TRUE(list->rowsChanged);

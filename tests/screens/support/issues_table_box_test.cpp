@@ -14,12 +14,15 @@
 #include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "ui/kit/table/generic_table_view.h"
+#include "support/wait.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -51,7 +54,7 @@ protected:
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         // The grid has asked for its first page.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && paging()->generation() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && paging()->generation() > 0; }, kWaitMs));
         caughtUp();
     }
 
@@ -75,9 +78,22 @@ protected:
                 return !list->loadRunning() && !list->isLoadingMore() && !list->busy() && !paging()->running()
                        && shownIds() == idsOf(list->filteredItems());
             },
-            5000));
-        QTest::qWait(10);
+            kWaitMs));
+        QTest::qWait(10); // shows that no update still queued changes the rows
         ASSERT_EQ(shownIds(), idsOf(list->filteredItems()));
+    }
+
+    // Waits until the grid has measured the shown window: the wait after
+    // the last change of its size has run out, and what followed is done.
+    void measured()
+    {
+        QTimer *metrics = nullptr;
+        for (QTimer *t : box->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+            if (t->interval() == ListTableBox::kMetricsDelayMs)
+                metrics = t;
+        ASSERT_NE(metrics, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !metrics->isActive(); }, kWaitMs));
+        caughtUp();
     }
 
     void loadNextPage()
@@ -201,14 +217,14 @@ TEST_F(IssuesTableBoxTest, WholeChangesAfterAppendsShowTheControllersList)
 TEST_F(IssuesTableBoxTest, ScrollingToTheEndLoadsEveryPageInOrder)
 {
     open(560);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->isGridReady(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->isGridReady(); }, kWaitMs));
     QSignalSpy reset(box->table()->model(), &QAbstractItemModel::modelReset);
     QScrollBar *bar = box->table()->view()->verticalScrollBar();
     for (int round = 0; round < 10 && list->page < list->totalPages; ++round) {
         const int pageBefore = list->page;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, kWaitMs));
         bar->setValue(bar->maximum());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->page > pageBefore; }, 5000)) << round;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->page > pageBefore; }, kWaitMs)) << round;
         caughtUp();
     }
     EXPECT_EQ(list->page, 4);
@@ -225,19 +241,21 @@ TEST_F(IssuesTableBoxTest, ScrollingToTheEndLoadsEveryPageInOrder)
 TEST_F(IssuesTableBoxTest, APageTheListCannotLoadYetIsAskedForAgainAfterTheReload)
 {
     open();
-    QTest::qWait(ListTableBox::kMetricsDelayMs + 50); // the grid has measured the shown window
+    measured();
     const std::size_t calls = service.recorder().count(kListIssues);
-    service.faults().delayNext(kListIssues, std::chrono::milliseconds(400));
+    // The reload's answer is held until the search has been looked at.
+    const auto gate = service.faults().holdNext(kListIssues);
     QCoro::Task<void> reload = list->loadFirst(true);
     ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListIssues));
     list->setSearchQuery(QStringLiteral("bolts 6")); // 62, 64, 66 and 68 of the first page; 6 of the last
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->model()->rowCount() == 4; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->model()->rowCount() == 4; }, kWaitMs));
+    QTest::qWait(50); // shows that the grid does not ask for the page meanwhile
     EXPECT_TRUE(list->loadRunning());
     EXPECT_EQ(service.recorder().count(kListIssues), calls + 1);
 
+    gate->open();
     runSync(std::move(reload));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->page == list->totalPages && !paging()->running(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->page == list->totalPages && !paging()->running(); }, kWaitMs))
         << list->page;
     caughtUp();
     EXPECT_EQ(list->items().size(), kIssues);

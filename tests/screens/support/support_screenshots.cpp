@@ -5,6 +5,7 @@
 
 #include "support_fixture.h"
 #include "support/screenshot_session.h"
+#include "support/wait.h"
 
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST_F(SupportShots, CardFilesAndLists)
     {
         auto *card = new IssueCardDialog(&host, true, issue.id, std::nullopt);
         card->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, kWaitMs));
         save(QStringLiteral("issue_card"));
         showIssueRemoteFilesDialog(card, card->controller()->issue()->openingFiles(), issue.id);
         save(QStringLiteral("issue_files"));
@@ -85,7 +87,7 @@ TEST_F(SupportShots, CardFilesAndLists)
         auto *admin = new IssueListScreen(true);
         admin->resize(1280, 860);
         admin->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !admin->controller()->loadRunning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !admin->controller()->loadRunning(); }, kWaitMs));
         std::fprintf(stderr, "admin rows %d of %d\n", int(admin->controller()->items().size()), int(admin->controller()->total));
         admin->controller()->setSelected(issue.id, true);
         QTest::qWait(400);
@@ -116,14 +118,14 @@ TEST_F(SupportShots, CardFilesAndLists)
         std::fprintf(stderr, "resized\n");
         mine->show();
         std::fprintf(stderr, "shown\n");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !mine->controller()->loadRunning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mine->controller()->loadRunning(); }, kWaitMs));
         std::fprintf(stderr, "own rows %d of %d\n", int(mine->controller()->items().size()), int(mine->controller()->total));
         QTest::qWait(400);
         morlan::test::ScreenshotSession::shoot(mine, QStringLiteral("my_issues"));
         std::fprintf(stderr, "reporter card\n");
         auto *card = new IssueCardDialog(&host, std::nullopt, issue.id, std::nullopt);
         card->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, kWaitMs));
         save(QStringLiteral("issue_card_reporter"));
         card->reject();
         CreateIssueController::Env env;

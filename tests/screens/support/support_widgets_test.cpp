@@ -30,6 +30,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/my_text.h"
 #include "support/label_room.h"
+#include "support/wait.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 
@@ -42,6 +43,7 @@
 #include "notifications_state.h"
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -75,10 +77,11 @@ TEST_F(SupportWidgetsTest, CardShowsTheThreadInMarkdownAndHidesTheComposerWhenFi
     useServices(true, false, userId);
     auto *card = new IssueCardDialog(&host, true, created.id, std::nullopt);
     card->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, 5000));
-    QTest::qWait(50);
-    const auto bubbles = card->thread()->widget()->findChildren<QWidget *>(QStringLiteral("bubble"));
-    ASSERT_EQ(bubbles.size(), 2); // the opening message and the answer
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, kWaitMs));
+    const auto bubblesShown = [&] { return card->thread()->widget()->findChildren<QWidget *>(QStringLiteral("bubble")); };
+    // The opening message and the answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bubblesShown().size() == 2; }, kWaitMs)) << bubblesShown().size();
+    const auto bubbles = bubblesShown();
     // The answer stands on the viewer's (support) side, rendered from markdown.
     EXPECT_TRUE(bubbles.at(1)->property("ownSide").toBool());
     EXPECT_FALSE(bubbles.at(0)->property("ownSide").toBool());
@@ -92,10 +95,9 @@ TEST_F(SupportWidgetsTest, CardShowsTheThreadInMarkdownAndHidesTheComposerWhenFi
 
     runSync(issues->resolve({}, created.id, QStringLiteral("Fixed")));
     clock.advance(3000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue()->hasResolution(); }, 5000));
-    QTest::qWait(50);
-    EXPECT_FALSE(card->composer()->isVisible());
-    EXPECT_EQ(card->thread()->widget()->findChildren<QWidget *>(QStringLiteral("bubble")).size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue()->hasResolution(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card->composer()->isVisible() && bubblesShown().size() == 3; }, kWaitMs))
+        << bubblesShown().size();
     card->reject();
 }
 
@@ -172,21 +174,21 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         admin.show();
         EXPECT_FALSE(admin.createButton());
         ASSERT_TRUE(admin.bulkBar());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items().size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items().size() == 1; }, kWaitMs));
         // An admin without the root bit: resolve and reply only.
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isVisibleTo(&admin); }, kWaitMs));
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_reopen"))->isVisibleTo(&admin));
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_delete"))->isVisibleTo(&admin));
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_inbox_purge"))->isVisibleTo(&admin));
-        EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isVisibleTo(&admin));
         EXPECT_FALSE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
         // Delete is outlined in the red of its label, as in the other lists.
         auto *remove = qobject_cast<FormOutlinedButton *>(admin.bulkButton(QStringLiteral("issue_bulk_delete")));
         ASSERT_TRUE(remove);
         EXPECT_EQ(remove->color(), kitDestructiveColor);
         admin.controller()->selectAllFiltered();
-        QTest::qWait(50);
-        EXPECT_TRUE(admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return admin.bulkButton(QStringLiteral("issue_bulk_resolve"))->isEnabled(); }, kWaitMs));
         // The label keeps room from the button's border on both sides.
         const auto [left, right] = morlan::test::labelRoom(admin.bulkButton(QStringLiteral("issue_bulk_resolve")));
         EXPECT_GE(left, 8);
@@ -195,10 +197,22 @@ TEST_F(SupportWidgetsTest, ListPagesShowWhatTheirModeOffers)
         // wrap inside the bar instead of running out of it (the count was
         // squeezed to a letter a line).
         admin.resize(540, 700);
-        QTest::qWait(50);
         QWidget *bar = admin.bulkBar();
         auto *count = bar->findChild<MyText *>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_TRUE(count);
+        const auto buttonsInside = [&] {
+            for (QWidget *b : bar->findChildren<FormOutlinedButton *>())
+                if (b->isVisibleTo(&admin) && b->geometry().right() > bar->width() - 1)
+                    return false;
+            return true;
+        };
+        // Laid out anew (each check below says what is wrong when it is not).
+        (void)QTest::qWaitFor(
+            [&] {
+                return count->width() >= count->sizeHint().width() &&
+                       count->height() < 2 * count->style().font.pixelSize() && buttonsInside();
+            },
+            kWaitMs);
         EXPECT_LT(count->height(), 2 * count->style().font.pixelSize()) << count->height();
         EXPECT_GE(count->width(), count->sizeHint().width());
         for (QWidget *b : bar->findChildren<FormOutlinedButton *>()) {
@@ -223,11 +237,18 @@ TEST_F(SupportWidgetsTest, TogglingAStatusOnAShownPageReloadsIt)
         auto page = std::make_unique<IssueListScreen>(admin);
         page->resize(1280, 860);
         page->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controller()->loadRunning(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->statusChip(QStringLiteral("resolved"))->isEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controller()->loadRunning(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->statusChip(QStringLiteral("resolved"))->isEnabled(); }, kWaitMs));
         page->statusChip(QStringLiteral("resolved"))->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->controller()->loadRunning(); }, 5000));
-        QTest::qWait(100);
+        // Reloaded with the status.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !page->controller()->loadRunning() &&
+                       page->controller()->statuses.contains(QStringLiteral("resolved")) &&
+                       page->controller()->filteredItems().size() == (admin ? 2 : 0);
+            },
+            kWaitMs))
+            << admin;
         EXPECT_TRUE(page->controller()->statuses.contains(QStringLiteral("resolved"))) << admin;
         EXPECT_TRUE(page->statusChip(QStringLiteral("resolved"))->isChecked()) << admin;
         EXPECT_EQ(page->controller()->filteredItems().size(), admin ? 2 : 0) << admin;
@@ -252,7 +273,7 @@ TEST_F(SupportWidgetsTest, AnOpenListPageFollowsALanguageSwitch)
         ThemeCustomizer::notify();
         const QString russian = Translator::translate(titleKey);
         ASSERT_NE(russian, english);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->header()->titleText()->text() == russian; }, 3000)) << admin;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->header()->titleText()->text() == russian; }, kWaitMs)) << admin;
         EXPECT_EQ(page->statusChip(QStringLiteral("open"))->text(), Translator::translate(TR_KEY("issue_status_open")));
         ThemeCustomizer::resetForTesting();
         Translator::reset();
@@ -295,14 +316,13 @@ TEST_F(SupportWidgetsTest, PurgingTheSelectedIssuesNotificationsPicksUsersThenCo
     IssueListScreen admin(true, &host);
     admin.resize(1280, 860);
     admin.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items().size() == 2 && !admin.controller()->loadRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return admin.controller()->items().size() == 2 && !admin.controller()->loadRunning(); }, kWaitMs));
     auto *purge = qobject_cast<QAbstractButton *>(admin.bulkButton(QStringLiteral("issue_inbox_purge")));
     ASSERT_TRUE(purge);
     EXPECT_TRUE(purge->isVisibleTo(&admin));
     EXPECT_FALSE(purge->isEnabled());
     admin.controller()->setSelected(first.id, true);
-    QTest::qWait(20);
-    ASSERT_TRUE(purge->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return purge->isEnabled(); }, kWaitMs));
 
     const auto openDialog = [&](auto accept) {
         QDialog *found = nullptr;
@@ -313,7 +333,7 @@ TEST_F(SupportWidgetsTest, PurgingTheSelectedIssuesNotificationsPicksUsersThenCo
                     found = d;
             }
             return found != nullptr;
-        }, 5000));
+        }, kWaitMs));
         return found;
     };
     const auto isPicker = [](QDialog *d) { return qobject_cast<BroadcastUserPickerDialog *>(d) != nullptr; };
@@ -323,7 +343,7 @@ TEST_F(SupportWidgetsTest, PurgingTheSelectedIssuesNotificationsPicksUsersThenCo
         EXPECT_TRUE(picker);
         if (!picker)
             return;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->isLoading() && !picker->visibleUsers().isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->isLoading() && !picker->visibleUsers().isEmpty(); }, kWaitMs));
         for (const BroadcastPickedUser &u : picker->visibleUsers()) {
             if (u.id == QString::fromStdString(userId))
                 picker->toggle(u, true);
@@ -342,7 +362,7 @@ TEST_F(SupportWidgetsTest, PurgingTheSelectedIssuesNotificationsPicksUsersThenCo
         showsCount = showsCount || text->shownText() == warning;
     EXPECT_TRUE(showsCount) << warning.toStdString();
     confirm->done(kDialogCancelled);
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing is sent
     EXPECT_EQ(service.recorder().count("/morlan.NotificationsService/PurgeIssueInboxBatch"), 0u);
 
     // Picked and confirmed: Ann's notification about the selected request
@@ -353,7 +373,7 @@ TEST_F(SupportWidgetsTest, PurgingTheSelectedIssuesNotificationsPicksUsersThenCo
     ASSERT_TRUE(confirm);
     const int refreshes = inboxRefreshes;
     confirm->done(kDialogConfirmed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsAbout(first.id) == 0 && !admin.controller()->busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsAbout(first.id) == 0 && !admin.controller()->busy(); }, kWaitMs));
     EXPECT_EQ(rowsAbout(second.id), 1);
     EXPECT_EQ(inboxRefreshes, refreshes + 1);
     EXPECT_TRUE(admin.controller()->isSelected(first.id));

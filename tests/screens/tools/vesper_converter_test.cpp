@@ -17,6 +17,7 @@
 #include "screens/tools/vesper_upload_dialog.h"
 #include "support/label_room.h"
 #include "support/message_log.h"
+#include "support/wait.h"
 #include "ui/kit/form_outlined_button.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 using morlan::test::MessageLog;
 using morlan::test::picker;
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -96,7 +98,7 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
     // The pick button's label keeps its distance from the border.
     auto *pick = dialog->findChild<FormOutlinedButton *>();
     ASSERT_NE(pick, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pick->isVisible() && pick->width() > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pick->isVisible() && pick->width() > 0; }, kWaitMs));
     const auto [left, right] = morlan::test::labelRoom(pick);
     EXPECT_GE(left, 8);
     EXPECT_GE(right, 8);
@@ -111,12 +113,12 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
     // the zone's filter as the event loop would.
     EXPECT_TRUE(static_cast<QObject *>(dialog)->eventFilter(dialog->dropZone(), &drop));
     EXPECT_FALSE(dialog->dragging());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.fileName() == QStringLiteral("EXPORT.JSON"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.fileName() == QStringLiteral("EXPORT.JSON"); }, kWaitMs));
 
     // A text file is ignored; so is a ".json" file that cannot be read.
     EXPECT_FALSE(dialog->acceptDroppedFiles({writeFile(QStringLiteral("data.txt"), "x")}));
     EXPECT_TRUE(dialog->acceptDroppedFiles({dir.filePath(QStringLiteral("gone.json"))}));
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that the file kept stays
     EXPECT_EQ(controller.fileName(), QStringLiteral("EXPORT.JSON"));
 
     QString saved;
@@ -130,7 +132,7 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
     ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
     EXPECT_TRUE(workbook.read(2) == "PK");
     EXPECT_TRUE(saved.endsWith(QLatin1String(".xlsx")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.total() == 1 && !controller.historyLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.total() == 1 && !controller.historyLoading(); }, kWaitMs));
     ASSERT_EQ(controller.conversions().size(), 1);
     const QString id = controller.conversions()[0].id;
 

@@ -6,6 +6,7 @@
 #include "member_list_fixture.h"
 #include "../list_refresh_check.h"
 #include "support/shown_dialog.h"
+#include "support/wait.h"
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
@@ -21,12 +22,17 @@
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_view.h"
 
+#include <QApplication>
 #include <QCoroTimer>
+#include <QDialog>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using morlan::test::runSync;
 using morlan::test::shownDialog;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -40,13 +46,16 @@ protected:
         screen->resize(1200, 800);
         screen->show();
         // The table asks for its first page itself.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->isLoading() && !at(carol).id.isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->isLoading() && !at(carol).id.isEmpty(); }, kWaitMs));
     }
     void TearDown() override
     {
-        // Open dialogs close and their runs end before the screen goes.
-        morlan::test::rejectShownDialogs();
-        QTest::qWait(50);
+        // Open dialogs close and their runs end (the runner deletes each
+        // dialog it closed) before the screen goes.
+        EXPECT_TRUE(morlan::test::rejectDialogsUntil([] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<QDialog*>(w); });
+        }));
         delete screen;
         ControllerRegistry::instance().remove<MemberListController>();
         QCoreApplication::processEvents();
@@ -70,7 +79,7 @@ protected:
                 any = any || b->isEnabled();
             }
             return all == bulkOn && any == bulkOn && screen->selectionText()->text() == text;
-        }, 2000);
+        }, kWaitMs);
     }
     QList<QToolButton*> bulk() const { return {screen->blockButton(), screen->unblockButton(), screen->deleteButton()}; }
     // The open deletion confirmation, with its content.
@@ -124,13 +133,13 @@ TEST_F(MemberListScreenTest, BulkButtonsNeedASelectionAndNoBusyUser)
     auto* box = screen->findChild<ListTableBox*>();
     ASSERT_TRUE(box);
     QTest::keyClicks(box->table()->searchEdit(), QStringLiteral("carol@"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->search() == QStringLiteral("carol@") && !c->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->search() == QStringLiteral("carol@") && !c->isLoading(); }, kWaitMs));
     EXPECT_TRUE(toolbarShows(false, 0));
     screen->_submitBlockSelectedUsers();
     EXPECT_EQ(calls("BlockUsersArray"), 0);
     box->table()->searchEdit()->selectAll();
     QTest::keyClick(box->table()->searchEdit(), Qt::Key_Backspace);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->search().isEmpty() && at(bob).id == bob; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->search().isEmpty() && at(bob).id == bob; }, kWaitMs));
     EXPECT_TRUE(toolbarShows(true, 1));
 
     // Select-all counts ids the table has not loaded.
@@ -151,13 +160,13 @@ TEST_F(MemberListScreenTest, BlockAndUnblockAskNothingDeletingTheSelectionAsksOn
     c->setUserSelected(true, bob);
     ASSERT_TRUE(toolbarShows(true, 1));
     screen->blockButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("BlockUsersArray") == 1 && !c->hasBusyUsers(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("BlockUsersArray") == 1 && !c->hasBusyUsers(); }, kWaitMs));
     EXPECT_FALSE(shownDialog<FormModalTemplate>(200));
     EXPECT_TRUE(stored(bob).blocked());
     c->setUserSelected(true, bob);
     ASSERT_TRUE(toolbarShows(true, 1));
     screen->unblockButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("UnblockUsersArray") == 1 && !c->hasBusyUsers(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("UnblockUsersArray") == 1 && !c->hasBusyUsers(); }, kWaitMs));
     EXPECT_FALSE(stored(bob).blocked());
 
     // A failed bulk delete closes its confirmation and keeps the selection.
@@ -171,7 +180,7 @@ TEST_F(MemberListScreenTest, BlockAndUnblockAskNothingDeletingTheSelectionAsksOn
     service.faults().failNext("/morlan.RootService/DeleteUsersArray", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     QPointer<DeleteConfirmContent> guard(content);
     content->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kWaitMs));
     EXPECT_EQ(calls("DeleteUsersArray"), 1);
     EXPECT_EQ(c->selectedUserIds(), (QStringList{bob, carol}));
 
@@ -182,7 +191,7 @@ TEST_F(MemberListScreenTest, BlockAndUnblockAskNothingDeletingTheSelectionAsksOn
     ASSERT_TRUE(content);
     guard = content;
     content->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kWaitMs));
     EXPECT_EQ(calls("DeleteUsersArray"), 2);
     EXPECT_FALSE(c->hasSelectedUsers());
     EXPECT_TRUE(at(bob).id.isEmpty());
@@ -199,7 +208,7 @@ TEST_F(MemberListScreenTest, ARowButtonIsNoPressOnTheTable)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         remove = view->viewport()->findChild<QWidget*>(QStringLiteral("delete"));
         return remove != nullptr && remove->isVisible();
-    }, 5000));
+    }, kWaitMs));
     const QModelIndex before = view->currentIndex();
     QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
     DeleteConfirmContent* content = confirmation();
@@ -217,14 +226,14 @@ TEST_F(MemberListScreenTest, AFailedSingleDeleteKeepsItsConfirmationUsable)
     EXPECT_TRUE(messageOf(content).contains(kitTranslate(TR_KEY("admin_delete_user_warning"))));
     service.faults().failNext("/morlan.RootService/DeleteUser", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     content->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("DeleteUser") == 1 && !c->hasBusyUsers(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("DeleteUser") == 1 && !c->hasBusyUsers(); }, kWaitMs));
     EXPECT_TRUE(content->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return content->confirmButton()->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->confirmButton()->isEnabled(); }, kWaitMs));
     EXPECT_EQ(at(carol).id, carol);
 
     QPointer<DeleteConfirmContent> guard(content);
     content->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kWaitMs));
     EXPECT_EQ(calls("DeleteUser"), 2);
     EXPECT_TRUE(at(carol).id.isEmpty());
 }
@@ -242,7 +251,7 @@ TEST_F(MemberListScreenTest, TheCreateButtonIgnoresPressesWhileTheDialogIsPrepar
     EXPECT_FALSE(screen->createButton()->isEnabled());
     screen->_showCreateUserDialog();
     screen->createButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isOpeningCreateDialog(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isOpeningCreateDialog(); }, kWaitMs));
     EXPECT_EQ(roleReads, 1) << "the presses while it was prepared did nothing";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->createButton()->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->createButton()->isEnabled(); }, kWaitMs));
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
 #include "screens/shared/users/user_dialog_parts.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QTest>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 using testservice::UserAccounts;
 
 namespace {
@@ -88,15 +90,15 @@ TEST_F(UserDialogsTest, EditDialogFollowsTheUsersBusyMarkAndShowsTheDatesAsOpene
     auto* dialog = new UserEditDialog(&host, controller.get(), row(bob));
     dialog->show();
     controller->beginUserBusy(bob);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->uploadChip()->isBusy(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->uploadChip()->isBusy(); }, kWaitMs));
     runSync(dialog->submit()); // refused while busy
     EXPECT_EQ(service.recorder().count("/morlan.RootService/UpdateUser"), 0u);
     controller->endUserBusy(bob);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->uploadChip()->isBusy(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->uploadChip()->isBusy(); }, kWaitMs));
 
     // Blocking from the table while open leaves the dialog's dates alone.
     runSync(controller->toggleUserBlocked(row(bob)));
-    QTest::qWait(20);
+    QTest::qWait(20); // shows that the dates stay as they were
     auto* blockedRow = dialog->findChild<MyText*>(QStringLiteral("date:admin_status_blocked"));
     ASSERT_NE(blockedRow, nullptr);
     EXPECT_EQ(blockedRow->text(), QStringLiteral("-"));
@@ -269,12 +271,12 @@ TEST_F(UserDialogsTest, TableRowsAndAvatarsAskedOnce)
         box._ensureAvatarLoaded(face);
         box._ensureAvatarLoaded(bad);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.isAvatarLoading(*bad.avatarId) && !box.isAvatarLoading(*face.avatarId); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.isAvatarLoading(*bad.avatarId) && !box.isAvatarLoading(*face.avatarId); }, kWaitMs));
     EXPECT_EQ(box.avatarRequests(), 2);
     EXPECT_FALSE(box.avatarBytes(*bad.avatarId).has_value());
     ASSERT_TRUE(box.avatarBytes(*face.avatarId).has_value());
     EXPECT_EQ(*box.avatarBytes(*face.avatarId), kPng);
     box._ensureAvatarLoaded(bad); // a failed id is not asked again
-    QTest::qWait(30);
+    QTest::qWait(30); // shows that no request follows
     EXPECT_EQ(box.avatarRequests(), 2);
 }

@@ -4,6 +4,7 @@
 // and the administrative list's confirmations and reason dialogs.
 #include "host_window.h"
 #include "hub_fixture.h"
+#include "support/wait.h"
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
@@ -44,7 +45,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -62,14 +62,10 @@ const std::string kSubscribe = "/morlan.BillingService/Subscribe";
 const std::string kDelete = "/morlan.WorkspaceService/Delete";
 const std::string kCheck = "/morlan.BillingService/CheckYooKassaPayment";
 
-// Runs the event loop until `done` holds or 5 s passed.
+// Runs the event loop until `done` holds; false when the limit ran out.
 template <typename F>
 bool waitUntil(F done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QTest::qWait(10);
-    return done();
+    return QTest::qWaitFor(done, morlan::test::kWaitMs);
 }
 
 template <typename T>
@@ -492,8 +488,8 @@ TEST(WorkspaceTopUpTest, TaxNumberLookupWaitsForTheLastKeystroke) {
             co_return answer;
         });
     dialog->show();
-    QTest::qWait(20);
-    EXPECT_TRUE(dialog->amountEdit()->text().isEmpty()); // the "0" went with the focus
+    // The "0" goes with the focus.
+    EXPECT_TRUE(waitUntil([&] { return dialog->amountEdit()->text().isEmpty(); }));
     dialog->legalTile()->tap();
     EXPECT_EQ(dialog->payerType(), YooKassaPayerType::legalEntity);
 

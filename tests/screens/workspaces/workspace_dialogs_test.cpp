@@ -19,6 +19,7 @@
 #include "host_window.h"
 #include "support/capturing_sink.h"
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <QCoroTimer>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using morlan::test::runSync;
+using morlan::test::kWaitMs;
 
 TEST(WorkspaceJoinDialogTest, SubmitsTrimmedTextOnceAndStaysOpenOnFalse) {
     Host host;
@@ -190,7 +192,7 @@ TEST(WorkspacesFabTest, EntriesHoldTheirLabelsInEitherLanguage)
         fab->resize(fab->sizeHint());
         fab->show();
         fab->toggle();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fab->joinEntry()->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fab->joinEntry()->isVisible(); }, kWaitMs));
         for (QWidget* entry : {fab->createEntry(), fab->joinEntry()}) {
             auto* label = entry->findChild<QPushButton*>(QStringLiteral("label"));
             ASSERT_NE(label, nullptr);
@@ -213,9 +215,11 @@ TEST(WorkspacesFabTest, EntriesHoldTheirLabelsInEitherLanguage)
     ThemeCustomizer::notify();
     auto* join = fab->joinEntry()->findChild<QPushButton*>(QStringLiteral("label"));
     EXPECT_EQ(join->text(), QStringLiteral("Вступить по приглашению"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fab->joinEntry()->isVisible(); }, 2000));
-    QTest::qWait(300);
-    EXPECT_GE(join->width(), join->sizeHint().width());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fab->joinEntry()->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return join->width() >= join->sizeHint().width() && fab->geometry().bottomRight() == corner; },
+        kWaitMs))
+        << join->width() << " < " << join->sizeHint().width();
     EXPECT_EQ(fab->geometry().bottomRight(), corner);
     runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
 }

@@ -4,6 +4,7 @@
 // a member who may only read.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/wait.h"
 
 #include "app/session/avatar_cache.h"
 #include "app/session/permissions/ws_permission_localizer.h"
@@ -183,8 +184,7 @@ TEST_F(WsDirectoryTest, MembersPageWithSearchAndOneAvatarRequestPerId)
     WsMembersTableBox box(&withUsers, {});
     for (const WorkspaceMember &m : withUsers.members())
         box.ensureAvatarLoaded(m);
-    for (int i = 0; i < 20 && box.isAvatarLoading(QStringLiteral("shared-avatar")); ++i)
-        QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isAvatarLoading(QStringLiteral("shared-avatar")); }, morlan::test::kWaitMs));
     for (const WorkspaceMember &m : withUsers.members())
         box.ensureAvatarLoaded(m);
     EXPECT_EQ(box.avatarRequests(), 1);

@@ -7,6 +7,7 @@
 #include "services/workspace_state.h"
 #include "services/check_state.h"
 #include "services/legal_state.h"
+#include "service_host.h"
 #include "test_certificates.h"
 #include "test_service.h"
 
@@ -56,7 +57,9 @@ protected:
         legal = morlan::LegalService::NewStub(channel);
     }
 
-    grpc::Status health(morlan::HealthResponse* reply, std::chrono::milliseconds deadline = 5s,
+    // The deadline is far beyond what a call takes on a busy machine (its
+    // first call also makes the TLS connection) unless a test sets one.
+    grpc::Status health(morlan::HealthResponse* reply, std::chrono::milliseconds deadline = 30s,
                         grpc::ClientContext* ctx = nullptr)
     {
         grpc::ClientContext local;
@@ -86,7 +89,7 @@ TEST_F(TestServiceTest, AnswersOverTlsAndRecordsMetadataAndDeadline)
     grpc::ClientContext ctx;
     ctx.AddMetadata("authorization", "Bearer token-123");
     morlan::HealthResponse reply;
-    grpc::Status status = health(&reply, 7s, &ctx);
+    grpc::Status status = health(&reply, 60s, &ctx);
     ASSERT_TRUE(status.ok()) << status.error_message();
     EXPECT_EQ(reply.version(), "9.9.9");
     EXPECT_EQ(reply.status(), "ok");
@@ -96,8 +99,8 @@ TEST_F(TestServiceTest, AnswersOverTlsAndRecordsMetadataAndDeadline)
     ASSERT_TRUE(call);
     EXPECT_EQ(call->header("authorization"), "Bearer token-123");
     ASSERT_TRUE(call->deadline);
-    EXPECT_GT(*call->deadline, 5s);
-    EXPECT_LE(*call->deadline, 7s);
+    EXPECT_GT(*call->deadline, 30s);
+    EXPECT_LE(*call->deadline, 60s);
     EXPECT_NE(call->requestAs<morlan::HealthRequest>(), nullptr);
 
     // The legal bundle comes from the state as tests set it.
@@ -123,8 +126,9 @@ TEST_F(TestServiceTest, ClientThatDoesNotTrustTheCaIsRefused)
 {
     auto other = testservice::TestCertificates::generate();
     auto stranger = morlan::CheckService::NewStub(channelTrusting(service.address(), other.caCertPem));
+    // The refusal comes with the handshake; the deadline cannot run out first.
     grpc::ClientContext ctx;
-    ctx.set_deadline(std::chrono::system_clock::now() + 5s);
+    ctx.set_deadline(std::chrono::system_clock::now() + 60s);
     morlan::HealthResponse reply;
     grpc::Status status = stranger->Health(&ctx, morlan::HealthRequest(), &reply);
     EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAVAILABLE) << status.error_message();
@@ -134,7 +138,7 @@ TEST_F(TestServiceTest, ClientThatDoesNotTrustTheCaIsRefused)
     auto system = morlan::CheckService::NewStub(
         grpc::CreateChannel(service.address(), grpc::SslCredentials(grpc::SslCredentialsOptions())));
     grpc::ClientContext ctx2;
-    ctx2.set_deadline(std::chrono::system_clock::now() + 5s);
+    ctx2.set_deadline(std::chrono::system_clock::now() + 60s);
     EXPECT_EQ(system->Health(&ctx2, morlan::HealthRequest(), &reply).error_code(), grpc::StatusCode::UNAVAILABLE);
     EXPECT_EQ(service.recorder().count(), 0u);
 }
@@ -150,7 +154,7 @@ TEST_F(TestServiceTest, ScriptedFailureCarriesErrorInfo)
                                                                  .detail = "jwt exp"}));
     grpc::ClientContext ctx;
     morlan::HealthResponse reply;
-    grpc::Status status = health(&reply, 5s, &ctx);
+    grpc::Status status = health(&reply, 30s, &ctx);
     ASSERT_EQ(status.error_code(), grpc::StatusCode::UNAUTHENTICATED);
     EXPECT_EQ(status.error_message(), "session expired");
 
@@ -196,7 +200,7 @@ TEST_F(TestServiceTest, FaultRulesMatchTheirPathOrAnyPathAndCount)
     EXPECT_EQ(health(&reply).error_code(), grpc::StatusCode::INTERNAL); // "any" rule, 2 of 2
     {
         grpc::ClientContext ctx;
-        grpc::Status status = health(&reply, 5s, &ctx);
+        grpc::Status status = health(&reply, 30s, &ctx);
         EXPECT_EQ(status.error_message(), "too big");
         auto it = ctx.GetServerTrailingMetadata().find("status");
         ASSERT_NE(it, ctx.GetServerTrailingMetadata().end());
@@ -208,14 +212,19 @@ TEST_F(TestServiceTest, FaultRulesMatchTheirPathOrAnyPathAndCount)
 
 TEST_F(TestServiceTest, DroppedCallEndsAtTheClientsDeadline)
 {
-    service.faults().dropNext(kHealth);
+    // Connected first: the deadline then covers the call alone, not the TLS
+    // handshake, which can outlast it on a busy machine (and the call never
+    // reaches the service).
     morlan::HealthResponse reply;
+    ASSERT_TRUE(health(&reply).ok());
+    service.faults().dropNext(kHealth);
     auto started = std::chrono::steady_clock::now();
-    grpc::Status status = health(&reply, 300ms);
+    grpc::Status status = health(&reply, 2s);
     auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(status.error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
-    EXPECT_GE(elapsed, 290ms);
-    EXPECT_EQ(service.recorder().count(kHealth), 1u);
+    EXPECT_GE(elapsed, 1990ms);
+    EXPECT_EQ(service.recorder().count(kHealth), 2u);
+    EXPECT_EQ(service.faults().pending(), 0);
 
     // The service keeps answering other calls.
     EXPECT_TRUE(health(&reply).ok());
@@ -256,11 +265,13 @@ TEST_F(TestServiceTest, HeldCallIsAnsweredWhenItsGateOpens)
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_EQ(answered.wait_for(0s), std::future_status::timeout);
+    EXPECT_EQ(service.host().openCalls(), 1);
     gate->open();
     ASSERT_EQ(answered.wait_for(30s), std::future_status::ready);
     EXPECT_TRUE(answered.get().ok());
     EXPECT_EQ(reply.status(), "ok");
     EXPECT_EQ(gate->held(), 0);
+    EXPECT_EQ(service.host().openCalls(), 0);
     EXPECT_TRUE(health(&reply).ok());
 
     auto abandoned = service.faults().holdNext(kHealth);
@@ -273,13 +284,14 @@ TEST_F(TestServiceTest, StopCancelsOpenCallsAndRestartKeepsTheData)
 {
     service.state().with<testservice::CheckState>([](testservice::CheckState& s) { s.health.set_version("kept"); });
     service.faults().dropNext(kHealth);
-    service.faults().delayNext(kHealth, 10s);
+    // Neither the delay nor the deadlines end the calls before the stop does.
+    service.faults().delayNext(kHealth, 60s);
 
     morlan::HealthRequest q1, q2;
     morlan::HealthResponse r1, r2;
     grpc::ClientContext c1, c2;
-    c1.set_deadline(std::chrono::system_clock::now() + 30s);
-    c2.set_deadline(std::chrono::system_clock::now() + 30s);
+    c1.set_deadline(std::chrono::system_clock::now() + 120s);
+    c2.set_deadline(std::chrono::system_clock::now() + 120s);
     grpc::Status s1, s2;
     bool done1 = false, done2 = false;
     std::mutex m;
@@ -301,10 +313,10 @@ TEST_F(TestServiceTest, StopCancelsOpenCallsAndRestartKeepsTheData)
 
     auto started = std::chrono::steady_clock::now();
     service.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
     {
         std::unique_lock l(m);
-        ASSERT_TRUE(cv.wait_for(l, 10s, [&] { return done1 && done2; }));
+        ASSERT_TRUE(cv.wait_for(l, 30s, [&] { return done1 && done2; }));
     }
     EXPECT_FALSE(s1.ok());
     EXPECT_FALSE(s2.ok());
@@ -357,7 +369,7 @@ TEST(TestServiceProgram, PrintsAddressAndCaThenServesUntilTerminated)
     if (!address.empty()) {
         auto stub = morlan::CheckService::NewStub(channelTrusting(address, caPem));
         grpc::ClientContext ctx;
-        ctx.set_deadline(std::chrono::system_clock::now() + 5s);
+        ctx.set_deadline(std::chrono::system_clock::now() + 30s);
         morlan::HealthResponse reply;
         EXPECT_TRUE(stub->Health(&ctx, {}, &reply).ok());
     }

@@ -1,6 +1,8 @@
 #include "app/frame/top_bar_actions_controller.h"
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_catalog.h"
 #include "domain/account/user.h"
 #include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
@@ -28,11 +30,13 @@
 #include "ui/navigation/navigator.h"
 
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -40,6 +44,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -320,17 +326,17 @@ TEST_F(FrameTest, RootRemembersTheRouteAndLandsOnIt)
         app.show();
         NavigationService* nav = app.navigator();
         const auto remembered = [] { return LocalStorage::getLastAppRoute(QStringLiteral("u1")).value_or(QString()); };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return nav->currentRoute() == QStringLiteral("/app/workspace/list"); }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nav->currentRoute() == QStringLiteral("/app/workspace/list"); }, kWaitMs))
             << nav->currentRoute().toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/workspace/list"); }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/workspace/list"); }, kWaitMs))
             << remembered().toStdString();
 
         nav->replaceAllNamed(QStringLiteral("/app/tools/vesper-converter"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/tools/vesper-converter"); }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return remembered() == QStringLiteral("/app/tools/vesper-converter"); }, kWaitMs))
             << remembered().toStdString();
         nav->replaceAllNamed(QStringLiteral("/"));
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return nav->currentRoute() == QStringLiteral("/app/tools/vesper-converter"); }, 3000))
+            [&] { return nav->currentRoute() == QStringLiteral("/app/tools/vesper-converter"); }, kWaitMs))
             << nav->currentRoute().toStdString();
     }
     morlan::test::runSync(LocalStorage::flush());
@@ -405,7 +411,7 @@ TEST_F(FrameTest, AboutShowsUnavailableWhenTheServiceCannotAnswer)
     auto* body = dialog->findChild<AboutProgramBody*>();
     ASSERT_NE(body, nullptr);
     // No health use case is reachable here: the version is "unavailable".
-    EXPECT_TRUE(QTest::qWaitFor([&] { return body->isLoaded(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return body->isLoaded(); }, kWaitMs));
     const QString unavailable = ShellText::tr(QStringLiteral("unavailable"));
     EXPECT_EQ(body->serverVersion(), unavailable);
     auto* server = dialog->findChild<QLabel*>(QStringLiteral("version:server_version"));
@@ -425,7 +431,7 @@ TEST_F(FrameTest, HomeScreenDisposedBeforeItsFirstFrameDoesNothing)
         co_return;
     }, nullptr);
     delete home;
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing runs for the deleted screen
     EXPECT_FALSE(landed);
     EXPECT_TRUE(actions.filterVisible());
 
@@ -433,7 +439,7 @@ TEST_F(FrameTest, HomeScreenDisposedBeforeItsFirstFrameDoesNothing)
         landed = true;
         co_return;
     }, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isOpening(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isOpening(); }, kWaitMs));
     EXPECT_TRUE(landed);
     EXPECT_FALSE(actions.filterVisible());
 }
@@ -460,6 +466,16 @@ TEST_F(FrameTest, Screenshots)
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     AppNotifier notifier;
     AppStyle::init();
+    // The tests that follow in this program start without texts and
+    // preferences, as every test does, whatever this one ends with.
+    const auto restore = qScopeGuard([&notifier] {
+        morlan::test::runSync(notifier.changeLanguage(Language::english()));
+        Translator::reset();
+        AppMessageCatalog::instance().clear();
+        AppAssets::setBaseDir({});
+        morlan::test::runSync(LocalStorage::flush());
+        LocalStorage::close();
+    });
     for (const Language& language : Language::languages()) {
         morlan::test::runSync(notifier.changeLanguage(language));
         takeFrameScreenshots(base.isEmpty() ? base : base + QLatin1Char('/') + language.code());
@@ -468,10 +484,6 @@ TEST_F(FrameTest, Screenshots)
     }
     const QStringList missing = LocalStorage::getStringList(LocalStorage::kTestTr).value_or(QStringList());
     EXPECT_TRUE(missing.isEmpty()) << "shown without a translation: " << missing.join(", ").toStdString();
-    morlan::test::runSync(notifier.changeLanguage(Language::english()));
-    AppAssets::setBaseDir({});
-    morlan::test::runSync(LocalStorage::flush());
-    LocalStorage::close();
 }
 
 void takeFrameScreenshots(const QString& dir)
@@ -493,7 +505,7 @@ void takeFrameScreenshots(const QString& dir)
                 HomeScreen home([]() -> QCoro::Task<void> { co_return; }, nullptr);
                 home.resize(width, 800);
                 home.show();
-                QTest::qWait(200);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !home.isOpening(); }, kWaitMs));
                 const QString name = QStringLiteral("frame_%1_%2_%3.png")
                                          .arg(width > 768 ? "wide" : "narrow",
                                               mode == ThemeMode::dark ? "dark" : "light",
@@ -514,13 +526,17 @@ void takeFrameScreenshots(const QString& dir)
         HomeScreen home([]() -> QCoro::Task<void> { co_return; }, nullptr);
         home.resize(1280, 800);
         home.show();
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !home.isOpening(); }, kWaitMs));
         EXPECT_TRUE(saveShot(&home, dir, QStringLiteral("frame_wide_light_workspace.png")));
-        home.frame()->topBar()->leftBarCondensedToggle();
-        QTest::qWait(600);
+        // The left bar's width runs to its condensed width and back.
+        LeftBar* bar = home.frame()->leftBar();
+        const auto toggled = [&] {
+            home.frame()->topBar()->leftBarCondensedToggle();
+            return QTest::qWaitFor([bar] { return bar->width() == bar->targetWidth(); }, kWaitMs);
+        };
+        EXPECT_TRUE(toggled());
         EXPECT_TRUE(saveShot(&home, dir, QStringLiteral("frame_wide_light_condensed_workspace.png")));
-        home.frame()->topBar()->leftBarCondensedToggle();
-        QTest::qWait(600);
+        EXPECT_TRUE(toggled());
     }
     {
         QWidget host;
@@ -528,14 +544,12 @@ void takeFrameScreenshots(const QString& dir)
         host.show();
         QWidget* about = showAboutProgramModal(&host);
         auto* body = about->findChild<AboutProgramBody*>();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return body && body->isLoaded(); }, 5000));
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return body && body->isLoaded(); }, kWaitMs));
         EXPECT_TRUE(saveShot(about, dir, QStringLiteral("about_dialog.png")));
         delete about;
     }
     Error404Screen error;
     error.resize(1280, 800);
     error.show();
-    QTest::qWait(300);
     EXPECT_TRUE(saveShot(&error, dir, QStringLiteral("error_404.png")));
 }

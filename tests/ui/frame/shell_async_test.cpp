@@ -3,6 +3,7 @@
 #include "core/errors/api_exception.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "support/wait.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -31,8 +34,8 @@ TEST(ShellAsync, FailureOfADetachedTaskIsShownNotThrown) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         throw std::runtime_error("boom");
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.isEmpty(); }, 5000));
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.isEmpty(); }, kWaitMs));
+    QTest::qWait(20); // shows that the task that succeeded adds nothing
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.shown.first().status, AppMessageStatus::error);
 

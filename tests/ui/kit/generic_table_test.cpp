@@ -13,6 +13,7 @@
 
 #include "manual_page_source.h"
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoroTimer>
@@ -27,7 +28,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -266,7 +271,7 @@ TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
     table->setLoadingMore(true);
     table->setLoadingMore(false);
     flushEvents(20);
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that no page is asked for
     flushEvents(20);
     EXPECT_EQ(asked, 1);
 
@@ -279,9 +284,23 @@ TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
 TEST_F(GenericTableTest, MetricsChangesAreDebounced)
 {
     int asked = 0;
-    GenericTableParams p = pagedParams(3, false, asked);
-    auto table = shown(p);
-    QTest::qWait(260); // the first layout's wait runs out
+    // Inside a window, so that a resize reaches the table at once rather
+    // than through the window system's queue.
+    QWidget window;
+    window.resize(800, 600);
+    auto* table = new GenericTable(pagedParams(3, false, asked), &window);
+    table->resize(700, 500);
+    window.show();
+    flushEvents();
+    // The first layout's wait runs out, and the look at the viewport it
+    // puts off to the next turn of the loop is taken.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QTimer*> timers = table->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+            return std::none_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); });
+        },
+        kWaitMs));
+    flushEvents();
     // More pages appear without a change of the rows: nothing is due yet.
     GenericTableParams more = table->params();
     more.hasMore = true;
@@ -289,14 +308,13 @@ TEST_F(GenericTableTest, MetricsChangesAreDebounced)
     flushEvents();
     EXPECT_EQ(asked, 0);
 
-    // Two changes in a burst end in one look at the viewport, after the wait.
+    // Two changes in a burst end in one look at the viewport, after the wait
+    // (no event is handled between them, however busy the machine).
     table->resize(720, 500);
-    QCoreApplication::processEvents();
     table->resize(740, 500);
-    QCoreApplication::processEvents();
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, kWaitMs));
+    QTest::qWait(300); // shows that the burst asks only once
     flushEvents();
     EXPECT_EQ(asked, 1);
 }
@@ -563,8 +581,14 @@ TEST_F(GenericTableTest, ColumnWidthsAreKeptSavedAndRestored)
         table->setParams(again);
         EXPECT_EQ(header->sectionSize(1), 260);
         EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Renamed");
-        QTest::qWait(300); // the save follows the drag shortly
-        const QMap<QString, double> saved = LocalStorage::getColumnWidths(QStringLiteral("test_table_v1"));
+        // The save follows the drag shortly.
+        QMap<QString, double> saved;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                saved = LocalStorage::getColumnWidths(QStringLiteral("test_table_v1"));
+                return saved.value(QStringLiteral("name")) == 260;
+            },
+            kWaitMs));
         EXPECT_EQ(saved.value(QStringLiteral("name")), 260);
         EXPECT_EQ(saved.value(QStringLiteral("id")), 60);
     }

@@ -17,6 +17,7 @@
 #include "../when_open.h"
 #include "settle.h"
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 using morlan::test::button;
+using morlan::test::kWaitMs;
 using morlan::test::whenOpen;
 
 namespace {
@@ -262,9 +264,8 @@ TEST_F(DialogTest, SubmitScopeTakesPlainEnterOnly)
     // A focused button takes Enter itself.
     save->setFocus();
     QTest::keyClick(save, Qt::Key_Return);
-    settle();
-    QTest::qWait(200); // the button's click animation
-    EXPECT_EQ(pressed, 1);
+    // The press comes after the button's click animation.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, kWaitMs));
     EXPECT_EQ(submitted, 3);
 
     // Without a submit action Enter does nothing (and does not close).
@@ -334,10 +335,8 @@ TEST_F(DialogTest, FormWindowSizeAndDrag)
     EXPECT_EQ(wide.geometry().bottom() + 1, host.mapToGlobal(QPoint(0, 800)).y());
     // The host shrinks: the window is brought back inside.
     host.resize(1000, 700);
-    settle();
-    QTest::qWait(20);
-    settle();
-    EXPECT_LE(wide.geometry().right() + 1, host.mapToGlobal(QPoint(1000, 0)).x());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return wide.geometry().right() + 1 <= host.mapToGlobal(QPoint(1000, 0)).x(); }, kWaitMs));
 
     // Without a title: only the close icon, the header action is not shown.
     auto* hidden = new QWidget;
@@ -451,20 +450,19 @@ TEST_F(DialogTest, FormWindowHoldsContentThatFitsWithoutScrolling)
     };
     FormModalTemplate picker(&host, pickerBody(), {QStringLiteral("Choose a product"), nullptr, {600, 340, 440, 500}});
     picker.show();
-    settle();
-    QTest::qWait(20);
-    settle();
+    settle(12); // the nested layouts take a few passes
     EXPECT_LT(picker.height(), int(0.9 * 800));
     EXPECT_EQ(picker.scrollArea()->verticalScrollBar()->maximum(), 0) << picker.height();
     EXPECT_FALSE(picker.scrollArea()->verticalScrollBar()->isVisible());
 
     // A window too short for it: the body scrolls.
     host.resize(1280, 500);
-    settle();
-    QTest::qWait(20);
-    settle();
-    EXPECT_EQ(picker.height(), int(0.9 * 500));
-    EXPECT_GT(picker.scrollArea()->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return picker.height() == int(0.9 * 500) && picker.scrollArea()->verticalScrollBar()->maximum() > 0;
+        },
+        kWaitMs))
+        << picker.height();
 }
 
 TEST_F(DialogTest, ReportWindowMaximiseRestoreAndFit)
@@ -492,10 +490,7 @@ TEST_F(DialogTest, ReportWindowMaximiseRestoreAndFit)
     EXPECT_EQ(report.geometry().right() + 1, origin.x() + 1280);
 
     host.resize(900, 720);
-    settle();
-    QTest::qWait(20);
-    settle();
-    EXPECT_EQ(report.width(), 884);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report.width() == 884; }, kWaitMs)) << report.width();
     EXPECT_LE(report.geometry().right() + 1, origin.x() + 900);
 }
 

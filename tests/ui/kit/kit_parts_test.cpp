@@ -18,6 +18,7 @@
 #include "settle.h"
 #include "support/coro.h"
 #include "support/icon_ink.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -30,10 +31,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
 using morlan::test::whenOpen;
+using morlan::test::kWaitMs;
 
 namespace {
 
@@ -83,15 +86,18 @@ TEST(InboxCountBadge, LabelAndRippleOnlyWhenTheCountGrows)
     count.set(4);
     settle();
     EXPECT_TRUE(host->rippleRunning());
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->rippleValue() > 0.0; }, kWaitMs));
+    // Half-way through (however slowly the machine got there), rising again
+    // restarts it.
+    auto* ripple = host->findChild<QVariantAnimation*>();
+    ASSERT_NE(ripple, nullptr);
+    ripple->setCurrentTime(InboxCountBadgeHost::kRippleMs / 2);
     const double during = host->rippleValue();
     EXPECT_GT(during, 0.0);
-    count.set(5); // rising again restarts it
-    settle();
-    EXPECT_LT(host->rippleValue(), during);
+    count.set(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->rippleRunning() && host->rippleValue() < during; }, kWaitMs));
 
-    QTest::qWait(InboxCountBadgeHost::kRippleMs + 200);
-    EXPECT_FALSE(host->rippleRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host->rippleRunning(); }, kWaitMs));
     count.set(2); // falling: no ripple
     settle();
     EXPECT_FALSE(host->rippleRunning());
@@ -122,8 +128,8 @@ TEST(InboxCountBadge, IconForms)
     EXPECT_FALSE(host.mark()->isVisible()); // the bare icon
     count.set(7);
     settle();
-    QTest::qWait(InboxCountBadgeHost::kRippleMs + 200);
-    EXPECT_TRUE(host.mark()->isVisible());
+    // The ripple's layer draws the circle while it swells, then the mark is back.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.mark()->isVisible(); }, kWaitMs));
     // The circle's centre lies 4 px inside the icon's top right corner.
     const QPoint centre = host.mark()->geometry().center();
     EXPECT_NEAR(centre.x(), icon->geometry().right() - 3, 1);
@@ -284,7 +290,6 @@ TEST(KitDropDown, IsAFilledBoxWithAChevronInEitherTheme)
         box.addItems({QStringLiteral("pcs"), QStringLiteral("box")});
         box.resize(300, box.sizeHint().height());
         box.show();
-        QTest::qWait(20);
         EXPECT_EQ(box.height(), 44);
         const QImage picture = box.grab().toImage();
         const QColor fill = KitPalette::current().fieldFill;
@@ -302,7 +307,7 @@ TEST(KitDropDown, IsAFilledBoxWithAChevronInEitherTheme)
         // The list opens below the box, in the card colour, not over it.
         box.showPopup();
         QWidget* popup = box.view()->window();
-        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000)) << name;
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, kWaitMs)) << name;
         EXPECT_GE(popup->geometry().top(), box.mapToGlobal(QPoint(0, box.height())).y()) << name;
         EXPECT_TRUE(box.view()->styleSheet().contains(KitPalette::current().card.name())) << name;
         box.hidePopup();

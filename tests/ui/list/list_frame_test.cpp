@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/wait.h"
+
+using morlan::test::kWaitMs;
+
 using morlan::_quantize;
 using morlan::_two;
 
@@ -275,8 +279,8 @@ TEST(ListTableBoxPaging, AControllerEndedBeforeAPagesLastStepIsNotRead)
     box.endControllerAfterPage = true;
     box.resize(700, 500);
     box.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.ctrl == nullptr; }, 3000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.ctrl == nullptr; }, kWaitMs));
+    QTest::qWait(50); // the page's last step runs and must not touch the ended controller
     EXPECT_TRUE(box.counterText().endsWith(QStringLiteral(" / 0"))) << box.counterText().toStdString();
     EXPECT_FALSE(box.offers(ListRights::Action::create));
 }
@@ -290,15 +294,15 @@ TEST(ListTableBoxPaging, PagesSearchRefreshAndCheckedFirst)
     box.show();
 
     // The first page comes with the grid.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 20; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.counterText().endsWith(QStringLiteral(" / 45")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 20; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.counterText().endsWith(QStringLiteral(" / 45")); }, kWaitMs));
     EXPECT_FALSE(box.counterText().startsWith(QStringLiteral("0 ")));
 
     // Scrolling to the end loads the next pages, up to the last.
     scrollToEnd(box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 40; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 40; }, kWaitMs));
     scrollToEnd(box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 45; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 45; }, kWaitMs));
     EXPECT_EQ(gridIds(box), ctrl.rows);
 
     // A refresh of the first page refills the grid; scrolling then loads the
@@ -307,33 +311,32 @@ TEST(ListTableBoxPaging, PagesSearchRefreshAndCheckedFirst)
     box.table()->view()->verticalScrollBar()->setValue(0);
     const int requestsBefore = ctrl.requests;
     ctrl.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 20; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 20; }, kWaitMs));
     EXPECT_FALSE(ctrl.rowsChanged);
     EXPECT_EQ(ctrl.requests, requestsBefore);
     scrollToEnd(box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 40; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 40; }, kWaitMs));
     EXPECT_EQ(gridIds(box), ctrl.rows);
 
     // Refreshed with the view at the end, the page after the refilled one
     // follows by itself.
     scrollToEnd(box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 45; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 45; }, kWaitMs));
     ctrl.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 40 && ctrl.rows.size() == 40 && !ctrl.rowsChanged; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 40 && ctrl.rows.size() == 40 && !ctrl.rowsChanged; }, kWaitMs));
     EXPECT_EQ(gridIds(box), ctrl.rows);
 
     // Three quick keys make one search, with the text trimmed.
     const int resetsBefore = ctrl.resets;
     QLineEdit* edit = box.table()->searchEdit();
     QTest::keyClicks(edit, QStringLiteral(" 01"));
-    QTest::qWait(100);
     QTest::keyClicks(edit, QStringLiteral("  "));
     EXPECT_TRUE(ctrl.searches.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.searches.size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.searches.size() == 1; }, kWaitMs));
     EXPECT_EQ(ctrl.searches, QStringList{QStringLiteral("01")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.resets == resetsBefore + 1; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 11; }, 3000)); // row-001, row-010 .. row-019
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.resets == resetsBefore + 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 11; }, kWaitMs)); // row-001, row-010 .. row-019
+    QTest::qWait(400); // shows that no second search follows
     EXPECT_EQ(ctrl.searches.size(), 1);
     EXPECT_TRUE(box.counterText().endsWith(QStringLiteral(" / 11"))) << qPrintable(box.counterText());
 
@@ -346,7 +349,7 @@ TEST(ListTableBoxPaging, PagesSearchRefreshAndCheckedFirst)
     e.rowIndex = int(box.grid()->rows().size()) - 1;
     box.table()->params().onRowChecked(e);
     EXPECT_TRUE(ctrl.selected.contains(last));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).constFirst() == last; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).constFirst() == last; }, kWaitMs));
 
     // reloadRequested restarts paging from the first page; the selection
     // stays and its rows come first.
@@ -354,10 +357,10 @@ TEST(ListTableBoxPaging, PagesSearchRefreshAndCheckedFirst)
     ctrl.rowsChanged = true;
     const int before = ctrl.resets;
     ctrl.update({QStringLiteral("fake_table")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.resets == before + 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.resets == before + 1; }, kWaitMs));
     EXPECT_FALSE(ctrl.reloadRequested);
     EXPECT_TRUE(ctrl.rowsChanged); // left for a later rebuild
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 11 && gridIds(box).constFirst() == last; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 11 && gridIds(box).constFirst() == last; }, kWaitMs));
     EXPECT_TRUE(box.grid()->rows().constFirst().checked());
 }
 
@@ -391,8 +394,8 @@ TEST(ListTableBoxPaging, TapsSkipPassiveColumns)
     FakeBox box(&ctrl, false);
     box.resize(700, 500);
     box.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 5; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.counterText() == QStringLiteral("5 / 5"); }, 3000)) << qPrintable(box.counterText());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 5; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.counterText() == QStringLiteral("5 / 5"); }, kWaitMs)) << qPrintable(box.counterText());
 
     GenericTableActiveCellEvent tap;
     tap.rowIndex = 2;
@@ -427,13 +430,13 @@ TEST(ListScreenMetrics, PaddingFollowsTheWindowAfterTheFrame)
     EXPECT_EQ(screen.horizontalPadding(), 0);
     screen.show();
     EXPECT_EQ(screen.horizontalPadding(), 0); // the first frame is drawn with 0
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.horizontalPadding() == 24; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.horizontalPadding() == 24; }, kWaitMs));
     EXPECT_EQ(screen.tableBoxWidget()->contentsMargins(), QMargins(24, 0, 24, 10));
     QSignalSpy changes(&screen, &ListScreen::horizontalPaddingChanged);
     screen.resize(1189, 700);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.horizontalPadding() == 12; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.horizontalPadding() == 12; }, kWaitMs));
     screen.resize(1100, 700); // same padding: nothing to apply
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that no change follows
     EXPECT_EQ(changes.count(), 1);
 }
 
@@ -465,16 +468,16 @@ TEST(ListScreenMetrics, WideTableInAParentWithoutLayoutSettles)
     screen->setParent(&host);
     host.show();
     screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(*screen->box).size() == 20; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(*screen->box).size() == 20; }, kWaitMs));
     const QSize sizes[] = {{640, 360}, {1400, 900}, {700, 480}, {300, 900}, {1280, 800}};
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
         screen->resize(size);
-        QTest::qWait(300);
+        QTest::qWait(300); // shows that the size is not changed back and forth meanwhile
         EXPECT_EQ(screen->size(), size);
         // The table keeps its columns; a narrow viewport scrolls sideways.
         EXPECT_EQ(screen->box->table()->view()->model()->columnCount(), 11);
     }
     scrollToEnd(*screen->box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(*screen->box).size() == 40; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(*screen->box).size() == 40; }, kWaitMs));
 }

@@ -5,6 +5,7 @@
 #include "ui/markdown/markdown_text_input.h"
 
 #include "../kit/settle.h"
+#include "support/wait.h"
 #include "../when_open.h"
 #include "support/coro.h"
 
@@ -151,10 +152,9 @@ TEST_F(InputTest, LinkAndTableDialogs)
 TEST_F(InputTest, ToolbarOverflowHintsAndWheel)
 {
     input->resize(260, 300);
-    settle();
-    QTest::qWait(20);
+    // The toolbar's new width shows once it has been laid out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input->moreRight(); }, morlan::test::kWaitMs));
     EXPECT_FALSE(input->moreLeft());
-    EXPECT_TRUE(input->moreRight());
     QScrollBar* bar = input->toolbar()->horizontalScrollBar();
     bar->setValue(bar->maximum());
     EXPECT_TRUE(input->moreLeft());
