@@ -272,7 +272,7 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
                                   ->requestAs<morlan::CreateProductCSVRequest>();
         EXPECT_EQ(QByteArray::fromStdString(request->data()).left(request->data().find('\n')),
                   "name,full_name,model,article,description,inn_manufacturer,unit");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c->products().size() == shown + 2; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->products().size() == shown + 2; }, morlan::test::kWaitMs));
     }
 
     // The exported selection is named "products.csv" and clears the selection, also when cancelled.

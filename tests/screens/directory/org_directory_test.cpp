@@ -259,7 +259,7 @@ TEST_F(DirectoryFixture, AnAddedBranchShowsInTheListAndTheCardAtOnce) {
         const auto rows = box->grid()->rows();
         return rows.isEmpty() ? QString() : rows.first().cell(QStringLiteral("branches")).toString();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && branchesShown() == QStringLiteral("0"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && branchesShown() == QStringLiteral("0"); }, morlan::test::kWaitMs));
 
     auto card = screen->showEditOrgDialog(screen->controller()->orgs().first());
     OrgCardDialog *open = morlan::test::shownDialog<OrgCardDialog>();
@@ -268,7 +268,7 @@ TEST_F(DirectoryFixture, AnAddedBranchShowsInTheListAndTheCardAtOnce) {
     auto branches = open->openBranches();
     auto *records = morlan::test::shownDialog<OrgRecordsDialog>();
     ASSERT_NE(records, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !records->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !records->isLoading(); }, morlan::test::kWaitMs));
     auto add = records->doAdd();
     auto *form = morlan::test::shownDialog<OrgRecordFormDialog>();
     ASSERT_NE(form, nullptr);
@@ -280,7 +280,7 @@ TEST_F(DirectoryFixture, AnAddedBranchShowsInTheListAndTheCardAtOnce) {
 
     ASSERT_TRUE(cardShown);
     EXPECT_EQ(open->field(QStringLiteral("branchCount"))->text(), QStringLiteral("1"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return branchesShown() == QStringLiteral("1"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return branchesShown() == QStringLiteral("1"); }, morlan::test::kWaitMs));
     runSync(open->doSave());
     EXPECT_EQ(runSync(orgs->getOrg(inn)).branchCount, 1);
     runSync(std::move(card));

@@ -268,7 +268,7 @@ TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
                 return b;
         return nullptr;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowButton(JournalRowButtons::Glyph::remove) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowButton(JournalRowButtons::Glyph::remove) != nullptr; }, morlan::test::kWaitMs));
     service.recorder().clear();
     const auto answerWithEnter = [&](JournalRowButtons::Glyph glyph) {
         QAbstractButton *button = rowButton(glyph);
@@ -279,7 +279,7 @@ TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
         QPointer<FormModalTemplate> open(dialog);
         ASSERT_NE(dialog->focusWidget(), nullptr);
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, morlan::test::kWaitMs));
     };
     answerWithEnter(JournalRowButtons::Glyph::remove);
     answerWithEnter(JournalRowButtons::Glyph::storno);
@@ -290,7 +290,7 @@ TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
     QPointer<FormModalTemplate> open(morlan::test::shownDialog<FormModalTemplate>());
     ASSERT_TRUE(open);
     QTest::keyClick(open->findChild<FormSubmitScope *>(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, morlan::test::kWaitMs));
     EXPECT_EQ(calls("/morlan.WsStocksService/DeleteJournalEntry"), 0u);
     EXPECT_EQ(calls("/morlan.WsStocksService/StornoJournalEntry"), 0u);
     EXPECT_EQ(balanceOf(a, "p1"), QStringLiteral("10"));
@@ -301,8 +301,8 @@ TEST_F(JournalTest, EnterInTheRowsConfirmationsCancels) {
     open = morlan::test::shownDialog<FormModalTemplate>();
     ASSERT_TRUE(open);
     open->findChild<DeleteConfirmContent *>()->confirmButton()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsStocksService/DeleteJournalEntry") == 1u; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsStocksService/DeleteJournalEntry") == 1u; }, morlan::test::kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, morlan::test::kWaitMs));
     delete screen;
 }
 

@@ -382,23 +382,23 @@ TEST_F(SubstitutionsDialogTest, AnEditClosedWithTheOldStillActiveTriesOnceMoreOr
         cancelFails(c.lastAttemptFails ? 2 : 1);
         form->saveButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->findChild<MyText*>(QStringLiteral("oldStillActive"))->isVisible()
-                                             && !form->isSaving(); }, 5000));
+                                             && !form->isSaving(); }, morlan::test::kWaitMs));
         ASSERT_EQ(activeOfP2(), 2);
 
         c.close(form);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, morlan::test::kWaitMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsSupplyPlansService/CancelSubstitution") == 2u; },
-                                    5000));
+                                    morlan::test::kWaitMs));
         if (c.lastAttemptFails) {
-            ASSERT_TRUE(QTest::qWaitFor(toldBothActive, 5000)) << sink.all().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor(toldBothActive, morlan::test::kWaitMs)) << sink.all().toStdString();
             EXPECT_EQ(activeOfP2(), 2);
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return told("ws_substitution_updated"); }, 5000)) << sink.all().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return told("ws_substitution_updated"); }, morlan::test::kWaitMs)) << sink.all().toStdString();
             EXPECT_FALSE(toldBothActive());
             EXPECT_EQ(activeOfP2(), 1);
         }
         // Back to one active substitution for the next case.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->loading(); }, morlan::test::kWaitMs));
         if (activeOfP2() == 2) {
             runSync(supplyPlans->cancelSubstitution(row(*d, "p2")->substitution->substitution.id));
         }
@@ -418,7 +418,7 @@ TEST_F(SubstitutionsDialogTest, AnEditClosedWithTheOldStillActiveTriesOnceMoreOr
     form->saveButton()->click();
     ASSERT_TRUE(form->isSaving());
     d.reset();
-    ASSERT_TRUE(QTest::qWaitFor(toldBothActive, 5000)) << sink.all().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(toldBothActive, morlan::test::kWaitMs)) << sink.all().toStdString();
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 1u);
     EXPECT_EQ(activeOfP2(), 2);

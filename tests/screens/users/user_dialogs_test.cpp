@@ -115,7 +115,7 @@ TEST_F(UserDialogsTest, TickingARoleKeepsTheRolesBoxScrolledWhereItWas)
     auto* dialog = new UserEditDialog(&host, controller.get(), row(bob));
     dialog->show();
     QScrollBar* bar = dialog->roles()->scrollArea()->verticalScrollBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, morlan::test::kWaitMs));
     bar->setValue(bar->maximum());
     QPointer<QWidget> last = dialog->roles()->findChild<QWidget*>(QStringLiteral("role_11"));
     ASSERT_TRUE(last);
@@ -149,7 +149,7 @@ TEST_F(UserDialogsTest, TheCreateFormReachesEveryRole)
     const int limit = dialog->roles()->maximumHeight();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return (shownWhole(1) && shownWhole(2) && shownWhole(3)) || dialog->roles()->height() == limit; },
-        5000))
+        morlan::test::kWaitMs))
         << dialog->roles()->height() << " of at most " << limit;
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     EXPECT_TRUE(shownWhole(3));
