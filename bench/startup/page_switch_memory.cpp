@@ -7,6 +7,8 @@
 //   morlan_page_switch_memory --endpoint HOST:PORT --ca-file CA.pem
 //       --email E --password P [--switches 600] [--every 50]
 //       [--routes /app/a,/app/b]   (only these entries, in the bar's order)
+//       [--objects]   (also the UI thread's live QObjects by class, those
+//                      whose count changed since the last report)
 
 #include "app/navigation/navigation_service.h"
 #include "app/session/auth_service.h"
@@ -33,6 +35,16 @@
 #include <cstdio>
 
 #include <malloc.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+// Qt's hook table for tools that follow every QObject (exported by QtCore).
+QT_BEGIN_NAMESPACE
+extern Q_CORE_EXPORT quintptr qtHookData[];
+QT_END_NAMESPACE
 
 namespace {
 
@@ -102,6 +114,82 @@ bool pageIdle(QWidget* root)
     return true;
 }
 
+// Every live QObject, followed through Qt's hooks when --objects is given.
+struct LiveObjects {
+    std::mutex lock;
+    std::unordered_set<QObject*> objects;
+    std::map<std::string, int> lastCounts;
+    bool on = false;
+};
+
+LiveObjects& liveObjects()
+{
+    static auto* live = new LiveObjects;
+    return *live;
+}
+
+Qt::HANDLE uiThread = nullptr;
+
+// Only the UI thread's objects: those of other threads may be destroyed
+// while the report reads them.
+void objectAdded(QObject* o)
+{
+    if (QThread::currentThreadId() != uiThread) {
+        return;
+    }
+    std::scoped_lock guard(liveObjects().lock);
+    liveObjects().objects.insert(o);
+}
+
+void objectRemoved(QObject* o)
+{
+    std::scoped_lock guard(liveObjects().lock);
+    liveObjects().objects.erase(o);
+}
+
+void followObjects()
+{
+    liveObjects().on = true;
+    uiThread = QThread::currentThreadId();
+    // The table's slots for the calls on each QObject made and destroyed.
+    constexpr int kAddQObject = 3;
+    constexpr int kRemoveQObject = 4;
+    qtHookData[kAddQObject] = reinterpret_cast<quintptr>(&objectAdded);
+    qtHookData[kRemoveQObject] = reinterpret_cast<quintptr>(&objectRemoved);
+}
+
+// The classes whose count of live objects changed since the last report.
+void reportObjects()
+{
+    LiveObjects& live = liveObjects();
+    if (!live.on) {
+        return;
+    }
+    std::map<std::string, int> counts;
+    {
+        std::scoped_lock guard(live.lock);
+        for (QObject* o : live.objects) {
+            ++counts[o->metaObject()->className()];
+        }
+    }
+    int total = 0;
+    for (const auto& [name, n] : counts) {
+        total += n;
+        const auto last = live.lastCounts.find(name);
+        const int before = last == live.lastCounts.end() ? 0 : last->second;
+        if (n != before) {
+            std::printf("  %s %d (%+d)\n", name.c_str(), n, n - before);
+        }
+    }
+    for (const auto& [name, n] : live.lastCounts) {
+        if (!counts.contains(name)) {
+            std::printf("  %s 0 (%+d)\n", name.c_str(), -n);
+        }
+    }
+    std::printf("  objects %d\n", total);
+    live.lastCounts = std::move(counts);
+}
+
 void report(int switches)
 {
     QByteArray rss = "?", anon = "?", threads = "?";
@@ -127,6 +215,7 @@ void report(int switches)
     std::printf("switches %d rss %s kB anon %s kB heap %zu kB threads %s widgets %d\n", switches, rss.constData(),
                 anon.constData(), (heap.uordblks + heap.hblkhd) / 1024, threads.constData(),
                 int(QApplication::allWidgets().size()));
+    reportObjects();
     std::fflush(stdout);
 }
 
@@ -210,6 +299,11 @@ int main(int argc, char** argv)
     // channel made ahead below reads files through Qt on a thread of its
     // own: this one claims the place first.
     QThread::currentThread();
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--objects") == 0) {
+            followObjects();
+        }
+    }
     pinLocalTimeZone();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -223,7 +317,8 @@ int main(int argc, char** argv)
     const QCommandLineOption switches(QStringLiteral("switches"), QString(), QStringLiteral("n"), QStringLiteral("600"));
     const QCommandLineOption every(QStringLiteral("every"), QString(), QStringLiteral("n"), QStringLiteral("50"));
     const QCommandLineOption routes(QStringLiteral("routes"), QString(), QStringLiteral("route,route"));
-    parser.addOptions({endpoint, caFile, email, password, switches, every, routes});
+    const QCommandLineOption objects(QStringLiteral("objects"));
+    parser.addOptions({endpoint, caFile, email, password, switches, every, routes, objects});
     parser.parse(arguments);
     const Walk walk{parser.value(email), parser.value(password), parser.value(switches).toInt(),
                     std::max(1, parser.value(every).toInt()),

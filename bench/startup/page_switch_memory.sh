@@ -5,6 +5,8 @@
 # sign-in and every 50 switches (morlan_page_switch_memory).
 #   bench/startup/page_switch_memory.sh BUILD_DIR [SWITCHES [ROUTE,ROUTE...]]
 # Memory that stays flat over the switches is what a long session needs.
+# WALK_EVERY sets how often it reports, WALK_OPTIONS adds options (e.g.
+# --objects: the live QObjects by class that changed since the last report);
 # WALK_WRAPPER runs the walk under a tool, e.g.
 #   WALK_WRAPPER="heaptrack -o /tmp/walk" bench/startup/page_switch_memory.sh build/run 300
 set -euo pipefail
@@ -24,4 +26,4 @@ HOME="$state/home" MORLAN_ASSET_ROOT="$(cd "$(dirname "$0")/../.." && pwd)" \
   ${WALK_WRAPPER:-} "$build/bench/startup/morlan_page_switch_memory" --endpoint "$address" --ca-file "$ca" \
   --email "$(sed -n 's/^demo-email //p' "$state/service.txt")" \
   --password "$(sed -n 's/^demo-password //p' "$state/service.txt")" \
-  --switches "$switches" --every 50 --routes "$routes"
+  --switches "$switches" --every "${WALK_EVERY:-50}" --routes "$routes" ${WALK_OPTIONS:-}
