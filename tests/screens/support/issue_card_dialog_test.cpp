@@ -74,7 +74,7 @@ TEST_F(IssueCardDialogTest, TheThreadKeepsItsBottomWhenTheWindowShrinksOrTheComp
     ASSERT_TRUE(QTest::qWaitFor([&] { return threadHeight() < before; }, 30000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return atBottom(); }, 30000))
         << bar()->value() << " of " << bar()->maximum();
-    QTest::qWait(200); // the rewrapped bubbles must not push the bottom away
+    QTest::qWait(200); // shows that the rewrapped bubbles do not push the bottom away
     EXPECT_TRUE(atBottom()) << bar()->value() << " of " << bar()->maximum();
 
     // Three lines in the composer make it taller and the thread shorter.
