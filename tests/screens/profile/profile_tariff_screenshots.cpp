@@ -2,6 +2,7 @@
 // profile dialog with its body 560 and 559 px wide, over the local test
 // service. Pictures go to $MORLAN_SHOTS (default "shots").
 #include "support/grab_with_dialogs.h"
+#include "support/shown_dialog.h"
 #include "support/wait.h"
 #include "../../data/account/repository_fixture.h"
 
@@ -19,6 +20,7 @@
 #include "screens/profile/profile_screen.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 
 #include "billing_state.h"
@@ -154,5 +156,41 @@ TEST_F(Screenshots, ProfileEitherSideOf560) {
         screen->grab().save(path);
         std::printf("%s\n", qPrintable(path));
     }
+    delete screen;
+}
+
+// The password window with an empty field and a repeat that differs, in both
+// themes.
+TEST_F(Screenshots, PasswordWindowRefusals) {
+    const AppNotifier notifier; // restyles the windows on a theme change
+    QWidget host;
+    host.resize(1000, 860);
+    host.setAutoFillBackground(true);
+    host.show();
+    auto *screen = new ProfileScreen(&host, new ProfileController(auth, user));
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->isLoading; }, kWaitMs));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        ThemeCustomizer::setTheme(mode);
+        auto flow = screen->_showChangePasswordDialog();
+        QWidget *dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("ProfilePasswordDialog") && w->isVisible())
+                    dialog = w;
+            return dialog != nullptr;
+        }, kWaitMs));
+        dialog->findChild<QLineEdit *>(QStringLiteral("profileNewPassword"))->setText(QStringLiteral("new"));
+        auto *repeat = dialog->findChild<QLineEdit *>(QStringLiteral("profileRepeatPassword"));
+        repeat->setText(QStringLiteral("other"));
+        QTest::keyClick(repeat, Qt::Key_Return);
+        settle();
+        const QString path = QDir(outDir()).filePath(
+            QStringLiteral("password_refused_%1.png").arg(mode == ThemeMode::dark ? "dark" : "light"));
+        dialog->grab().save(path);
+        std::printf("%s\n", qPrintable(path));
+        ASSERT_TRUE(morlan::test::rejectDialogsUntil([&] { return flow.isReady(); }));
+    }
+    ThemeCustomizer::setTheme(ThemeMode::light);
     delete screen;
 }
