@@ -3,11 +3,13 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/palette_sharing_style.h"
 #include "core/storage/theme_customizer.h"
 #include "ui/kit/my_constant.h"
 #include "ui/kit/my_text_style.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace {
 
@@ -59,6 +61,12 @@ void AppStyle::applyToApplication()
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) {
         return;
+    }
+    // The application owns its style; the pointer sees it go with it.
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new PaletteSharingStyle();
+        QApplication::setStyle(style);
     }
     const AppThemeData& theme = AppTheme::theme();
     QApplication::setPalette(paletteFor(theme));

@@ -26,7 +26,9 @@ public:
     // Hook run on every theme notification before the root restyles.
     static void changeMyTheme();
 
-    // Sets the application palette and style sheet from the theme in force.
+    // Sets the application style (the platform's, drawing with the shared
+    // palette: PaletteSharingStyle), palette and style sheet from the theme in
+    // force.
     static void applyToApplication();
 
     static QPalette paletteFor(const AppThemeData& theme);

@@ -5,6 +5,7 @@
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/palette_sharing_style.h"
 #include "core/storage/theme_customizer.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
@@ -79,6 +80,13 @@ TEST_F(ThemePropagation, SwitchRestylesEveryOpenWindowAndIsStored)
     ThemeCustomizer::setTheme(ThemeMode::light);
     EXPECT_EQ(first.palette().color(QPalette::Window), AppTheme::lightTheme().scaffoldBackground);
     EXPECT_EQ(AdminTheme::theme(), AdminTheme::light());
+}
+
+// The program's style draws through the palette-sharing style (beneath the
+// application's style sheet).
+TEST_F(ThemePropagation, TheApplicationDrawsWithTheSharedPalette)
+{
+    EXPECT_NE(qApp->findChild<PaletteSharingStyle*>(), nullptr);
 }
 
 TEST_F(ThemePropagation, StoredSystemModeShowsOneModeForPageAndBars)
