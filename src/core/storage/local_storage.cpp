@@ -34,8 +34,26 @@ struct State {
     bool open = false;
     QString path;
     QJsonObject values;
+    // Values replaced or removed since `values` was last built afresh.
+    int replaced = 0;
     std::shared_ptr<SecretStore> secrets;
 };
+
+// A QJsonObject keeps the bytes of every text it was given, the replaced and
+// removed ones too, for as long as it lives (the route of the page shown is
+// stored at each page switch): after this many replacements the values are
+// copied into a new object, which holds only the texts in use.
+constexpr int kReplacementsBeforeRebuild = 128;
+
+void noteReplaced(State &s) {
+    if (++s.replaced < kReplacementsBeforeRebuild)
+        return;
+    QJsonObject rebuilt;
+    for (auto it = s.values.constBegin(); it != s.values.constEnd(); ++it)
+        rebuilt.insert(it.key(), it.value());
+    s.values = rebuilt;
+    s.replaced = 0;
+}
 
 State &state() {
     static State s;
@@ -182,13 +200,21 @@ QCoro::Task<bool> persist() {
 
 QCoro::Task<bool> put(QString key, QJsonValue value) {
     requireOpen();
-    state().values.insert(key, value);
+    State &s = state();
+    const bool replacing = s.values.contains(key);
+    s.values.insert(key, value);
+    if (replacing)
+        noteReplaced(s);
     co_return co_await persist();
 }
 
 QCoro::Task<bool> removeKey(QString key) {
     requireOpen();
-    state().values.remove(key);
+    State &s = state();
+    if (s.values.contains(key)) {
+        s.values.remove(key);
+        noteReplaced(s);
+    }
     co_return co_await persist();
 }
 
@@ -262,6 +288,7 @@ QCoro::Task<void> LocalStorage::init(Options options) {
     State &s = state();
     s.path = path;
     s.values = loaded.values;
+    s.replaced = 0;
     s.secrets = std::move(secrets);
     s.open = true;
 

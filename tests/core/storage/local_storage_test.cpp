@@ -3,8 +3,10 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/theme_customizer.h"
 #include "support/coro.h"
+#include "support/heap_in_use.h"
 #include "support/read_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -137,6 +139,53 @@ TEST_F(LocalStorageTest, ValuesAreReadBackAtOnceAndAfterAReopen) {
 
     ASSERT_TRUE(runSync(LocalStorage::removeLoggedInUser()));
     EXPECT_FALSE(LocalStorage::getLoggedInUser());
+}
+
+// Values stored over and over (the route at each page switch, a table's
+// column widths each time it is shown) leave nothing behind in memory; the
+// last of each is what is stored, the others (and a removed key) intact.
+TEST_F(LocalStorageTest, StoringOverAndOverHoldsNoMoreMemory) {
+    open();
+    const QString first(400, QLatin1Char('a'));
+    const QString second(400, QLatin1Char('b'));
+    const QMap<QString, double> widths{{QString(200, QLatin1Char('w')), 120}, {QString(200, QLatin1Char('x')), 80}};
+    (void)LocalStorage::setLastAppRoute(first, QStringLiteral("u1"));
+    (void)LocalStorage::setColumnWidths(QStringLiteral("issues"), widths);
+    (void)LocalStorage::setLastAuthEmail(QStringLiteral("a@b.c"));
+    ASSERT_TRUE(runSync(LocalStorage::flush()));
+
+    // A round of changes, not awaited one by one (that would be a write
+    // each): every change has been written once the last one is. The
+    // watchers of the awaited writes are deleted later: at the round's end.
+    const auto storeRound = [&] {
+        std::vector<QCoro::Task<bool>> stores;
+        for (int i = 0; i < 100; ++i) {
+            stores.push_back(LocalStorage::setLastAppRoute(i % 2 == 0 ? second : first, QStringLiteral("u1")));
+            stores.push_back(LocalStorage::setColumnWidths(QStringLiteral("issues"), widths));
+            stores.push_back(LocalStorage::setLoggedInUser(true));
+            stores.push_back(LocalStorage::removeLoggedInUser());
+        }
+        for (QCoro::Task<bool> &store : stores)
+            ASSERT_TRUE(runSync(std::move(store)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    storeRound(); // the queues grow to a round's size
+
+    const std::size_t before = morlan::test::heapInUse();
+    for (int round = 0; round < 40; ++round)
+        storeRound();
+    const std::size_t after = morlan::test::heapInUse();
+    // Kept, the replaced texts would add 1.6 MB and the width lists as much.
+    EXPECT_LT(after, before + 512 * 1024) << "grew by " << (after - before) << " bytes";
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after reopening");
+        EXPECT_EQ(LocalStorage::getLastAppRoute(QStringLiteral("u1")), first);
+        EXPECT_EQ(LocalStorage::getColumnWidths(QStringLiteral("issues")), widths);
+        EXPECT_EQ(LocalStorage::getLastAuthEmail(), QStringLiteral("a@b.c"));
+        EXPECT_FALSE(LocalStorage::getLoggedInUser());
+        reopen();
+    }
 }
 
 // A read of the default file started ahead serves the opening of that file
