@@ -9,6 +9,10 @@
 //       [--routes /app/a,/app/b]   (only these entries, in the bar's order)
 //       [--objects]   (also the UI thread's live QObjects by class, those
 //                      whose count changed since the last report)
+//       [--heap-marks] (at each report an allocation of kHeapMark + the
+//                      switches made, freed at once: under heaptrack,
+//                      heap_growth.py finds the reports by it and prints what
+//                      the heap gained between two of them, by call stack)
 
 #include "app/navigation/navigation_service.h"
 #include "app/session/auth_service.h"
@@ -33,6 +37,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include <malloc.h>
 
@@ -190,8 +195,16 @@ void reportObjects()
     live.lastCounts = std::move(counts);
 }
 
+// The size of the allocation marking a report (plus the switches made).
+constexpr std::size_t kHeapMark = 777000;
+bool heapMarks = false;
+
 void report(int switches)
 {
+    if (heapMarks) {
+        void* volatile mark = std::malloc(kHeapMark + std::size_t(switches));
+        std::free(mark);
+    }
     QByteArray rss = "?", anon = "?", threads = "?";
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
@@ -303,6 +316,7 @@ int main(int argc, char** argv)
         if (qstrcmp(argv[i], "--objects") == 0) {
             followObjects();
         }
+        heapMarks = heapMarks || qstrcmp(argv[i], "--heap-marks") == 0;
     }
     pinLocalTimeZone();
     QStringList arguments;
@@ -318,7 +332,8 @@ int main(int argc, char** argv)
     const QCommandLineOption every(QStringLiteral("every"), QString(), QStringLiteral("n"), QStringLiteral("50"));
     const QCommandLineOption routes(QStringLiteral("routes"), QString(), QStringLiteral("route,route"));
     const QCommandLineOption objects(QStringLiteral("objects"));
-    parser.addOptions({endpoint, caFile, email, password, switches, every, routes, objects});
+    const QCommandLineOption marks(QStringLiteral("heap-marks"));
+    parser.addOptions({endpoint, caFile, email, password, switches, every, routes, objects, marks});
     parser.parse(arguments);
     const Walk walk{parser.value(email), parser.value(password), parser.value(switches).toInt(),
                     std::max(1, parser.value(every).toInt()),

@@ -7,8 +7,11 @@
 # Memory that stays flat over the switches is what a long session needs.
 # WALK_EVERY sets how often it reports, WALK_OPTIONS adds options (e.g.
 # --objects: the live QObjects by class that changed since the last report);
-# WALK_WRAPPER runs the walk under a tool, e.g.
-#   WALK_WRAPPER="heaptrack -o /tmp/walk" bench/startup/page_switch_memory.sh build/run 300
+# WALK_WRAPPER runs the walk under a tool; with --heap-marks, heap_growth.py
+# then names what the heap gained between two reports, e.g.
+#   WALK_WRAPPER="heaptrack -o /tmp/walk" WALK_OPTIONS=--heap-marks \
+#     bench/startup/page_switch_memory.sh build/run 600
+#   bench/startup/heap_growth.py /tmp/walk.zst 100 600
 set -euo pipefail
 build=${1:?build directory}
 switches=${2:-600}
