@@ -384,12 +384,14 @@ TEST(ListSearch, AppliesTheLastTextAfterThePause)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty(); }, kWaitMs));
     // Not before the pause (a coarse timer may fire up to 5 % early).
     EXPECT_GE(clock.elapsed(), 47);
-    QTest::qWait(80); // shows that the earlier text is not applied after it
+    // Nothing is left waiting: the earlier text is never applied after it.
+    EXPECT_FALSE(search.isPending());
     EXPECT_EQ(applied, QStringList{QStringLiteral("bolt")});
 
     search.type(QStringLiteral("nut"), [&](const QString& t) { applied << t; });
     search.cancel();
-    QTest::qWait(80); // shows that a cancelled text is never applied
+    // Nothing is left waiting: a cancelled text is never applied.
+    EXPECT_FALSE(search.isPending());
     EXPECT_EQ(applied.size(), 1);
 }
 

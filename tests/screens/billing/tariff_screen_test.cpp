@@ -14,10 +14,10 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_field_error.h"
 #include "ui/kit/table/generic_table_state_manager.h"
+#include "support/shot_by_hand.h"
 #include "support/wait.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -103,11 +103,8 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
             EXPECT_TRUE(d->fieldError(field)->isVisibleTo(d));
             EXPECT_TRUE(h.sink.texts.isEmpty());
             EXPECT_TRUE(d->isVisible());
-            // For a look by hand: MORLAN_SHOTS names a folder for the picture.
-            if (qEnvironmentVariableIsSet("MORLAN_SHOTS") && QString::fromUtf8(c.price) == QStringLiteral("-5")) {
-                QTest::qWait(200); // the picture only: its layout settles; nothing is asserted
-                const QDir shots(qEnvironmentVariable("MORLAN_SHOTS"));
-                d->grab().save(shots.filePath(QStringLiteral("tariff_price_refused.png")));
+            if (QString::fromUtf8(c.price) == QStringLiteral("-5")) {
+                morlan::test::saveShotByHand(d, QStringLiteral("tariff_price_refused.png"));
             }
         } else {
             ASSERT_EQ(h.sent.size(), 1);

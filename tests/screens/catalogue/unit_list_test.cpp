@@ -2,6 +2,7 @@
 // JSON file, and the unit dialog's checks.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/shot_by_hand.h"
 #include "support/wait.h"
 #include "pieces_unit.h"
 
@@ -17,7 +18,6 @@
 #include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTemporaryDir>
@@ -383,11 +383,8 @@ TEST(UnitFormDialog, EachRefusedFieldSaysWhyBesideIt) {
             EXPECT_EQ(l.line->isVisibleTo(dialog), l.refused) << label;
             EXPECT_EQ(l.line->error(), l.refused ? l.why : QString()) << label;
         }
-        // For a look by hand: MORLAN_SHOTS names a folder for the picture.
-        if (qEnvironmentVariableIsSet("MORLAN_SHOTS") && QByteArray(c.factor) == "-5") {
-            QTest::qWait(200);
-            const QDir shots(qEnvironmentVariable("MORLAN_SHOTS"));
-            dialog->grab().save(shots.filePath(QStringLiteral("unit_factor_refused.png")));
+        if (QByteArray(c.factor) == "-5") {
+            morlan::test::saveShotByHand(dialog, QStringLiteral("unit_factor_refused.png"));
         }
         delete dialog;
     }

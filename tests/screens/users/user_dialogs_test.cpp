@@ -14,10 +14,10 @@
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
 #include "screens/shared/users/user_dialog_parts.h"
+#include "support/shot_by_hand.h"
 #include "support/wait.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -225,13 +225,8 @@ TEST_F(UserDialogsTest, RefusedNameOrEmailSaysWhyBesideItsField)
             EXPECT_EQ(f.emailWhy->isVisibleTo(f.dialog), !c.emailWhy.isEmpty()) << label;
             EXPECT_TRUE(f.dialog->isVisible()) << label;
         }
-        // For a look by hand: MORLAN_SHOTS names a folder for the picture.
-        if (qEnvironmentVariableIsSet("MORLAN_SHOTS")) {
-            QTest::qWait(200);
-            const QDir shots(qEnvironmentVariable("MORLAN_SHOTS"));
-            f.dialog->grab().save(shots.filePath(f.dialog == create ? QStringLiteral("user_create_refused.png")
-                                                                     : QStringLiteral("user_edit_refused.png")));
-        }
+        morlan::test::saveShotByHand(f.dialog, f.dialog == create ? QStringLiteral("user_create_refused.png")
+                                                                  : QStringLiteral("user_edit_refused.png"));
         QTest::keyClick(f.email->lineEdit(), Qt::Key_M);
         EXPECT_FALSE(f.emailWhy->isVisibleTo(f.dialog));
         EXPECT_TRUE(f.nameWhy->isVisibleTo(f.dialog));

@@ -13,7 +13,6 @@
 #include "ui/kit/table/table_scroll_controller.h"
 
 #include <QCoroTimer>
-#include <QDir>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/shot_by_hand.h"
 #include "support/wait.h"
 
 using morlan::test::kWaitMs;
@@ -380,11 +380,7 @@ TEST(ListTableBoxPaging, TheCounterOfALongListReachesItsTotalAtTheEnd)
     scrollToEnd(box);
     EXPECT_TRUE(QTest::qWaitFor([&] { return box.counterText() == QStringLiteral("10009 / 10009"); }, 30000))
         << qPrintable(box.counterText());
-    // For a look by hand: MORLAN_SHOTS names a folder for the picture.
-    if (qEnvironmentVariableIsSet("MORLAN_SHOTS")) {
-        QTest::qWait(200); // the toolbar's layout follows the counter's new text
-        box.grab().save(QDir(qEnvironmentVariable("MORLAN_SHOTS")).filePath(QStringLiteral("list_counter_at_end.png")));
-    }
+    morlan::test::saveShotByHand(&box, QStringLiteral("list_counter_at_end.png"));
 }
 
 TEST(ListTableBoxPaging, TapsSkipPassiveColumns)
