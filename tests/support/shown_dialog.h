@@ -26,6 +26,22 @@ T* shownDialog(int timeoutMs = kWaitMs)
     return found;
 }
 
+// The shown top-level window named `objectName` (the last one found),
+// waiting up to `timeoutMs` for it to appear; null when none did.
+inline QWidget* shownWindowNamed(const QString& objectName, int timeoutMs = kWaitMs)
+{
+    QWidget* found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == objectName && w->isVisible())
+                    found = w;
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
 // Answers every shown dialog with "cancel".
 inline void rejectShownDialogs()
 {

@@ -128,13 +128,8 @@ TEST_F(ProfileScreenTest, ThePasswordWindowSaysBesideARefusedFieldWhy) {
     ProfileScreen *screen = open();
     ASSERT_TRUE(screen->controller()->hasPassword);
     auto flow = screen->_showChangePasswordDialog();
-    QWidget *dialog = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("ProfilePasswordDialog") && w->isVisible())
-                dialog = w;
-        return dialog != nullptr;
-    }, 30000));
+    QWidget *dialog = morlan::test::shownWindowNamed(QStringLiteral("ProfilePasswordDialog"));
+    ASSERT_NE(dialog, nullptr);
     const QList<QLineEdit *> fields{dialog->findChild<QLineEdit *>(QStringLiteral("profileOldPassword")),
                                     dialog->findChild<QLineEdit *>(QStringLiteral("profileNewPassword")),
                                     dialog->findChild<QLineEdit *>(QStringLiteral("profileRepeatPassword"))};

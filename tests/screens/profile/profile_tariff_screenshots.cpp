@@ -85,6 +85,16 @@ protected:
         AuthService::instance().setSignedIn(true);
         SystemInfoService::instance().setAclList({});
     }
+    // The profile screen in a shown window of `host`, its profile loaded;
+    // null when it did not load.
+    ProfileScreen *openProfile(QWidget &host) {
+        host.resize(1000, 860);
+        host.setAutoFillBackground(true);
+        host.show();
+        auto *screen = new ProfileScreen(&host, new ProfileController(auth, user));
+        screen->show();
+        return QTest::qWaitFor([&] { return !screen->controller()->isLoading; }, kWaitMs) ? screen : nullptr;
+    }
     void TearDown() override {
         AuthService::instance().clearSession();
         AuthService::instance().setRegistry({});
@@ -139,12 +149,8 @@ TEST_F(Screenshots, TariffPageAndDialog) {
 
 TEST_F(Screenshots, ProfileEitherSideOf560) {
     QWidget host;
-    host.resize(1000, 860);
-    host.setAutoFillBackground(true);
-    host.show();
-    auto *screen = new ProfileScreen(&host, new ProfileController(auth, user));
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->isLoading; }, kWaitMs));
+    ProfileScreen *screen = openProfile(host);
+    ASSERT_TRUE(screen != nullptr);
     for (int width : {560, 559}) {
         QWidget *body = screen->nameField()->parentWidget()->parentWidget();
         body->setFixedWidth(width);
@@ -164,22 +170,13 @@ TEST_F(Screenshots, ProfileEitherSideOf560) {
 TEST_F(Screenshots, PasswordWindowRefusals) {
     const AppNotifier notifier; // restyles the windows on a theme change
     QWidget host;
-    host.resize(1000, 860);
-    host.setAutoFillBackground(true);
-    host.show();
-    auto *screen = new ProfileScreen(&host, new ProfileController(auth, user));
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->controller()->isLoading; }, kWaitMs));
+    ProfileScreen *screen = openProfile(host);
+    ASSERT_TRUE(screen != nullptr);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         ThemeCustomizer::setTheme(mode);
         auto flow = screen->_showChangePasswordDialog();
-        QWidget *dialog = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("ProfilePasswordDialog") && w->isVisible())
-                    dialog = w;
-            return dialog != nullptr;
-        }, kWaitMs));
+        QWidget *dialog = morlan::test::shownWindowNamed(QStringLiteral("ProfilePasswordDialog"));
+        ASSERT_NE(dialog, nullptr);
         dialog->findChild<QLineEdit *>(QStringLiteral("profileNewPassword"))->setText(QStringLiteral("new"));
         auto *repeat = dialog->findChild<QLineEdit *>(QStringLiteral("profileRepeatPassword"));
         repeat->setText(QStringLiteral("other"));
