@@ -129,7 +129,7 @@ TEST_F(TariffListControllerTest, SearchIsSentOnceAfterTheLastKeystrokeAsTyped) {
     controller.reloadRequested = false;
     controller.onServerFilterChanged(QStringLiteral("x"));
     controller.onClose();
-    QTest::qWait(400); // shows that the search never runs
+    EXPECT_FALSE(controller.typedSearch.isPending()); // the search can no longer run
     EXPECT_FALSE(controller.reloadRequested);
 }
 

@@ -372,15 +372,14 @@ TEST(CatalogueFabTest, ItemsFollowTheirOwnIntervalsAndAnActionCanWaitForTheClose
     ASSERT_TRUE(QTest::qWaitFor(runEnded, kWaitMs));
     fab.itemButtons()[1]->click();
     fab.setOpen(true);
+    // The action would run as the run ends: it has ended.
     ASSERT_TRUE(QTest::qWaitFor(runEnded, kWaitMs));
-    QTest::qWait(100); // shows that the dropped action never runs
     EXPECT_EQ(copies, 1);
 
     // While submitting, nothing runs.
     fab.setSubmitting(true);
     fab.itemButtons()[1]->click();
     ASSERT_TRUE(QTest::qWaitFor(runEnded, kWaitMs));
-    QTest::qWait(100); // shows that the action never runs
     EXPECT_EQ(copies, 1);
 }
 

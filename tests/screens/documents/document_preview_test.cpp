@@ -433,7 +433,8 @@ TEST(DocumentPreview, ArchiveEntriesAreReadOnAWorkerWhileTheWindowShowsProgress)
         EXPECT_NE(readOn, QThread::currentThread());
         // The UI thread is free: the window paints its progress, and goes on
         // loading until the worker is done.
-        QTest::qWait(30); // shows that the window does not end its loading meanwhile
+        // The worker holds until released: the window cannot end its loading.
+        QCoreApplication::processEvents();
         EXPECT_TRUE(dialog->isLoading());
         EXPECT_NE(dialog->content()->findChild<KitProgressRing *>(), nullptr);
         if (closeFirst) {

@@ -90,7 +90,7 @@ TEST_F(ProfileControllerTest, RoleListTimesOutAfterEightSecondsSilently) {
     QCoro::connect(c.loadProfile(), &c, [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(fire); }, kWaitMs));
     EXPECT_EQ(waited, 8000);
-    QTest::qWait(100); // shows that the reply never comes: still waiting on the clock
+    QCoreApplication::processEvents(); // the clock is the test's: it has not fired
     EXPECT_FALSE(done);
     EXPECT_TRUE(c.isLoading);
     fire();

@@ -99,7 +99,7 @@ TEST_F(IssueCardDialogTest, AClickOnTheThreadTakesTheFocusOffTheComposer)
     openLongConversation();
     QApplication::setActiveWindow(card);
     card->composerField()->setFocus();
-    QTest::qWait(0); // the focus events delivered; where there is no focus, the test is skipped
+    QCoreApplication::processEvents(); // the focus events delivered; where there is no focus, the test is skipped
     if (!card->composerField()->hasFocus())
         GTEST_SKIP() << "the platform gives no focus";
     auto *status = card->thread()->widget()->findChild<QWidget *>(QStringLiteral("statusLine"));

@@ -79,7 +79,7 @@ protected:
                        && shownIds() == idsOf(list->filteredItems());
             },
             kWaitMs));
-        QTest::qWait(10); // shows that no update still queued changes the rows
+        QCoreApplication::processEvents(); // an update still queued arrives and changes nothing
         ASSERT_EQ(shownIds(), idsOf(list->filteredItems()));
     }
 

@@ -271,7 +271,7 @@ TEST_F(UserDialogsTest, TableRowsAndAvatarsAskedOnce)
     EXPECT_FALSE(box.avatarBytes(*bad.avatarId).has_value());
     ASSERT_TRUE(box.avatarBytes(*face.avatarId).has_value());
     EXPECT_EQ(*box.avatarBytes(*face.avatarId), kPng);
-    box._ensureAvatarLoaded(bad); // a failed id is not asked again
-    QTest::qWait(30); // shows that no request follows
+    box._ensureAvatarLoaded(bad); // a failed id is not asked again: no load starts
+    EXPECT_FALSE(box.isAvatarLoading(*bad.avatarId));
     EXPECT_EQ(box.avatarRequests(), 2);
 }

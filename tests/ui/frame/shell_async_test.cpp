@@ -34,8 +34,8 @@ TEST(ShellAsync, FailureOfADetachedTaskIsShownNotThrown) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         throw std::runtime_error("boom");
     });
+    // The task that succeeded ended as it was detached, before the other.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.isEmpty(); }, kWaitMs));
-    QTest::qWait(20); // shows that the task that succeeded adds nothing
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.shown.first().status, AppMessageStatus::error);
 
