@@ -105,6 +105,14 @@ void flushEvents(int rounds = 6)
     }
 }
 
+// The table's own timers (the look at the viewport after a burst of
+// changes, the save of the widths) have all fired or been stopped.
+bool timersDone(const GenericTable& table)
+{
+    const QList<QTimer*> timers = table.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::none_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); });
+}
+
 class GenericTableTest : public ::testing::Test
 {
 protected:
@@ -270,9 +278,8 @@ TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
     // The load fails: loading-more goes on and off without new rows.
     table->setLoadingMore(true);
     table->setLoadingMore(false);
-    flushEvents(20);
-    QTest::qWait(50); // shows that no page is asked for
-    flushEvents(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timersDone(*table); }, kWaitMs));
+    flushEvents(20); // what the timers started has run: no page is asked for
     EXPECT_EQ(asked, 1);
 
     // A page that arrives fills on.
@@ -314,8 +321,8 @@ TEST_F(GenericTableTest, MetricsChangesAreDebounced)
     table->resize(740, 500);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, kWaitMs));
-    QTest::qWait(300); // shows that the burst asks only once
-    flushEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timersDone(*table); }, kWaitMs));
+    flushEvents(); // nothing of the burst is left to run: it asked only once
     EXPECT_EQ(asked, 1);
 }
 

@@ -280,7 +280,7 @@ TEST(ListTableBoxPaging, AControllerEndedBeforeAPagesLastStepIsNotRead)
     box.resize(700, 500);
     box.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.ctrl == nullptr; }, kWaitMs));
-    QTest::qWait(50); // the page's last step runs and must not touch the ended controller
+    QCoreApplication::processEvents(); // the page's last step runs and must not touch the ended controller
     EXPECT_TRUE(box.counterText().endsWith(QStringLiteral(" / 0"))) << box.counterText().toStdString();
     EXPECT_FALSE(box.offers(ListRights::Action::create));
 }
@@ -336,7 +336,7 @@ TEST(ListTableBoxPaging, PagesSearchRefreshAndCheckedFirst)
     EXPECT_EQ(ctrl.searches, QStringList{QStringLiteral("01")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl.resets == resetsBefore + 1; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return gridIds(box).size() == 11; }, kWaitMs)); // row-001, row-010 .. row-019
-    QTest::qWait(400); // shows that no second search follows
+    EXPECT_FALSE(ctrl.typedSearch.isPending()); // no second search can follow
     EXPECT_EQ(ctrl.searches.size(), 1);
     EXPECT_TRUE(box.counterText().endsWith(QStringLiteral(" / 11"))) << qPrintable(box.counterText());
 
