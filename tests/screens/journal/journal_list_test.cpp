@@ -247,7 +247,9 @@ TEST_F(JournalTest, ReadOnlyMembersAreNotOfferedReversalOrDeletion) {
         if (manager) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return screen->deleteSelectedButton()->isEnabled(); }, kWaitMs));
         } else {
-            QTest::qWait(200); // shows that a member's toolbar offers no delete
+            // The toolbar has followed: it counts the entry and offers no delete.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return screen->selectedText()->text().endsWith(QStringLiteral(" 1")); }, kWaitMs));
             EXPECT_FALSE(screen->deleteSelectedButton()->isEnabled());
         }
         delete screen;

@@ -245,7 +245,9 @@ TEST_F(NotificationsListTest, ScreenEnablesMarkReadForUnreadSelectionOnly) {
     NotificationsListScreen screen(cases);
     auto *list = screen.controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->items().size() == 2 && !list->isLoading(); }, kWaitMs));
-    QTest::qWait(20); // shows that nothing selected enables nothing
+    // The toolbar has followed the loaded list (the filter is offered again);
+    // nothing selected enables nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.unreadFilter()->isEnabled(); }, kWaitMs));
     EXPECT_FALSE(screen.markReadButton()->isEnabled());
     list->setSelected(b, true);
     // The toolbar has taken the selection, and a read row enables no mark.
