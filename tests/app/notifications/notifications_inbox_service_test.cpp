@@ -167,14 +167,14 @@ TEST_F(InboxServiceTest, StopDropsALatePassAndStartsClean) {
 
     // A poll still waiting for the service when the session ends.
     const auto gate = service.faults().holdNext(kCount);
-    inbox.refresh();
+    QCoro::Task<void> late = inbox.refresh();
     ASSERT_TRUE(inbox.isRefreshing());
     const auto toastsBefore = host.shown.size();
     inbox.stop();
     signedIn = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     gate->open();
-    QTest::qWait(500); // shows that the late answer publishes nothing
+    runSync(std::move(late)); // the poll has had the late answer and ended
     EXPECT_EQ(inbox.unreadCount.value(), 0);
     EXPECT_TRUE(inbox.preview.value().isEmpty());
     EXPECT_EQ(inbox.revision.value(), revision);

@@ -245,14 +245,15 @@ TEST_F(IssueListTest, SilentReloadsDuringALoadCollapseIntoOne)
     const auto before = service.recorder().count(kListAll);
     // The first load's answer is held until the others have been asked for.
     const auto gate = service.faults().holdNext(kListAll);
-    list->loadFirst(true);
-    list->loadFirst(true);
-    list->loadFirst(true);
-    list->loadFirst(true);
+    std::vector<QCoro::Task<void>> loads;
+    for (int i = 0; i < 4; ++i)
+        loads.push_back(list->loadFirst(true));
     gate->open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kListAll) >= before + 2; }, kWaitMs));
     settle(*list);
-    QTest::qWait(100); // shows that no third load follows
+    // Every load asked for has ended: none is left to ask a third time.
+    for (QCoro::Task<void> &load : loads)
+        runSync(std::move(load));
     EXPECT_EQ(service.recorder().count(kListAll), before + 2);
     list->onClose();
 }
