@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <vector>
+
 
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
