@@ -18,7 +18,6 @@
 
 #include <vector>
 
-
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
 
