@@ -313,7 +313,7 @@ TEST_F(SubstitutionsDialogTest, AFailedCancelOfAnEditKeepsTheFormToTryItAgain)
     form->saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsSupplyPlansService/CancelSubstitution") == 1
                                              && !form->isSaving(); }, kWaitMs));
-    QTest::qWait(50); // shows that the form stays open
+    QCoreApplication::processEvents(); // a close the save asked for would be done now: the form stays open
     ASSERT_TRUE(alive);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(note->isVisible());

@@ -98,7 +98,7 @@ TEST_F(UserDialogsTest, EditDialogFollowsTheUsersBusyMarkAndShowsTheDatesAsOpene
 
     // Blocking from the table while open leaves the dialog's dates alone.
     runSync(controller->toggleUserBlocked(row(bob)));
-    QTest::qWait(20); // shows that the dates stay as they were
+    QCoreApplication::processEvents(); // the dialog has had the change: its dates stay as they were
     auto* blockedRow = dialog->findChild<MyText*>(QStringLiteral("date:admin_status_blocked"));
     ASSERT_NE(blockedRow, nullptr);
     EXPECT_EQ(blockedRow->text(), QStringLiteral("-"));

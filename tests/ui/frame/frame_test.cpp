@@ -431,7 +431,7 @@ TEST_F(FrameTest, HomeScreenDisposedBeforeItsFirstFrameDoesNothing)
         co_return;
     }, nullptr);
     delete home;
-    QTest::qWait(50); // shows that nothing runs for the deleted screen
+    QCoreApplication::processEvents(); // the screen's first-frame step would run now: nothing runs
     EXPECT_FALSE(landed);
     EXPECT_TRUE(actions.filterVisible());
 
