@@ -25,7 +25,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
@@ -310,7 +313,13 @@ TEST(OrgSearchDialogTest, DirectoryEntriesArePickableOnlyWhereAllowed) {
     // Typing and erasing within 400 ms runs no search.
     QTest::keyClicks(dialog->searchEdit(), QStringLiteral("ab"));
     dialog->searchEdit()->clear();
-    QTest::qWait(500); // shows that no search runs
+    // The dialog's wait for the typing to pause has ended: no search ran.
+    const auto typingWaitOver = [&] {
+        const QList<QTimer *> timers = dialog->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+        return std::none_of(timers.begin(), timers.end(), [](const QTimer *t) { return t->isActive(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(typingWaitOver, kWaitMs));
+    QCoreApplication::processEvents();
     EXPECT_EQ(searches, 0);
     QTest::keyClicks(dialog->searchEdit(), QStringLiteral("22"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->results().size() == 2; }, kWaitMs));
