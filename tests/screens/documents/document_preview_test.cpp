@@ -42,6 +42,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QThread>
@@ -389,7 +390,7 @@ TEST(DocumentPreview, ArchiveTilesOpenTheirEntries) {
     EXPECT_NE(readme->findChild<QWidget *>(QStringLiteral("archiveEntryPreview")), nullptr);
 
     QTest::mouseClick(blob, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(50); // shows that no window opens
+    QCoreApplication::processEvents(); // a window the click asked for would be open now: none is
     EXPECT_EQ(shownPreviews().size(), 1);
 
     QTest::mouseClick(readme, Qt::LeftButton, {}, QPoint(10, 10));
@@ -432,8 +433,7 @@ TEST(DocumentPreview, ArchiveEntriesAreReadOnAWorkerWhileTheWindowShowsProgress)
         ASSERT_TRUE(QTest::qWaitFor([&] { return readOn != nullptr; }, kWaitMs));
         EXPECT_NE(readOn, QThread::currentThread());
         // The UI thread is free: the window paints its progress, and goes on
-        // loading until the worker is done.
-        // The worker holds until released: the window cannot end its loading.
+        // loading until the worker, held until released, is done.
         QCoreApplication::processEvents();
         EXPECT_TRUE(dialog->isLoading());
         EXPECT_NE(dialog->content()->findChild<KitProgressRing *>(), nullptr);
@@ -443,7 +443,10 @@ TEST(DocumentPreview, ArchiveEntriesAreReadOnAWorkerWhileTheWindowShowsProgress)
         }
         release.release();
         if (closeFirst) {
-            QTest::qWait(100); // shows that the result dropped touches nothing
+            // The worker has ended and its result has come back: dropped, it
+            // touches nothing of the closed window.
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kWaitMs));
+            QCoreApplication::processEvents();
         } else {
             ASSERT_TRUE(loaded(dialog));
             auto *text = qobject_cast<QTextEdit *>(dialog->content());
