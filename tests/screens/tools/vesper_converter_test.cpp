@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -117,8 +118,15 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
 
     // A text file is ignored; so is a ".json" file that cannot be read.
     EXPECT_FALSE(dialog->acceptDroppedFiles({writeFile(QStringLiteral("data.txt"), "x")}));
-    EXPECT_TRUE(dialog->acceptDroppedFiles({dir.filePath(QStringLiteral("gone.json"))}));
-    QTest::qWait(50); // shows that the file kept stays
+    {
+        MessageLog log;
+        AppTooltipNotifier::instance().setSink(&log);
+        const auto unset = qScopeGuard([&] { AppTooltipNotifier::instance().clearSink(&log); });
+        EXPECT_TRUE(dialog->acceptDroppedFiles({dir.filePath(QStringLiteral("gone.json"))}));
+        // The read has ended, failing (with its retries): the file kept stays.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.messages.isEmpty(); }, kWaitMs));
+        EXPECT_EQ(log.messages.first().status, AppMessageStatus::error) << log.all().toStdString();
+    }
     EXPECT_EQ(controller.fileName(), QStringLiteral("EXPORT.JSON"));
 
     QString saved;
