@@ -18,6 +18,7 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "support/pending_timers.h"
 #include "support/wait.h"
 
 #include <QAction>
@@ -25,10 +26,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
-#include <algorithm>
 
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
@@ -314,11 +313,7 @@ TEST(OrgSearchDialogTest, DirectoryEntriesArePickableOnlyWhereAllowed) {
     QTest::keyClicks(dialog->searchEdit(), QStringLiteral("ab"));
     dialog->searchEdit()->clear();
     // The dialog's wait for the typing to pause has ended: no search ran.
-    const auto typingWaitOver = [&] {
-        const QList<QTimer *> timers = dialog->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
-        return std::none_of(timers.begin(), timers.end(), [](const QTimer *t) { return t->isActive(); });
-    };
-    ASSERT_TRUE(QTest::qWaitFor(typingWaitOver, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return morlan::test::pendingTimersDone(*dialog); }, kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(searches, 0);
     QTest::keyClicks(dialog->searchEdit(), QStringLiteral("22"));

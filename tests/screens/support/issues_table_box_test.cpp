@@ -14,6 +14,7 @@
 #include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "ui/kit/table/generic_table_view.h"
+#include "support/pending_timers.h"
 #include "support/wait.h"
 
 #include <QScrollBar>
@@ -249,7 +250,9 @@ TEST_F(IssuesTableBoxTest, APageTheListCannotLoadYetIsAskedForAgainAfterTheReloa
     ASSERT_TRUE(service.recorder().waitForCount(calls + 1, kListIssues));
     list->setSearchQuery(QStringLiteral("bolts 6")); // 62, 64, 66 and 68 of the first page; 6 of the last
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->model()->rowCount() == 4; }, kWaitMs));
-    QTest::qWait(50); // shows that the grid does not ask for the page meanwhile
+    // What the search started in the grid has run: it has not asked for the page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return morlan::test::pendingTimersDone(*box); }, kWaitMs));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(list->loadRunning());
     EXPECT_EQ(service.recorder().count(kListIssues), calls + 1);
 

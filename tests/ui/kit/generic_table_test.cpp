@@ -13,6 +13,7 @@
 
 #include "manual_page_source.h"
 #include "support/coro.h"
+#include "support/pending_timers.h"
 #include "support/wait.h"
 
 #include <QAbstractItemModelTester>
@@ -28,7 +29,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -103,14 +103,6 @@ void flushEvents(int rounds = 6)
         QApplication::processEvents();
         QApplication::sendPostedEvents();
     }
-}
-
-// The table's own timers (the look at the viewport after a burst of
-// changes, the save of the widths) have all fired or been stopped.
-bool timersDone(const GenericTable& table)
-{
-    const QList<QTimer*> timers = table.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
-    return std::none_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); });
 }
 
 class GenericTableTest : public ::testing::Test
@@ -278,7 +270,7 @@ TEST_F(GenericTableTest, FillsAShortViewportWithoutLoopingOnAFailedPage)
     // The load fails: loading-more goes on and off without new rows.
     table->setLoadingMore(true);
     table->setLoadingMore(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timersDone(*table); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return morlan::test::pendingTimersDone(*table); }, kWaitMs));
     flushEvents(20); // what the timers started has run: no page is asked for
     EXPECT_EQ(asked, 1);
 
@@ -321,7 +313,7 @@ TEST_F(GenericTableTest, MetricsChangesAreDebounced)
     table->resize(740, 500);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timersDone(*table); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return morlan::test::pendingTimersDone(*table); }, kWaitMs));
     flushEvents(); // nothing of the burst is left to run: it asked only once
     EXPECT_EQ(asked, 1);
 }

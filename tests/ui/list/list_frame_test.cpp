@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pending_timers.h"
 #include "support/shot_by_hand.h"
 #include "support/wait.h"
 
@@ -432,7 +433,7 @@ TEST(ListScreenMetrics, PaddingFollowsTheWindowAfterTheFrame)
     screen.resize(1189, 700);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.horizontalPadding() == 12; }, kWaitMs));
     screen.resize(1100, 700); // same padding: nothing to apply
-    QTest::qWait(50); // shows that no change follows
+    QCoreApplication::processEvents(); // a change it asked for would be applied now: none follows
     EXPECT_EQ(changes.count(), 1);
 }
 
@@ -469,7 +470,10 @@ TEST(ListScreenMetrics, WideTableInAParentWithoutLayoutSettles)
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
         screen->resize(size);
-        QTest::qWait(300); // shows that the size is not changed back and forth meanwhile
+        // What the resize started (paddings, the table's look at its
+        // viewport) has run, and has not changed the size back and forth.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return morlan::test::pendingTimersDone(host); }, kWaitMs));
+        QCoreApplication::processEvents();
         EXPECT_EQ(screen->size(), size);
         // The table keeps its columns; a narrow viewport scrolls sideways.
         EXPECT_EQ(screen->box->table()->view()->model()->columnCount(), 11);
