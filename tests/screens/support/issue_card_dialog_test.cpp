@@ -8,6 +8,7 @@
 #include "screens/support/issue_card_controller.h"
 #include "screens/support/issue_card_dialog.h"
 #include "ui/kit/shift_enter_text_field.h"
+#include "support/pending_timers.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -74,7 +75,10 @@ TEST_F(IssueCardDialogTest, TheThreadKeepsItsBottomWhenTheWindowShrinksOrTheComp
     ASSERT_TRUE(QTest::qWaitFor([&] { return threadHeight() < before; }, 30000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return atBottom(); }, 30000))
         << bar()->value() << " of " << bar()->maximum();
-    QTest::qWait(200); // shows that the rewrapped bubbles do not push the bottom away
+    // The rewrapping has run its course (its layouts and delayed steps): the
+    // bubbles have not pushed the bottom away.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return morlan::test::pendingTimersDone(*card); }, 30000));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(atBottom()) << bar()->value() << " of " << bar()->maximum();
 
     // Three lines in the composer make it taller and the thread shorter.
