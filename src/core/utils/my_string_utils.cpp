@@ -50,14 +50,17 @@ bool MyStringUtils::_isValidEmailDomain(const QString &domain)
     if (domain.startsWith(QLatin1Char('.')) || domain.endsWith(QLatin1Char('.'))
         || domain.contains(QLatin1String("..")))
         return false;
-    static const QRegularExpression literal(QStringLiteral("^\\[[0-9]{1,3}(\\.[0-9]{1,3}){3}\\]$"));
+    // Anchored patterns: "$" alone would also match before a final line break ("b\n" as a label).
+    static const QRegularExpression literal(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\[[0-9]{1,3}(\\.[0-9]{1,3}){3}\\]")));
     if (literal.match(domain).hasMatch())
         return true;
     const QStringList labels = domain.split(QLatin1Char('.'));
     if (labels.size() < 2)
         return false;
-    static const QRegularExpression label(QStringLiteral("^(?:[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]{0,61}[\\p{L}\\p{N}])?)$"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression label(
+        QRegularExpression::anchoredPattern(QStringLiteral("[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]{0,61}[\\p{L}\\p{N}])?")),
+        QRegularExpression::UseUnicodePropertiesOption);
     for (const QString &l : labels) {
         if (l.isEmpty() || l.size() > 63 || !label.match(l).hasMatch())
             return false;

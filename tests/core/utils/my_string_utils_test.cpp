@@ -50,6 +50,13 @@ TEST(MyStringUtils, AddressShapes)
         {QStringLiteral("@x.ru"), false},
         {QStringLiteral("a@"), false},
         {QString(), false},
+        // A line break inside the address is no character of a domain, wherever it stands in a label.
+        {QStringLiteral("a@b\n.ru"), false},
+        {QStringLiteral("a@b.ru\n.ru"), false},
+        {QStringLiteral("a@\nb.ru"), false},
+        {QStringLiteral("a@b\r\n.ru"), false},
+        {QStringLiteral("a@[1.2.3.4]\n.ru"), false},
+        {QStringLiteral("a@b.ru\n"), true}, // trailing blanks, a line break among them, are trimmed first
     };
     for (const auto &c : cases)
         EXPECT_EQ(MyStringUtils::isEmail(c.address), c.valid) << c.address.toStdString();
