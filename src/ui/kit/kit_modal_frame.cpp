@@ -5,9 +5,12 @@
 #include "ui/kit/my_text.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QVBoxLayout>
+#include <QWindow>
 
 KitModalFrame::KitModalFrame(QWidget* context, const QString& surfaceName, const QString& headerName)
     : QDialog(ModalHost::window(context), Qt::Dialog | Qt::FramelessWindowHint)
@@ -85,10 +88,37 @@ void KitModalFrame::showEvent(QShowEvent* event)
 {
     relayout();
     QDialog::showEvent(event);
+    // Presses are seen at the window, before the widget under the pointer
+    // acts on them (and perhaps closes this window).
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+    }
+}
+
+void KitModalFrame::done(int result)
+{
+    // Closed by a press, or by its release: the action of a click runs
+    // within the double-click interval of its press. A close that took
+    // longer (after a call to the service) or came from a key shields
+    // nothing.
+    if (_sinceLastPress.isValid()
+        && _sinceLastPress.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        KitClickShield::arm(_lastPress);
+    }
+    _sinceLastPress.invalidate();
+    QDialog::done(result);
 }
 
 bool KitModalFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched->isWindowType()) {
+        if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            _lastPress = {e->timestamp(), e->globalPosition(), e->button()};
+            _sinceLastPress.start();
+        }
+        return false;
+    }
     if (watched == _host) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
             scheduleRelayout();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/kit/kit_click_shield.h"
 #include "ui/kit/kit_deferred_call.h"
 #include "ui/kit/modal_metrics.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <optional>
@@ -17,7 +19,9 @@ class QVBoxLayout;
 // dialog over its host window, drawn as one rounded surface holding a
 // header and, below it, the body the subclass adds. The header drags the
 // window; a change of the host's size or place, and any change of the
-// metrics to place by, lays the window out again.
+// metrics to place by, lays the window out again. A window closed by a
+// click keeps the rest of that click, and the next click of the same double
+// click, from the windows beneath (KitClickShield).
 class KitModalFrame : public QDialog
 {
     Q_OBJECT
@@ -33,6 +37,10 @@ public:
     virtual void relayout() = 0;
     // One drag step of the header.
     virtual void dragBy(QPointF delta) = 0;
+
+    // Closes with `result`; shields the windows beneath from the rest of
+    // the click that closed it, when a click did.
+    void done(int result) override;
 
 protected:
     // `surfaceName` and `headerName` name the surface and the header.
@@ -67,4 +75,7 @@ private:
     KitDeferredCall _relayoutCall;
     bool _dragging = false;
     QPointF _dragLast;
+    // The last press on this window, and when it came.
+    KitClickShield::Press _lastPress;
+    QElapsedTimer _sinceLastPress;
 };
