@@ -17,6 +17,13 @@
 #include "support/wait.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QCoroTimer>
 #include <QApplication>
 #include <QImage>
@@ -725,4 +732,154 @@ TEST_F(GenericTableTest, AFailedPageOrRefreshReachesTheOwnerAndThePageCanBeAsked
     flushEvents();
     EXPECT_EQ(errors.last(), QStringLiteral("refresh failed"));
     EXPECT_TRUE(table->refreshButton()->isEnabled());
+}
+
+namespace {
+
+// A clickable glyph of a cell as the lists make them: a plain widget that
+// shows the pointing hand and acts on the release of a click.
+class CellGlyph : public QWidget
+{
+public:
+    CellGlyph(const QString& name, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , _onTap(std::move(onTap))
+    {
+        setToolTip(name);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (rect().contains(event->position().toPoint())) {
+            _onTap();
+        }
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+} // namespace
+
+// Tab leaves the grid for the window's next control, passing the buttons of
+// its cells; Enter or Space on a cell with buttons runs its button, or
+// offers its buttons in a menu when it holds several; Enter elsewhere does
+// nothing.
+TEST_F(GenericTableTest, KeyboardLeavesWithTabAndRunsTheButtonsOfACell)
+{
+    QStringList pressed;
+    GenericTableParams p;
+    p.columns = makeColumns();
+    GenericTableColumn open;
+    open.field = QStringLiteral("open");
+    open.width = 80;
+    open.cellWidget = [&pressed](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
+        const int row = ctx.rowIndex;
+        return new CellGlyph(QStringLiteral("Open"), [&pressed, row] { pressed << QStringLiteral("Open %1").arg(row); },
+                             parent);
+    };
+    GenericTableColumn actions;
+    actions.field = QStringLiteral("action");
+    actions.width = 120;
+    actions.cellWidget = [&pressed](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
+        const int row = ctx.rowIndex;
+        auto* cell = new QWidget(parent);
+        auto* line = new QHBoxLayout(cell);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* edit = new QToolButton(cell);
+        edit->setToolTip(QStringLiteral("Edit"));
+        QObject::connect(edit, &QToolButton::clicked, [&pressed, row] { pressed << QStringLiteral("Edit %1").arg(row); });
+        line->addWidget(edit);
+        line->addWidget(
+            new CellGlyph(QStringLiteral("Delete"), [&pressed, row] { pressed << QStringLiteral("Delete %1").arg(row); },
+                          cell));
+        return cell;
+    };
+    p.columns << open << actions;
+    p.rows = makeRows(0, 5);
+
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    auto* table = new GenericTable(std::move(p));
+    auto* after = new QPushButton(QStringLiteral("After"));
+    column->addWidget(before);
+    column->addWidget(table);
+    column->addWidget(after);
+    window.resize(800, 500);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    GenericTableView* view = table->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->cellWidgetCount() == 10; }, kWaitMs));
+    GenericTableModel* model = table->model();
+
+    // Tab goes on to the window's next control, and round the window back to
+    // the grid; none of its stops lies inside the grid, whose cells hold ten
+    // buttons (made after the window's other controls, so last in its chain).
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    QList<QWidget*> stops;
+    do {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << QApplication::focusWidget();
+    } while (stops.constLast() != view && stops.size() < 20);
+    EXPECT_EQ(stops.constFirst(), after);
+    EXPECT_EQ(stops.constLast(), view);
+    EXPECT_TRUE(stops.contains(before));
+    for (QWidget* stop : std::as_const(stops)) {
+        EXPECT_TRUE(stop == view || !view->isAncestorOf(stop)) << stop->metaObject()->className();
+    }
+    // Shift+Tab comes back to the grid itself, not to a button of its last row.
+    after->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    // From the window's first control it goes round to the last: not a
+    // button of a cell either.
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(QApplication::focusWidget() == view || !view->isAncestorOf(QApplication::focusWidget()));
+
+    // A cell with one button: Enter or Space runs it.
+    view->setCurrentIndex(model->index(2, model->columnOfField(QStringLiteral("open"))));
+    QTest::keyClick(view, Qt::Key_Return);
+    view->setCurrentIndex(model->index(3, model->columnOfField(QStringLiteral("open"))));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(pressed, (QStringList{"Open 2", "Open 3"}));
+
+    // A cell with several: a menu at the cell names them; the keys choose.
+    pressed.clear();
+    view->setCurrentIndex(model->index(1, model->columnOfField(QStringLiteral("action"))));
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
+                                kWaitMs));
+    QStringList names;
+    for (QAction* a : menu->actions()) {
+        names << a->text();
+    }
+    EXPECT_EQ(names, (QStringList{"Edit", "Delete"}));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(pressed, QStringList{"Delete 1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, kWaitMs));
+    view->setCurrentIndex(model->index(4, model->columnOfField(QStringLiteral("action"))));
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
+                                kWaitMs));
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(pressed, (QStringList{"Delete 1", "Edit 4"}));
+
+    // A cell without buttons: Enter does nothing and goes on to the parent.
+    pressed.clear();
+    view->setCurrentIndex(model->index(0, model->columnOfField(QStringLiteral("name"))));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_TRUE(pressed.isEmpty());
+    EXPECT_FALSE(QApplication::activePopupWidget());
 }

@@ -5,12 +5,50 @@
 #include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/kit_invoke.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace {
 constexpr int kWidgetRowBuffer = 4;
+
+// Presses a cell's button as a click would: a button by its click, any
+// other clickable widget by a press and a release at its centre.
+void pressCellButton(QWidget* button)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(button)) {
+        b->click();
+        return;
+    }
+    QPointer<QWidget> guard(button);
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    if (guard) {
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(guard, &release);
+    }
+}
+
+// What names a cell's button in the menu of the cell's buttons.
+QString cellButtonName(const QWidget* button)
+{
+    if (!button->toolTip().isEmpty()) {
+        return button->toolTip();
+    }
+    if (!button->accessibleName().isEmpty()) {
+        return button->accessibleName();
+    }
+    const auto* b = qobject_cast<const QAbstractButton*>(button);
+    return b ? b->text() : QString();
+}
+
 } // namespace
 
 GenericTableView::GenericTableView(QWidget* parent)
@@ -30,6 +68,10 @@ GenericTableView::GenericTableView(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid (arrow keys move within it), as in the lists of
+    // desktop programs: with Tab moving cell by cell a long list held the
+    // focus for hundreds of presses.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -127,10 +169,86 @@ void GenericTableView::leaveEvent(QEvent* event)
     viewport()->unsetCursor();
 }
 
+QList<QWidget*> GenericTableView::cellButtons(const QModelIndex& index) const
+{
+    QList<QWidget*> buttons;
+    QWidget* cell = index.isValid() ? indexWidget(index) : nullptr;
+    if (!cell) {
+        return buttons;
+    }
+    QList<QWidget*> candidates{cell};
+    candidates << cell->findChildren<QWidget*>();
+    for (QWidget* w : std::as_const(candidates)) {
+        const bool clickable = qobject_cast<QAbstractButton*>(w)
+                               || (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor);
+        if (clickable && w->isVisibleTo(cell) && w->isEnabled()) {
+            buttons << w;
+        }
+    }
+    return buttons;
+}
+
+bool GenericTableView::runCellButtons(const QModelIndex& index)
+{
+    const QList<QWidget*> buttons = cellButtons(index);
+    if (buttons.isEmpty()) {
+        return false;
+    }
+    if (buttons.size() == 1) {
+        pressCellButton(buttons.constFirst());
+        return true;
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("cellButtonsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QWidget* button : buttons) {
+        QPointer<QWidget> guard(button);
+        QAction* action = menu->addAction(cellButtonName(button));
+        connect(action, &QAction::triggered, this, [guard] {
+            if (guard) {
+                pressCellButton(guard);
+            }
+        });
+    }
+    menu->setActiveAction(menu->actions().constFirst());
+    menu->popup(viewport()->mapToGlobal(visualRect(index).bottomLeft()));
+    return true;
+}
+
+bool GenericTableView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildPolished) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) {
+            keepButtonsOffTabChain(static_cast<QWidget*>(child));
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void GenericTableView::keepButtonsOffTabChain(QWidget* widget)
+{
+    if (qobject_cast<QAbstractButton*>(widget)) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    widget->installEventFilter(this); // hears of the children polished later
+    for (QObject* child : widget->children()) {
+        if (child->isWidgetType()) {
+            keepButtonsOffTabChain(static_cast<QWidget*>(child));
+        }
+    }
+}
+
 void GenericTableView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore(); // Enter does nothing in the grid
+    const int key = event->key();
+    const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (press && !(event->modifiers() & ~Qt::KeypadModifier) && runCellButtons(currentIndex())) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->ignore(); // Enter does nothing on a cell without buttons
         return;
     }
     if (event->key() == Qt::Key_Down && _model && currentIndex().isValid()
@@ -229,6 +347,7 @@ void GenericTableView::updateCellWidgets()
             });
             if (widget) {
                 widget->setAutoFillBackground(false);
+                keepButtonsOffTabChain(widget);
                 setIndexWidget(index, widget);
                 _widgetIndexes << QPersistentModelIndex(index);
             }

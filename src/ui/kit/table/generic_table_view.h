@@ -16,6 +16,13 @@ class GenericTableModel;
 // and pixel scrolling (ten thousand rows scroll smoothly), one current cell
 // at a time, the hand cursor over clickable cells, and the widgets of
 // widget-rendered columns built only for the rows in view.
+//
+// From the keyboard the grid is one stop of the window's Tab chain: arrow
+// keys move the current cell, Tab and Shift+Tab move on to the window's
+// next or previous control (fields typed into inside cells stay stops of
+// their own; the buttons of cells do not). Enter or Space on a cell that
+// holds buttons runs its button, or offers its buttons in a menu at the
+// cell when it holds several.
 class GenericTableView : public QTableView
 {
     Q_OBJECT
@@ -48,12 +55,21 @@ public:
     // Lays out pending changes now, so the scroll range is current.
     void ensureLayout();
 
+    // The buttons of the cell at `index` in their order: the shown and
+    // enabled buttons, and the widgets that show the pointing hand (the
+    // kit's clickable glyphs), of its widget.
+    QList<QWidget*> cellButtons(const QModelIndex& index) const;
+    // Runs the cell's button, or opens the menu of its buttons; false when
+    // the cell holds none.
+    bool runCellButtons(const QModelIndex& index);
+
 Q_SIGNALS:
     void cellClicked(const QModelIndex& index);
     // The user moved the current cell down past the last row.
     void movedPastLastRow();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +96,9 @@ private:
     void scheduleCellWidgets();
     void updateCellWidgets();
     void dropCellWidgets(int first, int last);
+    // Keeps the buttons of a cell widget, also those added later, out of
+    // the Tab chain.
+    void keepButtonsOffTabChain(QWidget* widget);
 
     GenericTableModel* _model = nullptr;
     GenericTableHeaderView* _header;
