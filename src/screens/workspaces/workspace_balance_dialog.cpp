@@ -2,10 +2,12 @@
 
 #include "core/i18n/text_keys.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
+#include "screens/workspaces/yoo_kassa_top_up_input.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -30,17 +32,6 @@ FormModalTemplateOptions balanceOptions(const QString& titleKey)
 
 } // namespace
 
-QString keepDigitsAndPoints(const QString& text)
-{
-    QString out;
-    for (QChar c : text) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')) {
-            out += c;
-        }
-    }
-    return out;
-}
-
 WorkspaceBalanceDialog::WorkspaceBalanceDialog(QWidget* context, const QString& titleKey, OnSubmit onSubmit)
     : FormModalTemplate(context, new FormSubmitScope(new QWidget), balanceOptions(titleKey)),
       _onSubmit(std::move(onSubmit))
@@ -54,10 +45,16 @@ WorkspaceBalanceDialog::WorkspaceBalanceDialog(QWidget* context, const QString& 
     column->addSpacing(8);
     _amount = new QLineEdit(QStringLiteral("0"));
     _amount->setObjectName(QStringLiteral("balanceAmount"));
+    // No key filter: what is typed stays visible, and a text that is not an
+    // amount above zero is refused beneath the field on submit.
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _amount->setMinimumHeight(44);
     _amount->installEventFilter(this);
     column->addWidget(_amount);
+    _amountError = KitFieldError::clearedOnEdit(_amount);
+    _amountError->setObjectName(QStringLiteral("balanceAmountError"));
+    column->addSpacing(4);
+    column->addWidget(_amountError);
     column->addSpacing(20);
     _ok = new FormPrimaryButton(kitKeyLabel(TR_KEY("ok"), Qt::white), {}, FormPrimaryButton::Options{.width = 260});
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), workspaceBlue), {},
@@ -65,14 +62,6 @@ WorkspaceBalanceDialog::WorkspaceBalanceDialog(QWidget* context, const QString& 
     column->addLayout(kitCentred(_ok));
     column->addSpacing(12);
     column->addLayout(kitCentred(_cancel));
-    connect(_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = keepDigitsAndPoints(text);
-        if (kept != text) {
-            const int cursor = _amount->cursorPosition() - int(text.size() - kept.size());
-            _amount->setText(kept);
-            _amount->setCursorPosition(std::max(0, cursor));
-        }
-    });
     connect(_amount, &QLineEdit::returnPressed, this, [this] {
         if (!_busy) {
             submit();
@@ -119,10 +108,15 @@ void WorkspaceBalanceDialog::refresh()
 
 QCoro::Task<void> WorkspaceBalanceDialog::submit()
 {
-    const QString text = _amount->text().trimmed();
-    if (text.isEmpty() || _busy) {
+    if (_amount->text().trimmed().isEmpty() || _busy) {
         co_return;
     }
+    const std::optional<QString> amount = topUpAmountToSend(_amount->text());
+    if (!amount) {
+        _amountError->setError(kitTranslate(TR_KEY("workspace_top_up_amount_positive")));
+        co_return;
+    }
+    const QString text = *amount;
     QPointer<WorkspaceBalanceDialog> self(this);
     _busy = true;
     refresh();

@@ -9,11 +9,13 @@
 class FormOutlinedButton;
 class FormPrimaryButton;
 class FormSubmitScope;
+class KitFieldError;
 class QLineEdit;
 
 // Asks an administrator for an amount to add to or deduct from a
-// workspace's balance. Only digits and points can be typed; the service
-// judges the amount. True from the action closes the dialog.
+// workspace's balance. The amount goes out as a decimal with "." (a typed
+// "," is read as the point); what is not an amount above zero is refused
+// beneath the field. True from the action closes the dialog.
 class WorkspaceBalanceDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
     WorkspaceBalanceDialog(QWidget* context, const QString& titleKey, OnSubmit onSubmit);
 
     QLineEdit* amountEdit() const { return _amount; }
+    KitFieldError* amountError() const { return _amountError; }
     FormPrimaryButton* okButton() const { return _ok; }
     bool isBusy() const { return _busy; }
     QCoro::Task<void> submit();
@@ -35,11 +38,9 @@ private:
 
     OnSubmit _onSubmit;
     QLineEdit* _amount;
+    KitFieldError* _amountError;
     FormPrimaryButton* _ok;
     FormOutlinedButton* _cancel;
     FormSubmitScope* _scope;
     bool _busy = false;
 };
-
-// A validator-free filter: drops every character but digits and points.
-QString keepDigitsAndPoints(const QString& text);

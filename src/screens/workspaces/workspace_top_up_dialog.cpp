@@ -3,7 +3,6 @@
 #include "core/i18n/text_keys.h"
 #include "screens/workspaces/legal_consent_block.h"
 #include "screens/workspaces/payer_radio_tile.h"
-#include "screens/workspaces/workspace_balance_dialog.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -74,6 +73,8 @@ WorkspaceTopUpDialog::WorkspaceTopUpDialog(QWidget* context, Submit submit, Look
     _amount = workspaceFilledEdit(TR_KEY("workspace_top_up_amount"));
     _amount->setObjectName(QStringLiteral("topUpAmount"));
     _amount->setText(QStringLiteral("0"));
+    // No key filter: what is typed stays visible, and a text that is not an
+    // amount above zero is refused beneath the field on submit.
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _amount->installEventFilter(this);
     column->addWidget(_amount);
@@ -139,14 +140,6 @@ WorkspaceTopUpDialog::WorkspaceTopUpDialog(QWidget* context, Submit submit, Look
     connect(_lookupTimer, &QTimer::timeout, this, [self] {
         if (self) {
             self->performLookup(self->_pendingInn);
-        }
-    });
-    connect(_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = keepDigitsAndPoints(text);
-        if (kept != text) {
-            const int cursor = _amount->cursorPosition() - int(text.size() - kept.size());
-            _amount->setText(kept);
-            _amount->setCursorPosition(std::max(0, cursor));
         }
     });
     connect(_inn, &QLineEdit::textChanged, this, [this](const QString& text) { onInnChanged(text); });
@@ -280,7 +273,7 @@ QCoro::Task<void> WorkspaceTopUpDialog::doSubmit()
         co_return;
     }
     YooKassaTopUpInput input;
-    input.amount = _amount->text().trimmed();
+    input.amount = topUpAmountToSend(_amount->text()).value_or(QString());
     input.payerType = _payerType;
     if (_payerType == YooKassaPayerType::legalEntity) {
         input.payerName = _name->text().trimmed();

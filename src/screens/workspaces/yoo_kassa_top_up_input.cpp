@@ -2,8 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
-
-#include <QRegularExpression>
+#include "core/text/exact_decimal.h"
 
 namespace {
 
@@ -33,17 +32,18 @@ std::optional<QString> validateInnLive(const QString& inn)
     return std::nullopt;
 }
 
+std::optional<QString> topUpAmountToSend(const QString& typed)
+{
+    return typedDecimal(typed, TypedDecimalRange::positive);
+}
+
 YooKassaTopUpErrors validateTopUp(const QString& amount, YooKassaPayerType payer, const QString& name,
                                   const QString& inn)
 {
     YooKassaTopUpErrors errors;
-    const QString a = amount.trimmed();
-    static const QRegularExpression decimal(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (a.isEmpty()) {
+    if (amount.trimmed().isEmpty()) {
         errors.amount = Translator::translate(TR_KEY("workspace_top_up_amount_required"));
-    } else if (!decimal.match(a).hasMatch() || !std::any_of(a.cbegin(), a.cend(), [](QChar c) {
-                   return c >= QLatin1Char('1') && c <= QLatin1Char('9');
-               })) {
+    } else if (!topUpAmountToSend(amount)) {
         errors.amount = Translator::translate(TR_KEY("workspace_top_up_amount_positive"));
     }
     if (payer == YooKassaPayerType::legalEntity) {

@@ -455,10 +455,7 @@ TEST(WorkspaceEditorTest, SectionsAndButtonsFollowTheDetailAndTheMode) {
     auto flow = editor->topUp();
     WorkspaceBalanceDialog* balance = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (balance = findDialog<WorkspaceBalanceDialog>()) != nullptr; }));
-    // Only digits and points are kept as they are typed.
-    balance->amountEdit()->clear();
-    QTest::keyClicks(balance->amountEdit(), "-1a,2");
-    EXPECT_EQ(balance->amountEdit()->text(), "12");
+    balance->amountEdit()->setText("12");
     runSync(balance->submit());
     EXPECT_TRUE(balance->isVisible()); // none: the dialog stays open
     balance->amountEdit()->setText("5");
@@ -467,6 +464,110 @@ TEST(WorkspaceEditorTest, SectionsAndButtonsFollowTheDetailAndTheMode) {
     runSync(std::move(flow));
     EXPECT_EQ(editor->balanceText(), "47.00");
     delete editor;
+}
+
+// What is typed into an amount stays in the field as typed; a decimal comma
+// is read as the point and the request carries a point; anything that is not
+// an amount above zero is refused beneath the field and sends nothing.
+TEST_F(Admin, TypedAmountsGoOutWithAPointOrAreRefusedBesideTheField) {
+    const ScopedLanguage russian(morlan::test::kRu);
+    const QString refused = "Сумма должна быть больше 0";
+    const struct {
+        QString typed;
+        std::optional<QString> sent; // none: refused
+    } cases[] = {
+        {"250,75", "250.75"}, {"250.75", "250.75"}, {"1,5", "1.5"},  {" 1500 ", "1500"},
+        {",5", "0.5"},        {"+7", "7"},          {"-100", {}},     {"0", {}},
+        {"0,00", {}},         {"1,2.3", {}},        {"12a", {}},      {"1e3", {}},
+        {"25 075", {}},       {"-0,5", {}},
+    };
+    auto c = makeFull();
+    QPointer<WorkspaceListController> cp(c.get());
+    const Workspace workspace = north(*c);
+    Host host;
+
+    // The "amount" of the last request of a method.
+    const auto lastAmount = [&](const std::string& method) -> std::string {
+        const auto calls = callsOf(method);
+        if (calls.empty())
+            return {};
+        const google::protobuf::Message& m = *calls.back().request;
+        return m.GetReflection()->GetString(m, m.GetDescriptor()->FindFieldByName("amount"));
+    };
+
+    // The administrator's balance "+".
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        auto* dialog = new WorkspaceBalanceDialog(&host, TR_KEY("workspace_top_up_balance"),
+                                                  [cp, workspace](QString amount) -> QCoro::Task<bool> {
+                                                      return [](QPointer<WorkspaceListController> c, Workspace w,
+                                                                QString a) -> QCoro::Task<bool> {
+                                                          co_return c && (co_await c->setWorkspaceBalance(w, a));
+                                                      }(cp, workspace, amount);
+                                                  });
+        dialog->show();
+        ASSERT_TRUE(waitUntil([&] { return dialog->amountEdit()->text().isEmpty(); })); // the "0" goes with the focus
+        QTest::keyClicks(dialog->amountEdit(), k.typed);
+        EXPECT_EQ(dialog->amountEdit()->text(), k.typed);
+        const auto before = callsOf(kTopUp).size();
+        runSync(dialog->submit());
+        if (k.sent) {
+            ASSERT_EQ(callsOf(kTopUp).size(), before + 1);
+            EXPECT_EQ(lastAmount(kTopUp), k.sent->toStdString());
+            EXPECT_EQ(dialog->amountError()->error(), QString());
+            EXPECT_FALSE(dialog->isVisible());
+        } else {
+            EXPECT_EQ(callsOf(kTopUp).size(), before);
+            EXPECT_EQ(dialog->amountError()->error(), refused);
+            EXPECT_TRUE(dialog->isVisible());
+            // The reason goes with the next edit.
+            QTest::keyClick(dialog->amountEdit(), Qt::Key_Backspace);
+            EXPECT_EQ(dialog->amountError()->error(), QString());
+        }
+        delete dialog;
+    }
+
+    // The online top-up: the payment request carries the amount the same way.
+    const std::string kCreate = "/morlan.BillingService/CreateYooKassaPayment";
+    auto* topUp = new WorkspaceTopUpDialog(
+        &host,
+        [cp, workspace](YooKassaTopUpInput in) -> QCoro::Task<bool> {
+            return [](QPointer<WorkspaceListController> c, Workspace w, YooKassaTopUpInput input) -> QCoro::Task<bool> {
+                if (c)
+                    co_await c->createYooKassaPayment(w, input.amount, input.payerName, input.payerInn,
+                                                      payerTypeCode(input.payerType));
+                co_return false; // stays open for the next case
+            }(cp, workspace, in);
+        },
+        [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    topUp->show();
+    ASSERT_TRUE(waitUntil([&] { return topUp->amountEdit()->text().isEmpty(); }));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        topUp->amountEdit()->clear();
+        QTest::keyClicks(topUp->amountEdit(), k.typed);
+        EXPECT_EQ(topUp->amountEdit()->text(), k.typed);
+        const auto before = callsOf(kCreate).size();
+        runSync(topUp->doSubmit());
+        if (k.sent) {
+            ASSERT_EQ(callsOf(kCreate).size(), before + 1);
+            EXPECT_EQ(lastAmount(kCreate), k.sent->toStdString());
+            EXPECT_EQ(topUp->errors().amount, std::nullopt);
+        } else {
+            EXPECT_EQ(callsOf(kCreate).size(), before);
+            EXPECT_EQ(topUp->errors().amount, refused);
+        }
+    }
+    delete topUp;
+
+    // The refusal in English.
+    const ScopedLanguage english(morlan::test::kEn);
+    auto* dialog = new WorkspaceBalanceDialog(&host, TR_KEY("workspace_top_down_balance"),
+                                              [](QString) -> QCoro::Task<bool> { co_return true; });
+    dialog->amountEdit()->setText("-100");
+    runSync(dialog->submit());
+    EXPECT_EQ(dialog->amountError()->error(), "The amount must be more than 0");
+    delete dialog;
 }
 
 // --- the top-up form and the wait -------------------------------------------
@@ -521,7 +622,7 @@ TEST(WorkspaceTopUpTest, TaxNumberLookupWaitsForTheLastKeystroke) {
     dialog->amountEdit()->setText(".5");
     runSync(dialog->doSubmit());
     ASSERT_EQ(submitted.size(), 1);
-    EXPECT_EQ(submitted.front().amount, ".5");
+    EXPECT_EQ(submitted.front().amount, "0.5"); // as the service takes it
     EXPECT_EQ(submitted.front().payerType, YooKassaPayerType::individual);
     EXPECT_FALSE(submitted.front().payerName);
     EXPECT_FALSE(submitted.front().payerInn);

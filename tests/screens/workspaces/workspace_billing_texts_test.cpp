@@ -211,6 +211,8 @@ TEST(YooKassaTopUp, ValidationTable)
         {"0.00", P::individual, "", "", notPositive, {}, {}},
         {".", P::individual, "", "", notPositive, {}, {}},
         {"1.2.3", P::individual, "", "", notPositive, {}, {}},
+        {"250,75", P::individual, "", "", {}, {}, {}},
+        {"-100", P::individual, "", "", notPositive, {}, {}},
         // An individual's leftover company fields are not read.
         {"10", P::individual, "", "12ab", {}, {}, {}},
         {"10", P::legalEntity, "ООО Ромашка", "7707083893", {}, {}, {}},
