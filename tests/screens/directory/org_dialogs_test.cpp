@@ -18,6 +18,7 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "support/languages.h"
 #include "support/pending_timers.h"
 #include "support/wait.h"
 
@@ -349,6 +350,41 @@ TEST(OrgSearchDialogTest, SearchFieldsLeadWithTheSearchGlyph) {
     }
     delete search;
     delete records;
+}
+
+// A save refused for a field the user never touched says why beneath that
+// field (it said so only in a passing snackbar), in both languages.
+TEST(OrgRecordForms, ARefusedSaveSaysWhyBesideEveryUntouchedField) {
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    const struct {
+        Language language;
+        OrgRecordsDialog::Kind kind;
+        const char *prefilledField, *prefilled; // set by the program, not typed
+        const char *field, *why;
+    } cases[] = {
+        {morlan::test::kEn, OrgRecordsDialog::Kind::bankAccounts, "", "", "settlementAccount",
+         "The settlement account cannot be empty"},
+        {morlan::test::kRu, OrgRecordsDialog::Kind::bankAccounts, "", "", "settlementAccount",
+         "Расчетный счет не может быть пустым"},
+        {morlan::test::kEn, OrgRecordsDialog::Kind::bankAccounts, "bik", "04452", "bik", "The BIC must contain 9 digits"},
+        {morlan::test::kEn, OrgRecordsDialog::Kind::branches, "", "", "kpp", "KPP cannot be empty"},
+        {morlan::test::kRu, OrgRecordsDialog::Kind::branches, "", "", "kpp", "КПП не может быть пустым"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        const morlan::test::ScopedLanguage language(c.language);
+        auto *form = new OrgRecordFormDialog(&host, c.kind, QStringLiteral("7701234567"), std::nullopt, {});
+        form->show();
+        if (*c.prefilledField)
+            form->field(QString::fromLatin1(c.prefilledField))->setText(QString::fromLatin1(c.prefilled));
+        EXPECT_EQ(form->field(QString::fromLatin1(c.field))->shownError(), QString());
+        runSync(form->doSubmit());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->field(QString::fromLatin1(c.field))->shownError(), QString::fromUtf8(c.why));
+        delete form;
+    }
 }
 
 TEST_F(OrgCardTest, BankAccountsAndBranchesThroughTheirDialogs) {

@@ -482,6 +482,10 @@ QCoro::Task<void> OrgRecordFormDialog::doSubmit()
     QString errorKey;
     const std::optional<OrgRecord> record = checkedRecord(&errorKey);
     if (!record) {
+        // Each refused field says why beneath it, also one never touched.
+        for (DirStyledField* f : std::as_const(_fields)) {
+            f->validateNow();
+        }
         AppTooltipNotifier::instance().showErrorText(kitTranslate(errorKey));
         co_return;
     }
