@@ -43,7 +43,10 @@ GlyphButton* actionButton(char32_t glyph, const QColor& color, const QString& to
 } // namespace
 
 TariffsTableBox::TariffsTableBox(TariffListController* controller, Actions actions, QWidget* parent)
-    : ListTableBox(controller, {QStringLiteral("tariff_list_table_v1"), TariffListController::tableView, QString(), false, 600},
+    : ListTableBox(controller,
+                   ListTableBoxOptions{.tableId = QStringLiteral("tariff_list_table_v1"),
+                                       .tableViewId = TariffListController::tableView,
+                                       .checkedRowsFirst = true},
                    parent)
     , _ctrl(controller)
     , _actions(std::move(actions))

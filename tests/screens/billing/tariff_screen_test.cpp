@@ -13,6 +13,8 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_field_error.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "support/shot_by_hand.h"
 #include "support/wait.h"
@@ -269,4 +271,22 @@ TEST_F(TariffScreenTest, PagesToolbarAndAnEditShownAtOnce) {
     ASSERT_TRUE(runSync(controller->createPlan(QStringLiteral("New"), QString(), QStringLiteral("1.00"), std::nullopt,
                                                std::nullopt)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->counterText().endsWith(QStringLiteral(" / 26")); }, kWaitMs));
+}
+
+// Like the other administrative lists, the tariffs table shows the plans
+// ticked for a bulk action first.
+TEST_F(TariffScreenTest, TickedPlansComeFirst) {
+    auto owned = std::make_unique<TariffListController>(billing);
+    AdminTariffListScreen screen(owned.get());
+    screen.resize(1300, 800);
+    screen.show();
+    TariffsTableBox *box = screen.tableBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == 20; }, kWaitMs));
+    GenericTableModel *model = box->table()->model();
+    const QString fifth = box->grid()->rows().at(5).key().toString();
+    ASSERT_TRUE(model->setData(model->index(5, model->columnOfField(QStringLiteral("check"))), Qt::Checked,
+                               Qt::CheckStateRole));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid()->rows().constFirst().key().toString() == fifth; }, kWaitMs));
+    EXPECT_TRUE(box->grid()->rows().constFirst().checked());
+    EXPECT_TRUE(owned->isRowSelected(fifth));
 }
