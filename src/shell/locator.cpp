@@ -42,6 +42,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "ui/frame/session_expired_dialog.h"
+#include "ui/kit/kit_dialog_runner.h"
 #include "screens/support/issue_list_controller.h"
 #include "data/billing/billing_repository_impl.h"
 #include "data/workspaces/workspace_repository_impl.h"
@@ -173,6 +174,7 @@ void wireSessionServices()
         co_await useCases->logout();
     });
     auth.setSessionExpiredPresenter([]() -> QCoro::Task<void> { co_await showSessionExpiredDialog(); });
+    auth.setSessionWindowsCloser([] { KitDialogRunner::closeAll(); });
     // The issue lists kept in the controller registry belong to the session:
     // sign-out and expiry discard them before the user's id goes.
     QObject::connect(&auth, &AuthService::sessionEnding, &auth, [] { IssueListController::disposeCachedInstances(); });

@@ -10,18 +10,28 @@
 #include "domain/notifications/notifications_use_cases.h"
 #include "screens/support/issue_list_controller.h"
 #include "shell/locator.h"
+#include "ui/frame/session_expired_dialog.h"
+#include "ui/kit/form_modal_template.h"
+#include "ui/kit/kit_dialog_runner.h"
 
 #include "auth_sessions.h"
+#include "auth_state.h"
+#include "jwt_helper.h"
 #include "test_service.h"
 #include "user_service_state.h"
 
 #include "notifications.pb.h"
 
+#include "core/errors/session_expired_exception.h"
 #include "support/coro.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QTest>
 
 #include <memory>
 
@@ -129,4 +139,66 @@ TEST_F(SessionWiring, SessionEndDiscardsTheCachedIssueLists) {
         EXPECT_EQ(adminClosedFor, QStringLiteral("u1"));
         EXPECT_FALSE(auth.isSignedIn());
     }
+}
+
+namespace {
+
+// Runs a dialog and notes each time its run completes, with the result.
+QCoro::Task<> runNoted(QDialog *dialog, QList<int> *results) {
+    const int result = co_await KitDialogRunner::run(dialog);
+    results->append(result);
+}
+
+} // namespace
+
+// A session that expires at the service closes the dialogs of the session
+// (a form and a confirmation over it) before the session-expired alert and
+// the sign-in page: each run completes once, as rejected, and the windows
+// go away.
+TEST_F(SessionWiring, ExpiryClosesTheDialogsOfTheSession) {
+    AuthService &auth = AuthService::instance();
+    const std::string bob = service->state().with<testservice::UserAccounts>(
+        [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob", "password1", 4); });
+    const auto pair = testservice::openSession(service->state(), bob);
+    runSync(getIt().get<AuthTokenManager>().save(
+        TokenPair{QString::fromStdString(pair.accesstoken()), QString::fromStdString(pair.refreshtoken())}));
+    User user;
+    user.id = QString::fromStdString(bob);
+    auth.applyUser(user);
+    int openAtAlert = -1;
+    auth.setSessionExpiredPresenter([&openAtAlert]() -> QCoro::Task<void> {
+        openAtAlert = KitDialogRunner::runningCount();
+        co_return;
+    });
+
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    QList<int> formResults, confirmResults;
+    QPointer<QDialog> form = new FormModalTemplate(&host, new QLineEdit, {});
+    QCoro::Task<> formRun = runNoted(form, &formResults);
+    QPointer<QDialog> confirm = new FormModalTemplate(form, new QLineEdit, {});
+    QCoro::Task<> confirmRun = runNoted(confirm, &confirmResults);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && confirm->isVisible(); }, morlan::test::kWaitMs));
+    ASSERT_EQ(KitDialogRunner::runningCount(), 2);
+
+    // The service ends the session; the next call finds the access token
+    // expired and its refresh refused.
+    runSync(getIt().get<AuthTokenManager>().save(
+        TokenPair{QString::fromStdString(testservice::issueAccessToken(service->state(), bob, std::chrono::seconds(-10))),
+                  QString::fromStdString(pair.refreshtoken())}));
+    testservice::endSessionsOf(service->state(), bob);
+    EXPECT_THROW(runSync(getIt().getShared<NotificationsUseCases>()->unreadCount()), SessionExpiredException);
+
+    EXPECT_FALSE(auth.isSignedIn());
+    EXPECT_EQ(openAtAlert, 0);
+    runSync(std::move(confirmRun));
+    runSync(std::move(formRun));
+    EXPECT_EQ(confirmResults, QList<int>{QDialog::Rejected});
+    EXPECT_EQ(formResults, QList<int>{QDialog::Rejected});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form && !confirm; }, morlan::test::kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(confirmResults.size(), 1);
+    EXPECT_EQ(formResults.size(), 1);
+    auth.setSessionExpiredPresenter([]() -> QCoro::Task<void> { co_await showSessionExpiredDialog(); });
 }

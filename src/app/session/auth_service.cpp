@@ -289,6 +289,11 @@ QCoro::Task<void> AuthService::runSessionExpired(bool silent)
 
     Q_EMIT sessionEnding();
     stopSessionServices();
+    // A dialog of the session left open over the sign-in page would act for
+    // a user who is gone. The user's own sign-out leaves its caller's
+    // windows to the caller.
+    if (!ownLogout && _closeSessionWindows)
+        _closeSessionWindows();
     clearSession();
     co_await forgetSignedIn();
 

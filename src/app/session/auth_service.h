@@ -110,8 +110,9 @@ public:
     bool hasPermissionsAnySync(const QList<int> &bits) const;
 
     // Ends an expired session once, however many callers report it: stops
-    // the session's pollers, clears the signed-in state, shows the
-    // session-expired dialog unless silent, then opens the sign-in page.
+    // the session's pollers, closes the session's windows, clears the
+    // signed-in state, shows the session-expired dialog unless silent, then
+    // opens the sign-in page.
     // While the user's own sign-out runs, the expiry is silent and does not
     // navigate (the sign-out's caller does); the same while the saved session
     // is being restored at start-up.
@@ -126,6 +127,8 @@ public:
     using AsyncAction = std::function<QCoro::Task<void>()>;
     void setEndSessionAction(AsyncAction endSession) { _endSession = std::move(endSession); }
     void setSessionExpiredPresenter(AsyncAction showDialog) { _showExpiredDialog = std::move(showDialog); }
+    // Closes the windows of a session that expired (its open dialogs).
+    void setSessionWindowsCloser(std::function<void()> close) { _closeSessionWindows = std::move(close); }
     void setNavigator(std::function<void(const QString &route)> navigate) { _navigate = std::move(navigate); }
 
     bool isLogoutInProgress() const { return _logoutInProgress; }
@@ -169,5 +172,6 @@ private:
     Registry _registry;
     AsyncAction _endSession;
     AsyncAction _showExpiredDialog;
+    std::function<void()> _closeSessionWindows;
     std::function<void(const QString &)> _navigate;
 };

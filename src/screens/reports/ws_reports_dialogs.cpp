@@ -9,6 +9,8 @@
 #include "screens/reports/report_dialog.h"
 #include "screens/reports/report_period_dialog.h"
 #include "screens/reports/report_table_builder.h"
+#include "ui/frame/shell_async.h"
+#include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 
 #include <QPointer>
@@ -92,8 +94,9 @@ WsReportsDialogs widgetReportsDialogs(WsReportsController* controller)
             return;
         auto* dialog = new ReportDialog(host, owner->title(), owner->contextLines(),
                                         buildReportTable(*owner->report(), owner->supplyMode()));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
+        // Through the runner, like every dialog of the session, which closes
+        // them when the session ends; it deletes the window when it closes.
+        ShellAsync::detach([dialog]() -> QCoro::Task<> { co_await KitDialogRunner::run(dialog); });
     };
     d.showFailure = [](QObject*, QString text) { AppTooltipNotifier::instance().showErrorText(text); };
     addReportStockPickers(d, controller);

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 
 class QDialog;
 
@@ -15,6 +16,13 @@ class KitDialogRunner : public QObject
 public:
     static QCoro::Task<int> run(QDialog* dialog);
 
+    // Closes every dialog running now, the newest first, as rejected; each
+    // run completes once, as after its close icon. The windows of a session
+    // that ended go this way.
+    static void closeAll();
+    // How many dialogs are running.
+    static int runningCount();
+
 Q_SIGNALS:
     void done(int result);
 
@@ -25,4 +33,5 @@ private:
     void finish(int result);
 
     bool _finished = false;
+    QPointer<QDialog> _dialog;
 };
