@@ -821,8 +821,15 @@ TEST_F(GenericTableTest, KeyboardLeavesWithTabAndRunsTheButtonsOfACell)
     // Tab goes on to the window's next control, and round the window back to
     // the grid; none of its stops lies inside the grid, whose cells hold ten
     // buttons (made after the window's other controls, so last in its chain).
+    // The focus coming back with the window (a dialog closed) marks no
+    // cell; coming in with Tab marks the first.
+    before->setFocus(Qt::TabFocusReason);
+    view->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_FALSE(view->currentIndex().isValid());
+    before->setFocus(Qt::TabFocusReason);
     view->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->currentIndex(), model->index(0, 0));
     QList<QWidget*> stops;
     do {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -843,6 +850,19 @@ TEST_F(GenericTableTest, KeyboardLeavesWithTabAndRunsTheButtonsOfACell)
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(before, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(QApplication::focusWidget() == view || !view->isAncestorOf(QApplication::focusWidget()));
+
+    // The current cell (the selected one) has one light tint, whether the
+    // delegate paints it or the grid does: the full highlight hid the
+    // buttons of a cell.
+    const auto tintOf = [&](const QModelIndex& index) {
+        view->setCurrentIndex(index);
+        return view->viewport()->grab().toImage().pixelColor(view->visualRect(index).topLeft() + QPoint(3, 3));
+    };
+    const QColor plain = tintOf(model->index(2, model->columnOfField(QStringLiteral("name"))));
+    EXPECT_LT(plain.alpha(), 128); // over the grid's transparent ground
+    EXPECT_EQ(tintOf(model->index(2, model->columnOfField(QStringLiteral("open")))), plain);
+    const QModelIndex other = model->index(0, model->columnOfField(QStringLiteral("name")));
+    EXPECT_NE(view->viewport()->grab().toImage().pixelColor(view->visualRect(other).topLeft() + QPoint(3, 3)), plain);
 
     // A cell with one button: Enter or Space runs it.
     view->setCurrentIndex(model->index(2, model->columnOfField(QStringLiteral("open"))));

@@ -755,6 +755,7 @@ void GenericTable::applyLook()
     look.divider = kitWithAlpha(palette.divider, 160);
     look.font = MyTextStyle::getStyle(palette.contentText, 14).font;
     _view->delegate()->setLook(look);
+    _view->setActiveCellColor(look.activeCell);
     _view->header()->setLook(palette.primary, palette.primary, MyTextStyle::getStyle(palette.primary, 14, 600).font,
                              palette.divider);
     _view->viewport()->update();

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -81,8 +82,7 @@ GenericTableView::GenericTableView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
-                                 "QHeaderView { background: transparent; border: none; }"));
+    setActiveCellColor(palette().color(QPalette::Highlight));
 
     connect(this, &QAbstractItemView::clicked, this, &GenericTableView::cellClicked);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GenericTableView::scheduleCellWidgets);
@@ -119,6 +119,19 @@ void GenericTableView::setRowHeight(int height)
 {
     verticalHeader()->setDefaultSectionSize(height);
     _header->setFixedHeight(height);
+}
+
+void GenericTableView::setActiveCellColor(const QColor& color)
+{
+    // The selected cell is the current one (one cell at a time); the full
+    // highlight would hide the buttons of a cell that holds them.
+    setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none;"
+                                 " selection-background-color: rgba(%1, %2, %3, %4); }"
+                                 "QHeaderView { background: transparent; border: none; }")
+                      .arg(color.red())
+                      .arg(color.green())
+                      .arg(color.blue())
+                      .arg(color.alpha()));
 }
 
 void GenericTableView::setClickable(bool clickable)
@@ -160,6 +173,20 @@ void GenericTableView::mouseMoveEvent(QMouseEvent* event)
         viewport()->setCursor(Qt::PointingHandCursor);
     } else {
         viewport()->unsetCursor();
+    }
+}
+
+void GenericTableView::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    // The grid marks its first cell for a keyboard user who comes in with
+    // Tab; the focus coming back with the window (a dialog closed over a
+    // click on a row's button) marks none.
+    const Qt::FocusReason reason = event->reason();
+    if (!hadCurrent && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
+        && reason != Qt::ShortcutFocusReason) {
+        clearCurrentCell();
     }
 }
 

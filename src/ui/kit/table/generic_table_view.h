@@ -38,6 +38,9 @@ public:
     TableScrollController* scrollController() { return &_scroll; }
 
     void setRowHeight(int height);
+    // The tint of the current cell where the grid paints the cell itself
+    // (a cell that holds widgets; the delegate paints the others).
+    void setActiveCellColor(const QColor& color);
     // Whether cells show the hand cursor (a click handler is set); the
     // passive columns never do.
     void setClickable(bool clickable);
@@ -70,6 +73,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
