@@ -1,8 +1,8 @@
 #include "screens/workspaces/workspace_balance_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/text/exact_decimal.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
-#include "screens/workspaces/yoo_kassa_top_up_input.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -111,7 +111,9 @@ QCoro::Task<void> WorkspaceBalanceDialog::submit()
     if (_amount->text().trimmed().isEmpty() || _busy) {
         co_return;
     }
-    const std::optional<QString> amount = topUpAmountToSend(_amount->text());
+    // Sent with "." whatever the point typed ("250,75" as "250.75"); a sign,
+    // a letter or zero is refused, never dropped.
+    const std::optional<QString> amount = typedDecimal(_amount->text(), TypedDecimalRange::positive);
     if (!amount) {
         _amountError->setError(kitTranslate(TR_KEY("workspace_top_up_amount_positive")));
         co_return;

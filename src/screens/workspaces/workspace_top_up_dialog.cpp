@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_top_up_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/text/exact_decimal.h"
 #include "screens/workspaces/legal_consent_block.h"
 #include "screens/workspaces/payer_radio_tile.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
@@ -273,7 +274,8 @@ QCoro::Task<void> WorkspaceTopUpDialog::doSubmit()
         co_return;
     }
     YooKassaTopUpInput input;
-    input.amount = topUpAmountToSend(_amount->text()).value_or(QString());
+    // Sent with "." whatever the point typed ("1,5" as "1.5").
+    input.amount = typedDecimal(_amount->text(), TypedDecimalRange::positive).value_or(QString());
     input.payerType = _payerType;
     if (_payerType == YooKassaPayerType::legalEntity) {
         input.payerName = _name->text().trimmed();

@@ -32,18 +32,13 @@ std::optional<QString> validateInnLive(const QString& inn)
     return std::nullopt;
 }
 
-std::optional<QString> topUpAmountToSend(const QString& typed)
-{
-    return typedDecimal(typed, TypedDecimalRange::positive);
-}
-
 YooKassaTopUpErrors validateTopUp(const QString& amount, YooKassaPayerType payer, const QString& name,
                                   const QString& inn)
 {
     YooKassaTopUpErrors errors;
     if (amount.trimmed().isEmpty()) {
         errors.amount = Translator::translate(TR_KEY("workspace_top_up_amount_required"));
-    } else if (!topUpAmountToSend(amount)) {
+    } else if (!typedDecimal(amount, TypedDecimalRange::positive)) {
         errors.amount = Translator::translate(TR_KEY("workspace_top_up_amount_positive"));
     }
     if (payer == YooKassaPayerType::legalEntity) {

@@ -13,7 +13,7 @@ QString payerTypeCode(YooKassaPayerType type);
 
 // What the top-up dialog hands to its caller.
 struct YooKassaTopUpInput {
-    QString amount; // as sent: a decimal with "." (topUpAmountToSend)
+    QString amount; // as sent: a decimal above zero with "." ("1,5" typed gives "1.5")
     YooKassaPayerType payerType = YooKassaPayerType::individual;
     std::optional<QString> payerName; // legal entity only
     std::optional<QString> payerInn;  // legal entity only
@@ -27,11 +27,6 @@ struct YooKassaTopUpErrors {
     bool isValid() const { return !amount && !name && !inn; }
 };
 
-// An amount typed into a balance field as the service takes it: a decimal
-// above zero with "." as its point, a typed "," read as the point ("250,75"
-// gives "250.75"). None for anything else (a sign, a letter, zero), which the
-// field refuses beside it instead of dropping characters.
-std::optional<QString> topUpAmountToSend(const QString& typed);
 // The check of a tax number as it is typed: only digits, at most 12.
 std::optional<QString> validateInnLive(const QString& inn);
 // The check on submit. An individual's name and tax number are not read.

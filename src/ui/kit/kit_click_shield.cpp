@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLineF>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
