@@ -29,6 +29,7 @@
 #include "screens/auth/auth_picture.h"
 #include "screens/notifications/broadcast_notification_dialog.h"
 #include "screens/support/issue_card_dialog.h"
+#include "ui/frame/guarded_application.h"
 #include "ui/theme/app_notifier.h"
 
 #include <QApplication>
@@ -63,8 +64,9 @@ void ShellStartup::ensureInitialized()
         // No OpenGL context shared with the widgets: making one costs a
         // driver load at every start, and the OAuth browser window, loaded
         // later, draws its one page without it.
-        // Lives for the rest of the process.
-        new QApplication(_argc, _argv);
+        // Lives for the rest of the process. An exception that escapes an
+        // event handler is reported there and the program goes on.
+        new GuardedApplication(_argc, _argv);
     }
     // main claimed Qt's main thread before anything started a thread. A
     // window made off it may take no typed input: the start ends here,

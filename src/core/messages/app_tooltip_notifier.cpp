@@ -53,6 +53,26 @@ void AppTooltipNotifier::showErrorText(const QString &text) {
     showResolved(ResolvedAppMessage{AppMessageStatus::error, text, std::nullopt});
 }
 
+void AppTooltipNotifier::showEscapedException(std::exception_ptr error, const QString &where) {
+    try {
+        QString what = QStringLiteral("unknown exception");
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            what = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+        qCCritical(lcAppTooltip).noquote() << LogRedaction::redactText(QStringLiteral("exception escaped from ") + where +
+                                                                       QStringLiteral(": ") + what);
+        NetworkDebugLogStore::instance().logError(what, QStringLiteral("uncaught exception"), where,
+                                                  QStringLiteral("UI"));
+    } catch (...) {
+        qCWarning(lcAppTooltip) << "An escaped exception could not be logged";
+    }
+    showErrorFromException(error);
+}
+
 void AppTooltipNotifier::showEvent(const QString &key) {
     if (const auto message = AppMessageResolver::instance().resolveEvent(key))
         showResolved(*message);

@@ -23,6 +23,11 @@ public:
                                 const QString &fallbackKey = AppMessageResolver::unknownErrorKey);
     // A plain, already translated text shown as an error without a key.
     void showErrorText(const QString &text);
+    // A failure nothing caught on its way out of an event handler, a slot
+    // or a task left to run on its own: written to the support log with
+    // where it escaped (`where`), then shown as showErrorFromException does
+    // (the general failure text for anything but a service error).
+    void showEscapedException(std::exception_ptr error, const QString &where);
     // Shows the event's message when the catalog marks it to be shown.
     void showEvent(const QString &key);
 

@@ -2,30 +2,45 @@
 
 #include "core/messages/app_tooltip_notifier.h"
 
-#include <QLoggingCategory>
-
 #include <exception>
 
-Q_LOGGING_CATEGORY(lcShellAsync, "morlan.shell")
-
 namespace ShellAsync {
+
+namespace {
+
+void reportEscaped()
+{
+    AppTooltipNotifier::instance().showEscapedException(std::current_exception(), QStringLiteral("a detached task"));
+}
+
+QCoro::Task<> awaitGuarded(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        reportEscaped();
+    }
+}
+
+} // namespace
 
 QCoro::Task<> runGuarded(std::function<QCoro::Task<>()> work)
 {
     try {
         co_await work();
-    } catch (const std::exception& e) {
-        qCWarning(lcShellAsync) << "background task failed:" << e.what();
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
     } catch (...) {
-        qCWarning(lcShellAsync) << "background task failed";
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+        reportEscaped();
     }
 }
 
 void detach(std::function<QCoro::Task<>()> work)
 {
     runGuarded(std::move(work));
+}
+
+void detach(QCoro::Task<> task)
+{
+    awaitGuarded(std::move(task));
 }
 
 } // namespace ShellAsync

@@ -5,9 +5,11 @@
 #include <functional>
 
 // Starts a coroutine from a slot or a callback and lets it run on its own.
-// No exception escapes: a failure is written to the developer log and
-// shown to the user through the notifier.
+// No exception escapes: a failure is written to the support log and shown
+// to the user through the notifier (AppTooltipNotifier::showEscapedException).
 namespace ShellAsync {
 QCoro::Task<> runGuarded(std::function<QCoro::Task<>()> work);
 void detach(std::function<QCoro::Task<>()> work);
+// The same for a task already started (a coroutine called from a slot).
+void detach(QCoro::Task<> task);
 } // namespace ShellAsync
