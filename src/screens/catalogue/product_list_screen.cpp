@@ -336,7 +336,9 @@ QCoro::Task<void> ProductListScreen::showAnalogs(Product product)
 bool ProductListScreen::saveProductToFile(const Product& product)
 {
     const QByteArray bytes = CsvIo::encodeForDownload(ProductCsv::buildCsvContent({product}));
-    return CatalogueFiles::saveBytes(this, bytes, ProductCsv::fileNameFor(product));
+    // A failed save says nothing of its own; the support log keeps why.
+    return CatalogueFiles::saveBytesQuietly(this, bytes, ProductCsv::fileNameFor(product),
+                                            TR_KEY("admin_product_save_to_file"));
 }
 
 QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
@@ -352,7 +354,8 @@ QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
             co_return;
         }
         const QByteArray bytes = CsvIo::encodeForDownload(ProductCsv::buildCsvContent(products));
-        CatalogueFiles::saveBytes(this, bytes, ProductCsv::selectionFileName);
+        CatalogueFiles::saveBytes(this, bytes, ProductCsv::selectionFileName,
+                                  TR_KEY("admin_product_save_selected_to_file"));
         // The save dialog waits in an event loop; the page may be gone.
         if (!self) {
             co_return;

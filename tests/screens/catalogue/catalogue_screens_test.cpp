@@ -36,6 +36,7 @@
 #include "screens/shared/documents/document_file_saver.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_translate.h"
 
 #include "../list_refresh_check.h"
 #include "../manufacturer_card_check.h"
@@ -70,10 +71,13 @@ protected:
         connectWorkspace();
         AppTooltipNotifier::instance().setSink(&sink);
         CatalogueFiles::choosePathForTests() = [this](const QString &) { return openPath; };
-        DocumentFileSaver::choosePathForTests() = [this](const QString &proposed) {
+        DocumentFileSaver::choosePathForTests() = [this](const QString &proposed, const QString &title) {
             proposedNames << proposed;
+            saveTitles << title;
             if (whileSaving)
                 std::exchange(whileSaving, {})();
+            if (unwritable) // a folder that is a file
+                return QString(write(QStringLiteral("blocker"), "x") + QLatin1Char('/') + proposed);
             return cancelSave ? QString() : dir.filePath(proposed);
         };
         host.resize(1400, 900);
@@ -96,9 +100,11 @@ protected:
     QTemporaryDir dir;
     QString openPath;
     bool cancelSave = false;
+    bool unwritable = false;
     // Runs once while the next save dialog is open.
     std::function<void()> whileSaving;
     QStringList proposedNames;
+    QStringList saveTitles;
     CapturingSink sink;
     QWidget host;
 };
@@ -118,15 +124,22 @@ TEST_F(CatalogueScreensTest, UnitsFileRoundTripAndImportChecks) {
     UnitListController *c = screen->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->units().size() == 2; }, kWaitMs));
 
-    // Saving one set offers a plain file name.
+    // Saving one set offers a plain file name; where no file can be
+    // written it says nothing of its own.
     EXPECT_TRUE(screen->saveUnitToFile(c->units()[0]));
     EXPECT_EQ(proposedNames.last(), QStringLiteral("Length m_cm.json"));
+    EXPECT_EQ(saveTitles.last(), kitTranslate(QStringLiteral("admin_unit_save_to_file")));
+    unwritable = true;
+    EXPECT_FALSE(screen->saveUnitToFile(c->units()[0]));
+    unwritable = false;
+    EXPECT_TRUE(sink.errors.isEmpty());
 
     // The selection goes to "units.json"; cancelled or saved, it is cleared.
     runSync(c->selectAllFilteredAsync());
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->bulkDeleteButton()->isEnabled(); }, kWaitMs));
     runSync(screen->saveSelectedUnitsToFile());
     EXPECT_EQ(proposedNames.last(), QStringLiteral("units.json"));
+    EXPECT_EQ(saveTitles.last(), kitTranslate(QStringLiteral("admin_unit_save_selected_to_file")));
     EXPECT_TRUE(c->selectedUnitIds().isEmpty());
     const QByteArray saved = read(QStringLiteral("units.json"));
     ASSERT_TRUE(saved.startsWith("[\n"));

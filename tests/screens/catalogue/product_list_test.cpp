@@ -4,10 +4,12 @@
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
 #include "support/icon_ink.h"
+#include "support/languages.h"
 #include "support/wait.h"
 #include "../../data/org_lookup_check.h"
 
 #include "core/messages/app_message_sink.h"
+#include "core/logs/network_debug_log_store.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/orgs/orgs_repository_impl.h"
 #include "data/products/products_repository_impl.h"
@@ -25,6 +27,7 @@
 #include "screens/shared/catalogue/product_form_dialog.h"
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/product_list_controller.h"
+#include "screens/shared/documents/document_file_saver.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/theme/app_fonts.h"
 
@@ -34,8 +37,11 @@
 #include "products_state.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -75,6 +81,20 @@ protected:
         AuthorizedClientFixture::TearDown();
     }
     std::size_t calls(const char *method) { return service.recorder().count(method); }
+    // The screen's button with the tooltip of `key`, once the screen shows it.
+    static QToolButton *buttonOf(QWidget *screen, const char *key) {
+        const QString tip = kitTranslate(QString::fromLatin1(key));
+        QToolButton *found = nullptr;
+        QTest::qWaitFor([&] {
+            for (QToolButton *b : screen->findChildren<QToolButton *>()) {
+                if (b->toolTip() == tip && b->isVisible()) {
+                    found = b;
+                }
+            }
+            return found != nullptr;
+        }, kWaitMs);
+        return found;
+    }
     QString createDirect(const QString &name, std::optional<QString> inn = std::nullopt) {
         return runSync(services.products->createProduct(QString(), QString(), QString(), inn, QString(), name, pieces()));
     }
@@ -348,18 +368,65 @@ TEST_F(ProductListTest, ToolbarAndRowActionsDrawTheirGlyphsInTheirColours) {
         {"admin_edit_product_title", 0x1E88E5}, {"admin_product_save_to_file", 0xFFA000},
         {"delete", 0xE53935}};
     for (const auto &[key, rgb] : expected) {
-        const QString tip = kitTranslate(QString::fromLatin1(key));
-        QToolButton *found = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            for (QToolButton *b : screen->findChildren<QToolButton *>()) {
-                if (b->toolTip() == tip) {
-                    found = b;
-                }
-            }
-            return found != nullptr;
-        }, kWaitMs)) << key;
+        QToolButton *found = buttonOf(screen, key);
+        ASSERT_NE(found, nullptr) << key;
         EXPECT_EQ(morlan::test::iconInk(found->icon()).rgb(), QColor::fromRgb(rgb).rgb()) << key;
     }
+    delete screen;
+}
+
+// Both save dialogs of the products carry their titles. The row's save
+// where no file can be written (its folder is a file) shows no message of
+// its own, keeps why in the support log, and the page goes on.
+TEST_F(ProductListTest, SaveDialogsAreTitledAndARowSaveThatCannotWriteIsQuiet) {
+    const morlan::test::ScopedLanguage english(morlan::test::kEn);
+    createDirect(QStringLiteral("Bolt"));
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString folder = dir.path();
+    QStringList titles;
+    DocumentFileSaver::choosePathForTests() = [&](const QString &proposed, const QString &title) {
+        titles << title;
+        return QDir(folder).filePath(proposed);
+    };
+    QStringList supportLog;
+    NetworkDebugLogStore::instance().setWriter([&](const QString &entry) { supportLog << entry; });
+    const auto restore = qScopeGuard([] {
+        DocumentFileSaver::choosePathForTests() = nullptr;
+        NetworkDebugLogStore::instance().setWriter({});
+    });
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    auto *screen = new ProductListScreen(new ProductListController(services), &host);
+    screen->resize(1200, 900);
+    screen->show();
+    ProductListController *c = screen->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->products().size() == 1; }, kWaitMs));
+
+    QToolButton *rowSave = buttonOf(screen, "admin_product_save_to_file");
+    ASSERT_NE(rowSave, nullptr);
+    QTest::mouseClick(rowSave, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Bolt.csv"))));
+    c->setProductSelected(c->products()[0].id, true);
+    runSync(screen->saveSelectedProductsToFile());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Save to file"), QStringLiteral("Save selected to file")}));
+
+    folder = dir.filePath(QStringLiteral("blocker"));
+    rowSave = buttonOf(screen, "admin_product_save_to_file");
+    ASSERT_NE(rowSave, nullptr);
+    QTest::mouseClick(rowSave, Qt::LeftButton);
+    EXPECT_EQ(titles.size(), 3);
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(u'|').toStdString();
+    EXPECT_EQ(supportLog.filter(QStringLiteral("save file")).size(), 1) << supportLog.join(u'\n').toStdString();
+    // The page goes on: its refresh loads the product again.
+    const std::size_t listed = calls("/morlan.WsProductsService/List");
+    QTest::mouseClick(buttonOf(screen, "refresh"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsProductsService/List") > listed && !c->isLoading(); },
+                                kWaitMs));
+    EXPECT_EQ(c->products().size(), 1);
     delete screen;
 }
 

@@ -150,7 +150,7 @@ TEST_F(DocumentsDialogTest, BatchUploadRenameAndDownloadAllAsZip) {
 
     // Download of all: one ZIP, unique names, read back by python.
     QString savedAt;
-    DocumentFileSaver::choosePathForTests() = [&](const QString &proposed) {
+    DocumentFileSaver::choosePathForTests() = [&](const QString &proposed, const QString &) {
         savedAt = dir.filePath(proposed);
         return savedAt;
     };

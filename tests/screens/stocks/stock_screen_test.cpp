@@ -3,12 +3,14 @@
 // conversion of the add dialog and the quantity checks of the move and
 // inventory dialogs.
 #include "support/coro.h"
+#include "support/languages.h"
 #include "support/wait.h"
 
 #include "core/config/app_assets.h"
 #include "core/csv/csv_header_controller.h"
 #include "core/i18n/language.h"
 #include "core/i18n/translator.h"
+#include "screens/shared/documents/document_file_saver.h"
 #include "screens/shared/documents/documents_attach_button.h"
 #include "screens/shared/documents/operation_note_with_documents.h"
 #include "screens/shared/stocks/add_product_to_stock_dialog.h"
@@ -140,6 +142,29 @@ TEST(StockCsvTest, ExportIsReadBackByPythonWithFormulasNeutralised)
     swapped.swapItemsAt(0, 1);
     EXPECT_ANY_THROW(CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(
         swapped.join(u';').toUtf8() + "\nBolt;;;;;;;1;\n"));
+}
+
+// The export's save dialog is titled; a save where no file can be written
+// (its folder is a file) ends without a failure.
+TEST(StockCsvTest, TheExportDialogIsTitledAndAFailedSaveIsQuiet)
+{
+    const morlan::test::ScopedLanguage english(morlan::test::kEn);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("stock_products.csv"));
+    QStringList titles;
+    DocumentFileSaver::choosePathForTests() = [&](const QString&, const QString& title) {
+        titles << title;
+        return path;
+    };
+    const auto restore = qScopeGuard([] { DocumentFileSaver::choosePathForTests() = nullptr; });
+    QWidget context;
+    runSync(saveStockProductsCsv(&context, {productEntry("a", "Bolt", "1")}));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Save to file")});
+
+    path = path + QStringLiteral("/inside.csv");
+    EXPECT_NO_THROW(runSync(saveStockProductsCsv(&context, {productEntry("a", "Bolt", "1")})));
+    EXPECT_EQ(titles.size(), 2);
 }
 
 TEST(AddProductToStockTest, QuantityIsConvertedExactlyOrRefused)

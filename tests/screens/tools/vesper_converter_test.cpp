@@ -130,7 +130,7 @@ TEST_F(VesperConverterTest, DropConvertSaveRenameAndDelete) {
     EXPECT_EQ(controller.fileName(), QStringLiteral("EXPORT.JSON"));
 
     QString saved;
-    DocumentFileSaver::choosePathForTests() = [&](const QString &proposed) {
+    DocumentFileSaver::choosePathForTests() = [&](const QString &proposed, const QString &) {
         saved = dir.filePath(proposed);
         return saved;
     };

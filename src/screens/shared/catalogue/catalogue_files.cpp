@@ -1,10 +1,14 @@
 #include "screens/shared/catalogue/catalogue_files.h"
 
 #include "core/files/platform_file_bytes.h"
+#include "core/logs/network_debug_log_store.h"
 #include "screens/shared/documents/document_file_saver.h"
+#include "ui/kit/kit_translate.h"
 
 #include <QFileDialog>
 #include <QPointer>
+
+#include <exception>
 
 namespace CatalogueFiles {
 
@@ -29,9 +33,23 @@ QCoro::Task<std::optional<QByteArray>> pickFileBytes(QWidget* parent, QString ex
     co_return co_await readFilePathBytes(path);
 }
 
-bool saveBytes(QWidget* parent, const QByteArray& bytes, const QString& proposedName)
+bool saveBytes(QWidget* parent, const QByteArray& bytes, const QString& proposedName, const QString& titleKey)
 {
-    return DocumentFileSaver::save(parent, bytes, DocumentFileSaver::plainFileName(proposedName));
+    return DocumentFileSaver::save(parent, bytes, DocumentFileSaver::plainFileName(proposedName),
+                                   kitTranslate(titleKey));
+}
+
+bool saveBytesQuietly(QWidget* parent, const QByteArray& bytes, const QString& proposedName,
+                      const QString& titleKey)
+{
+    try {
+        return saveBytes(parent, bytes, proposedName, titleKey);
+    } catch (const std::exception& e) {
+        NetworkDebugLogStore::instance().logError(QString::fromUtf8(e.what()), QStringLiteral("save file"),
+                                                  DocumentFileSaver::plainFileName(proposedName),
+                                                  QStringLiteral("UI"));
+        return false;
+    }
 }
 
 } // namespace CatalogueFiles

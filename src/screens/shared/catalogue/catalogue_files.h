@@ -18,8 +18,14 @@ QCoro::Task<std::optional<QByteArray>> pickFileBytes(QWidget* parent, QString ex
 // Tests answer the open dialog with a path (empty: cancelled).
 std::function<QString(const QString& extension)>& choosePathForTests();
 
-// Offers the bytes under the proposed name (reduced to a plain file name);
-// true when they were written.
-bool saveBytes(QWidget* parent, const QByteArray& bytes, const QString& proposedName);
+// Offers the bytes under the proposed name (reduced to a plain file name)
+// in a save dialog with the text of `titleKey` as its title; true when they
+// were written, false when cancelled. Throws std::runtime_error when the
+// file cannot be written.
+bool saveBytes(QWidget* parent, const QByteArray& bytes, const QString& proposedName, const QString& titleKey);
+// The same for a save that reports no failure of its own: a file that
+// cannot be written is noted in the support log only, and gives false.
+bool saveBytesQuietly(QWidget* parent, const QByteArray& bytes, const QString& proposedName,
+                      const QString& titleKey);
 
 } // namespace CatalogueFiles

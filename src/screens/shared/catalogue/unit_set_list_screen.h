@@ -153,7 +153,9 @@ public:
     bool saveUnitToFile(const Row& unit)
     {
         const Unit u = toUnit(unit);
-        return CatalogueFiles::saveBytes(this, UnitsFile::encodeUnit(u), UnitsFile::fileNameFor(u));
+        // A failed save says nothing of its own; the support log keeps why.
+        return CatalogueFiles::saveBytesQuietly(this, UnitsFile::encodeUnit(u), UnitsFile::fileNameFor(u),
+                                                TR_KEY("admin_unit_save_to_file"));
     }
 
     // The selected unit sets the search shows (what the count says), as the
@@ -175,7 +177,8 @@ public:
             for (const Row& u : units) {
                 out << toUnit(u);
             }
-            CatalogueFiles::saveBytes(this, UnitsFile::encodeUnits(out), UnitsFile::selectionFileName);
+            CatalogueFiles::saveBytes(this, UnitsFile::encodeUnits(out), UnitsFile::selectionFileName,
+                                      TR_KEY("admin_unit_save_selected_to_file"));
             // The save dialog waits in an event loop; the page may be gone.
             if (!self) {
                 co_return;

@@ -7,9 +7,9 @@
 
 #include <stdexcept>
 
-std::function<QString(const QString&)>& DocumentFileSaver::choosePathForTests()
+std::function<QString(const QString&, const QString&)>& DocumentFileSaver::choosePathForTests()
 {
-    static std::function<QString(const QString&)> hook;
+    static std::function<QString(const QString&, const QString&)> hook;
     return hook;
 }
 
@@ -34,15 +34,16 @@ QString DocumentFileSaver::plainFileName(const QString& name)
     return clean.isEmpty() ? QStringLiteral("file") : clean;
 }
 
-bool DocumentFileSaver::save(QWidget* parent, const QByteArray& bytes, const QString& proposedName)
+bool DocumentFileSaver::save(QWidget* parent, const QByteArray& bytes, const QString& proposedName,
+                             const QString& title)
 {
     const QString proposed = plainFileName(proposedName);
     QString path;
     if (const auto& hook = choosePathForTests()) {
-        path = hook(proposed);
+        path = hook(proposed, title);
     } else {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        path = QFileDialog::getSaveFileName(parent, QString(), QDir(dir).filePath(proposed));
+        path = QFileDialog::getSaveFileName(parent, title, QDir(dir).filePath(proposed));
     }
     if (path.isEmpty()) {
         return false;

@@ -10,15 +10,18 @@ class QWidget;
 // Saves downloaded bytes where the user chooses. The proposed name is
 // reduced to a plain file name first (a name from the service may carry a
 // path); the file is written through QSaveFile, so a failed save leaves no
-// half file. Returns false when the user cancels; throws
-// std::runtime_error when the file cannot be written.
+// half file. The save dialog carries `title` (already translated; the
+// platform's own title when empty). Returns false when the user cancels;
+// throws std::runtime_error when the file cannot be written.
 class DocumentFileSaver
 {
 public:
-    static bool save(QWidget* parent, const QByteArray& bytes, const QString& proposedName);
+    static bool save(QWidget* parent, const QByteArray& bytes, const QString& proposedName,
+                     const QString& title = QString());
     // The proposed name as a plain file name: the part after the last "/"
     // or "\", without control and reserved characters; "file" when blank.
     static QString plainFileName(const QString& name);
-    // Tests answer the save dialog with a path (empty: cancelled).
-    static std::function<QString(const QString& proposed)>& choosePathForTests();
+    // Tests answer the save dialog with a path (empty: cancelled); they are
+    // given what the dialog would propose and its title.
+    static std::function<QString(const QString& proposed, const QString& title)>& choosePathForTests();
 };

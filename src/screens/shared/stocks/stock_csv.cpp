@@ -49,7 +49,9 @@ QCoro::Task<void> saveStockProductsCsv(QWidget* context, QList<StockProductEntry
 {
     if (products.isEmpty())
         co_return;
-    CatalogueFiles::saveBytes(context, StockCsv::exportBytes(products), QStringLiteral("stock_products.csv"));
+    // The outcome is not reported: a failed save is noted in the support log.
+    CatalogueFiles::saveBytesQuietly(context, StockCsv::exportBytes(products), QStringLiteral("stock_products.csv"),
+                                     TR_KEY("ws_stock_save_to_file"));
     co_return;
 }
 
