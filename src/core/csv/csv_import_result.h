@@ -9,4 +9,11 @@
 struct CsvImportResult {
     QByteArray bytes;
     int headerLine = 1; // the file's line (from 1) that holds the header
+
+    // Whether a line below the header holds anything but white space.
+    bool hasRows() const
+    {
+        const qsizetype end = bytes.indexOf('\n');
+        return end >= 0 && !bytes.sliced(end + 1).trimmed().isEmpty();
+    }
 };

@@ -10,9 +10,6 @@
 
 namespace {
 
-const QString kEmptyCsv = QStringLiteral("empty_csv");
-const QString kInvalidHeader = QStringLiteral("invalid_csv_header");
-
 // One line of cells, read as spreadsheets read it: a double quote opens a
 // quoted cell only as the cell's first character and is an ordinary
 // character anywhere else. Inside a quoted cell a doubled quote stands for
@@ -361,7 +358,7 @@ std::optional<CsvImportResult> normalizeAs(const QStringList &canonicalHeaders, 
     if (notUtf8)
         return std::nullopt;
     if (!haveLine)
-        throw CsvFormatException(kEmptyCsv);
+        throw CsvFormatException(CsvFormatException::emptyKey);
     const QString header = line.trimmed();
     const QByteArrayView records = data.sliced(qMin(lines.position, data.size()));
 
@@ -382,7 +379,7 @@ std::optional<CsvImportResult> normalizeAs(const QStringList &canonicalHeaders, 
     if (!matches) {
         if (E == Encoding::Utf8 && !CodePages::isValidUtf8(records))
             return std::nullopt;
-        throw CsvFormatException(kInvalidHeader);
+        throw CsvFormatException(CsvFormatException::invalidHeaderKey);
     }
 
     QStringList headerCells;

@@ -14,9 +14,9 @@
 #include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "screens/shared/catalogue/catalogue_messages.h"
 #include "screens/catalogue/product_csv.h"
+#include "screens/catalogue/product_write_queue.h"
 #include "screens/shared/directory/manufacturer_contacts.h"
 
-#include <QCoroSignal>
 #include <QDateTime>
 #include <QPointer>
 
@@ -122,23 +122,6 @@ bool ProductListController::mayWrite() const
     return WorkspaceSessionService::instance().hasWsPermissionsAnySync(WsAclRoleBits::managerOrAbove());
 }
 
-QCoro::Task<void> ProductListController::acquireWriteSlot()
-{
-    QPointer<ProductListController> self(this);
-    while (self && _writeSlotTaken) {
-        co_await qCoro(this, &ProductListController::writeSlotReleased);
-    }
-    if (self) {
-        _writeSlotTaken = true;
-    }
-}
-
-void ProductListController::releaseWriteSlot()
-{
-    _writeSlotTaken = false;
-    Q_EMIT writeSlotReleased();
-}
-
 QCoro::Task<QList<Product>> ProductListController::enrichWithManufacturers(QList<Product> page)
 {
     QPointer<ProductListController> self(this);
@@ -228,7 +211,8 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
     }
     QPointer<ProductListController> self(this);
     beginProductBusy(kNewMark);
-    co_await acquireWriteSlot();
+    // Creates and imports run one at a time, in the order they were asked for.
+    const ProductWriteQueue::Turn turn = co_await ProductWriteQueue::instance().acquire();
     if (!self) {
         co_return false;
     }
@@ -267,7 +251,6 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
         }
         showFailure(ERR_KEY("root.create_product.failed"));
     }
-    releaseWriteSlot();
     endProductBusy(kNewMark);
     co_return ok;
 }
@@ -438,12 +421,26 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
         co_return false;
     }
     QPointer<ProductListController> self(this);
+    productsApi();
+    std::shared_ptr<ProductsUseCases> products = _services.products;
     beginProductBusy(kNewMark);
-    co_await acquireWriteSlot();
+    const Upload done = co_await upload(std::move(products), std::move(bytes), headerLine);
     if (!self) {
-        co_return false;
+        co_return done.complete;
     }
-    bool ok = false;
+    if (done.anyStored) {
+        requestReload();
+    }
+    endProductBusy(kNewMark);
+    co_return done.complete;
+}
+
+QCoro::Task<ProductListController::Upload> ProductListController::upload(std::shared_ptr<ProductsUseCases> products,
+                                                                         QByteArray bytes, int headerLine)
+{
+    // Creates and imports run one at a time, in the order they were asked for.
+    const ProductWriteQueue::Turn turn = co_await ProductWriteQueue::instance().acquire();
+    Upload done;
     int created = 0;
     QStringList errors;
     QList<ProductCsv::UploadChunk> chunks;
@@ -451,36 +448,25 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
     try {
         chunks = ProductCsv::splitForUpload(bytes);
         for (const ProductCsv::UploadChunk& chunk : std::as_const(chunks)) {
-            const CreateProductCSVResult r = co_await productsApi().createProductCSV(chunk.bytes);
-            if (!self) {
-                co_return false;
-            }
+            const CreateProductCSVResult r = co_await products->createProductCSV(chunk.bytes);
             ++answered;
             created += r.created;
             errors += r.errors;
         }
-        requestReload();
         // What the service took, and the rows it refused.
-        CatalogueMessages::info(TR_KEY("admin_product_imported"), created);
-        CatalogueMessages::rowErrors(errors);
-        ok = true;
+        CatalogueMessages::imported(created, errors);
+        done.complete = true;
     } catch (...) {
-        if (!self) {
-            co_return false;
-        }
         if (answered > 0 && answered < chunks.size()) {
             // The chunks sent before stay imported: say how far the file got.
-            requestReload();
             const int fromLine = headerLine + chunks[answered].firstLine - 1;
-            CatalogueMessages::importCutOff(std::current_exception(), created, fromLine);
-            CatalogueMessages::rowErrors(errors);
+            CatalogueMessages::importCutOff(std::current_exception(), created, fromLine, errors);
         } else {
             showFailure(ERR_KEY("root.import_products.failed"));
         }
     }
-    releaseWriteSlot();
-    endProductBusy(kNewMark);
-    co_return ok;
+    done.anyStored = answered > 0;
+    co_return done;
 }
 
 QCoro::Task<PaginatedUnits> ProductListController::listUnitsForPicker(int limit, int page,

@@ -102,10 +102,12 @@ public:
     QCoro::Task<void> activateSelectedProducts();
     QCoro::Task<void> deactivateSelectedProducts();
     QCoro::Task<void> deleteSelectedProducts();
-    // Sends normalised CSV bytes in chunks, one after another. `headerLine`
-    // is the file's line of the header (CsvImportResult::headerLine): an
-    // import cut off midway says from which line of the file nothing was
-    // stored.
+    // Sends normalised CSV bytes in chunks, one after another, and reports
+    // the result through the notifier. `headerLine` is the file's line of
+    // the header (CsvImportResult::headerLine): an import cut off midway
+    // says from which line of the file nothing was stored. The upload goes
+    // on to its end when the controller is gone meanwhile (its page left);
+    // true when every chunk was answered.
     QCoro::Task<bool> importProductsFromFile(QByteArray bytes, int headerLine = 1);
 
     // Unit picker sources; failures are shown and give an empty page.
@@ -133,10 +135,6 @@ public:
     // the directory's (or the workspace's) entry, looked up once per INN.
     QCoro::Task<QList<Product>> enrichWithManufacturers(QList<Product> page);
 
-Q_SIGNALS:
-    // A create or import slot was released (the next waiting one may run).
-    void writeSlotReleased();
-
 private:
     enum class Bulk { activate, deactivate, remove };
     // One page of products for a search; the table's pages also get their
@@ -148,9 +146,14 @@ private:
     // One write to an existing product: refused without manager rights, the
     // row busy meanwhile, a failure shown with `failedKey`.
     QCoro::Task<bool> writeProduct(QString id, std::function<QCoro::Task<void>()> write, QString failedKey);
-    // Creates and imports run one at a time, in the order they were asked for.
-    QCoro::Task<void> acquireWriteSlot();
-    void releaseWriteSlot();
+    struct Upload {
+        bool complete = false; // every chunk answered
+        bool anyStored = false; // some chunk answered: the table reloads
+    };
+    // The chunks of an import, sent with the use cases given, its result
+    // shown; it reads nothing of a controller, so it ends also when the
+    // page is left meanwhile.
+    static QCoro::Task<Upload> upload(std::shared_ptr<ProductsUseCases> products, QByteArray bytes, int headerLine);
 
     ProductsUseCases& productsApi();
     OrgsUseCases& orgsApi();
@@ -161,5 +164,4 @@ private:
     ProductListServices _services;
     QHash<QString, Org> _manufacturerCache;
     ManufacturerContacts* _contacts = nullptr;
-    bool _writeSlotTaken = false;
 };

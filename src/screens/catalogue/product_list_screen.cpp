@@ -2,7 +2,6 @@
 
 #include "app/controller_registry.h"
 #include "app/session/workspace_session_service.h"
-#include "core/csv/csv_format_exception.h"
 #include "core/csv/csv_header_controller.h"
 #include "core/csv/csv_io.h"
 #include "core/i18n/text_keys.h"
@@ -17,6 +16,7 @@
 #include "screens/catalogue/product_csv.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/shared/journal/product_journal_dialog.h"
+#include "ui/frame/shell_async.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
@@ -60,22 +60,22 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     auto ready = [this] { return _controller->hasSelectedProducts() && !_controller->hasBusyProducts(); };
     connect(_activate, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
-            _controller->activateSelectedProducts();
+            ShellAsync::detach(_controller->activateSelectedProducts());
         }
     });
     connect(_deactivate, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
-            _controller->deactivateSelectedProducts();
+            ShellAsync::detach(_controller->deactivateSelectedProducts());
         }
     });
     connect(_saveSelected, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
-            saveSelectedProductsToFile();
+            ShellAsync::detach(saveSelectedProductsToFile());
         }
     });
     connect(_bulkDelete, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
-            showDeleteSelectedProductsDialog();
+            ShellAsync::detach(showDeleteSelectedProductsDialog());
         }
     });
     for (QToolButton* b : {_activate, _deactivate, _saveSelected, _bulkDelete}) {
@@ -86,7 +86,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     auto forward = [self](QCoro::Task<void> (ProductListScreen::*method)(Product)) {
         return [self, method](const Product& p) {
             if (self) {
-                (self.data()->*method)(p);
+                ShellAsync::detach((self.data()->*method)(p));
             }
         };
     };
@@ -103,7 +103,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     actions.workspaceConnected = &ProductListScreen::workspaceConnected;
     actions.onOpenJournal = [self](const Product& p) {
         if (self && workspaceConnected()) {
-            self->showProductJournal(p);
+            ShellAsync::detach(self->showProductJournal(p));
         }
     };
     _table = new AdminProductsTableBox(_controller, actions);
@@ -113,12 +113,12 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
                                 {TR_KEY("admin_product_add_from_file"), QStringLiteral("admin_product_fab_file"),
                                  [self] {
                                      if (self) {
-                                         self->importFromFile();
+                                         ShellAsync::detach(self->importFromFile());
                                      }
                                  }},
                                 {TR_KEY("admin_product_add_manual"), QStringLiteral("admin_product_fab_manual"), [self] {
                                      if (self) {
-                                         self->showCreateProductDialog();
+                                         ShellAsync::detach(self->showCreateProductDialog());
                                      }
                                  }});
     }
@@ -272,9 +272,9 @@ QCoro::Task<void> ProductListScreen::showEditProductDialog(Product product)
         if (!self) {
             return;
         }
-        self->showCreateProductDialog(ProductFormInitialData{
+        ShellAsync::detach(self->showCreateProductDialog(ProductFormInitialData{
             kitTranslate(TR_KEY("admin_product_copy_prefix")) + QLatin1Char(' ') + d.name, d.fullName, d.model,
-            d.article, d.description, d.manufacturer, d.unit});
+            d.article, d.description, d.manufacturer, d.unit}));
     };
     co_await showProductFormDialog(this, std::move(args));
 }
@@ -385,23 +385,22 @@ QCoro::Task<void> ProductListScreen::importFromFile()
 {
     QPointer<ProductListScreen> self(this);
     const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(this, QStringLiteral("csv"));
-    if (!self || !bytes || bytes->isEmpty()) {
+    if (!self || !bytes) {
         co_return;
     }
-    CsvImportResult normalised;
-    try {
-        // The import's own seven columns, or the nine of the product export
-        // (its planned quantity and note are left out).
-        normalised = CsvHeaderController::productColumns().normalizeImportForUpload(
-            *bytes, CsvHeaderController::stockAndPlanColumns());
-    } catch (const CsvFormatException&) {
-        CatalogueMessages::errorKey(TR_KEY("admin_product_csv_bad_headers"));
-        co_return;
-    } catch (const std::exception& e) {
-        AppTooltipNotifier::instance().showErrorText(QString::fromUtf8(e.what()));
+    // The import's own seven columns, or the nine of the product export (its
+    // planned quantity and note are left out).
+    const std::optional<CsvImportResult> normalised = CatalogueFiles::normaliseCsvImport(
+        *bytes,
+        [](const QByteArray& picked) {
+            return CsvHeaderController::productColumns().normalizeImportForUpload(
+                picked, CsvHeaderController::stockAndPlanColumns());
+        },
+        kitTranslate(TR_KEY("admin_product_csv_bad_headers")));
+    if (!normalised) {
         co_return;
     }
-    co_await _controller->importProductsFromFile(normalised.bytes, normalised.headerLine);
+    co_await _controller->importProductsFromFile(normalised->bytes, normalised->headerLine);
 }
 
 #include "moc_product_list_screen.cpp"

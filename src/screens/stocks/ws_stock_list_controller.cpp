@@ -13,6 +13,7 @@
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/units/units_use_cases.h"
+#include "screens/shared/catalogue/catalogue_messages.h"
 #include "screens/shared/directory/manufacturer_contacts.h"
 
 #include <QHash>
@@ -37,15 +38,18 @@ void showInfo(const QString& text, AppMessageStatus status = AppMessageStatus::i
 }
 
 // The text of `infoKey` with the count when every item went through, else
-// that of `warnKey` with the count and the number of errors.
+// that of `warnKey` with the count and the number of errors, followed by the
+// reasons the service gave, kept until the user closes it.
 void showBatchResult(const MoveProductResult& r, const QString& infoKey, const QString& warnKey)
 {
-    if (r.errors.isEmpty())
+    if (r.errors.isEmpty()) {
         showInfo(Translator::translate(infoKey, {{QStringLiteral("count"), r.count}}));
-    else
-        showInfo(Translator::translate(warnKey, {{QStringLiteral("count"), r.count},
-                                                 {QStringLiteral("errors"), int(r.errors.size())}}),
-                 AppMessageStatus::warn);
+        return;
+    }
+    const QString text = Translator::translate(warnKey, {{QStringLiteral("count"), r.count},
+                                                         {QStringLiteral("errors"), int(r.errors.size())}})
+                         + QLatin1Char('\n') + CatalogueMessages::rowErrorsText(r.errors);
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::warn, text, warnKey, true});
 }
 
 // The canonical text of a quantity the user typed; none when unusable.

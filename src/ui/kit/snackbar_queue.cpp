@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 SnackbarQueue::SnackbarQueue(Scheduler scheduler, QObject* parent)
     : QObject(parent)
     , _scheduler(std::move(scheduler))
@@ -17,12 +19,16 @@ void SnackbarQueue::enqueue(const QString& title, const ResolvedAppMessage& mess
     _waiting.append(Snackbar{title, message});
     if (_phase == Phase::Idle) {
         startNext();
+    } else if ((_phase == Phase::Entering || _phase == Phase::Shown) && _current->message.keptUntilClosed) {
+        _comesBack = true;
+        enter(Phase::Leaving, animationMs);
     }
 }
 
 void SnackbarQueue::dismiss()
 {
     if (_phase == Phase::Entering || _phase == Phase::Shown) {
+        _comesBack = false;
         enter(Phase::Leaving, animationMs);
     }
 }
@@ -42,11 +48,13 @@ void SnackbarQueue::enter(Phase phase, int durationMs)
     const quint64 generation = ++_generation;
     const Snackbar snackbar = *_current;
     QPointer<SnackbarQueue> self(this);
-    _scheduler(durationMs, [self, generation] {
-        if (self) {
-            self->onPhaseTimeout(generation);
-        }
-    });
+    if (phase != Phase::Shown || !snackbar.message.keptUntilClosed) {
+        _scheduler(durationMs, [self, generation] {
+            if (self) {
+                self->onPhaseTimeout(generation);
+            }
+        });
+    }
     Q_EMIT phaseChanged(phase, snackbar);
 }
 
@@ -67,6 +75,9 @@ void SnackbarQueue::onPhaseTimeout(quint64 generation)
         _current.reset();
         _phase = Phase::Idle;
         ++_generation;
+        if (std::exchange(_comesBack, false)) {
+            _waiting.append(done);
+        }
         Q_EMIT phaseChanged(Phase::Idle, done);
         startNext();
         break;

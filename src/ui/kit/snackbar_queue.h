@@ -12,6 +12,9 @@
 // The order and timing of snackbars: one at a time, in the order they were
 // asked for. Each one comes in for 1 s, stays 3 s, goes out for 1 s; then
 // the next one starts. A tap dismisses the one shown (it goes out at once).
+// A message kept until closed stays until it is dismissed; a message asked
+// for meanwhile takes its place, and it comes back after the messages
+// waiting then.
 //
 // Time comes from a scheduler (a one-shot "call this in n ms"), QTimer by
 // default; tests pass a fake clock.
@@ -55,6 +58,8 @@ private:
     Scheduler _scheduler;
     QList<Snackbar> _waiting;
     std::optional<Snackbar> _current;
+    // The one going out makes way for newer ones and comes back after them.
+    bool _comesBack = false;
     Phase _phase = Phase::Idle;
     quint64 _generation = 0;
 };

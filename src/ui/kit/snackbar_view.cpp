@@ -1,10 +1,14 @@
 #include "ui/kit/snackbar_view.h"
 
+#include "core/i18n/text_keys.h"
+#include "ui/kit/kit_glyph_icon.h"
 #include "ui/theme/app_fonts.h"
 
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,8 +41,22 @@ SnackbarView::SnackbarView(const QString& title, const ResolvedAppMessage& messa
         p.setColor(QPalette::WindowText, Qt::white);
         l->setPalette(p);
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        layout->addWidget(l);
     }
+    if (message.keptUntilClosed) {
+        // It stays until closed: say so with a close button beside the title.
+        auto* head = new QHBoxLayout;
+        head->setContentsMargins(0, 0, 0, 0);
+        head->addWidget(_title, 1);
+        _close = kitGlyphToolButton(KitGlyphs::x, TR_KEY("close"), QColor(Qt::white), 24);
+        _close->setParent(this);
+        _close->setObjectName(QStringLiteral("snackbarClose"));
+        connect(_close, &QToolButton::clicked, this, &SnackbarView::tapped);
+        head->addWidget(_close, 0, Qt::AlignTop);
+        layout->addLayout(head);
+    } else {
+        layout->addWidget(_title);
+    }
+    layout->addWidget(_text);
 }
 
 QColor SnackbarView::backgroundOf(AppMessageStatus status)

@@ -6,9 +6,11 @@
 #include <QWidget>
 
 class QLabel;
+class QToolButton;
 
 // One snackbar: a title and a text in white on the colour of the message's
-// status, floating at the bottom of the window. A tap reports `tapped`.
+// status, floating at the bottom of the window. A tap reports `tapped`; a
+// message kept until closed also has a close button, which reports it too.
 class SnackbarView : public QWidget {
     Q_OBJECT
 
@@ -34,4 +36,5 @@ private:
     QColor _background;
     QLabel* _title;
     QLabel* _text;
+    QToolButton* _close = nullptr;
 };

@@ -50,6 +50,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -96,6 +97,17 @@ protected:
         return f.fileName();
     }
     QByteArray read(const QString &name) { return morlan::test::readFile(dir.filePath(name)); }
+    // The products' use cases over the test service, with the write rights.
+    ProductListServices productServices() {
+        ProductListServices s;
+        s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+        s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+        s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+        s.units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
+        s.wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
+        s.mayWrite = [] { return true; };
+        return s;
+    }
 
     QTemporaryDir dir;
     QString openPath;
@@ -232,13 +244,7 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
     // The column captions come from the translation files.
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
-    ProductListServices s;
-    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
-    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
-    s.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
-    s.units = std::make_shared<UnitsUseCases>(std::make_shared<UnitsRepositoryImpl>(authorized, tokens));
-    s.wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
-    s.mayWrite = [] { return true; };
+    const ProductListServices s = productServices();
     // Shown as the page host shows it: filling a laid-out window.
     auto *screen = new ProductListScreen(new ProductListController(s));
     auto *layout = new QVBoxLayout(&host);
@@ -306,9 +312,7 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
 TEST_F(CatalogueScreensTest, AProductImportCutOffMidwaySaysHowFarItGot) {
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
-    ProductListServices s;
-    s.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
-    s.mayWrite = [] { return true; };
+    const ProductListServices s = productServices();
     auto *screen = new ProductListScreen(new ProductListController(s), &host);
     screen->show();
 
@@ -344,6 +348,79 @@ TEST_F(CatalogueScreensTest, AProductImportCutOffMidwaySaysHowFarItGot) {
     const auto listed = runSync(s.products->listProducts(1, 1, std::nullopt));
     EXPECT_EQ(listed.total, storedRows);
     delete screen;
+}
+
+// What an import says of its file: an empty one, one of blank lines or of
+// its header only sends nothing and says why; rows the service refuses are
+// listed with their reasons in one warning, kept until it is closed.
+TEST_F(CatalogueScreensTest, AProductImportSaysWhatBecameOfItsFile) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    auto *screen = new ProductListScreen(new ProductListController(productServices()), &host);
+    screen->show();
+    const QByteArray header = "name,full_name,model,article,description,inn_manufacturer,unit\r\n";
+    const QString empty = QStringLiteral("The file is empty: there is nothing to import");
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        AppMessageStatus status;
+        QString text;
+        std::size_t requests;
+    } cases[] = {
+        {"empty", QByteArray(), AppMessageStatus::error, empty, 0},
+        {"blank lines", "\r\n \r\n", AppMessageStatus::error, empty, 0},
+        {"header only", header, AppMessageStatus::error,
+         QStringLiteral("The file holds only its header: there are no rows to import"), 0},
+        {"a refused row", header + "Bolt,,,,,,pcs\r\n,nameless,,,,,pcs\r\n", AppMessageStatus::warn,
+         QStringLiteral("Products imported (1)\nRows not imported: 1\nline 3: the name is empty"), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        sink.shown.clear();
+        openPath = write(QString::fromLatin1(c.file) + QStringLiteral(".csv"), c.bytes);
+        const std::size_t before = service.recorder().count("/morlan.WsProductsService/CreateCSV");
+        runSync(screen->importFromFile());
+        EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV") - before, c.requests);
+        ASSERT_EQ(sink.shown.size(), 1);
+        EXPECT_EQ(sink.shown.first().status, c.status);
+        EXPECT_EQ(sink.shown.first().text, c.text);
+        // What lists rows to act on stays until it is closed.
+        EXPECT_EQ(sink.shown.first().keptUntilClosed, c.requests > 0);
+    }
+    delete screen;
+}
+
+// Leaving the page while an import is out: the import goes on to its last
+// chunk and says what it stored through the notifier.
+TEST_F(CatalogueScreensTest, AProductImportGoesOnAfterItsPageIsLeft) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    const ProductListServices s = productServices();
+    auto *screen = new ProductListScreen(new ProductListController(s), &host);
+    screen->show();
+    QPointer<ProductListController> controller(screen->controller());
+
+    // Rows of 100 bytes: three chunks.
+    QByteArray file = "name,full_name,model,article,description,inn_manufacturer,unit\n";
+    const int rows = int(ProductCsv::kChunkLimit / 100) * 2 + 10;
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray r = "Bolt " + QByteArray::number(i).rightJustified(6, '0') + ",,,,,,pcs";
+        file += r + QByteArray(99 - r.size(), ' ') + '\n';
+    }
+    openPath = write(QStringLiteral("long.csv"), file);
+    service.faults().add("/morlan.WsProductsService/CreateCSV", testservice::Fault{}); // the first chunk answers
+    const auto gate = service.faults().holdNext("/morlan.WsProductsService/CreateCSV");
+    QCoro::Task<void> importing = screen->importFromFile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+
+    delete screen;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isNull(); }, kWaitMs));
+    gate->open();
+    runSync(std::move(importing));
+    EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 3u);
+    EXPECT_EQ(sink.infos, QStringList{QStringLiteral("Products imported (%1)").arg(rows)});
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(u'|').toStdString();
+    EXPECT_EQ(runSync(s.products->listProducts(1, 1, std::nullopt)).total, rows);
 }
 
 TEST(CatalogueFabTest, ItemsFollowTheirOwnIntervalsAndAnActionCanWaitForTheClose)

@@ -235,12 +235,17 @@ TEST_F(ProductListTest, BulkAndImportReportTheServicesCountsAndRowErrors) {
                            "Bolt,Bolt M8,M8,A-1,,,pcs/pieces\n"
                            ",nameless,,,,,pcs\n"
                            "Nut,,,,,123,pcs\n";
+    sink.shown.clear();
     EXPECT_TRUE(runSync(c.importProductsFromFile(csv)));
-    ASSERT_EQ(sink.infos.size(), 1);
-    EXPECT_TRUE(sink.infos[0].endsWith(QStringLiteral(" (1)"))) << sink.infos[0].toStdString();
-    ASSERT_EQ(sink.errors.size(), 1);
-    EXPECT_TRUE(sink.errors[0].contains(QStringLiteral("line 3"))) << sink.errors[0].toStdString();
-    EXPECT_TRUE(sink.errors[0].contains(QStringLiteral("line 4")));
+    // One warning, kept until closed: what was stored, then why each
+    // refused row was.
+    ASSERT_EQ(sink.shown.size(), 1);
+    const ResolvedAppMessage told = sink.shown.first();
+    EXPECT_EQ(told.status, AppMessageStatus::warn);
+    EXPECT_TRUE(told.keptUntilClosed);
+    EXPECT_TRUE(told.text.contains(QStringLiteral(" (1)\n"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("line 3"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("line 4")));
     EXPECT_TRUE(c.reloadRequested);
     runSync(c.fetchPageForScroll(true));
     ASSERT_EQ(c.products().size(), 1);

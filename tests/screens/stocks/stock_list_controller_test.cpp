@@ -48,9 +48,11 @@ public:
     void showAppMessage(const QString&, const ResolvedAppMessage& m) override
     {
         (m.status == AppMessageStatus::error ? errors : infos) << m.text;
+        shown << m;
     }
     QStringList infos;
     QStringList errors;
+    QList<ResolvedAppMessage> shown;
 };
 
 class StockListControllerTest : public WorkspaceFixture {
@@ -227,6 +229,27 @@ TEST_F(StockListControllerTest, MessagesAreInTheInterfaceLanguage)
                                        QStringLiteral("Products moved (1)"), QStringLiteral("Inventory done (1)"),
                                        QStringLiteral("Stock created")}));
     EXPECT_EQ(sink.errors, QStringList{QStringLiteral("Enter the stock name")});
+}
+
+// A CSV inventory with rows the service refused says which and why, in one
+// warning kept until the user closes it.
+TEST_F(StockListControllerTest, ACsvInventoryListsTheRowsRefusedWithTheirReasons)
+{
+    const ScopedLanguage english(kEn);
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    const QByteArray csv = "name,full_name,model,article,description,inn_manufacturer,unit,planned_qty,note\n"
+                           "Bolt,,,B-1,,,,5,\n"
+                           "Gone,,,X-9,,,,1,\n"
+                           "Nut,,,N-2,,,,many,\n";
+    EXPECT_TRUE(runSync(c.inventoryCSV(csv, std::nullopt, a)));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.shown.first().status, AppMessageStatus::warn);
+    EXPECT_TRUE(sink.shown.first().keptUntilClosed);
+    EXPECT_EQ(sink.shown.first().text, QStringLiteral("CSV inventory: 1 records, errors: 2\n"
+                                                      "line 3: unknown product X-9\n"
+                                                      "line 4: invalid quantity many"));
+    EXPECT_EQ(balanceOf(a, QStringLiteral("p1")), QStringLiteral("5"));
 }
 
 TEST_F(StockListControllerTest, UnusableQuantitiesAndMissingRightsSendNothing)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,45 @@ TEST(SnackbarQueue, TapDismissesTheShownOneAndTheNextFollows)
     clock.advance(1);
     EXPECT_EQ(queue.current()->message.text, QStringLiteral("second"));
     EXPECT_EQ(queue.phase(), SnackbarQueue::Phase::Entering);
+}
+
+// A message kept until closed stays shown; a newer one takes its place and
+// it comes back after it; its close button (or a tap) dismisses it for good.
+TEST(SnackbarQueue, AKeptMessageStaysUntilClosedAndMakesWayForNewerOnes)
+{
+    FakeClock clock;
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    SnackbarPresenter presenter(&window, clock.scheduler());
+    SnackbarQueue& queue = *presenter.queue();
+    QStringList log;
+    QObject::connect(&queue, &SnackbarQueue::phaseChanged, [&](SnackbarQueue::Phase p, const SnackbarQueue::Snackbar& s) {
+        static const char* names[] = {"idle", "in", "shown", "out"};
+        log << QStringLiteral("%1 %2 %3").arg(clock.now).arg(QString::fromUtf8(names[int(p)]), s.message.text);
+    });
+    ResolvedAppMessage kept = msg(AppMessageStatus::warn, "rows refused");
+    kept.keptUntilClosed = true;
+
+    presenter.showAppMessage(QStringLiteral("Warning"), kept);
+    clock.advance(60000);
+    presenter.showAppMessage(QStringLiteral("Info"), msg(AppMessageStatus::info, "saved"));
+    clock.advance(20000);
+    EXPECT_EQ(log, (QStringList{
+                       "0 in rows refused", "1000 shown rows refused", "60000 out rows refused",
+                       "61000 idle rows refused", "61000 in saved", "62000 shown saved", "65000 out saved",
+                       "66000 idle saved", "66000 in rows refused", "67000 shown rows refused",
+                   }));
+
+    SnackbarView* view = presenter.currentView();
+    ASSERT_NE(view, nullptr);
+    auto* close = view->findChild<QToolButton*>(QStringLiteral("snackbarClose"));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    clock.advance(20000);
+    EXPECT_EQ(queue.phase(), SnackbarQueue::Phase::Idle);
+    EXPECT_TRUE(queue.waiting().isEmpty());
+    EXPECT_EQ(log.last(), QStringLiteral("81000 idle rows refused"));
 }
 
 TEST(SnackbarPresenter, DrawsTheMessageInTheWindowOverlayWithItsStatusColour)

@@ -1,7 +1,10 @@
 #include "screens/shared/catalogue/catalogue_files.h"
 
+#include "core/csv/csv_format_exception.h"
 #include "core/files/platform_file_bytes.h"
+#include "core/i18n/text_keys.h"
 #include "core/logs/network_debug_log_store.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "screens/shared/documents/document_file_saver.h"
 #include "ui/kit/kit_translate.h"
 
@@ -31,6 +34,32 @@ QCoro::Task<std::optional<QByteArray>> pickFileBytes(QWidget* parent, QString ex
         co_return std::nullopt;
     }
     co_return co_await readFilePathBytes(path);
+}
+
+std::optional<CsvImportResult> normaliseCsvImport(const QByteArray& bytes,
+                                                  const std::function<CsvImportResult(const QByteArray&)>& normalise,
+                                                  const QString& badHeaderText)
+{
+    AppTooltipNotifier& notifier = AppTooltipNotifier::instance();
+    if (bytes.isEmpty()) {
+        notifier.showErrorText(kitTranslate(TR_KEY("csv_file_empty")));
+        return std::nullopt;
+    }
+    CsvImportResult normalised;
+    try {
+        normalised = normalise(bytes);
+    } catch (const CsvFormatException& e) {
+        notifier.showErrorText(e.emptyFile() ? kitTranslate(TR_KEY("csv_file_empty")) : badHeaderText);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        notifier.showErrorText(QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    if (!normalised.hasRows()) {
+        notifier.showErrorText(kitTranslate(TR_KEY("csv_file_no_rows")));
+        return std::nullopt;
+    }
+    return normalised;
 }
 
 bool saveBytes(QWidget* parent, const QByteArray& bytes, const QString& proposedName, const QString& titleKey)

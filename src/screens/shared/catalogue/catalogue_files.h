@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/csv/csv_import_result.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -17,6 +19,15 @@ namespace CatalogueFiles {
 QCoro::Task<std::optional<QByteArray>> pickFileBytes(QWidget* parent, QString extension);
 // Tests answer the open dialog with a path (empty: cancelled).
 std::function<QString(const QString& extension)>& choosePathForTests();
+
+// The picked bytes of a CSV import normalised for the upload, or none when
+// there is nothing to send; each refusal is shown through the notifier: an
+// empty file (or one of blank lines only), a header that does not match
+// (`badHeaderText`), a file of only its header, or the normalisation's own
+// failure.
+std::optional<CsvImportResult> normaliseCsvImport(const QByteArray& bytes,
+                                                  const std::function<CsvImportResult(const QByteArray&)>& normalise,
+                                                  const QString& badHeaderText);
 
 // Offers the bytes under the proposed name (reduced to a plain file name)
 // in a save dialog with the text of `titleKey` as its title; true when they

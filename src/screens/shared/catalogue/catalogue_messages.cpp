@@ -30,15 +30,37 @@ QString rowErrorsText(const QStringList& errors, int shown)
     return lines.join(QLatin1Char('\n'));
 }
 
-void importCutOff(std::exception_ptr error, qint64 stored, int fromLine)
+QString rowsRefusedText(const QStringList& refused)
+{
+    return Translator::translate(TR_KEY("admin_product_import_rows_refused"),
+                                 {{QStringLiteral("count"), int(refused.size())}})
+           + QLatin1Char('\n') + rowErrorsText(refused);
+}
+
+void imported(qint64 stored, const QStringList& refused)
+{
+    if (refused.isEmpty()) {
+        info(TR_KEY("admin_product_imported"), stored);
+        return;
+    }
+    const QString key = TR_KEY("admin_product_imported");
+    const QString text = kitTranslate(key) + QStringLiteral(" (") + QString::number(stored) + QStringLiteral(")\n")
+                         + rowsRefusedText(refused);
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::warn, text, key, true});
+}
+
+void importCutOff(std::exception_ptr error, qint64 stored, int fromLine, const QStringList& refused)
 {
     const QString reason =
         AppMessageResolver::instance().resolveError(std::move(error), ERR_KEY("root.import_products.failed")).text;
     const QString key = TR_KEY("admin_product_import_cut_off");
-    const QString text = Translator::translate(key, {{QStringLiteral("reason"), reason},
-                                                     {QStringLiteral("count"), stored},
-                                                     {QStringLiteral("line"), fromLine}});
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::error, text, key});
+    QString text = Translator::translate(key, {{QStringLiteral("reason"), reason},
+                                               {QStringLiteral("count"), stored},
+                                               {QStringLiteral("line"), fromLine}});
+    if (!refused.isEmpty()) {
+        text += QLatin1Char('\n') + rowsRefusedText(refused);
+    }
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::error, text, key, true});
 }
 
 void rowErrors(const QStringList& errors, int shown)

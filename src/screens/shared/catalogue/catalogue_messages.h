@@ -20,9 +20,15 @@ void errorKey(const QString& key);
 void rowErrors(const QStringList& errors, int shown = 5);
 // The text rowErrors shows.
 QString rowErrorsText(const QStringList& errors, int shown = 5);
+// The rows an import stored (the text of "admin_product_imported" and the
+// count). With rows the service refused, a warning that lists their reasons
+// (rowsRefusedText), kept until the user closes it.
+void imported(qint64 stored, const QStringList& refused);
+// How many rows the service refused, then their reasons (rowErrorsText).
+QString rowsRefusedText(const QStringList& refused);
 // An import that stopped on `error` after the service had stored `stored`
 // rows: why, how many rows are stored and from which line of the file
-// nothing is.
-void importCutOff(std::exception_ptr error, qint64 stored, int fromLine);
+// nothing is, and the rows refused before; kept until the user closes it.
+void importCutOff(std::exception_ptr error, qint64 stored, int fromLine, const QStringList& refused);
 
 } // namespace CatalogueMessages

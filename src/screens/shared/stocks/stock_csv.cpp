@@ -1,11 +1,9 @@
 #include "screens/shared/stocks/stock_csv.h"
 
-#include "core/csv/csv_format_exception.h"
 #include "core/csv/csv_header_controller.h"
 #include "core/csv/csv_io.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
-#include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
 #include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/documents/documents_dialog.h"
@@ -62,17 +60,17 @@ QCoro::Task<std::optional<StockCsvUpload>> pickStockCsvUpload(QWidget* context, 
     if (!ctx || !documents || !ctx->isVisible())
         co_return std::nullopt;
     const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(ctx, QStringLiteral("csv"));
-    if (!ctx || !bytes || bytes->isEmpty())
+    if (!ctx || !bytes)
+        co_return std::nullopt;
+    // Refusals go through the notifier, so they are also in the support log.
+    std::optional<CsvImportResult> normalised = CatalogueFiles::normaliseCsvImport(
+        *bytes,
+        [](const QByteArray& picked) { return CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(picked); },
+        StockCsv::headerMismatchText());
+    if (!normalised)
         co_return std::nullopt;
     StockCsvUpload upload;
-    try {
-        upload.data = CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(*bytes).bytes;
-    } catch (const CsvFormatException&) {
-        // Through the notifier, so the refusal is also in the support log.
-        if (ctx)
-            AppTooltipNotifier::instance().showErrorText(StockCsv::headerMismatchText());
-        co_return std::nullopt;
-    }
+    upload.data = std::move(normalised->bytes);
     upload.documentIds = documentIdsOrNull(*documents);
     co_return upload;
 }
