@@ -108,6 +108,14 @@ protected:
         s.mayWrite = [] { return true; };
         return s;
     }
+    // The product list over `s` in English, shown in the host window.
+    ProductListScreen *showProductList(const ProductListServices &s) {
+        AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+        runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+        auto *screen = new ProductListScreen(new ProductListController(s), &host);
+        screen->show();
+        return screen;
+    }
 
     QTemporaryDir dir;
     QString openPath;
@@ -310,11 +318,8 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
 // An import the service stops answering midway says how many rows are
 // stored and from which line of the file nothing is.
 TEST_F(CatalogueScreensTest, AProductImportCutOffMidwaySaysHowFarItGot) {
-    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-    runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
     const ProductListServices s = productServices();
-    auto *screen = new ProductListScreen(new ProductListController(s), &host);
-    screen->show();
+    auto *screen = showProductList(s);
 
     // A "sep=" line and a blank one before the header (line 3); rows of 100
     // bytes each, one of them with a cell over two lines, so the first
@@ -354,10 +359,7 @@ TEST_F(CatalogueScreensTest, AProductImportCutOffMidwaySaysHowFarItGot) {
 // its header only sends nothing and says why; rows the service refuses are
 // listed with their reasons in one warning, kept until it is closed.
 TEST_F(CatalogueScreensTest, AProductImportSaysWhatBecameOfItsFile) {
-    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-    runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
-    auto *screen = new ProductListScreen(new ProductListController(productServices()), &host);
-    screen->show();
+    auto *screen = showProductList(productServices());
     const QByteArray header = "name,full_name,model,article,description,inn_manufacturer,unit\r\n";
     const QString empty = QStringLiteral("The file is empty: there is nothing to import");
     const struct {
@@ -393,11 +395,8 @@ TEST_F(CatalogueScreensTest, AProductImportSaysWhatBecameOfItsFile) {
 // Leaving the page while an import is out: the import goes on to its last
 // chunk and says what it stored through the notifier.
 TEST_F(CatalogueScreensTest, AProductImportGoesOnAfterItsPageIsLeft) {
-    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-    runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
     const ProductListServices s = productServices();
-    auto *screen = new ProductListScreen(new ProductListController(s), &host);
-    screen->show();
+    auto *screen = showProductList(s);
     QPointer<ProductListController> controller(screen->controller());
 
     // Rows of 100 bytes: three chunks.

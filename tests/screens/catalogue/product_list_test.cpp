@@ -81,11 +81,21 @@ protected:
         AuthorizedClientFixture::TearDown();
     }
     std::size_t calls(const char *method) { return service.recorder().count(method); }
-    // The screen's button with the tooltip of `key`, once the screen shows it.
+    // The product list shown in the host window.
+    ProductListScreen *showScreen() {
+        host.resize(1200, 900);
+        host.show();
+        auto *screen = new ProductListScreen(new ProductListController(services), &host);
+        screen->resize(1200, 900);
+        screen->show();
+        return screen;
+    }
+    // The screen's button with the tooltip of `key`, once the screen shows
+    // it; null when it never does.
     static QToolButton *buttonOf(QWidget *screen, const char *key) {
         const QString tip = kitTranslate(QString::fromLatin1(key));
         QToolButton *found = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             for (QToolButton *b : screen->findChildren<QToolButton *>()) {
                 if (b->toolTip() == tip && b->isVisible()) {
                     found = b;
@@ -102,6 +112,7 @@ protected:
     ProductListServices services;
     bool mayWrite = true;
     CapturingSink sink;
+    QWidget host;
 };
 
 } // namespace
@@ -343,12 +354,7 @@ TEST(ProductCreateFlowUnits, AProductMadeWithoutAUnitGetsTheOneDefaultSet) {
 TEST_F(ProductListTest, TheRefreshKeepsItsRowsWhenTheServiceIsDown) {
     createDirect(QStringLiteral("Bolt"));
     createDirect(QStringLiteral("Nut"));
-    QWidget host;
-    host.resize(1200, 900);
-    host.show();
-    auto *screen = new ProductListScreen(new ProductListController(services), &host);
-    screen->resize(1200, 900);
-    screen->show();
+    auto *screen = showScreen();
     expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, screen, "productListRefresh",
                                                   "/morlan.WsProductsService/List", 2,
                                                   [&] { createDirect(QStringLiteral("Washer")); });
@@ -358,12 +364,7 @@ TEST_F(ProductListTest, TheRefreshKeepsItsRowsWhenTheServiceIsDown) {
 TEST_F(ProductListTest, ToolbarAndRowActionsDrawTheirGlyphsInTheirColours) {
     AppFonts::load();
     createDirect(QStringLiteral("Bolt"));
-    QWidget host;
-    host.resize(1200, 900);
-    host.show();
-    auto *screen = new ProductListScreen(new ProductListController(services), &host);
-    screen->resize(1200, 900);
-    screen->show();
+    auto *screen = showScreen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->controller()->products().size() == 1; }, kWaitMs));
     // The toolbar's colours, then one row's: edit blue, toggle orange (the
     // product is active), save amber, delete red.
@@ -402,12 +403,7 @@ TEST_F(ProductListTest, SaveDialogsAreTitledAndARowSaveThatCannotWriteIsQuiet) {
         DocumentFileSaver::choosePathForTests() = nullptr;
         NetworkDebugLogStore::instance().setWriter({});
     });
-    QWidget host;
-    host.resize(1200, 900);
-    host.show();
-    auto *screen = new ProductListScreen(new ProductListController(services), &host);
-    screen->resize(1200, 900);
-    screen->show();
+    auto *screen = showScreen();
     ProductListController *c = screen->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->products().size() == 1; }, kWaitMs));
 
@@ -436,7 +432,6 @@ TEST_F(ProductListTest, SaveDialogsAreTitledAndARowSaveThatCannotWriteIsQuiet) {
 }
 
 TEST_F(ProductListTest, AProductMadeWithoutAUnitOnTheListSendsTheDefaultSet) {
-    QWidget host;
     host.resize(1200, 900);
     host.show();
     auto *screen = new ProductListScreen(new ProductListController(services), &host);
