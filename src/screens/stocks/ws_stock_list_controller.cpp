@@ -32,9 +32,9 @@ void showErrorKey(const QString& key)
     AppTooltipNotifier::instance().showErrorText(Translator::translate(key));
 }
 
-void showInfo(const QString& text, AppMessageStatus status = AppMessageStatus::info)
+void showInfo(const QString& text)
 {
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{status, text, std::nullopt});
+    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, text, std::nullopt});
 }
 
 // The text of `infoKey` with the count when every item went through, else
