@@ -1,15 +1,27 @@
 // Rendering a 200 KB broadcast text (paragraphs with styled spans, tables,
 // lists, aligned blocks) into a text document, next to Qt's own markdown
 // import of the same text, and a hostile text of deeply nested quotes.
-//   QT_QPA_PLATFORM=offscreen build/ci/bench/widgets/markdown_render_bench
+//
+// What a user waits for: the view as the program shows it, made, shown and
+// painted on the UI thread (the markdown view alone, and the preview window
+// of a 200 KB .md document), next to a QTextBrowser given the same text by
+// setMarkdown in a window of the same size. Each stops at the end of the
+// first paint of the text's viewport.
+//   QT_QPA_PLATFORM=offscreen build/run/bench/widgets/markdown_render_bench
 
+#include "screens/shared/documents/document_preview_dialog.h"
+#include "ui/markdown/broadcast_markdown_body.h"
 #include "ui/markdown/markdown_document_builder.h"
 #include "ui/markdown/markdown_render_style.h"
 #include "ui/markdown/markdown_text_document.h"
 #include "interleaved_benchmarks.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -108,8 +120,108 @@ void BM_MarkdownDocumentBuilder_5MBNestedQuotes(benchmark::State& state)
     }
 }
 
+// Counts the paints of the viewports of text views (QTextBrowser and what
+// derives from it) anywhere in the program.
+class TextViewportPaints : public QObject
+{
+public:
+    TextViewportPaints() { qApp->installEventFilter(this); }
+    ~TextViewportPaints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->parent()
+            && watched->parent()->inherits("QTextBrowser")) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    // Runs the event loop until a text view's viewport has been painted.
+    void waitForFirst()
+    {
+        while (count == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    }
+};
+
+constexpr QSize kWindow(920, 680);
+
+// Lets the loop run out what is left (a lazy layout's steps, deleted
+// widgets) between two timed runs.
+void settle()
+{
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_QTextBrowserSetMarkdown_200KB_Shown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TextViewportPaints paints;
+        auto* window = new QWidget;
+        window->resize(kWindow);
+        auto* column = new QVBoxLayout(window);
+        auto* browser = new QTextBrowser;
+        browser->setMarkdown(sample());
+        column->addWidget(browser);
+        window->show();
+        paints.waitForFirst();
+        state.PauseTiming();
+        delete window;
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+// The program's markdown view, made, shown and painted in a window.
+void BM_BroadcastMarkdownBody_200KB_Shown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TextViewportPaints paints;
+        auto* window = new QWidget;
+        window->resize(kWindow);
+        auto* column = new QVBoxLayout(window);
+        column->addWidget(new BroadcastMarkdownBody(sample()));
+        window->show();
+        paints.waitForFirst();
+        state.PauseTiming();
+        delete window;
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+// The preview window of a 200 KB markdown document, from its creation to
+// the first paint of the rendered text (the window and its other parts
+// included).
+void BM_MarkdownDocumentPreview_200KB_Shown(benchmark::State& state)
+{
+    const QByteArray bytes = sample().toUtf8();
+    QWidget context;
+    for (auto _ : state) {
+        TextViewportPaints paints;
+        QPointer<DocumentPreviewDialog> dialog = new DocumentPreviewDialog(
+            &context, QStringLiteral("notes.md"), [bytes]() -> QCoro::Task<QByteArray> { co_return bytes; });
+        dialog->resize(kWindow);
+        dialog->show();
+        paints.waitForFirst();
+        state.PauseTiming();
+        delete dialog.data();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_QTextBrowserSetMarkdown_200KB_Shown)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BroadcastMarkdownBody_200KB_Shown)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MarkdownDocumentPreview_200KB_Shown)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MarkdownDocumentBuilder_200KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextDocumentSetMarkdown_200KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkdownDocumentBuilder_200KB_Laidout)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,7 @@ const QColor kGreen = QColor::fromRgb(0x2E, 0x7D, 0x32);
 QLabel *chip(const QString &text, const QColor &color)
 {
     auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,28); border-radius: 6px;"
                                         " padding: 3px 8px; font-weight: 600; font-size: 11px; }")
                              .arg(color.name())
@@ -78,6 +79,7 @@ AdminInboxDeliveryDialog::AdminInboxDeliveryDialog(QWidget *context, AppNotifica
     title->setMaxLines(1);
     texts->addWidget(title);
     _recipientText = new QLabel;
+    _recipientText->setTextFormat(Qt::PlainText);
     _recipientText->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));
     texts->addWidget(_recipientText);
     header->addLayout(texts, 1);

@@ -13,6 +13,7 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/form_outlined_button.h"
+#include "ui/kit/kit_data_tool_tip.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -57,6 +58,7 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
     _pickUser->setToolTip(kitTranslate(TR_KEY("admin_inbox_pick_user")));
     first->addWidget(_pickUser);
     _filterLabel = new QLabel;
+    _filterLabel->setTextFormat(Qt::PlainText);
     _filterLabel->setObjectName(QStringLiteral("userFilter"));
     _filterLabel->setMinimumWidth(80);
     first->addWidget(_filterLabel);
@@ -101,7 +103,7 @@ void AdminInboxListScreen::updateActions()
     }
     _filterLabel->setText(_filterLabel->fontMetrics().elidedText(label, Qt::ElideRight,
                                                                  std::max(80, _filterLabel->width())));
-    _filterLabel->setToolTip(label);
+    _filterLabel->setToolTip(kitDataToolTip(label));
     _unread->setChecked(c.showUnreadOnly);
     _unread->setEnabled(idle);
 }

@@ -31,6 +31,7 @@ BroadcastSelectField::BroadcastSelectField(const QString &labelKey, QStringList 
     auto *row = new QHBoxLayout(_box);
     row->setContentsMargins(12, 10, 10, 10);
     _text = new QLabel(_box);
+    _text->setTextFormat(Qt::PlainText);
     _mark = new QLabel(QStringLiteral("▾"), _box);
     row->addWidget(_text, 1);
     row->addWidget(_mark);

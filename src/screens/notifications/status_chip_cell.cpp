@@ -11,6 +11,7 @@ QWidget* statusChipCell(const QString& text, const QColor& color, int background
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     auto* chip = new QLabel(text, cell);
+    chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,%5); border-radius: 6px;"
                                        " padding: 2px 8px; font-weight: %6; font-size: 11px; }")
                             .arg(color.name())

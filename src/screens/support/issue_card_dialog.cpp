@@ -13,6 +13,7 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_data_tool_tip.h"
 #include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
@@ -35,7 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QResizeEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 #include <cmath>
@@ -52,8 +53,13 @@ QString tinted(const QColor &c, int alpha)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
-// Keeps a bubble's text exactly as high as its laid-out text at the width it
-// gets, so the thread scrolls as a whole and no bubble scrolls inside.
+// Keeps a bubble's text exactly as high as its text laid out at the width it
+// is shown at, so the thread scrolls as a whole and no bubble scrolls inside.
+// The height follows the size of the document's layout, which the view redoes
+// at its viewport's width after the width has changed, and the document the
+// view renders anew (for a theme). (Read on the view's own resize, the
+// viewport still had its previous width: a bubble made narrower kept the
+// height of its wider text and hid its last line.)
 class FitToText : public QObject {
 public:
     explicit FitToText(BroadcastMarkdownBody *body)
@@ -63,25 +69,22 @@ public:
         body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        body->installEventFilter(this);
-        fit();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            const auto *resize = static_cast<QResizeEvent *>(event);
-            if (resize->size().width() != resize->oldSize().width())
-                fit();
-        }
-        return QObject::eventFilter(watched, event);
+        connect(body, &BroadcastMarkdownBody::rendered, this, [this] { follow(); });
+        follow();
     }
 
 private:
+    // Follows the layout of the view's current document (the previous one
+    // is deleted with its connection).
+    void follow()
+    {
+        connect(_body->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { fit(); });
+        fit();
+    }
+
     void fit()
     {
-        const int width = std::max(40, _body->viewport()->width());
-        _body->document()->setTextWidth(width);
         const int height = int(std::ceil(_body->document()->size().height())) + 2 * _body->frameWidth();
         if (_body->height() != height)
             _body->setFixedHeight(height);
@@ -288,7 +291,6 @@ QWidget *IssueCardDialog::buildBubble(const QString &author, const QString &body
         text->setObjectName(QStringLiteral("bubbleBody"));
         text->setFrameShape(QFrame::NoFrame);
         text->setStyleSheet(QStringLiteral("background: transparent;"));
-        text->document()->setDocumentMargin(0);
         new FitToText(text);
         texts->addWidget(text);
     }
@@ -404,7 +406,7 @@ void IssueCardDialog::rebuild()
         summary->setFontWeight(700);
         summary->setMaxLines(1);
         summary->setOverflow(MyTextOverflow::ellipsis);
-        summary->setToolTip(issue.summary);
+        summary->setToolTip(kitDataToolTip(issue.summary));
         head->addWidget(summary, 1);
         if (c.isRoot() || c.showWithdraw() || c.showResolve() || c.showReopen())
             head->addWidget(buildHeaderActions());

@@ -33,6 +33,7 @@ QColor mixed(const QColor &a, const QColor &b, double t)
 QLabel *smallLabel(const QString &text, const QColor &color, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     l->setFont(f);
@@ -62,6 +63,7 @@ NotificationTile::NotificationTile(AppNotification notification, QWidget *parent
 
     auto *title = new QLabel(notificationPlainText(_notification.title), this);
     title->setObjectName(QStringLiteral("tileTitle"));
+    title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     QFont tf = title->font();
     tf.setWeight(unread ? QFont::Bold : QFont::Medium);

@@ -146,6 +146,7 @@ void TopBar::rebuild()
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     accRow->addWidget(avatar);
     _accountName = new QLabel(_accountButton);
+    _accountName->setTextFormat(Qt::PlainText); // the user's name as typed, never markup
     _accountName->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont nf = _accountName->font();
     nf.setWeight(QFont::DemiBold);
@@ -178,6 +179,7 @@ void TopBar::rebuildWorkspaceLabel()
     icon->setStyleSheet(style);
     lay->addWidget(icon);
     auto* text = new QLabel(name, _workspaceLabel);
+    text->setTextFormat(Qt::PlainText);
     text->setObjectName(QStringLiteral("WorkspaceName"));
     QFont f = text->font();
     f.setBold(true);

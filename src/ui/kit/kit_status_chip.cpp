@@ -4,6 +4,7 @@ KitStatusChip::KitStatusChip(const QString& text, const QColor& color, QWidget* 
     : QLabel(text, parent)
 {
     setObjectName(QStringLiteral("statusChip"));
+    setTextFormat(Qt::PlainText); // a status the service names is shown as it comes
     setWordWrap(true);
     setContentsMargins(6, 2, 6, 2);
     QColor back = color;

@@ -40,6 +40,7 @@ MorlanTextField::MorlanTextField(FormTextController *controller, MyFormValidator
 
     _error = new QLabel(this);
     _error->setObjectName(QStringLiteral("MorlanTextFieldError"));
+    _error->setTextFormat(Qt::PlainText);
     _error->setWordWrap(true);
     _error->hide();
     column->addWidget(_error);

@@ -9,7 +9,6 @@
 
 #include <QDebug>
 #include <QEvent>
-#include <QTextCursor>
 #include <QScrollBar>
 
 namespace {
@@ -34,7 +33,6 @@ BroadcastMarkdownBody::BroadcastMarkdownBody(const QString& text, std::function<
     , _onToggleTask(std::move(onToggleTask))
     , _opener([](const QString& target) { openThroughUrlService(target); })
 {
-    setDocument(new MarkdownTextDocument(this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
@@ -44,7 +42,7 @@ BroadcastMarkdownBody::BroadcastMarkdownBody(const QString& text, std::function<
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         activateAnchor(url.toString(QUrl::FullyEncoded));
     });
-    new ThemeRebuildMixin(this, [this] { render(); });
+    new ThemeRebuildMixin(this, [this] { followTheme(); });
     render();
 }
 
@@ -86,14 +84,6 @@ void BroadcastMarkdownBody::activateAnchor(const QString& href)
     }
 }
 
-QSize BroadcastMarkdownBody::sizeHint() const
-{
-    const int width = std::max(200, viewport()->width());
-    QTextDocument* doc = document();
-    doc->setTextWidth(width);
-    return {width, int(doc->size().height()) + 2 * frameWidth()};
-}
-
 QVariant BroadcastMarkdownBody::loadResource(int, const QUrl&)
 {
     return {};
@@ -103,6 +93,13 @@ void BroadcastMarkdownBody::changeEvent(QEvent* event)
 {
     QTextBrowser::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
+        followTheme();
+    }
+}
+
+void BroadcastMarkdownBody::followTheme()
+{
+    if (MarkdownRenderStyle::fromTheme() != _style) {
         render();
     }
 }
@@ -110,12 +107,25 @@ void BroadcastMarkdownBody::changeEvent(QEvent* event)
 void BroadcastMarkdownBody::render()
 {
     _blank = _text.trimmed().isEmpty();
-    const int position = verticalScrollBar() ? verticalScrollBar()->value() : 0;
-    _tasks = MarkdownDocumentBuilder::render(document(), _text, MarkdownRenderStyle::fromTheme(), bool(_onToggleTask));
-    document()->setDocumentMargin(0);
-    setTextCursor(QTextCursor(document())); // the view's cursor, not the end of the new text
+    _style = MarkdownRenderStyle::fromTheme();
+    const int position = verticalScrollBar()->value();
+    // Built apart from the view: a document the view lays out would be laid
+    // out again piece by piece as the text goes in.
+    auto* next = new MarkdownTextDocument(this);
+    _tasks = MarkdownDocumentBuilder::render(next, _text, _style, bool(_onToggleTask));
+    next->setDocumentMargin(0);
+    // The view deletes the document it made itself; the previous rendered
+    // one is this view's child.
+    QTextDocument* previous = document();
+    const bool ours = previous->parent() == this;
+    setDocument(next);
+    if (ours) {
+        delete previous;
+    }
+    // Back where the reader was (the view has laid the new text out as far
+    // as its old place).
     verticalScrollBar()->setValue(position);
-    updateGeometry();
+    Q_EMIT rendered();
 }
 
 #include "moc_broadcast_markdown_body.cpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/markdown/markdown_render_style.h"
+
 #include <QTextBrowser>
 
 #include <functional>
@@ -9,6 +11,12 @@
 // text refers to. Only web and mail links open, through the URL service;
 // task boxes can be ticked only when a toggle callback is given, which
 // receives the box's index over the whole text. Follows the theme.
+//
+// The text is rendered once into a document of its own, which the view then
+// lays out as far as it shows it (the rest follows in steps while the program
+// is idle). It is rendered again only when the text, the task callback's
+// presence or the look the theme gives it changes: a new parent, a style
+// sheet or a palette that leaves the theme's look as it was costs nothing.
 class BroadcastMarkdownBody : public QTextBrowser
 {
     Q_OBJECT
@@ -33,7 +41,10 @@ public:
     // ignored.
     void activateAnchor(const QString& href);
 
-    QSize sizeHint() const override;
+Q_SIGNALS:
+    // The text has been rendered into a new document (document() is now
+    // that one).
+    void rendered();
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
@@ -41,8 +52,11 @@ protected:
 
 private:
     void render();
+    // Renders again when the theme's look differs from the one rendered.
+    void followTheme();
 
     QString _text;
+    MarkdownRenderStyle _style;
     std::function<void(int)> _onToggleTask;
     std::function<void(const QString&)> _opener;
     int _tasks = 0;

@@ -1,6 +1,7 @@
 #include "ui/markdown/markdown_document_builder.h"
 
 #include "core/markdown/markdown_edit_ops.h"
+#include "core/markdown/markdown_task_list.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -92,6 +93,35 @@ QString sanitisedHtml(QString html)
     html.remove(singles);
     html.remove(styleAttr);
     return html;
+}
+
+// An imported HTML fragment's links that the link rule refuses become plain
+// text between `from` and `to`.
+void dropRefusedAnchors(QTextDocument* document, int from, int to)
+{
+    QList<std::pair<int, int>> refused; // start, length
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isAnchor() && !isSafeBroadcastMarkdownLink(format.anchorHref())) {
+                refused.append({fragment.position(), fragment.length()});
+            }
+        }
+    }
+    for (const auto& [start, length] : refused) {
+        QTextCursor cursor(document);
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        format.setAnchor(false);
+        format.clearProperty(QTextFormat::AnchorHref);
+        format.clearProperty(QTextFormat::AnchorName);
+        format.setFontUnderline(false);
+        format.clearForeground();
+        cursor.setCharFormat(format);
+    }
 }
 
 // Quote markers beyond this depth at the start of a line are dropped: the
@@ -540,8 +570,13 @@ private:
         }
     }
 
+    // A link the link rule refuses (a local file, a script) reads as the text
+    // around it: nothing looks like a link or can be clicked.
     void linkFormat(QTextCharFormat& f, const QString& href) const
     {
+        if (!isSafeBroadcastMarkdownLink(href)) {
+            return;
+        }
         f.setAnchor(true);
         f.setAnchorHref(href);
         f.setForeground(_style.link);
@@ -720,8 +755,10 @@ private:
         static const QRegularExpression token(QStringLiteral("<[^>]*>|[^<]+|<"));
         if (html.contains(table) && !_inCell) {
             startBlock(paragraphFormat());
+            const int from = _cursor.position();
             _cursor.insertFragment(QTextDocumentFragment::fromHtml(sanitisedHtml(html), _document));
             _cursor.movePosition(QTextCursor::End);
+            dropRefusedAnchors(_document, from, _cursor.position());
             _fresh = false;
             return;
         }

@@ -21,9 +21,11 @@ QTextCharFormat markdownStyleSpanNode(const QString& styleAttribute, const QText
 // Outside input is handled as such: images are never loaded (an image
 // renders as nothing), inline HTML is not interpreted beyond spans and a
 // few formatting tags, HTML tables are imported without images, scripts or
-// style sheets, and nothing is fetched. Links become anchors; whoever shows
-// the document decides which of them open. Task boxes become anchors
-// "task:N" (N counting from the first box of the document) when enabled.
+// style sheets, and nothing is fetched. Web and mail links
+// (isSafeBroadcastMarkdownLink) become anchors; any other target (a local
+// file, a script) leaves its text plain, neither marked nor clickable. Task
+// boxes become anchors "task:N" (N counting from the first box of the
+// document) when enabled.
 class MarkdownDocumentBuilder
 {
 public:

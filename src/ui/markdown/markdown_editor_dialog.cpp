@@ -11,8 +11,8 @@
 #include "ui/kit/my_spacing.h"
 #include "ui/kit/my_text.h"
 #include "ui/markdown/broadcast_markdown_body.h"
+#include "ui/markdown/markdown_mode_chip.h"
 #include "ui/markdown/markdown_text_input.h"
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 
 #include <QApplication>
@@ -25,34 +25,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-QIcon glyphIcon(char32_t glyph, const QColor& color)
-{
-    const qreal dpr = 2;
-    QPixmap pm(int(16 * dpr), int(16 * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(AppFonts::icons(16));
-    p.setPen(color);
-    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, AppFonts::icon(glyph));
-    return QIcon(pm);
-}
-
-QString chipStyle(bool dark)
-{
-    const QString text = dark ? QStringLiteral("rgba(255,255,255,200)") : QStringLiteral("rgba(0,0,0,190)");
-    return QStringLiteral("QPushButton { border: 1px solid rgba(30,136,229,70); border-radius: 8px; padding: 6px 10px;"
-                          " background: transparent; color: %1; }"
-                          "QPushButton:checked { background: rgba(30,136,229,40); font-weight: 700; color: %2; }"
-                          "QPushButton:hover { background: rgba(30,136,229,24); }")
-        .arg(text, dark ? QStringLiteral("#90CAF9") : QStringLiteral("#1565C0"));
-}
-
-} // namespace
 
 MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& title, const QString& initialText,
                                            bool readOnly, MarkdownEditorMode mode)
@@ -76,14 +48,7 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
             {MarkdownEditorMode::split, {TR_KEY("markdown_editor_split"), 0xE439}},
         };
         for (const auto& [chipMode, info] : entries) {
-            auto* chip = new QPushButton(kitTranslate(info.first));
-            chip->setIcon(
-                glyphIcon(info.second, palette.dark ? QColor::fromRgba(0xFF90CAF9) : AppTheme::primaryColor()));
-            chip->setIconSize(QSize(16, 16));
-            chip->setCheckable(true);
-            chip->setCursor(Qt::PointingHandCursor);
-            chip->setFocusPolicy(Qt::NoFocus);
-            chip->setStyleSheet(chipStyle(palette.dark));
+            QPushButton* chip = markdownModeChip(info.first, info.second);
             connect(chip, &QPushButton::clicked, this, [this, m = chipMode] { setMode(m); });
             _chips.append(chip);
             chips->addWidget(chip, 1);

@@ -21,4 +21,6 @@ struct MarkdownRenderStyle
 
     // The theme's colours (dark or light) with the kit's body font.
     static MarkdownRenderStyle fromTheme();
+
+    bool operator==(const MarkdownRenderStyle&) const = default;
 };

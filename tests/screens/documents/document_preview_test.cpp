@@ -19,11 +19,13 @@
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
+#include "ui/markdown/broadcast_markdown_body.h"
 
 #include "support/capturing_sink.h"
 #include "support/coro.h"
 #include "support/wait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -39,6 +41,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -357,13 +360,63 @@ TEST(DocumentPreview, TextIsMonospaceAndTheProgramsLogsAreColoured) {
                                       std::pair{QStringLiteral("notes.md"), log}}) {
         auto *plain = openPreview(&host, name, bytes);
         auto *edit = qobject_cast<QTextEdit *>(plain->content());
-        if (!edit) // the markdown's source view
-            edit = plain->content()->findChild<QTextEdit *>();
+        if (auto *source = plain->content()->findChild<QAbstractButton *>(QStringLiteral("sourceChip"))) {
+            source->click(); // the markdown's source view
+            edit = plain->content()->findChild<QTextEdit *>(QStringLiteral("previewText"));
+        }
         ASSERT_NE(edit, nullptr) << name.toStdString();
         EXPECT_EQ(edit->document()->defaultFont().pixelSize(), 13);
         for (const QColor &c : coloursOf(edit->document()))
             EXPECT_EQ(c.rgba(), palette.text) << name.toStdString();
         plain->close();
+    }
+}
+
+// A markdown file opens rendered, under two chips of equal width, "View"
+// (chosen) and "Source", in either language; the source is set out when its
+// chip is first chosen, and the rendered view scrolls by itself.
+TEST(DocumentPreview, MarkdownModeChipsOfEqualWidth) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const auto restore = qScopeGuard([] {
+        Translator::reset();
+        AppAssets::setBaseDir({});
+    });
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    const QByteArray text = QByteArray("# Title\n\n") + QByteArray("A line of the notes.\n\n").repeated(200);
+    for (const auto &[code, view, source] : {std::tuple{"en", "View", "Source"},
+                                             std::tuple{"ru", "Просмотр", "Исходный текст"}}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QString::fromUtf8(code)))));
+        auto *md = openPreview(&host, QStringLiteral("notes.md"), text);
+        auto *rendered = md->content()->findChild<QAbstractButton *>(QStringLiteral("renderedChip"));
+        auto *sourceChip = md->content()->findChild<QAbstractButton *>(QStringLiteral("sourceChip"));
+        ASSERT_TRUE(rendered && sourceChip);
+        EXPECT_EQ(rendered->text(), QString::fromUtf8(view));
+        EXPECT_EQ(sourceChip->text(), QString::fromUtf8(source));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rendered->width() > 0; }, kWaitMs));
+        EXPECT_EQ(rendered->width(), sourceChip->width());
+        EXPECT_TRUE(rendered->isChecked());
+        EXPECT_FALSE(sourceChip->isChecked());
+
+        auto *stack = md->content()->findChild<QStackedWidget *>();
+        ASSERT_NE(stack, nullptr);
+        auto *body = qobject_cast<BroadcastMarkdownBody *>(stack->currentWidget());
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(md->content()->findChild<QTextEdit *>(QStringLiteral("previewText")), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return body->verticalScrollBar()->maximum() > 0; }, kWaitMs));
+
+        sourceChip->click();
+        EXPECT_TRUE(sourceChip->isChecked());
+        EXPECT_FALSE(rendered->isChecked());
+        auto *plain = qobject_cast<QTextEdit *>(stack->currentWidget());
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->objectName(), QStringLiteral("previewText"));
+        EXPECT_EQ(plain->toPlainText(), QString::fromUtf8(text));
+        rendered->click();
+        EXPECT_EQ(stack->currentWidget(), body);
+        md->close();
     }
 }
 

@@ -7,12 +7,16 @@
 
 #include "screens/support/issue_card_controller.h"
 #include "screens/support/issue_card_dialog.h"
+#include "ui/markdown/broadcast_markdown_body.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "support/pending_timers.h"
 
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+
+#include <cmath>
 
 using morlan::test::runSync;
 
@@ -113,4 +117,47 @@ TEST_F(IssueCardDialogTest, AClickOnTheThreadTakesTheFocusOffTheComposer)
     EXPECT_FALSE(card->composerField()->hasFocus());
     QTest::mouseClick(card->composerField(), Qt::LeftButton);
     EXPECT_TRUE(card->composerField()->hasFocus());
+}
+
+// Every message shows its whole text: each bubble's text is as high as its
+// text laid out at the width it is shown at, for short and long messages,
+// at a wide and at narrow windows (a bubble cut one line short hid the last
+// line of its text).
+TEST_F(IssueCardDialogTest, EveryMessageShowsItsWholeTextAtEveryWidth)
+{
+    const QStringList bodies = {
+        QStringLiteral("Ok"),
+        QStringLiteral("The count of M8 bolts on the upper shelf differs by 12 pcs. Sheet attached."),
+        QStringLiteral("Please count the shelf again, the M8 bolts on the upper row and the nuts beside them, and "
+                       "write down what you find there before the transfer between the warehouses."),
+        QStringLiteral("## Recount\n\nFirst line of the answer.\n\n- the upper row\n- the lower row and the "
+                       "transfer between them\n\n> quoted remark that runs on long enough to wrap at a narrow "
+                       "width of the window"),
+    };
+    const UserIssue issue = createAsBob();
+    for (const QString &body : bodies)
+        runSync(issues->addComment(body, {}, issue.id));
+    IssueCardServices s = servicesAs(bobId, false, false);
+    IssueCardServices::current() = [s] { return s; };
+    signInAs(bobId);
+    card = new IssueCardDialog(&host, false, issue.id, std::nullopt);
+    card->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->loading(); }, 30000));
+
+    for (const int width : {1100, 640, 480, 360}) {
+        SCOPED_TRACE(width);
+        card->resize(width, card->height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return morlan::test::pendingTimersDone(*card); }, 30000));
+        QCoreApplication::processEvents();
+        const QList<BroadcastMarkdownBody *> shown = card->thread()->widget()->findChildren<BroadcastMarkdownBody *>();
+        ASSERT_EQ(shown.size(), bodies.size() + 1); // the description and every comment
+        for (BroadcastMarkdownBody *text : shown) {
+            SCOPED_TRACE(text->markdownText().toStdString());
+            // The text is laid out at the width it is shown at...
+            EXPECT_EQ(int(text->document()->textWidth()), text->viewport()->width());
+            // ...and all of it fits: nothing scrolls inside the bubble.
+            EXPECT_LE(int(std::ceil(text->document()->size().height())), text->viewport()->height());
+            EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+        }
+    }
 }

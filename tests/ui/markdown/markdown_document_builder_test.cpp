@@ -182,6 +182,27 @@ TEST(MarkdownDocumentBuilder, HostileTexts)
     EXPECT_EQ(table->rows(), MarkdownDocumentBuilder::kMaxTableRows);
 }
 
+// Only web and mail links become links; any other target, written as
+// markdown, as inline HTML or inside an HTML table, leaves its text plain.
+TEST(MarkdownDocumentBuilder, OnlyWebAndMailLinksBecomeLinks)
+{
+    Rendered r(QStringLiteral("[web](https://example.com/a) [mail](mailto:a@example.com) <https://auto.example>\n\n"
+                              "[file](file:///etc/passwd) <a href=\"file:///etc/passwd\">raw</a> "
+                              "<a href='javascript:alert(1)'>script</a> [rel](/admin) [ftp](ftp://example.com/f)\n\n"
+                              "<table><tr><td><a href=\"file:///etc/shadow\">cellfile</a> "
+                              "<a href=\"https://example.com/t\">cellweb</a></td></tr></table>"));
+    EXPECT_EQ(r.anchors(), (QStringList{"https://example.com/a", "mailto:a@example.com", "https://auto.example",
+                                        "https://example.com/t"}));
+    for (const char* text : {"file", "raw", "script", "rel", "ftp", "cellfile"}) {
+        const auto format = r.formatOf(QString::fromUtf8(text));
+        ASSERT_TRUE(format) << text;
+        EXPECT_FALSE(format->isAnchor()) << text;
+        EXPECT_FALSE(format->fontUnderline()) << text;
+        EXPECT_NE(format->foreground().color(), QColor(Qt::blue)) << text;
+    }
+    EXPECT_EQ(r.formatOf(QStringLiteral("web"))->foreground().color(), QColor(Qt::blue));
+}
+
 TEST(MarkdownDocumentBuilder, DocumentNeverLoadsResources)
 {
     MarkdownTextDocument doc;

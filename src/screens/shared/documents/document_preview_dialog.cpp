@@ -16,6 +16,7 @@
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/my_text.h"
 #include "ui/markdown/broadcast_markdown_body.h"
+#include "ui/markdown/markdown_mode_chip.h"
 
 #include <QFontDatabase>
 #include <QGraphicsPixmapItem>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -296,16 +296,16 @@ QWidget* DocumentPreviewDialog::buildMarkdown(const QString& text)
     auto* box = new QWidget;
     auto* column = kitBareColumn(box);
     auto* chips = new QHBoxLayout;
-    auto* rendered = new QPushButton(MyText(TR_KEY("markdown_editor_view")).shownText());
-    auto* source = new QPushButton(MyText(TR_KEY("ws_document_preview_source")).shownText());
-    rendered->setCheckable(true);
-    source->setCheckable(true);
+    chips->setSpacing(8);
+    QPushButton* rendered = markdownModeChip(TR_KEY("markdown_editor_view"));
+    QPushButton* source = markdownModeChip(TR_KEY("markdown_editor_source"));
+    rendered->setObjectName(QStringLiteral("renderedChip"));
+    source->setObjectName(QStringLiteral("sourceChip"));
     rendered->setChecked(true);
     rendered->setAutoExclusive(true);
     source->setAutoExclusive(true);
-    chips->addWidget(rendered);
-    chips->addWidget(source);
-    chips->addStretch(1);
+    chips->addWidget(rendered, 1);
+    chips->addWidget(source, 1);
     column->addLayout(chips);
     column->addSpacing(10);
     auto* stack = new QStackedWidget;
@@ -314,14 +314,16 @@ QWidget* DocumentPreviewDialog::buildMarkdown(const QString& text)
         empty->setMuted(true);
         stack->addWidget(empty);
     } else {
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(new BroadcastMarkdownBody(text));
-        stack->addWidget(scroll);
+        // The view scrolls its text itself and lays out only what it shows.
+        stack->addWidget(new BroadcastMarkdownBody(text));
     }
-    stack->addWidget(buildText(text, false));
-    connect(source, &QPushButton::toggled, stack, [stack](bool on) { stack->setCurrentIndex(on ? 1 : 0); });
+    // The source is set out the first time it is asked for.
+    connect(source, &QPushButton::toggled, stack, [this, stack, text](bool on) {
+        if (on && stack->count() < 2) {
+            stack->addWidget(buildText(text, false));
+        }
+        stack->setCurrentIndex(on ? 1 : 0);
+    });
     column->addWidget(stack, 1);
     return box;
 }

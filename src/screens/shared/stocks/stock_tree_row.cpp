@@ -1,6 +1,7 @@
 #include "screens/shared/stocks/stock_tree_row.h"
 
 #include "screens/shared/stocks/stock_toolbar_button.h"
+#include "ui/kit/kit_data_tool_tip.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 
@@ -24,7 +25,7 @@ StockTreeRow::StockTreeRow(Look look, QWidget* parent)
         _spinner = new KitProgressRing(16, 2.0, this);
         _spinner->setColor(KitProgressRing::defaultColor());
     }
-    setToolTip(_look.name);
+    setToolTip(kitDataToolTip(_look.name));
 }
 
 int StockTreeRow::indent() const

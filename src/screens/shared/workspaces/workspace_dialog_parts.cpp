@@ -71,6 +71,7 @@ QWidget* workspaceReadOnlyField(const QString& labelKey, const QString& value, Q
 QWidget* workspaceChip(const QString& text, const QColor& color, int alpha, int radius)
 {
     auto* chip = new QLabel(text);
+    chip->setTextFormat(Qt::PlainText); // a status the service names is shown as it comes
     QColor back = color;
     back.setAlpha(alpha);
     chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, %5); border-radius: %6px; "
