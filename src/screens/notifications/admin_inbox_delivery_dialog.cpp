@@ -79,6 +79,7 @@ AdminInboxDeliveryDialog::AdminInboxDeliveryDialog(QWidget *context, AppNotifica
     title->setMaxLines(1);
     texts->addWidget(title);
     _recipientText = new QLabel;
+    _recipientText->setObjectName(QStringLiteral("recipient"));
     _recipientText->setTextFormat(Qt::PlainText);
     _recipientText->setStyleSheet(QStringLiteral("color: %1;").arg(FrameColors::muted().name()));
     texts->addWidget(_recipientText);

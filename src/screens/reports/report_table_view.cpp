@@ -58,7 +58,6 @@ ReportTableView::ReportTableView(const ReportTableResult& result, QWidget* paren
     column->setContentsMargins(0, 0, 0, 0);
     if (result.isFallback) {
         auto* text = new QLabel(result.fallbackText);
-        text->setTextFormat(Qt::PlainText);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         QFont f = text->font();
         f.setPixelSize(13);

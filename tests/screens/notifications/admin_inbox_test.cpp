@@ -7,11 +7,18 @@
 #include "screens/notifications/admin_inbox_delivery_dialog.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
 #include "screens/notifications/admin_inbox_list_screen.h"
+#include "screens/notifications/broadcast_select_field.h"
+#include "screens/notifications/status_chip_cell.h"
+#include "screens/shared/workspaces/workspace_dialog_parts.h"
+#include "ui/frame/notifications_inbox_panel.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_params.h"
+#include "support/shown_as_written.h"
 #include "support/wait.h"
+
+#include <QLabel>
 
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
@@ -160,6 +167,44 @@ TEST_F(AdminInboxTest, DeliveryReportShowsTheRecipientsDevices) {
     EXPECT_EQ(plain.chipTexts(), QStringList{Translator::translate(QStringLiteral("notifications_status_read"))});
     EXPECT_TRUE(plain.devicesTable()->params().rows.isEmpty());
     EXPECT_EQ(plain.recipientLabel(), QString::fromStdString(userId));
+}
+
+// What the service or another user wrote is shown as written wherever a
+// notification's parts stand: a tile's title and body, a status chip (and a
+// workspace's, made alike), a chosen option and the recipient of a delivery
+// report.
+TEST_F(AdminInboxTest, MarkupInNotificationDataIsShownAsWritten) {
+    using morlan::test::markupData;
+    AppNotification marked;
+    marked.id = QStringLiteral("m");
+    marked.type = QStringLiteral("system");
+    marked.title = markupData();
+    marked.body = markupData();
+    marked.recipientEmail = markupData();
+    marked.recipientUserId = QString::fromStdString(userId);
+
+    NotificationTile tile(marked);
+    auto *chip = statusChipCell(markupData(), Qt::red, 40, 600, nullptr);
+    std::unique_ptr<QWidget> workspaceStatus(workspaceChip(markupData(), Qt::gray));
+    BroadcastSelectField select(QStringLiteral("admin_broadcast_users"), {QStringLiteral("one")},
+                                [](const QString &) { return markupData(); }, [](const QString &) {});
+    select.setValue(QStringLiteral("one"));
+    auto onView = []() -> QCoro::Task<void> { co_return; };
+    AdminInboxDeliveryDialog report(&host, marked, onView, cases);
+    const QList<std::pair<const char *, QLabel *>> labels = {
+        {"tile title", tile.findChild<QLabel *>(QStringLiteral("tileTitle"))},
+        {"tile body", tile.findChild<QLabel *>(QStringLiteral("tileBody"))},
+        {"status chip", chip->findChild<QLabel *>()},
+        {"workspace status chip", qobject_cast<QLabel *>(workspaceStatus.get())},
+        {"chosen option", select.findChild<QLabel *>()},
+        {"recipient", report.findChild<QLabel *>(QStringLiteral("recipient"))},
+    };
+    for (const auto &[where, label] : labels) {
+        ASSERT_NE(label, nullptr) << where;
+        EXPECT_TRUE(label->text().contains(QStringLiteral("<b>Bob</b>"))) << where;
+        EXPECT_TRUE(morlan::test::shownAsWritten(label)) << where;
+    }
+    delete chip;
 }
 
 // In a narrow window the count keeps its one line and the row's buttons

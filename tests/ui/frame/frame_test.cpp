@@ -30,6 +30,7 @@
 #include "ui/navigation/navigator.h"
 
 #include "support/coro.h"
+#include "support/shown_as_written.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -400,6 +401,27 @@ TEST_F(FrameTest, WorkspaceLabelOnlyWithAName)
     EXPECT_TRUE(bar.workspaceLabel()->isHidden());
     ws.setConnected(QStringLiteral("Склад"));
     EXPECT_FALSE(bar.workspaceLabel()->isHidden());
+}
+
+// A user's own name and the workspace's name are shown as written, markup
+// and all, never as bold text or a link.
+TEST_F(FrameTest, NamesInTheTopBarAreShownAsWritten)
+{
+    using morlan::test::markupData;
+    signIn(kUser, markupData());
+    TopBar bar;
+    auto* name = bar.accountButton()->findChild<QLabel*>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), markupData());
+    EXPECT_TRUE(morlan::test::shownAsWritten(name));
+
+    auto& ws = WorkspaceSessionService::instance();
+    ws.setWorkspaceId(QStringLiteral("w1"));
+    ws.setConnected(markupData());
+    auto* workspace = bar.workspaceLabel()->findChild<QLabel*>(QStringLiteral("WorkspaceName"));
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->text(), markupData());
+    EXPECT_TRUE(morlan::test::shownAsWritten(workspace));
 }
 
 TEST_F(FrameTest, AboutShowsUnavailableWhenTheServiceCannotAnswer)

@@ -1,17 +1,23 @@
 #include "core/i18n/translator.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
+#include "app/forms/form_text_controller.h"
 #include "ui/kit/app_page_header.h"
+#include "ui/kit/kit_data_tool_tip.h"
+#include "ui/kit/kit_status_chip.h"
 #include "ui/kit/kit_rich_label.h"
 #include "ui/kit/my_responsive.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/my_text_style.h"
+#include "ui/kit/morlan_text_field.h"
 
 #include "support/coro.h"
+#include "support/shown_as_written.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -187,4 +193,30 @@ TEST(KitRichLabelTest, KeptSizesFollowTextFontMarginsAlignmentAndWrapping)
         EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
         EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
     }
+}
+
+// The kit's texts that carry data show markup as written: the status chip,
+// a field's error message and a data tooltip (MyText draws its text itself
+// and never reads markup).
+TEST(KitDataTextTest, MarkupInDataIsShownAsWritten)
+{
+    using morlan::test::markupData;
+    KitStatusChip chip(markupData(), Qt::red);
+    EXPECT_TRUE(morlan::test::shownAsWritten(&chip));
+
+    FormTextController controller;
+    MorlanTextField field(&controller, [](const std::optional<QString>&) { return std::optional<QString>(markupData()); },
+                          {});
+    EXPECT_FALSE(field.validate());
+    auto* error = field.findChild<QLabel*>(QStringLiteral("MorlanTextFieldError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text(), markupData());
+    EXPECT_TRUE(morlan::test::shownAsWritten(error));
+
+    // A tooltip reads what looks like markup as such: the data reaches it
+    // escaped, and what it shows is the data; a plain text stays as it is.
+    QTextDocument shown;
+    shown.setHtml(kitDataToolTip(markupData()));
+    EXPECT_EQ(shown.toPlainText(), markupData());
+    EXPECT_EQ(kitDataToolTip(QStringLiteral("Shelf 3 & 4")), QStringLiteral("Shelf 3 & 4"));
 }
