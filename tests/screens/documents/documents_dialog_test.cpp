@@ -3,6 +3,7 @@
 // download of everything as one ZIP.
 #include "../../data/workspace_fixture.h"
 #include "../list_picker.h"
+#include "support/pending_timers.h"
 #include "support/wait.h"
 
 #include "app/service_locator.h"
@@ -29,6 +30,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -353,4 +356,75 @@ TEST(OperationNoteField, IsFilledInEitherTheme)
         EXPECT_EQ(inside.rgb(), KitPalette::current().fieldFill.rgb()) << (theme->dark ? "dark" : "light");
     }
     AppTheme::setTheme(AppTheme::lightTheme());
+}
+
+// The tiles keep the user's place: a rename or a delete far down the list
+// makes the tiles anew without jumping back to the top, and a window made
+// lower keeps the bottom edge of the list where it was (at the end, it stays
+// at the end).
+TEST_F(DocumentsDialogTest, TheTileListKeepsItsPlaceAcrossActionsAndItsBottomWhenLower) {
+    for (int n = 1; n <= 16; ++n) {
+        runSync(documents->upload("x", QStringLiteral("op-1"), QStringLiteral("stock_operation"),
+                                  QStringLiteral("sheet %1.txt").arg(n), std::nullopt));
+    }
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-1");
+    DocumentsDialog *dialog = open(args);
+    ASSERT_EQ(dialog->documents().size(), 16);
+    const auto bar = [dialog] { return dialog->tileList()->verticalScrollBar(); };
+    const auto settled = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(waitFor([&] { return morlan::test::pendingTimersDone(*dialog); }));
+    settled();
+    ASSERT_GT(bar()->maximum(), 300);
+
+    // A rename far down: the list stays where it was.
+    const int place = bar()->maximum() - 120;
+    bar()->setValue(place);
+    const QString lower = dialog->documents()[13].id;
+    QTimer::singleShot(0, [] {
+        auto *rename = findTopLevel<RenameDocumentDialog>();
+        ASSERT_NE(rename, nullptr);
+        rename->edit()->setText(QStringLiteral("renamed"));
+        rename->submit();
+    });
+    runSync(dialog->rename(lower));
+    settled();
+    EXPECT_TRUE(dialog->documents()[13].filename.startsWith(QStringLiteral("renamed")));
+    EXPECT_EQ(bar()->value(), place);
+
+    // A delete of the last one: the list is shorter and stays at its end.
+    bar()->setValue(bar()->maximum());
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !qobject_cast<DocumentsDialog *>(d)) {
+                d->done(1); // the confirmation's confirm code
+                return;
+            }
+        }
+        ADD_FAILURE() << "no confirmation shown";
+    });
+    runSync(dialog->confirmDelete(dialog->documents().last().id));
+    settled();
+    ASSERT_EQ(dialog->documents().size(), 15);
+    EXPECT_GT(bar()->maximum(), 0);
+    EXPECT_EQ(bar()->value(), bar()->maximum());
+
+    // The window made lower at the end of the list: still at its end.
+    const int viewport = dialog->tileList()->viewport()->height();
+    dialog->resize(dialog->width(), dialog->height() - 60);
+    ASSERT_TRUE(waitFor([&] { return dialog->tileList()->viewport()->height() < viewport; }));
+    EXPECT_EQ(bar()->value(), bar()->maximum());
+
+    // Higher up, the line at the bottom edge stays there.
+    bar()->setValue(bar()->maximum() / 2);
+    const int offset = bar()->value();
+    const int tall = dialog->tileList()->viewport()->height();
+    dialog->resize(dialog->width(), dialog->height() - 40);
+    ASSERT_TRUE(waitFor([&] { return dialog->tileList()->viewport()->height() < tall; }));
+    EXPECT_EQ(bar()->value(), offset + (tall - dialog->tileList()->viewport()->height()));
+    dialog->close();
 }

@@ -27,6 +27,7 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/pin_scroll_bottom_on_shrink.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -109,6 +110,12 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
     column->addLayout(top);
     column->addSpacing(12);
     _listHost = new QVBoxLayout;
+    // The tiles keep the line at their bottom edge in place when the list
+    // gets shorter or taller (the window resized).
+    _tiles = new PinScrollBottomOnShrink;
+    _tiles->setObjectName(QStringLiteral("documentList"));
+    _tiles->hide();
+    _listHost->addWidget(_tiles);
     column->addLayout(_listHost, 1);
     if (canManage()) {
         column->addSpacing(14);
@@ -164,6 +171,11 @@ bool DocumentsDialog::isBound() const
 {
     return _args.entityType && !_args.entityType->trimmed().isEmpty() && _args.entityId
            && !_args.entityId->trimmed().isEmpty();
+}
+
+QScrollArea* DocumentsDialog::tileList() const
+{
+    return _tiles;
 }
 
 bool DocumentsDialog::canManage() const
@@ -482,87 +494,98 @@ void DocumentsDialog::rebuild()
     for (QWidget* b : _footerButtons) {
         b->setEnabled(!busy);
     }
-    if (_list) {
-        _list->deleteLater();
+    if (_placeholder) {
+        _placeholder->deleteLater();
+        _placeholder = nullptr;
     }
-    _list = new QWidget;
-    _list->setObjectName(QStringLiteral("documentList"));
-    auto* column = kitBareColumn(_list);
-    if (_loading) {
-        column->addStretch(1);
-        column->addLayout(kitCentred(new KitProgressRing));
-        column->addStretch(1);
-    } else if (_documents.isEmpty()) {
-        auto* empty = new MyText(TR_KEY("ws_document_empty"));
-        empty->setMuted(true);
-        empty->setTextAlign(Qt::AlignCenter);
-        column->addStretch(1);
-        column->addWidget(empty);
-        column->addStretch(1);
+    const bool tiles = !_loading && !_documents.isEmpty();
+    _tiles->setVisible(tiles);
+    if (tiles) {
+        fillTiles();
     } else {
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto* inner = new QWidget;
-        auto* rows = new QVBoxLayout(inner);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(4);
-        const bool manage = canManage();
-        for (const Document& d : _documents) {
-            auto* tile = new QFrame;
-            tile->setObjectName(QStringLiteral("documentTile"));
-            tile->setStyleSheet(QStringLiteral("#documentTile { border: 1px solid rgba(128,128,128,60); border-radius: 8px; }"));
-            auto* row = new QHBoxLayout(tile);
-            row->setContentsMargins(10, 6, 6, 6);
-            auto* icon = new QLabel;
-            icon->setPixmap(documentKindIcon(documentPreviewKind(d.filename, d.contentType)).pixmap(22, 22));
-            row->addWidget(icon);
-            auto* texts = new QVBoxLayout;
-            texts->setSpacing(2);
-            auto* name = MyText::data(d.filename);
-            name->setFontWeight(600);
-            name->setOverflow(MyTextOverflow::ellipsis);
-            texts->addWidget(name);
-            auto* meta = MyText::data(formatByteSize(d.size) + QStringLiteral(" · ") + formatDate(d.createdAt),
-                                      MyTextType::bodySmall);
-            meta->setMuted(true);
-            texts->addWidget(meta);
-            if (d.note && !d.note->isEmpty()) {
-                auto* note = MyText::data(*d.note, MyTextType::bodySmall);
-                note->setMuted(true);
-                texts->addWidget(note);
-            }
-            row->addLayout(texts, 1);
-            if (_busyIds.contains(d.id)) {
-                row->addWidget(new KitProgressRing(18));
-            } else {
-                const QString id = d.id;
-                auto addButton = [&](DocumentAction action, const QString& key, std::function<void()> run) {
-                    auto* b = new QToolButton;
-                    b->setIcon(documentActionIcon(action));
-                    b->setToolTip(kitTranslate(key));
-                    b->setAutoRaise(true);
-                    b->setObjectName(key);
-                    connect(b, &QToolButton::clicked, this, std::move(run));
-                    row->addWidget(b);
-                };
-                if (isDocumentPreviewable(d.filename, d.contentType)) {
-                    addButton(DocumentAction::preview, TR_KEY("ws_document_preview"), [this, id] { preview(id); });
-                }
-                addButton(DocumentAction::download, TR_KEY("ws_document_download"), [this, id] { download(id); });
-                if (manage) {
-                    addButton(DocumentAction::rename, TR_KEY("ws_document_rename"), [this, id] { rename(id); });
-                    addButton(DocumentAction::remove, TR_KEY("delete"), [this, id] { confirmDelete(id); });
-                }
-            }
-            rows->addWidget(tile);
+        _placeholder = new QWidget;
+        auto* column = kitBareColumn(_placeholder);
+        column->addStretch(1);
+        if (_loading) {
+            column->addLayout(kitCentred(new KitProgressRing));
+        } else {
+            auto* empty = new MyText(TR_KEY("ws_document_empty"));
+            empty->setMuted(true);
+            empty->setTextAlign(Qt::AlignCenter);
+            column->addWidget(empty);
         }
-        rows->addStretch(1);
-        scroll->setWidget(inner);
-        column->addWidget(scroll);
+        column->addStretch(1);
+        _listHost->addWidget(_placeholder);
     }
-    _listHost->addWidget(_list);
     Q_EMIT stateChanged();
+}
+
+void DocumentsDialog::fillTiles()
+{
+    // The tiles are made anew in the same area, which keeps its place: an
+    // action on a tile far down leaves the list where the user had it.
+    const int offset = _tiles->verticalScrollBar()->value();
+    auto* inner = new QWidget;
+    auto* rows = new QVBoxLayout(inner);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    const bool manage = canManage();
+    for (const Document& d : _documents) {
+        auto* tile = new QFrame;
+        tile->setObjectName(QStringLiteral("documentTile"));
+        tile->setStyleSheet(QStringLiteral("#documentTile { border: 1px solid rgba(128,128,128,60); border-radius: 8px; }"));
+        auto* row = new QHBoxLayout(tile);
+        row->setContentsMargins(10, 6, 6, 6);
+        auto* icon = new QLabel;
+        icon->setPixmap(documentKindIcon(documentPreviewKind(d.filename, d.contentType)).pixmap(22, 22));
+        row->addWidget(icon);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* name = MyText::data(d.filename);
+        name->setFontWeight(600);
+        name->setOverflow(MyTextOverflow::ellipsis);
+        texts->addWidget(name);
+        auto* meta = MyText::data(formatByteSize(d.size) + QStringLiteral(" · ") + formatDate(d.createdAt),
+                                  MyTextType::bodySmall);
+        meta->setMuted(true);
+        texts->addWidget(meta);
+        if (d.note && !d.note->isEmpty()) {
+            auto* note = MyText::data(*d.note, MyTextType::bodySmall);
+            note->setMuted(true);
+            texts->addWidget(note);
+        }
+        row->addLayout(texts, 1);
+        if (_busyIds.contains(d.id)) {
+            row->addWidget(new KitProgressRing(18));
+        } else {
+            const QString id = d.id;
+            auto addButton = [&](DocumentAction action, const QString& key, std::function<void()> run) {
+                auto* b = new QToolButton;
+                b->setIcon(documentActionIcon(action));
+                b->setToolTip(kitTranslate(key));
+                b->setAutoRaise(true);
+                b->setObjectName(key);
+                connect(b, &QToolButton::clicked, this, std::move(run));
+                row->addWidget(b);
+            };
+            if (isDocumentPreviewable(d.filename, d.contentType)) {
+                addButton(DocumentAction::preview, TR_KEY("ws_document_preview"), [this, id] { preview(id); });
+            }
+            addButton(DocumentAction::download, TR_KEY("ws_document_download"), [this, id] { download(id); });
+            if (manage) {
+                addButton(DocumentAction::rename, TR_KEY("ws_document_rename"), [this, id] { rename(id); });
+                addButton(DocumentAction::remove, TR_KEY("delete"), [this, id] { confirmDelete(id); });
+            }
+        }
+        rows->addWidget(tile);
+    }
+    rows->addStretch(1);
+    QWidget* old = _tiles->takeWidget();
+    _tiles->setWidget(inner);
+    if (old) {
+        old->deleteLater();
+    }
+    _tiles->verticalScrollBar()->setValue(offset);
 }
 
 QCoro::Task<std::optional<QStringList>> showDocumentsDialog(QWidget* context, DocumentsDialogArgs args)

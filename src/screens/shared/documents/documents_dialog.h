@@ -12,7 +12,9 @@
 
 class DocumentsUseCases;
 class FormOutlinedButton;
+class PinScrollBottomOnShrink;
 class QPlainTextEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 struct DocumentsDialogArgs
@@ -47,6 +49,8 @@ public:
     // after a failed load), then those of the documents shown.
     QStringList ids() const;
     QPlainTextEdit* noteField() const { return _note; }
+    // The scrolling list of the documents' tiles.
+    QScrollArea* tileList() const;
 
     QCoro::Task<void> attachFiles();
     QCoro::Task<void> confirmDelete(QString id);
@@ -67,6 +71,7 @@ private:
     void notifyIds();
     void showLoaded(const QList<Document>& loaded);
     void rebuild();
+    void fillTiles();
     std::optional<Document> find(const QString& id) const;
 
     DocumentsDialogArgs _args;
@@ -78,7 +83,10 @@ private:
     bool _uploading = false;
     bool _downloadingAll = false;
     QSet<QString> _busyIds;
-    QWidget* _list = nullptr;
+    // The list area shows the tiles, or in their place the progress or the
+    // empty list's text.
+    PinScrollBottomOnShrink* _tiles = nullptr;
+    QWidget* _placeholder = nullptr;
     QVBoxLayout* _listHost = nullptr;
     QPlainTextEdit* _note = nullptr;
     FormOutlinedButton* _downloadAllButton = nullptr;
