@@ -1,6 +1,8 @@
 // Screenshots of the documents dialog with six files, the PDF and image
 // previews, the markdown preview, a support log coloured, an archive's file
-// list and the archive password prompt, light and dark. The documents come from an in-memory repository.
+// list and the archive password prompt, light and dark, in the language of
+// MORLAN_SHOTS_LANG ("en" by default). The documents come from an in-memory
+// repository.
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/acl/acl.h"
@@ -19,6 +21,7 @@
 #include "ui/theme/app_style.h"
 #include "support/coro.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -126,7 +129,8 @@ int main(int argc, char **argv)
     // Applies the palette and style sheet of the theme the pictures switch to,
     // as the program's notifier does.
     AppNotifier notifier;
-    morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
+    const QString lang = qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en"));
+    morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(lang)));
     WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-1"));
     WorkspaceSessionService::instance().setMemberAcl(Acl::fromBits(WsAclRoleBits::managerOrAbove()));
 
@@ -214,6 +218,10 @@ int main(int argc, char **argv)
         settle();
         dialog->preview(QStringLiteral("d3"));
         shoot(&host, QStringLiteral("preview_markdown") + suffix);
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *chip = qobject_cast<QAbstractButton *>(w); chip && chip->objectName() == QLatin1String("sourceChip"))
+                chip->click();
+        shoot(&host, QStringLiteral("preview_markdown_source") + suffix);
         for (QWidget *w : QApplication::allWidgets())
             if (auto *p = qobject_cast<DocumentPreviewDialog *>(w))
                 p->close();

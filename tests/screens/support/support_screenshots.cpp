@@ -9,6 +9,7 @@
 
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
+#include "core/storage/theme_customizer.h"
 #include "screens/support/create_issue_controller.h"
 #include "screens/support/create_issue_dialog.h"
 #include "screens/support/issue_card_controller.h"
@@ -38,6 +39,8 @@ protected:
         runSync(LocalStorage::init({prefs.filePath("prefs.json"), std::make_shared<InMemorySecretStore>()}));
         IssueCardServices s = servicesAs(userId, true, true);
         IssueCardServices::current() = [s] { return s; };
+        if (morlan::test::ScreenshotSession::darkAsked())
+            ThemeCustomizer::setTheme(ThemeMode::dark);
         host.resize(1280, 860);
         host.show();
     }
@@ -67,6 +70,9 @@ TEST_F(SupportShots, CardFilesAndLists)
     signInAs(bobId);
     runSync(issues->addComment(QStringLiteral("Main warehouse, *yesterday* evening."),
                                {IssueAttachment{QStringLiteral("count.csv"), "sku;qty\nM8;120\n"}}, issue.id));
+    runSync(issues->addComment(QStringLiteral("The count of M8 bolts on the upper shelf differs by 12 pcs. "
+                                              "Sheet attached."),
+                               {}, issue.id));
     signIn();
 
     {
@@ -74,6 +80,9 @@ TEST_F(SupportShots, CardFilesAndLists)
         card->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->controller()->issue() && !card->controller()->polling(); }, kWaitMs));
         save(QStringLiteral("issue_card"));
+        // Narrow, every message wraps into more lines and still shows all of them.
+        card->resize(420, card->height());
+        save(QStringLiteral("issue_card_narrow"));
         showIssueRemoteFilesDialog(card, card->controller()->issue()->openingFiles(), issue.id);
         save(QStringLiteral("issue_files"));
         for (QWidget *w : QApplication::topLevelWidgets()) {

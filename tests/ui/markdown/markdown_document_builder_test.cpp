@@ -186,13 +186,14 @@ TEST(MarkdownDocumentBuilder, HostileTexts)
 // markdown, as inline HTML or inside an HTML table, leaves its text plain.
 TEST(MarkdownDocumentBuilder, OnlyWebAndMailLinksBecomeLinks)
 {
-    Rendered r(QStringLiteral("[web](https://example.com/a) [mail](mailto:a@example.com) <https://auto.example>\n\n"
+    Rendered r(QStringLiteral("[web](https://example.com/a) [mail](mailto:a@example.com) <https://auto.example> "
+                              "www.example.org\n\n"
                               "[file](file:///etc/passwd) <a href=\"file:///etc/passwd\">raw</a> "
                               "<a href='javascript:alert(1)'>script</a> [rel](/admin) [ftp](ftp://example.com/f)\n\n"
                               "<table><tr><td><a href=\"file:///etc/shadow\">cellfile</a> "
                               "<a href=\"https://example.com/t\">cellweb</a></td></tr></table>"));
     EXPECT_EQ(r.anchors(), (QStringList{"https://example.com/a", "mailto:a@example.com", "https://auto.example",
-                                        "https://example.com/t"}));
+                                        "http://www.example.org", "https://example.com/t"}));
     for (const char* text : {"file", "raw", "script", "rel", "ftp", "cellfile"}) {
         const auto format = r.formatOf(QString::fromUtf8(text));
         ASSERT_TRUE(format) << text;
