@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 #include <cmath>
@@ -55,11 +54,11 @@ QString tinted(const QColor &c, int alpha)
 
 // Keeps a bubble's text exactly as high as its text laid out at the width it
 // is shown at, so the thread scrolls as a whole and no bubble scrolls inside.
-// The height follows the size of the document's layout, which the view redoes
-// at its viewport's width after the width has changed, and the document the
-// view renders anew (for a theme). (Read on the view's own resize, the
-// viewport still had its previous width: a bubble made narrower kept the
-// height of its wider text and hid its last line.)
+// The text is measured when the viewport takes its new width, which is the
+// width the view lays the text out at, and again when the view renders it
+// anew (for a theme). (Measured on the view's own resize, the viewport still
+// had its previous width: a bubble made narrower kept the height of its
+// wider text and hid its last line.)
 class FitToText : public QObject {
 public:
     explicit FitToText(BroadcastMarkdownBody *body)
@@ -69,23 +68,24 @@ public:
         body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(body, &BroadcastMarkdownBody::rendered, this, [this] { follow(); });
-        follow();
-    }
-
-private:
-    // Follows the layout of the view's current document (the previous one
-    // is deleted with its connection).
-    void follow()
-    {
-        connect(_body->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                [this] { fit(); });
+        body->viewport()->installEventFilter(this);
+        connect(body, &BroadcastMarkdownBody::rendered, this, [this] { fit(); });
         fit();
     }
 
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
     void fit()
     {
-        const int height = int(std::ceil(_body->document()->size().height())) + 2 * _body->frameWidth();
+        QTextDocument *text = _body->document();
+        text->setTextWidth(_body->viewport()->width());
+        const int height = int(std::ceil(text->size().height())) + 2 * _body->frameWidth();
         if (_body->height() != height)
             _body->setFixedHeight(height);
     }
@@ -197,6 +197,11 @@ void IssueCardDialog::done(int result)
     // A closed card polls no more and drops every late reply.
     _controller->close();
     ReportModalTemplate::done(result);
+}
+
+QScrollArea *IssueCardDialog::thread() const
+{
+    return _scroll;
 }
 
 const QList<IssueAttachment> &IssueCardDialog::attachments() const
@@ -380,7 +385,6 @@ void IssueCardDialog::rebuild()
         titleText()->setText(Translator::translate(TR_KEY("issue_card_title"),
                                                    {{QStringLiteral("number"), issueLogIdFragment(c.issue()->id)}}));
     }
-    const int keepValue = _scroll->verticalScrollBar()->value();
     auto *inner = new QWidget;
     inner->setObjectName(QStringLiteral("threadInner"));
     auto *column = new QVBoxLayout(inner);
@@ -440,12 +444,10 @@ void IssueCardDialog::rebuild()
         anchor->setFixedHeight(1);
         column->addWidget(anchor);
     }
-    QWidget *old = _scroll->takeWidget();
-    _scroll->setWidget(inner);
+    // At the end, the thread stays at its end while the new bubbles take
+    // their heights; elsewhere it keeps its place.
+    _scroll->replaceWidget(inner);
     _threadInner = inner;
-    if (old)
-        old->deleteLater();
-    _scroll->verticalScrollBar()->setValue(keepValue);
     refreshComposer();
 }
 

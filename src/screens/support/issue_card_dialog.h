@@ -8,6 +8,7 @@
 #include <optional>
 
 class IssueCardController;
+class PinScrollBottomOnShrink;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -26,7 +27,7 @@ public:
 
     IssueCardController *controller() const { return _controller; }
     ShiftEnterTextField *composerField() const { return _field; }
-    QScrollArea *thread() const { return _scroll; }
+    QScrollArea *thread() const;
     QWidget *composer() const { return _composer; }
     QToolButton *sendButton() const { return _send; }
     const QList<IssueAttachment> &attachments() const;
@@ -57,7 +58,7 @@ private:
     void openFiles(const QList<IssueFile> &files);
 
     IssueCardController *_controller;
-    QScrollArea *_scroll = nullptr;
+    PinScrollBottomOnShrink *_scroll = nullptr;
     QWidget *_threadInner = nullptr;
     QWidget *_composer = nullptr;
     ShiftEnterTextField *_field = nullptr;

@@ -32,6 +32,22 @@ PinScrollBottomOnShrink::PinScrollBottomOnShrink(QWidget* content, QWidget* pare
     });
 }
 
+void PinScrollBottomOnShrink::replaceWidget(QWidget* content)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int offset = bar->value();
+    // (The area empty for a moment scrolls to the top: that is no move of
+    // the user's.)
+    const bool hold = _holdBottom || (widget() && offset >= bar->maximum());
+    QWidget* old = takeWidget();
+    setWidget(content);
+    if (old) {
+        old->deleteLater();
+    }
+    _holdBottom = hold;
+    bar->setValue(hold ? bar->maximum() : offset);
+}
+
 void PinScrollBottomOnShrink::resizeEvent(QResizeEvent* event)
 {
     QScrollBar* bar = verticalScrollBar();

@@ -15,6 +15,12 @@ class PinScrollBottomOnShrink : public QScrollArea
 public:
     explicit PinScrollBottomOnShrink(QWidget* content = nullptr, QWidget* parent = nullptr);
 
+    // Shows `content` in place of what the area shows (deleted later),
+    // keeping the reader's place: scrolled to the bottom, the area stays at
+    // the bottom while the new content settles; elsewhere it keeps its
+    // offset.
+    void replaceWidget(QWidget* content);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

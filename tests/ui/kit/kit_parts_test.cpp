@@ -279,6 +279,38 @@ TEST(SoftKeyboardHelpers, ScrollKeepsItsBottomWhenItShrinks)
     EXPECT_EQ(scroll.verticalScrollBar()->value(), 400);
 }
 
+// New content in place of the old keeps the reader's place: at the bottom,
+// the area stays there while the new content grows to its height (the
+// moment the area is empty does not count as a move of the user's);
+// elsewhere the offset stays.
+TEST(SoftKeyboardHelpers, ReplacedContentKeepsTheReadersPlace)
+{
+    const auto tall = [](int height) {
+        auto* content = new QWidget;
+        content->setMinimumHeight(height);
+        return content;
+    };
+    PinScrollBottomOnShrink scroll(tall(2000));
+    QScrollBar* bar = scroll.verticalScrollBar();
+    scroll.resize(300, 500);
+    scroll.show();
+    settle();
+    bar->setValue(bar->maximum());
+
+    QWidget* next = tall(1000);
+    scroll.replaceWidget(next);
+    settle();
+    next->setMinimumHeight(2600); // it settles taller later
+    settle();
+    EXPECT_EQ(bar->maximum(), 2100);
+    EXPECT_EQ(bar->value(), 2100);
+
+    bar->setValue(700);
+    scroll.replaceWidget(tall(2600));
+    settle();
+    EXPECT_EQ(bar->value(), 700);
+}
+
 // The dialogs' drop-down is a box in the field fill of either theme (it was
 // the platform's plain box, dark in the light theme), with its chevron.
 TEST(KitDropDown, IsAFilledBoxWithAChevronInEitherTheme)

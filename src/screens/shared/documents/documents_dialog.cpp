@@ -36,7 +36,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -524,7 +523,6 @@ void DocumentsDialog::fillTiles()
 {
     // The tiles are made anew in the same area, which keeps its place: an
     // action on a tile far down leaves the list where the user had it.
-    const int offset = _tiles->verticalScrollBar()->value();
     auto* inner = new QWidget;
     auto* rows = new QVBoxLayout(inner);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -580,12 +578,7 @@ void DocumentsDialog::fillTiles()
         rows->addWidget(tile);
     }
     rows->addStretch(1);
-    QWidget* old = _tiles->takeWidget();
-    _tiles->setWidget(inner);
-    if (old) {
-        old->deleteLater();
-    }
-    _tiles->verticalScrollBar()->setValue(offset);
+    _tiles->replaceWidget(inner);
 }
 
 QCoro::Task<std::optional<QStringList>> showDocumentsDialog(QWidget* context, DocumentsDialogArgs args)
