@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace {
 
 QString sampleText(qsizetype bytes)
@@ -159,41 +161,44 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void BM_QTextBrowserSetMarkdown_200KB_Shown(benchmark::State& state)
+// Times `show` making and showing a window until a text view in it has been
+// painted; the window is deleted outside the timing.
+void timeUntilPainted(benchmark::State& state, const std::function<QWidget*()>& show)
 {
     for (auto _ : state) {
         TextViewportPaints paints;
-        auto* window = new QWidget;
-        window->resize(kWindow);
-        auto* column = new QVBoxLayout(window);
-        auto* browser = new QTextBrowser;
-        browser->setMarkdown(sample());
-        column->addWidget(browser);
-        window->show();
+        QPointer<QWidget> window = show();
         paints.waitForFirst();
         state.PauseTiming();
-        delete window;
+        delete window.data();
         settle();
         state.ResumeTiming();
     }
 }
 
+QWidget* shownWindowWith(QWidget* view)
+{
+    auto* window = new QWidget;
+    window->resize(kWindow);
+    auto* column = new QVBoxLayout(window);
+    column->addWidget(view);
+    window->show();
+    return window;
+}
+
+void BM_QTextBrowserSetMarkdown_200KB_Shown(benchmark::State& state)
+{
+    timeUntilPainted(state, [] {
+        auto* browser = new QTextBrowser;
+        browser->setMarkdown(sample());
+        return shownWindowWith(browser);
+    });
+}
+
 // The program's markdown view, made, shown and painted in a window.
 void BM_BroadcastMarkdownBody_200KB_Shown(benchmark::State& state)
 {
-    for (auto _ : state) {
-        TextViewportPaints paints;
-        auto* window = new QWidget;
-        window->resize(kWindow);
-        auto* column = new QVBoxLayout(window);
-        column->addWidget(new BroadcastMarkdownBody(sample()));
-        window->show();
-        paints.waitForFirst();
-        state.PauseTiming();
-        delete window;
-        settle();
-        state.ResumeTiming();
-    }
+    timeUntilPainted(state, [] { return shownWindowWith(new BroadcastMarkdownBody(sample())); });
 }
 
 // The preview window of a 200 KB markdown document, from its creation to
@@ -203,18 +208,13 @@ void BM_MarkdownDocumentPreview_200KB_Shown(benchmark::State& state)
 {
     const QByteArray bytes = sample().toUtf8();
     QWidget context;
-    for (auto _ : state) {
-        TextViewportPaints paints;
-        QPointer<DocumentPreviewDialog> dialog = new DocumentPreviewDialog(
-            &context, QStringLiteral("notes.md"), [bytes]() -> QCoro::Task<QByteArray> { co_return bytes; });
+    timeUntilPainted(state, [&] {
+        auto* dialog = new DocumentPreviewDialog(&context, QStringLiteral("notes.md"),
+                                                 [bytes]() -> QCoro::Task<QByteArray> { co_return bytes; });
         dialog->resize(kWindow);
         dialog->show();
-        paints.waitForFirst();
-        state.PauseTiming();
-        delete dialog.data();
-        settle();
-        state.ResumeTiming();
-    }
+        return dialog;
+    });
 }
 
 } // namespace
