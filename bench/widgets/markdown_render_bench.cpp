@@ -7,6 +7,8 @@
 // of a 200 KB .md document), next to a QTextBrowser given the same text by
 // setMarkdown in a window of the same size. Each stops at the end of the
 // first paint of the text's viewport.
+//   cmake --preset run -DMORLAN_BUILD_BENCH=ON
+//   cmake --build build/run --target markdown_render_bench
 //   QT_QPA_PLATFORM=offscreen build/run/bench/widgets/markdown_render_bench
 
 #include "screens/shared/documents/document_preview_dialog.h"
