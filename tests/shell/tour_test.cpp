@@ -3,9 +3,10 @@
 // administrator, as a workspace's owner and as a plain member; every dialog
 // the toolbars and first rows offer, opened and closed by its close button
 // and by Escape; document previews in a row; language and theme switched;
-// a workspace connected and left; signed out and in again. In the
-// sanitizer build any memory fault ends the test; Qt's reports of a broken
-// lifetime fail it (tests/support/qt_fault_messages.h).
+// a workspace connected and left; signed out and in again; where each list
+// shows the rows the user ticked. In the sanitizer build any memory fault
+// ends the test; Qt's reports of a broken lifetime fail it
+// (tests/support/qt_fault_messages.h).
 //
 // Each test is a process of its own (CTest runs each case alone), so every
 // walk starts from a fresh program.
@@ -16,7 +17,9 @@
 #include "screens/shared/documents/pdf_view_module.h"
 
 #include "documents_state.h"
+#include "notifications_state.h"
 #include "stocks_state.h"
+#include "units_state.h"
 #include "user_service_state.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,8 @@
 #include "core/utils/zip_named_files.h"
 #include "screens/shared/journal/journal_documents_cell.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_model.h"
 
 #include <google/protobuf/util/time_util.h>
 
@@ -358,6 +363,193 @@ TEST(Tour, DocumentPreviewsOfEachKindSeveralTimesInARow)
     tour.closeWindows(CloseBy::escape);
     tour.openRoute(RouteNames::wsProducts);
     tour.expectPageShowsSomething();
+}
+
+// ---- Ticked rows first
+
+namespace {
+
+// Where a list shows the row the user ticked.
+enum class Ticked {
+    // First among the rows shown; a search that hides it hides it.
+    first,
+    // First, and shown also when the search would hide it.
+    firstAlsoSearchedAway,
+    // Where the list puts it, as if unticked.
+    inPlace,
+};
+
+// The page's table with row check boxes.
+GenericTable* tickableTable(TourDriver& tour)
+{
+    for (GenericTable* table : tour.page()->findChildren<GenericTable*>()) {
+        GenericTableModel* model = table->model();
+        if (!table->isVisible() || model->rowCount() == 0)
+            continue;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->index(0, c).data(Qt::CheckStateRole).isValid())
+                return table;
+        }
+    }
+    return nullptr;
+}
+
+QStringList rowKeys(const GenericTable* table)
+{
+    QStringList keys;
+    for (const GenericTableRow& row : table->model()->rows())
+        keys << row.rowKey();
+    return keys;
+}
+
+// Clicks the stock `name` in the page's tree (a row that draws its name
+// itself names it in its tooltip).
+void clickStock(TourDriver& tour, const QString& name)
+{
+    QWidget* found = nullptr;
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        for (QWidget* w : tour.page()->findChildren<QWidget*>()) {
+            auto* text = qobject_cast<MyText*>(w);
+            if (w->isVisible() && (text ? text->text() == name : w->toolTip() == name))
+                found = w;
+        }
+        return found != nullptr;
+    })) << "no " << name.toStdString() << " on " << tour.route().toStdString();
+    TourDriver::clickWidget(found);
+    tour.waitForQuiet();
+}
+
+} // namespace
+
+// A row ticked in a list, then a search that finds nothing and the search
+// cleared again (the list loaded anew): the lists of the catalogue, the
+// directories, the workspaces, the tariffs, the journal and the stock and
+// supply-plan panels show it first; the support, broadcast and notification
+// lists leave it in its place.
+TEST(Tour, TickedRowsComeFirstWhereTheListKeepsThemFirst)
+{
+    TourDriver tour;
+    // A second broadcast, template and workspace unit set beside the demo's
+    // one of each.
+    tour.service().state().with<testservice::NotificationsState>([](testservice::NotificationsState& n) {
+        ASSERT_FALSE(n.broadcasts.empty() || n.templates.empty());
+        morlan::Broadcast broadcast = n.broadcasts.front();
+        broadcast.set_id(broadcast.id() + "-2");
+        n.broadcasts.push_back(broadcast);
+        morlan::BroadcastTemplate sample = n.templates.front();
+        sample.set_id(sample.id() + "-2");
+        sample.set_name("Stocktaking");
+        n.templates.push_back(sample);
+    });
+    tour.service().state().with<testservice::WsUnitsState>([](testservice::WsUnitsState& units) {
+        ASSERT_FALSE(units.byId.empty());
+        morlan::WsUnit copy = units.byId.begin()->second;
+        copy.set_id(++units.lastId);
+        copy.set_name("Packaging");
+        units.byId[copy.id()] = copy;
+    });
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const auto route = [&tour](const QString& to) { return [&tour, to] { tour.openRoute(to); }; };
+    const auto stockOn = [&tour](const QString& to, const QString& stock) {
+        return [&tour, to, stock] {
+            tour.openRoute(to);
+            clickStock(tour, stock);
+        };
+    };
+    struct Case {
+        const char* list;
+        std::function<void()> open;
+        Ticked ticked;
+        bool inWorkspace = false;
+    };
+    const Case cases[] = {
+        {"organisations", route(RouteNames::orgList), Ticked::first},
+        {"unit sets", route(RouteNames::adminUnitList), Ticked::first},
+        {"all workspaces", route(RouteNames::adminWorkspaceList), Ticked::first},
+        {"tariffs", route(RouteNames::adminTariffs), Ticked::first},
+        {"support requests", route(RouteNames::adminIssues), Ticked::inPlace},
+        {"broadcasts",
+         [&tour] {
+             tour.openRoute(RouteNames::adminBroadcasts);
+             auto* sent = tour.page()->findChild<QCheckBox*>(QStringLiteral("status:sent"));
+             ASSERT_NE(sent, nullptr);
+             if (!sent->isChecked())
+                 sent->click();
+         },
+         Ticked::inPlace},
+        {"broadcast templates", route(RouteNames::adminBroadcastTemplates), Ticked::inPlace},
+        {"inbox", route(RouteNames::adminInbox), Ticked::inPlace},
+        {"notifications",
+         [&tour] {
+             TourDriver::clickWidget(tour.shownWidget(QStringLiteral("NotificationsBell")));
+             QAbstractButton* all = nullptr;
+             ASSERT_TRUE(TourDriver::waitUntil([&] { return (all = tour.findButton(QStringLiteral("notificationsShowAll"))); }));
+             all->click();
+         },
+         Ticked::inPlace},
+        {"my workspaces", route(RouteNames::workspaceList), Ticked::first},
+        {"workspace organisations", route(RouteNames::wsOrgs), Ticked::first, true},
+        {"workspace unit sets", route(RouteNames::wsUnits), Ticked::first, true},
+        {"products", route(RouteNames::wsProducts), Ticked::first, true},
+        {"journal", route(RouteNames::wsJournal), Ticked::first, true},
+        {"stock products", stockOn(RouteNames::wsWarehouses, QStringLiteral("Central warehouse")),
+         Ticked::firstAlsoSearchedAway, true},
+        {"supply-plan positions", stockOn(RouteNames::wsSupplyPlans, QStringLiteral("Site B")),
+         Ticked::firstAlsoSearchedAway, true},
+    };
+    bool connected = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        if (c.inWorkspace && !connected) {
+            tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            connected = true;
+        }
+        c.open();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        tour.waitForQuiet();
+        GenericTable* table = nullptr;
+        ASSERT_TRUE(TourDriver::waitUntil([&] {
+            table = tickableTable(tour);
+            return table && table->model()->rowCount() >= 2;
+        })) << "no list of two tickable rows on " << tour.route().toStdString();
+        const QStringList loaded = rowKeys(table);
+        const QString ticked = loaded.at(1);
+        ASSERT_TRUE(tour.tickRow(1));
+        const auto shownFirst = [&] {
+            const GenericTableModel* model = table->model();
+            return model->rowCount() > 0 && model->rowAt(0).rowKey() == ticked && model->rowAt(0).checked();
+        };
+        if (c.ticked == Ticked::inPlace) {
+            tour.waitForQuiet();
+            EXPECT_EQ(rowKeys(table), loaded);
+            EXPECT_TRUE(table->model()->rowAt(1).checked());
+        } else {
+            EXPECT_TRUE(TourDriver::waitUntil(shownFirst)) << rowKeys(table).join(QLatin1Char(' ')).toStdString();
+        }
+
+        // A search that finds nothing.
+        QLineEdit* search = table->searchEdit();
+        ASSERT_NE(search, nullptr);
+        QTest::keyClicks(search, QStringLiteral("zzqx"));
+        const QStringList kept = c.ticked == Ticked::firstAlsoSearchedAway ? QStringList{ticked} : QStringList{};
+        EXPECT_TRUE(TourDriver::waitUntil([&] { return rowKeys(table) == kept; }))
+            << "shown: " << rowKeys(table).join(QLatin1Char(' ')).toStdString();
+        tour.waitForQuiet();
+        EXPECT_EQ(rowKeys(table), kept);
+
+        // The search cleared: the list comes again, as loaded or ticked first.
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Backspace);
+        EXPECT_TRUE(TourDriver::waitUntil([&] { return table->model()->rowCount() == loaded.size(); }));
+        if (c.ticked == Ticked::inPlace) {
+            tour.waitForQuiet();
+            EXPECT_EQ(rowKeys(table), loaded);
+        } else {
+            EXPECT_TRUE(TourDriver::waitUntil(shownFirst)) << rowKeys(table).join(QLatin1Char(' ')).toStdString();
+        }
+    }
 }
 
 // ---- Reported crashes, each as the user met it

@@ -11,8 +11,10 @@
 
 AdminProductsTableBox::AdminProductsTableBox(ProductListController* controller, Actions actions, QWidget* parent)
     : ListTableBox(controller,
-                   ListTableBoxOptions{QStringLiteral("admin_products_table_v1"), QStringLiteral("product_list_table"),
-                                       ERR_KEY("root.products_list.failed")},
+                   ListTableBoxOptions{.tableId = QStringLiteral("admin_products_table_v1"),
+                                       .tableViewId = QStringLiteral("product_list_table"),
+                                       .pageErrorKey = ERR_KEY("root.products_list.failed"),
+                                       .checkedRowsFirst = true},
                    parent)
     , _products(controller)
     , _actions(std::move(actions))

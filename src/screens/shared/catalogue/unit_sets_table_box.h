@@ -34,7 +34,11 @@ public:
     static inline const QString kTableId = Sets::tableBoxId;
 
     UnitSetsTableBox(Controller* controller, Actions actions, QWidget* parent = nullptr)
-        : ListTableBox(controller, ListTableBoxOptions{kTableId, Controller::tableId, ERR_KEY("root.units_list.failed")},
+        : ListTableBox(controller,
+                       ListTableBoxOptions{.tableId = kTableId,
+                                           .tableViewId = Controller::tableId,
+                                           .pageErrorKey = ERR_KEY("root.units_list.failed"),
+                                           .checkedRowsFirst = true},
                        parent)
         , _units(controller)
         , _actions(std::move(actions))

@@ -43,7 +43,11 @@ QToolButton* rowButton(QWidget* parent, char32_t glyph, const QString& tooltipKe
 
 AdminOrgsTableBox::AdminOrgsTableBox(OrgListController* controller, Callbacks callbacks, QWidget* parent)
     : ListTableBox(controller,
-                   ListTableBoxOptions{kTableId, OrgListController::tableId, ERR_KEY("root.orgs_list.failed")}, parent)
+                   ListTableBoxOptions{.tableId = kTableId,
+                                       .tableViewId = OrgListController::tableId,
+                                       .pageErrorKey = ERR_KEY("root.orgs_list.failed"),
+                                       .checkedRowsFirst = true},
+                   parent)
     , _controller(controller)
     , _callbacks(std::move(callbacks))
 {

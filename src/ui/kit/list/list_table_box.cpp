@@ -104,7 +104,11 @@ void ListTableBox::setUpTable()
         }
         co_return co_await self->fetchPage(std::move(lastRow));
     };
-    p.checkedRowsOnTop = _options.checkedRowsFirst;
+    // Checked rows come first among the rows the list shows, by the
+    // controller's selection (putCheckedFirst). The table's own store of
+    // checked rows is not asked to: when a search finds nothing it would
+    // show the rows it once saw checked, also one deleted since or one the
+    // list's actions no longer take.
     if (!_options.pageErrorKey.isEmpty()) {
         p.onError = [key = _options.pageErrorKey](std::exception_ptr error) {
             AppTooltipNotifier::instance().showErrorFromException(error, key);

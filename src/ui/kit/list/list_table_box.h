@@ -33,7 +33,8 @@ struct ListTableBoxOptions
     // Fallback error key of a failed page (empty: the generic message). The
     // grid keeps its rows and offers to load the page again.
     QString pageErrorKey{};
-    // Checked rows are shown before the others.
+    // Checked rows are shown before the others (among the rows the list
+    // shows).
     bool checkedRowsFirst = false;
     // Preferred height when the parent leaves the height open.
     int height = 600;
