@@ -19,9 +19,23 @@ struct PageWindow {
     int totalPages = 0;
 };
 
-// Page 0 or less is page 1; a limit of 0 or less is 20.
+// A hit of a search: the item, or where it is kept (so that a search
+// copies only the page it answers, not every item it finds).
 template <typename T>
-PageWindow pageInto(const std::vector<T>& all, int page, int limit, google::protobuf::RepeatedPtrField<T>* out)
+const T& hitItem(const T& item)
+{
+    return item;
+}
+
+template <typename T>
+const T& hitItem(const T* item)
+{
+    return *item;
+}
+
+// Page 0 or less is page 1; a limit of 0 or less is 20.
+template <typename Hit, typename T>
+PageWindow pageInto(const std::vector<Hit>& all, int page, int limit, google::protobuf::RepeatedPtrField<T>* out)
 {
     PageWindow w;
     w.page = page < 1 ? 1 : page;
@@ -30,14 +44,14 @@ PageWindow pageInto(const std::vector<T>& all, int page, int limit, google::prot
     w.totalPages = static_cast<int>((w.total + w.limit - 1) / w.limit);
     const std::size_t from = static_cast<std::size_t>(w.page - 1) * static_cast<std::size_t>(w.limit);
     for (std::size_t i = from; i < all.size() && i < from + static_cast<std::size_t>(w.limit); ++i)
-        *out->Add() = all[i];
+        *out->Add() = hitItem(all[i]);
     return w;
 }
 
 // The page of `items` that a paged request asks for, into `into`, with the
 // page fields of the response.
-template <typename Paged, typename Item, typename Response>
-void pageOut(const std::vector<Item>& items, const Paged& in, Response& out,
+template <typename Paged, typename Hit, typename Item, typename Response>
+void pageOut(const std::vector<Hit>& items, const Paged& in, Response& out,
              google::protobuf::RepeatedPtrField<Item>* into)
 {
     const PageWindow w = pageInto(items, in.page(), in.limit(), into);

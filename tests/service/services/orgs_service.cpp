@@ -147,10 +147,10 @@ grpc::ServerUnaryReactor* OrgsService::List(grpc::CallbackServerContext* ctx, co
 {
     return serveOrgs(m_host, ctx, "List", request, response,
                      [](const morlan::ListOrgsRequest& in, morlan::OrgsListResponse& out, OrgsState& s) {
-                         std::vector<morlan::Org> hits;
+                         std::vector<const morlan::Org*> hits;
                          for (const auto& [inn, org] : s.directory) {
                              if (matchesSearch(in.search(), {org.inn(), org.fullname(), org.shortname()}))
-                                 hits.push_back(org);
+                                 hits.push_back(&org);
                          }
                          pageOut(hits, in, out, out.mutable_orgs());
                          return grpc::Status::OK;
@@ -176,11 +176,11 @@ grpc::ServerUnaryReactor* OrgsService::Search(grpc::CallbackServerContext* ctx,
                 return false;
             };
             // Entries of the directory first, then the outside registry's matches that are not in it.
-            std::vector<morlan::Org> hits;
+            std::vector<const morlan::Org*> hits;
             int fromDirectory = 0;
             for (const auto& [inn, org] : s.directory) {
                 if (matchesSearch(in.query(), {org.inn(), org.fullname(), org.shortname()})) {
-                    hits.push_back(org);
+                    hits.push_back(&org);
                     ++fromDirectory;
                 }
             }
@@ -189,7 +189,7 @@ grpc::ServerUnaryReactor* OrgsService::Search(grpc::CallbackServerContext* ctx,
                 if (s.directory.count(inn) != 0 || !statusAllowed(e.status))
                     continue;
                 if (matchesSearch(in.query(), {e.org.inn(), e.org.fullname(), e.org.shortname()})) {
-                    hits.push_back(e.org);
+                    hits.push_back(&e.org);
                     ++fromOutside;
                 }
             }
@@ -356,10 +356,10 @@ grpc::ServerUnaryReactor* OrgsService::ListBranches(grpc::CallbackServerContext*
                          auto it = s.directory.find(in.inn());
                          if (it == s.directory.end())
                              return orgNotFound();
-                         std::vector<morlan::OrgBranch> hits;
+                         std::vector<const morlan::OrgBranch*> hits;
                          for (const auto& b : it->second.branches()) {
                              if (matchesSearch(in.search(), {b.kpp(), b.addressfull()}))
-                                 hits.push_back(b);
+                                 hits.push_back(&b);
                          }
                          pageOut(hits, in, out, out.mutable_branches());
                          return grpc::Status::OK;
@@ -415,10 +415,10 @@ grpc::ServerUnaryReactor* OrgsService::ListBankAccounts(grpc::CallbackServerCont
             auto it = s.directory.find(in.inn());
             if (it == s.directory.end())
                 return orgNotFound();
-            std::vector<morlan::OrgBankAccount> hits;
+            std::vector<const morlan::OrgBankAccount*> hits;
             for (const auto& a : it->second.bankaccounts()) {
                 if (matchesSearch(in.search(), {a.settlementaccount(), a.bankname(), a.bik()}))
-                    hits.push_back(a);
+                    hits.push_back(&a);
             }
             pageOut(hits, in, out, out.mutable_bankaccounts());
             return grpc::Status::OK;

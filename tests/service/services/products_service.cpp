@@ -228,12 +228,12 @@ grpc::ServerUnaryReactor* ProductsService::List(grpc::CallbackServerContext* ctx
     return serveProducts(m_host, ctx, "List", request, response,
                          [](const morlan::ListProductsRequest& in, morlan::ListProductsResponse& out,
                             ProductsState& s, OrgsState&, const std::string& ws) {
-                             std::vector<morlan::WsProduct> hits;
+                             std::vector<const morlan::WsProduct*> hits;
                              for (const auto& [id, p] : s.products) {
                                  if (p.workspaceid() != ws || (in.onlyactive() && !p.isactive()))
                                      continue;
                                  if (matchesSearch(in.search(), {p.name(), p.fullname(), p.model(), p.article()}))
-                                     hits.push_back(p);
+                                     hits.push_back(&p);
                              }
                              const PageWindow w = pageInto(hits, in.page(), in.limit(), out.mutable_products());
                              out.set_page(w.page);

@@ -108,10 +108,10 @@ grpc::ServerUnaryReactor* RootService::ListUsers(grpc::CallbackServerContext* ct
     return serveRoot(m_host, ctx, "ListUsers", request, response,
                      [](const morlan::ListUsersRequest& in, morlan::UsersListResponse& out, UserAccounts& accounts,
                         ServiceHost&, const std::string&) {
-                         std::vector<morlan::User> hits;
+                         std::vector<const morlan::User*> hits;
                          for (const auto& [id, a] : accounts.byId) {
                              if (matches(a.user, in.search()))
-                                 hits.push_back(a.user);
+                                 hits.push_back(&a.user);
                          }
                          const PageWindow w = pageInto(hits, in.page(), in.limit(), out.mutable_users());
                          out.set_page(w.page);

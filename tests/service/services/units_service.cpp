@@ -60,10 +60,10 @@ grpc::ServerUnaryReactor* UnitsService::List(grpc::CallbackServerContext* ctx, c
                         [this](const morlan::ListUnitsRequest& in, morlan::UnitsListResponse& out,
                                const RecordedCall& call) {
                             return withUnits(m_host, call, [&](UnitsState& s) {
-                                std::vector<morlan::Unit> hits;
+                                std::vector<const morlan::Unit*> hits;
                                 for (const auto& [id, unit] : s.byId) {
                                     if (matchesSearch(in.search(), {unit.name()}))
-                                        hits.push_back(unit);
+                                        hits.push_back(&unit);
                                 }
                                 const PageWindow w = pageInto(hits, in.page(), in.limit(), out.mutable_units());
                                 out.set_page(w.page);

@@ -131,11 +131,11 @@ grpc::ServerUnaryReactor *WsOrgsService::List(grpc::CallbackServerContext *ctx,
         [](const morlan::ListWsOrgsRequest &in, morlan::ListWsOrgsResponse &out, WsOrgsState &s, OrgsState &orgs,
            const std::string &ws) {
             (void)orgs;
-            std::vector<morlan::WsOrg> hits;
+            std::vector<const morlan::WsOrg*> hits;
             for (const auto &[key, org] : s.byKey) {
                 if (org.workspaceid() == ws &&
                     matchesSearch(in.search(), {org.inn(), org.fullname(), org.shortname(), org.alias()}))
-                    hits.push_back(org);
+                    hits.push_back(&org);
             }
             pageOut(hits, in, out, out.mutable_orgs());
             return grpc::Status::OK;
@@ -253,10 +253,10 @@ grpc::ServerUnaryReactor *WsOrgsService::ListBranches(grpc::CallbackServerContex
                            const morlan::WsOrg *org = s.find(ws, in.inn());
                            if (!org)
                                return orgNotFound();
-                           std::vector<morlan::WsOrgBranchMessage> hits;
+                           std::vector<const morlan::WsOrgBranchMessage*> hits;
                            for (const auto &b : org->branches()) {
                                if (matchesSearch(in.search(), {b.kpp(), b.addressfull()}))
-                                   hits.push_back(b);
+                                   hits.push_back(&b);
                            }
                            pageOut(hits, in, out, out.mutable_branches());
                            return grpc::Status::OK;
@@ -319,10 +319,10 @@ grpc::ServerUnaryReactor *WsOrgsService::ListBankAccounts(grpc::CallbackServerCo
                            const morlan::WsOrg *org = s.find(ws, in.inn());
                            if (!org)
                                return orgNotFound();
-                           std::vector<morlan::WsOrgBankAccountMessage> hits;
+                           std::vector<const morlan::WsOrgBankAccountMessage*> hits;
                            for (const auto &a : org->bankaccounts()) {
                                if (matchesSearch(in.search(), {a.settlementaccount(), a.bankname(), a.bik()}))
-                                   hits.push_back(a);
+                                   hits.push_back(&a);
                            }
                            pageOut(hits, in, out, out.mutable_bankaccounts());
                            return grpc::Status::OK;

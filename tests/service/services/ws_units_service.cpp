@@ -67,10 +67,10 @@ grpc::ServerUnaryReactor* WsUnitsService::List(grpc::CallbackServerContext* ctx,
                         [this](const morlan::ListWsUnitsRequest& in, morlan::ListWsUnitsResponse& out,
                                const RecordedCall& call) {
                             return withWsUnits(m_host, call, [&](WsUnitsState& s, const std::string& ws) {
-                                std::vector<morlan::WsUnit> hits;
+                                std::vector<const morlan::WsUnit*> hits;
                                 for (const auto& [id, unit] : s.byId) {
                                     if (unit.workspaceid() == ws && matchesSearch(in.search(), {unit.name()}))
-                                        hits.push_back(unit);
+                                        hits.push_back(&unit);
                                 }
                                 const PageWindow w = pageInto(hits, in.page(), in.limit(), out.mutable_units());
                                 out.set_page(w.page);
