@@ -330,15 +330,17 @@ public:
         }
         _page = reply.page;
         _pages = reply.totalPages;
+        const auto date = [](const std::optional<QDateTime>& at) {
+            return new QStandardItem(at ? at->toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString());
+        };
         for (const Product& p : reply.items) {
             auto* check = new QStandardItem;
             check->setCheckable(true);
-            _model->appendRow({check, new QStandardItem(p.name), new QStandardItem(p.model.value_or(QString())),
-                               new QStandardItem(p.article.value_or(QString())), new QStandardItem(QString()),
-                               new QStandardItem(p.isActive ? QStringLiteral("✔") : QStringLiteral("✖")),
-                               new QStandardItem(QString()), new QStandardItem(p.fullName.value_or(QString())),
-                               new QStandardItem(p.createdAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
-                               new QStandardItem(p.updatedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")))});
+            _model->appendRow(QList<QStandardItem*>{
+                check, new QStandardItem(p.name), new QStandardItem(p.model.value_or(QString())),
+                new QStandardItem(p.article.value_or(QString())), new QStandardItem(QString()),
+                new QStandardItem(p.isActive ? QStringLiteral("✔") : QStringLiteral("✖")), new QStandardItem(QString()),
+                new QStandardItem(p.fullName.value_or(QString())), date(p.createdAt), date(p.updatedAt)});
         }
         _loading = false;
     }
