@@ -1,10 +1,11 @@
 #pragma once
 
 // Checks shared by the list screens. Those whose header refreshes the table
-// (unit sets, products, organisations): while the service answers late the rows
-// stay shown under the table's loading ring; when it is down they stay, the
-// retry bar says the list could not be loaded, and its retry loads the list
-// again.
+// (unit sets, products, organisations, and the lists that filter their rows
+// here: support requests, notifications, broadcasts, templates, the
+// administrative inbox): while the service answers late the rows stay shown
+// while the list loads; when it is down they stay, the retry bar says the
+// list could not be loaded, and its retry loads the list again.
 
 #include "core/i18n/text_keys.h"
 #include "ui/kit/list/list_table_box.h"
@@ -67,14 +68,18 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
     auto* box = screen->findChild<ListTableBox*>();
     auto* refresh = screen->findChild<QAbstractButton*>(QString::fromLatin1(refreshName));
     ASSERT_TRUE(box && refresh);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, morlan::test::kWaitMs));
+    // The table pages again, or the list loads its first page itself.
+    const auto loading = [&] {
+        return box->table()->infiniteScroll()->running() || box->listController()->isListBusy();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows && !loading(); },
+                                morlan::test::kWaitMs));
     auto shownRows = [&] { return int(box->grid()->rows().size()); };
 
     // The failure is held while the rows are looked at.
     const auto gate = service.faults().holdNext(listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     refresh->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->table()->infiniteScroll()->running() && gate->held() == 1; },
-                                morlan::test::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loading() && gate->held() == 1; }, morlan::test::kWaitMs));
     EXPECT_EQ(shownRows(), rows) << "rows emptied while the refresh waits";
     gate->open();
 
@@ -88,5 +93,33 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
     addOne();
     box->table()->retryFailedPage();
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownRows() == rows + 1; }, morlan::test::kWaitMs));
+    EXPECT_FALSE(retryBar->isVisible());
+}
+
+// A list that loads its own first page (its search applied on the client):
+// when the service is down at its first load, the list says that it could
+// not be loaded, with the retry, never that it is empty; the retry loads its
+// `rows` rows. `open` shows the screen.
+template <typename Service>
+void expectAFailedFirstLoadSaysSoAndRetries(Service& service, const std::function<QWidget*()>& open,
+                                            const char* listMethod, int rows)
+{
+    service.faults().failNext(listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    QWidget* screen = open();
+    auto* box = screen->findChild<ListTableBox*>();
+    ASSERT_TRUE(box);
+    QWidget* retryBar = box->table()->retryBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && retryBar->isVisible(); }, morlan::test::kWaitMs));
+    EXPECT_EQ(box->grid()->rows().size(), 0);
+    auto* said = retryBar->findChild<MyText*>();
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), TR_KEY("table_rows_failed"));
+    const QString emptyText = box->table()->params().emptyText;
+    for (MyText* text : box->table()->findChildren<MyText*>()) {
+        EXPECT_FALSE(text->isVisible() && text->text() == emptyText) << "a failed load reads as an empty list";
+    }
+
+    box->table()->retryFailedPage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->grid()->rows().size() == rows; }, morlan::test::kWaitMs));
     EXPECT_FALSE(retryBar->isVisible());
 }

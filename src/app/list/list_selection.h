@@ -36,13 +36,16 @@ public:
         return true;
     }
 
+    // One pass, whatever the size of the selection.
     void removeIf(const std::function<bool(const Id&)>& drop)
     {
-        for (const Id& id : QList<Id>(_order)) {
-            if (drop(id)) {
-                remove(id);
+        _order.removeIf([this, &drop](const Id& id) {
+            if (!drop(id)) {
+                return false;
             }
-        }
+            _set.remove(id);
+            return true;
+        });
     }
 
     void clear()

@@ -5,6 +5,7 @@
 #include "app/list/list_fetch.h"
 #include "app/list/list_id.h"
 #include "app/list/list_page.h"
+#include "app/list/list_rows.h"
 #include "app/list/list_selection.h"
 #include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
@@ -57,7 +58,7 @@ public:
 
     // `owner` is the controller that derives from this state.
     ListState(MyController* owner, Views views, int pageSize, IdOf idOf)
-        : _owner(owner), _views(std::move(views)), _pageSize(pageSize), _idOf(std::move(idOf))
+        : _owner(owner), _views(std::move(views)), _pageSize(pageSize), _rows(std::move(idOf))
     {
     }
 
@@ -109,30 +110,30 @@ public:
     void setShownRule(std::function<bool(const Row&)> shows) { _shownRule = std::move(shows); }
 
     // Rows.
-    const QList<Row>& rows() const { return _rows; }
+    const QList<Row>& rows() const { return _rows.rows(); }
     // Grows with every change of the rows.
     quint64 rowsRevision() const { return _rowsRevision; }
-    Id idOf(const Row& row) const { return _idOf(row); }
+    Id idOf(const Row& row) const { return _rows.idOf(row); }
     // The rows the table shows: the loaded rows from index `from` on, less
     // what the shown rule or a local filter hides.
     QList<Row> shownRows(qsizetype from = 0) const
     {
-        QList<Row> shown = shownByRule(from <= 0 ? _rows : _rows.sliced(std::min(from, _rows.size())));
+        const QList<Row>& loaded = _rows.rows();
+        QList<Row> shown = shownByRule(from <= 0 ? loaded : loaded.sliced(std::min(from, loaded.size())));
         if (_localFilter) {
             shown.removeIf([this](const Row& row) { return !_localFilter(row, _search); });
         }
         return shown;
     }
 
+    // The loaded row with the id `id` (found through the index by id).
     std::optional<Row> findRow(const Id& id) const
     {
-        for (const Row& row : _rows) {
-            if (_idOf(row) == id) {
-                return row;
-            }
-        }
-        return std::nullopt;
+        const Row* row = _rows.find(id);
+        return row ? std::optional<Row>(*row) : std::nullopt;
     }
+    // The same without a copy; null when none (valid until the rows change).
+    const Row* rowById(const Id& id) const { return _rows.find(id); }
 
     // Puts `row` in place of the loaded row with the id `id` (the row may
     // carry a new id).
@@ -144,19 +145,17 @@ public:
     // Changes the loaded row with the id `id`.
     void changeRow(const Id& id, const std::function<Row(const Row&)>& change)
     {
-        for (Row& r : _rows) {
-            if (_idOf(r) == id) {
-                r = change(r);
-            }
-        }
+        _rows.change(id, change);
         rowsWereChanged();
     }
 
-    // A row created on the service, shown first.
+    // A row created on the service, shown first (a loaded row of its id
+    // leaves its place).
     void prependRow(const Row& row)
     {
-        _rows.prepend(row);
-        ++total;
+        if (_rows.prepend(row)) {
+            ++total;
+        }
         rowsWereChanged();
     }
 
@@ -164,7 +163,7 @@ public:
     // selection.
     void removeRow(const Id& id)
     {
-        const auto removed = _rows.removeIf([&](const Row& r) { return _idOf(r) == id; });
+        const qsizetype removed = _rows.remove(id);
         if (removed > 0) {
             total = std::max(0, total - int(removed));
         }
@@ -196,6 +195,8 @@ public:
         _matched.clear();
         _allSelected = false;
         startListGeneration();
+        // The count names the selected rows the new search shows.
+        _owner->update(views({_views.toolbar}));
     }
 
     // Paging.
@@ -222,15 +223,23 @@ public:
             co_return ListPage<Row>{{}, false, true};
         }
         takePaging(reply);
+        QList<Row> added;
         if (requested == 1) {
-            _rows = reply.items;
+            _rows.assign(reply.items);
+            added = _rows.rows();
             firstPageFailed = false;
         } else {
-            _rows += reply.items;
+            // A row already loaded (the service's pages moved under a
+            // change) is not shown twice.
+            for (const Row& row : reply.items) {
+                if (_rows.append(row)) {
+                    added.append(row);
+                }
+            }
         }
         ++_rowsRevision;
         _owner->update(views({_views.toolbar}));
-        co_return ListPage<Row>{shownByRule(reply.items), page >= totalPages};
+        co_return ListPage<Row>{shownByRule(std::move(added)), page >= totalPages};
     }
 
     // Loads the first page again in place of the rows (the rows are cleared
@@ -259,7 +268,8 @@ public:
 
     // Loads the first page again while the rows stay shown; the newest call
     // wins, and the selection keeps only the rows it loaded. A failure is
-    // shown (not when `silent`) with the reload key.
+    // shown (not when `silent`) with the reload key and marked
+    // (firstPageFailed): the table offers to load the list again.
     QCoro::Task<void> refreshFirstPage(bool silent = false)
     {
         const quint64 generation = startListGeneration();
@@ -274,11 +284,9 @@ public:
             co_return;
         }
         if (answer == FirstPage::taken) {
-            QSet<Id> loaded;
-            for (const Row& row : _rows) {
-                loaded.insert(_idOf(row));
-            }
-            _selection.removeIf([&loaded](const Id& id) { return !loaded.contains(id); });
+            _selection.removeIf([this](const Id& id) { return !_rows.contains(id); });
+        } else if (answer == FirstPage::failed && !silent) {
+            firstPageFailed = true;
         }
         if (isCurrentListGeneration(generation)) {
             _loading = false;
@@ -307,9 +315,7 @@ public:
             }
             if (isCurrentListGeneration(generation)) {
                 for (const Row& row : reply.items) {
-                    if (!findRow(_idOf(row))) {
-                        _rows.append(row);
-                    }
+                    _rows.append(row);
                 }
                 takePaging(reply);
                 if (_rows.size() > before) {
@@ -323,7 +329,7 @@ public:
             showListFailure(QString());
         }
         _loadingMore = false;
-        _owner->update(views({_views.table}));
+        _owner->update(views({_views.table, _views.toolbar}));
     }
     bool isLoadingMore() const { return _loadingMore; }
 
@@ -344,7 +350,7 @@ public:
                 if (cap > 0 && ids.size() >= cap) {
                     co_return ids;
                 }
-                ids.append(_idOf(row));
+                ids.append(idOf(row));
             }
             if (reply.items.isEmpty() || p >= reply.totalPages) {
                 co_return ids;
@@ -396,7 +402,7 @@ public:
         }
         if (!_selectAllIds) {
             for (const Row& row : shownRows()) {
-                _selection.add(_idOf(row));
+                _selection.add(idOf(row));
             }
             rowsChanged = true;
             refreshAll();
@@ -423,7 +429,7 @@ public:
                 co_return;
             }
             for (const Row& row : shownRows()) {
-                _selection.add(_idOf(row));
+                _selection.add(idOf(row));
             }
             showListFailure(_selectAllErrorKey);
         }
@@ -440,8 +446,7 @@ public:
         if (!_localFilter) {
             _selection.clear();
         } else {
-            const QSet<Id> shown = idsTheSearchShows();
-            _selection.removeIf([&shown](const Id& id) { return shown.contains(id); });
+            _selection.removeIf([this](const Id& id) { return searchShows(id); });
         }
         _allSelected = false;
         rowsChanged = true;
@@ -454,8 +459,7 @@ public:
     // Call after the screen's own filter changed.
     void dropHiddenFromSelection()
     {
-        const QSet<Id> shown = idsTheSearchShows();
-        _selection.removeIf([&shown](const Id& id) { return !shown.contains(id); });
+        _selection.removeIf([this](const Id& id) { return !searchShows(id); });
     }
 
     void clearSelection()
@@ -497,21 +501,20 @@ public:
 
     // The number of rows bulkIds() gives: what a toolbar that acts on them
     // counts, and what its confirmations name.
-    int bulkCount() const { return int(bulkIds().size()); }
+    int bulkCount() const override { return int(bulkIds().size()); }
 
-    // Bulk operations act on the selected rows the search shows: every
-    // selected row without a search, else the selected rows among the rows
-    // loaded for it and the ids its select-all found; under a local filter,
-    // the selected rows shown.
+    // Bulk operations act on the selected rows the list shows: without a
+    // search every selected row but one the shown rule refuses, else the
+    // selected rows among the rows loaded for the search and the ids its
+    // select-all found; under a local filter, the selected rows shown.
     QList<Id> bulkIds() const
     {
-        if (_search.isEmpty() && !_localFilter) {
+        if (_search.isEmpty() && !_localFilter && !_shownRule) {
             return _selection.ids();
         }
-        const QSet<Id> shown = idsTheSearchShows();
         QList<Id> ids;
         for (const Id& id : _selection.ids()) {
-            if (shown.contains(id)) {
+            if (bulkTakes(id)) {
                 ids.append(id);
             }
         }
@@ -538,10 +541,13 @@ public:
         return runBulkOn(bulkIds(), std::move(call), std::move(report), std::move(errorKey), std::move(after));
     }
 
-    // runBulk over `ids`: bulkIds() less what the screen leaves out.
+    // runBulk over `ids`: bulkIds() less what the screen leaves out. An id
+    // that bulkIds() does not give (a row the list does not show, or one not
+    // selected) is not sent.
     QCoro::Task<bool> runBulkOn(QList<Id> ids, std::function<QCoro::Task<ListBulkResult>(QList<Id>)> call,
                                 BulkReport report, QString errorKey, AfterBulk after)
     {
+        ids.removeIf([this](const Id& id) { return !_selection.contains(id) || !bulkTakes(id); });
         if (ids.isEmpty() || _bulkRunning) {
             co_return false;
         }
@@ -630,15 +636,25 @@ public:
     void refreshAll() { _owner->update(views({_views.table, _views.toolbar, _views.dialogs})); }
 
 private:
-    // The ids the current search is known to find: the rows shown and what
-    // its select-all found.
-    QSet<Id> idsTheSearchShows() const
+    // Whether a bulk operation takes the id, selected (bulkIds).
+    bool bulkTakes(const Id& id) const
     {
-        QSet<Id> ids = _matched;
-        for (const Row& row : shownRows()) {
-            ids.insert(_idOf(row));
+        if (_search.isEmpty() && !_localFilter) {
+            const Row* row = _shownRule ? _rows.find(id) : nullptr;
+            return !row || _shownRule(*row);
         }
-        return ids;
+        return searchShows(id);
+    }
+
+    // Whether the current search is known to find the id: a row shown, or
+    // what its select-all found.
+    bool searchShows(const Id& id) const
+    {
+        if (_matched.contains(id)) {
+            return true;
+        }
+        const Row* row = _rows.find(id);
+        return row && (!_shownRule || _shownRule(*row)) && (!_localFilter || _localFilter(*row, _search));
     }
 
     enum class FirstPage { taken, overtaken, failed, ownerGone };
@@ -672,7 +688,7 @@ private:
             co_return FirstPage::failed;
         }
         takePaging(*reply);
-        _rows = reply->items;
+        _rows.assign(reply->items);
         ++_rowsRevision;
         firstPageFailed = false;
         co_return FirstPage::taken;
@@ -725,14 +741,13 @@ private:
     MyController* _owner;
     Views _views;
     int _pageSize;
-    IdOf _idOf;
     PageFetch _fetch;
     PageFetch _searchIdsFetch;
     QString _reloadErrorKey;
     IdsFetch _selectAllIds;
     QString _selectAllErrorKey;
 
-    QList<Row> _rows;
+    ListRows<Row, Id> _rows;
     quint64 _rowsRevision = 0;
     QString _search;
     bool _searchAsTyped = false;

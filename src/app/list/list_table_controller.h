@@ -45,6 +45,10 @@ public:
     virtual bool isRowSelected(const QString& id) const = 0;
     // Some row has an operation running (refresh and bulk actions wait).
     virtual bool isListBusy() const = 0;
+    // The rows a bulk action takes: the selected rows the list shows (a
+    // selected row that the search or a filter hides is not taken). The
+    // toolbar counts them and a confirmation names their number.
+    virtual int bulkCount() const = 0;
 
     // Paging position: the last page loaded (1-based, 0 before any), rows
     // matching the search on the service, pages on the service.

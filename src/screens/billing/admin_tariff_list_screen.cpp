@@ -1,6 +1,7 @@
 #include "screens/billing/admin_tariff_list_screen.h"
 
 #include "app/controller_registry.h"
+#include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "core/i18n/text_keys.h"
 #include "screens/billing/tariff_actions.h"
@@ -169,14 +170,15 @@ AdminTariffListScreen::~AdminTariffListScreen() = default;
 
 QString AdminTariffListScreen::selectionText() const
 {
-    return kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-           + QString::number(_controller->selectedPlansCount());
+    return listSelectionCountText(*_controller);
 }
 
 void AdminTariffListScreen::updateToolbar()
 {
     const bool busy = _controller->hasBusyPlans();
-    const bool bulk = _controller->hasSelectedPlans() && !busy;
+    // The bulk actions take the selected plans the search shows: what the
+    // count says.
+    const bool bulk = _controller->bulkCount() > 0 && !busy;
     _selection->setText(selectionText());
     setButtonState(_refresh, !_controller->isLoading() && !busy, kBlue);
     setButtonState(_bulkActivate, bulk, kGreen);
@@ -241,14 +243,14 @@ QCoro::Task<void> AdminTariffListScreen::_showDeleteConfirm(BillingPlan plan)
 
 QCoro::Task<void> AdminTariffListScreen::_bulkActivate_()
 {
-    const QStringList ids = _controller->selectedPlanIds();
+    // What the count says: the selected plans the search shows.
+    const QStringList ids = _controller->bulkIds();
     if (ids.isEmpty()) {
         co_return;
     }
     QPointer<AdminTariffListScreen> self(this);
-    const bool ok = co_await showActionConfirmDialog(this, TR_KEY("admin_tariff_activate_warning"),
-                                                     TR_KEY("admin_tariff_activate_title"),
-                                                     TR_KEY("admin_bulk_activate"));
+    const bool ok = co_await showActionConfirmDialog(this, listCountedText(TR_KEY("admin_tariffs_activate_warning"), int(ids.size())),
+                                                     TR_KEY("admin_tariff_activate_title"), TR_KEY("admin_bulk_activate"));
     if (ok && self) {
         co_await _controller->activatePlanBatch(ids);
     }
@@ -256,14 +258,14 @@ QCoro::Task<void> AdminTariffListScreen::_bulkActivate_()
 
 QCoro::Task<void> AdminTariffListScreen::_bulkDeactivate_()
 {
-    const QStringList ids = _controller->selectedPlanIds();
+    // What the count says: the selected plans the search shows.
+    const QStringList ids = _controller->bulkIds();
     if (ids.isEmpty()) {
         co_return;
     }
     QPointer<AdminTariffListScreen> self(this);
-    const bool ok = co_await showActionConfirmDialog(this, TR_KEY("admin_tariff_deactivate_warning"),
-                                                     TR_KEY("admin_tariff_deactivate_title"),
-                                                     TR_KEY("admin_bulk_deactivate"));
+    const bool ok = co_await showActionConfirmDialog(this, listCountedText(TR_KEY("admin_tariffs_deactivate_warning"), int(ids.size())),
+                                                     TR_KEY("admin_tariff_deactivate_title"), TR_KEY("admin_bulk_deactivate"));
     if (ok && self) {
         co_await _controller->deActivatePlanBatch(ids);
     }
@@ -271,13 +273,14 @@ QCoro::Task<void> AdminTariffListScreen::_bulkDeactivate_()
 
 QCoro::Task<void> AdminTariffListScreen::_bulkDelete_()
 {
-    const QStringList ids = _controller->selectedPlanIds();
+    const QStringList ids = _controller->bulkIds();
     if (ids.isEmpty()) {
         co_return;
     }
     QPointer<AdminTariffListScreen> self(this);
-    const bool ok =
-        co_await showDeleteConfirmDialog(this, TR_KEY("admin_tariff_delete_title"), TR_KEY("admin_tariff_delete_warning"));
+    const bool ok = co_await showDeleteConfirmDialog(this, TR_KEY("admin_tariff_delete_title"),
+                                                     listCountedText(TR_KEY("admin_tariffs_delete_warning"),
+                                                                     int(ids.size())));
     if (ok && self) {
         co_await _controller->deletePlanBatch(ids);
     }

@@ -118,7 +118,9 @@ QWidget* AdminProductsTableBox::actionCell(const GenericTableRendererContext& co
     if (id.isEmpty()) {
         return nullptr;
     }
-    const auto product = _products->findProduct(id);
+    // Found through the list's index by id: a painted cell costs the same
+    // at any length of the list.
+    const Product* product = _products->rowById(id);
     if (!product) {
         return nullptr;
     }

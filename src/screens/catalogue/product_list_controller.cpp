@@ -367,11 +367,11 @@ QCoro::Task<bool> ProductListController::deleteProduct(Product product)
     co_return ok;
 }
 
-// The batch takes every selected product, also one the search hides: the
-// toolbar counts them all.
+// The batch takes the selected products the search shows (bulkIds), as the
+// toolbar counts them: not one the search hides.
 QCoro::Task<void> ProductListController::runSelectedBulk(Bulk kind)
 {
-    if (!hasSelection() || !rights().check(ListRights::Action::bulk)) {
+    if (bulkCount() == 0 || !rights().check(ListRights::Action::bulk)) {
         co_return;
     }
     const QString doneKey = kind == Bulk::activate     ? TR_KEY("admin_product_activated")
@@ -381,7 +381,7 @@ QCoro::Task<void> ProductListController::runSelectedBulk(Bulk kind)
                               : kind == Bulk::deactivate ? ERR_KEY("root.deactivate_product.failed")
                                                          : ERR_KEY("root.delete_product.failed");
     // What the service did, not what was asked.
-    auto run = runBulkOn(selectedIds(), [this, kind](QStringList ids) { return bulkCall(kind, std::move(ids)); },
+    auto run = runBulk([this, kind](QStringList ids) { return bulkCall(kind, std::move(ids)); },
                          [doneKey](const ListBulkResult& result) {
                              CatalogueMessages::info(doneKey, result.count);
                              CatalogueMessages::rowErrors(result.errors);

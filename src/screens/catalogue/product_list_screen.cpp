@@ -57,7 +57,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     _saveSelected =
         kitGlyphToolButton(KitGlyphs::save, TR_KEY("admin_product_save_selected_to_file"), CatalogueCells::kAmber);
     _bulkDelete = kitGlyphToolButton(KitGlyphs::trash, TR_KEY("admin_bulk_delete"), CatalogueCells::kRed);
-    auto ready = [this] { return _controller->hasSelectedProducts() && !_controller->hasBusyProducts(); };
+    auto ready = [this] { return _controller->bulkCount() > 0 && !_controller->hasBusyProducts(); };
     connect(_activate, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
             ShellAsync::detach(_controller->activateSelectedProducts());
@@ -144,7 +144,9 @@ ProductListScreen::~ProductListScreen()
 void ProductListScreen::rebuildToolbar()
 {
     const bool busy = _controller->hasBusyProducts();
-    const bool any = _controller->hasSelectedProducts();
+    // The bulk actions take the selected products the search shows: what
+    // the count says.
+    const bool any = _controller->bulkCount() > 0;
     _refresh->setEnabled(!_controller->isLoading() && !busy);
     for (QToolButton* b : {_activate, _deactivate, _saveSelected, _bulkDelete}) {
         b->setEnabled(any && !busy);
@@ -154,8 +156,7 @@ void ProductListScreen::rebuildToolbar()
     for (QToolButton* b : {_activate, _deactivate, _bulkDelete}) {
         b->setVisible(mayBulk);
     }
-    _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                           + QString::number(_controller->selectedProductsCount()));
+    _selectedText->setText(listSelectionCountText(*_controller));
     // Creates and imports queue up one after another, so the menu stays
     // usable; it shows that one runs.
     if (_fab != nullptr) {
@@ -166,6 +167,13 @@ void ProductListScreen::rebuildToolbar()
 QString ProductListScreen::deleteWarningKey() const
 {
     return workspaceConnected() ? TR_KEY("ws_delete_product_warning") : TR_KEY("admin_delete_product_warning");
+}
+
+// The workspace's warning names the number of products it removes.
+QString ProductListScreen::bulkDeleteWarning(int count) const
+{
+    return workspaceConnected() ? listCountedText(TR_KEY("ws_delete_products_warning"), count)
+                                : kitTranslate(TR_KEY("admin_delete_product_warning"));
 }
 
 ManufacturerCallbacks ProductListScreen::manufacturerCallbacks()
@@ -298,13 +306,13 @@ QCoro::Task<void> ProductListScreen::showDeleteSelectedProductsDialog()
     auto shown = confirmListDelete(
         this, c, [c] { return c->hasBusyProducts(); },
         [c]() -> QCoro::Task<bool> {
-            if (!c->hasSelectedProducts()) {
+            if (c->bulkCount() == 0) {
                 co_return false;
             }
             co_await c->deleteSelectedProducts();
             co_return true;
         },
-        kitTranslate(TR_KEY("admin_bulk_delete")), kitTranslate(deleteWarningKey()),
+        listBulkTitle(TR_KEY("admin_bulk_delete"), c->bulkCount()), bulkDeleteWarning(c->bulkCount()),
         QStringLiteral("product_list_dialogs"));
     co_await std::move(shown);
 }
@@ -343,7 +351,8 @@ bool ProductListScreen::saveProductToFile(const Product& product)
 
 QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
 {
-    const QStringList ids = _controller->selectedProductIds();
+    // What the count says: the selected products the search shows.
+    const QStringList ids = _controller->bulkIds();
     if (ids.isEmpty()) {
         co_return;
     }

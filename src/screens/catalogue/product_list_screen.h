@@ -52,6 +52,7 @@ public:
 private:
     void rebuildToolbar();
     QString deleteWarningKey() const;
+    QString bulkDeleteWarning(int count) const;
 
     ProductListController* _controller;
     AdminProductsTableBox* _table = nullptr;

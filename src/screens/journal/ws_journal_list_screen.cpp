@@ -104,8 +104,7 @@ void WsJournalListScreen::rebuildToolbar()
     const bool mayDelete = _controller->rights().allows(ListRights::Action::bulk);
     _deleteSelected->setVisible(mayDelete);
     _deleteSelected->setEnabled(any && !_controller->isBatchDeleting() && mayDelete);
-    _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                           + QString::number(_controller->bulkCount()));
+    _selectedText->setText(listSelectionCountText(*_controller));
 }
 
 void WsJournalListScreen::showView(const StockJournalFull& entry) { showJournalViewDialog(this, entry); }

@@ -2,6 +2,7 @@
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
+#include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/kit_glyph.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
@@ -73,8 +74,7 @@ protected:
     void updateToolbar()
     {
         _refresh->setEnabled(!_controller->anyBusy());
-        _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                            + QString::number(_controller->selectedCount()));
+        _selection->setText(listSelectionCountText(*_controller));
         updateActions();
     }
 

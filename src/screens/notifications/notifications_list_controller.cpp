@@ -243,13 +243,14 @@ void NotificationsListController::toggleShowUnreadOnly()
     loadFirst();
 }
 
-// Every loaded row that is selected and unread, also one the search hides.
+// The selected rows the list shows (what the count says) that are unread.
 QList<AppNotification> NotificationsListController::selectedUnread() const
 {
     QList<AppNotification> out;
-    for (const AppNotification &n : rows()) {
-        if (!n.readAt && isSelected(n.id))
-            out.append(n);
+    for (const QString &id : bulkIds()) {
+        const AppNotification *n = rowById(id);
+        if (n && !n->readAt)
+            out.append(*n);
     }
     return out;
 }

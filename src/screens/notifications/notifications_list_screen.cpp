@@ -8,6 +8,7 @@
 #include "screens/notifications/notifications_list_controller.h"
 #include "screens/notifications/notifications_table_box.h"
 #include "ui/frame/frame_colors.h"
+#include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/kit_glyph.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
@@ -102,8 +103,7 @@ void NotificationsListScreen::updateToolbar()
 {
     const bool idle = !_controller->anyBusy();
     _refresh->setEnabled(idle);
-    _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                        + QString::number(_controller->selectedCount()));
+    _selection->setText(listSelectionCountText(*_controller));
     const bool canMark = idle && !_controller->selectedUnread().isEmpty();
     _markRead->setEnabled(canMark);
     _markRead->setStyleSheet(canMark ? QStringLiteral("QPushButton { color: #2e7d32; font-weight: 600; }")

@@ -171,10 +171,12 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
     // The newest first-page load wins: its page starts a new generation.
     auto first = fetchPage(true);
     const quint64 generation = listGeneration();
+    bool pageCame = false;
     try {
         co_await std::move(first);
         if (!self)
             co_return;
+        pageCame = true;
         if (!isCurrentListGeneration(generation))
             co_return;
         rowsWereChanged();
@@ -196,6 +198,10 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
         if (!self)
             co_return;
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+        // A list that could not be loaded is no empty list: the table says
+        // so and offers to load it again (the rows shown, if any, stay).
+        if (!pageCame && !silent && isCurrentListGeneration(generation))
+            firstPageFailed = true;
     }
     if (isCurrentListGeneration(generation)) {
         _loading = false;

@@ -12,6 +12,7 @@
 #include "screens/support/issues_table_box.h"
 #include "screens/support/support_colors.h"
 #include "ui/frame/layout.h"
+#include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/app_page_header.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/flow_layout.h"
@@ -277,8 +278,7 @@ void IssueListScreen::rebuildToolbar()
         chip->setEnabled(idle);
     }
     if (_bulkBar) {
-        _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                               + QString::number(c.filteredSelected().size()));
+        _selectedText->setText(listSelectionCountText(c));
         const bool root = c.isRoot();
         for (auto *b : _bulkButtons) {
             const QString name = b->objectName();

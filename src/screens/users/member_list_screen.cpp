@@ -134,8 +134,7 @@ void MemberListScreen::refreshToolbar()
     if (!_controller)
         return;
     _refresh->setEnabled(!_controller->isLoading() && !_controller->hasBusyUsers());
-    _selection->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                        + QString::number(_controller->bulkCount()));
+    _selection->setText(listSelectionCountText(*_controller));
     const bool on = bulkAllowed();
     colour(_block, QColor::fromRgba(0xFFFFA000), on);
     colour(_unblock, QColor::fromRgba(0xFF43A047), on);

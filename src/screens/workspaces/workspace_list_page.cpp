@@ -6,6 +6,7 @@
 #include "screens/workspaces/workspace_list_controller.h"
 #include "screens/workspaces/workspace_one_field_dialog.h"
 #include "screens/workspaces/workspaces_table_box.h"
+#include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_icon_button.h"
@@ -126,9 +127,10 @@ void WorkspaceListPage::refreshToolbar()
     }
     const bool busy = _controller->hasBusyWorkspaces();
     _refresh->setEnabled(!_controller->isLoading() && !busy);
-    _selectionText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") +
-                            QString::number(_controller->selectedWorkspacesCount()));
-    const bool selectionRefresh = _controller->hasSelectedWorkspaces() && !busy;
+    // The count and the refresh of the selection take the selected
+    // workspaces the list shows.
+    _selectionText->setText(listSelectionCountText(*_controller));
+    const bool selectionRefresh = _controller->bulkCount() > 0 && !busy;
     _selectionRefresh->setEnabled(selectionRefresh);
     _selectionRefresh->setColor(selectionRefresh ? std::optional<QColor>(QColor::fromRgba(0xFF43A047))
                                                  : std::nullopt);

@@ -137,9 +137,6 @@ struct ListScreenCase
     const char* rowMethod;
     std::function<void(ListStateTest&, const QStringList&)> seed;
     std::function<std::unique_ptr<ListHandle>(ListStateTest&)> open;
-    // The screen's bulk actions take every selected row, also one the
-    // search hides (the product list's batches).
-    bool bulkTakesHiddenRows = false;
 };
 
 void PrintTo(const ListScreenCase& c, std::ostream* os)
@@ -289,29 +286,24 @@ TEST_P(ListStateTest, SelectAllFollowsTheSearchAndTheSelectionOutlivesIt)
     EXPECT_TRUE(list->selected().isEmpty());
 }
 
-// A selected row the search hides is not acted on, and stays selected
-// (where the screen's batches take every selected row, it goes with them).
+// A selected row the search hides is not counted, not acted on, and stays
+// selected: the count, and what the action sends, are the rows shown and
+// ticked.
 TEST_P(ListStateTest, BulkActionLeavesASelectedRowTheSearchHides)
 {
     auto list = open({QStringLiteral("Alpha"), QStringLiteral("Beta one"), QStringLiteral("Beta two")});
     runSync(list->fetch(true));
     list->select(QStringLiteral("Alpha"), true);
+    EXPECT_EQ(list->table().bulkCount(), 1);
     list->table().resetSearchState(QStringLiteral("Beta"));
+    EXPECT_EQ(list->table().bulkCount(), 0) << "the new search shows no selected row yet";
     runSync(list->fetch(true));
     list->select(QStringLiteral("Beta one"), true);
+    EXPECT_EQ(list->table().bulkCount(), 1);
 
     runSync(list->bulk());
     EXPECT_EQ(service.recorder().count(GetParam().bulkMethod), 1u);
     ASSERT_FALSE(sink.infos.isEmpty());
-    if (GetParam().bulkTakesHiddenRows) {
-        EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (2)"))) << sink.infos.last().toStdString();
-        EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta two")});
-        EXPECT_TRUE(list->selected().isEmpty());
-        list->table().resetSearchState(QString());
-        runSync(list->fetch(true));
-        EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta two")});
-        return;
-    }
     EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (1)"))) << sink.infos.last().toStdString();
     EXPECT_EQ(list->rows(), QStringList{QStringLiteral("Beta two")}); // reloaded under the search
     EXPECT_EQ(list->selected(), QStringList{QStringLiteral("Alpha")});
@@ -458,6 +450,5 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const Product& p) { return p.name; },
                                [](ProductListController& c) { return c.deleteSelectedProducts(); },
                                [](ProductListController& c, Product p) { return c.deleteProduct(p); });
-                       },
-                       true}),
+                       }}),
     [](const ::testing::TestParamInfo<ListScreenCase>& info) { return std::string(info.param.name); });

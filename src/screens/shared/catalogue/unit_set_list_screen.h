@@ -298,8 +298,7 @@ private:
             _saveSelected->setStyleSheet(any && !busy ? QStringLiteral("QToolButton { color: #FFA000; }") : QString());
             _bulkDelete->setStyleSheet(any && !busy ? QStringLiteral("QToolButton { color: #E53935; }") : QString());
         }
-        _selectedText->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ")
-                               + QString::number(_controller->bulkCount()));
+        _selectedText->setText(listSelectionCountText(*_controller));
         if (_fab != nullptr) {
             _fab->setSubmitting(_controller->isCreateUnitSubmitting());
         }

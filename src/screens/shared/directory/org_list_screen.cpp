@@ -118,7 +118,7 @@ void OrgListScreen::rebuildToolbar()
     const int count = _controller->bulkCount();
     const bool any = count > 0;
     _headerRefresh->setEnabled(!_controller->isLoading() && !busy);
-    _selected->setText(kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") + QString::number(count));
+    _selected->setText(listSelectionCountText(*_controller));
     _selectionRefresh->setEnabled(any && !busy);
     _selectionDelete->setEnabled(any && !busy);
     _selectionDelete->setVisible(_controller->rights().allows(ListRights::Action::bulk));

@@ -3,7 +3,6 @@
 #include "app/my_controller.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
-#include "ui/kit/kit_translate.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -30,9 +29,4 @@ QCoro::Task<void> confirmListDelete(QWidget* context, MyController* controller, 
         },
         title, message, std::nullopt, viewId);
     co_await KitDialogRunner::run(dialog);
-}
-
-QString listBulkTitle(const QString& titleKey, int count)
-{
-    return kitTranslate(titleKey) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
 }

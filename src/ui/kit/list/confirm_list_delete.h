@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/list/list_bulk_texts.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -17,7 +19,3 @@ class QWidget;
 QCoro::Task<void> confirmListDelete(QWidget* context, MyController* controller, std::function<bool()> busy,
                                     std::function<QCoro::Task<bool>()> call, QString title, QString message,
                                     QString viewId);
-
-// The title of a confirmation of a bulk action: the text of `titleKey` and
-// the number of rows it takes, "Delete selected (3)".
-QString listBulkTitle(const QString& titleKey, int count);

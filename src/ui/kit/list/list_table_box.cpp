@@ -21,7 +21,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
+
+namespace {
+
+// The page source's answer when the list's own load of the first page failed
+// and the list has said why: the grid stands failed with its retry, and
+// reports nothing more.
+class ListFirstPageFailure : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "the list's own load of the first page failed"; }
+};
+
+bool isListFirstPageFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const ListFirstPageFailure&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
 
 ListTableBox::ListTableBox(ListTableController* controller, ListTableBoxOptions options, QWidget* parent)
     : QWidget(parent)
@@ -109,11 +134,16 @@ void ListTableBox::setUpTable()
     // checked rows is not asked to: when a search finds nothing it would
     // show the rows it once saw checked, also one deleted since or one the
     // list's actions no longer take.
-    if (!_options.pageErrorKey.isEmpty()) {
-        p.onError = [key = _options.pageErrorKey](std::exception_ptr error) {
+    p.onError = [key = _options.pageErrorKey](std::exception_ptr error) {
+        if (!error || isListFirstPageFailure(error)) {
+            return;
+        }
+        if (key.isEmpty()) {
+            AppTooltipNotifier::instance().showErrorFromException(error);
+        } else {
             AppTooltipNotifier::instance().showErrorFromException(error, key);
-        };
-    }
+        }
+    };
 
     _table = new GenericTable(std::move(p));
     auto* column = new QVBoxLayout(this);
@@ -358,6 +388,12 @@ QCoro::Task<GenericTablePage> ListTableBox::fetchPage(std::optional<GenericTable
     }
     if (!self) {
         co_return GenericTablePage{{}, true};
+    }
+    if (reset && _controller && _controller->firstPageFailed) {
+        // A list that loads its own first page (its search applied here)
+        // could not, and has shown why: the grid offers to load it again
+        // rather than reading as an empty list.
+        throw ListFirstPageFailure();
     }
     markChecked(page.rows);
     afterFrame([this] {

@@ -9,7 +9,6 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -149,27 +148,21 @@ protected:
             }
             co_return GenericTablePage{rowsFor(list->shownRows()), !list->hasMorePages()};
         }
-        QSet<typename List::IdType> before;
-        for (const auto& row : list->rows()) {
-            before.insert(list->idOf(row));
-        }
+        // The next page only appends to the rows: the new ones are those
+        // after the rows loaded now.
+        const qsizetype loadedBefore = list->rows().size();
         const int pageBefore = list->page;
+        const quint64 generation = list->listGeneration();
         co_await list->loadMore();
         if (!self || !alive) {
             co_return GenericTablePage{{}, true};
         }
         // The page goes to the grid here, not through the hand-off.
         list->rowsAppendedFrom.reset();
-        if (list->page == pageBefore) {
+        if (list->page == pageBefore || !list->isCurrentListGeneration(generation)) {
             co_return GenericTablePage{{}, true};
         }
-        QList<typename List::RowType> added;
-        for (const auto& row : list->shownRows()) {
-            if (!before.contains(list->idOf(row))) {
-                added.append(row);
-            }
-        }
-        co_return GenericTablePage{rowsFor(added), !list->hasMorePages()};
+        co_return GenericTablePage{rowsFor(list->shownRows(loadedBefore)), !list->hasMorePages()};
     }
     // The grid has loaded (its handle is known from here on).
     virtual void gridLoaded() {}

@@ -1,0 +1,137 @@
+// The lists that load their own pages and filter them here (support
+// requests, notifications, broadcasts, broadcast templates, the
+// administrative inbox) through the checks every list screen passes: a first
+// load that fails says so with a retry rather than reading as an empty list,
+// and a refresh that fails keeps the rows with the retry.
+#include "lists_fixture.h"
+
+#include "list_refresh_check.h"
+
+#include "app/controller_registry.h"
+#include "screens/notifications/admin_broadcast_list_screen.h"
+#include "screens/notifications/admin_broadcast_template_list_screen.h"
+#include "screens/notifications/admin_inbox_list_screen.h"
+#include "screens/notifications/notifications_list_screen.h"
+#include "screens/support/issue_list_screen.h"
+
+#include <functional>
+#include <memory>
+
+using morlan::test::runSync;
+
+namespace {
+
+class ListFailedLoadTest;
+
+struct LocalListCase
+{
+    const char* name;
+    const char* listMethod;
+    // The header's refresh button.
+    const char* refreshName;
+    // Adds a row on the service.
+    std::function<void(ListFailedLoadTest&, const QString&)> add;
+    std::function<QWidget*(ListFailedLoadTest&, QWidget*)> open;
+};
+
+void PrintTo(const LocalListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ListFailedLoadTest : public ListsFixture, public ::testing::WithParamInterface<LocalListCase>
+{
+protected:
+    void SetUp() override
+    {
+        ListsFixture::SetUp();
+        host.resize(1200, 800);
+        host.show();
+    }
+
+    void TearDown() override
+    {
+        delete screen;
+        IssueCardServices::current() = {};
+        ListsFixture::TearDown();
+    }
+
+    QWidget* openScreen()
+    {
+        screen = GetParam().open(*this, &host);
+        screen->resize(1200, 800);
+        screen->show();
+        return screen;
+    }
+
+    QWidget host;
+    QPointer<QWidget> screen;
+};
+
+} // namespace
+
+TEST_P(ListFailedLoadTest, AFailedFirstLoadSaysSoAndItsRetryLoadsTheList)
+{
+    GetParam().add(*this, QStringLiteral("Alpha"));
+    GetParam().add(*this, QStringLiteral("Beta"));
+    expectAFailedFirstLoadSaysSoAndRetries(service, [this] { return openScreen(); }, GetParam().listMethod, 2);
+}
+
+TEST_P(ListFailedLoadTest, AFailedRefreshKeepsTheRowsAndItsRetryLoadsTheList)
+{
+    GetParam().add(*this, QStringLiteral("Alpha"));
+    GetParam().add(*this, QStringLiteral("Beta"));
+    QWidget* shown = openScreen();
+    // The grid's own first page has come (the list also loads one as it
+    // starts): the refresh is the newest load.
+    auto* box = shown->findChild<ListTableBox*>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const GenericTableInfiniteScroll* paging = box->table()->infiniteScroll();
+            return box->grid() && paging->lastPageCame() && !paging->running();
+        },
+        morlan::test::kWaitMs));
+    expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, shown, GetParam().refreshName,
+                                                  GetParam().listMethod, 2,
+                                                  [this] { GetParam().add(*this, QStringLiteral("Gamma")); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListFailedLoadTest,
+    ::testing::Values(
+        LocalListCase{"MyRequests", "/morlan.IssuesService/ListMyIssues", "refresh",
+                      [](ListFailedLoadTest& t, const QString& name) { t.addIssues(t.userId, {name}); },
+                      [](ListFailedLoadTest& t, QWidget* host) -> QWidget* {
+                          IssueCardServices s = t.issueServices(false);
+                          IssueCardServices::current() = [s] { return s; };
+                          return new IssueListScreen(false, host);
+                      }},
+        LocalListCase{"Notifications", "/morlan.NotificationsService/ListNotifications", "notificationsRefresh",
+                      [](ListFailedLoadTest& t, const QString& name) { t.deliver(name.toStdString()); },
+                      [](ListFailedLoadTest& t, QWidget* host) -> QWidget* {
+                          return new NotificationsListScreen(t.cases, host);
+                      }},
+        LocalListCase{"Broadcasts", "/morlan.NotificationsService/ListBroadcasts", "refresh",
+                      [](ListFailedLoadTest& t, const QString& name) { t.scheduled(name); },
+                      [](ListFailedLoadTest& t, QWidget* host) -> QWidget* {
+                          return new AdminBroadcastListScreen(t.cases, [] { return true; }, host);
+                      }},
+        LocalListCase{"BroadcastTemplates", "/morlan.NotificationsService/ListBroadcastTemplates", "refresh",
+                      [](ListFailedLoadTest& t, const QString& name) {
+                          BroadcastTemplateInput input;
+                          input.name = name;
+                          input.title = en(name);
+                          input.body = en(QStringLiteral("Body"));
+                          input.bodyFormat = QStringLiteral("markdown");
+                          input.platforms = {QStringLiteral("windows")};
+                          runSync(t.cases->createBroadcastTemplate(input));
+                      },
+                      [](ListFailedLoadTest& t, QWidget* host) -> QWidget* {
+                          return new AdminBroadcastTemplateListScreen(t.cases, [] { return true; }, host);
+                      }},
+        LocalListCase{"AdministrativeInbox", "/morlan.NotificationsService/AdminListNotifications", "refresh",
+                      [](ListFailedLoadTest& t, const QString& name) { t.deliver(name.toStdString()); },
+                      [](ListFailedLoadTest& t, QWidget* host) -> QWidget* {
+                          return new AdminInboxListScreen(t.cases, host);
+                      }}),
+    [](const ::testing::TestParamInfo<LocalListCase>& info) { return std::string(info.param.name); });
