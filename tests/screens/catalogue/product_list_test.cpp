@@ -25,10 +25,23 @@
 #include "screens/shared/catalogue/product_create_flow.h"
 #include "screens/catalogue/product_csv.h"
 #include "screens/shared/catalogue/product_form_dialog.h"
+#include "screens/catalogue/admin_products_table_box.h"
 #include "screens/catalogue/product_list_screen.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/shared/documents/document_file_saver.h"
+#include "app/session/workspace_session_service.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "support/shown_dialog.h"
+#include "ui/kit/delete_confirm_content.h"
+#include "ui/kit/form_modal_template.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/list/list_table_box.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_search_field.h"
+#include "ui/kit/table/generic_table_state_manager.h"
 #include "ui/theme/app_fonts.h"
 
 #include "../list_refresh_check.h"
@@ -577,4 +590,53 @@ TEST(ProductCsv, ExportOpensAsNineColumns) {
 
 TEST_F(ProductListTest, AnOrgLookupStopsWhenTheControllerIsGone) {
     expectOrgLookupStopsWithItsController<ProductListController>(service, services);
+}
+
+// All three products ticked, one unticked again, and a search that hides the
+// third: the toolbar counts the one row shown and ticked, the confirmation
+// names that number, and only that product is deleted.
+TEST_F(ProductListTest, TheBulkDeleteTakesTheTickedRowsTheSearchShows) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    WorkspaceSessionService::instance().setWorkspaceId(QStringLiteral("ws-1"));
+    const QString shown = createDirect(QStringLiteral("Alpha red"));
+    const QString unticked = createDirect(QStringLiteral("Alpha blue"));
+    const QString hidden = createDirect(QStringLiteral("Beta"));
+    ProductListScreen *screen = showScreen();
+    ProductListController *c = screen->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->products().size() == 3; }, kWaitMs));
+    runSync(c->selectAllFilteredAsync());
+    c->setProductSelected(unticked, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text() == QStringLiteral("Selected - 2"); },
+                                kWaitMs));
+
+    QTest::keyClicks(screen->tableBox()->table()->searchField()->lineEdit(), QStringLiteral("Alpha"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return screen->tableBox()->grid() && screen->tableBox()->grid()->rows().size() == 2 && c->search() == QStringLiteral("Alpha");
+    }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text() == QStringLiteral("Selected - 1"); },
+                                kWaitMs))
+        << screen->selectionText()->text().toStdString();
+
+    screen->bulkButtons().last()->click();
+    auto *dialog = morlan::test::shownDialog<FormModalTemplate>();
+    ASSERT_TRUE(dialog);
+    auto *content = dialog->findChild<DeleteConfirmContent *>();
+    ASSERT_TRUE(content);
+    QStringList texts;
+    for (MyText *t : dialog->findChildren<MyText *>())
+        texts << t->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Delete selected (1)"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Products to remove from the workspace: 1. This cannot be undone.")))
+        << texts.join(u'|').toStdString();
+    content->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("/morlan.WsProductsService/DeleteBatch") == 1; }, kWaitMs));
+    const std::string sent = service.recorder().last("/morlan.WsProductsService/DeleteBatch")->request->ShortDebugString();
+    EXPECT_NE(sent.find(shown.toStdString()), std::string::npos) << sent;
+    EXPECT_EQ(sent.find(unticked.toStdString()), std::string::npos) << sent;
+    EXPECT_EQ(sent.find(hidden.toStdString()), std::string::npos) << sent;
+    delete screen;
+    WorkspaceSessionService::instance().setDisconnected();
+    Translator::reset();
+    AppAssets::setBaseDir({});
 }
