@@ -542,12 +542,12 @@ public:
     }
 
     // runBulk over `ids`: bulkIds() less what the screen leaves out. An id
-    // that bulkIds() does not give (a row the list does not show, or one not
-    // selected) is not sent.
+    // of a row the list does not show (one the search or a filter hides) is
+    // not sent.
     QCoro::Task<bool> runBulkOn(QList<Id> ids, std::function<QCoro::Task<ListBulkResult>(QList<Id>)> call,
                                 BulkReport report, QString errorKey, AfterBulk after)
     {
-        ids.removeIf([this](const Id& id) { return !_selection.contains(id) || !bulkTakes(id); });
+        ids.removeIf([this](const Id& id) { return !bulkTakes(id); });
         if (ids.isEmpty() || _bulkRunning) {
             co_return false;
         }
@@ -636,7 +636,8 @@ public:
     void refreshAll() { _owner->update(views({_views.table, _views.toolbar, _views.dialogs})); }
 
 private:
-    // Whether a bulk operation takes the id, selected (bulkIds).
+    // Whether a bulk operation takes the id when it is selected: the list
+    // shows its row, or may show it (a row select-all found on the service).
     bool bulkTakes(const Id& id) const
     {
         if (_search.isEmpty() && !_localFilter) {

@@ -169,11 +169,11 @@ QString ProductListScreen::deleteWarningKey() const
     return workspaceConnected() ? TR_KEY("ws_delete_product_warning") : TR_KEY("admin_delete_product_warning");
 }
 
-// The workspace's warning names the number of products it removes.
+// The warning of the bulk delete names the number of products it removes.
 QString ProductListScreen::bulkDeleteWarning(int count) const
 {
     return workspaceConnected() ? listCountedText(TR_KEY("ws_delete_products_warning"), count)
-                                : kitTranslate(TR_KEY("admin_delete_product_warning"));
+                                : listBulkMessage(count, TR_KEY("admin_delete_product_warning"));
 }
 
 ManufacturerCallbacks ProductListScreen::manufacturerCallbacks()
@@ -312,7 +312,7 @@ QCoro::Task<void> ProductListScreen::showDeleteSelectedProductsDialog()
             co_await c->deleteSelectedProducts();
             co_return true;
         },
-        listBulkTitle(TR_KEY("admin_bulk_delete"), c->bulkCount()), bulkDeleteWarning(c->bulkCount()),
+        kitTranslate(TR_KEY("admin_bulk_delete")), bulkDeleteWarning(c->bulkCount()),
         QStringLiteral("product_list_dialogs"));
     co_await std::move(shown);
 }

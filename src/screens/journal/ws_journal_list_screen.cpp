@@ -132,8 +132,9 @@ QCoro::Task<void> WsJournalListScreen::showDeleteSelectedEntriesDialog()
     WsJournalListController* c = _controller;
     auto shown = confirmListDelete(
         this, c, [c] { return c->isBatchDeleting(); }, [c] { return c->deleteSelectedEntries(); },
-        listBulkTitle(TR_KEY("admin_journal_delete_batch_title"), c->bulkCount()),
-        kitTranslate(TR_KEY("admin_journal_delete_batch_warning")), WsJournalListController::kDialogsView);
+        kitTranslate(TR_KEY("admin_journal_delete_batch_title")),
+        listBulkMessage(c->bulkCount(), TR_KEY("admin_journal_delete_batch_warning")),
+        WsJournalListController::kDialogsView);
     co_await std::move(shown);
 }
 

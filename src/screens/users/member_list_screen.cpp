@@ -198,7 +198,7 @@ void MemberListScreen::_showDeleteSelectedUsersDialog()
             co_await c->deleteSelectedUsers();
             co_return true;
         },
-        listBulkTitle(TR_KEY("admin_bulk_delete"), c->bulkCount()), TR_KEY("admin_delete_user_warning"),
+        TR_KEY("admin_bulk_delete"), listBulkMessage(c->bulkCount(), TR_KEY("admin_delete_user_warning")),
         MemberListController::dialogsViewId);
 }
 

@@ -626,7 +626,7 @@ TEST_F(ProductListTest, TheBulkDeleteTakesTheTickedRowsTheSearchShows) {
     QStringList texts;
     for (MyText *t : dialog->findChildren<MyText *>())
         texts << t->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Delete selected (1)"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Delete selected"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Products to remove from the workspace: 1. This cannot be undone.")))
         << texts.join(u'|').toStdString();
     content->confirmButton()->click();

@@ -62,11 +62,12 @@ void checkNoticePage(const char *tag, const std::function<Screen *()> &make) {
     EXPECT_EQ(ControllerRegistry::instance().find<Controller>(QString::fromLatin1(tag)), c);
     Screen *again = make();
     EXPECT_EQ(again->controller(), c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->anyBusy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->anyBusy() && !c->shownRows().isEmpty(); }, kWaitMs));
     auto *refresh = screen->template findChild<KitIconButton *>(QStringLiteral("refresh"));
     ASSERT_NE(refresh, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, kWaitMs));
-    c->setSelected(QStringLiteral("picked"), true);
+    // The count is of the selected rows the page shows.
+    c->setSelected(c->idOf(c->shownRows().first()), true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->selectionText()->text() == QStringLiteral("Selected - 1"); }, kWaitMs))
         << screen->selectionText()->text().toStdString();
     c->beginListBusy();
@@ -92,6 +93,9 @@ void checkNoticePage(const char *tag, const std::function<Screen *()> &make) {
 } // namespace
 
 TEST_F(TemplatesTest, EveryAdministrativeNoticePageKeepsItsControllerCountsAndRefreshesTheSameWay) {
+    scheduled(QStringLiteral("Alpha"));
+    addTemplates(1);
+    deliver("Reply for Ann");
     const auto root = [] { return true; };
     checkNoticePage<AdminBroadcastListScreen>("admin_broadcast_list",
                                               [&] { return new AdminBroadcastListScreen(cases, root); });

@@ -13,6 +13,7 @@
 #include "screens/users/admin_users_table_box.h"
 #include "screens/users/member_list_screen.h"
 #include "ui/kit/delete_confirm_content.h"
+#include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_icon_button.h"
@@ -177,6 +178,8 @@ TEST_F(MemberListScreenTest, BlockAndUnblockAskNothingDeletingTheSelectionAsksOn
     DeleteConfirmContent* content = confirmation();
     ASSERT_TRUE(content);
     EXPECT_TRUE(messageOf(content).contains(kitTranslate(TR_KEY("admin_delete_user_warning"))));
+    // The confirmation names the number of users it deletes.
+    EXPECT_TRUE(messageOf(content).contains(listCountedText(TR_KEY("admin_bulk_count"), 2))) << messageOf(content).toStdString();
     service.faults().failNext("/morlan.RootService/DeleteUsersArray", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
     QPointer<DeleteConfirmContent> guard(content);
     content->confirmButton()->click();

@@ -134,6 +134,7 @@ public:
     }
     bool isRowSelected(const QString& id) const override { return selected.contains(id); }
     bool isListBusy() const override { return false; }
+    int bulkCount() const override { return int(selected.size()); }
 
     QStringList matching() const
     {

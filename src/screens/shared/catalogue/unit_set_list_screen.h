@@ -144,8 +144,8 @@ public:
                 co_await c->deleteSelectedUnits();
                 co_return true;
             },
-            listBulkTitle(TR_KEY("admin_bulk_delete"), c->bulkCount()),
-            kitTranslate(TR_KEY("admin_delete_unit_warning")),
+            kitTranslate(TR_KEY("admin_bulk_delete")),
+            listBulkMessage(c->bulkCount(), TR_KEY("admin_delete_unit_warning")),
             Controller::dialogsId);
         co_await std::move(shown);
     }

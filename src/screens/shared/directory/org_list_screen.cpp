@@ -202,7 +202,7 @@ QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
             co_await c->deleteSelectedOrgs();
             co_return true;
         },
-        listBulkTitle(TR_KEY("admin_bulk_delete"), c->bulkCount()), kitTranslate(_options.deleteWarningKey),
+        kitTranslate(TR_KEY("admin_bulk_delete")), listBulkMessage(c->bulkCount(), _options.deleteWarningKey),
         OrgListController::dialogsId);
     co_await std::move(shown);
 }

@@ -10,9 +10,9 @@ QString listSelectionCountText(const ListTableController& list)
     return kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") + QString::number(list.bulkCount());
 }
 
-QString listBulkTitle(const QString& titleKey, int count)
+QString listBulkMessage(int count, const QString& warningKey)
 {
-    return kitTranslate(titleKey) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+    return listCountedText(TR_KEY("admin_bulk_count"), count) + QStringLiteral("\n\n") + kitTranslate(warningKey);
 }
 
 QString listCountedText(const QString& key, int count)

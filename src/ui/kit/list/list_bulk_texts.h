@@ -10,9 +10,10 @@ class ListTableController;
 // The toolbar's count: "Selected - 3".
 QString listSelectionCountText(const ListTableController& list);
 
-// The title of a confirmation of a bulk action: the text of `titleKey` and
-// the number of rows it takes, "Delete selected (3)".
-QString listBulkTitle(const QString& titleKey, int count);
+// The message of a confirmation of a bulk action: the number of rows it
+// takes ("Selected: 3."), a blank line, then the text of `warningKey`.
+// The count leads the message, where no width cuts it off.
+QString listBulkMessage(int count, const QString& warningKey);
 
 // The text of `key` with its "{count}" filled in.
 QString listCountedText(const QString& key, int count);
