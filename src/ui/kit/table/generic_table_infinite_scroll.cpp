@@ -74,7 +74,8 @@ void GenericTableInfiniteScroll::continueAfterRefill(bool isLast)
 
 void GenericTableInfiniteScroll::ownerFirstPageFailed()
 {
-    if (_running) {
+    // Said once: the owner's later updates of the same failure add nothing.
+    if (_running || (_failed && _failedFirstPage && _failedReplace)) {
         return;
     }
     _started = true;
