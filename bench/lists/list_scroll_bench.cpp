@@ -11,7 +11,8 @@
 // Counters, in milliseconds of wall time a page: first_page_ms over the ten
 // pages after the first, last_page_ms over the last ten, page_ms over all.
 // A page costs the same at the end of the list as at its start when the
-// first two are equal. Run headless:
+// first two are equal. heap_per_row: the bytes the heap grew by from
+// before the window opened to every row loaded, a row. Run headless:
 //   QT_QPA_PLATFORM=offscreen build/run/bench/lists/list_scroll_bench
 
 #include "data/account/token_pair_mappers.h"
@@ -39,6 +40,7 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_style.h"
 #include "interleaved_benchmarks.h"
+#include "support/heap_in_use.h"
 
 #include "auth_sessions.h"
 #include "jwt_helper.h"
@@ -200,7 +202,7 @@ bool scrollToTheEnd(QAbstractItemView& view, int total, std::vector<Clock::time_
 }
 
 void report(benchmark::State& state, const std::vector<double>& first, const std::vector<double>& last,
-            const std::vector<double>& all)
+            const std::vector<double>& all, const std::vector<double>& heap)
 {
     const auto mean = [](const std::vector<double>& v) {
         double sum = 0;
@@ -212,11 +214,13 @@ void report(benchmark::State& state, const std::vector<double>& first, const std
     state.counters["first_page_ms"] = mean(first);
     state.counters["last_page_ms"] = mean(last);
     state.counters["page_ms"] = mean(all);
+    state.counters["heap_per_row"] = mean(heap);
 }
 
 // One scroll of the whole list by `run` (which shows its view and scrolls
-// it, filling `reached`), repeated per iteration; the page times of the
-// iterations are averaged.
+// it, filling `reached`, and gives the heap's growth with every row
+// loaded), repeated per iteration; the page times of the iterations are
+// averaged.
 template <typename Run>
 void scrollRuns(benchmark::State& state, Run run)
 {
@@ -225,9 +229,11 @@ void scrollRuns(benchmark::State& state, Run run)
     std::vector<double> first;
     std::vector<double> last;
     std::vector<double> all;
+    std::vector<double> heap;
     for (auto _ : state) {
         std::vector<Clock::time_point> reached;
-        if (!run(rows, reached) || int(reached.size()) < 2 * kEndPages + 2) {
+        double grown = 0;
+        if (!run(rows, reached, grown) || int(reached.size()) < 2 * kEndPages + 2) {
             state.SkipWithError("the list did not reach its end");
             return;
         }
@@ -235,14 +241,16 @@ void scrollRuns(benchmark::State& state, Run run)
         first.push_back(msBetween(reached[1], reached[1 + kEndPages]) / kEndPages);
         last.push_back(msBetween(reached[n - 1 - kEndPages], reached[n - 1]) / kEndPages);
         all.push_back(msBetween(reached[1], reached[n - 1]) / double(n - 2));
+        heap.push_back(grown / rows);
     }
-    report(state, first, last, all);
+    report(state, first, last, all, heap);
 }
 
 // The products screen as shipped, in a window of the client's size.
 void BM_ProductListScreen_ScrollToTheEnd(benchmark::State& state)
 {
-    scrollRuns(state, [](int rows, std::vector<Clock::time_point>& reached) {
+    scrollRuns(state, [](int rows, std::vector<Clock::time_point>& reached, double& grown) {
+        const double before = double(morlan::test::heapInUse());
         QWidget host;
         host.resize(1400, 900);
         auto* layout = new QVBoxLayout(&host);
@@ -254,6 +262,7 @@ void BM_ProductListScreen_ScrollToTheEnd(benchmark::State& state)
         QAbstractItemView* view = box->table()->view();
         reached.push_back(Clock::now());
         const bool ended = scrollToTheEnd(*view, rows, reached);
+        grown = double(morlan::test::heapInUse()) - before;
         delete screen;
         QCoreApplication::processEvents();
         return ended;
@@ -355,7 +364,8 @@ private:
 
 void BM_PlainTableView_ScrollToTheEnd(benchmark::State& state)
 {
-    scrollRuns(state, [](int rows, std::vector<Clock::time_point>& reached) {
+    scrollRuns(state, [](int rows, std::vector<Clock::time_point>& reached, double& grown) {
+        const double before = double(morlan::test::heapInUse());
         QWidget host;
         host.resize(1400, 900);
         auto* layout = new QVBoxLayout(&host);
@@ -365,7 +375,9 @@ void BM_PlainTableView_ScrollToTheEnd(benchmark::State& state)
         host.show();
         reached.push_back(Clock::now());
         view->loadNext();
-        return scrollToTheEnd(*view, rows, reached);
+        const bool ended = scrollToTheEnd(*view, rows, reached);
+        grown = double(morlan::test::heapInUse()) - before;
+        return ended;
     });
 }
 
