@@ -246,18 +246,24 @@ void scrollRuns(benchmark::State& state, Run run)
     report(state, first, last, all, heap);
 }
 
+// `content` filling a window of the client's size, shown.
+void showFilling(QWidget& host, QWidget* content)
+{
+    host.resize(1400, 900);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    host.show();
+}
+
 // The products screen as shipped, in a window of the client's size.
 void BM_ProductListScreen_ScrollToTheEnd(benchmark::State& state)
 {
     scrollRuns(state, [](int rows, std::vector<Clock::time_point>& reached, double& grown) {
         const double before = double(morlan::test::heapInUse());
         QWidget host;
-        host.resize(1400, 900);
-        auto* layout = new QVBoxLayout(&host);
-        layout->setContentsMargins(0, 0, 0, 0);
         auto* screen = new ProductListScreen(new ProductListController(service->screenServices));
-        layout->addWidget(screen);
-        host.show();
+        showFilling(host, screen);
         auto* box = screen->findChild<ListTableBox*>();
         QAbstractItemView* view = box->table()->view();
         reached.push_back(Clock::now());
@@ -367,12 +373,8 @@ void BM_PlainTableView_ScrollToTheEnd(benchmark::State& state)
     scrollRuns(state, [](int rows, std::vector<Clock::time_point>& reached, double& grown) {
         const double before = double(morlan::test::heapInUse());
         QWidget host;
-        host.resize(1400, 900);
-        auto* layout = new QVBoxLayout(&host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new PlainProductTable(service->screenServices.products, &host);
-        layout->addWidget(view);
-        host.show();
+        auto* view = new PlainProductTable(service->screenServices.products, nullptr);
+        showFilling(host, view);
         reached.push_back(Clock::now());
         view->loadNext();
         const bool ended = scrollToTheEnd(*view, rows, reached);

@@ -248,13 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListBulkCase{"BroadcastTemplates", "/morlan.NotificationsService/DeleteBroadcastTemplatesBatch",
                      [](ListBulkTest& t, const QStringList& names) {
                          for (const QString& n : names) {
-                             BroadcastTemplateInput input;
-                             input.name = n;
-                             input.title = en(n);
-                             input.body = en(QStringLiteral("Body"));
-                             input.bodyFormat = QStringLiteral("markdown");
-                             input.platforms = {QStringLiteral("windows")};
-                             runSync(t.cases->createBroadcastTemplate(input));
+                             t.addTemplate(n);
                          }
                      },
                      [](ListBulkTest& t) {

@@ -17,8 +17,6 @@
 #include <functional>
 #include <memory>
 
-using morlan::test::runSync;
-
 namespace {
 
 class ListFailedLoadTest;
@@ -117,15 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return new AdminBroadcastListScreen(t.cases, [] { return true; }, host);
                       }},
         LocalListCase{"BroadcastTemplates", "/morlan.NotificationsService/ListBroadcastTemplates", "refresh",
-                      [](ListFailedLoadTest& t, const QString& name) {
-                          BroadcastTemplateInput input;
-                          input.name = name;
-                          input.title = en(name);
-                          input.body = en(QStringLiteral("Body"));
-                          input.bodyFormat = QStringLiteral("markdown");
-                          input.platforms = {QStringLiteral("windows")};
-                          runSync(t.cases->createBroadcastTemplate(input));
-                      },
+                      [](ListFailedLoadTest& t, const QString& name) { t.addTemplate(name); },
                       [](ListFailedLoadTest& t, QWidget* host) -> QWidget* {
                           return new AdminBroadcastTemplateListScreen(t.cases, [] { return true; }, host);
                       }},

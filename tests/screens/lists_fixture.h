@@ -70,6 +70,18 @@ public:
         return s;
     }
 
+    // A broadcast template named `name`, titled the same.
+    void addTemplate(const QString& name)
+    {
+        BroadcastTemplateInput input;
+        input.name = name;
+        input.title = en(name);
+        input.body = en(QStringLiteral("Body"));
+        input.bodyFormat = QStringLiteral("markdown");
+        input.platforms = {QStringLiteral("windows")};
+        morlan::test::runSync(cases->createBroadcastTemplate(input));
+    }
+
     // Open requests of `reporter` with these summaries, straight into the
     // service.
     void addIssues(const std::string& reporter, const QStringList& summaries)
