@@ -30,6 +30,9 @@ struct LocalListCase
     // Adds a row on the service.
     std::function<void(ListFailedLoadTest&, const QString&)> add;
     std::function<QWidget*(ListFailedLoadTest&, QWidget*)> open;
+    // The screen's list has ended every call of its own start (none: when
+    // its first page has come).
+    std::function<bool(QWidget*)> settled{};
 };
 
 void PrintTo(const LocalListCase& c, std::ostream* os)
@@ -86,7 +89,8 @@ TEST_P(ListFailedLoadTest, AFailedRefreshKeepsTheRowsAndItsRetryLoadsTheList)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const GenericTableInfiniteScroll* paging = box->table()->infiniteScroll();
-            return box->grid() && paging->lastPageCame() && !paging->running();
+            return box->grid() && paging->lastPageCame() && !paging->running()
+                   && (!GetParam().settled || GetParam().settled(shown));
         },
         morlan::test::kWaitMs));
     expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, shown, GetParam().refreshName,
@@ -103,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                           IssueCardServices s = t.issueServices(false);
                           IssueCardServices::current() = [s] { return s; };
                           return new IssueListScreen(false, host);
+                      },
+                      // The count of open requests asks the same method
+                      // after the first page.
+                      [](QWidget* screen) {
+                          return !static_cast<IssueListScreen*>(screen)->controller()->loadRunning();
                       }},
         LocalListCase{"Notifications", "/morlan.NotificationsService/ListNotifications", "notificationsRefresh",
                       [](ListFailedLoadTest& t, const QString& name) { t.deliver(name.toStdString()); },
