@@ -279,6 +279,11 @@ void ListTableBox::putCheckedFirst()
     if (!_options.checkedRowsFirst || !_grid) {
         return;
     }
+    // No row the list shows is ticked: the order stands, and a page of a
+    // long list costs no walk over every row.
+    if (_controller && _controller->bulkCount() == 0) {
+        return;
+    }
     // The controller's selection decides (it outlives pages and searches).
     QList<GenericTableRow> rows = _grid->rows();
     markChecked(rows);
