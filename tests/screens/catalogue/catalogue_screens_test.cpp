@@ -529,6 +529,44 @@ TEST_F(CatalogueScreensTest, ManufacturerPanelOpensTheDirectoryCard)
     delete screen;
 }
 
+// The manufacturer's card closed while its save is out is deleted with its
+// save callback; the save still ends and the product form takes the
+// edited manufacturer.
+TEST_F(CatalogueScreensTest, AManufacturerCardClosedWhileItsSaveIsOutLetsTheSaveEnd)
+{
+    ProductListServices s;
+    s.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+    s.mayWrite = [] { return true; };
+    Org maker;
+    maker.inn = QStringLiteral("7700000001");
+    maker.ogrn = QStringLiteral("1027700000000");
+    maker.fullName = QStringLiteral("Maker");
+    maker.source = QStringLiteral("db");
+    runSync(s.orgs->createOrg(maker));
+    auto *screen = new ProductListScreen(new ProductListController(s), &host);
+    ProductFormDialog::Args args;
+    args.manufacturerCallbacks = screen->manufacturerCallbacks();
+    args.initialData.initialManufacturer = maker;
+    auto *form = new ProductFormDialog(&host, args);
+    form->show();
+    auto edit = form->editManufacturer();
+    QPointer<OrgCardDialog> card = morlan::test::shownDialog<OrgCardDialog>();
+    ASSERT_TRUE(card);
+    card->field(QStringLiteral("fullName"))->setText(QStringLiteral("Maker Renamed"));
+
+    const auto gate = service.faults().holdNext("/morlan.OrgsService/Update");
+    auto save = card->doSave();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    QTest::keyClick(card, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit.isReady() && !card; }, kWaitMs));
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return save.isReady(); }, kWaitMs));
+    EXPECT_EQ(form->manufacturer()->fullName, QStringLiteral("Maker Renamed"));
+    EXPECT_EQ(runSync(s.orgs->getOrg(maker.inn)).fullName, QStringLiteral("Maker Renamed"));
+    delete form;
+    delete screen;
+}
+
 TEST_F(CatalogueScreensTest, ManufacturerContactsAreTheDirectorysAndNeedTheRights)
 {
     ProductListServices s;

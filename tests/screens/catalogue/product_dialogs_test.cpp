@@ -364,3 +364,35 @@ TEST_F(ProductDialogsTest, AnEditedProductsUnitsOnlyGainUnitsAndAreSavedAtOnce)
     EXPECT_EQ(now.additional[1].second.name, QStringLiteral("crate"));
     delete screen;
 }
+
+// The unit set's dialog closed while its save is out is deleted with its
+// save callback; the save still ends, stores the units and reports them.
+TEST_F(ProductDialogsTest, AUnitSetDialogClosedWhileItsSaveIsOutLetsTheSaveEnd)
+{
+    ProductListServices s;
+    s.products = products;
+    s.mayWrite = [] { return true; };
+    auto *screen = new ProductListScreen(new ProductListController(s), &host);
+    const Product bolt = make("Bolt", "B-1");
+    const Unit unit{0, QStringLiteral("Bolt units"), pieces(), std::nullopt, std::nullopt};
+    std::optional<Unit> saved;
+    auto flow = UnitPickers::openUnitEditDialog(&host, screen->unitCallbacks(bolt.id), unit,
+                                                [&](Unit u) { saved = u; });
+    QPointer<UnitFormDialog> form = shownDialog<UnitFormDialog>();
+    ASSERT_TRUE(form);
+    form->addRow();
+    form->rowEdit(0, 0)->setText(QStringLiteral("box"));
+    form->rowEdit(0, 2)->setText(QStringLiteral("10"));
+
+    const auto gate = service.faults().holdNext("/morlan.WsProductsService/UpdateUnits");
+    auto save = form->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    QTest::keyClick(form, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady() && !form; }, kWaitMs));
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return save.isReady(); }, kWaitMs));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->units.additional.size(), 1);
+    EXPECT_EQ(runSync(products->getProduct(bolt.id)).units.value_or(UnitData{}).additional.size(), 1);
+    delete screen;
+}

@@ -383,11 +383,13 @@ QCoro::Task<void> showProductFormDialog(QWidget* context, ProductFormDialog::Arg
 QCoro::Task<std::optional<Org>> showManufacturerSearchDialog(QWidget* context, ManufacturerCallbacks callbacks)
 {
     std::optional<Org> chosen;
-    OrgSearchDialog::Search search = [f = callbacks.searchOrgs](QString query) -> QCoro::Task<QList<Org>> {
-        if (!f) {
-            co_return QList<Org>{};
-        }
-        co_return co_await f(query);
+    OrgSearchDialog::Search search = [f = callbacks.searchOrgs](QString query) {
+        return [](decltype(ManufacturerCallbacks::searchOrgs) f, QString query) -> QCoro::Task<QList<Org>> {
+            if (!f) {
+                co_return QList<Org>{};
+            }
+            co_return co_await f(query);
+        }(f, std::move(query));
     };
     OrgSearchDialog::Pick pick = [&chosen](QDialog* dialog, const Org& org) {
         chosen = org;
@@ -407,19 +409,22 @@ QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallb
     // refresh is offered to those who may change the manufacturer.
     const auto& mayWrite = callbacks.contacts.mayWrite;
     if (fetch && (!mayWrite || mayWrite())) {
-        cb.onFetchOrgData = [fetch](QString inn) -> QCoro::Task<std::optional<Org>> {
-            co_return co_await fetch(inn);
-        };
+        cb.onFetchOrgData = fetch;
     }
-    cb.onSave = [update = callbacks.updateOrg, onSaved](Org edited) -> QCoro::Task<bool> {
-        if (!update) {
-            co_return false;
-        }
-        const bool ok = co_await update(edited);
-        if (ok && onSaved) {
-            onSaved(edited);
-        }
-        co_return ok;
+    // The card holding this callback may be deleted while the save is out:
+    // what is read after it lives in the coroutine's frame, as parameters.
+    cb.onSave = [update = callbacks.updateOrg, onSaved](Org edited) {
+        return [](decltype(ManufacturerCallbacks::updateOrg) update, std::function<void(Org)> onSaved,
+                  Org edited) -> QCoro::Task<bool> {
+            if (!update) {
+                co_return false;
+            }
+            const bool ok = co_await update(edited);
+            if (ok && onSaved) {
+                onSaved(edited);
+            }
+            co_return ok;
+        }(update, onSaved, std::move(edited));
     };
     // The contact dialogs complete with the list the directory now holds,
     // which the card takes over.

@@ -286,7 +286,10 @@ QCoro::Task<void> UnitFormDialog::save()
     QPointer<UnitFormDialog> self(this);
     setSaving(true);
     const UnitData data = UnitDataBuilder::build(base, _baseFullName->text(), _precision->text(), entries);
-    const bool ok = co_await _onSave(this, name, data);
+    // A copy: the dialog, and the callback with it, may be deleted while
+    // the save is out.
+    const UnitSaveCallback onSave = _onSave;
+    const bool ok = co_await onSave(this, name, data);
     if (!self) {
         co_return;
     }

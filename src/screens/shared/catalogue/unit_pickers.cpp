@@ -8,6 +8,17 @@
 
 #include <QPointer>
 
+namespace {
+
+// The answer of a unit dialog whose save stores nothing: the unit stays in
+// the form.
+QCoro::Task<bool> savedAtOnce()
+{
+    co_return true;
+}
+
+} // namespace
+
 namespace UnitPickers {
 
 QString editedName(const Unit& unit, const QString& prefix)
@@ -23,20 +34,22 @@ QCoro::Task<void> showUnitPickerDialog(QWidget* context, UnitCallbacks callbacks
     PagedPickerDialog::Options o;
     o.title = kitTranslate(TR_KEY("admin_product_select_unit"));
     o.rowIcon = QStringLiteral("▪");
-    o.fetch = [f = callbacks.fetchPage](int page, int limit,
-                                                         std::optional<QString> search) -> QCoro::Task<PickerPage> {
-        const PaginatedUnits units = co_await f(page, limit, search);
-        PickerPage out{{}, units.page, units.totalPages, units.total};
-        const QString precision = kitTranslate(TR_KEY("admin_unit_precision"));
-        for (const Unit& u : units.items) {
-            QString sub = u.units.base.name;
-            if (!u.units.base.fullName.isEmpty()) {
-                sub += QStringLiteral(" (") + u.units.base.fullName + QLatin1Char(')');
+    o.fetch = [f = callbacks.fetchPage](int page, int limit, std::optional<QString> search) {
+        return [](decltype(UnitCallbacks::fetchPage) f, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<PickerPage> {
+            const PaginatedUnits units = co_await f(page, limit, search);
+            PickerPage out{{}, units.page, units.totalPages, units.total};
+            const QString precision = kitTranslate(TR_KEY("admin_unit_precision"));
+            for (const Unit& u : units.items) {
+                QString sub = u.units.base.name;
+                if (!u.units.base.fullName.isEmpty()) {
+                    sub += QStringLiteral(" (") + u.units.base.fullName + QLatin1Char(')');
+                }
+                sub += QStringLiteral(" · ") + precision + QStringLiteral(": ") + QString::number(u.units.precision);
+                out.rows.append(PickerRow{u.name, sub, QVariant::fromValue(u)});
             }
-            sub += QStringLiteral(" · ") + precision + QStringLiteral(": ") + QString::number(u.units.precision);
-            out.rows.append(PickerRow{u.name, sub, QVariant::fromValue(u)});
-        }
-        co_return out;
+            co_return out;
+        }(f, page, limit, std::move(search));
     };
     o.onTap = [onChosen](PagedPickerDialog* dialog, const QVariant& payload) {
         if (onChosen) {
@@ -61,11 +74,11 @@ QCoro::Task<void> showCreateUnitLocalDialog(QWidget* context, std::function<void
     options.nameReadOnly = true;
     // The save callbacks are named first: GCC 12 destroys a capturing
     // lambda written inside a co_await expression twice.
-    UnitSaveCallback save = [onCreated](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
+    UnitSaveCallback save = [onCreated](QWidget*, QString, UnitData data) {
         if (onCreated) {
             onCreated(Unit{0, kitTranslate(TR_KEY("admin_product_unit_manual_name")), data, std::nullopt, std::nullopt});
         }
-        co_return true;
+        return savedAtOnce();
     };
     co_await showUnitCreateDialog(context, options, std::move(save));
 }
@@ -74,12 +87,12 @@ QCoro::Task<void> openUnitEditInlineDialog(QWidget* context, Unit unit, std::fun
 {
     UnitEditDialogOptions options;
     options.nameReadOnly = true;
-    UnitSaveCallback save = [unit, onEdited](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
+    UnitSaveCallback save = [unit, onEdited](QWidget*, QString, UnitData data) {
         const QString name = editedName(unit, kitTranslate(TR_KEY("admin_product_unit_edited_prefix")));
         if (onEdited) {
             onEdited(Unit{0, name, data, std::nullopt, std::nullopt});
         }
-        co_return true;
+        return savedAtOnce();
     };
     co_await showUnitEditDialog(context, unit, options, std::move(save));
 }
@@ -91,16 +104,20 @@ QCoro::Task<void> openUnitEditDialog(QWidget* context, UnitCallbacks callbacks, 
     options.nameReadOnly = true;
     options.baseReadOnly = true;
     options.additionalReadOnly = true;
-    UnitSaveCallback store = [save = callbacks.saveUnitData, onSaved](QWidget* ctx, QString name,
-                                                                      UnitData data) -> QCoro::Task<bool> {
-        bool ok = false;
-        if (save) {
-            ok = co_await save(ctx, name, data);
-        }
-        if (ok && onSaved) {
-            onSaved(Unit{0, name, data, std::nullopt, std::nullopt});
-        }
-        co_return ok;
+    // The dialog holding this callback may be deleted while the save is out:
+    // what is read after it lives in the coroutine's frame, as parameters.
+    UnitSaveCallback store = [save = callbacks.saveUnitData, onSaved](QWidget* ctx, QString name, UnitData data) {
+        return [](UnitSaveCallback save, std::function<void(Unit)> onSaved, QWidget* ctx, QString name,
+                  UnitData data) -> QCoro::Task<bool> {
+            bool ok = false;
+            if (save) {
+                ok = co_await save(ctx, name, data);
+            }
+            if (ok && onSaved) {
+                onSaved(Unit{0, name, data, std::nullopt, std::nullopt});
+            }
+            co_return ok;
+        }(save, onSaved, ctx, std::move(name), std::move(data));
     };
     co_await showUnitEditDialog(context, unit, options, std::move(store));
 }

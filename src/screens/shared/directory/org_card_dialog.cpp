@@ -225,7 +225,10 @@ QCoro::Task<void> OrgCardDialog::doSave()
     _buttons->setBusy(true);
     const Org edited = values().toOrg(_opened.bankAccounts, _opened.branches, _opened.createdAt, _opened.ogrnDate,
                                       _opened.registrationDate, _opened.updatedAt);
-    auto request = _callbacks.onSave(edited);
+    // A copy: the card, and the callback with it, may be deleted while the
+    // save is out.
+    const auto onSave = _callbacks.onSave;
+    auto request = onSave(edited);
     const bool ok = co_await std::move(request);
     if (!self) {
         co_return;
