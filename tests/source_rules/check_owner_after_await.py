@@ -21,6 +21,10 @@ What is checked
   QObject (the class or one of its bases in the tree says Q_OBJECT, or a
   base is a Qt class not in QT_PLAIN_BASES), and every lambda coroutine
   inside one that captures `this` (by `this`, `=` or `&`).
+- The same for a class that is no QObject but a base of one (the state of a
+  list controller): it goes with the object it is part of. It holds that
+  object as a member, and a QPointer made from a member of its own checks
+  it.
 - Every coroutine that holds a QPointer (a local or a parameter) and reaches
   the object through it (`guard->x`, `*guard`), or that takes a plain
   pointer to a QObject (`Screen *screen`) and reaches the object through it
@@ -38,7 +42,10 @@ What counts as touching the object
   local or a parameter of the same name;
 - a member named on the left of an assignment, or as the object of a call,
   whose right side or arguments hold the co_await: it is written or called
-  after the wait.
+  after the wait;
+- a local declared before the wait as a reference into the object (one
+  initialised from a data member: `auto &rows = _rows;`) or as a pointer to
+  a data member (`&_rows`) or to `this`.
 What the awaited operand names (`co_await _useCases->load(_id)`) is read
 before the wait and counts with the state before it.
 
@@ -76,9 +83,17 @@ comment that starts with `lifetime-safe:` and a reason of a few words:
 A marker without a reason fails, and so does a function or line marker that
 no longer silences anything.
 
-Not checked: objects that are not QObjects (their owners are checked where
-they await), plain pointers other than parameters, and references to
-members taken before the wait.
+Awaiting a call of a data member
+A task made by calling a data member (`co_await _onSave(x)`,
+`auto t = _callbacks.onSave(x); ... co_await std::move(t);`) runs in the
+member: a callback's closure, or the member object a coroutine method runs
+on, is freed with the object while the call is out. Such a call fails
+whether or not the object is checked after it; call a local copy
+(`const auto onSave = _onSave;`). The allow-markers silence it as above.
+
+Not checked: objects that are not QObjects nor part of one (their owners
+are checked where they await), plain pointers other than parameters, and
+a pointer copied from a pointer member (what it points to may live on).
 
 usage: check_owner_after_await.py DIR...   (prints each place; exit status 1 if any)
 """
@@ -266,6 +281,7 @@ class ClassInfo:
         self.qobject_macro = False
         self.members = set()
         self.statics = set()
+        self.fields = set()  # the non-static data members
         self.marker = None  # (line, reason)
 
 
@@ -561,6 +577,8 @@ class Unit:
                 name = d[1].text
         if name:
             (info.statics if is_static else info.members).add(name)
+            if not is_static:
+                info.fields.add(name)
 
 
 # --- the flow -----------------------------------------------------------
@@ -598,9 +616,10 @@ class Flow:
     """Follows one coroutine body and reports, through `report`, what
     touches an object that may be gone."""
 
-    def __init__(self, toks, body_open, body_close, members, guards, raw, locals_, uses_this, report):
+    def __init__(self, toks, body_open, body_close, members, guards, raw, locals_, uses_this, report, aliases=()):
         self.toks = toks
         self.members = members
+        self.aliases = set(aliases)  # locals that refer into the object (`auto &rows = _rows;`)
         self.guards = dict(guards)  # every QPointer: what it was made from ("this", a name or None)
         self.raw = set(raw)         # plain pointers to QObjects: the parameters
         self.locals = locals_
@@ -1040,6 +1059,8 @@ class Flow:
             return t, f"*{t}"
         if not self.uses_this:
             return None, None
+        if t in self.aliases and prev not in (".", "->", "::") and not (prev in ("&", "*") and nxt in ("=", "(", "{")):
+            return "this", f"{t} (refers into the object)"
         if t == "this" and prev not in (".", "->"):
             return "this", "this"
         if t in ("Q_EMIT", "emit"):
@@ -1101,27 +1122,49 @@ def is_qobject(name, index, seen=None):
 
 
 def member_set(name, index, seen=None):
-    """(names, statics, has a Qt base, base class names) of a class and its
-    bases in the tree."""
+    """(names, statics, has a Qt base, base class names, data members) of a
+    class and its bases in the tree."""
     seen = seen or set()
-    names, statics, qt, bases = set(), set(), False, set()
+    names, statics, qt, bases, fields = set(), set(), False, set(), set()
     if name in seen:
-        return names, statics, qt, bases
+        return names, statics, qt, bases, fields
     seen.add(name)
     for info in index.get(name, []):
         names |= info.members
         statics |= info.statics
+        fields |= info.fields
         for b in info.bases:
             bases.add(b)
             if b in index:
-                n2, s2, q2, b2 = member_set(b, index, seen)
+                n2, s2, q2, b2, f2 = member_set(b, index, seen)
                 names |= n2
                 statics |= s2
                 qt = qt or q2
                 bases |= b2
+                fields |= f2
             elif b.startswith("Q"):
                 qt = True
-    return names - statics, statics, qt, bases
+    return names - statics, statics, qt, bases, fields - statics
+
+
+def qobject_parts(index):
+    """The classes of the tree that are no QObjects but bases of one (a list
+    controller's state): the object they are part of goes with it."""
+    parts = set()
+
+    def add_bases(name, seen):
+        for info in index.get(name, []):
+            for b in info.bases:
+                if b in index and b not in seen:
+                    seen.add(b)
+                    if not is_qobject(b, index):
+                        parts.add(b)
+                    add_bases(b, seen)
+
+    for name in index:
+        if is_qobject(name, index):
+            add_bases(name, set())
+    return parts
 
 
 def class_marker(name, index):
@@ -1192,18 +1235,102 @@ def pointer_parameters(toks, start, end, index):
     return names
 
 
-def check_unit(unit, index, findings, used_markers):
+def aliases_in(toks, start, end, fields):
+    """The locals declared in a span as a reference or a plain pointer into
+    the object: a reference initialised from a data member (`auto &rows =
+    _rows;`, `const Fetch &f = _a ? _a : _b;`, `Row &r = _rows.first();`), a
+    pointer to one (`QStringList *rows = &_rows;`) or `this`. A pointer
+    copied from a pointer member is not one: what it points to may live
+    on."""
+    names = set()
+    for k in range(start + 2, end - 1):
+        if toks[k].text not in ("=", "(", "{") or toks[k - 2].text not in ("&", "*"):
+            continue
+        name = toks[k - 1].text
+        prev = toks[k - 3].text if k >= 3 else ""
+        if not re.match(r"[A-Za-z_]\w*$", name) or not (re.match(r"[\w>]", prev)):
+            continue
+        j = k + 1
+        if toks[k - 2].text == "*":
+            if j < end and toks[j].text == "this" and toks[j + 1].text in (";", ")", "}"):
+                names.add(name)
+                continue
+            if j >= end or toks[j].text != "&":
+                continue
+        if j < end and toks[j].text == "&":
+            j += 1
+        if j + 1 < end and toks[j].text == "this" and toks[j + 1].text == "->":
+            j += 2
+        if j >= end or toks[j].text not in fields:
+            continue
+        if toks[k - 2].text == "&":
+            names.add(name)
+            continue
+        j += 1
+        while j < end and toks[j].text in (".", "["):
+            j = match_close(toks, j) + 1 if toks[j].text == "[" else j + 2
+        close = {"=": (";", ","), "(": (")",), "{": ("}",)}[toks[k].text]
+        if j < end and toks[j].text in close:
+            names.add(name)
+    return names
+
+
+def awaited_member_calls(toks, start, end, fields):
+    """The calls of a data member whose task a body awaits: `co_await
+    _onSave(x)`, `co_await _callbacks.onSave(x)`, or such a call kept in a
+    local that is awaited later: [(line, member)]. The callback (or the
+    member it runs on) is freed with the object while the call is out."""
+    def member_call(j):
+        if j + 1 < end and toks[j].text == "this" and toks[j + 1].text == "->":
+            j += 2
+        if j >= end or toks[j].text not in fields:
+            return None
+        name = toks[j].text
+        if j + 1 < end and toks[j + 1].text == "(":
+            return name
+        if j + 3 < end and toks[j + 1].text == "." and toks[j + 3].text == "(":
+            return name
+        return None
+
+    found = []
+    kept = {}
+    k = start + 1
+    while k < end:
+        t = toks[k].text
+        if t == "[" and is_lambda_start(toks, k):
+            _, _, _, bclose = lambda_parts(toks, k)
+            k = (bclose if bclose is not None else match_close(toks, k)) + 1
+            continue
+        if t == "=" and k >= 1 and re.match(r"[A-Za-z_]\w*$", toks[k - 1].text):
+            name = member_call(k + 1)
+            if name:
+                kept[toks[k - 1].text] = (toks[k].line, name)
+        if t == "co_await":
+            j = k + 1
+            if j + 4 < end and [x.text for x in toks[j:j + 4]] == ["std", "::", "move", "("]:
+                j += 4
+            name = member_call(j)
+            if name:
+                found.append((toks[k].line, name))
+            elif j < end and toks[j].text in kept:
+                found.append(kept[toks[j].text])
+        k += 1
+    return found
+
+
+def check_unit(unit, index, findings, used_markers, parts=frozenset()):
     toks = unit.toks
     for fn in unit.functions:
         bopen, bclose = fn["open"], fn["close"]
         owner = fn["owner"]
-        qobject = owner is not None and is_qobject(owner, index) and not fn["static"]
+        part = owner in parts
+        qobject = owner is not None and (part or is_qobject(owner, index)) and not fn["static"]
         if qobject:
-            names, statics, qt, bases = member_set(owner, index)
+            names, statics, qt, bases, fields = member_set(owner, index)
             if fn["name"] in statics:
                 qobject = False
         else:
-            names, statics, qt, bases = set(), set(), False, set()
+            names, statics, qt, bases, fields = set(), set(), False, set(), set()
         members = {"names": names, "statics": statics, "qt": qt, "bases": bases | {owner or ""}}
         fmarker = unit.marker_above(fn["head_line"])
         for l in range(fn["head_line"], fn["line"] + 1):
@@ -1213,6 +1340,10 @@ def check_unit(unit, index, findings, used_markers):
         params = fn["params"]
         locals_ = declared_names(toks, params[0], params[1]) | declared_names(toks, bopen + 1, bclose)
         guards = guards_in(toks, params[0], bclose)
+        if part:
+            # A part of a QObject guards itself with a QPointer to the
+            # object it is part of, which it holds as a member.
+            guards = {g: ("this" if source in fields else source) for g, source in guards.items()}
         raw = pointer_parameters(toks, params[0], params[1], index)
         bodies = []
         if has_own_await(toks, bopen, bclose):
@@ -1260,8 +1391,20 @@ def check_unit(unit, index, findings, used_markers):
                 findings.append((unit.path, line, f"{what} touched after the co_await at line {await_line} "
                                                   f"with no liveness check between ({where})"))
 
-            flow = Flow(toks, o, c, members, g, r, locals_, uses_this, report)
+            aliases = aliases_in(toks, o, c, fields) if uses_this else set()
+            flow = Flow(toks, o, c, members, g, r, locals_, uses_this, report, aliases)
             flow.run()
+            if uses_this:
+                for line, member in awaited_member_calls(toks, o, c, fields | aliases):
+                    marked = [l for l in (line, line - 1) if l in unit.markers]
+                    if marked or fmarker:
+                        used_markers.add((unit.path, marked[0] if marked else fmarker[0]))
+                        continue
+                    if cmarker:
+                        continue
+                    findings.append((unit.path, line, f"the call of the member {member} is awaited: the object, "
+                                                      f"and it with it, may be freed while the call is out; "
+                                                      f"await a local copy"))
 
 
 def collect(roots):
@@ -1290,8 +1433,9 @@ def check(roots):
             index.setdefault(info.name, []).append(info)
     findings = []
     used = set()
+    parts = qobject_parts(index)
     for unit in units:
-        check_unit(unit, index, findings, used)
+        check_unit(unit, index, findings, used, parts)
     # Markers: each needs a reason; a function or line marker must silence
     # something.
     for unit in units:

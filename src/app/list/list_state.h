@@ -215,7 +215,8 @@ public:
         QPointer<MyController> alive(_owner);
         const int requested = reset ? 1 : page + 1;
         const quint64 generation = reset ? startListGeneration() : listGeneration();
-        const ListFetch<Row> reply = co_await _fetch(requested, _pageSize, _search);
+        const auto fetch = _fetch;
+        const ListFetch<Row> reply = co_await fetch(requested, _pageSize, _search);
         if (!alive) {
             co_return ListPage<Row>{};
         }
@@ -247,6 +248,7 @@ public:
     // (firstPageFailed). The table refills from the rows at the end.
     QCoro::Task<void> reload()
     {
+        QPointer<MyController> alive(_owner);
         _loading = true;
         forgetRows();
         refreshTable();
@@ -255,7 +257,7 @@ public:
         // may end a temporary awaited inside a declaration too early).
         auto step = takeFirstPage(generation, false);
         const FirstPage answer = co_await std::move(step);
-        if (answer == FirstPage::ownerGone) {
+        if (!alive) {
             co_return;
         }
         if (answer != FirstPage::overtaken) {
@@ -272,6 +274,7 @@ public:
     // (firstPageFailed): the table offers to load the list again.
     QCoro::Task<void> refreshFirstPage(bool silent = false)
     {
+        QPointer<MyController> alive(_owner);
         const quint64 generation = startListGeneration();
         if (!silent) {
             _loading = true;
@@ -280,7 +283,7 @@ public:
         }
         auto step = takeFirstPage(generation, silent);
         const FirstPage answer = co_await std::move(step);
-        if (answer == FirstPage::ownerGone) {
+        if (!alive) {
             co_return;
         }
         if (answer == FirstPage::taken) {
@@ -309,7 +312,8 @@ public:
         const quint64 generation = listGeneration();
         const qsizetype before = _rows.size();
         try {
-            const ListFetch<Row> reply = co_await _fetch(page + 1, _pageSize, _search);
+            const auto fetch = _fetch;
+            const ListFetch<Row> reply = co_await fetch(page + 1, _pageSize, _search);
             if (!alive) {
                 co_return;
             }
@@ -341,7 +345,7 @@ public:
         const QString search = _search;
         QList<Id> ids;
         for (int p = 1;; ++p) {
-            const PageFetch& fetch = _searchIdsFetch ? _searchIdsFetch : _fetch;
+            const PageFetch fetch = _searchIdsFetch ? _searchIdsFetch : _fetch;
             const ListFetch<Row> reply = co_await fetch(p, pageSize, search);
             if (!alive) {
                 co_return ids;
@@ -413,7 +417,8 @@ public:
         refreshAll();
         const QString search = _search;
         try {
-            const QList<Id> ids = co_await _selectAllIds();
+            const auto selectAllIds = _selectAllIds;
+            const QList<Id> ids = co_await selectAllIds();
             if (!alive) {
                 co_return;
             }
@@ -670,7 +675,8 @@ private:
         std::optional<ListFetch<Row>> reply;
         std::exception_ptr failure;
         try {
-            auto call = _fetch(1, _pageSize, _search);
+            const auto fetch = _fetch;
+            auto call = fetch(1, _pageSize, _search);
             ListFetch<Row> answer = co_await std::move(call);
             reply = std::move(answer);
         } catch (...) {

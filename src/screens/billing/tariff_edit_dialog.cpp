@@ -239,7 +239,8 @@ QCoro::Task<void> TariffEditDialog::_doSave()
     setSaving(true);
     bool saved = false;
     try {
-        saved = co_await _onSave(*reading.values);
+        const auto onSave = _onSave;
+        saved = co_await onSave(*reading.values);
     } catch (...) {
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                              ERR_KEY("common.unknown_error"));

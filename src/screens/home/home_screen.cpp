@@ -84,7 +84,8 @@ QCoro::Task<void> HomeScreen::afterFirstFrame()
         actions->clearActions();
     }
     if (_openLanding) {
-        co_await _openLanding();
+        const auto openLanding = _openLanding;
+        co_await openLanding();
     }
     if (!self) {
         co_return;

@@ -176,7 +176,8 @@ QCoro::Task<std::optional<ReportStockChoice>> WsReportsController::pickStock(QOb
         title = Translator::translate(TR_KEY("rpt_pick_stock_title"));
     if (!_dialogs.pickStockWithPath)
         co_return std::nullopt;
-    auto task = _dialogs.pickStockWithPath(context, title);
+    const auto pickStockWithPath = _dialogs.pickStockWithPath;
+    auto task = pickStockWithPath(context, title);
     std::optional<ReportStockChoice> choice = co_await std::move(task);
     co_return choice;
 }
@@ -199,7 +200,8 @@ QCoro::Task<void> WsReportsController::runPeriod(QObject* context, QString title
                                                  QStringList contextLines)
 {
     QPointer<WsReportsController> self(this);
-    auto periodTask = _dialogs.pickDateRange(context);
+    const auto pickDateRange = _dialogs.pickDateRange;
+    auto periodTask = pickDateRange(context);
     const std::optional<ReportPeriod> period = co_await std::move(periodTask);
     if (!self || !period)
         co_return;
@@ -230,7 +232,8 @@ QCoro::Task<void> WsReportsController::showSupplyStatement(QObject* context)
     const std::optional<ReportStockChoice> supply = co_await std::move(supplyTask);
     if (!self || !supply)
         co_return;
-    auto stocksTask = _dialogs.pickStocks(context, Translator::translate(TR_KEY("rpt_pick_stocks_title")));
+    const auto pickStocks = _dialogs.pickStocks;
+    auto stocksTask = pickStocks(context, Translator::translate(TR_KEY("rpt_pick_stocks_title")));
     const std::optional<QList<ReportStockChoice>> stocks = co_await std::move(stocksTask);
     if (!self || !stocks || stocks->isEmpty())
         co_return;
@@ -269,7 +272,8 @@ QCoro::Task<void> WsReportsController::showOverSupply(QObject* context)
 QCoro::Task<void> WsReportsController::showStockBalance(QObject* context)
 {
     QPointer<WsReportsController> self(this);
-    auto stocksTask = _dialogs.pickStocks(context, Translator::translate(TR_KEY("rpt_pick_stock_title")));
+    const auto pickStocks = _dialogs.pickStocks;
+    auto stocksTask = pickStocks(context, Translator::translate(TR_KEY("rpt_pick_stock_title")));
     const std::optional<QList<ReportStockChoice>> stocks = co_await std::move(stocksTask);
     if (!self || !stocks || stocks->isEmpty())
         co_return;
@@ -287,7 +291,8 @@ QCoro::Task<void> WsReportsController::showStockBalance(QObject* context)
 QCoro::Task<void> WsReportsController::showOrgBalance(QObject* context)
 {
     QPointer<WsReportsController> self(this);
-    auto stockTask = _dialogs.pickTopLevelStockWithPath(context);
+    const auto pickTopLevelStockWithPath = _dialogs.pickTopLevelStockWithPath;
+    auto stockTask = pickTopLevelStockWithPath(context);
     const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
     if (!self || !s)
         co_return;
@@ -312,7 +317,8 @@ QCoro::Task<void> WsReportsController::showProductCard(QObject* context)
     const std::optional<ReportStockChoice> s = co_await std::move(stockTask);
     if (!self || !s)
         co_return;
-    auto productTask = _dialogs.pickProductOnStock(context, s->stock.id);
+    const auto pickProductOnStock = _dialogs.pickProductOnStock;
+    auto productTask = pickProductOnStock(context, s->stock.id);
     const std::optional<Product> p = co_await std::move(productTask);
     if (!self || !p)
         co_return;
@@ -326,7 +332,8 @@ QCoro::Task<void> WsReportsController::showProductCard(QObject* context)
 QCoro::Task<void> WsReportsController::showProductMovements(QObject* context)
 {
     QPointer<WsReportsController> self(this);
-    auto productTask = _dialogs.pickProduct(context);
+    const auto pickProduct = _dialogs.pickProduct;
+    auto productTask = pickProduct(context);
     const std::optional<Product> p = co_await std::move(productTask);
     if (!self || !p)
         co_return;
@@ -385,7 +392,8 @@ QCoro::Task<void> WsReportsController::showOrganizationDebts(QObject* context)
     const std::optional<ReportStockChoice> target = co_await std::move(targetTask);
     if (!self || !target)
         co_return;
-    auto creditorTask = _dialogs.pickTopLevelStockWithPath(context);
+    const auto pickTopLevelStockWithPath = _dialogs.pickTopLevelStockWithPath;
+    auto creditorTask = pickTopLevelStockWithPath(context);
     const std::optional<ReportStockChoice> creditor = co_await std::move(creditorTask);
     if (!self || !creditor)
         co_return;

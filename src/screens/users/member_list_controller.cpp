@@ -137,8 +137,9 @@ QCoro::Task<void> MemberListController::_loadAclRoles()
 {
     QPointer<MemberListController> self(this);
     QList<AclRole> roles = SystemInfoService::instance().aclList();
-    if (roles.isEmpty() && _roleSource)
-        roles = co_await _roleSource();
+    const auto roleSource = _roleSource;
+    if (roles.isEmpty() && roleSource)
+        roles = co_await roleSource();
     if (!self)
         co_return;
     _roles = roles;
@@ -189,8 +190,9 @@ QCoro::Task<void> MemberListController::refreshAclRolesFromServer()
 {
     QPointer<MemberListController> self(this);
     QList<AclRole> roles;
-    if (_roleSource)
-        roles = co_await _roleSource();
+    const auto roleSource = _roleSource;
+    if (roleSource)
+        roles = co_await roleSource();
     if (!self)
         co_return;
     _roles = roles;

@@ -503,7 +503,8 @@ QCoro::Task<void> WorkspaceAdminEditDialog::save()
     refresh();
     bool saved = false;
     try {
-        saved = co_await _callbacks.onSave(_name->text(), _description->toPlainText());
+        const auto onSave = _callbacks.onSave;
+        saved = co_await onSave(_name->text(), _description->toPlainText());
     } catch (...) {
         saved = false;
     }
@@ -513,7 +514,8 @@ QCoro::Task<void> WorkspaceAdminEditDialog::save()
     bool planApplied = true;
     if (saved && _selectedPlanId && _selectedPlanId != _initialPlanId && _callbacks.onPlanChange) {
         try {
-            planApplied = co_await _callbacks.onPlanChange(*_selectedPlanId);
+            const auto onPlanChange = _callbacks.onPlanChange;
+            planApplied = co_await onPlanChange(*_selectedPlanId);
         } catch (...) {
             planApplied = false;
         }
@@ -547,7 +549,8 @@ QCoro::Task<void> WorkspaceAdminEditDialog::changeAutoRenew(bool on)
     }
     bool applied = false;
     try {
-        applied = co_await _callbacks.onAutoRenew(on);
+        const auto onAutoRenew = _callbacks.onAutoRenew;
+        applied = co_await onAutoRenew(on);
     } catch (...) {
         applied = false;
     }

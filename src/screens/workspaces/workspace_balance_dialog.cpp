@@ -124,7 +124,8 @@ QCoro::Task<void> WorkspaceBalanceDialog::submit()
     refresh();
     bool ok = false;
     try {
-        ok = co_await _onSubmit(text);
+        const auto onSubmit = _onSubmit;
+        ok = co_await onSubmit(text);
     } catch (...) {
         // The action shows its own failures; the dialog stays open.
     }

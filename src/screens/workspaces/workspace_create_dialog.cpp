@@ -113,7 +113,8 @@ QCoro::Task<void> WorkspaceCreateDialog::submit()
     QPointer<WorkspaceCreateDialog> self(this);
     _saving = true;
     refresh();
-    const bool created = co_await _onSubmit(_description->toPlainText(), _name->text());
+    const auto onSubmit = _onSubmit;
+    const bool created = co_await onSubmit(_description->toPlainText(), _name->text());
     if (!self) {
         co_return;
     }

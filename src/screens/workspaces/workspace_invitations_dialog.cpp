@@ -25,7 +25,8 @@ WorkspaceInvitationsDialog::WorkspaceInvitationsDialog(QWidget* context, Callbac
 QCoro::Task<int> WorkspaceInvitationsDialog::fetchRows(std::optional<QString> search)
 {
     QPointer<WorkspaceInvitationsDialog> self(this);
-    QList<WorkspaceInvite> items = co_await _callbacks.onFetch(search);
+    const auto onFetch = _callbacks.onFetch;
+    QList<WorkspaceInvite> items = co_await onFetch(search);
     const int count = int(items.size());
     if (self) {
         _items = std::move(items);

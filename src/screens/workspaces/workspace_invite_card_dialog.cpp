@@ -149,7 +149,8 @@ QCoro::Task<void> WorkspaceInviteCardDialog::deactivate()
     refresh();
     bool ok = false;
     try {
-        ok = co_await _onDeactivate(_invite.id);
+        const auto onDeactivate = _onDeactivate;
+        ok = co_await onDeactivate(_invite.id);
     } catch (...) {
         // The callback has reported it.
     }

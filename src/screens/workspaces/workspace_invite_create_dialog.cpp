@@ -164,7 +164,8 @@ QCoro::Task<void> WorkspaceInviteCreateDialog::doSave()
     const std::optional<QString> expiresAt =
         _day ? std::optional<QString>(WorkspaceMemberTexts::expiryForDay(*_day)) : std::nullopt;
     try {
-        const bool ok = co_await _onCreate(acl, expiresAt, maxUses);
+        const auto onCreate = _onCreate;
+        const bool ok = co_await onCreate(acl, expiresAt, maxUses);
         if (ok && self) {
             _created = true;
             accept();

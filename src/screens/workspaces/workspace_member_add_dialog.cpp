@@ -118,7 +118,8 @@ QCoro::Task<void> WorkspaceMemberAddDialog::doSave()
     refresh();
     const qint64 acl = Acl::fromBits(_roles->selectedBits().values()).toInt64();
     try {
-        const bool ok = co_await _onAdd(email, acl);
+        const auto onAdd = _onAdd;
+        const bool ok = co_await onAdd(email, acl);
         if (ok && self) {
             accept();
         }

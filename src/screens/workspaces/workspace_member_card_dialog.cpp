@@ -127,7 +127,8 @@ QCoro::Task<void> WorkspaceMemberCardDialog::doSave()
     refresh();
     const qint64 acl = Acl::fromBits(_roles->selectedBits().values()).toInt64();
     try {
-        const bool ok = co_await _onUpdateAcl(_member.userId, acl);
+        const auto onUpdateAcl = _onUpdateAcl;
+        const bool ok = co_await onUpdateAcl(_member.userId, acl);
         if (ok && self) {
             accept();
         }
@@ -155,7 +156,8 @@ QCoro::Task<void> WorkspaceMemberCardDialog::doRemove()
     refresh();
     bool ok = false;
     try {
-        ok = co_await _onRemove(_member.userId);
+        const auto onRemove = _onRemove;
+        ok = co_await onRemove(_member.userId);
     } catch (...) {
         // The callback has reported it.
     }

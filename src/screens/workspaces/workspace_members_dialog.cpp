@@ -26,7 +26,8 @@ WorkspaceMembersDialog::WorkspaceMembersDialog(QWidget* context, Callbacks callb
 QCoro::Task<int> WorkspaceMembersDialog::fetchRows(std::optional<QString> search)
 {
     QPointer<WorkspaceMembersDialog> self(this);
-    QList<WorkspaceMember> items = co_await _callbacks.onFetch(search);
+    const auto onFetch = _callbacks.onFetch;
+    QList<WorkspaceMember> items = co_await onFetch(search);
     const int count = int(items.size());
     if (self) {
         _items = std::move(items);

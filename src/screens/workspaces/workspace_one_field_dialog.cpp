@@ -129,7 +129,8 @@ WorkspaceJoinDialog::WorkspaceJoinDialog(QWidget* context, OnSubmit onSubmit)
 
 QCoro::Task<bool> WorkspaceJoinDialog::runAction(QString text)
 {
-    const bool joined = co_await _onSubmit(text);
+    const auto onSubmit = _onSubmit;
+    const bool joined = co_await onSubmit(text);
     co_return joined;
 }
 
@@ -145,7 +146,8 @@ WorkspaceUnblockDialog::WorkspaceUnblockDialog(QWidget* context, OnSubmit onSubm
 
 QCoro::Task<bool> WorkspaceUnblockDialog::runAction(QString text)
 {
-    co_await _onSubmit(text);
+    const auto onSubmit = _onSubmit;
+    co_await onSubmit(text);
     co_return false;
 }
 

@@ -92,7 +92,8 @@ QCoro::Task<void> WorkspacePaymentWaitDialog::runPoll()
     ++_pollsStarted;
     std::optional<QString> result;
     try {
-        result = co_await _poll();
+        const auto poll = _poll;
+        result = co_await poll();
     } catch (...) {
         // A failed check is not shown; the next tick tries again.
         qCDebug(lcPaymentWait) << "payment check failed";

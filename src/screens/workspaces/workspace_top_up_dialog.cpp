@@ -241,7 +241,8 @@ QCoro::Task<void> WorkspaceTopUpDialog::performLookup(QString inn)
     refresh();
     std::optional<QString> name;
     try {
-        name = co_await _lookup(inn);
+        const auto lookup = _lookup;
+        name = co_await lookup(inn);
     } catch (...) {
         name = std::nullopt;
     }
@@ -286,7 +287,8 @@ QCoro::Task<void> WorkspaceTopUpDialog::doSubmit()
     refresh();
     bool ok = false;
     try {
-        ok = co_await _submitAction(input);
+        const auto submitAction = _submitAction;
+        ok = co_await submitAction(input);
     } catch (...) {
         ok = false;
     }

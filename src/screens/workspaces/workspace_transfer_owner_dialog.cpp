@@ -97,7 +97,8 @@ QCoro::Task<void> WorkspaceTransferOwnerDialog::submit()
     refresh();
     bool ok = false;
     try {
-        ok = co_await _onTransfer(email);
+        const auto onTransfer = _onTransfer;
+        ok = co_await onTransfer(email);
     } catch (...) {
         // The action shows its own failures; the dialog stays open.
     }

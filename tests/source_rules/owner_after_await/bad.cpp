@@ -91,6 +91,34 @@ QCoro::Task<void> SampleScreen::next()
     co_await again();
 }
 
+// What is reached through the object after the wait: a reference or a
+// pointer into it taken before, a callback it holds (the call runs in its
+// closure, freed with the object).
+QCoro::Task<void> SampleScreen::reload()
+{
+    QPointer<SampleScreen> self(this);
+    QStringList &rows = _rows;
+    QStringList *all = &_rows;
+    const QStringList &first = _rows.isEmpty() ? _rows : _rows;
+    co_await _useCases->rows();
+    rows.clear(); // flagged
+    all->clear(); // flagged
+    qWarning("%d", int(first.size())); // flagged
+    if (!self)
+        co_return;
+    co_await _onLoad(); // flagged
+    if (!self)
+        co_return;
+    auto loading = _onLoad(); // flagged
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> SampleState::load()
+{
+    co_await SampleService::instance().refresh();
+    ++_loaded; // flagged
+}
+
 QCoro::Task<void> showLater(SampleScreen *screen)
 {
     QPointer<SampleScreen> guard(screen);

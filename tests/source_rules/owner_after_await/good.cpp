@@ -95,6 +95,34 @@ QCoro::Task<void> SampleScreen::next()
     co_await later();
 }
 
+// Copies taken before the wait; a pointer copied from a pointer member
+// (what it points to may live on); a callback called through a local copy.
+QCoro::Task<void> SampleScreen::reload()
+{
+    QPointer<SampleScreen> self(this);
+    const QStringList rows = _rows;
+    QWidget *child = _child;
+    QPointer<QWidget> childAlive(child);
+    const auto onLoad = _onLoad;
+    co_await onLoad();
+    qWarning("%d", int(rows.size()));
+    if (childAlive)
+        child->update();
+    auto again = onLoad();
+    co_await std::move(again);
+    if (self)
+        _rows.clear();
+}
+
+QCoro::Task<void> SampleState::load()
+{
+    QPointer<QObject> alive(_owner);
+    co_await SampleService::instance().refresh();
+    if (!alive)
+        co_return;
+    ++_loaded;
+}
+
 QCoro::Task<void> showLater(SampleScreen *screen)
 {
     QPointer<SampleScreen> alive(screen);

@@ -29,6 +29,7 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<QStringList> fetch();
     QCoro::Task<void> next();
+    QCoro::Task<void> reload();
     static QString label(int n);
     int shown = 0;
 
@@ -37,8 +38,10 @@ Q_SIGNALS:
 
 private:
     std::function<void(QString)> _onDone;
+    std::function<QCoro::Task<void>()> _onLoad;
     std::shared_ptr<UseCases> _useCases;
     QStringList _rows;
+    QWidget *_child = nullptr;
 };
 
 // lifetime-safe: made once for the process and destroyed after its event loop has ended
@@ -59,4 +62,22 @@ public:
 
 private:
     int _count = 0;
+};
+
+// No QObject either, but part of one (a list controller's state): it goes
+// with the object, which it guards through the pointer it holds.
+class SampleState {
+public:
+    explicit SampleState(QObject *owner) : _owner(owner) {}
+    QCoro::Task<void> load();
+
+private:
+    QObject *_owner;
+    int _loaded = 0;
+};
+
+class SampleList : public QObject, public SampleState {
+    Q_OBJECT
+public:
+    SampleList() : SampleState(this) {}
 };

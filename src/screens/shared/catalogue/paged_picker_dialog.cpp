@@ -192,7 +192,8 @@ QCoro::Task<void> PagedPickerDialog::loadPage(int page, bool reset)
     const std::optional<QString> search = _searchText.isEmpty() ? std::nullopt : std::optional<QString>(_searchText);
     std::optional<PickerPage> result;
     try {
-        result = co_await _options.fetch(page, kPageSize, search);
+        const auto fetch = _options.fetch;
+        result = co_await fetch(page, kPageSize, search);
     } catch (...) {
         // The loader may have said why; the list says that it could not be
         // loaded (a later page: the rows stay and scrolling asks again).

@@ -353,7 +353,8 @@ QCoro::Task<void> ProductFormDialog::doSubmit()
     setSaving(true);
     bool ok = false;
     if (_args.onSubmit) {
-        ok = co_await _args.onSubmit(collectData());
+        const auto onSubmit = _args.onSubmit;
+        ok = co_await onSubmit(collectData());
     }
     if (!self) {
         co_return;

@@ -191,7 +191,8 @@ QCoro::Task<void> OrgCardDialog::doRefresh(QString inn)
     _refreshing = true;
     _refreshButton->hide();
     _refreshRing->show();
-    auto request = _callbacks.onFetchOrgData(inn);
+    const auto onFetchOrgData = _callbacks.onFetchOrgData;
+    auto request = onFetchOrgData(inn);
     const std::optional<Org> result = co_await std::move(request);
     if (!self) {
         co_return;
@@ -248,7 +249,8 @@ QCoro::Task<void> OrgCardDialog::openPhones()
     QPointer<OrgCardDialog> self(this);
     Org current = _opened;
     current.phones = OrgFormControllers::_splitList(_hidden.phones);
-    auto dialog = _callbacks.onOpenPhones(this, current);
+    const auto onOpenPhones = _callbacks.onOpenPhones;
+    auto dialog = onOpenPhones(this, current);
     const std::optional<QStringList> list = co_await std::move(dialog);
     if (self && list) {
         _hidden.phones = list->join(QStringLiteral(", "));
@@ -262,7 +264,8 @@ QCoro::Task<void> OrgCardDialog::openBranches()
         co_return;
     }
     QPointer<OrgCardDialog> self(this);
-    auto dialog = _callbacks.onOpenBranches(this, _opened.inn, _opened.branchCount.value_or(0));
+    const auto onOpenBranches = _callbacks.onOpenBranches;
+    auto dialog = onOpenBranches(this, _opened.inn, _opened.branchCount.value_or(0));
     const std::optional<int> count = co_await std::move(dialog);
     if (self && count) {
         _opened.branchCount = *count;
@@ -279,7 +282,8 @@ QCoro::Task<void> OrgCardDialog::openEmails()
     QPointer<OrgCardDialog> self(this);
     Org current = _opened;
     current.emails = OrgFormControllers::_splitList(_hidden.emails);
-    auto dialog = _callbacks.onOpenEmails(this, current);
+    const auto onOpenEmails = _callbacks.onOpenEmails;
+    auto dialog = onOpenEmails(this, current);
     const std::optional<QStringList> list = co_await std::move(dialog);
     if (self && list) {
         _hidden.emails = list->join(QStringLiteral(", "));

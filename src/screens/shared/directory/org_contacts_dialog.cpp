@@ -108,7 +108,8 @@ QCoro::Task<void> OrgContactsDialog::fetch()
     }
     QPointer<OrgContactsDialog> self(this);
     try {
-        auto request = _callbacks.onGet(_org.inn);
+        const auto onGet = _callbacks.onGet;
+        auto request = onGet(_org.inn);
         QStringList reply = co_await std::move(request);
         if (!self) {
             co_return;
@@ -184,7 +185,8 @@ QCoro::Task<void> OrgContactsDialog::addValue(QString value)
     QPointer<OrgContactsDialog> self(this);
     _busy = true;
     redraw();
-    auto call = _callbacks.onCreate(_org.inn, value);
+    const auto onCreate = _callbacks.onCreate;
+    auto call = onCreate(_org.inn, value);
     const bool ok = co_await std::move(call);
     if (!self) {
         co_return;
@@ -234,7 +236,8 @@ QCoro::Task<void> OrgContactsDialog::updateValue(int index, QString value)
     const QString old = _values.at(index);
     _busy = true;
     redraw();
-    auto call = _callbacks.onUpdate(_org.inn, old, value);
+    const auto onUpdate = _callbacks.onUpdate;
+    auto call = onUpdate(_org.inn, old, value);
     const bool ok = co_await std::move(call);
     if (!self) {
         co_return;
@@ -256,7 +259,8 @@ QCoro::Task<bool> OrgContactsDialog::deleteAt(int index)
     const QString old = _values.at(index);
     _busy = true;
     redraw();
-    auto call = _callbacks.onDelete(_org.inn, old);
+    const auto onDelete = _callbacks.onDelete;
+    auto call = onDelete(_org.inn, old);
     const bool ok = co_await std::move(call);
     if (!self) {
         co_return ok;
@@ -355,7 +359,8 @@ QCoro::Task<void> ContactFormDialog::doDelete()
     if (!self || !confirmed) {
         co_return;
     }
-    auto call = _onDelete();
+    const auto onDelete = _onDelete;
+    auto call = onDelete();
     const bool ok = co_await std::move(call);
     if (!self || !ok) {
         co_return;

@@ -200,7 +200,8 @@ QCoro::Task<void> OrgRecordsDialog::loadPage(int page, QString search, bool rese
     }
     redraw();
     try {
-        auto request = _callbacks.onList(_inn, page, kPageSize, search.isEmpty() ? std::nullopt : std::optional<QString>(search));
+        const auto onList = _callbacks.onList;
+        auto request = onList(_inn, page, kPageSize, search.isEmpty() ? std::nullopt : std::optional<QString>(search));
         const Page reply = co_await std::move(request);
         if (!self || generation != _generation) {
             co_return;
@@ -494,11 +495,13 @@ QCoro::Task<void> OrgRecordFormDialog::doSubmit()
     const bool bank = _kind == RecordKind::bankAccounts;
     try {
         if (_existing) {
-            auto call = _callbacks.onUpdate(_inn, *record);
+            const auto onUpdate = _callbacks.onUpdate;
+            auto call = onUpdate(_inn, *record);
             co_await std::move(call);
             dirShowInfo(bank ? TR_KEY("admin_org_bank_account_updated") : TR_KEY("admin_org_branch_updated"));
         } else {
-            auto call = _callbacks.onCreate(_inn, *record);
+            const auto onCreate = _callbacks.onCreate;
+            auto call = onCreate(_inn, *record);
             co_await std::move(call);
             dirShowInfo(bank ? TR_KEY("admin_org_bank_account_created") : TR_KEY("admin_org_branch_created"));
         }
@@ -531,7 +534,8 @@ QCoro::Task<void> OrgRecordFormDialog::doDelete()
     const QString id = bank ? _existing->account.settlementAccount.value_or(QString()) : _existing->branch.kpp.value_or(QString());
     setSaving(true);
     try {
-        auto call = _callbacks.onDelete(_inn, id);
+        const auto onDelete = _callbacks.onDelete;
+        auto call = onDelete(_inn, id);
         co_await std::move(call);
         dirShowInfo(bank ? TR_KEY("admin_org_bank_account_deleted") : TR_KEY("admin_org_branch_deleted"));
         if (self) {

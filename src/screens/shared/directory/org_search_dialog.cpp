@@ -113,7 +113,8 @@ QCoro::Task<void> OrgSearchDialog::runSearch()
     _searching = true;
     redraw();
     QPointer<OrgSearchDialog> self(this);
-    auto request = _onSearch(query);
+    const auto onSearch = _onSearch;
+    auto request = onSearch(query);
     QList<Org> found = co_await std::move(request);
     if (!self || generation != _generation) {
         co_return; // closed, or a newer search superseded this one

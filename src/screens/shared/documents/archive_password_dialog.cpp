@@ -130,7 +130,8 @@ QCoro::Task<void> ArchivePasswordDialog::runSubmit()
     const QString password = _field->lineEdit()->text();
     std::optional<QString> failure;
     try {
-        co_await _attempt(password);
+        const auto attempt = _attempt;
+        co_await attempt(password);
     } catch (const DocumentArchiveException& e) {
         failure = e.messageKey;
     } catch (...) {

@@ -128,7 +128,8 @@ QCoro::Task<void> DocumentPreviewDialog::load()
     _error.clear();
     _rotation = 0;
     try {
-        QByteArray bytes = co_await _loader();
+        const auto loader = _loader;
+        QByteArray bytes = co_await loader();
         if (!self) {
             co_return;
         }

@@ -141,7 +141,8 @@ QCoro::Task<void> GenericTableInfiniteScroll::load(quint64 generation, std::opti
     setRunning(true);
     GenericTablePage page;
     try {
-        page = co_await _source(std::move(lastRow));
+        const auto source = _source;
+        page = co_await source(std::move(lastRow));
     } catch (const std::exception& e) {
         if (self && generation == _generation) {
             _failed = true;
