@@ -111,6 +111,8 @@ int main(int argc, char** argv)
 
     ShellStartup startup(argc, argv);
     bool shown = false;
+    // `run` is a local of main, alive until the event loop has ended.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     auto run = [&]() -> QCoro::Task<> {
         shown = co_await startup.run(arguments);
         if (!shown) {

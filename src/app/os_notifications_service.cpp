@@ -118,7 +118,7 @@ QCoro::Task<void> OsNotificationsService::drain()
     Q_EMIT idle();
 }
 
-QCoro::Task<bool> OsNotificationsService::showToast(const AppNotification &n)
+QCoro::Task<bool> OsNotificationsService::showToast(AppNotification n)
 {
     if (!_host)
         co_return false;

@@ -67,7 +67,7 @@ private:
 
     QCoro::Task<void> drain();
     QCoro::Task<void> runSync(SyncRequest request);
-    QCoro::Task<bool> showToast(const AppNotification &notification);
+    QCoro::Task<bool> showToast(AppNotification notification);
     QString currentUserId() const;
     static QSet<QString> loadSeen(const QString &userId);
     static QCoro::Task<void> saveSeen(QString userId, QSet<QString> ids);

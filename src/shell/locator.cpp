@@ -117,20 +117,23 @@ std::shared_ptr<ApiClient> makeAuthorizedClient()
             return pair ? std::optional<TokenPairModel>(toModel(*pair)) : std::nullopt;
         },
         // saveTokens
-        [tokens](TokenPairModel pair) -> QCoro::Task<void> { co_await tokens->save(toDomain(pair)); },
+        [tokens](TokenPairModel pair) { return tokens->save(toDomain(pair)); },
         // clearTokens: both pairs.
-        [tokens, wsTokens]() -> QCoro::Task<void> {
-            co_await tokens->clear();
-            wsTokens->clear();
+        [tokens, wsTokens] {
+            return [](std::shared_ptr<AuthTokenManager> tokens,
+                      std::shared_ptr<WsTokenManager> wsTokens) -> QCoro::Task<void> {
+                co_await tokens->clear();
+                wsTokens->clear();
+            }(tokens, wsTokens);
         },
         // onSessionExpired
         [](bool silent) -> QCoro::Task<void> { co_await AuthService::instance().handleSessionExpired(silent); },
         // readWsTokens
         [wsTokens]() { return wsTokens->cachedModel(); },
         // saveWsTokens: memory only.
-        [wsTokens](TokenPairModel pair) -> QCoro::Task<void> {
+        [wsTokens](TokenPairModel pair) {
             wsTokens->save(toDomain(pair));
-            co_return;
+            return []() -> QCoro::Task<void> { co_return; }();
         },
         // reconnectWs: connect the workspace the session holds again.
         []() -> QCoro::Task<TokenPairModel> {

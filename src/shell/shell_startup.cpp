@@ -159,7 +159,7 @@ void ShellStartup::installOsNotifications()
     });
     // The device is registered again in the language the user switched to.
     AppNotifier::setPushLanguageRefresher(
-        [](const Language &) -> QCoro::Task<void> { co_await PushRegistrationService::instance().refreshLanguage(); });
+        [](Language) -> QCoro::Task<void> { co_await PushRegistrationService::instance().refreshLanguage(); });
 }
 
 QCoro::Task<> ShellStartup::initLanguage()

@@ -131,7 +131,7 @@ QCoro::Task<void> ThemeCustomizer::changeLanguage(Language language)
     co_await loadLanguageTables(language);
 }
 
-QCoro::Task<void> ThemeCustomizer::loadLanguageTables(const Language& language)
+QCoro::Task<void> ThemeCustomizer::loadLanguageTables(Language language)
 {
     co_await Translator::changeLanguage(language);
     co_await AppMessageCatalog::instance().changeLanguage(language);

@@ -76,5 +76,5 @@ public:
 
 private:
     static void _notify();
-    static QCoro::Task<void> loadLanguageTables(const Language& language);
+    static QCoro::Task<void> loadLanguageTables(Language language);
 };

@@ -26,9 +26,11 @@ AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<ApiClient> client, std::s
         },
         [t](TokenPairModel pair) { return t->save(toDomain(pair)); },
         [t]() { return t->clear(); },
-        [expired = std::move(onSessionExpired)](bool silent) -> QCoro::Task<void> {
-            if (expired)
-                co_await expired(silent);
+        [expired = std::move(onSessionExpired)](bool silent) {
+            return [](RefreshingApiClient::OnSessionExpired expired, bool silent) -> QCoro::Task<void> {
+                if (expired)
+                    co_await expired(silent);
+            }(expired, silent);
         });
 }
 

@@ -181,6 +181,8 @@ QWidget* showAboutProgramModal(QWidget* context)
     dialog->show();
 
     QPointer<AboutProgramBody> guard(body);
+    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     ShellAsync::detach([guard]() -> QCoro::Task<> {
         auto health = []() -> QCoro::Task<HealthStatus> {
             co_return co_await getIt().get<CheckUseCases>().health();

@@ -29,6 +29,8 @@ char32_t themeIcon()
 void changeLanguage(const Language& language, QWidget* context, std::function<void()> done)
 {
     QPointer<QWidget> guard(context);
+    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     ShellAsync::detach([language, guard, done = std::move(done)]() -> QCoro::Task<> {
         if (auto* notifier = AppNotifier::instance()) {
             co_await notifier->changeLanguage(language);

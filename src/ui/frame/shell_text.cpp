@@ -15,6 +15,8 @@ QString tr(const QString& key)
 void openUrl(const QString& target)
 {
     // The opener reports a refused or failed address itself.
+    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     ShellAsync::detach([target]() -> QCoro::Task<> { co_await UrlService::goToUrl(target); });
 }
 

@@ -17,15 +17,18 @@ QCoro::Task<void> confirmListDelete(QWidget* context, MyController* controller, 
     QPointer<MyController> alive(controller);
     auto* dialog = createReactiveDeleteConfirmDialog(
         context, controller, [alive, busy] { return alive && busy(); },
-        [alive, busy, call](QDialog* d) -> QCoro::Task<void> {
-            QPointer<QDialog> dialog(d);
-            if (!alive || busy()) {
-                co_return;
-            }
-            const bool ok = co_await call();
-            if (ok && dialog) {
-                dialog->accept();
-            }
+        [alive, busy, call](QDialog* d) {
+            return [](QPointer<MyController> alive, std::function<bool()> busy,
+                      std::function<QCoro::Task<bool>()> call, QDialog* d) -> QCoro::Task<void> {
+                QPointer<QDialog> dialog(d);
+                if (!alive || busy()) {
+                    co_return;
+                }
+                const bool ok = co_await call();
+                if (ok && dialog) {
+                    dialog->accept();
+                }
+            }(alive, busy, call, d);
         },
         title, message, std::nullopt, viewId);
     co_await KitDialogRunner::run(dialog);

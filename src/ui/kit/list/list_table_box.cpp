@@ -123,11 +123,14 @@ void ListTableBox::setUpTable()
             self->onActiveCellChanged(e);
         }
     };
-    p.infiniteScroll = [self](std::optional<GenericTableRow> lastRow) -> QCoro::Task<GenericTablePage> {
-        if (!self) {
-            co_return GenericTablePage{{}, true};
-        }
-        co_return co_await self->fetchPage(std::move(lastRow));
+    p.infiniteScroll = [self](std::optional<GenericTableRow> lastRow) {
+        return [](QPointer<ListTableBox> self,
+                  std::optional<GenericTableRow> lastRow) -> QCoro::Task<GenericTablePage> {
+            if (!self) {
+                co_return GenericTablePage{{}, true};
+            }
+            co_return co_await self->fetchPage(std::move(lastRow));
+        }(self, std::move(lastRow));
     };
     // Checked rows come first among the rows the list shows, by the
     // controller's selection (putCheckedFirst). The table's own store of
