@@ -24,6 +24,8 @@ ForgotPasswordScreen::ForgotPasswordScreen(const QString &route, QWidget *parent
     QPointer<ForgotPasswordController> c = _controller;
     auto submit = [c] {
         if (c)
+            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
             ShellAsync::detach([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->onLogin();

@@ -52,6 +52,8 @@ void LoginController::onInit()
                            Translator::translate(TR_KEY("password")));
     MyController::onInit();
     QPointer<LoginController> self(this);
+    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     ShellAsync::detach([self]() -> QCoro::Task<> {
         if (self)
             co_await self->loadRememberedPassword();
@@ -177,6 +179,8 @@ void LoginController::gotoForgotPasswordScreen()
 {
     FormTextController *field = formValidator.getController(QStringLiteral("email"));
     const QString typed = field ? field->text() : QString();
+    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     ShellAsync::detach([typed]() -> QCoro::Task<> { co_await LocalStorage::setLastAuthEmail(typed); });
     if (NavigationService *n = nav()) {
         n->pushNamed(typed.isEmpty() ? RouteNames::forgotPassword

@@ -56,6 +56,8 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
         QStringLiteral("login"),
         [c] {
             if (c)
+                // ShellAsync::detach keeps the closure until the coroutine has ended.
+                // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
                 ShellAsync::detach([c]() -> QCoro::Task<> {
                     if (c)
                         co_await c->onLogin();
@@ -79,6 +81,8 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
     auto oauth = [c](const QString &provider) {
         return [c, provider] {
             if (c)
+                // ShellAsync::detach keeps the closure until the coroutine has ended.
+                // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
                 ShellAsync::detach([c, provider]() -> QCoro::Task<> {
                     if (c)
                         co_await c->startOAuth(provider);
@@ -131,6 +135,8 @@ QWidget *LoginScreen::buildFields(QWidget *parent)
     _form = new MyForm(c ? &c->formValidator : nullptr,
                        [c] {
                            if (c)
+                               // ShellAsync::detach keeps the closure until the coroutine has ended.
+                               // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
                                ShellAsync::detach([c]() -> QCoro::Task<> {
                                    if (c)
                                        co_await c->onLogin();
@@ -206,6 +212,8 @@ QWidget *LoginScreen::_buildRememberRow(QWidget *parent)
     QPointer<LoginController> c = _controller;
     connect(_remember, &QCheckBox::clicked, this, [c](bool checked) {
         if (c)
+            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
             ShellAsync::detach([c, checked]() -> QCoro::Task<> {
                 if (c)
                     co_await c->toggleRememberMe(checked);

@@ -96,6 +96,8 @@ void OAuthCallbackController::onInit()
 {
     MyController::onInit();
     QPointer<OAuthCallbackController> self(this);
+    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     ShellAsync::detach([self]() -> QCoro::Task<> {
         if (self)
             co_await self->completeFromCallback();

@@ -56,6 +56,8 @@ OAuthCallbackScreen::OAuthCallbackScreen(const QString &provider, const QString 
     column->addWidget(_back);
     _submit = [c] {
         if (c)
+            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
             ShellAsync::detach([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->submitLegal();

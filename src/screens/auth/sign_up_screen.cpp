@@ -70,6 +70,8 @@ SignUpScreen::SignUpScreen(QWidget *parent)
     QPointer<SignUpController> c = _controller;
     _submit = [c] {
         if (c)
+            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
             ShellAsync::detach([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->onLogin();
@@ -164,6 +166,8 @@ QWidget *SignUpScreen::buildFields(QWidget *parent)
     _form = new MyForm(c ? &c->formValidator : nullptr,
                        [c] {
                            if (c)
+                               // ShellAsync::detach keeps the closure until the coroutine has ended.
+                               // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
                                ShellAsync::detach([c]() -> QCoro::Task<> {
                                    if (c)
                                        co_await c->onLogin();

@@ -35,6 +35,8 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
     QPointer<VerifyEmailController> c = _controller;
     auto verify = [c] {
         if (c)
+            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
             ShellAsync::detach([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->onVerify();
@@ -42,6 +44,8 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
     };
     auto resend = [c] {
         if (c)
+            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
             ShellAsync::detach([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->onResendCode();

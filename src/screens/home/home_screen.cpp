@@ -55,6 +55,8 @@ HomeScreen::HomeScreen(OpenLanding openLanding, QWidget* parent)
     QPointer<HomeScreen> self(this);
     FrameScheduler::postFrame(this, [self] {
         if (self) {
+            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
             ShellAsync::detach([self]() -> QCoro::Task<> {
                 if (self) {
                     co_await self->afterFirstFrame();

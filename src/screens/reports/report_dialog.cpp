@@ -129,6 +129,8 @@ void ReportDialog::save()
     _exporting = true;
     _save->setLoading(true);
     QPointer<ReportDialog> self(this);
+    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     ShellAsync::detach([self]() -> QCoro::Task<> {
         if (!self)
             co_return;

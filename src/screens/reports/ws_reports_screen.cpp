@@ -113,6 +113,8 @@ QWidget* WsReportsScreen::buildCatalogue()
                     return;
                 QPointer<WsReportsController> controller(self->_controller);
                 QPointer<WsReportsScreen> context(self);
+                // ShellAsync::detach keeps the closure until the coroutine has ended.
+                // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
                 ShellAsync::detach([controller, context, run]() -> QCoro::Task<> {
                     if (!controller || !context)
                         co_return;
