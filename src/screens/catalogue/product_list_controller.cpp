@@ -6,6 +6,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
+#include "core/utils/without_result.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/units/units_use_cases.h"
@@ -258,17 +259,16 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
 QCoro::Task<bool> ProductListController::updateProduct(QString id, QString name, QString fullName, QString model,
                                                        QString article, QString description)
 {
-    std::function<QCoro::Task<void>()> write = [this, id, name, fullName, model, article,
-                                                description]() -> QCoro::Task<void> {
-        co_await productsApi().updateProduct(article, description, fullName, id, model, name);
+    std::function<QCoro::Task<void>()> write = [this, id, name, fullName, model, article, description] {
+        return withoutResult(productsApi().updateProduct(article, description, fullName, id, model, name));
     };
     co_return co_await writeProduct(id, std::move(write), ERR_KEY("root.update_product.failed"));
 }
 
 QCoro::Task<bool> ProductListController::updateProductUnits(QString id, UnitData unitData)
 {
-    std::function<QCoro::Task<void>()> write = [this, id, unitData]() -> QCoro::Task<void> {
-        co_await productsApi().updateProductUnits(id, unitData);
+    std::function<QCoro::Task<void>()> write = [this, id, unitData] {
+        return withoutResult(productsApi().updateProductUnits(id, unitData));
     };
     co_return co_await writeProduct(id, std::move(write), ERR_KEY("root.update_product_units.failed"));
 }

@@ -180,23 +180,29 @@ ManufacturerCallbacks ProductListScreen::manufacturerCallbacks()
 {
     QPointer<ProductListController> c(_controller);
     ManufacturerCallbacks m;
-    m.fetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
-        if (!c) {
-            co_return std::nullopt;
-        }
-        co_return co_await c->fetchOrgData(inn);
+    m.fetchOrgData = [c](QString inn) {
+        return [](QPointer<ProductListController> c, QString inn) -> QCoro::Task<std::optional<Org>> {
+            if (!c) {
+                co_return std::nullopt;
+            }
+            co_return co_await c->fetchOrgData(inn);
+        }(c, std::move(inn));
     };
-    m.updateOrg = [c](Org org) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        co_return co_await c->updateOrg(org);
+    m.updateOrg = [c](Org org) {
+        return [](QPointer<ProductListController> c, Org org) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            co_return co_await c->updateOrg(org);
+        }(c, std::move(org));
     };
-    m.searchOrgs = [c](QString query) -> QCoro::Task<QList<Org>> {
-        if (!c) {
-            co_return QList<Org>{};
-        }
-        co_return co_await c->searchOrgsForManufacturer(query);
+    m.searchOrgs = [c](QString query) {
+        return [](QPointer<ProductListController> c, QString query) -> QCoro::Task<QList<Org>> {
+            if (!c) {
+                co_return QList<Org>{};
+            }
+            co_return co_await c->searchOrgsForManufacturer(query);
+        }(c, std::move(query));
     };
     m.contacts = _controller->manufacturerContacts()->openers();
     return m;
@@ -206,23 +212,28 @@ UnitCallbacks ProductListScreen::unitCallbacks(std::optional<QString> productId)
 {
     QPointer<ProductListController> c(_controller);
     UnitCallbacks u;
-    u.fetchPage = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
-        if (!c) {
-            co_return PaginatedUnits{{}, 1, 20, 0, 0};
-        }
-        if (workspaceConnected()) {
-            co_return co_await c->listWsUnitsForPicker(limit, page, search);
-        }
-        co_return co_await c->listUnitsForPicker(limit, page, search);
+    u.fetchPage = [c](int page, int limit, std::optional<QString> search) {
+        return [](QPointer<ProductListController> c, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
+            if (!c) {
+                co_return PaginatedUnits{{}, 1, 20, 0, 0};
+            }
+            if (workspaceConnected()) {
+                co_return co_await c->listWsUnitsForPicker(limit, page, search);
+            }
+            co_return co_await c->listUnitsForPicker(limit, page, search);
+        }(c, page, limit, std::move(search));
     };
     if (!productId) {
         u.saveUnitData = [](QWidget*, QString, UnitData) -> QCoro::Task<bool> { co_return true; };
     } else {
-        u.saveUnitData = [c, id = *productId](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
-            if (!c) {
-                co_return false;
-            }
-            co_return co_await c->updateProductUnits(id, data);
+        u.saveUnitData = [c, id = *productId](QWidget*, QString, UnitData data) {
+            return [](QPointer<ProductListController> c, QString id, UnitData data) -> QCoro::Task<bool> {
+                if (!c) {
+                    co_return false;
+                }
+                co_return co_await c->updateProductUnits(id, data);
+            }(c, id, std::move(data));
         };
     }
     return u;
@@ -236,13 +247,15 @@ QCoro::Task<void> ProductListScreen::showCreateProductDialog(ProductFormInitialD
     args.manufacturerCallbacks = manufacturerCallbacks();
     args.unitCallbacks = unitCallbacks(std::nullopt);
     args.initialData = std::move(initial);
-    args.onSubmit = [c](ProductFormData d) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        const UnitData units = ProductCreateFlow::unitsOf(d);
-        co_return co_await c->createProduct(d.name, d.fullName, d.model, d.article, d.description, d.manufacturer,
-                                            units);
+    args.onSubmit = [c](ProductFormData d) {
+        return [](QPointer<ProductListController> c, ProductFormData d) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            const UnitData units = ProductCreateFlow::unitsOf(d);
+            co_return co_await c->createProduct(d.name, d.fullName, d.model, d.article, d.description, d.manufacturer,
+                                                units);
+        }(c, std::move(d));
     };
     co_await showProductFormDialog(this, std::move(args));
 }
@@ -266,15 +279,17 @@ QCoro::Task<void> ProductListScreen::showEditProductDialog(Product product)
                                                                                        std::nullopt})
                                                             : std::nullopt};
     const QString id = product.id;
-    args.onSubmit = [c, id](ProductFormData d) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        const bool ok = co_await c->updateProduct(id, d.name, d.fullName, d.model, d.article, d.description);
-        if (ok) {
-            CatalogueMessages::info(TR_KEY("admin_product_updated"));
-        }
-        co_return ok;
+    args.onSubmit = [c, id](ProductFormData d) {
+        return [](QPointer<ProductListController> c, QString id, ProductFormData d) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            const bool ok = co_await c->updateProduct(id, d.name, d.fullName, d.model, d.article, d.description);
+            if (ok) {
+                CatalogueMessages::info(TR_KEY("admin_product_updated"));
+            }
+            co_return ok;
+        }(c, id, std::move(d));
     };
     args.onCopy = [self](ProductFormData d) {
         if (!self) {
@@ -305,12 +320,14 @@ QCoro::Task<void> ProductListScreen::showDeleteSelectedProductsDialog()
     ProductListController* c = _controller;
     auto shown = confirmListDelete(
         this, c, [c] { return c->hasBusyProducts(); },
-        [c]() -> QCoro::Task<bool> {
-            if (c->bulkCount() == 0) {
-                co_return false;
-            }
-            co_await c->deleteSelectedProducts();
-            co_return true;
+        [c]() {
+            return [](ProductListController* c) -> QCoro::Task<bool> {
+                if (c->bulkCount() == 0) {
+                    co_return false;
+                }
+                co_await c->deleteSelectedProducts();
+                co_return true;
+            }(c);
         },
         kitTranslate(TR_KEY("admin_bulk_delete")), bulkDeleteWarning(c->bulkCount()),
         QStringLiteral("product_list_dialogs"));
@@ -332,11 +349,14 @@ QCoro::Task<void> ProductListScreen::showAnalogs(Product product)
     // Awaited by name: GCC 12 destroys the captures of a lambda written
     // inside a co_await expression twice.
     auto shown = showProductAnalogsDialog(
-        this, product, [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
-            if (!c) {
-                    co_return PaginatedProducts{};
-            }
-            co_return co_await c->listProductsForPicker(limit, page, search);
+        this, product, [c](int page, int limit, std::optional<QString> search) {
+            return [](QPointer<ProductListController> c, int page, int limit,
+                      std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
+                if (!c) {
+                        co_return PaginatedProducts{};
+                }
+                co_return co_await c->listProductsForPicker(limit, page, search);
+            }(c, page, limit, std::move(search));
         });
     co_await std::move(shown);
 }

@@ -26,21 +26,23 @@ QCoro::Task<std::optional<Product>> createProductThroughForm(QWidget* context, P
     args.unitCallbacks.fetchPage = flow.listUnits;
     args.unitCallbacks.saveUnitData = [](QWidget*, QString, UnitData) -> QCoro::Task<bool> { co_return true; };
     const auto create = flow.create;
-    args.onSubmit = [create, createdId](ProductFormData data) -> QCoro::Task<bool> {
-        // Copied into the frame: the form may close while the call runs.
-        const auto call = create;
-        const auto result = createdId;
-        const UnitData units = ProductCreateFlow::unitsOf(data);
-        if (!call) {
-            co_return false;
-        }
-        auto pending = call(std::move(data), units);
-        const std::optional<QString> id = co_await std::move(pending);
-        if (!id || id->isEmpty()) {
-            co_return false;
-        }
-        *result = *id;
-        co_return true;
+    // The form may close while the call runs: what the call needs after it
+    // lives in the coroutine's frame, as parameters.
+    args.onSubmit = [create, createdId](ProductFormData data) {
+        return [](decltype(ProductCreateFlow::create) create, std::shared_ptr<QString> result,
+                  ProductFormData data) -> QCoro::Task<bool> {
+            const UnitData units = ProductCreateFlow::unitsOf(data);
+            if (!create) {
+                co_return false;
+            }
+            auto pending = create(std::move(data), units);
+            const std::optional<QString> id = co_await std::move(pending);
+            if (!id || id->isEmpty()) {
+                co_return false;
+            }
+            *result = *id;
+            co_return true;
+        }(create, createdId, std::move(data));
     };
     auto shown = showProductFormDialog(context, std::move(args));
     co_await std::move(shown);

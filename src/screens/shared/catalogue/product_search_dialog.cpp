@@ -27,13 +27,16 @@ PagedPickerDialog* createProductSearchDialog(QWidget* context, ProductSearchDial
     PagedPickerDialog::Options o;
     o.title = args.title;
     o.rowIcon = QStringLiteral("▪");
-    o.fetch = [fetch = args.fetchPage](int page, int limit, std::optional<QString> search) -> QCoro::Task<PickerPage> {
-        const PaginatedProducts products = co_await fetch(page, limit, search);
-        PickerPage out{{}, products.page, products.totalPages, products.total};
-        for (const Product& p : products.items) {
-            out.rows.append(PickerRow{p.name, productSearchSubtitle(p), QVariant::fromValue(p)});
-        }
-        co_return out;
+    o.fetch = [fetch = args.fetchPage](int page, int limit, std::optional<QString> search) {
+        return [](decltype(ProductSearchDialogArgs::fetchPage) fetch, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<PickerPage> {
+            const PaginatedProducts products = co_await fetch(page, limit, search);
+            PickerPage out{{}, products.page, products.totalPages, products.total};
+            for (const Product& p : products.items) {
+                out.rows.append(PickerRow{p.name, productSearchSubtitle(p), QVariant::fromValue(p)});
+            }
+            co_return out;
+        }(fetch, page, limit, std::move(search));
     };
     auto onSelected = args.onSelected;
     o.onTap = [onSelected](PagedPickerDialog* dialog, const QVariant& payload) {

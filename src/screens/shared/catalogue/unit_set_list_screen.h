@@ -78,11 +78,14 @@ public:
         // Awaited by name: GCC 12 destroys the captures of a lambda written
         // inside a co_await expression twice.
         auto shown = showUnitCreateDialog(this, std::move(options),
-                                          [controller](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
-                                              if (!controller) {
-                                                  co_return false;
-                                              }
-                                              co_return co_await controller->createUnit(name, data);
+                                          [controller](QWidget*, QString name, UnitData data) {
+                                              return [](QPointer<Controller> controller, QString name,
+                                                        UnitData data) -> QCoro::Task<bool> {
+                                                  if (!controller) {
+                                                      co_return false;
+                                                  }
+                                                  co_return co_await controller->createUnit(name, data);
+                                              }(controller, std::move(name), std::move(data));
                                           });
         co_await std::move(shown);
     }
@@ -107,11 +110,14 @@ public:
         };
         // Awaited by name (see above).
         auto shown = showUnitEditDialog(this, toUnit(unit), std::move(options),
-                                        [controller, id](QWidget*, QString name, UnitData data) -> QCoro::Task<bool> {
-                                            if (!controller) {
-                                                co_return false;
-                                            }
-                                            co_return co_await controller->updateUnit(id, name, data);
+                                        [controller, id](QWidget*, QString name, UnitData data) {
+                                            return [](QPointer<Controller> controller, int id, QString name,
+                                                      UnitData data) -> QCoro::Task<bool> {
+                                                if (!controller) {
+                                                    co_return false;
+                                                }
+                                                co_return co_await controller->updateUnit(id, name, data);
+                                            }(controller, id, std::move(name), std::move(data));
                                         });
         co_await std::move(shown);
     }
@@ -137,12 +143,14 @@ public:
         Controller* c = _controller;
         auto shown = confirmListDelete(
             this, c, [c] { return c->hasBusyUnits(); },
-            [c]() -> QCoro::Task<bool> {
-                if (c->bulkCount() == 0) {
-                    co_return false;
-                }
-                co_await c->deleteSelectedUnits();
-                co_return true;
+            [c]() {
+                return [](Controller* c) -> QCoro::Task<bool> {
+                    if (c->bulkCount() == 0) {
+                        co_return false;
+                    }
+                    co_await c->deleteSelectedUnits();
+                    co_return true;
+                }(c);
             },
             kitTranslate(TR_KEY("admin_bulk_delete")),
             listBulkMessage(c->bulkCount(), TR_KEY("admin_delete_unit_warning")),
