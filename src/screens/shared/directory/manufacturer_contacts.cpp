@@ -29,23 +29,31 @@ OrgContactOpeners ManufacturerContacts::openers()
 {
     QPointer<ManufacturerContacts> self(this);
     const auto contacts = [self](OrgContactsDialog::Kind kind) {
-        return [self, kind](QWidget* context, Org org) -> QCoro::Task<std::optional<QStringList>> {
+        return [self, kind](QWidget* context, Org org) {
+            return [](QPointer<ManufacturerContacts> self, OrgContactsDialog::Kind kind, QWidget* context,
+                      Org org) -> QCoro::Task<std::optional<QStringList>> {
+                if (!self) {
+                    co_return std::nullopt;
+                }
+                co_return co_await self->openContacts(context, kind, org);
+            }(self, kind, context, std::move(org));
+        };
+    };
+    const auto branches = [self](QWidget* context, QString inn, int count) {
+        return [](QPointer<ManufacturerContacts> self, QWidget* context, QString inn,
+                  int count) -> QCoro::Task<std::optional<int>> {
             if (!self) {
                 co_return std::nullopt;
             }
-            co_return co_await self->openContacts(context, kind, org);
-        };
+            co_return co_await self->openBranches(context, inn, count);
+        }(self, context, std::move(inn), count);
     };
-    const auto branches = [self](QWidget* context, QString inn, int count) -> QCoro::Task<std::optional<int>> {
-        if (!self) {
-            co_return std::nullopt;
-        }
-        co_return co_await self->openBranches(context, inn, count);
-    };
-    const auto accounts = [self](QWidget* context, QString inn, int count) -> QCoro::Task<void> {
-        if (self) {
-            co_await self->openRecords(context, OrgRecordsDialog::Kind::bankAccounts, inn, count);
-        }
+    const auto accounts = [self](QWidget* context, QString inn, int count) {
+        return [](QPointer<ManufacturerContacts> self, QWidget* context, QString inn, int count) -> QCoro::Task<void> {
+            if (self) {
+                co_await self->openRecords(context, OrgRecordsDialog::Kind::bankAccounts, inn, count);
+            }
+        }(self, context, std::move(inn), count);
     };
     const auto mayWrite = [self] { return self && self->_mayWrite && self->_mayWrite(); };
     return OrgContactOpeners{contacts(OrgContactsDialog::Kind::phones), contacts(OrgContactsDialog::Kind::emails),
@@ -69,13 +77,15 @@ QCoro::Task<std::optional<QStringList>> ManufacturerContacts::openContacts(QWidg
     OrgContactsDialog::Callbacks cb = OrgListScreen::contactCallbacks(_directory, kind);
     // The contact operations report their own failures: a refusal too.
     const auto guarded = [self](auto call) {
-        return [self, call](auto... args) -> QCoro::Task<bool> {
-            if (!self || !self->_mayWrite || !self->_mayWrite()) {
-                AppTooltipNotifier::instance().showErrorText(refusalText());
-                co_return false;
-            }
-            auto pending = call(args...);
-            co_return co_await std::move(pending);
+        return [self, call](auto... args) {
+            return [](QPointer<ManufacturerContacts> self, auto call, auto... args) -> QCoro::Task<bool> {
+                if (!self || !self->_mayWrite || !self->_mayWrite()) {
+                    AppTooltipNotifier::instance().showErrorText(refusalText());
+                    co_return false;
+                }
+                auto pending = call(args...);
+                co_return co_await std::move(pending);
+            }(self, call, args...);
         };
     };
     cb.onCreate = guarded(cb.onCreate);
@@ -109,12 +119,14 @@ QCoro::Task<void> ManufacturerContacts::openRecords(QWidget* context, OrgRecords
     // The dialogs show a failure's message, a refusal too.
     QPointer<ManufacturerContacts> self(this);
     const auto guarded = [self](auto call) {
-        return [self, call](QString i, auto value) -> QCoro::Task<void> {
-            if (!self || !self->_mayWrite || !self->_mayWrite()) {
-                throw StateException(refusalText());
-            }
-            auto pending = call(i, value);
-            co_await std::move(pending);
+        return [self, call](QString i, auto value) {
+            return [](QPointer<ManufacturerContacts> self, auto call, QString i, auto value) -> QCoro::Task<void> {
+                if (!self || !self->_mayWrite || !self->_mayWrite()) {
+                    throw StateException(refusalText());
+                }
+                auto pending = call(i, value);
+                co_await std::move(pending);
+            }(self, call, std::move(i), std::move(value));
         };
     };
     cb.onCreate = guarded(cb.onCreate);

@@ -206,11 +206,13 @@ QCoro::Task<void> OrgContactsDialog::editAt(int index)
     }
     QPointer<OrgContactsDialog> self(this);
     const QString old = _values.at(index);
-    std::function<QCoro::Task<bool>()> onDelete = [self, index]() -> QCoro::Task<bool> {
-        if (!self) {
-            co_return false;
-        }
-        co_return co_await self->deleteAt(index);
+    std::function<QCoro::Task<bool>()> onDelete = [self, index]() {
+        return [](QPointer<OrgContactsDialog> self, int index) -> QCoro::Task<bool> {
+            if (!self) {
+                co_return false;
+            }
+            co_return co_await self->deleteAt(index);
+        }(self, index);
     };
     auto form = ContactFormDialog::run(this, _kind, shown(_kind, old), onDelete);
     const std::optional<ContactEditResult> r = co_await std::move(form);

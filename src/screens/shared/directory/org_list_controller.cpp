@@ -116,9 +116,11 @@ QCoro::Task<bool> OrgListController::updateOrg(Org org)
     auto shown = std::make_shared<std::optional<Org>>();
     auto run = runRowCall(
         key,
-        [this, saved, shown]() -> QCoro::Task<void> {
-            auto call = saveCall(saved);
-            *shown = co_await std::move(call);
+        [this, saved, shown] {
+            return [](QCoro::Task<std::optional<Org>> call,
+                      std::shared_ptr<std::optional<Org>> shown) -> QCoro::Task<void> {
+                *shown = co_await std::move(call);
+            }(saveCall(saved), shown);
         },
         [this, key, shown] {
             if (*shown) {
@@ -306,14 +308,16 @@ QCoro::Task<bool> OrgListController::changeContact(ContactKind kind, ContactChan
     }
     auto run = runRowCall(
         inn,
-        [this, kind, change, inn, oldValue, newValue]() -> QCoro::Task<void> {
-            QPointer<OrgListController> self(this);
-            auto call = contactCall(kind, change, inn, oldValue, newValue);
-            co_await std::move(call);
-            if (self) {
-                auto changed = contactChanged(kind, change, inn, oldValue, newValue);
-                co_await std::move(changed);
-            }
+        [this, kind, change, inn, oldValue, newValue] {
+            return [](QPointer<OrgListController> self, ContactKind kind, ContactChange change, QString inn,
+                      QString oldValue, QString newValue) -> QCoro::Task<void> {
+                auto call = self->contactCall(kind, change, inn, oldValue, newValue);
+                co_await std::move(call);
+                if (self) {
+                    auto changed = self->contactChanged(kind, change, inn, oldValue, newValue);
+                    co_await std::move(changed);
+                }
+            }(this, kind, change, inn, oldValue, newValue);
         },
         {}, ERR_KEY("root.update_org.failed"));
     co_return co_await std::move(run);

@@ -132,11 +132,13 @@ QCoro::Task<void> OrgListScreen::showCreateOrgDialog()
     QPointer<OrgListScreen> self(this);
     _createSubmitting = false;
     QPointer<OrgListController> controller(_controller);
-    OrgSearchDialog::Search search = [controller](QString query) -> QCoro::Task<QList<Org>> {
-        if (!controller) {
-            co_return QList<Org>{};
-        }
-        co_return co_await controller->searchOrgsForAdd(query);
+    OrgSearchDialog::Search search = [controller](QString query) {
+        return [](QPointer<OrgListController> controller, QString query) -> QCoro::Task<QList<Org>> {
+            if (!controller) {
+                co_return QList<Org>{};
+            }
+            co_return co_await controller->searchOrgsForAdd(query);
+        }(controller, std::move(query));
     };
     OrgSearchDialog::Pick pick = [self](QDialog* dialog, const Org& org) {
         if (self) {
@@ -195,12 +197,14 @@ QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
     OrgListController* c = _controller;
     auto shown = confirmListDelete(
         this, c, [c] { return c->hasBusyRows(); },
-        [c]() -> QCoro::Task<bool> {
-            if (c->bulkCount() == 0) {
-                co_return false;
-            }
-            co_await c->deleteSelectedOrgs();
-            co_return true;
+        [c]() {
+            return [](OrgListController* c) -> QCoro::Task<bool> {
+                if (c->bulkCount() == 0) {
+                    co_return false;
+                }
+                co_await c->deleteSelectedOrgs();
+                co_return true;
+            }(c);
         },
         kitTranslate(TR_KEY("admin_bulk_delete")), listBulkMessage(c->bulkCount(), _options.deleteWarningKey),
         OrgListController::dialogsId);
@@ -211,32 +215,41 @@ OrgRecordsDialog::Callbacks OrgListScreen::bankAccountCallbacks(OrgListControlle
 {
     QPointer<OrgListController> c(controller);
     OrgRecordsDialog::Callbacks r;
-    r.onList = [c](QString i, int page, int limit, std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
-        if (!c) {
-            co_return OrgRecordsDialog::Page{};
-        }
-        auto call = c->listBankAccounts(i, page, limit, search);
-        const PaginatedBankAccounts reply = co_await std::move(call);
-        OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
-        for (const OrgBankAccount& a : reply.items) {
-            out.items << OrgRecord{a, {}};
-        }
-        co_return out;
+    r.onList = [c](QString i, int page, int limit, std::optional<QString> search) {
+        return [](QPointer<OrgListController> c, QString i, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
+            if (!c) {
+                co_return OrgRecordsDialog::Page{};
+            }
+            auto call = c->listBankAccounts(i, page, limit, search);
+            const PaginatedBankAccounts reply = co_await std::move(call);
+            OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
+            for (const OrgBankAccount& a : reply.items) {
+                out.items << OrgRecord{a, {}};
+            }
+            co_return out;
+        }(c, std::move(i), page, limit, std::move(search));
     };
-    r.onCreate = [c](QString i, OrgRecord rec) -> QCoro::Task<void> {
-        if (c) {
-            co_await c->createBankAccount(i, rec.account);
-        }
+    r.onCreate = [c](QString i, OrgRecord rec) {
+        return [](QPointer<OrgListController> c, QString i, OrgRecord rec) -> QCoro::Task<void> {
+            if (c) {
+                co_await c->createBankAccount(i, rec.account);
+            }
+        }(c, std::move(i), std::move(rec));
     };
-    r.onUpdate = [c](QString i, OrgRecord rec) -> QCoro::Task<void> {
-        if (c) {
-            co_await c->updateBankAccount(i, rec.account);
-        }
+    r.onUpdate = [c](QString i, OrgRecord rec) {
+        return [](QPointer<OrgListController> c, QString i, OrgRecord rec) -> QCoro::Task<void> {
+            if (c) {
+                co_await c->updateBankAccount(i, rec.account);
+            }
+        }(c, std::move(i), std::move(rec));
     };
-    r.onDelete = [c](QString i, QString id) -> QCoro::Task<void> {
-        if (c) {
-            co_await c->deleteBankAccount(i, id);
-        }
+    r.onDelete = [c](QString i, QString id) {
+        return [](QPointer<OrgListController> c, QString i, QString id) -> QCoro::Task<void> {
+            if (c) {
+                co_await c->deleteBankAccount(i, id);
+            }
+        }(c, std::move(i), std::move(id));
     };
     return r;
 }
@@ -245,32 +258,41 @@ OrgRecordsDialog::Callbacks OrgListScreen::branchCallbacks(OrgListController* co
 {
     QPointer<OrgListController> c(controller);
     OrgRecordsDialog::Callbacks r;
-    r.onList = [c](QString i, int page, int limit, std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
-        if (!c) {
-            co_return OrgRecordsDialog::Page{};
-        }
-        auto call = c->listBranches(i, page, limit, search);
-        const PaginatedBranches reply = co_await std::move(call);
-        OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
-        for (const OrgBranch& b : reply.items) {
-            out.items << OrgRecord{{}, b};
-        }
-        co_return out;
+    r.onList = [c](QString i, int page, int limit, std::optional<QString> search) {
+        return [](QPointer<OrgListController> c, QString i, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
+            if (!c) {
+                co_return OrgRecordsDialog::Page{};
+            }
+            auto call = c->listBranches(i, page, limit, search);
+            const PaginatedBranches reply = co_await std::move(call);
+            OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
+            for (const OrgBranch& b : reply.items) {
+                out.items << OrgRecord{{}, b};
+            }
+            co_return out;
+        }(c, std::move(i), page, limit, std::move(search));
     };
-    r.onCreate = [c](QString i, OrgRecord rec) -> QCoro::Task<void> {
-        if (c) {
-            co_await c->createBranch(i, rec.branch);
-        }
+    r.onCreate = [c](QString i, OrgRecord rec) {
+        return [](QPointer<OrgListController> c, QString i, OrgRecord rec) -> QCoro::Task<void> {
+            if (c) {
+                co_await c->createBranch(i, rec.branch);
+            }
+        }(c, std::move(i), std::move(rec));
     };
-    r.onUpdate = [c](QString i, OrgRecord rec) -> QCoro::Task<void> {
-        if (c) {
-            co_await c->updateBranch(i, rec.branch);
-        }
+    r.onUpdate = [c](QString i, OrgRecord rec) {
+        return [](QPointer<OrgListController> c, QString i, OrgRecord rec) -> QCoro::Task<void> {
+            if (c) {
+                co_await c->updateBranch(i, rec.branch);
+            }
+        }(c, std::move(i), std::move(rec));
     };
-    r.onDelete = [c](QString i, QString id) -> QCoro::Task<void> {
-        if (c) {
-            co_await c->deleteBranch(i, id);
-        }
+    r.onDelete = [c](QString i, QString id) {
+        return [](QPointer<OrgListController> c, QString i, QString id) -> QCoro::Task<void> {
+            if (c) {
+                co_await c->deleteBranch(i, id);
+            }
+        }(c, std::move(i), std::move(id));
     };
     return r;
 }
@@ -280,49 +302,58 @@ OrgContactsDialog::Callbacks OrgListScreen::contactCallbacks(OrgListController* 
     OrgContactsDialog::Callbacks callbacks;
     QPointer<OrgListController> c(controller);
     const bool email = kind == OrgContactsDialog::Kind::emails;
-    callbacks.onGet = [c, email](QString inn) -> QCoro::Task<QStringList> {
-        if (!c) {
-            co_return QStringList{};
-        }
-        if (email) {
-            auto call = c->getEmails(inn);
+    callbacks.onGet = [c, email](QString inn) {
+        return [](QPointer<OrgListController> c, bool email, QString inn) -> QCoro::Task<QStringList> {
+            if (!c) {
+                co_return QStringList{};
+            }
+            if (email) {
+                auto call = c->getEmails(inn);
+                co_return co_await std::move(call);
+            }
+            auto call = c->getPhones(inn);
             co_return co_await std::move(call);
-        }
-        auto call = c->getPhones(inn);
-        co_return co_await std::move(call);
+        }(c, email, std::move(inn));
     };
-    callbacks.onCreate = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        if (email) {
-            auto call = c->createEmail(inn, v);
+    callbacks.onCreate = [c, email](QString inn, QString v) {
+        return [](QPointer<OrgListController> c, bool email, QString inn, QString v) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            if (email) {
+                auto call = c->createEmail(inn, v);
+                co_return co_await std::move(call);
+            }
+            auto call = c->createPhone(inn, v);
             co_return co_await std::move(call);
-        }
-        auto call = c->createPhone(inn, v);
-        co_return co_await std::move(call);
+        }(c, email, std::move(inn), std::move(v));
     };
-    callbacks.onUpdate = [c, email](QString inn, QString oldV, QString newV) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        if (email) {
-            auto call = c->updateEmail(inn, oldV, newV);
+    callbacks.onUpdate = [c, email](QString inn, QString oldV, QString newV) {
+        return [](QPointer<OrgListController> c, bool email, QString inn, QString oldV,
+                  QString newV) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            if (email) {
+                auto call = c->updateEmail(inn, oldV, newV);
+                co_return co_await std::move(call);
+            }
+            auto call = c->updatePhone(inn, oldV, newV);
             co_return co_await std::move(call);
-        }
-        auto call = c->updatePhone(inn, oldV, newV);
-        co_return co_await std::move(call);
+        }(c, email, std::move(inn), std::move(oldV), std::move(newV));
     };
-    callbacks.onDelete = [c, email](QString inn, QString v) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        if (email) {
-            auto call = c->deleteEmail(inn, v);
+    callbacks.onDelete = [c, email](QString inn, QString v) {
+        return [](QPointer<OrgListController> c, bool email, QString inn, QString v) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            if (email) {
+                auto call = c->deleteEmail(inn, v);
+                co_return co_await std::move(call);
+            }
+            auto call = c->deletePhone(inn, v);
             co_return co_await std::move(call);
-        }
-        auto call = c->deletePhone(inn, v);
-        co_return co_await std::move(call);
+        }(c, email, std::move(inn), std::move(v));
     };
     return callbacks;
 }
@@ -346,27 +377,34 @@ QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
 {
     QPointer<OrgListController> c(_controller);
     OrgCardDialog::Callbacks cb;
-    cb.onFetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
-        if (!c) {
-            co_return std::nullopt;
-        }
-        co_return co_await c->fetchOrgData(inn);
-    };
-    cb.onSave = [c](Org o) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        co_return co_await c->updateOrg(o);
-    };
-    const auto contacts = [c](OrgContactsDialog::Kind kind) {
-        return [c, kind](QWidget* context, Org o) -> QCoro::Task<std::optional<QStringList>> {
+    cb.onFetchOrgData = [c](QString inn) {
+        return [](QPointer<OrgListController> c, QString inn) -> QCoro::Task<std::optional<Org>> {
             if (!c) {
                 co_return std::nullopt;
             }
-            OrgContactsDialog::Callbacks callbacks = contactCallbacks(c, kind);
-            auto dialog = OrgContactsDialog::run(context, kind, o, callbacks);
-            QStringList list = co_await std::move(dialog);
-            co_return list;
+            co_return co_await c->fetchOrgData(inn);
+        }(c, std::move(inn));
+    };
+    cb.onSave = [c](Org o) {
+        return [](QPointer<OrgListController> c, Org o) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            co_return co_await c->updateOrg(o);
+        }(c, std::move(o));
+    };
+    const auto contacts = [c](OrgContactsDialog::Kind kind) {
+        return [c, kind](QWidget* context, Org o) {
+            return [](QPointer<OrgListController> c, OrgContactsDialog::Kind kind, QWidget* context,
+                      Org o) -> QCoro::Task<std::optional<QStringList>> {
+                if (!c) {
+                    co_return std::nullopt;
+                }
+                OrgContactsDialog::Callbacks callbacks = contactCallbacks(c, kind);
+                auto dialog = OrgContactsDialog::run(context, kind, o, callbacks);
+                QStringList list = co_await std::move(dialog);
+                co_return list;
+            }(c, kind, context, std::move(o));
         };
     };
     cb.onOpenBankAccounts = [c](QWidget* context, QString inn, int count) {

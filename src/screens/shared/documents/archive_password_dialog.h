@@ -57,8 +57,11 @@ QCoro::Task<std::optional<T>> showArchivePasswordDialog(QWidget* context,
                                                        std::function<QCoro::Task<T>(QString)> unlock)
 {
     auto result = std::make_shared<std::optional<T>>();
-    auto* dialog = new ArchivePasswordDialog(context, [unlock, result](QString password) -> QCoro::Task<void> {
-        *result = co_await unlock(std::move(password));
+    auto* dialog = new ArchivePasswordDialog(context, [unlock, result](QString password) {
+        return [](std::function<QCoro::Task<T>(QString)> unlock, std::shared_ptr<std::optional<T>> result,
+                  QString password) -> QCoro::Task<void> {
+            *result = co_await unlock(std::move(password));
+        }(unlock, result, std::move(password));
     });
     const int code = co_await KitDialogRunner::run(dialog);
     if (code != QDialog::Accepted) {

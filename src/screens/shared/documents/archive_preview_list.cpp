@@ -130,9 +130,9 @@ QCoro::Task<void> ArchivePreviewList::unlockWithPassword()
     const QString type = _contentType;
     const int depth = _depth;
     std::function<QCoro::Task<QList<DocumentArchiveEntry>>(QString)> unlock =
-        [bytes, name, type, depth](QString password) -> QCoro::Task<QList<DocumentArchiveEntry>> {
-        co_return co_await decodeDocumentArchiveInBackground(bytes, name, type, password, depth);
-    };
+        [bytes, name, type, depth](QString password) {
+            return decodeDocumentArchiveInBackground(bytes, name, type, std::move(password), depth);
+        };
     const auto entries = co_await showArchivePasswordDialog<QList<DocumentArchiveEntry>>(window(), unlock);
     if (!self) {
         co_return;

@@ -343,7 +343,11 @@ QCoro::Task<void> showDocumentPreviewDialog(QWidget* context, Document document,
     // inside a co_await expression twice.
     auto shown = showDocumentBytesPreviewDialog(
         context, document.filename,
-        [useCases, id]() -> QCoro::Task<QByteArray> { co_return (co_await useCases->download(id)).bytes; },
+        [useCases, id] {
+            return [](std::shared_ptr<DocumentsUseCases> useCases, QString id) -> QCoro::Task<QByteArray> {
+                co_return (co_await useCases->download(id)).bytes;
+            }(useCases, id);
+        },
         document.contentType);
     co_await std::move(shown);
 }

@@ -3,12 +3,9 @@
 #include "screens/shared/journal/product_journal_window.h"
 #include "ui/kit/kit_dialog_runner.h"
 
-QCoro::Task<void> showProductJournalDialog(QWidget* parent, const ProductJournalArgs& args)
+QCoro::Task<void> showProductJournalDialog(QWidget* parent, ProductJournalArgs args)
 {
-    // Copied before the first suspension: the caller's value may be gone
-    // when the window closes.
-    ProductJournalArgs copy = args;
-    auto* window = new ProductJournalWindow(parent, std::move(copy));
+    auto* window = new ProductJournalWindow(parent, std::move(args));
     window->load();
     co_await KitDialogRunner::run(window);
 }

@@ -27,5 +27,5 @@ struct ProductJournalArgs
 };
 
 // Opens the product journal window modally over `parent` and completes when
-// it is closed. The arguments are copied before anything is awaited.
-QCoro::Task<void> showProductJournalDialog(QWidget* parent, const ProductJournalArgs& args);
+// it is closed.
+QCoro::Task<void> showProductJournalDialog(QWidget* parent, ProductJournalArgs args);

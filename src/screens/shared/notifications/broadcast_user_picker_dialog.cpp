@@ -368,16 +368,20 @@ showBroadcastUserPickerDialog(QWidget *context, QList<BroadcastPickedUser> initi
 
 BroadcastUserPageLoader broadcastRecipientsLoader(std::shared_ptr<NotificationsUseCases> useCases, QString broadcastId)
 {
-    return [useCases, broadcastId](int page, int limit,
-                                   std::optional<QString> search) -> QCoro::Task<BroadcastUserPickerPage> {
-        std::shared_ptr<NotificationsUseCases> cases = useCases ? useCases : getIt().getShared<NotificationsUseCases>();
-        PaginatedBroadcastRecipients recipients = co_await cases->listBroadcastRecipients(broadcastId, limit, page, search);
-        BroadcastUserPickerPage out;
-        for (const BroadcastInboxRecipient &r : recipients.items)
-            out.users.append({r.userId, r.email, r.name});
-        out.total = recipients.total;
-        out.totalPages = recipients.totalPages;
-        co_return out;
+    return [useCases, broadcastId](int page, int limit, std::optional<QString> search) {
+        return [](std::shared_ptr<NotificationsUseCases> useCases, QString broadcastId, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<BroadcastUserPickerPage> {
+            std::shared_ptr<NotificationsUseCases> cases =
+                useCases ? useCases : getIt().getShared<NotificationsUseCases>();
+            PaginatedBroadcastRecipients recipients =
+                co_await cases->listBroadcastRecipients(broadcastId, limit, page, search);
+            BroadcastUserPickerPage out;
+            for (const BroadcastInboxRecipient &r : recipients.items)
+                out.users.append({r.userId, r.email, r.name});
+            out.total = recipients.total;
+            out.totalPages = recipients.totalPages;
+            co_return out;
+        }(useCases, broadcastId, page, limit, std::move(search));
     };
 }
 

@@ -27,11 +27,13 @@ QCoro::Task<void> showCreateSubStockDialog(QWidget* context, bool parentIsProvid
 QCoro::Task<void> showEditStockDialog(QWidget* context, QString currentName,
                                       std::function<QCoro::Task<bool>(QString name)> onSave)
 {
-    StockNameDialog::OnSave save = [onSave](QString name, bool) -> QCoro::Task<bool> {
-        // The callback is copied into the frame: it outlives a closed dialog.
-        const auto f = onSave;
-        const bool ok = co_await f(name);
-        co_return ok;
+    // The callback goes into the coroutine's frame: it outlives a closed
+    // dialog.
+    StockNameDialog::OnSave save = [onSave](QString name, bool) {
+        return [](std::function<QCoro::Task<bool>(QString name)> onSave, QString name) -> QCoro::Task<bool> {
+            const bool ok = co_await onSave(name);
+            co_return ok;
+        }(onSave, std::move(name));
     };
     co_await KitDialogRunner::run(new StockNameDialog(context, std::nullopt, currentName, false, save));
 }
