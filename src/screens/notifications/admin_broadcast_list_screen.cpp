@@ -139,16 +139,20 @@ QCoro::Task<void> AdminBroadcastListScreen::showCreateDialog(std::optional<Creat
     }
     if (!self || !controller)
         co_return;
-    auto loadTemplate = [controller](QString id) -> QCoro::Task<BroadcastTemplate> {
-        if (!controller)
-            throw std::runtime_error("closed");
-        BroadcastTemplate t = co_await controller->loadTemplate(id);
-        co_return t;
+    auto loadTemplate = [controller](QString id) {
+        return [](QPointer<BroadcastListController> controller, QString id) -> QCoro::Task<BroadcastTemplate> {
+            if (!controller)
+                throw std::runtime_error("closed");
+            BroadcastTemplate t = co_await controller->loadTemplate(id);
+            co_return t;
+        }(controller, std::move(id));
     };
-    auto create = [controller](CreateBroadcastInput input) -> QCoro::Task<bool> {
-        if (!controller)
-            co_return false;
-        co_return co_await controller->createBroadcast(std::move(input));
+    auto create = [controller](CreateBroadcastInput input) {
+        return [](QPointer<BroadcastListController> controller, CreateBroadcastInput input) -> QCoro::Task<bool> {
+            if (!controller)
+                co_return false;
+            co_return co_await controller->createBroadcast(std::move(input));
+        }(controller, std::move(input));
     };
     const bool root = _controller->isRoot();
     co_await showBroadcastCreateDialog(this, std::move(draft), loadTemplate, create, templates, root);
@@ -162,17 +166,21 @@ QCoro::Task<void> AdminBroadcastListScreen::showViewDialog(NotificationBroadcast
     BroadcastViewDialog::Action onPurge;
     const QString id = broadcast.id;
     if (broadcast.isPending()) {
-        onCancel = [controller, id]() -> QCoro::Task<bool> {
-            if (!controller)
-                co_return false;
-            co_return co_await controller->cancelBroadcast(id);
+        onCancel = [controller, id]() {
+            return [](QPointer<BroadcastListController> controller, QString id) -> QCoro::Task<bool> {
+                if (!controller)
+                    co_return false;
+                co_return co_await controller->cancelBroadcast(id);
+            }(controller, id);
         };
     }
     if (broadcast.isSent() && _controller->isRoot()) {
-        onPurge = [self, broadcast]() -> QCoro::Task<bool> {
-            if (!self)
-                co_return false;
-            co_return co_await self->purgeInbox(broadcast);
+        onPurge = [self, broadcast]() {
+            return [](QPointer<AdminBroadcastListScreen> self, NotificationBroadcast broadcast) -> QCoro::Task<bool> {
+                if (!self)
+                    co_return false;
+                co_return co_await self->purgeInbox(broadcast);
+            }(self, broadcast);
         };
     }
     const bool repeat = co_await showBroadcastViewDialog(broadcast, this, onCancel, onPurge);

@@ -70,10 +70,13 @@ void AdminBroadcastTemplateListScreen::updateActions()
 QCoro::Task<void> AdminBroadcastTemplateListScreen::showCreateDialog()
 {
     QPointer<BroadcastTemplateListController> controller(_controller);
-    auto save = [controller](BroadcastTemplateInput input) -> QCoro::Task<bool> {
-        if (!controller)
-            co_return false;
-        co_return co_await controller->createTemplate(std::move(input));
+    auto save = [controller](BroadcastTemplateInput input) {
+        return [](QPointer<BroadcastTemplateListController> controller,
+                  BroadcastTemplateInput input) -> QCoro::Task<bool> {
+            if (!controller)
+                co_return false;
+            co_return co_await controller->createTemplate(std::move(input));
+        }(controller, std::move(input));
     };
     const bool root = isRoot();
     const std::optional<BroadcastTemplate> none;
@@ -94,10 +97,13 @@ QCoro::Task<void> AdminBroadcastTemplateListScreen::showEditDialog(QString id)
     }
     if (!self)
         co_return;
-    auto save = [controller, id](BroadcastTemplateInput input) -> QCoro::Task<bool> {
-        if (!controller)
-            co_return false;
-        co_return co_await controller->updateTemplate(id, std::move(input));
+    auto save = [controller, id](BroadcastTemplateInput input) {
+        return [](QPointer<BroadcastTemplateListController> controller, QString id,
+                  BroadcastTemplateInput input) -> QCoro::Task<bool> {
+            if (!controller)
+                co_return false;
+            co_return co_await controller->updateTemplate(id, std::move(input));
+        }(controller, id, std::move(input));
     };
     const bool root = isRoot();
     co_await showBroadcastTemplateEditDialog(this, save, loaded, root);

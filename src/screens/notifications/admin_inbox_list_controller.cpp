@@ -152,10 +152,11 @@ QCoro::Task<void> AdminInboxListController::purgeSelected()
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runNoticeBulk(
         keys,
-        [cases, pairs](QStringList) -> QCoro::Task<ListBulkResult> {
-            auto call = cases->adminPurgeRecipients(pairs);
-            const BroadcastBatchDeletedResult result = co_await std::move(call);
-            co_return ListBulkResult{result.deleted, result.errors};
+        [cases, pairs](QStringList) {
+            return [](QCoro::Task<BroadcastBatchDeletedResult> call) -> QCoro::Task<ListBulkResult> {
+                const BroadcastBatchDeletedResult result = co_await std::move(call);
+                co_return ListBulkResult{result.deleted, result.errors};
+            }(cases->adminPurgeRecipients(pairs));
         },
         EVENT_KEY("notifications.inbox_purged"), true);
     co_await std::move(run);

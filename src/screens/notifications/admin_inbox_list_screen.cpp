@@ -142,9 +142,11 @@ QCoro::Task<void> AdminInboxListScreen::purgeSelected()
 QCoro::Task<void> AdminInboxListScreen::open(AppNotification item)
 {
     QPointer<AdminInboxListScreen> self(this);
-    auto onView = [self, item]() -> QCoro::Task<void> {
-        if (self)
-            co_await self->openContent(item);
+    auto onView = [self, item]() {
+        return [](QPointer<AdminInboxListScreen> self, AppNotification item) -> QCoro::Task<void> {
+            if (self)
+                co_await self->openContent(item);
+        }(self, item);
     };
     QWidget *context = window();
     std::shared_ptr<NotificationsUseCases> cases = _useCases;

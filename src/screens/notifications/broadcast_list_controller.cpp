@@ -7,6 +7,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
+#include "core/utils/without_result.h"
 #include "domain/notifications/create_broadcast_input.h"
 #include "domain/notifications/notifications_use_cases.h"
 
@@ -159,7 +160,7 @@ QCoro::Task<void> BroadcastListController::deleteSelected()
 QCoro::Task<bool> BroadcastListController::cancelBroadcast(QString id)
 {
     std::shared_ptr<NotificationsUseCases> cases = useCases();
-    auto run = runListCall([cases, id]() -> QCoro::Task<void> { co_await cases->cancelBroadcast(id); },
+    auto run = runListCall([cases, id] { return withoutResult(cases->cancelBroadcast(id)); },
                            [this, id]() -> QCoro::Task<void> {
                                AppTooltipNotifier::instance().showEvent(
                                    EVENT_KEY("notifications.broadcast_canceled"));
@@ -183,13 +184,15 @@ QCoro::Task<bool> BroadcastListController::purgeRecipients(QString broadcastId, 
     // Errors about users who hold no copy do not fail the purge.
     auto fatal = std::make_shared<QStringList>();
     auto run = runListCall(
-        [cases, broadcastId, userIds, fatal]() -> QCoro::Task<void> {
-            auto call = cases->purgeBroadcastRecipients(broadcastId, userIds);
-            const BroadcastBatchDeletedResult result = co_await std::move(call);
-            for (const QString &e : result.errors) {
-                if (isPurgeFatalError(e))
-                    fatal->append(e);
-            }
+        [cases, broadcastId, userIds, fatal] {
+            return [](QCoro::Task<BroadcastBatchDeletedResult> call,
+                      std::shared_ptr<QStringList> fatal) -> QCoro::Task<void> {
+                const BroadcastBatchDeletedResult result = co_await std::move(call);
+                for (const QString &e : result.errors) {
+                    if (isPurgeFatalError(e))
+                        fatal->append(e);
+                }
+            }(cases->purgeBroadcastRecipients(broadcastId, userIds), fatal);
         },
         [this, fatal]() -> QCoro::Task<void> {
             if (!fatal->isEmpty())
@@ -206,7 +209,7 @@ QCoro::Task<bool> BroadcastListController::createBroadcast(CreateBroadcastInput 
 {
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runListCall(
-        [cases, input = std::move(input)]() -> QCoro::Task<void> { co_await cases->createBroadcast(input); },
+        [cases, input = std::move(input)] { return withoutResult(cases->createBroadcast(input)); },
         [this]() -> QCoro::Task<void> {
             AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_created"));
             clearWholeSelection();

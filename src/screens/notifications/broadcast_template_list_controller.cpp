@@ -3,6 +3,7 @@
 #include "app/broadcast_labels.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/without_result.h"
 #include "domain/notifications/notifications_use_cases.h"
 
 BroadcastTemplateListController::BroadcastTemplateListController(std::shared_ptr<NotificationsUseCases> useCases,
@@ -34,10 +35,11 @@ QCoro::Task<void> BroadcastTemplateListController::deleteSelected()
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runNoticeBulk(
         bulkIds(),
-        [cases](QStringList ids) -> QCoro::Task<ListBulkResult> {
-            auto call = cases->deleteBroadcastTemplatesBatch(std::move(ids));
-            const BroadcastBatchDeletedResult result = co_await std::move(call);
-            co_return ListBulkResult{result.deleted, result.errors};
+        [cases](QStringList ids) {
+            return [](QCoro::Task<BroadcastBatchDeletedResult> call) -> QCoro::Task<ListBulkResult> {
+                const BroadcastBatchDeletedResult result = co_await std::move(call);
+                co_return ListBulkResult{result.deleted, result.errors};
+            }(cases->deleteBroadcastTemplatesBatch(std::move(ids)));
         },
         EVENT_KEY("notifications.broadcast_template_deleted"), false);
     co_await std::move(run);
@@ -54,7 +56,7 @@ QCoro::Task<bool> BroadcastTemplateListController::createTemplate(BroadcastTempl
 {
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runListCall(
-        [cases, input = std::move(input)]() -> QCoro::Task<void> { co_await cases->createBroadcastTemplate(input); },
+        [cases, input = std::move(input)] { return withoutResult(cases->createBroadcastTemplate(input)); },
         [this]() -> QCoro::Task<void> {
             AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_template_created"));
             clearWholeSelection();
@@ -67,9 +69,7 @@ QCoro::Task<bool> BroadcastTemplateListController::updateTemplate(QString id, Br
 {
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runListCall(
-        [cases, id, input = std::move(input)]() -> QCoro::Task<void> {
-            co_await cases->updateBroadcastTemplate(id, input);
-        },
+        [cases, id, input = std::move(input)] { return withoutResult(cases->updateBroadcastTemplate(id, input)); },
         [this]() -> QCoro::Task<void> {
             AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_template_updated"));
             return loadFirst(true);

@@ -23,31 +23,37 @@ void addReportStockPickers(WsReportsDialogs& dialogs, WsReportsController* contr
     StockChildrenLoader children = [stocks](QString parentId) { return stocks->listNextLevelStocks(parentId); };
     StockSubtreeLoader subtree = [stocks](QString stockId) { return stocks->listStockSubtree(stockId); };
 
-    dialogs.pickStockWithPath = [topLevel, children](QObject* context,
-                                                     QString title) -> QCoro::Task<std::optional<ReportStockChoice>> {
-        auto task = showStockPickerDialogWithPath(qobject_cast<QWidget*>(context), topLevel, title, children);
-        const std::optional<StockWithPath> picked = co_await std::move(task);
-        if (!picked)
-            co_return std::nullopt;
-        co_return choiceOf(*picked);
+    dialogs.pickStockWithPath = [topLevel, children](QObject* context, QString title) {
+        return [](StockLevelLoader topLevel, StockChildrenLoader children, QObject* context,
+                  QString title) -> QCoro::Task<std::optional<ReportStockChoice>> {
+            auto task = showStockPickerDialogWithPath(qobject_cast<QWidget*>(context), topLevel, title, children);
+            const std::optional<StockWithPath> picked = co_await std::move(task);
+            if (!picked)
+                co_return std::nullopt;
+            co_return choiceOf(*picked);
+        }(topLevel, children, context, std::move(title));
     };
-    dialogs.pickTopLevelStockWithPath = [topLevel](QObject* context) -> QCoro::Task<std::optional<ReportStockChoice>> {
-        // No title of its own: the picker shows its default one.
-        auto task = showStockPickerDialogWithPath(qobject_cast<QWidget*>(context), topLevel, QString(), {}, true);
-        const std::optional<StockWithPath> picked = co_await std::move(task);
-        if (!picked)
-            co_return std::nullopt;
-        co_return choiceOf(*picked);
+    dialogs.pickTopLevelStockWithPath = [topLevel](QObject* context) {
+        return [](StockLevelLoader topLevel, QObject* context) -> QCoro::Task<std::optional<ReportStockChoice>> {
+            // No title of its own: the picker shows its default one.
+            auto task = showStockPickerDialogWithPath(qobject_cast<QWidget*>(context), topLevel, QString(), {}, true);
+            const std::optional<StockWithPath> picked = co_await std::move(task);
+            if (!picked)
+                co_return std::nullopt;
+            co_return choiceOf(*picked);
+        }(topLevel, context);
     };
-    dialogs.pickStocks = [topLevel, children, subtree](
-                             QObject* context, QString title) -> QCoro::Task<std::optional<QList<ReportStockChoice>>> {
-        auto task = showMultiStockPickerDialog(qobject_cast<QWidget*>(context), children, subtree, topLevel, title);
-        const std::optional<QList<StockWithPath>> picked = co_await std::move(task);
-        if (!picked)
-            co_return std::nullopt;
-        QList<ReportStockChoice> out;
-        for (const StockWithPath& p : *picked)
-            out.append(choiceOf(p));
-        co_return out;
+    dialogs.pickStocks = [topLevel, children, subtree](QObject* context, QString title) {
+        return [](StockLevelLoader topLevel, StockChildrenLoader children, StockSubtreeLoader subtree, QObject* context,
+                  QString title) -> QCoro::Task<std::optional<QList<ReportStockChoice>>> {
+            auto task = showMultiStockPickerDialog(qobject_cast<QWidget*>(context), children, subtree, topLevel, title);
+            const std::optional<QList<StockWithPath>> picked = co_await std::move(task);
+            if (!picked)
+                co_return std::nullopt;
+            QList<ReportStockChoice> out;
+            for (const StockWithPath& p : *picked)
+                out.append(choiceOf(p));
+            co_return out;
+        }(topLevel, children, subtree, context, std::move(title));
     };
 }

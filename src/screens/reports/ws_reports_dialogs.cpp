@@ -57,36 +57,44 @@ WsReportsDialogs widgetReportsDialogs(WsReportsController* controller)
     QPointer<WsReportsController> owner(controller);
     WsReportsDialogs d;
     d.pickDateRange = [](QObject* context) { return ReportPeriodDialog::pick(widgetOf(context)); };
-    d.pickProduct = [owner](QObject* context) -> QCoro::Task<std::optional<Product>> {
-        if (!owner)
-            co_return std::nullopt;
-        ProductSearchDialogArgs args;
-        args.fetchPage = [products = owner->productsUseCases()](int page, int limit, std::optional<QString> search) {
-            return products->listProducts(limit, page, search, true);
-        };
-        auto task = pickWith(widgetOf(context), std::move(args));
-        co_return co_await std::move(task);
+    d.pickProduct = [owner](QObject* context) {
+        return [](QPointer<WsReportsController> owner, QObject* context) -> QCoro::Task<std::optional<Product>> {
+            if (!owner)
+                co_return std::nullopt;
+            ProductSearchDialogArgs args;
+            args.fetchPage = [products = owner->productsUseCases()](int page, int limit,
+                                                                    std::optional<QString> search) {
+                return products->listProducts(limit, page, search, true);
+            };
+            auto task = pickWith(widgetOf(context), std::move(args));
+            co_return co_await std::move(task);
+        }(owner, context);
     };
-    d.pickProductOnStock = [owner](QObject* context, QString stockId) -> QCoro::Task<std::optional<Product>> {
-        if (!owner)
-            co_return std::nullopt;
-        ProductSearchDialogArgs args;
-        args.fetchPage = [stocks = owner->stocksUseCases(), stockId](int page, int limit,
-                                                                    std::optional<QString> search)
-            -> QCoro::Task<PaginatedProducts> {
-            auto task = stocks->listProductsPaginated(stockId, page, limit, search);
-            const PaginatedStockProducts got = co_await std::move(task);
-            PaginatedProducts out;
-            out.page = got.page;
-            out.limit = got.limit;
-            out.total = got.total;
-            out.totalPages = got.totalPages;
-            for (const StockProductEntry& e : got.items)
-                out.items.append(productOf(e));
-            co_return out;
-        };
-        auto task = pickWith(widgetOf(context), std::move(args));
-        co_return co_await std::move(task);
+    d.pickProductOnStock = [owner](QObject* context, QString stockId) {
+        return [](QPointer<WsReportsController> owner, QObject* context,
+                  QString stockId) -> QCoro::Task<std::optional<Product>> {
+            if (!owner)
+                co_return std::nullopt;
+            ProductSearchDialogArgs args;
+            args.fetchPage = [stocks = owner->stocksUseCases(), stockId](int page, int limit,
+                                                                        std::optional<QString> search) {
+                return [](std::shared_ptr<WsStocksUseCases> stocks, QString stockId, int page, int limit,
+                          std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
+                    auto task = stocks->listProductsPaginated(stockId, page, limit, search);
+                    const PaginatedStockProducts got = co_await std::move(task);
+                    PaginatedProducts out;
+                    out.page = got.page;
+                    out.limit = got.limit;
+                    out.total = got.total;
+                    out.totalPages = got.totalPages;
+                    for (const StockProductEntry& e : got.items)
+                        out.items.append(productOf(e));
+                    co_return out;
+                }(stocks, stockId, page, limit, std::move(search));
+            };
+            auto task = pickWith(widgetOf(context), std::move(args));
+            co_return co_await std::move(task);
+        }(owner, context, std::move(stockId));
     };
     d.showReport = [owner](QObject* context) {
         QWidget* host = widgetOf(context);
