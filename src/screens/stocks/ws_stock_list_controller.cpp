@@ -8,6 +8,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/without_result.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
@@ -460,8 +461,8 @@ QCoro::Task<bool> WsStockListController::createStock(QString inn, QString name, 
         co_return false;
     }
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
-    const auto call = [stocks, inn, trimmed, path, isProvider]() -> QCoro::Task<void> {
-        co_await stocks->createStock(inn, trimmed, path, isProvider);
+    const auto call = [stocks, inn, trimmed, path, isProvider] {
+        return withoutResult(stocks->createStock(inn, trimmed, path, isProvider));
     };
     const bool ok = co_await runStockOperation(call, TR_KEY("ws_stock_created"), ERR_KEY("ws_stock.create.failed"));
     co_return ok;
@@ -475,7 +476,7 @@ QCoro::Task<bool> WsStockListController::updateStock(QString id, QString name)
         co_return false;
     }
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
-    const auto call = [stocks, id, trimmed]() -> QCoro::Task<void> { co_await stocks->updateStock(id, trimmed); };
+    const auto call = [stocks, id, trimmed] { return withoutResult(stocks->updateStock(id, trimmed)); };
     const bool ok = co_await runStockOperation(call, TR_KEY("ws_stock_updated"), ERR_KEY("ws_stock.update.failed"));
     co_return ok;
 }
@@ -490,7 +491,7 @@ QCoro::Task<bool> WsStockListController::moveStock(QString id, QString newParent
         co_return false;
     }
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
-    const auto call = [stocks, id, newParentId]() -> QCoro::Task<void> { co_await stocks->moveStock(id, newParentId); };
+    const auto call = [stocks, id, newParentId] { return withoutResult(stocks->moveStock(id, newParentId)); };
     const bool ok = co_await runStockOperation(call, TR_KEY("ws_stock_moved"), ERR_KEY("ws_stock.move.failed"));
     co_return ok;
 }
@@ -529,7 +530,7 @@ QCoro::Task<bool> WsStockListController::deleteStock(QString id)
 QCoro::Task<bool> WsStockListController::blockStock(QString id)
 {
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
-    const auto call = [stocks, id]() -> QCoro::Task<void> { co_await stocks->blockStock(id); };
+    const auto call = [stocks, id] { return withoutResult(stocks->blockStock(id)); };
     const bool ok = co_await runStockOperation(call, TR_KEY("ws_stock_blocked"), ERR_KEY("ws_stock.block.failed"));
     co_return ok;
 }
@@ -537,7 +538,7 @@ QCoro::Task<bool> WsStockListController::blockStock(QString id)
 QCoro::Task<bool> WsStockListController::unblockStock(QString id)
 {
     std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
-    const auto call = [stocks, id]() -> QCoro::Task<void> { co_await stocks->unblockStock(id); };
+    const auto call = [stocks, id] { return withoutResult(stocks->unblockStock(id)); };
     const bool ok =
         co_await runStockOperation(call, TR_KEY("ws_stock_unblocked"), ERR_KEY("ws_stock.unblock.failed"));
     co_return ok;

@@ -42,37 +42,51 @@ QCoro::Task<std::optional<Product>> createProductVia(QPointer<WsStockListControl
     if (!c)
         co_return std::nullopt;
     ProductCreateFlow flow;
-    flow.manufacturerCallbacks.fetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
-        if (!c)
-            co_return std::nullopt;
-        co_return co_await c->fetchOrgData(inn);
+    flow.manufacturerCallbacks.fetchOrgData = [c](QString inn) {
+        return [](QPointer<WsStockListController> c, QString inn) -> QCoro::Task<std::optional<Org>> {
+            if (!c)
+                co_return std::nullopt;
+            co_return co_await c->fetchOrgData(inn);
+        }(c, std::move(inn));
     };
-    flow.manufacturerCallbacks.updateOrg = [c](Org org) -> QCoro::Task<bool> {
-        if (!c)
-            co_return false;
-        co_return co_await c->updateOrg(org);
+    flow.manufacturerCallbacks.updateOrg = [c](Org org) {
+        return [](QPointer<WsStockListController> c, Org org) -> QCoro::Task<bool> {
+            if (!c)
+                co_return false;
+            co_return co_await c->updateOrg(org);
+        }(c, std::move(org));
     };
-    flow.manufacturerCallbacks.searchOrgs = [c](QString query) -> QCoro::Task<QList<Org>> {
-        if (!c)
-            co_return QList<Org>{};
-        co_return co_await c->searchOrgs(query);
+    flow.manufacturerCallbacks.searchOrgs = [c](QString query) {
+        return [](QPointer<WsStockListController> c, QString query) -> QCoro::Task<QList<Org>> {
+            if (!c)
+                co_return QList<Org>{};
+            co_return co_await c->searchOrgs(query);
+        }(c, std::move(query));
     };
     flow.manufacturerCallbacks.contacts = c->manufacturerContacts()->openers();
-    flow.listUnits = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
-        if (!c)
-            co_return PaginatedUnits{{}, 1, 20, 0, 0};
-        co_return co_await c->listUnits(page, limit, search);
+    flow.listUnits = [c](int page, int limit, std::optional<QString> search) {
+        return [](QPointer<WsStockListController> c, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
+            if (!c)
+                co_return PaginatedUnits{{}, 1, 20, 0, 0};
+            co_return co_await c->listUnits(page, limit, search);
+        }(c, page, limit, std::move(search));
     };
-    flow.create = [c](ProductFormData data, UnitData units) -> QCoro::Task<std::optional<QString>> {
-        if (!c)
-            co_return std::nullopt;
-        co_return co_await c->createProduct(data.article, data.description, data.fullName, data.manufacturer,
-                                            data.model, data.name, units);
+    flow.create = [c](ProductFormData data, UnitData units) {
+        return [](QPointer<WsStockListController> c, ProductFormData data,
+                  UnitData units) -> QCoro::Task<std::optional<QString>> {
+            if (!c)
+                co_return std::nullopt;
+            co_return co_await c->createProduct(data.article, data.description, data.fullName, data.manufacturer,
+                                                data.model, data.name, units);
+        }(c, std::move(data), std::move(units));
     };
-    flow.getProduct = [c](QString id) -> QCoro::Task<std::optional<Product>> {
-        if (!c)
-            co_return std::nullopt;
-        co_return co_await c->getProduct(id);
+    flow.getProduct = [c](QString id) {
+        return [](QPointer<WsStockListController> c, QString id) -> QCoro::Task<std::optional<Product>> {
+            if (!c)
+                co_return std::nullopt;
+            co_return co_await c->getProduct(id);
+        }(c, std::move(id));
     };
     co_return co_await createProductThroughForm(context, flow);
 }
@@ -377,9 +391,11 @@ void WsStockListScreen::rebuildProducts()
         if (self)
             self->setSearchText(text);
     };
-    p.onRefresh = [self]() -> QCoro::Task<void> {
-        if (self)
-            co_await self->_controller->refreshProducts();
+    p.onRefresh = [self]() {
+        return [](QPointer<WsStockListScreen> self) -> QCoro::Task<void> {
+            if (self)
+                co_await self->_controller->refreshProducts();
+        }(self);
     };
     p.showRefresh = true;
     p.rowHeight = 48;
@@ -449,11 +465,13 @@ QCoro::Task<void> WsStockListScreen::createStock()
     QPointer<WsStockListController> c(_controller);
     StockTree* tree = _controller->tree();
     const StockTreeNodePtr parent = tree->rootSelected() ? StockTreeNodePtr() : tree->selectedNode();
-    const OrgSearchFunction search = [c](QString q) -> QCoro::Task<QList<Org>> {
-        if (!c)
-            co_return QList<Org>{};
-        QList<Org> found = co_await c->searchOrgs(q);
-        co_return found;
+    const OrgSearchFunction search = [c](QString q) {
+        return [](QPointer<WsStockListController> c, QString q) -> QCoro::Task<QList<Org>> {
+            if (!c)
+                co_return QList<Org>{};
+            QList<Org> found = co_await c->searchOrgs(q);
+            co_return found;
+        }(c, std::move(q));
     };
     if (!parent) {
         const QString path = co_await _controller->nextChildPath(nullptr);
@@ -468,11 +486,13 @@ QCoro::Task<void> WsStockListScreen::createStock()
         co_await KitDialogRunner::run(dialog);
         if (!self || !*picked)
             co_return;
-        const auto onCreate = [c, path](QString inn, QString name) -> QCoro::Task<bool> {
-            if (!c)
-                co_return false;
-            const bool ok = co_await c->createStock(inn, name, path);
-            co_return ok;
+        const auto onCreate = [c, path](QString inn, QString name) {
+            return [](QPointer<WsStockListController> c, QString path, QString inn, QString name) -> QCoro::Task<bool> {
+                if (!c)
+                    co_return false;
+                const bool ok = co_await c->createStock(inn, name, path);
+                co_return ok;
+            }(c, path, std::move(inn), std::move(name));
         };
         co_await showCreateTopLevelStockDialog(this, *picked, onCreate, search);
         co_return;
@@ -482,11 +502,14 @@ QCoro::Task<void> WsStockListScreen::createStock()
     const QString path = co_await _controller->nextChildPath(parent);
     if (!self || !isVisible())
         co_return;
-    const auto onCreate = [c, inn, path](QString name, bool isProvider) -> QCoro::Task<bool> {
-        if (!c)
-            co_return false;
-        const bool ok = co_await c->createStock(inn, name, path, isProvider);
-        co_return ok;
+    const auto onCreate = [c, inn, path](QString name, bool isProvider) {
+        return [](QPointer<WsStockListController> c, QString inn, QString path, QString name,
+                  bool isProvider) -> QCoro::Task<bool> {
+            if (!c)
+                co_return false;
+            const bool ok = co_await c->createStock(inn, name, path, isProvider);
+            co_return ok;
+        }(c, inn, path, std::move(name), isProvider);
     };
     co_await showCreateSubStockDialog(this, parent->stock.isProvider, onCreate, parent->stock.name);
 }
@@ -501,19 +524,23 @@ QCoro::Task<void> WsStockListScreen::moveSelectedStock()
     const Stock s = node->stock;
     StockPickerOptions o;
     o.title = Translator::translate(TR_KEY("ws_stock_move_title"), {{QStringLiteral("name"), s.name}});
-    o.loadChildren = [c](QString id) -> QCoro::Task<QList<Stock>> {
-        if (!c)
-            co_return QList<Stock>{};
-        QList<Stock> l = co_await c->listChildStocks(id);
-        co_return l;
+    o.loadChildren = [c](QString id) {
+        return [](QPointer<WsStockListController> c, QString id) -> QCoro::Task<QList<Stock>> {
+            if (!c)
+                co_return QList<Stock>{};
+            QList<Stock> l = co_await c->listChildStocks(id);
+            co_return l;
+        }(c, std::move(id));
     };
     o.autoExpandTopLevel = true;
     o.filter = [s](const Stock& t) { return t.inn == s.inn && !StockPaths::isWithin(s.path, t.path) && t.id != s.id; };
-    const StockLevelLoader top = [c]() -> QCoro::Task<QList<Stock>> {
-        if (!c)
-            co_return QList<Stock>{};
-        QList<Stock> l = co_await c->listTopStocks();
-        co_return l;
+    const StockLevelLoader top = [c]() {
+        return [](QPointer<WsStockListController> c) -> QCoro::Task<QList<Stock>> {
+            if (!c)
+                co_return QList<Stock>{};
+            QList<Stock> l = co_await c->listTopStocks();
+            co_return l;
+        }(c);
     };
     const std::optional<Stock> target = co_await showStockPickerDialog(this, top, o);
     if (!self || !c || !target)
@@ -528,11 +555,13 @@ QCoro::Task<void> WsStockListScreen::renameSelectedStock()
         co_return;
     QPointer<WsStockListController> c(_controller);
     const QString id = node->stock.id;
-    const auto onSave = [c, id](QString name) -> QCoro::Task<bool> {
-        if (!c)
-            co_return false;
-        const bool ok = co_await c->updateStock(id, name);
-        co_return ok;
+    const auto onSave = [c, id](QString name) {
+        return [](QPointer<WsStockListController> c, QString id, QString name) -> QCoro::Task<bool> {
+            if (!c)
+                co_return false;
+            const bool ok = co_await c->updateStock(id, name);
+            co_return ok;
+        }(c, id, std::move(name));
     };
     co_await showEditStockDialog(this, node->stock.name, onSave);
 }
@@ -572,12 +601,14 @@ QCoro::Task<void> WsStockListScreen::addProduct()
     QPointer<WsStockListScreen> self(this);
     QPointer<WsStockListController> c(_controller);
     const Stock stock = node->stock;
-    const ProductPageFunction fetch = [c](int page, int limit,
-                                          std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
-        if (!c)
-            co_return PaginatedProducts{};
-        PaginatedProducts r = co_await c->listProducts(page, limit, search);
-        co_return r;
+    const ProductPageFunction fetch = [c](int page, int limit, std::optional<QString> search) {
+        return [](QPointer<WsStockListController> c, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
+            if (!c)
+                co_return PaginatedProducts{};
+            PaginatedProducts r = co_await c->listProducts(page, limit, search);
+            co_return r;
+        }(c, page, limit, std::move(search));
     };
     const CreateProductFunction create = createProductAction(c);
     auto picked = std::make_shared<std::optional<Product>>();
@@ -594,11 +625,14 @@ QCoro::Task<void> WsStockListScreen::addProduct()
         co_return;
     const AddProductFunction onAdd = [c, stockId = stock.id](QString productId, QString quantity,
                                                            std::optional<QString> note,
-                                                           std::optional<QStringList> documentIds) -> QCoro::Task<bool> {
-        if (!c)
-            co_return false;
-        const bool ok = co_await c->addProductToStock(stockId, productId, quantity, note, documentIds);
-        co_return ok;
+                                                           std::optional<QStringList> documentIds) {
+        return [](QPointer<WsStockListController> c, QString stockId, QString productId, QString quantity,
+                  std::optional<QString> note, std::optional<QStringList> documentIds) -> QCoro::Task<bool> {
+            if (!c)
+                co_return false;
+            const bool ok = co_await c->addProductToStock(stockId, productId, quantity, note, documentIds);
+            co_return ok;
+        }(c, stockId, std::move(productId), std::move(quantity), std::move(note), std::move(documentIds));
     };
     co_await showAddProductToStockDialog(this, *picked, create, onAdd, fetch, stock.name);
 }
@@ -613,31 +647,38 @@ QCoro::Task<void> WsStockListScreen::transferTicked()
     QPointer<WsStockListController> c(_controller);
     const Stock from = node->stock;
     const QuantitiesFunction onSubmit = [self, c, from](ProductQuantities q, std::optional<QString> note,
-                                                        std::optional<QStringList> docs) -> QCoro::Task<bool> {
-        if (!self || !c)
-            co_return false;
-        StockPickerOptions o;
-        o.loadChildren = [c](QString id) -> QCoro::Task<QList<Stock>> {
-            if (!c)
-                co_return QList<Stock>{};
-            QList<Stock> l = co_await c->listChildStocks(id);
-            co_return l;
-        };
-        // The source and blocked stocks are no targets.
-        o.filter = [from](const Stock& s) { return s.id != from.id; };
-        o.canSelect = [](const Stock& s) { return !s.isBlocked; };
-        const StockLevelLoader top = [c]() -> QCoro::Task<QList<Stock>> {
-            if (!c)
-                co_return QList<Stock>{};
-            QList<Stock> l = co_await c->listTopStocks();
-            co_return l;
-        };
-        QWidget* context = self->window();
-        const std::optional<Stock> target = co_await showStockPickerDialog(context, top, o);
-        if (!c || !target)
-            co_return false;
-        const bool ok = co_await c->moveProduct(from.id, target->id, q, note, docs);
-        co_return ok;
+                                                        std::optional<QStringList> docs) {
+        return [](QPointer<WsStockListScreen> self, QPointer<WsStockListController> c, Stock from, ProductQuantities q,
+                  std::optional<QString> note, std::optional<QStringList> docs) -> QCoro::Task<bool> {
+            if (!self || !c)
+                co_return false;
+            StockPickerOptions o;
+            o.loadChildren = [c](QString id) {
+                return [](QPointer<WsStockListController> c, QString id) -> QCoro::Task<QList<Stock>> {
+                    if (!c)
+                        co_return QList<Stock>{};
+                    QList<Stock> l = co_await c->listChildStocks(id);
+                    co_return l;
+                }(c, std::move(id));
+            };
+            // The source and blocked stocks are no targets.
+            o.filter = [from](const Stock& s) { return s.id != from.id; };
+            o.canSelect = [](const Stock& s) { return !s.isBlocked; };
+            const StockLevelLoader top = [c]() {
+                return [](QPointer<WsStockListController> c) -> QCoro::Task<QList<Stock>> {
+                    if (!c)
+                        co_return QList<Stock>{};
+                    QList<Stock> l = co_await c->listTopStocks();
+                    co_return l;
+                }(c);
+            };
+            QWidget* context = self->window();
+            const std::optional<Stock> target = co_await showStockPickerDialog(context, top, o);
+            if (!c || !target)
+                co_return false;
+            const bool ok = co_await c->moveProduct(from.id, target->id, q, note, docs);
+            co_return ok;
+        }(self, c, from, std::move(q), std::move(note), std::move(docs));
     };
     co_await showStockProductsOperationDialog(
         this, onSubmit, ticked, kitTranslate(TR_KEY("ws_stock_transfer")),
@@ -654,11 +695,14 @@ QCoro::Task<void> WsStockListScreen::inventoryTicked()
     QPointer<WsStockListController> c(_controller);
     const QString stockId = node->stock.id;
     const QuantitiesFunction onSubmit = [c, stockId](ProductQuantities q, std::optional<QString> note,
-                                                     std::optional<QStringList> docs) -> QCoro::Task<bool> {
-        if (!c)
-            co_return false;
-        const bool ok = co_await c->inventoryStock(stockId, q, note, docs);
-        co_return ok;
+                                                     std::optional<QStringList> docs) {
+        return [](QPointer<WsStockListController> c, QString stockId, ProductQuantities q, std::optional<QString> note,
+                  std::optional<QStringList> docs) -> QCoro::Task<bool> {
+            if (!c)
+                co_return false;
+            const bool ok = co_await c->inventoryStock(stockId, q, note, docs);
+            co_return ok;
+        }(c, stockId, std::move(q), std::move(note), std::move(docs));
     };
     co_await showInventoryDialog(this, onSubmit, ticked, node->stock.name);
 }

@@ -224,10 +224,12 @@ void SupplyPlanPositionsPanel::rebuild()
             self->setFilterText(text);
         }
     };
-    params.onRefresh = [self]() -> QCoro::Task<void> {
-        if (self && self->_controller) {
-            co_await self->_controller->refreshPlans();
-        }
+    params.onRefresh = [self]() {
+        return [](QPointer<SupplyPlanPositionsPanel> self) -> QCoro::Task<void> {
+            if (self && self->_controller) {
+                co_await self->_controller->refreshPlans();
+            }
+        }(self);
     };
     params.onRowChecked = [self](const GenericTableRowCheckedEvent& e) {
         if (self) {
@@ -297,43 +299,57 @@ QCoro::Task<std::optional<Product>> SupplyPlanPositionsPanel::createProductAndRe
         co_return std::nullopt;
     }
     ProductCreateFlow flow;
-    flow.manufacturerCallbacks.fetchOrgData = [c](QString inn) -> QCoro::Task<std::optional<Org>> {
-        if (!c) {
-            co_return std::nullopt;
-        }
-        co_return co_await c->fetchOrgData(inn);
+    flow.manufacturerCallbacks.fetchOrgData = [c](QString inn) {
+        return [](QPointer<WsSupplyPlanListController> c, QString inn) -> QCoro::Task<std::optional<Org>> {
+            if (!c) {
+                co_return std::nullopt;
+            }
+            co_return co_await c->fetchOrgData(inn);
+        }(c, std::move(inn));
     };
-    flow.manufacturerCallbacks.updateOrg = [c](Org org) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        co_return co_await c->updateOrg(org);
+    flow.manufacturerCallbacks.updateOrg = [c](Org org) {
+        return [](QPointer<WsSupplyPlanListController> c, Org org) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            co_return co_await c->updateOrg(org);
+        }(c, std::move(org));
     };
-    flow.manufacturerCallbacks.searchOrgs = [c](QString query) -> QCoro::Task<QList<Org>> {
-        if (!c) {
-            co_return QList<Org>{};
-        }
-        co_return co_await c->searchOrgs(query);
+    flow.manufacturerCallbacks.searchOrgs = [c](QString query) {
+        return [](QPointer<WsSupplyPlanListController> c, QString query) -> QCoro::Task<QList<Org>> {
+            if (!c) {
+                co_return QList<Org>{};
+            }
+            co_return co_await c->searchOrgs(query);
+        }(c, std::move(query));
     };
     flow.manufacturerCallbacks.contacts = c->manufacturerContacts()->openers();
-    flow.listUnits = [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
-        if (!c) {
-            co_return PaginatedUnits{{}, 1, 20, 0, 0};
-        }
-        co_return co_await c->listUnits(page, limit, search);
+    flow.listUnits = [c](int page, int limit, std::optional<QString> search) {
+        return [](QPointer<WsSupplyPlanListController> c, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
+            if (!c) {
+                co_return PaginatedUnits{{}, 1, 20, 0, 0};
+            }
+            co_return co_await c->listUnits(page, limit, search);
+        }(c, page, limit, std::move(search));
     };
-    flow.create = [c](ProductFormData data, UnitData units) -> QCoro::Task<std::optional<QString>> {
-        if (!c) {
-            co_return std::nullopt;
-        }
-        co_return co_await c->createProduct(data.article, data.description, data.fullName, data.manufacturer,
-                                            data.model, data.name, units);
+    flow.create = [c](ProductFormData data, UnitData units) {
+        return [](QPointer<WsSupplyPlanListController> c, ProductFormData data,
+                  UnitData units) -> QCoro::Task<std::optional<QString>> {
+            if (!c) {
+                co_return std::nullopt;
+            }
+            co_return co_await c->createProduct(data.article, data.description, data.fullName, data.manufacturer,
+                                                data.model, data.name, units);
+        }(c, std::move(data), std::move(units));
     };
-    flow.getProduct = [c](QString id) -> QCoro::Task<std::optional<Product>> {
-        if (!c) {
-            co_return std::nullopt;
-        }
-        co_return co_await c->getProduct(id);
+    flow.getProduct = [c](QString id) {
+        return [](QPointer<WsSupplyPlanListController> c, QString id) -> QCoro::Task<std::optional<Product>> {
+            if (!c) {
+                co_return std::nullopt;
+            }
+            co_return co_await c->getProduct(id);
+        }(c, std::move(id));
     };
     co_return co_await createProductThroughForm(context, flow);
 }
@@ -353,21 +369,26 @@ QCoro::Task<void> SupplyPlanPositionsPanel::showAddSupplyPlanDialog()
     ProductSearchDialogArgs search;
     search.title = kitTranslate(TR_KEY("ws_stock_select_product"));
     QPointer<WsSupplyPlanListController> c(_controller);
-    search.fetchPage = [c](int page, int limit, std::optional<QString> text) -> QCoro::Task<PaginatedProducts> {
-        if (!c) {
-            co_return PaginatedProducts{{}, 1, 20, 0, 0};
-        }
-        co_return co_await c->listProducts(page, limit, text);
+    search.fetchPage = [c](int page, int limit, std::optional<QString> text) {
+        return [](QPointer<WsSupplyPlanListController> c, int page, int limit,
+                  std::optional<QString> text) -> QCoro::Task<PaginatedProducts> {
+            if (!c) {
+                co_return PaginatedProducts{{}, 1, 20, 0, 0};
+            }
+            co_return co_await c->listProducts(page, limit, text);
+        }(c, page, limit, std::move(text));
     };
     search.onSelected = [&chosen](PagedPickerDialog* dialog, Product p) {
         chosen = std::move(p);
         dialog->accept();
     };
-    search.onCreateProduct = [self](QWidget* dialog) -> QCoro::Task<std::optional<Product>> {
-        if (!self) {
-            co_return std::nullopt;
-        }
-        co_return co_await self->createProductAndReturn(dialog);
+    search.onCreateProduct = [self](QWidget* dialog) {
+        return [](QPointer<SupplyPlanPositionsPanel> self, QWidget* dialog) -> QCoro::Task<std::optional<Product>> {
+            if (!self) {
+                co_return std::nullopt;
+            }
+            co_return co_await self->createProductAndReturn(dialog);
+        }(self, dialog);
     };
     co_await showProductSearchDialog(this, search);
     if (!self || !chosen || !c) {
@@ -382,14 +403,18 @@ QCoro::Task<void> SupplyPlanPositionsPanel::showAddSupplyPlanDialog()
     auto saved = std::make_shared<bool>(false);
     const AddProductFunction onAdd = [c, providerId, targetId, saved](QString productId, QString quantity,
                                                                       std::optional<QString> note,
-                                                                      std::optional<QStringList> documentIds)
-        -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        const bool ok = co_await c->createSupplyPlan(documentIds, note, quantity, productId, providerId, targetId);
-        *saved = *saved || ok;
-        co_return ok;
+                                                                      std::optional<QStringList> documentIds) {
+        return [](QPointer<WsSupplyPlanListController> c, QString providerId, QString targetId,
+                  std::shared_ptr<bool> saved, QString productId, QString quantity, std::optional<QString> note,
+                  std::optional<QStringList> documentIds) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            const bool ok = co_await c->createSupplyPlan(documentIds, note, quantity, productId, providerId, targetId);
+            *saved = *saved || ok;
+            co_return ok;
+        }(c, providerId, targetId, saved, std::move(productId), std::move(quantity), std::move(note),
+          std::move(documentIds));
     };
     const QList<QPair<QString, QString>> info{{kitTranslate(TR_KEY("ws_supply_plan_col_provider")), provider->name}};
     const QString title = kitTranslate(TR_KEY("ws_supply_plan_add_product"));
@@ -412,12 +437,15 @@ QCoro::Task<void> SupplyPlanPositionsPanel::showEditSupplyPlanDialog()
     QPointer<WsSupplyPlanListController> c(_controller);
     const SupplyPlan p = *plan;
     std::function<QCoro::Task<bool>(QString, std::optional<QString>)> save =
-        [c, p](QString quantity, std::optional<QString> note) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        co_return co_await c->updateSupplyPlan(p.id, note, quantity, p.productId, p.providerId, p.targetId);
-    };
+        [c, p](QString quantity, std::optional<QString> note) {
+            return [](QPointer<WsSupplyPlanListController> c, SupplyPlan p, QString quantity,
+                      std::optional<QString> note) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            co_return co_await c->updateSupplyPlan(p.id, note, quantity, p.productId, p.providerId, p.targetId);
+        }(c, p, std::move(quantity), std::move(note));
+        };
     co_await SupplyPlanStockPickers::editPosition(this, p, save);
 }
 

@@ -28,11 +28,13 @@ bool isMoveTarget(const Stock& candidate, const Stock& moved)
 QCoro::Task<std::optional<Stock>> pickProvider(QWidget* context, WsSupplyPlanListController* controller, Stock target)
 {
     QPointer<WsSupplyPlanListController> c(controller);
-    StockLevelLoader top = [c]() -> QCoro::Task<QList<Stock>> {
-        if (!c) {
-            co_return QList<Stock>{};
-        }
-        co_return co_await c->listTopStocks();
+    StockLevelLoader top = [c]() {
+        return [](QPointer<WsSupplyPlanListController> c) -> QCoro::Task<QList<Stock>> {
+            if (!c) {
+                co_return QList<Stock>{};
+            }
+            co_return co_await c->listTopStocks();
+        }(c);
     };
     StockPickerOptions options;
     options.title = kitTranslate(TR_KEY("ws_supply_plan_select_provider"));
@@ -46,19 +48,23 @@ QCoro::Task<std::optional<Stock>> pickMoveTarget(QWidget* context, WsSupplyPlanL
                                                  Stock moved)
 {
     QPointer<WsSupplyPlanListController> c(controller);
-    StockLevelLoader top = [c]() -> QCoro::Task<QList<Stock>> {
-        if (!c) {
-            co_return QList<Stock>{};
-        }
-        co_return co_await c->listTopStocks();
+    StockLevelLoader top = [c]() {
+        return [](QPointer<WsSupplyPlanListController> c) -> QCoro::Task<QList<Stock>> {
+            if (!c) {
+                co_return QList<Stock>{};
+            }
+            co_return co_await c->listTopStocks();
+        }(c);
     };
     StockPickerOptions options;
     options.title = Translator::translate(TR_KEY("ws_stock_move_title"), {{QStringLiteral("name"), moved.name}});
-    options.loadChildren = [c](QString parentId) -> QCoro::Task<QList<Stock>> {
-        if (!c) {
-            co_return QList<Stock>{};
-        }
-        co_return co_await c->listChildStocks(parentId);
+    options.loadChildren = [c](QString parentId) {
+        return [](QPointer<WsSupplyPlanListController> c, QString parentId) -> QCoro::Task<QList<Stock>> {
+            if (!c) {
+                co_return QList<Stock>{};
+            }
+            co_return co_await c->listChildStocks(parentId);
+        }(c, std::move(parentId));
     };
     options.canSelect = [moved](const Stock& s) { return isMoveTarget(s, moved); };
     std::optional<Stock> picked = co_await showStockPickerDialog(context, top, options);

@@ -701,12 +701,13 @@ QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
     if (q.isEmpty()) {
         co_return QList<Org>{};
     }
-    const auto call = [q, this]() -> QCoro::Task<QList<Org>> {
+    const auto call = [q, this] {
         QStringList status;
         status << QStringLiteral("ACTIVE");
-        QCoro::Task<SearchOrgsResult> search = orgsApi().searchOrgs(q, status);
-        const SearchOrgsResult r = co_await std::move(search);
-        co_return r.orgs;
+        return [](QCoro::Task<SearchOrgsResult> search) -> QCoro::Task<QList<Org>> {
+            const SearchOrgsResult r = co_await std::move(search);
+            co_return r.orgs;
+        }(orgsApi().searchOrgs(q, status));
     };
     QCoro::Task<QList<Org>> request = runFormRequest(call, QList<Org>{}, ERR_KEY("root.fetch_org.failed"));
     co_return co_await std::move(request);
@@ -722,15 +723,17 @@ QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString
     // The record is read once the registry refreshed it, while the
     // controller is still there.
     QPointer<WsSupplyPlanListController> self(this);
-    const auto call = [trimmed, self]() -> QCoro::Task<std::optional<Org>> {
-        QCoro::Task<QString> refresh = self->orgsApi().fetchUpdate(trimmed);
-        co_await std::move(refresh);
-        if (!self) {
-            co_return std::nullopt;
-        }
-        QCoro::Task<Org> read = self->orgsApi().getOrg(trimmed);
-        Org org = co_await std::move(read);
-        co_return org;
+    const auto call = [trimmed, self]() {
+        return [](QString trimmed, QPointer<WsSupplyPlanListController> self) -> QCoro::Task<std::optional<Org>> {
+            QCoro::Task<QString> refresh = self->orgsApi().fetchUpdate(trimmed);
+            co_await std::move(refresh);
+            if (!self) {
+                co_return std::nullopt;
+            }
+            QCoro::Task<Org> read = self->orgsApi().getOrg(trimmed);
+            Org org = co_await std::move(read);
+            co_return org;
+        }(trimmed, self);
     };
     QCoro::Task<std::optional<Org>> request =
         runFormRequest(call, std::optional<Org>{}, ERR_KEY("root.fetch_org.failed"));
@@ -751,10 +754,11 @@ QCoro::Task<bool> WsSupplyPlanListController::updateOrg(Org org)
     if (!checkManufacturerRights()) {
         co_return false;
     }
-    const auto call = [org, this]() -> QCoro::Task<bool> {
-        QCoro::Task<QString> update = orgsApi().updateOrg(org);
-        co_await std::move(update);
-        co_return true;
+    const auto call = [org, this] {
+        return [](QCoro::Task<QString> update) -> QCoro::Task<bool> {
+            co_await std::move(update);
+            co_return true;
+        }(orgsApi().updateOrg(org));
     };
     QCoro::Task<bool> request = runFormRequest(call, false, ERR_KEY("root.update_org.failed"));
     co_return co_await std::move(request);

@@ -134,11 +134,14 @@ WsSupplyPlanListScreen::WsSupplyPlanListScreen(WsSupplyPlanListController* contr
         }
         QPointer<WsSupplyPlanListController> c(self->_controller);
         showSupplyPlanSubstitutionsDialog(
-            self, plan, [c](int page, int limit, std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
-                if (!c) {
-                    co_return PaginatedProducts{{}, 1, 20, 0, 0};
-                }
-                co_return co_await c->listProducts(page, limit, search);
+            self, plan, [c](int page, int limit, std::optional<QString> search) {
+                return [](QPointer<WsSupplyPlanListController> c, int page, int limit,
+                          std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
+                    if (!c) {
+                        co_return PaginatedProducts{{}, 1, 20, 0, 0};
+                    }
+                    co_return co_await c->listProducts(page, limit, search);
+                }(c, page, limit, std::move(search));
             });
     });
     _split = new SupplyPlanSplitBody(_card, _positions);
@@ -228,11 +231,13 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
     if (!selected) {
         // Bound to the controller, so the stock dialog can pick another
         // organisation too.
-        const OrgSearchFunction search = [c](QString query) -> QCoro::Task<QList<Org>> {
-            if (!c) {
-                co_return QList<Org>{};
-            }
-            co_return co_await c->searchOrgs(query);
+        const OrgSearchFunction search = [c](QString query) {
+            return [](QPointer<WsSupplyPlanListController> c, QString query) -> QCoro::Task<QList<Org>> {
+                if (!c) {
+                    co_return QList<Org>{};
+                }
+                co_return co_await c->searchOrgs(query);
+            }(c, std::move(query));
         };
         const StockTreeNodePtr topLevel;
         const QString path = co_await _controller->nextChildPath(topLevel);
@@ -249,12 +254,14 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
         if (!self || !c || !picked) {
             co_return;
         }
-        std::function<QCoro::Task<bool>(QString, QString)> save = [c, path](QString inn,
-                                                                            QString name) -> QCoro::Task<bool> {
-            if (!c) {
-                co_return false;
-            }
-            co_return co_await c->createStock(inn, name, path, false);
+        std::function<QCoro::Task<bool>(QString, QString)> save = [c, path](QString inn, QString name) {
+            return [](QPointer<WsSupplyPlanListController> c, QString path, QString inn,
+                      QString name) -> QCoro::Task<bool> {
+                if (!c) {
+                    co_return false;
+                }
+                co_return co_await c->createStock(inn, name, path, false);
+            }(c, path, std::move(inn), std::move(name));
         };
         co_await showCreateTopLevelStockDialog(this, *picked, save, search);
         co_return;
@@ -265,12 +272,14 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
     if (!self || !c) {
         co_return;
     }
-    std::function<QCoro::Task<bool>(QString, bool)> save = [c, inn, path](QString name,
-                                                                        bool isProvider) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        co_return co_await c->createStock(inn, name, path, isProvider);
+    std::function<QCoro::Task<bool>(QString, bool)> save = [c, inn, path](QString name, bool isProvider) {
+        return [](QPointer<WsSupplyPlanListController> c, QString inn, QString path, QString name,
+                  bool isProvider) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            co_return co_await c->createStock(inn, name, path, isProvider);
+        }(c, inn, path, std::move(name), isProvider);
     };
     co_await showCreateSubStockDialog(this, selected->stock.isProvider, save, selected->stock.name);
 }
@@ -298,11 +307,13 @@ QCoro::Task<void> WsSupplyPlanListScreen::showEditStockDialog()
     }
     QPointer<WsSupplyPlanListController> c(_controller);
     const QString id = stock->id;
-    std::function<QCoro::Task<bool>(QString)> save = [c, id](QString name) -> QCoro::Task<bool> {
-        if (!c) {
-            co_return false;
-        }
-        co_return co_await c->updateStock(id, name);
+    std::function<QCoro::Task<bool>(QString)> save = [c, id](QString name) {
+        return [](QPointer<WsSupplyPlanListController> c, QString id, QString name) -> QCoro::Task<bool> {
+            if (!c) {
+                co_return false;
+            }
+            co_return co_await c->updateStock(id, name);
+        }(c, id, std::move(name));
     };
     co_await ::showEditStockDialog(this, stock->name, save);
 }
