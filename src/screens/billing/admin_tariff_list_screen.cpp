@@ -192,18 +192,23 @@ QCoro::Task<void> AdminTariffListScreen::_showEditDialog(std::optional<BillingPl
     TariffSaveCallback save;
     if (plan) {
         const QString id = plan->id;
-        save = [controller, id](TariffFormValues v) -> QCoro::Task<bool> {
-            if (!controller) {
-                co_return false;
-            }
-            co_return co_await controller->updatePlan(id, v.name, v.description, v.price, v.periodDays, v.maxMembers);
+        save = [controller, id](TariffFormValues v) {
+            return [](QPointer<TariffListController> controller, QString id, TariffFormValues v) -> QCoro::Task<bool> {
+                if (!controller) {
+                    co_return false;
+                }
+                co_return co_await controller->updatePlan(id, v.name, v.description, v.price, v.periodDays,
+                                                          v.maxMembers);
+            }(controller, id, std::move(v));
         };
     } else {
-        save = [controller](TariffFormValues v) -> QCoro::Task<bool> {
-            if (!controller) {
-                co_return false;
-            }
-            co_return co_await controller->createPlan(v.name, v.description, v.price, v.periodDays, v.maxMembers);
+        save = [controller](TariffFormValues v) {
+            return [](QPointer<TariffListController> controller, TariffFormValues v) -> QCoro::Task<bool> {
+                if (!controller) {
+                    co_return false;
+                }
+                co_return co_await controller->createPlan(v.name, v.description, v.price, v.periodDays, v.maxMembers);
+            }(controller, std::move(v));
         };
     }
     co_await showTariffEditDialog(this, std::move(save), std::move(plan));

@@ -695,18 +695,21 @@ QCoro::Task<void> ProfileScreen::_showDeleteDialog()
     // inside a co_await expression twice.
     auto shown = showReactiveDeleteConfirmDialog<ProfileController>(
         this, [](ProfileController* c) { return c && c->isBlocking; },
-        [self, controller](QDialog* dialog) -> QCoro::Task<void> {
-            if (!controller || controller->isBlocking) {
-                    co_return;
-            }
-            QPointer<QDialog> guard(dialog);
-            const bool ok = co_await controller->blockCurrentUserAndLogout();
-            if (ok && guard) {
-                    guard->accept();
-            }
-            if (ok && self) {
-                    self->accept();
-            }
+        [self, controller](QDialog* dialog) {
+            return [](QPointer<ProfileScreen> self, QPointer<ProfileController> controller,
+                      QDialog* dialog) -> QCoro::Task<void> {
+                if (!controller || controller->isBlocking) {
+                        co_return;
+                }
+                QPointer<QDialog> guard(dialog);
+                const bool ok = co_await controller->blockCurrentUserAndLogout();
+                if (ok && guard) {
+                        guard->accept();
+                }
+                if (ok && self) {
+                        self->accept();
+                }
+            }(self, controller, dialog);
         },
         TR_KEY("profile_delete_title"), TR_KEY("profile_delete_warning"),
         ReactiveDeleteConfirmOptions<ProfileController>{TR_KEY("profile_delete_title"), QString(), nullptr,

@@ -208,8 +208,10 @@ void IssueFilesDialog::rebuildList()
                         addButton(DocumentAction::preview, TR_KEY("ws_document_preview"), [self, draft] {
                             if (self)
                                 showDocumentBytesPreviewDialog(self, draft.filename,
-                                                               [bytes = draft.bytes]() -> QCoro::Task<QByteArray> {
-                                                                   co_return bytes;
+                                                               [bytes = draft.bytes] {
+                                                                   return [](QByteArray b) -> QCoro::Task<QByteArray> {
+                                                                       co_return b;
+                                                                   }(bytes);
                                                                });
                         });
                     }
@@ -237,11 +239,13 @@ void IssueFilesDialog::rebuildList()
                         addButton(DocumentAction::preview, TR_KEY("ws_document_preview"), [self, file] {
                             if (!self)
                                 return;
-                            DocumentPreviewDialog::Loader loader = [self, file]() -> QCoro::Task<QByteArray> {
-                                if (!self)
-                                    throw std::runtime_error("closed");
-                                const IssueLogFile got = co_await self->fetchRemote(file);
-                                co_return got.bytes;
+                            DocumentPreviewDialog::Loader loader = [self, file]() {
+                                return [](QPointer<IssueFilesDialog> self, IssueFile file) -> QCoro::Task<QByteArray> {
+                                    if (!self)
+                                        throw std::runtime_error("closed");
+                                    const IssueLogFile got = co_await self->fetchRemote(file);
+                                    co_return got.bytes;
+                                }(self, file);
                             };
                             showDocumentBytesPreviewDialog(self, file.filename, loader, file.contentType);
                         });

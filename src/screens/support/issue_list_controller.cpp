@@ -24,6 +24,14 @@ QStringList idsOf(const QList<UserIssue> &issues)
     return ids;
 }
 
+// The errors a batch call answers with.
+template <typename Reply>
+QCoro::Task<QStringList> batchErrors(QCoro::Task<Reply> call)
+{
+    const Reply reply = co_await std::move(call);
+    co_return reply.errors;
+}
+
 } // namespace
 
 const QStringList &IssueListController::allStatuses()
@@ -473,10 +481,9 @@ QCoro::Task<bool> IssueListController::resolveSelected(QList<IssueAttachment> at
     const QStringList ids = idsOf(selectedActive());
     // Named first: a capturing lambda inside a co_await expression is
     // destroyed twice by GCC 12.
-    std::function<QCoro::Task<QStringList>()> request = [useCases, ids, attachments, note]() -> QCoro::Task<QStringList> {
-            const auto r = co_await useCases->resolveBatch(attachments, ids, note);
-            co_return r.errors;
-        };
+    std::function<QCoro::Task<QStringList>()> request = [useCases, ids, attachments, note] {
+        return batchErrors(useCases->resolveBatch(attachments, ids, note));
+    };
     const QString event = EVENT_KEY("issues.resolved_batch");
     const bool ok = co_await runBulkAction(Bulk::resolve, ids, request, event);
     co_return ok;
@@ -490,10 +497,9 @@ QCoro::Task<bool> IssueListController::commentSelected(QString body, QList<Issue
     const QStringList ids = idsOf(selectedActive());
     // Named first: a capturing lambda inside a co_await expression is
     // destroyed twice by GCC 12.
-    std::function<QCoro::Task<QStringList>()> request = [useCases, ids, attachments, body]() -> QCoro::Task<QStringList> {
-            const auto r = co_await useCases->addCommentsBatch(body, attachments, ids);
-            co_return r.errors;
-        };
+    std::function<QCoro::Task<QStringList>()> request = [useCases, ids, attachments, body] {
+        return batchErrors(useCases->addCommentsBatch(body, attachments, ids));
+    };
     const QString event = EVENT_KEY("issues.commented_batch");
     const bool ok = co_await runBulkAction(Bulk::comment, ids, request, event);
     co_return ok;
@@ -507,10 +513,9 @@ QCoro::Task<bool> IssueListController::unresolveSelected()
     const QStringList ids = idsOf(selectedResolved());
     // Named first: a capturing lambda inside a co_await expression is
     // destroyed twice by GCC 12.
-    std::function<QCoro::Task<QStringList>()> request = [useCases, ids]() -> QCoro::Task<QStringList> {
-            const auto r = co_await useCases->unresolveBatch(ids);
-            co_return r.errors;
-        };
+    std::function<QCoro::Task<QStringList>()> request = [useCases, ids] {
+        return batchErrors(useCases->unresolveBatch(ids));
+    };
     const QString event = EVENT_KEY("issues.reopened_batch");
     const bool ok = co_await runBulkAction(Bulk::unresolve, ids, request, event);
     co_return ok;
@@ -524,10 +529,9 @@ QCoro::Task<bool> IssueListController::purgeInboxSelected(QStringList userIds)
     const QStringList ids = idsOf(filteredSelected());
     // Named first: a capturing lambda inside a co_await expression is
     // destroyed twice by GCC 12.
-    std::function<QCoro::Task<QStringList>()> request = [notifications, ids, userIds]() -> QCoro::Task<QStringList> {
-            const auto r = co_await notifications->purgeIssueInbox(ids, userIds);
-            co_return r.errors;
-        };
+    std::function<QCoro::Task<QStringList>()> request = [notifications, ids, userIds] {
+        return batchErrors(notifications->purgeIssueInbox(ids, userIds));
+    };
     const QString event = EVENT_KEY("issues.inbox_purged");
     const bool ok = co_await runBulkAction(Bulk::purge, ids, request, event);
     co_return ok;
@@ -541,10 +545,9 @@ QCoro::Task<bool> IssueListController::deleteSelected()
     const QStringList ids = idsOf(filteredSelected());
     // Named first: a capturing lambda inside a co_await expression is
     // destroyed twice by GCC 12.
-    std::function<QCoro::Task<QStringList>()> request = [useCases, ids]() -> QCoro::Task<QStringList> {
-            const auto r = co_await useCases->deleteBatch(ids);
-            co_return r.errors;
-        };
+    std::function<QCoro::Task<QStringList>()> request = [useCases, ids] {
+        return batchErrors(useCases->deleteBatch(ids));
+    };
     const QString event = EVENT_KEY("issues.deleted_batch");
     const bool ok = co_await runBulkAction(Bulk::remove, ids, request, event);
     co_return ok;

@@ -100,10 +100,12 @@ void VesperConverterScreen::rebuildHistory()
     p.showRefresh = false;
     p.emptyText = TR_KEY("no_data");
     p.loading = _controller->historyLoading();
-    p.onRefresh = [self = QPointer<VesperConverterScreen>(this)]() -> QCoro::Task<void> {
-        if (self) {
-            co_await self->_controller->loadHistory();
-        }
+    p.onRefresh = [self = QPointer<VesperConverterScreen>(this)]() {
+        return [](QPointer<VesperConverterScreen> self) -> QCoro::Task<void> {
+            if (self) {
+                co_await self->_controller->loadHistory();
+            }
+        }(self);
     };
     p.hasMore = false;
     p.rowHeight = 48;

@@ -192,11 +192,13 @@ void MemberListScreen::_showDeleteSelectedUsersDialog()
     MemberListController* c = _controller;
     confirmListDelete(
         this, c, [c] { return c->hasBusyUsers(); },
-        [c]() -> QCoro::Task<bool> {
-            if (c->bulkCount() == 0)
-                co_return false;
-            co_await c->deleteSelectedUsers();
-            co_return true;
+        [c]() {
+            return [](MemberListController* c) -> QCoro::Task<bool> {
+                if (c->bulkCount() == 0)
+                    co_return false;
+                co_await c->deleteSelectedUsers();
+                co_return true;
+            }(c);
         },
         TR_KEY("admin_bulk_delete"), listBulkMessage(c->bulkCount(), TR_KEY("admin_delete_user_warning")),
         MemberListController::dialogsViewId);

@@ -8,6 +8,7 @@
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/without_result.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/billing/billing_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
@@ -88,13 +89,15 @@ WorkspaceListController::WorkspaceListController(bool isAdminMode, UseCases useC
     , _isAdminMode(isAdminMode)
     , _useCases(std::move(useCases))
 {
-    setPageFetch([this](int number, int, QString search) -> QCoro::Task<ListFetch<WorkspaceDetail>> {
-        co_return listFetchOf(co_await requestPage(number, search));
+    setPageFetch([this](int number, int, QString search) {
+        return [](WorkspaceListController* self, int number,
+                  QString search) -> QCoro::Task<ListFetch<WorkspaceDetail>> {
+            co_return listFetchOf(co_await self->requestPage(number, search));
+        }(this, number, std::move(search));
     }, ERR_KEY("root.workspace_list.failed"));
     if (!_isAdminMode) {
-        setSelectAllSource([this]() -> QCoro::Task<QList<QString>> {
-            co_return co_await _useCases.workspaces->listAllWorkspaceIDs();
-        }, ERR_KEY("root.workspace_list.failed"));
+        setSelectAllSource([this] { return _useCases.workspaces->listAllWorkspaceIDs(); },
+                           ERR_KEY("root.workspace_list.failed"));
     }
     setShownRule([this](const WorkspaceDetail& d) { return isVisible(d); });
 }
@@ -414,9 +417,7 @@ QCoro::Task<bool> WorkspaceListController::hardDeleteWorkspace(Workspace workspa
     }
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
-    std::function<QCoro::Task<void>()> call = [useCases, id]() -> QCoro::Task<void> {
-        co_await useCases->deleteWorkspace(id);
-    };
+    std::function<QCoro::Task<void>()> call = [useCases, id] { return withoutResult(useCases->deleteWorkspace(id)); };
     std::function<void()> onSuccess = [this, id] { removeRow(id); };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
                                           TR_KEY("workspace_deleted"), ERR_KEY("root.delete_workspace.failed"));
@@ -430,8 +431,8 @@ QCoro::Task<bool> WorkspaceListController::blockWorkspace(Workspace workspace)
     }
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
-    std::function<QCoro::Task<void>()> call = [useCases, id]() -> QCoro::Task<void> {
-        co_await useCases->setDeleteWorkspace(id);
+    std::function<QCoro::Task<void>()> call = [useCases, id] {
+        return withoutResult(useCases->setDeleteWorkspace(id));
     };
     std::function<void()> onSuccess = [this, id] { changeDetail(id, [](WorkspaceDetail& d) { d.workspace.isDelete = true; }); };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
@@ -446,8 +447,8 @@ QCoro::Task<bool> WorkspaceListController::unblockWorkspace(Workspace workspace,
     }
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
-    std::function<QCoro::Task<void>()> call = [useCases, id, reason]() -> QCoro::Task<void> {
-        co_await useCases->unDeleteWorkspace(reason, id);
+    std::function<QCoro::Task<void>()> call = [useCases, id, reason] {
+        return withoutResult(useCases->unDeleteWorkspace(reason, id));
     };
     std::function<void()> onSuccess = [this, id] { changeDetail(id, [](WorkspaceDetail& d) { d.workspace.isDelete = false; }); };
     const bool ok = co_await rowOperation(workspace, std::move(call), std::move(onSuccess),
@@ -633,8 +634,8 @@ QCoro::Task<bool> WorkspaceListController::activateBillingWorkspace(Workspace wo
 {
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
-    std::function<QCoro::Task<void>()> call = [useCases, id, reason]() -> QCoro::Task<void> {
-        co_await useCases->activateWorkspace(reason, id);
+    std::function<QCoro::Task<void>()> call = [useCases, id, reason] {
+        return withoutResult(useCases->activateWorkspace(reason, id));
     };
     std::function<void()> onSuccess = [this, id] {
         changeDetail(id, [](WorkspaceDetail& d) {
@@ -652,8 +653,8 @@ QCoro::Task<bool> WorkspaceListController::deactivateBillingWorkspace(Workspace 
 {
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
-    std::function<QCoro::Task<void>()> call = [useCases, id, reason]() -> QCoro::Task<void> {
-        co_await useCases->deActivateWorkspace(reason, id);
+    std::function<QCoro::Task<void>()> call = [useCases, id, reason] {
+        return withoutResult(useCases->deActivateWorkspace(reason, id));
     };
     std::function<void()> onSuccess = [this, id] {
         changeDetail(id, [](WorkspaceDetail& d) {
@@ -791,9 +792,8 @@ QCoro::Task<bool> WorkspaceListController::editWorkspace(QString description, QS
     }
     const QString id = workspace.id;
     auto useCases = _useCases.workspaces;
-    std::function<QCoro::Task<void>()> call = [useCases, id, trimmedName,
-                                               trimmedDescription]() -> QCoro::Task<void> {
-        co_await useCases->updateWorkspace(trimmedDescription, trimmedName, id);
+    std::function<QCoro::Task<void>()> call = [useCases, id, trimmedName, trimmedDescription] {
+        return withoutResult(useCases->updateWorkspace(trimmedDescription, trimmedName, id));
     };
     std::function<void()> onSuccess = [this, id, trimmedName, trimmedDescription] {
         const QDateTime now = QDateTime::currentDateTime();

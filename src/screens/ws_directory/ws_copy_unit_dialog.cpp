@@ -11,20 +11,22 @@ QDialog* createWsCopyUnitDialog(QWidget* context, WsCopyUnitPageSource pageSourc
     PagedPickerDialog::Options o;
     o.title = std::move(title);
     o.rowIcon = QStringLiteral("▪");
-    o.fetch = [source = std::move(pageSource)](int page, int limit,
-                                               std::optional<QString> search) -> QCoro::Task<PickerPage> {
-        const PaginatedUnits units = co_await source(page, limit, search);
-        PickerPage out{{}, units.page, units.totalPages, units.total};
-        const QString precision = kitTranslate(TR_KEY("admin_unit_precision"));
-        for (const Unit& u : units.items) {
-            QString sub = u.units.base.name;
-            if (!u.units.base.fullName.isEmpty()) {
-                sub += QStringLiteral(" (") + u.units.base.fullName + QLatin1Char(')');
+    o.fetch = [source = std::move(pageSource)](int page, int limit, std::optional<QString> search) {
+        return [](WsCopyUnitPageSource source, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<PickerPage> {
+            const PaginatedUnits units = co_await source(page, limit, search);
+            PickerPage out{{}, units.page, units.totalPages, units.total};
+            const QString precision = kitTranslate(TR_KEY("admin_unit_precision"));
+            for (const Unit& u : units.items) {
+                QString sub = u.units.base.name;
+                if (!u.units.base.fullName.isEmpty()) {
+                    sub += QStringLiteral(" (") + u.units.base.fullName + QLatin1Char(')');
+                }
+                sub += QStringLiteral(" · ") + precision + QStringLiteral(": ") + QString::number(u.units.precision);
+                out.rows.append(PickerRow{u.name, sub, QVariant::fromValue(u)});
             }
-            sub += QStringLiteral(" · ") + precision + QStringLiteral(": ") + QString::number(u.units.precision);
-            out.rows.append(PickerRow{u.name, sub, QVariant::fromValue(u)});
-        }
-        co_return out;
+            co_return out;
+        }(source, page, limit, std::move(search));
     };
     o.onTap = [onSelected = std::move(onSelected)](PagedPickerDialog* dialog, const QVariant& payload) {
         if (onSelected) {

@@ -18,10 +18,11 @@ WsMembersController::WsMembersController(std::shared_ptr<WorkspaceUseCases> work
     // Members are managed from the workspace hub; this list only reads.
     setRights(ListRights::readOnly(TR_KEY("ws_dir_no_rights")));
     setPageFetch(
-        [this](int page, int limit, QString search) -> QCoro::Task<ListFetch<WorkspaceMember>> {
+        [this](int page, int limit, QString search) {
             const std::optional<QString> text = search.isEmpty() ? std::nullopt : std::optional<QString>(search);
-            auto call = this->workspaces().listMembers(limit, workspaceId(), page, text);
-            co_return listFetchOf(co_await std::move(call));
+            return [](QCoro::Task<PaginatedMembers> call) -> QCoro::Task<ListFetch<WorkspaceMember>> {
+                co_return listFetchOf(co_await std::move(call));
+            }(this->workspaces().listMembers(limit, workspaceId(), page, text));
         },
         ERR_KEY("root.users_list.failed"));
 }

@@ -65,9 +65,8 @@ QCoro::Task<void> WsUnitListScreen::showCopyFromGlobalDialog()
 {
     QPointer<WsUnitListScreen> self(this);
     std::shared_ptr<UnitsUseCases> units = getIt().getShared<UnitsUseCases>();
-    WsCopyUnitPageSource source = [units](int page, int limit,
-                                          std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
-        co_return co_await units->listUnits(limit, page, search);
+    WsCopyUnitPageSource source = [units](int page, int limit, std::optional<QString> search) {
+        return units->listUnits(limit, page, std::move(search));
     };
     WsCopyUnitSelected selected = [self](QDialog* dialog, const Unit& unit) {
         if (dialog != nullptr) {
