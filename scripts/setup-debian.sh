@@ -11,6 +11,7 @@ PACKAGES=(
   qcoro-qt6-dev qtkeychain-qt6-dev
   libxlsxwriter-dev libarchive-dev libssl-dev zlib1g-dev libbz2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang-tidy-19 clang-19
   fonts-inter fonts-dejavu-core
   xvfb xauth dbus dbus-x11 gnome-keyring
   libmd4c-dev

@@ -14,6 +14,10 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 echo "build took $(( $(date +%s) - start )) s on $jobs cores"
 
+# clang-tidy's coroutine checks (.clang-tidy) over the coroutines of src/:
+# a finding fails the run. Files found clean before are not checked again.
+/usr/bin/python3 scripts/tidy_coroutines.py build/ci -j "$jobs"
+
 export QT_QPA_PLATFORM=offscreen
 # The tests spend about half their time waiting on timers and the local
 # service, so twice as many run at once as there are cores.
