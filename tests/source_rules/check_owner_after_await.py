@@ -1174,16 +1174,24 @@ def class_marker(name, index):
     return None
 
 
+def after_lambda(toks, k):
+    """The index after the lambda whose capture list opens at k; None when
+    no lambda opens there."""
+    if toks[k].text != "[" or not is_lambda_start(toks, k):
+        return None
+    _, _, _, bclose = lambda_parts(toks, k)
+    return (bclose if bclose is not None else match_close(toks, k)) + 1
+
+
 def has_own_await(toks, open_i, close_i):
     """Whether a body holds a co_await or co_return outside nested lambdas."""
     k = open_i + 1
     while k < close_i:
-        t = toks[k].text
-        if t == "[" and is_lambda_start(toks, k):
-            _, _, bopen, bclose = lambda_parts(toks, k)
-            k = (bclose if bclose is not None else match_close(toks, k)) + 1
+        skipped = after_lambda(toks, k)
+        if skipped is not None:
+            k = skipped
             continue
-        if t in ("co_await", "co_return"):
+        if toks[k].text in ("co_await", "co_return"):
             return True
         k += 1
     return False
@@ -1297,9 +1305,9 @@ def awaited_member_calls(toks, start, end, fields):
     k = start + 1
     while k < end:
         t = toks[k].text
-        if t == "[" and is_lambda_start(toks, k):
-            _, _, _, bclose = lambda_parts(toks, k)
-            k = (bclose if bclose is not None else match_close(toks, k)) + 1
+        skipped = after_lambda(toks, k)
+        if skipped is not None:
+            k = skipped
             continue
         if t == "=" and k >= 1 and re.match(r"[A-Za-z_]\w*$", toks[k - 1].text):
             name = member_call(k + 1)

@@ -27,6 +27,23 @@ QString editedName(const Unit& unit, const QString& prefix)
     return start.startsWith(prefix + QLatin1Char(' ')) ? start : prefix + QLatin1Char(' ') + start;
 }
 
+QCoro::Task<PickerPage> unitPickerPage(decltype(UnitCallbacks::fetchPage) fetch, int page, int limit,
+                                       std::optional<QString> search)
+{
+    const PaginatedUnits units = co_await fetch(page, limit, search);
+    PickerPage out{{}, units.page, units.totalPages, units.total};
+    const QString precision = kitTranslate(TR_KEY("admin_unit_precision"));
+    for (const Unit& u : units.items) {
+        QString sub = u.units.base.name;
+        if (!u.units.base.fullName.isEmpty()) {
+            sub += QStringLiteral(" (") + u.units.base.fullName + QLatin1Char(')');
+        }
+        sub += QStringLiteral(" · ") + precision + QStringLiteral(": ") + QString::number(u.units.precision);
+        out.rows.append(PickerRow{u.name, sub, QVariant::fromValue(u)});
+    }
+    co_return out;
+}
+
 QCoro::Task<void> showUnitPickerDialog(QWidget* context, UnitCallbacks callbacks, std::function<void(Unit)> onChosen)
 {
     QPointer<QWidget> ctx(context);
@@ -35,21 +52,7 @@ QCoro::Task<void> showUnitPickerDialog(QWidget* context, UnitCallbacks callbacks
     o.title = kitTranslate(TR_KEY("admin_product_select_unit"));
     o.rowIcon = QStringLiteral("▪");
     o.fetch = [f = callbacks.fetchPage](int page, int limit, std::optional<QString> search) {
-        return [](decltype(UnitCallbacks::fetchPage) f, int page, int limit,
-                  std::optional<QString> search) -> QCoro::Task<PickerPage> {
-            const PaginatedUnits units = co_await f(page, limit, search);
-            PickerPage out{{}, units.page, units.totalPages, units.total};
-            const QString precision = kitTranslate(TR_KEY("admin_unit_precision"));
-            for (const Unit& u : units.items) {
-                QString sub = u.units.base.name;
-                if (!u.units.base.fullName.isEmpty()) {
-                    sub += QStringLiteral(" (") + u.units.base.fullName + QLatin1Char(')');
-                }
-                sub += QStringLiteral(" · ") + precision + QStringLiteral(": ") + QString::number(u.units.precision);
-                out.rows.append(PickerRow{u.name, sub, QVariant::fromValue(u)});
-            }
-            co_return out;
-        }(f, page, limit, std::move(search));
+        return unitPickerPage(f, page, limit, std::move(search));
     };
     o.onTap = [onChosen](PagedPickerDialog* dialog, const QVariant& payload) {
         if (onChosen) {

@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
+struct PickerPage;
 
 // The unit dialogs the product form's unit panel opens. Units made here
 // have id 0 and live only in the form until the product is stored.
@@ -17,6 +19,10 @@ namespace UnitPickers {
 // The name a unit edited in create mode gets: the prefix and a blank in
 // front of its name (or its base unit's name), once.
 QString editedName(const Unit& unit, const QString& prefix);
+
+// One page of unit sets from `fetch`, as the rows of a picker.
+QCoro::Task<PickerPage> unitPickerPage(decltype(UnitCallbacks::fetchPage) fetch, int page, int limit,
+                                       std::optional<QString> search);
 
 // The list of unit sets the caller's fetchPage supplies; a tapped row goes
 // to `onChosen`; "add" closes the list and makes a unit by hand.
