@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/without_result.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
@@ -104,7 +105,7 @@ WsReportsDialogs widgetReportsDialogs(WsReportsController* controller)
                                         buildReportTable(*owner->report(), owner->supplyMode()));
         // Through the runner, like every dialog of the session, which closes
         // them when the session ends; it deletes the window when it closes.
-        ShellAsync::detach([dialog]() -> QCoro::Task<> { co_await KitDialogRunner::run(dialog); });
+        ShellAsync::detach(withoutResult(KitDialogRunner::run(dialog)));
     };
     d.showFailure = [](QObject*, QString text) { AppTooltipNotifier::instance().showErrorText(text); };
     addReportStockPickers(d, controller);
