@@ -53,6 +53,9 @@ protected:
     void TearDown() override
     {
         delete screen;
+        // The controllers the screen left to the registry go before the
+        // services they were given.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         IssueCardServices::current() = {};
         ListsFixture::TearDown();
     }

@@ -182,7 +182,8 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
     bool pageCame = false;
     try {
         co_await std::move(first);
-        if (!self)
+        // A list closed during the wait asks nothing more of the service.
+        if (!self || isClosed())
             co_return;
         pageCame = true;
         if (!isCurrentListGeneration(generation))
@@ -193,7 +194,7 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
         dropHiddenFromSelection();
         IssuesListSync::instance().ackGoneFrom(_firstPageIds);
         QSet<QString> attention = co_await fetchAttention();
-        if (!self)
+        if (!self || isClosed())
             co_return;
         _attention = attention;
         rowsWereChanged();
@@ -283,7 +284,7 @@ QCoro::Task<void> IssueListController::refreshActiveCount()
 {
     QPointer<IssueListController> self(this);
     const std::optional<qint64> open = co_await totalFor(QStringLiteral("open"));
-    if (!self)
+    if (!self || isClosed())
         co_return;
     const std::optional<qint64> inProgress = co_await totalFor(QStringLiteral("in_progress"));
     if (!self || isClosed())

@@ -192,6 +192,35 @@ TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
     }
 }
 
+// The registry closes a list at once and deletes it only when the event loop
+// runs again: an answer that comes in between starts no further call (the
+// request counts of the badge), which would outlive what the list was given.
+TEST_F(IssueListTest, AListClosedWhileACallIsOutAsksNothingMore)
+{
+    createAsBob();
+    IssueCardServices services = servicesAs(userId, false, false);
+    auto notifications = std::make_shared<NotificationsUseCases>(
+        std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
+    services.notifications = [notifications] { return notifications; };
+    LogCapture log;
+    auto gate = service.faults().holdNext("/morlan.NotificationsService/ListNotifications");
+    IssueListController list(false, services);
+    list.onInit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    list.onClose();
+    const auto asked = [&] {
+        int n = 0;
+        for (const QString &e : log.ofKind(QStringLiteral("REQ")))
+            n += e.contains(QStringLiteral("IssuesService.ListMyIssues")) ? 1 : 0;
+        return n;
+    };
+    const int before = asked();
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return log.replies(QStringLiteral("NotificationsService.ListNotifications")) == 1; }, kWaitMs));
+    EXPECT_EQ(asked(), before);
+}
+
 // A selected row that the status filter or the search comes to hide leaves
 // the selection: the count never names a row that no action takes.
 TEST_F(IssueListTest, ARowTheFilterHidesLeavesTheSelection)
