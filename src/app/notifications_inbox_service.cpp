@@ -5,6 +5,7 @@
 #include "app/push_registration_service.h"
 #include "app/service_locator.h"
 #include "app/session/auth_service.h"
+#include "core/storage/theme_customizer.h"
 #include "domain/notifications/notifications_use_cases.h"
 
 #include <QGuiApplication>
@@ -75,6 +76,13 @@ void NotificationsInboxService::start()
     }
     _started = true;
     restartTimer();
+    _language = ThemeCustomizer::instance().language.code();
+    _languageListener = ThemeCustomizer::addListener(this, [this](const ThemeCustomizer &, const ThemeCustomizer &current) {
+        if (current.language.code() == _language)
+            return;
+        _language = current.language.code();
+        refresh(true);
+    });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         _appStateConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
                                       &NotificationsInboxService::onQtApplicationState);
@@ -100,6 +108,8 @@ void NotificationsInboxService::stop()
     ++_generation;
     _timer.stop();
     disconnect(_appStateConnection);
+    ThemeCustomizer::removeListener(_languageListener);
+    _languageListener = 0;
     unreadCount.set(0);
     preview.set({});
     _locallyRead.clear();

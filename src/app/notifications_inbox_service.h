@@ -48,7 +48,9 @@ public:
     Observable<QList<AppNotification>> preview{{}};
     Observable<int> revision{0};
 
-    // Starts the inbox; refreshes it when it already runs.
+    // Starts the inbox; refreshes it when it already runs. While it runs, a
+    // change of interface language reads it again (forced): the service
+    // sends the titles in that language.
     void start();
     // Stops it and clears its state; `revision` keeps its value.
     void stop();
@@ -132,6 +134,8 @@ private:
     QList<UnreadHolder> _unreadHolders;
     quint64 _generation = 0;
     QMetaObject::Connection _appStateConnection;
+    int _languageListener = 0;
+    QString _language;
 
     std::function<std::shared_ptr<NotificationsUseCases>()> _useCases;
     std::function<bool()> _signedIn;

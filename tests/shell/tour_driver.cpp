@@ -5,7 +5,11 @@
 #include "core/storage/theme_customizer.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
+#include "screens/shared/journal/journal_entry_status_label.h"
+#include "screens/shared/stocks/stock_tree_row.h"
+#include "ui/kit/linked_item_badge.h"
 #include "ui/kit/morlan_text_field.h"
+#include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/navigation/navigator.h"
 
@@ -18,12 +22,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -67,6 +74,30 @@ QWidget* contentOf(QWidget* page)
             return area;
     }
     return page;
+}
+
+// The header titles and the shown cells of an item view (a tree's expanded
+// branches too).
+void itemViewTexts(const QAbstractItemView* view, QStringList& out)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    for (int c = 0; c < model->columnCount(); ++c)
+        out << model->headerData(c, Qt::Horizontal).toString();
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    const std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
+        for (int r = 0; r < std::min(model->rowCount(parent), 50); ++r) {
+            for (int c = 0; c < model->columnCount(parent); ++c) {
+                const QModelIndex index = model->index(r, c, parent);
+                out << index.data(Qt::DisplayRole).toString() << index.data(Qt::ToolTipRole).toString();
+            }
+            const QModelIndex first = model->index(r, 0, parent);
+            if (tree && tree->isExpanded(first))
+                rows(first);
+        }
+    };
+    rows(QModelIndex());
 }
 
 } // namespace
@@ -292,6 +323,46 @@ void TourDriver::expectPageShowsSomething() const
             ++shown;
     }
     EXPECT_GT(shown, 0) << "the page of " << route().toStdString() << " shows nothing";
+}
+
+QStringList TourDriver::pageTexts() const
+{
+    QStringList texts;
+    if (window())
+        texts << window()->windowTitle();
+    QWidget* root = page();
+    if (!root)
+        return texts;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!shownOnScreen(w))
+            continue;
+        texts << w->toolTip() << w->accessibleName();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texts << b->text();
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            texts << label->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            texts << edit->placeholderText();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            texts << plain->placeholderText();
+        else if (auto* text = qobject_cast<MyText*>(w))
+            texts << text->shownText();
+        else if (auto* badge = qobject_cast<LinkedItemBadge*>(w))
+            texts << badge->text();
+        else if (auto* status = qobject_cast<JournalEntryStatusLabel*>(w))
+            texts << status->text();
+        else if (auto* row = qobject_cast<StockTreeRow*>(w))
+            texts << row->look().name << row->look().subtitle
+                  << (row->look().provider && row->look().providerBadge ? row->look().badge : QString());
+        else if (auto* box = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            itemViewTexts(view, texts);
+    }
+    texts.removeAll(QString());
+    texts.sort();
+    return texts;
 }
 
 QList<QPointer<QAbstractButton>> TourDriver::pageButtons() const

@@ -72,6 +72,11 @@ public:
     // Fails when the page in front shows nothing: no text, no table, no
     // field.
     void expectPageShowsSomething() const;
+    // Every text the page in front shows, with the window's title: labels,
+    // buttons, fields' hints, tool tips, the kit's painted texts, the
+    // headers and the cells of its tables and trees; sorted, so two views
+    // of one page compare whatever their order.
+    QStringList pageTexts() const;
     // True while the page in front shows a progress ring or a table that
     // loads.
     bool pageLoading() const;

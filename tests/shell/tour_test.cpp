@@ -222,6 +222,82 @@ void previewAndClose(TourDriver& tour, const QString& name, CloseBy how)
         << "the preview of " << name.toStdString() << " did not close";
 }
 
+// Opens the bell's panel and presses its Show all.
+void showAllNotifications(TourDriver& tour)
+{
+    QWidget* bell = tour.shownWidget(QStringLiteral("NotificationsBell"));
+    ASSERT_NE(bell, nullptr);
+    TourDriver::clickWidget(bell);
+    QAbstractButton* all = nullptr;
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return (all = tour.findButton(QStringLiteral("notificationsShowAll"))); }))
+        << "the bell's panel has no Show all";
+    all->click();
+}
+
+// What `a` holds more often than `b`.
+QStringList textsBeyond(const QStringList& a, QStringList b)
+{
+    QStringList extra;
+    for (const QString& t : a) {
+        if (!b.removeOne(t))
+            extra << t;
+    }
+    return extra;
+}
+
+// Switches the language to each of `codes` on the page in front and expects
+// it to show what it shows when opened afresh in that language (`reopen`
+// leaves it and opens it again).
+void expectLanguageFollowed(TourDriver& tour, const QStringList& codes, const std::function<void()>& reopen)
+{
+    const QString page = tour.route();
+    for (const QString& code : codes) {
+        tour.switchLanguage(code);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const QStringList switched = tour.pageTexts();
+        reopen();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_EQ(tour.route(), page);
+        const QStringList fresh = tour.pageTexts();
+        EXPECT_EQ(switched, fresh) << page.toStdString() << " switched to " << code.toStdString()
+                                   << "\n  shown after the switch only: "
+                                   << textsBeyond(switched, fresh).join(QStringLiteral(" | ")).toStdString()
+                                   << "\n  shown afresh only: "
+                                   << textsBeyond(fresh, switched).join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// Selects the first stock of the page's stock tree, where it has one, so
+// that the page shows that stock's products or plans too.
+void selectFirstStock(TourDriver& tour)
+{
+    for (QWidget* row : tour.page()->findChildren<QWidget*>()) {
+        if (row->objectName().startsWith(QLatin1String("stockRow:")) && row->isVisible()) {
+            QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+            tour.waitForQuiet();
+            return;
+        }
+    }
+}
+
+// The same on every route of the left bar, in turn.
+void switchLanguageOnEveryRoute(TourDriver& tour, const QStringList& codes)
+{
+    const QStringList routes = tour.navigationRoutes();
+    ASSERT_GE(routes.size(), 2);
+    for (const QString& route : routes) {
+        const QString away = route == routes.first() ? routes.last() : routes.first();
+        tour.openRoute(route);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        selectFirstStock(tour);
+        expectLanguageFollowed(tour, codes, [&] {
+            tour.openRoute(away);
+            tour.openRoute(route);
+            selectFirstStock(tour);
+        });
+    }
+}
+
 } // namespace
 
 // ---- The tour
@@ -294,17 +370,7 @@ TEST(Tour, PagesOfTheAccountMenuAndTheBell)
         EXPECT_GE(tour.closeWindows(how), 1) << key;
         how = how == CloseBy::escape ? CloseBy::closeButton : CloseBy::escape;
     }
-    openThrough(
-        [&] {
-            QWidget* bell = tour.shownWidget(QStringLiteral("NotificationsBell"));
-            ASSERT_NE(bell, nullptr);
-            TourDriver::clickWidget(bell);
-            QAbstractButton* all = nullptr;
-            ASSERT_TRUE(TourDriver::waitUntil([&] { return (all = tour.findButton(QStringLiteral("notificationsShowAll"))); }))
-                << "the bell's panel has no Show all";
-            all->click();
-        },
-        RouteNames::notifications);
+    openThrough([&] { showAllNotifications(tour); }, RouteNames::notifications);
     tour.openRoute(RouteNames::orgList);
     tour.expectPageShowsSomething();
 }
@@ -340,6 +406,51 @@ TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
     tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
     tour.openRoute(RouteNames::adminUnitList);
     tour.expectPageShowsSomething();
+}
+
+// Every text of a page follows a change of language at once: the page shows
+// what it shows when opened afresh in the new language.
+TEST(Tour, LanguageSwitchedOnEveryAdministrationPage)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    switchLanguageOnEveryRoute(tour, {QStringLiteral("ru"), QStringLiteral("en")});
+}
+
+TEST(Tour, LanguageSwitchedOnThePagesOfTheAccountMenuAndTheBell)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QString away = tour.navigationRoutes().value(0);
+    const auto openMyIssues = [&] {
+        tour.openRoute(away);
+        tour.pressAccountMenuEntry(QStringLiteral("issue_my_list"));
+        ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.route() == RouteNames::myIssues; }));
+        tour.waitForQuiet();
+    };
+    const auto openNotifications = [&] {
+        tour.openRoute(away);
+        showAllNotifications(tour);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.route() == RouteNames::notifications; }));
+        tour.waitForQuiet();
+    };
+    for (const auto& open : {std::function<void()>(openMyIssues), std::function<void()>(openNotifications)}) {
+        open();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        expectLanguageFollowed(tour, {QStringLiteral("ru"), QStringLiteral("en")}, open);
+    }
+}
+
+TEST(Tour, LanguageSwitchedOnEveryWorkspacePage)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    switchLanguageOnEveryRoute(tour, {QStringLiteral("ru"), QStringLiteral("en")});
 }
 
 TEST(Tour, DocumentPreviewsOfEachKindSeveralTimesInARow)

@@ -13,6 +13,7 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ GlyphButton* toolButton(char32_t glyph, const QString& tooltipKey, const QString
 {
     auto* button = new GlyphButton(glyph, 20);
     button->setObjectName(name);
-    button->setToolTip(kitTranslate(tooltipKey));
+    KitToolTipKey::set(button, tooltipKey);
     button->setAccessibleName(button->toolTip());
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(36, 36);
@@ -137,7 +138,7 @@ AdminTariffListScreen::AdminTariffListScreen(TariffListController* controller, Q
 
     auto* create = new QToolButton;
     create->setObjectName(QStringLiteral("tariffCreate"));
-    create->setToolTip(kitTranslate(TR_KEY("admin_tariff_create_title")));
+    KitToolTipKey::set(create, TR_KEY("admin_tariff_create_title"));
     create->setAccessibleName(create->toolTip());
     create->setCursor(Qt::PointingHandCursor);
     create->setFixedSize(56, 56);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -95,7 +96,7 @@ IconButton* button(QWidget* parent, Glyph glyph, const QString& tooltipKey, cons
                    std::function<void()> action)
 {
     auto* b = new IconButton(glyph, color, parent);
-    b->setToolTip(kitTranslate(tooltipKey));
+    KitToolTipKey::set(b, tooltipKey);
     b->setAccessibleName(b->toolTip());
     QObject::connect(b, &QAbstractButton::clicked, b, [action] {
         if (action) {

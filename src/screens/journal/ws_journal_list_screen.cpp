@@ -13,6 +13,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QW
     row->addSpacing(12);
     _deleteSelected = new JournalRowButtons::IconButton(JournalRowButtons::Glyph::remove, kitDestructiveColor);
     _deleteSelected->setObjectName(QStringLiteral("journalDeleteSelectedButton"));
-    _deleteSelected->setToolTip(kitTranslate(TR_KEY("admin_journal_delete_entry")));
+    KitToolTipKey::set(_deleteSelected, TR_KEY("admin_journal_delete_entry"));
     connect(_deleteSelected, &QAbstractButton::clicked, this, [self] {
         if (self && self->_controller->bulkCount() > 0 && !self->_controller->isBatchDeleting()) {
             self->showDeleteSelectedEntriesDialog();

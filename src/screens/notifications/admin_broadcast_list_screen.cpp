@@ -16,6 +16,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
                                              },
                                              FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _cancelSelected->setObjectName(QStringLiteral("cancelSelected"));
-    _cancelSelected->setToolTip(kitTranslate(TR_KEY("admin_broadcast_cancel")));
+    KitToolTipKey::set(_cancelSelected, TR_KEY("admin_broadcast_cancel"));
     selectionRow->addWidget(_cancelSelected);
     _deleteSelected = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_broadcast_delete"), kitDestructiveColor),
                                              [self] {
@@ -61,7 +62,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
                                              },
                                              FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _deleteSelected->setObjectName(QStringLiteral("deleteSelected"));
-    _deleteSelected->setToolTip(kitTranslate(TR_KEY("admin_broadcast_delete")));
+    KitToolTipKey::set(_deleteSelected, TR_KEY("admin_broadcast_delete"));
     selectionRow->addWidget(_deleteSelected);
     selectionRow->addStretch(1);
     rows->addLayout(selectionRow);
@@ -92,7 +93,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
             self->showCreateDialog();
     }, {.padding = kFormPrimaryLabelPadding});
     fab->setObjectName(QStringLiteral("createBroadcast"));
-    fab->setToolTip(kitTranslate(TR_KEY("admin_broadcast_create_title")));
+    KitToolTipKey::set(fab, TR_KEY("admin_broadcast_create_title"));
 
     finishPage(TR_KEY("admin_broadcasts"), toolbar, _table, fab);
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -39,7 +40,7 @@ AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_p
             self->deleteSelected();
     }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _delete->setObjectName(QStringLiteral("deleteSelected"));
-    _delete->setToolTip(kitTranslate(TR_KEY("admin_bulk_delete")));
+    KitToolTipKey::set(_delete, TR_KEY("admin_bulk_delete"));
     row->addWidget(_delete);
     row->addStretch(1);
 
@@ -52,7 +53,7 @@ AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_p
             self->showCreateDialog();
     }, {.padding = kFormPrimaryLabelPadding});
     fab->setObjectName(QStringLiteral("createTemplate"));
-    fab->setToolTip(kitTranslate(TR_KEY("admin_broadcast_template_create_title")));
+    KitToolTipKey::set(fab, TR_KEY("admin_broadcast_template_create_title"));
 
     finishPage(TR_KEY("admin_broadcast_templates"), toolbar, _table, fab);
 }

@@ -5,6 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
+#include "core/storage/theme_customizer.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "screens/notifications/notifications_list_controller.h"
 
@@ -48,6 +49,15 @@ AdminInboxListController::AdminInboxListController(std::shared_ptr<Notifications
     setNoticePageFetch([this](int page) { return fetchRows(page); });
     setLocalFilter([this](const AppNotification &n, const QString &search) {
         return !filterNotificationItems({n}, search, showUnreadOnly).isEmpty();
+    });
+    // The service sends the items' titles in the interface language: a
+    // change of language reads them again.
+    _language = ThemeCustomizer::instance().language.code();
+    ThemeCustomizer::addListener(this, [this](const ThemeCustomizer &, const ThemeCustomizer &current) {
+        if (current.language.code() == _language)
+            return;
+        _language = current.language.code();
+        loadFirst(true);
     });
 }
 

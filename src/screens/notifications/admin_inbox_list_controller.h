@@ -25,7 +25,8 @@ PaginatedNotifications mergeAdminInboxPages(const QList<PaginatedNotifications> 
 // Every user's inbox items for root users: pages of 20 from the service,
 // narrowed to unread items (remembered) and to picked users (one request
 // per user, merged), a local search, a selection by row key, and the purge
-// of the selected items from their recipients' inboxes.
+// of the selected items from their recipients' inboxes. The first page is
+// read again after a change of language.
 class AdminInboxListController : public NoticeListController<AppNotification> {
     Q_OBJECT
 
@@ -56,4 +57,7 @@ protected:
 private:
     QCoro::Task<PaginatedNotifications> fetch(int page);
     QCoro::Task<ListFetch<AppNotification>> fetchRows(int page);
+
+    // The language the items were read in.
+    QString _language;
 };

@@ -17,6 +17,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,6 +28,9 @@ namespace {
 const QString kInboxListTag = QStringLiteral("admin_inbox_list"); // not a key
 using NotificationColors::kAccent;
 const QColor kRed = QColor::fromRgb(0xE5, 0x39, 0x35);
+// The widest the user filter's label grows before it is elided.
+constexpr int kFilterLabelWidth = 320;
+
 } // namespace
 
 AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases> useCases, QWidget *parent)
@@ -48,14 +52,14 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
             self->purgeSelected();
     }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kRed});
     _purge->setObjectName(QStringLiteral("purge"));
-    _purge->setToolTip(kitTranslate(TR_KEY("admin_inbox_purge")));
+    KitToolTipKey::set(_purge, TR_KEY("admin_inbox_purge"));
     first->addWidget(_purge);
     _pickUser = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_inbox_pick_user"), kAccent), [self] {
         if (self)
             self->pickUserFilter();
     }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kAccent});
     _pickUser->setObjectName(QStringLiteral("pickUser"));
-    _pickUser->setToolTip(kitTranslate(TR_KEY("admin_inbox_pick_user")));
+    KitToolTipKey::set(_pickUser, TR_KEY("admin_inbox_pick_user"));
     first->addWidget(_pickUser);
     _filterLabel = new QLabel;
     _filterLabel->setTextFormat(Qt::PlainText);
@@ -101,8 +105,9 @@ void AdminInboxListScreen::updateActions()
                                             {{QStringLiteral("count"), int(c.filterUsers.size())}});
         _filterLabel->setStyleSheet(QString());
     }
-    _filterLabel->setText(_filterLabel->fontMetrics().elidedText(label, Qt::ElideRight,
-                                                                 std::max(80, _filterLabel->width())));
+    // Elided to a width of its own, not to the label's current one, which is
+    // still that of the previous text.
+    _filterLabel->setText(_filterLabel->fontMetrics().elidedText(label, Qt::ElideRight, kFilterLabelWidth));
     _filterLabel->setToolTip(kitDataToolTip(label));
     _unread->setChecked(c.showUnreadOnly);
     _unread->setEnabled(idle);

@@ -8,6 +8,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/list_screen.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QString>
 #include <QWidget>
@@ -52,7 +53,7 @@ protected:
         }
         _refresh = new KitIconButton(KitGlyph::refresh, 18, 6);
         _refresh->setObjectName(QStringLiteral("refresh"));
-        _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+        KitToolTipKey::set(_refresh, TR_KEY("refresh"));
         QObject::connect(_refresh, &KitIconButton::clicked, this, [this] { _controller->loadFirst(); });
         _selection = MyText::data(QString());
         _selection->setFontWeight(600);
@@ -81,7 +82,6 @@ protected:
     // The selection count's words follow a change of language too.
     void themeChanged() override
     {
-        _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
         retranslate();
         updateToolbar();
     }

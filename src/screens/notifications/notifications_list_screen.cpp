@@ -12,6 +12,7 @@
 #include "ui/kit/kit_glyph.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
@@ -39,7 +40,7 @@ NotificationsListScreen::NotificationsListScreen(std::shared_ptr<NotificationsUs
     tr->addWidget(_pill);
     _refresh = new KitIconButton(KitGlyph::refresh, 18, 6, trailing);
     _refresh->setObjectName(QStringLiteral("notificationsRefresh"));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    KitToolTipKey::set(_refresh, TR_KEY("refresh"));
     tr->addWidget(_refresh);
 
     auto *toolbar = new QWidget;
@@ -51,7 +52,7 @@ NotificationsListScreen::NotificationsListScreen(std::shared_ptr<NotificationsUs
     row->addWidget(_selection);
     _markRead = new QPushButton(kitTranslate(TR_KEY("notifications_mark_read")), toolbar);
     _markRead->setObjectName(QStringLiteral("notificationsMarkRead"));
-    _markRead->setToolTip(kitTranslate(TR_KEY("notifications_mark_read")));
+    KitToolTipKey::set(_markRead, TR_KEY("notifications_mark_read"));
     _markRead->setCursor(Qt::PointingHandCursor);
     row->addWidget(_markRead);
     row->addSpacing(12);
@@ -91,9 +92,7 @@ NotificationsListScreen::~NotificationsListScreen()
 
 void NotificationsListScreen::themeChanged()
 {
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
     _markRead->setText(kitTranslate(TR_KEY("notifications_mark_read")));
-    _markRead->setToolTip(_markRead->text());
     _unreadFilter->setText(kitTranslate(TR_KEY("notifications_filter_unread")));
     updateToolbar();
     updatePill();

@@ -22,6 +22,7 @@
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -217,7 +218,7 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
     });
     _deleteAvatar = roundButton(kDeleteGlyph, kRed);
     _deleteAvatar->setObjectName(QStringLiteral("profileAvatarDelete"));
-    _deleteAvatar->setToolTip(kitTranslate(TR_KEY("profile_avatar_delete")));
+    KitToolTipKey::set(_deleteAvatar, TR_KEY("profile_avatar_delete"));
     _deleteAvatar->setOnTap([self] {
         if (self && !self->_controller->isAvatarBusy) {
             QCoro::connect(self->_controller->deleteAvatar(), self.data(), [](bool) {});
@@ -431,7 +432,7 @@ void ProfileScreen::refresh()
 
     const bool hasAvatar = c.hasAvatar();
     _upload->setGlyph(hasAvatar ? kEditGlyph : kUploadGlyph);
-    _upload->setToolTip(kitTranslate(hasAvatar ? TR_KEY("profile_avatar_change") : TR_KEY("profile_avatar_upload")));
+    KitToolTipKey::set(_upload, hasAvatar ? TR_KEY("profile_avatar_change") : TR_KEY("profile_avatar_upload"));
     _upload->setVisible(!c.isAvatarBusy);
     _deleteAvatar->setVisible(hasAvatar && !c.isAvatarBusy);
     _avatarBusy->setVisible(c.isAvatarBusy);

@@ -139,16 +139,16 @@ WsStockListScreen::WsStockListScreen(WsStockListController* controller, QWidget*
     _controller =
         ControllerRegistry::instance().put(controller != nullptr ? controller : new WsStockListController);
     QPointer<WsStockListScreen> self(this);
-    _refresh = new StockToolbarButton(StockGlyph::refresh, StockColors::blue, kitTranslate(TR_KEY("refresh")));
+    _refresh = new StockToolbarButton(StockGlyph::refresh, StockColors::blue, TR_KEY("refresh"));
     _refresh->setObjectName(QStringLiteral("stockRefresh"));
 
     // The tree card: toolbar and tree.
     _stockButtons = {
-        new StockToolbarButton(StockGlyph::add, StockColors::green, kitTranslate(TR_KEY("ws_stock_create"))),
-        new StockToolbarButton(StockGlyph::move, StockColors::blue, kitTranslate(TR_KEY("ws_stock_move"))),
-        new StockToolbarButton(StockGlyph::edit, StockColors::amber, kitTranslate(TR_KEY("ws_stock_edit"))),
-        new StockToolbarButton(StockGlyph::lock, StockColors::orange, kitTranslate(TR_KEY("ws_stock_block"))),
-        new StockToolbarButton(StockGlyph::remove, StockColors::red, kitTranslate(TR_KEY("ws_stock_delete"))),
+        new StockToolbarButton(StockGlyph::add, StockColors::green, TR_KEY("ws_stock_create")),
+        new StockToolbarButton(StockGlyph::move, StockColors::blue, TR_KEY("ws_stock_move")),
+        new StockToolbarButton(StockGlyph::edit, StockColors::amber, TR_KEY("ws_stock_edit")),
+        new StockToolbarButton(StockGlyph::lock, StockColors::orange, TR_KEY("ws_stock_block")),
+        new StockToolbarButton(StockGlyph::remove, StockColors::red, TR_KEY("ws_stock_delete")),
     };
     _treeToolbar = buttonRow(_stockButtons);
     _treeSpinner = new KitProgressRing(28, 2.6);
@@ -166,14 +166,12 @@ WsStockListScreen::WsStockListScreen(WsStockListController* controller, QWidget*
 
     // The products panel: toolbar above the table.
     _productButtons = {
-        new StockToolbarButton(StockGlyph::add, StockColors::green, kitTranslate(TR_KEY("ws_stock_add_product"))),
-        new StockToolbarButton(StockGlyph::transfer, StockColors::green, kitTranslate(TR_KEY("ws_stock_transfer"))),
-        new StockToolbarButton(StockGlyph::inventory, StockColors::blue, kitTranslate(TR_KEY("ws_stock_inventory"))),
-        new StockToolbarButton(StockGlyph::save, StockColors::amber, kitTranslate(TR_KEY("ws_stock_save_to_file"))),
-        new StockToolbarButton(StockGlyph::csvAdd, StockColors::green,
-                               kitTranslate(TR_KEY("ws_stock_add_product_csv"))),
-        new StockToolbarButton(StockGlyph::csvInventory, StockColors::blue,
-                               kitTranslate(TR_KEY("ws_stock_inventory_csv"))),
+        new StockToolbarButton(StockGlyph::add, StockColors::green, TR_KEY("ws_stock_add_product")),
+        new StockToolbarButton(StockGlyph::transfer, StockColors::green, TR_KEY("ws_stock_transfer")),
+        new StockToolbarButton(StockGlyph::inventory, StockColors::blue, TR_KEY("ws_stock_inventory")),
+        new StockToolbarButton(StockGlyph::save, StockColors::amber, TR_KEY("ws_stock_save_to_file")),
+        new StockToolbarButton(StockGlyph::csvAdd, StockColors::green, TR_KEY("ws_stock_add_product_csv")),
+        new StockToolbarButton(StockGlyph::csvInventory, StockColors::blue, TR_KEY("ws_stock_inventory_csv")),
     };
     _productToolbar = buttonRow(_productButtons);
     _productToolbar->setContentsMargins(8, 8, 8, 0);
@@ -214,6 +212,12 @@ WsStockListScreen::~WsStockListScreen()
         ControllerRegistry::instance().remove<WsStockListController>();
 }
 
+void WsStockListScreen::themeChanged()
+{
+    rebuildTree();
+    rebuildProducts();
+}
+
 void WsStockListScreen::rebuildToolbar()
 {
     QPointer<WsStockListScreen> self(this);
@@ -235,7 +239,7 @@ void WsStockListScreen::rebuildToolbar()
     const bool blocked = tree->selectedNode() && tree->selectedNode()->stock.isBlocked;
     _stockButtons[3]->setLook(blocked ? StockGlyph::unlock : StockGlyph::lock,
                               blocked ? StockColors::green : StockColors::orange,
-                              kitTranslate(blocked ? TR_KEY("ws_stock_unblock") : TR_KEY("ws_stock_block")));
+                              blocked ? TR_KEY("ws_stock_unblock") : TR_KEY("ws_stock_block"));
     _stockButtons[3]->setAction(change ? flow(&WsStockListScreen::toggleBlockSelected) : nullptr);
     _stockButtons[4]->setAction(change ? flow(&WsStockListScreen::deleteSelectedStock) : nullptr);
 

@@ -56,6 +56,10 @@ public:
     // that stock's own balance of it (not the sum the panel may show).
     QCoro::Task<void> openJournalFor(GenericTableActiveCellEvent event);
 
+protected:
+    // The tree's root and badges and the table's headers in the new language.
+    void themeChanged() override;
+
 private:
     void rebuildToolbar();
     void rebuildTree();

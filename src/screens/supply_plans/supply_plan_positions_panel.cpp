@@ -22,6 +22,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -86,15 +87,13 @@ SupplyPlanPositionsPanel::SupplyPlanPositionsPanel(WsSupplyPlanListController* c
     buttons->setContentsMargins(0, 0, 0, 4);
     buttons->setSpacing(8);
     QPointer<SupplyPlanPositionsPanel> self(this);
-    _add = new SupplyPlanToolbarButton(StockGlyph::add, kGreen, kitTranslate(TR_KEY("ws_supply_plan_add_product")));
+    _add = new SupplyPlanToolbarButton(StockGlyph::add, kGreen, TR_KEY("ws_supply_plan_add_product"));
     _add->setObjectName(QStringLiteral("addPosition"));
-    _csv = new SupplyPlanToolbarButton(StockGlyph::csvAdd, kGreen,
-                                       kitTranslate(TR_KEY("ws_supply_plan_add_product_csv")));
+    _csv = new SupplyPlanToolbarButton(StockGlyph::csvAdd, kGreen, TR_KEY("ws_supply_plan_add_product_csv"));
     _csv->setObjectName(QStringLiteral("importCsv"));
-    _edit = new SupplyPlanToolbarButton(StockGlyph::edit, kBlue, kitTranslate(TR_KEY("ws_supply_plan_edit_product")));
+    _edit = new SupplyPlanToolbarButton(StockGlyph::edit, kBlue, TR_KEY("ws_supply_plan_edit_product"));
     _edit->setObjectName(QStringLiteral("editPosition"));
-    _delete = new SupplyPlanToolbarButton(StockGlyph::remove, kRed,
-                                          kitTranslate(TR_KEY("ws_supply_plan_delete_product")));
+    _delete = new SupplyPlanToolbarButton(StockGlyph::remove, kRed, TR_KEY("ws_supply_plan_delete_product"));
     _delete->setObjectName(QStringLiteral("deletePositions"));
     connect(_add, &QToolButton::clicked, this, [self] {
         if (self) {
@@ -142,6 +141,8 @@ SupplyPlanPositionsPanel::SupplyPlanPositionsPanel(WsSupplyPlanListController* c
     _table = new GenericTable(params);
     column->addWidget(_table, 1);
     rebuild();
+    // The headers and the notes follow a change of language.
+    new ThemeRebuildMixin(this, [this] { rebuild(); });
 }
 
 bool SupplyPlanPositionsPanel::canAdd() const

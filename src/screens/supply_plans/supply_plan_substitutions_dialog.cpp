@@ -295,10 +295,10 @@ QWidget* SupplyPlanSubstitutionsDialog::buildRow(const SubstitutionRow& row)
                                           kitTranslate(TR_KEY("ws_substitution_col_qty_substitute")) +
                                           QStringLiteral(": ") + quantityText(s.qtySubstitute),
                                       MyTextType::bodySmall));
-        first->addWidget(new LinkedItemBadge(kitTranslate(TR_KEY("ws_substitution_status_active")), QColor(0x2E7D32)));
+        first->addWidget(new LinkedItemBadge(TR_KEY("ws_substitution_status_active"), QColor(0x2E7D32)));
     } else {
         first->addWidget(
-            new LinkedItemBadge(kitTranslate(TR_KEY("ws_substitution_status_inactive")), QColor(0x75, 0x75, 0x75)));
+            new LinkedItemBadge(TR_KEY("ws_substitution_status_inactive"), QColor(0x75, 0x75, 0x75)));
     }
     first->addStretch();
     texts->addLayout(first);

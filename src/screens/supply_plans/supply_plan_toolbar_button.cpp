@@ -1,17 +1,20 @@
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
 
 #include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_tool_tip_key.h"
+#include "ui/kit/kit_translate.h"
 
 #include <QPainter>
 
-SupplyPlanToolbarButton::SupplyPlanToolbarButton(StockGlyph glyph, const QColor& color, const QString& label,
+SupplyPlanToolbarButton::SupplyPlanToolbarButton(StockGlyph glyph, const QColor& color, const QString& labelKey,
                                                  QWidget* parent)
     : QToolButton(parent), _glyph(glyph), _color(color)
 {
     setMinimumSize(36, 36);
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setLabel(label);
+    setAccessibleName(kitTranslate(labelKey));
+    setLabel(labelKey);
 }
 
 void SupplyPlanToolbarButton::setGlyph(StockGlyph glyph)
@@ -20,10 +23,9 @@ void SupplyPlanToolbarButton::setGlyph(StockGlyph glyph)
     update();
 }
 
-void SupplyPlanToolbarButton::setLabel(const QString& label)
+void SupplyPlanToolbarButton::setLabel(const QString& labelKey)
 {
-    setToolTip(label);
-    setAccessibleName(label);
+    KitToolTipKey::set(this, labelKey);
 }
 
 void SupplyPlanToolbarButton::setColor(const QColor& color)

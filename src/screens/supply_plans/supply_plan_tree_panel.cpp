@@ -10,6 +10,7 @@
 #include "ui/kit/linked_item_badge.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -107,6 +108,8 @@ SupplyPlanTreePanel::SupplyPlanTreePanel(WsSupplyPlanListController* controller,
     _stack->addWidget(_loading);
     _stack->addWidget(_scroll);
     rebuild();
+    // The rows' colours and texts follow a change of theme or language.
+    new ThemeRebuildMixin(this, [this] { rebuild(); });
 }
 
 QList<QWidget*> SupplyPlanTreePanel::rows() const
@@ -253,7 +256,7 @@ QWidget* SupplyPlanTreePanel::stockRow(const StockTreeNodePtr& node)
         line->addWidget(inn);
     }
     if (stock.isProvider) {
-        line->addWidget(new LinkedItemBadge(kitTranslate(TR_KEY("ws_stock_provider")), kOrange));
+        line->addWidget(new LinkedItemBadge(TR_KEY("ws_stock_provider"), kOrange));
     }
     return row;
 }

@@ -21,6 +21,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_card.h"
+#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -85,27 +86,27 @@ WsSupplyPlanListScreen::WsSupplyPlanListScreen(WsSupplyPlanListController* contr
 
     _refresh = new KitIconButton(KitGlyph::refresh, 18, 9);
     _refresh->setObjectName(QStringLiteral("refreshTree"));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    KitToolTipKey::set(_refresh, TR_KEY("refresh"));
     connect(_refresh, &QAbstractButton::clicked, this, [self] {
         if (self && self->_controller) {
             self->_controller->loadTree();
         }
     });
-    _content->addWidget(new AppPageHeader(kitTranslate(TR_KEY("ws_supply_plan_title")), _refresh));
+    _content->addWidget(new AppPageHeader(TR_KEY("ws_supply_plan_title"), _refresh));
 
     _toolbar = new QWidget;
     auto* buttons = new QHBoxLayout(_toolbar);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    _create = new SupplyPlanToolbarButton(StockGlyph::add, kGreen, kitTranslate(TR_KEY("ws_stock_create")));
+    _create = new SupplyPlanToolbarButton(StockGlyph::add, kGreen, TR_KEY("ws_stock_create"));
     _create->setObjectName(QStringLiteral("createStock"));
-    _move = new SupplyPlanToolbarButton(StockGlyph::move, kBlue, kitTranslate(TR_KEY("ws_stock_move")));
+    _move = new SupplyPlanToolbarButton(StockGlyph::move, kBlue, TR_KEY("ws_stock_move"));
     _move->setObjectName(QStringLiteral("moveStock"));
-    _edit = new SupplyPlanToolbarButton(StockGlyph::edit, kAmber, kitTranslate(TR_KEY("ws_stock_edit")));
+    _edit = new SupplyPlanToolbarButton(StockGlyph::edit, kAmber, TR_KEY("ws_stock_edit"));
     _edit->setObjectName(QStringLiteral("editStock"));
-    _block = new SupplyPlanToolbarButton(StockGlyph::lock, kOrange, kitTranslate(TR_KEY("ws_stock_block")));
+    _block = new SupplyPlanToolbarButton(StockGlyph::lock, kOrange, TR_KEY("ws_stock_block"));
     _block->setObjectName(QStringLiteral("blockStock"));
-    _delete = new SupplyPlanToolbarButton(StockGlyph::remove, kRed, kitTranslate(TR_KEY("ws_stock_delete")));
+    _delete = new SupplyPlanToolbarButton(StockGlyph::remove, kRed, TR_KEY("ws_stock_delete"));
     _delete->setObjectName(QStringLiteral("deleteStock"));
     const auto bind = [this, self](SupplyPlanToolbarButton* b, QCoro::Task<void> (WsSupplyPlanListScreen::*action)()) {
         connect(b, &QToolButton::clicked, this, [self, action] {
@@ -214,7 +215,7 @@ void WsSupplyPlanListScreen::rebuildToolbar()
     _block->setEnabled(stockActions);
     _delete->setEnabled(stockActions);
     const bool unblock = selected && selected->isBlocked;
-    _block->setLabel(kitTranslate(unblock ? TR_KEY("ws_stock_unblock") : TR_KEY("ws_stock_block")));
+    _block->setLabel(unblock ? TR_KEY("ws_stock_unblock") : TR_KEY("ws_stock_block"));
     _block->setGlyph(unblock ? StockGlyph::unlock : StockGlyph::lock);
     _block->setColor(unblock ? kGreen : kOrange);
     _refresh->setEnabled(!_controller->treeLoading() && !busy);

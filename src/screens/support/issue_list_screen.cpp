@@ -24,6 +24,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/list_screen.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>
@@ -148,7 +149,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
     trailingRow->addWidget(new InboxCountBadgeHost(count));
     _refresh = new KitIconButton(KitGlyph::refresh, 18, 6);
     _refresh->setObjectName(QStringLiteral("refresh"));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    KitToolTipKey::set(_refresh, TR_KEY("refresh"));
     QPointer<IssueListController> guard(_controller);
     connect(_refresh, &QAbstractButton::clicked, this, [guard] {
         if (guard)
@@ -156,7 +157,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
     });
     trailingRow->addWidget(_refresh);
     const QString titleKey = adminMode ? TR_KEY("issue_admin_list") : TR_KEY("issue_my_list");
-    _header = new AppPageHeader(kitTranslate(titleKey), trailing);
+    _header = new AppPageHeader(titleKey, trailing);
     column->addWidget(_header);
 
     if (adminMode) {
@@ -176,7 +177,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
                     run();
             }, FormOutlinedButton::Options{.padding = kOutlinedToolbarPadding, .color = color});
             b->setObjectName(key);
-            b->setToolTip(kitTranslate(key));
+            KitToolTipKey::set(b, key);
             bar->addWidget(b);
             _bulkButtons.append(b);
         };
@@ -213,7 +214,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
                 showCreateIssueDialog(self->window());
         }, {.padding = kFormPrimaryLabelPadding});
         fab->setObjectName(QStringLiteral("createIssue"));
-        fab->setToolTip(kitTranslate(TR_KEY("issue_create_title")));
+        KitToolTipKey::set(fab, TR_KEY("issue_create_title"));
         _create = fab;
     }
     auto *outer = new QVBoxLayout(this);
@@ -222,13 +223,8 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
 
     _controller->addView(this, [this] { rebuildToolbar(); }, IssueListController::kToolbar);
     rebuildToolbar();
-    // The title, the status and bulk captions follow a change of language.
-    new ThemeRebuildMixin(this, [this, titleKey] {
-        _header->setTitle(kitTranslate(titleKey));
-        rebuildToolbar();
-        if (_create)
-            _create->setToolTip(kitTranslate(TR_KEY("issue_create_title")));
-    });
+    // The status and bulk captions follow a change of language.
+    new ThemeRebuildMixin(this, [this] { rebuildToolbar(); });
 }
 
 void IssueListScreen::resizeEvent(QResizeEvent *event)
@@ -282,7 +278,6 @@ void IssueListScreen::rebuildToolbar()
         const bool root = c.isRoot();
         for (auto *b : _bulkButtons) {
             const QString name = b->objectName();
-            b->setToolTip(kitTranslate(name));
             if (name == TR_KEY("issue_bulk_resolve") || name == TR_KEY("issue_bulk_comment")) {
                 b->setEnabled(c.canBulkResolve());
             } else if (name == TR_KEY("issue_bulk_reopen")) {

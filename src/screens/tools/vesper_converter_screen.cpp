@@ -18,6 +18,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -49,7 +50,7 @@ VesperConverterScreen::VesperConverterScreen(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     _refresh = kitGlyphToolButton(KitGlyphs::refresh, TR_KEY("refresh"));
     connect(_refresh, &QToolButton::clicked, this, [this] { _controller->loadHistory(); });
-    column->addWidget(new AppPageHeader(kitTranslate(TR_KEY("tools_converter_title")), _refresh));
+    column->addWidget(new AppPageHeader(TR_KEY("tools_converter_title"), _refresh));
     column->addSpacing(24);
     _table = new GenericTable(GenericTableParams{});
     column->addWidget(_table, 1);
@@ -76,6 +77,11 @@ VesperConverterScreen::VesperConverterScreen(QWidget* parent) : QWidget(parent)
     _controller->addView(this, [this] { rebuildUpload(); }, QStringLiteral("vesper_upload"));
     rebuildHistory();
     rebuildUpload();
+    // The button's caption and the table's headers follow a change of language.
+    new ThemeRebuildMixin(this, [this] {
+        _upload->setText(kitTranslate(TR_KEY("tools_converter_upload_btn")));
+        rebuildHistory();
+    });
 }
 
 VesperConverterScreen::~VesperConverterScreen()

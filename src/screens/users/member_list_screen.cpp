@@ -15,6 +15,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/admin_theme.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
@@ -32,7 +33,7 @@ QToolButton* toolbarButton(char32_t icon, int size, const QString& tooltipKey, c
     b->setAutoRaise(true);
     b->setFont(FrameIcons::font(size));
     b->setText(FrameIcons::glyph(icon));
-    b->setToolTip(kitTranslate(tooltipKey));
+    KitToolTipKey::set(b, tooltipKey);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -57,7 +58,7 @@ MemberListScreen::MemberListScreen(MemberListController* controller, QWidget* pa
 
     _refresh = new KitIconButton(KitGlyph::refresh, 18, 6);
     _refresh->setObjectName(QStringLiteral("refresh"));
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    KitToolTipKey::set(_refresh, TR_KEY("refresh"));
     QPointer<MemberListScreen> self(this);
     connect(_refresh, &QAbstractButton::clicked, this, [self] {
         if (self && self->_controller && !self->_controller->isLoading() && !self->_controller->hasBusyUsers())
@@ -97,7 +98,7 @@ MemberListScreen::MemberListScreen(MemberListController* controller, QWidget* pa
     _create->setFixedSize(56, 56);
     _create->setFont(FrameIcons::font(24));
     _create->setText(FrameIcons::glyph(iconPlus));
-    _create->setToolTip(kitTranslate(TR_KEY("admin_create_user_title")));
+    KitToolTipKey::set(_create, TR_KEY("admin_create_user_title"));
     _create->setCursor(Qt::PointingHandCursor);
     _create->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #1E88E5; border: none; "
                                           "border-radius: 28px; } QToolButton:disabled { background: #901E88E5; }"));

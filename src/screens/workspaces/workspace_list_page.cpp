@@ -12,6 +12,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QDialog>
@@ -41,7 +42,7 @@ KitIconButton* reloadButton(WorkspaceListPage* page, const QPointer<WorkspaceLis
 {
     auto* button = new KitIconButton(KitGlyph::refresh, size, padding);
     button->setObjectName(name);
-    button->setToolTip(kitTranslate(TR_KEY("refresh")));
+    KitToolTipKey::set(button, TR_KEY("refresh"));
     QObject::connect(button, &QAbstractButton::clicked, page, [controller] {
         if (controller) {
             controller->loadWorkspaces();

@@ -5,10 +5,10 @@
 
 #include <QHBoxLayout>
 
-AppPageHeader::AppPageHeader(const QString& title, QWidget* trailing, QWidget* parent)
+AppPageHeader::AppPageHeader(const QString& titleKey, QWidget* trailing, QWidget* parent)
     : QWidget(parent)
     , _layout(new QHBoxLayout(this))
-    , _title(new MyText(title, MyTextType::titleMedium))
+    , _title(new MyText(titleKey, MyTextType::titleMedium))
 {
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(8);
@@ -21,9 +21,9 @@ AppPageHeader::AppPageHeader(const QString& title, QWidget* trailing, QWidget* p
     setTrailing(trailing);
 }
 
-void AppPageHeader::setTitle(const QString& title)
+void AppPageHeader::setTitle(const QString& titleKey)
 {
-    _title->setText(title);
+    _title->setText(titleKey);
 }
 
 void AppPageHeader::setTrailing(QWidget* trailing)

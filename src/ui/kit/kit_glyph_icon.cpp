@@ -1,7 +1,7 @@
 #include "ui/kit/kit_glyph_icon.h"
 
 #include "ui/kit/kit_palette.h"
-#include "ui/kit/kit_translate.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/app_fonts.h"
 
 #include <QIconEngine>
@@ -75,7 +75,7 @@ QToolButton* kitGlyphToolButton(char32_t glyph, const QString& tooltipKey, std::
     auto* b = new QToolButton;
     b->setIcon(kitGlyphIcon(glyph, std::move(color)));
     b->setIconSize(QSize(18, 18));
-    b->setToolTip(kitTranslate(tooltipKey));
+    KitToolTipKey::set(b, tooltipKey);
     b->setAccessibleName(b->toolTip());
     b->setMinimumSize(minSide, minSide);
     b->setAutoRaise(true);

@@ -52,6 +52,7 @@ QIcon kitGlyphIcon(char32_t glyph, std::optional<QColor> color = std::nullopt);
 class QToolButton;
 
 // A flat toolbar or header button of one glyph (18 px) with the tooltip of
-// a key, at least `minSide` square; coloured as kitGlyphIcon.
+// a key (following the language), at least `minSide` square; coloured as
+// kitGlyphIcon.
 QToolButton* kitGlyphToolButton(char32_t glyph, const QString& tooltipKey, std::optional<QColor> color = std::nullopt,
                                 int minSide = 36);

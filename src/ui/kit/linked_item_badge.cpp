@@ -1,15 +1,23 @@
 #include "ui/kit/linked_item_badge.h"
 
+#include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text_style.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QPainter>
 
-LinkedItemBadge::LinkedItemBadge(const QString& text, const QColor& color, QWidget* parent)
+LinkedItemBadge::LinkedItemBadge(const QString& textKey, const QColor& color, QWidget* parent)
     : QWidget(parent)
-    , _text(text)
+    , _textKey(textKey)
+    , _text(kitTranslate(textKey))
     , _color(color)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    new ThemeRebuildMixin(this, [this] {
+        _text = kitTranslate(_textKey);
+        updateGeometry();
+        update();
+    });
 }
 
 QFont LinkedItemBadge::labelFont() const

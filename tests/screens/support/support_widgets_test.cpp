@@ -268,12 +268,12 @@ TEST_F(SupportWidgetsTest, AnOpenListPageFollowsALanguageSwitch)
         const QString titleKey = admin ? TR_KEY("issue_admin_list") : TR_KEY("issue_my_list");
         auto page = std::make_unique<IssueListScreen>(admin);
         page->show();
-        const QString english = page->header()->titleText()->text();
+        const QString english = page->header()->titleText()->shownText();
         runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));
         ThemeCustomizer::notify();
         const QString russian = Translator::translate(titleKey);
         ASSERT_NE(russian, english);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->header()->titleText()->text() == russian; }, kWaitMs)) << admin;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->header()->titleText()->shownText() == russian; }, kWaitMs)) << admin;
         EXPECT_EQ(page->statusChip(QStringLiteral("open"))->text(), Translator::translate(TR_KEY("issue_status_open")));
         ThemeCustomizer::resetForTesting();
         Translator::reset();

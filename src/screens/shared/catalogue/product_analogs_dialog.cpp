@@ -159,10 +159,10 @@ QWidget* ProductAnalogsDialog::buildRow(int index)
     info->addWidget(MyText::data(kitTranslate(TR_KEY("ws_analog_ratio")) + QStringLiteral(": ") + a.ratio,
                                  MyTextType::bodySmall));
     if (a.isBidirectional) {
-        info->addWidget(new LinkedItemBadge(kitTranslate(TR_KEY("ws_analog_bidirectional_badge")), QColor(0x2E7D32)));
+        info->addWidget(new LinkedItemBadge(TR_KEY("ws_analog_bidirectional_badge"), QColor(0x2E7D32)));
     }
     if (a.inverted) {
-        info->addWidget(new LinkedItemBadge(kitTranslate(TR_KEY("ws_analog_inverted_badge")), QColor(0xEF6C00)));
+        info->addWidget(new LinkedItemBadge(TR_KEY("ws_analog_inverted_badge"), QColor(0xEF6C00)));
     }
     info->addStretch();
     texts->addLayout(info);

@@ -222,7 +222,7 @@ void AddProductToStockDialog::rebuild()
     }
     setStockChoiceRow(
         _productColumn, QStringLiteral("stockProductBox"), chosen, TR_KEY("ws_stock_product_not_selected"),
-        kitTranslate(TR_KEY("ws_stock_select_product")),
+        TR_KEY("ws_stock_select_product"),
         [self] { if (self) self->pickProduct(); }, [self] { if (self) self->setProduct(std::nullopt); });
 
     rebuildNote();

@@ -102,7 +102,7 @@ void setStockFieldError(MyText* line, const QString& text)
 
 StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxName,
                                       const std::optional<StockChosenItem>& item, const QString& emptyKey,
-                                      const QString& chooseText, std::function<void()> onChoose,
+                                      const QString& chooseKey, std::function<void()> onChoose,
                                       std::function<void()> onClear)
 {
     while (QLayoutItem* old = column->takeAt(0)) {
@@ -133,7 +133,7 @@ StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxNam
         }
         h->addWidget(box, 1);
         auto* buttons = new QVBoxLayout;
-        auto* again = new StockToolbarButton(StockGlyph::edit, StockColors::blue, chooseText);
+        auto* again = new StockToolbarButton(StockGlyph::edit, StockColors::blue, chooseKey);
         again->setAction(std::move(onChoose));
         clear = new StockToolbarButton(StockGlyph::remove, StockColors::red, QString());
         clear->setAction(std::move(onClear));
@@ -145,7 +145,7 @@ StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxNam
         none->setMuted(true);
         boxColumn->addWidget(none);
         h->addWidget(box, 1);
-        auto* add = new StockToolbarButton(StockGlyph::add, StockColors::blue, chooseText);
+        auto* add = new StockToolbarButton(StockGlyph::add, StockColors::blue, chooseKey);
         add->setAction(std::move(onChoose));
         h->addWidget(add);
     }

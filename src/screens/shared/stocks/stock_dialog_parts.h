@@ -76,12 +76,12 @@ struct StockChosenItem {
 
 // Replaces what `column` holds with a dialog's chosen-item row: a filled,
 // rounded box (named `boxName`) with the item and, beside it, a button to
-// choose again (`chooseText`) over one to clear it. With no item the box
+// choose again (`chooseKey`) over one to clear it. With no item the box
 // shows `emptyKey` muted and one add button chooses. Answers the clear
 // button, none with no item.
 StockToolbarButton* setStockChoiceRow(QVBoxLayout* column, const QString& boxName,
                                       const std::optional<StockChosenItem>& item, const QString& emptyKey,
-                                      const QString& chooseText, std::function<void()> onChoose,
+                                      const QString& chooseKey, std::function<void()> onChoose,
                                       std::function<void()> onClear);
 
 // A vertical list of tree rows in a scroll area; the rows are replaced as a

@@ -1,15 +1,16 @@
 #include "screens/shared/stocks/stock_toolbar_button.h"
 
 #include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QPainter>
 
-StockToolbarButton::StockToolbarButton(StockGlyph glyph, QColor color, const QString& tooltip, QWidget* parent)
+StockToolbarButton::StockToolbarButton(StockGlyph glyph, QColor color, const QString& tooltipKey, QWidget* parent)
     : QAbstractButton(parent)
     , _glyph(glyph)
     , _color(color)
 {
-    setToolTip(tooltip);
+    KitToolTipKey::set(this, tooltipKey);
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(36, 36);
     setEnabled(false);
@@ -28,11 +29,11 @@ void StockToolbarButton::setAction(std::function<void()> action)
     update();
 }
 
-void StockToolbarButton::setLook(StockGlyph glyph, QColor color, const QString& tooltip)
+void StockToolbarButton::setLook(StockGlyph glyph, QColor color, const QString& tooltipKey)
 {
     _glyph = glyph;
     _color = color;
-    setToolTip(tooltip);
+    KitToolTipKey::set(this, tooltipKey);
     update();
 }
 

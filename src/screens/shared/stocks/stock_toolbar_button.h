@@ -8,16 +8,17 @@
 #include <functional>
 
 // An icon button of the stock toolbars: a 20 px glyph in its own colour, at
-// least 36 × 36, its tooltip; without an action it is disabled and the glyph
-// takes the content colour at alpha 60.
+// least 36 × 36, the tooltip of a translation key (following the language);
+// without an action it is disabled and the glyph takes the content colour at
+// alpha 60.
 class StockToolbarButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    StockToolbarButton(StockGlyph glyph, QColor color, const QString& tooltip, QWidget* parent = nullptr);
+    StockToolbarButton(StockGlyph glyph, QColor color, const QString& tooltipKey, QWidget* parent = nullptr);
 
     void setAction(std::function<void()> action);
-    void setLook(StockGlyph glyph, QColor color, const QString& tooltip);
+    void setLook(StockGlyph glyph, QColor color, const QString& tooltipKey);
     StockGlyph glyph() const { return _glyph; }
 
     QSize sizeHint() const override { return {36, 36}; }

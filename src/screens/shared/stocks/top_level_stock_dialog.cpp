@@ -71,7 +71,7 @@ void TopLevelStockDialog::refresh()
     }
     StockToolbarButton* clear = setStockChoiceRow(
         _orgColumn, QStringLiteral("stockOrgBox"), chosen, TR_KEY("ws_stock_org_not_selected"),
-        kitTranslate(TR_KEY("ws_stock_select_org")),
+        TR_KEY("ws_stock_select_org"),
         [self] { if (self) self->pickOrg(); }, [self] { if (self) self->setOrg(std::nullopt); });
     if (clear)
         clear->setObjectName(QStringLiteral("stockOrgClear"));

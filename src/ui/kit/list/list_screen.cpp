@@ -4,7 +4,6 @@
 #include "core/utils/screen_numbers.h"
 #include "ui/frame/layout.h"
 #include "ui/kit/app_page_header.h"
-#include "ui/kit/kit_translate.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QEvent>
@@ -17,12 +16,7 @@
 ListScreen::ListScreen(QWidget* parent)
     : QWidget(parent)
 {
-    new ThemeRebuildMixin(this, [this] {
-        if (_header) {
-            _header->setTitle(kitTranslate(_titleKey));
-        }
-        themeChanged();
-    });
+    new ThemeRebuildMixin(this, [this] { themeChanged(); });
 }
 
 ListScreen::~ListScreen()
@@ -40,13 +34,12 @@ double ListScreen::paddingForWidth(double logicalWidth, double step)
 void ListScreen::setUpPage(const QString& titleKey, QWidget* headerTrailing, QWidget* toolbar, QWidget* tableBox,
                            QWidget* floatingButton)
 {
-    _titleKey = titleKey;
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("listScreenContent"));
     _column = new QVBoxLayout(content);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
-    _header = new AppPageHeader(kitTranslate(titleKey), headerTrailing);
+    _header = new AppPageHeader(titleKey, headerTrailing);
     _column->addWidget(_header);
     _column->addSpacing(int(kSpacing));
     _toolbar = toolbar;

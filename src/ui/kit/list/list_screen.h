@@ -60,7 +60,6 @@ private:
     void applyPadding();
     void registerTopBarActions();
 
-    QString _titleKey;
     double _horizontalPadding = 0;
     Layout* _frame = nullptr;
     AppPageHeader* _header = nullptr;

@@ -161,6 +161,7 @@ void ListTableBox::setUpTable()
     }
     new ThemeRebuildMixin(this, [this] { onThemeOrLanguage(); });
     _drawnTheme = ThemeCustomizer::instance().theme;
+    _drawnLanguage = ThemeCustomizer::instance().language.code();
 }
 
 GenericTableStateManager* ListTableBox::grid() const
@@ -463,10 +464,12 @@ void ListTableBox::onThemeOrLanguage()
     }
     _table->setColumns(buildColumns());
     const ThemeMode mode = ThemeCustomizer::instance().theme;
-    if (_drawnTheme && *_drawnTheme != mode) {
+    const QString language = ThemeCustomizer::instance().language.code();
+    if ((_drawnTheme && *_drawnTheme != mode) || language != _drawnLanguage) {
         afterFrame([this] { syncRowsToGrid(); });
     }
     _drawnTheme = mode;
+    _drawnLanguage = language;
 }
 
 void ListTableBox::resizeEvent(QResizeEvent* event)

@@ -195,5 +195,8 @@ private:
     MyText* _counter = nullptr;
     QString _counterText = QStringLiteral("0 / 0");
     QTimer* _metricsTimer;
+    // The theme and the language the rows were drawn in: the rows' colours
+    // and their translated cells are made with the rows.
     std::optional<ThemeMode> _drawnTheme;
+    QString _drawnLanguage;
 };

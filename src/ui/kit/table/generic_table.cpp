@@ -20,6 +20,7 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/my_text_style.h"
 #include "ui/kit/table/table_viewport_paging.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "core/messages/app_tooltip_notifier.h"
 
 #include <QDebug>
@@ -221,11 +222,10 @@ GenericTable::GenericTable(GenericTableParams params, QWidget* parent)
     new ThemeRebuildMixin(this, [this] {
         applyLook();
         _search->lineEdit()->setPlaceholderText(kitTranslate(_params.searchHint));
-        _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
         _view->viewport()->update();
     });
     applyLook();
-    _refresh->setToolTip(kitTranslate(TR_KEY("refresh")));
+    KitToolTipKey::set(_refresh, TR_KEY("refresh"));
     setParams(std::move(params));
 }
 
