@@ -192,7 +192,9 @@ QList<GenericTableColumn> AdminUsersTableBox::buildColumns()
     email.cellWidget = [self](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
         return self ? self->emailCell(ctx.value.toString(), parent) : nullptr;
     };
-    GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 100, 90);
+    // Wide enough for "Заблокирован" in the status font (narrower saved
+    // widths are not taken).
+    GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 130, 120);
     status.renderer = [](const GenericTableRendererContext& ctx, int role) -> QVariant {
         if (role == Qt::ForegroundRole) {
             const bool blocked = ctx.value.toString() == kitTranslate(TR_KEY("admin_status_blocked"));

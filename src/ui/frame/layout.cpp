@@ -452,6 +452,9 @@ bool Layout::eventFilter(QObject* watched, QEvent* event)
         placeWideContent();
     } else if (!_wide && _scroll && watched == _scroll && event->type() == QEvent::Resize) {
         placeFab(_scroll->size());
+    } else if (_fab && watched == _fab->parentWidget() && event->type() == QEvent::LayoutRequest) {
+        // The button asks for another size (its caption in a new language).
+        placeFab(static_cast<QWidget*>(watched)->size());
     } else if (watched == _contentArea && event->type() == QEvent::Paint) {
         QPainter p(_contentArea);
         p.fillRect(_contentArea->rect(), FrameColors::contentBackground());

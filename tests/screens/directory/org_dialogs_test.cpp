@@ -18,11 +18,14 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "core/storage/theme_customizer.h"
+#include "ui/theme/app_notifier.h"
 #include "support/languages.h"
 #include "support/pending_timers.h"
 #include "support/wait.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -625,4 +628,45 @@ TEST_F(OrgCardTest, AFailedSaveOrDeleteKeepsTheRecordFormOpenAndUsable) {
     }
     EXPECT_EQ(runSync(orgs->listBankAccounts(inn)).items.size(), 1);
     EXPECT_EQ(runSync(orgs->listBranches(inn)).items.size(), 1);
+}
+
+// On either theme's card a field shows its frame, and its hint stands apart
+// from a value, a read-only value too.
+TEST(DirStyledFieldTest, FrameAndHintStandApartFromValuesInBothThemes) {
+    AppNotifier notifier;
+    ThemeCustomizer::setThemeApplier([&notifier](const ThemeCustomizer& current) { notifier.updateTheme(current); });
+    const auto reset = qScopeGuard([] {
+        ThemeCustomizer::setTheme(ThemeMode::light);
+        ThemeCustomizer::resetForTesting();
+    });
+    // The most any pixel inside the frame stands out from the background.
+    const auto ink = [](const QImage& image, const QColor& background) {
+        int most = 0;
+        for (int y = 4; y < image.height() - 4; ++y) {
+            for (int x = 4; x < image.width() - 4; ++x)
+                most = std::max(most, std::abs(qGray(image.pixel(x, y)) - qGray(background.rgb())));
+        }
+        return most;
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        ThemeCustomizer::setTheme(mode);
+        const QColor card = KitPalette::current().card;
+        DirStyledField value(QStringLiteral("Director"), QStringLiteral("Ivanov Ivan"), {});
+        DirStyledField hint(QStringLiteral("Ivanov Ivan"), QString(), {});
+        DirStyledField fixed(QStringLiteral("INN"), QStringLiteral("Ivanov Ivan"), {.readOnly = true});
+        QMap<const DirStyledField*, QImage> shots;
+        for (DirStyledField* field : {&value, &hint, &fixed}) {
+            field->edit()->setFocusPolicy(Qt::NoFocus); // no caret in the picture
+            field->resize(300, 80);
+            field->show();
+            QCoreApplication::processEvents();
+            shots.insert(field, field->edit()->grab().toImage());
+        }
+        const QImage& shot = shots.value(&value);
+        const int frame = std::abs(qGray(shot.pixel(0, shot.height() / 2)) - qGray(card.rgb()));
+        const char* theme = mode == ThemeMode::dark ? "dark" : "light";
+        EXPECT_GE(frame, 40) << theme << ": the frame hardly shows";
+        EXPECT_GE(ink(shots.value(&value), card) - ink(shots.value(&hint), card), 80) << theme;
+        EXPECT_GE(ink(shots.value(&fixed), card) - ink(shots.value(&hint), card), 40) << theme;
+    }
 }

@@ -22,7 +22,9 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_view.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include <QProcess>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -282,6 +285,71 @@ TEST(StockQuantitiesDialogTest, RefusedQuantitiesSayWhy)
     }
     QTest::keyClick(add.quantityEdit(), Qt::Key_1);
     EXPECT_FALSE(add.quantityError()->isVisibleTo(&add)) << "typing again clears the reason";
+}
+
+// At the size they open at, in a window of the tour's size, the move and
+// inventory dialogs show every quantity field whole with the reason it is
+// refused, in either language, also with enough rows for a vertical scroll
+// bar.
+TEST(StockQuantitiesDialogTest, DefaultSizeShowsEveryFieldWithItsReason)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    const auto reset = qScopeGuard([] {
+        Translator::reset();
+        AppAssets::setBaseDir({});
+    });
+    QWidget host;
+    host.resize(1280, 800);
+    host.show();
+    QList<StockProductEntry> products;
+    for (int i = 0; i < 10; ++i)
+        products << productEntry(QByteArray::number(i).constData(), "Copper cable VVG 3x2.5", "1450.5");
+    const QuantitiesFunction never = [](ProductQuantities, std::optional<QString>,
+                                        std::optional<QStringList>) -> QCoro::Task<bool> { co_return false; };
+    // Over the balance, not a number, zero, past the number's length.
+    const QStringList typed{QStringLiteral("2000.25"), QStringLiteral("1.2.3"), QStringLiteral("0"),
+                            QStringLiteral("12345678901234567890")};
+    for (const char* code : {"en", "ru"}) {
+        ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QString::fromLatin1(code)))));
+        for (const auto mode : {StockQuantitiesDialog::Mode::move, StockQuantitiesDialog::Mode::inventory}) {
+            StockQuantitiesDialog dialog(&host, mode, never, products, QStringLiteral("Go"), QStringLiteral("From"),
+                                         QStringLiteral("Title"));
+            dialog.show();
+            for (int i = 0; i < products.size(); ++i)
+                dialog.setQuantityText(products[i].productId, typed[i % typed.size()]);
+            QTest::qWait(0);
+            const QString what = QString::fromLatin1(code) + (mode == StockQuantitiesDialog::Mode::move ? " move" : " inventory");
+            QAbstractItemView* view = dialog.findChild<GenericTable*>()->view();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->viewport()->findChildren<QLineEdit*>().isEmpty(); },
+                                        morlan::test::kWaitMs));
+            EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << what.toStdString();
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << what.toStdString() << ": the columns are wider than the table";
+            int reasons = 0;
+            for (QLineEdit* edit : view->viewport()->findChildren<QLineEdit*>()) {
+                if (!edit->isVisible())
+                    continue;
+                const QRect field(edit->mapTo(view->viewport(), QPoint(0, 0)), edit->size());
+                EXPECT_LE(field.right(), view->viewport()->width()) << what.toStdString();
+                const QString id = edit->objectName().mid(int(qstrlen("qty:")));
+                auto* why = view->viewport()->findChild<MyText*>(QStringLiteral("qtyError:") + id);
+                ASSERT_NE(why, nullptr);
+                if (!why->isVisible())
+                    continue;
+                ++reasons;
+                const QRect box(why->mapTo(view->viewport(), QPoint(0, 0)), why->size());
+                EXPECT_LE(box.right(), view->viewport()->width()) << what.toStdString();
+                const QFontMetrics metrics(why->style().font);
+                const QRect needed =
+                    metrics.boundingRect(QRect(0, 0, why->width(), 1000), Qt::TextWordWrap, why->shownText());
+                EXPECT_LE(needed.height(), why->height() + 1)
+                    << what.toStdString() << ": '" << why->shownText().toStdString() << "' is cut at " << why->width();
+                const QRect cell = view->visualRect(view->indexAt(field.center()));
+                EXPECT_LE(box.bottom(), cell.bottom()) << what.toStdString() << ": the reason runs past its row";
+            }
+            EXPECT_GT(reasons, 0) << what.toStdString();
+        }
+    }
 }
 
 TEST(StockQuantitiesDialogTest, MoveAndInventoryRules)

@@ -9,7 +9,10 @@
 #include "support/wait.h"
 
 #include "app/controller_registry.h"
+#include "core/config/app_assets.h"
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/storage/theme_customizer.h"
 #include "screens/users/admin_users_table_box.h"
 #include "screens/users/member_list_screen.h"
 #include "ui/kit/delete_confirm_content.h"
@@ -21,6 +24,7 @@
 #include "ui/kit/list/list_table_box.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_header_view.h"
 #include "ui/kit/table/generic_table_view.h"
 
 #include <QApplication>
@@ -257,4 +261,36 @@ TEST_F(MemberListScreenTest, TheCreateButtonIgnoresPressesWhileTheDialogIsPrepar
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isOpeningCreateDialog(); }, kWaitMs));
     EXPECT_EQ(roleReads, 1) << "the presses while it was prepared did nothing";
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->createButton()->isEnabled(); }, kWaitMs));
+}
+
+// The status column holds its words whole in either language, after a
+// change of language too (the column keeps its width then).
+TEST_F(MemberListScreenTest, TheStatusColumnHoldsItsWordsInEitherLanguage)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    GenericTable* table = screen->findChild<ListTableBox*>()->table();
+    int statusColumn = -1;
+    for (int i = 0; i < table->params().columns.size(); ++i) {
+        if (table->params().columns.at(i).field == QLatin1String("status"))
+            statusColumn = i;
+    }
+    ASSERT_GE(statusColumn, 0);
+    for (const char* code : {"en", "ru"}) {
+        runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QString::fromLatin1(code))));
+        ThemeCustomizer::notify();
+        const QString title = kitTranslate(TR_KEY("status"));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return table->view()->model()->headerData(statusColumn, Qt::Horizontal).toString() == title;
+        }, kWaitMs)) << code;
+        const QModelIndex cell = table->view()->model()->index(0, statusColumn);
+        const QFont font = cell.data(Qt::FontRole).value<QFont>();
+        const QMargins padding = table->params().columns.value(statusColumn).cellPadding.value_or(QMargins(4, 0, 4, 0));
+        for (const QString& key : {TR_KEY("admin_status_active"), TR_KEY("admin_status_blocked")}) {
+            const int needed = QFontMetrics(font).horizontalAdvance(kitTranslate(key)) + padding.left() + padding.right();
+            EXPECT_GE(table->view()->header()->sectionSize(statusColumn), needed) << code << " " << key.toStdString();
+        }
+    }
+    ThemeCustomizer::resetForTesting();
+    Translator::reset();
+    AppAssets::setBaseDir({});
 }

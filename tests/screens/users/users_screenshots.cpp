@@ -184,6 +184,7 @@ int main(int argc, char** argv)
     morlan::test::runSync(controller->loadUsers());
     settle(30);
     morlan::test::runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));
+    ThemeCustomizer::notify();
     settle(20);
     shoot(root, QStringLiteral("users_list_ru"));
     screen->_showEditUserDialog(edited);

@@ -170,7 +170,8 @@ TEST_F(FrameTest, ContentFollowsOnlyTheCurrentScrollViewAcrossTheLimit)
 
 // The floating button stands at the bottom right of the content in both
 // arrangements (in the narrow one it was left where it was made, over the
-// page's title).
+// page's title), at its whole size also when its caption grows (a change
+// of language).
 TEST_F(FrameTest, FloatingButtonAtTheBottomRightInBothArrangements)
 {
     QWidget host;
@@ -182,13 +183,17 @@ TEST_F(FrameTest, FloatingButtonAtTheBottomRightInBothArrangements)
     for (const QSize& size : {QSize(1280, 800), QSize(700, 800), QSize(1280, 800)}) {
         SCOPED_TRACE(size.width());
         frame->setGeometry(QRect(QPoint(0, 0), size));
-        QApplication::processEvents();
-        const QRect shown(fab->mapTo(frame, QPoint(0, 0)), fab->size());
-        EXPECT_TRUE(fab->isVisible());
-        EXPECT_GT(shown.left(), size.width() / 2);
-        EXPECT_GT(shown.top(), size.height() / 2);
-        EXPECT_LE(shown.right(), size.width());
-        EXPECT_LE(shown.bottom(), size.height());
+        for (const QString& caption : {QStringLiteral("+"), QStringLiteral("+ A much longer caption")}) {
+            fab->setText(caption);
+            QApplication::processEvents();
+            const QRect shown(fab->mapTo(frame, QPoint(0, 0)), fab->size());
+            EXPECT_TRUE(fab->isVisible());
+            EXPECT_EQ(fab->size(), fab->sizeHint()) << caption.toStdString();
+            EXPECT_GT(shown.left(), size.width() / 2);
+            EXPECT_GT(shown.top(), size.height() / 2);
+            EXPECT_LE(shown.right(), size.width());
+            EXPECT_LE(shown.bottom(), size.height());
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -121,6 +122,8 @@ DirStyledField::DirStyledField(const QString& label, const QString& text, Option
     _error->hide();
     column->addWidget(_error);
     _lastText = text;
+    restyle();
+    new ThemeRebuildMixin(this, [this] { restyle(); });
     connect(_edit, &QLineEdit::textEdited, this, [this](const QString& edited) {
         if (_options.formatter) {
             const auto [shown, caret] = _options.formatter(_lastText, edited);
@@ -172,8 +175,25 @@ void DirStyledField::showError(bool force)
     const std::optional<QString> error = (_edited || force) ? currentError() : std::nullopt;
     _error->setText(error.value_or(QString()));
     _error->setVisible(error.has_value());
-    _edit->setStyleSheet(error ? QStringLiteral("QLineEdit { border: 1px solid #DC3545; border-radius: 6px; }")
-                               : QString());
+    if (_refused != error.has_value()) {
+        _refused = error.has_value();
+        restyle();
+    }
+}
+
+void DirStyledField::restyle()
+{
+    // The platform's frame and hint colours hardly show on the dark theme's
+    // cards, and its hint looked like a value there.
+    const KitPalette palette = KitPalette::current();
+    const QColor frame = _refused ? kDirDanger : kitWithAlpha(palette.outline, 140);
+    _edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 6px; background: %2; }")
+                             .arg(frame.name(QColor::HexArgb), palette.card.name()));
+    QPalette colours = _edit->palette();
+    colours.setColor(QPalette::Text, palette.onSurface);
+    colours.setColor(QPalette::Disabled, QPalette::Text, kitWithAlpha(palette.onSurface, 190));
+    colours.setColor(QPalette::PlaceholderText, kitWithAlpha(palette.onSurface, 110));
+    _edit->setPalette(colours);
 }
 
 DirSaveCancelPair::DirSaveCancelPair(std::function<void()> onSave, std::function<void()> onCancel, QWidget* parent)

@@ -77,11 +77,15 @@ public:
 
 private:
     void showError(bool force);
+    // The field's frame, its hint and its read-only text in the theme's
+    // colours, red while its message shows.
+    void restyle();
 
     Options _options;
     QLineEdit* _edit;
     MyText* _error;
     bool _edited = false;
+    bool _refused = false;
     QString _lastText;
 };
 

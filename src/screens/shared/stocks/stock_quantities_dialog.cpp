@@ -21,10 +21,15 @@
 
 namespace {
 
+// A row holds the quantity field and, under it, up to two lines of why it
+// is refused.
+constexpr int kQuantityRowHeight = 64;
+
+// Wide enough at first for every column and the table's vertical scroll bar.
 ReportModalSizing quantitiesSizing()
 {
     ReportModalSizing s;
-    s.initialWidth = 860;
+    s.initialWidth = 900;
     s.initialHeight = 740;
     s.minWidth = 600;
     s.minHeight = 520;
@@ -73,21 +78,21 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
 
     QPointer<StockQuantitiesDialog> self(this);
     GenericTableParams p;
-    // The saved column widths of the inventory table.
-    const QString inventoryTable = QStringLiteral("ws_stock_inventory"); // not a key
+    // The saved column widths of the inventory table (those of the narrower
+    // columns before are not taken).
+    const QString inventoryTable = QStringLiteral("ws_stock_inventory_v2"); // not a key
     p.tableId = mode == Mode::inventory ? inventoryTable
-                                        : QStringLiteral("ws_stock_op_") + QString::number(qHash(title));
+                                        : QStringLiteral("ws_stock_op_v2_") + QString::number(qHash(title));
     p.showToolbar = false;
     p.showRefresh = false;
-    p.rowHeight = 56;
-    p.height = std::clamp(int((_products.size() + 1) * 56), 288, 400);
+    p.rowHeight = kQuantityRowHeight;
+    p.height = std::clamp(int((_products.size() + 1) * kQuantityRowHeight), 288, 400);
     p.columns = {
         GenericTableColumn{QStringLiteral("name"), kitTranslate(TR_KEY("ws_stock_col_product")), 180, 120},
-        GenericTableColumn{QStringLiteral("model"), kitTranslate(TR_KEY("ws_stock_col_model")),
-                           mode == Mode::inventory ? 200.0 : 240.0, 80},
+        GenericTableColumn{QStringLiteral("model"), kitTranslate(TR_KEY("ws_stock_col_model")), 180, 80},
         GenericTableColumn{QStringLiteral("unit"), kitTranslate(TR_KEY("ws_stock_col_unit")), 80, 60},
         GenericTableColumn{QStringLiteral("balance"), kitTranslate(TR_KEY("ws_stock_col_balance")), 100, 70},
-        GenericTableColumn{QStringLiteral("qty"), kitTranslate(TR_KEY("ws_stock_quantity")), 170, 150},
+        GenericTableColumn{QStringLiteral("qty"), kitTranslate(TR_KEY("ws_stock_quantity")), 200, 170},
     };
     p.columns[4].cellWidget = [self](const GenericTableRendererContext& ctx, QWidget* parent) -> QWidget* {
         if (!self)
@@ -105,7 +110,7 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
         why->setObjectName(QStringLiteral("qtyError:") + id);
         why->setColor(StockColors::red);
         why->setFontSize(11);
-        why->setMaxLines(1);
+        why->setMaxLines(2);
         why->setOverflow(MyTextOverflow::ellipsis);
         cellColumn->addWidget(why);
         cellColumn->addStretch(1);
