@@ -16,6 +16,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kDesktopSuffix = QStringLiteral(".desktop");
 
 } // namespace
 
@@ -24,6 +25,8 @@ DbusOsToastHost::DbusOsToastHost(QString appName, QString desktopEntry, QObject 
     , _appName(std::move(appName))
     , _desktopEntry(std::move(desktopEntry))
 {
+    if (_desktopEntry.endsWith(kDesktopSuffix))
+        _desktopEntry.chop(kDesktopSuffix.size());
 }
 
 void DbusOsToastHost::listen(QDBusConnection &bus)
@@ -87,7 +90,7 @@ void DbusOsToastHost::setBadge(int count)
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || _desktopEntry.isEmpty())
         return;
-    const QString uri = QStringLiteral("application://") + _desktopEntry;
+    const QString uri = QStringLiteral("application://") + _desktopEntry + kDesktopSuffix;
     QDBusMessage signal = QDBusMessage::createSignal(
         QStringLiteral("/com/canonical/unity/launcherentry/%1").arg(qHash(uri)),
         QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));

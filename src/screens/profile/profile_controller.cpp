@@ -206,14 +206,18 @@ QCoro::Task<void> ProfileController::loadProfile()
     } catch (...) {
         failure = std::current_exception();
     }
+    // The dialog closed meanwhile: nothing of its load is shown any more.
+    if (!self) {
+        co_return;
+    }
     if (failure) {
         const bool handled = co_await _handleAuthFailure(failure);
         if (!handled) {
             showFailure(failure, ERR_KEY("user.get.not_found"));
         }
-    }
-    if (!self) {
-        co_return;
+        if (!self) {
+            co_return;
+        }
     }
     isLoading = false;
     update();

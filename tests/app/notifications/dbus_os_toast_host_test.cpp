@@ -30,18 +30,35 @@ public:
         QString summary;
         QString body;
         QStringList actions;
+        QVariantMap hints;
     };
     QList<Received> received;
     QList<uint> closed;
 
 public Q_SLOTS:
     uint Notify(const QString &app, uint replaces, const QString &, const QString &summary, const QString &body,
-                const QStringList &actions, const QVariantMap &, int)
+                const QStringList &actions, const QVariantMap &hints, int)
     {
-        received.append({app, replaces, summary, body, actions});
+        received.append({app, replaces, summary, body, actions, hints});
         return replaces != 0 ? replaces : uint(received.size());
     }
     void CloseNotification(uint id) { closed.append(id); }
+};
+
+// What a dock reads: the launcher entries' updates.
+class LauncherDock : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList entries;
+    QList<qint64> counts;
+
+public Q_SLOTS:
+    void update(const QString &entry, const QVariantMap &properties)
+    {
+        entries << entry;
+        counts << properties.value(QStringLiteral("count")).toLongLong();
+    }
 };
 
 } // namespace
@@ -67,6 +84,16 @@ TEST(DbusOsToastHost, ADesktopNotificationIsReceivedAndItsActivationOpens) {
     EXPECT_EQ(server.received[0].summary, QStringLiteral("Title"));
     EXPECT_EQ(server.received[0].body, QStringLiteral("a &lt;b&gt;body&lt;/b&gt;"));
     EXPECT_TRUE(server.received[0].actions.contains(QStringLiteral("default")));
+    // The notification names the desktop entry without ".desktop"; the
+    // launcher entry is the file's name.
+    EXPECT_EQ(server.received[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("morlan-client"));
+    LauncherDock dock;
+    ASSERT_TRUE(bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                            QStringLiteral("Update"), &dock, SLOT(update(QString, QVariantMap))));
+    host.setBadge(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dock.entries.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(dock.entries, QStringList{QStringLiteral("application://morlan-client.desktop")});
+    EXPECT_EQ(dock.counts, QList<qint64>{3});
 
     // The same notification again replaces its toast.
     EXPECT_TRUE(morlan::test::runSync(host.show(7, QStringLiteral("Title"), QString(), QStringLiteral("{}"))));

@@ -101,6 +101,26 @@ TEST_F(ProfileControllerTest, RoleListTimesOutAfterEightSecondsSilently) {
     EXPECT_EQ(c.nameController->text(), QStringLiteral("Ann"));
 }
 
+// A failed load is shown while the profile's dialog is open; once it has
+// closed, nothing of it is.
+TEST_F(ProfileControllerTest, AFailedLoadSaysWhyOnlyWhileTheDialogIsOpen) {
+    for (const bool closed : {false, true}) {
+        sink.messages.clear();
+        auto gate = service.faults().holdNext("/morlan.UserService/GetCurrentUser",
+                                              grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+        auto c = std::make_unique<ProfileController>(auth, user);
+        QObject test;
+        bool done = false;
+        QCoro::connect(c->loadProfile(), &test, [&] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+        if (closed)
+            c.reset();
+        gate->open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs)) << closed;
+        EXPECT_EQ(sink.messages.isEmpty(), closed) << sink.texts().join(' ').toStdString();
+    }
+}
+
 TEST_F(ProfileControllerTest, InputChecksRefuseBeforeAnyCall) {
     struct Case {
         const char *what;
