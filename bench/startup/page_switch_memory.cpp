@@ -7,6 +7,9 @@
 //   morlan_page_switch_memory --endpoint HOST:PORT --ca-file CA.pem
 //       --email E --password P [--switches 600] [--every 50]
 //       [--routes /app/a,/app/b]   (only these entries, in the bar's order)
+//       [--workspace NAME]  (connects to the workspace of that name from
+//                           the workspace list first: the bar then shows
+//                           the workspace's entries)
 //       [--objects]   (also the UI thread's live QObjects by class, those
 //                      whose count changed since the last report)
 //       [--heap-marks] (at each report an allocation of kHeapMark + the
@@ -15,6 +18,7 @@
 //                      the heap gained between two of them, by call stack)
 
 #include "app/navigation/navigation_service.h"
+#include "app/navigation/route_names.h"
 #include "app/session/auth_service.h"
 #include "core/config/local_time_zone.h"
 #include "shell/locator.h"
@@ -23,6 +27,7 @@
 #include "ui/kit/morlan_text_field.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -60,6 +65,8 @@ struct Walk {
     int every = 50;
     // The entries switched between, by route; all the bar shows when empty.
     QStringList routes;
+    // The workspace connected to before the walk; none when empty.
+    QString workspace;
 };
 
 // Lets the event loop run (replies, paints, the deletion of pages left)
@@ -256,6 +263,57 @@ QCoro::Task<bool> signIn(QPointer<QWidget> root, const Walk& walk)
     co_return done;
 }
 
+// The connect button on the workspace list's row of `name`, once the list
+// shows it; null before.
+QAbstractButton* connectButtonFor(QWidget* root, const QString& name)
+{
+    for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+        if (!shown(view) || !view->model()) {
+            continue;
+        }
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            bool named = false;
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                named = named || view->model()->index(row, column).data().toString() == name;
+            }
+            if (!named) {
+                continue;
+            }
+            const QRect rowRect = view->visualRect(view->model()->index(row, 0));
+            const QString action = QStringLiteral("workspace_connect"); // not a key
+            for (auto* button : view->viewport()->findChildren<QAbstractButton*>(action)) {
+                const int y = button->mapTo(view->viewport(), button->rect().center()).y();
+                if (shown(button) && y >= rowRect.top() && y <= rowRect.bottom()) {
+                    return button;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Connects to the workspace `name` through the workspace list, as the user
+// does; true once the left bar shows the workspace's entries.
+QCoro::Task<bool> connectWorkspace(QPointer<QWidget> root, QString name)
+{
+    const QString list = QStringLiteral("/app/workspace/list");
+    for (QWidget* entry : navigationEntries(root, {list})) {
+        QTest::mouseClick(entry, Qt::LeftButton, Qt::NoModifier, entry->rect().center());
+    }
+    QAbstractButton* button = nullptr;
+    const auto listed = [&] { return root && (button = connectButtonFor(root, name)) != nullptr; };
+    const bool found = co_await waitUntil(listed, 30000);
+    if (!found || !root) {
+        co_return false;
+    }
+    button->click();
+    const auto connected = [root] {
+        return root && !navigationEntries(root, {RouteNames::wsWarehouses, RouteNames::wsJournal}).isEmpty();
+    };
+    const bool done = co_await waitUntil(connected, 30000);
+    co_return done;
+}
+
 // Returns the program's exit code. The window may close under the walk:
 // it ends then.
 QCoro::Task<int> runWalk(QPointer<QWidget> root, Walk walk)
@@ -264,6 +322,13 @@ QCoro::Task<int> runWalk(QPointer<QWidget> root, Walk walk)
     if (!signedIn || !root) {
         std::fprintf(stderr, "the sign-in did not reach a signed-in page\n");
         co_return 1;
+    }
+    if (!walk.workspace.isEmpty()) {
+        const bool connected = co_await connectWorkspace(root, walk.workspace);
+        if (!connected || !root) {
+            std::fprintf(stderr, "the workspace %s was not connected\n", qPrintable(walk.workspace));
+            co_return 1;
+        }
     }
     co_await QCoro::sleepFor(std::chrono::seconds(2));
     report(0);
@@ -331,13 +396,14 @@ int main(int argc, char** argv)
     const QCommandLineOption switches(QStringLiteral("switches"), QString(), QStringLiteral("n"), QStringLiteral("600"));
     const QCommandLineOption every(QStringLiteral("every"), QString(), QStringLiteral("n"), QStringLiteral("50"));
     const QCommandLineOption routes(QStringLiteral("routes"), QString(), QStringLiteral("route,route"));
+    const QCommandLineOption workspace(QStringLiteral("workspace"), QString(), QStringLiteral("name"));
     const QCommandLineOption objects(QStringLiteral("objects"));
     const QCommandLineOption marks(QStringLiteral("heap-marks"));
-    parser.addOptions({endpoint, caFile, email, password, switches, every, routes, objects, marks});
+    parser.addOptions({endpoint, caFile, email, password, switches, every, routes, workspace, objects, marks});
     parser.parse(arguments);
     const Walk walk{parser.value(email), parser.value(password), parser.value(switches).toInt(),
                     std::max(1, parser.value(every).toInt()),
-                    parser.value(routes).split(QLatin1Char(','), Qt::SkipEmptyParts)};
+                    parser.value(routes).split(QLatin1Char(','), Qt::SkipEmptyParts), parser.value(workspace)};
     setServiceEndpoint({parser.value(endpoint), parser.value(caFile)});
 
     // The start-up as the client's main runs it, with the program's name

@@ -4,6 +4,8 @@
 # between the left bar's entries in turn and prints its memory after the
 # sign-in and every 50 switches (morlan_page_switch_memory).
 #   bench/startup/page_switch_memory.sh BUILD_DIR [SWITCHES [ROUTE,ROUTE...]]
+# WALK_WORKSPACE names a workspace to connect to first ("Demo warehouse",
+# "Corner shop"): the walk then switches between that workspace's entries.
 # Memory that stays flat over the switches is what a long session needs.
 # WALK_EVERY sets how often it reports, WALK_OPTIONS adds options (e.g.
 # --objects: the live QObjects by class that changed since the last report);
@@ -29,4 +31,5 @@ HOME="$state/home" MORLAN_ASSET_ROOT="$(cd "$(dirname "$0")/../.." && pwd)" \
   ${WALK_WRAPPER:-} "$build/bench/startup/morlan_page_switch_memory" --endpoint "$address" --ca-file "$ca" \
   --email "$(sed -n 's/^demo-email //p' "$state/service.txt")" \
   --password "$(sed -n 's/^demo-password //p' "$state/service.txt")" \
-  --switches "$switches" --every "${WALK_EVERY:-50}" --routes "$routes" ${WALK_OPTIONS:-}
+  --switches "$switches" --every "${WALK_EVERY:-50}" --routes "$routes" --workspace "${WALK_WORKSPACE:-}" \
+  ${WALK_OPTIONS:-}

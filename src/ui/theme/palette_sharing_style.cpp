@@ -41,7 +41,8 @@ void PaletteSharingStyle::drawComplexControl(ComplexControl control, const QStyl
     };
     if (drawWithSharedPalette<QStyleOptionSlider>(option, draw) ||
         drawWithSharedPalette<QStyleOptionSpinBox>(option, draw) ||
-        drawWithSharedPalette<QStyleOptionComboBox>(option, draw)) {
+        drawWithSharedPalette<QStyleOptionComboBox>(option, draw) ||
+        drawWithSharedPalette<QStyleOptionToolButton>(option, draw)) {
         return;
     }
     draw(option);
@@ -52,6 +53,9 @@ void PaletteSharingStyle::drawControl(ControlElement element, const QStyleOption
 {
     const auto draw = [&](const QStyleOption* drawn) { QProxyStyle::drawControl(element, drawn, painter, widget); };
     if (element == CE_HeaderSection && drawWithSharedPalette<QStyleOptionHeader>(option, draw)) {
+        return;
+    }
+    if (element == CE_PushButton && drawWithSharedPalette<QStyleOptionButton>(option, draw)) {
         return;
     }
     draw(option);

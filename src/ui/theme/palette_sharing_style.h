@@ -7,8 +7,9 @@
 //
 // Once the application palette is set, every widget resolves its own copy of
 // it, and each copy has its own cache key. The style caches the pictures of
-// scroll bar arrows, sliders, spin boxes, combo boxes and header sections in
-// the application-wide pixmap cache under that key, so every new widget
+// scroll bar arrows, sliders, spin boxes, combo boxes, header sections, tool
+// buttons' arrows and push buttons' panels in the application-wide pixmap
+// cache under that key, so every new widget
 // added pictures nobody would ask for again, until the cache's 10 MB were
 // full: memory that grew with each page opened. Drawn with the shared
 // palette, a new widget finds the pictures of the one it replaces.

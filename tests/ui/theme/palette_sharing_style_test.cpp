@@ -3,27 +3,38 @@
 #include "ui/theme/palette_sharing_style.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// The style under the one tested: records the palette each scroll bar is
-// drawn with.
+// The style under the one tested: records the palette each scroll bar, tool
+// button and push button is drawn with.
 class RecordingStyle : public QProxyStyle {
 public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
-        if (control == CC_ScrollBar) {
+        if (control == CC_ScrollBar || control == CC_ToolButton) {
             drawn.push_back(option->palette);
         }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_PushButton) {
+            drawn.push_back(option->palette);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
     mutable std::vector<QPalette> drawn;
 };
@@ -87,4 +98,32 @@ TEST_F(PaletteSharing, WidgetsWithTheApplicationsColoursAreDrawnWithItsPalette)
     const QPalette ownDrawn = drawNewBar(sharing, *recorder, [&own](QScrollBar& bar) { bar.setPalette(own); });
     EXPECT_NE(ownDrawn.cacheKey(), application);
     EXPECT_EQ(ownDrawn.color(QPalette::Button), QColor(Qt::red));
+}
+
+// The same for the other controls whose pictures the platform style caches
+// by palette: a tool button's arrow (the supply-plan tree's expanders, made
+// anew at each change of the tree) and a push button's panel.
+TEST_F(PaletteSharing, ToolButtonsAndPushButtonsAreDrawnWithTheApplicationsPalette)
+{
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> kinds{
+        {"arrow", [] {
+             auto* arrow = new QToolButton;
+             arrow->setArrowType(Qt::RightArrow);
+             return arrow;
+         }},
+        {"push button", [] { return new QPushButton(QStringLiteral("Save")); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        auto* recorder = new RecordingStyle;
+        PaletteSharingStyle sharing(recorder);
+        for (int i = 0; i < 2; ++i) {
+            recorder->drawn.clear();
+            std::unique_ptr<QWidget> widget(make());
+            widget->setStyle(&sharing);
+            widget->resize(80, 28);
+            widget->grab();
+            ASSERT_FALSE(recorder->drawn.empty()) << kind;
+            EXPECT_EQ(recorder->drawn.back().cacheKey(), QApplication::palette().cacheKey()) << kind;
+        }
+    }
 }
