@@ -1,7 +1,7 @@
 #include "ui/kit/kit_tool_tip_key.h"
 
+#include "core/storage/theme_customizer.h"
 #include "ui/kit/kit_translate.h"
-#include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QWidget>
 
@@ -9,9 +9,9 @@ KitToolTipKey::KitToolTipKey(QWidget* widget)
     : QObject(widget)
     , _widget(widget)
 {
-    // A child of the widget: it goes with it, so the widget outlives every
-    // call of apply().
-    new ThemeRebuildMixin(this, [this] { apply(); });
+    // A child of the widget: it goes with it (and its listener with it), so
+    // the widget outlives every call of apply().
+    ThemeCustomizer::addListener(this, [this](const ThemeCustomizer&, const ThemeCustomizer&) { apply(); });
 }
 
 void KitToolTipKey::set(QWidget* widget, const QString& key)

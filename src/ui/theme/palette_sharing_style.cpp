@@ -41,9 +41,36 @@ void PaletteSharingStyle::drawComplexControl(ComplexControl control, const QStyl
     };
     if (drawWithSharedPalette<QStyleOptionSlider>(option, draw) ||
         drawWithSharedPalette<QStyleOptionSpinBox>(option, draw) ||
-        drawWithSharedPalette<QStyleOptionComboBox>(option, draw) ||
-        drawWithSharedPalette<QStyleOptionToolButton>(option, draw)) {
+        drawWithSharedPalette<QStyleOptionComboBox>(option, draw)) {
         return;
+    }
+    draw(option);
+}
+
+void PaletteSharingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                        const QWidget* widget) const
+{
+    const auto draw = [&](const QStyleOption* drawn) {
+        QProxyStyle::drawPrimitive(element, drawn, painter, widget);
+    };
+    switch (element) {
+    case PE_IndicatorArrowUp:
+    case PE_IndicatorArrowDown:
+    case PE_IndicatorArrowLeft:
+    case PE_IndicatorArrowRight:
+        if (drawWithSharedPalette<QStyleOption>(option, draw)) {
+            return;
+        }
+        break;
+    case PE_PanelButtonCommand:
+    case PE_PanelButtonTool:
+        if (drawWithSharedPalette<QStyleOptionButton>(option, draw) ||
+            drawWithSharedPalette<QStyleOptionToolButton>(option, draw)) {
+            return;
+        }
+        break;
+    default:
+        break;
     }
     draw(option);
 }
@@ -53,9 +80,6 @@ void PaletteSharingStyle::drawControl(ControlElement element, const QStyleOption
 {
     const auto draw = [&](const QStyleOption* drawn) { QProxyStyle::drawControl(element, drawn, painter, widget); };
     if (element == CE_HeaderSection && drawWithSharedPalette<QStyleOptionHeader>(option, draw)) {
-        return;
-    }
-    if (element == CE_PushButton && drawWithSharedPalette<QStyleOptionButton>(option, draw)) {
         return;
     }
     draw(option);

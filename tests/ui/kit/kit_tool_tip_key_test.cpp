@@ -46,13 +46,13 @@ TEST(KitToolTipKeyTest, KeyedTextsFollowALanguageChange)
     const int englishBadgeWidth = badge.sizeHint().width();
 
     switchTo(morlan::test::kRu);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh.toolTip() == QStringLiteral("Обновить"); }))
-        << refresh.toolTip().toStdString();
+    EXPECT_EQ(refresh.toolTip(), QStringLiteral("Обновить"));
+    // The badge and the title after the frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return badge.text() == QStringLiteral("Поставщик"); }));
     // The accessible name that was the tooltip follows it; another stays.
     EXPECT_EQ(refresh.accessibleName(), QStringLiteral("Обновить"));
     EXPECT_EQ(plain.toolTip(), QStringLiteral("Заблокировать склад"));
     EXPECT_EQ(plain.accessibleName(), "lock");
-    EXPECT_EQ(badge.text(), QStringLiteral("Поставщик"));
     EXPECT_GT(badge.sizeHint().width(), englishBadgeWidth) << "the badge is measured for its new text";
     EXPECT_EQ(header.titleText()->shownText(), QStringLiteral("Планы поставок"));
 
@@ -60,8 +60,7 @@ TEST(KitToolTipKeyTest, KeyedTextsFollowALanguageChange)
     KitToolTipKey::set(&plain, TR_KEY("ws_stock_unblock"));
     EXPECT_EQ(plain.toolTip(), QStringLiteral("Разблокировать склад"));
     switchTo(morlan::test::kEn);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plain.toolTip() == QStringLiteral("Unblock stock"); }))
-        << plain.toolTip().toStdString();
+    EXPECT_EQ(plain.toolTip(), QStringLiteral("Unblock stock"));
     KitToolTipKey::set(&plain, QString());
     EXPECT_TRUE(plain.toolTip().isEmpty());
     ThemeCustomizer::resetForTesting();

@@ -16,25 +16,25 @@
 
 namespace {
 
-// The style under the one tested: records the palette each scroll bar, tool
-// button and push button is drawn with.
+// The style under the one tested: records the palette each scroll bar,
+// arrow and button panel is drawn with.
 class RecordingStyle : public QProxyStyle {
 public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
-        if (control == CC_ScrollBar || control == CC_ToolButton) {
+        if (control == CC_ScrollBar) {
             drawn.push_back(option->palette);
         }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
     {
-        if (element == CE_PushButton) {
+        if (element == PE_IndicatorArrowRight || element == PE_PanelButtonCommand) {
             drawn.push_back(option->palette);
         }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
     mutable std::vector<QPalette> drawn;
 };
@@ -100,28 +100,32 @@ TEST_F(PaletteSharing, WidgetsWithTheApplicationsColoursAreDrawnWithItsPalette)
     EXPECT_EQ(ownDrawn.color(QPalette::Button), QColor(Qt::red));
 }
 
-// The same for the other controls whose pictures the platform style caches
-// by palette: a tool button's arrow (the supply-plan tree's expanders, made
-// anew at each change of the tree) and a push button's panel.
-TEST_F(PaletteSharing, ToolButtonsAndPushButtonsAreDrawnWithTheApplicationsPalette)
+// The same for the parts the platform style caches by palette inside other
+// controls: a tool button's arrow (the supply-plan tree's expanders, made
+// anew at each change of the tree, below widgets with style sheets, whose
+// style draws the button itself) and a push button's panel.
+TEST_F(PaletteSharing, ArrowsAndButtonPanelsAreDrawnWithTheApplicationsPalette)
 {
-    const std::vector<std::pair<const char*, std::function<QWidget*()>>> kinds{
-        {"arrow", [] {
-             auto* arrow = new QToolButton;
+    const std::vector<std::pair<const char*, std::function<QWidget*(QWidget*)>>> kinds{
+        {"arrow", [](QWidget* parent) {
+             auto* arrow = new QToolButton(parent);
              arrow->setArrowType(Qt::RightArrow);
              return arrow;
          }},
-        {"push button", [] { return new QPushButton(QStringLiteral("Save")); }},
+        {"push button", [](QWidget* parent) { return new QPushButton(QStringLiteral("Save"), parent); }},
     };
     for (const auto& [kind, make] : kinds) {
         auto* recorder = new RecordingStyle;
         PaletteSharingStyle sharing(recorder);
+        QWidget host;
+        host.setStyle(&sharing);
+        host.setStyleSheet(QStringLiteral("QScrollArea { border: none; }"));
+        host.resize(120, 40);
         for (int i = 0; i < 2; ++i) {
             recorder->drawn.clear();
-            std::unique_ptr<QWidget> widget(make());
-            widget->setStyle(&sharing);
+            std::unique_ptr<QWidget> widget(make(&host));
             widget->resize(80, 28);
-            widget->grab();
+            host.grab();
             ASSERT_FALSE(recorder->drawn.empty()) << kind;
             EXPECT_EQ(recorder->drawn.back().cacheKey(), QApplication::palette().cacheKey()) << kind;
         }
