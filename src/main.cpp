@@ -3,6 +3,7 @@
 #include "core/config/qt_main_thread.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
+#include "shell/settled_frame_probe.h"
 #include "shell/shell_startup.h"
 #include "shell/startup_clock.h"
 
@@ -122,19 +123,25 @@ int main(int argc, char** argv)
             co_return;
         }
         // The start-up time, from process start to the first painted window.
-        QObject::connect(startup.root(), &MyApp::firstFramePainted, startup.root(), [] {
+        MyApp* root = startup.root();
+        QObject::connect(root, &MyApp::firstFramePainted, root, [root] {
             const double ms = StartupClock::processStartMs();
             qCInfo(lcMain, "first painted window after %.1f ms", ms);
             if (qEnvironmentVariableIsSet("MORLAN_STARTUP_PROBE")) {
-                // Measurement runs: report, wait for the window to settle,
-                // report the idle resident memory and end.
+                // Measurement runs: report, report the frame the window
+                // settled in, wait, report the idle resident memory and end.
                 std::printf("first painted window after %.1f ms\n", ms);
                 std::fflush(stdout);
-                QTimer::singleShot(1000, qApp, [] {
-                    std::printf("idle %s\n", residentMemoryLine().constData());
+                auto* probe = new SettledFrameProbe(root, [](double settledMs) {
+                    std::printf("settled window after %.1f ms\n", settledMs);
                     std::fflush(stdout);
-                    QApplication::quit();
+                    QTimer::singleShot(1000, qApp, [] {
+                        std::printf("idle %s\n", residentMemoryLine().constData());
+                        std::fflush(stdout);
+                        QApplication::quit();
+                    });
                 });
+                probe->start();
             }
         });
     };

@@ -1,15 +1,18 @@
 #pragma once
 
 // Prints, as the client does, the time from process start to the end of the
-// first paint of the window it watches, then the resident memory a second
-// later, and quits. Shared by the start-up comparison windows.
+// first paint of the window it watches and to the end of the frame the
+// window settled in, then the resident memory a second later, and quits.
+// Shared by the start-up comparison windows.
 
+#include "shell/settled_frame_probe.h"
 #include "shell/startup_clock.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -20,22 +23,28 @@ public:
     {
         if (event->type() == QEvent::Paint && !_seen) {
             _seen = true;
-            QTimer::singleShot(0, this, [] {
+            auto* window = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, this, [window] {
                 std::printf("first painted window after %.1f ms\n", StartupClock::processStartMs());
                 std::fflush(stdout);
-                // Idle resident memory, read once the window has settled.
-                QTimer::singleShot(1000, qApp, [] {
-                    QFile status(QStringLiteral("/proc/self/status"));
-                    if (status.open(QIODevice::ReadOnly)) {
-                        for (const QByteArray& l : status.readAll().split('\n')) {
-                            if (l.startsWith("VmRSS:")) {
-                                std::printf("idle %s\n", l.simplified().constData());
+                auto* probe = new SettledFrameProbe(window, [](double settledMs) {
+                    std::printf("settled window after %.1f ms\n", settledMs);
+                    std::fflush(stdout);
+                    // Idle resident memory, read once the window has settled.
+                    QTimer::singleShot(1000, qApp, [] {
+                        QFile status(QStringLiteral("/proc/self/status"));
+                        if (status.open(QIODevice::ReadOnly)) {
+                            for (const QByteArray& l : status.readAll().split('\n')) {
+                                if (l.startsWith("VmRSS:")) {
+                                    std::printf("idle %s\n", l.simplified().constData());
+                                }
                             }
                         }
-                    }
-                    std::fflush(stdout);
-                    QApplication::quit();
+                        std::fflush(stdout);
+                        QApplication::quit();
+                    });
                 });
+                probe->start();
             });
         }
         return QObject::eventFilter(watched, event);

@@ -6,6 +6,12 @@
 #   bench/startup/measure.sh BUILD_DIR [RUNS]
 # The client is pointed at a local test service started here, then at an
 # address that accepts connections and never answers.
+# The start-up time is that of the settled frame: the end of the last frame
+# before the window went 200 ms without painting (a start may paint twice in
+# a row, the second with the layout and colours the user sees); the first
+# painted frame is shown beside it. The headline is the client against the
+# floor window, which does what the client's start cannot leave out: the
+# ratios to the bare window swing with how idle the machine is.
 set -euo pipefail
 build=${1:?build directory}
 runs=${2:-10}
@@ -29,11 +35,13 @@ trap 'kill "$service_pid" "$silent_pid" 2>/dev/null && wait 2>/dev/null; rm -rf 
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
-# One start: prints "<ms> <idle RSS kB>".
+# One start: prints "<settled ms> <first paint ms> <idle RSS kB>".
 once() {
   local out
   out=$(MORLAN_STARTUP_PROBE=1 HOME="$state/home" timeout 60 "$@" 2>/dev/null || true)
-  echo "$(sed -n 's/^first painted window after \([0-9.]*\) ms/\1/p' <<<"$out") $(sed -n 's/^idle VmRSS: *\([0-9]*\) kB/\1/p' <<<"$out")"
+  echo "$(sed -n 's/^settled window after \([0-9.]*\) ms/\1/p' <<<"$out")" \
+    "$(sed -n 's/^first painted window after \([0-9.]*\) ms/\1/p' <<<"$out")" \
+    "$(sed -n 's/^idle VmRSS: *\([0-9]*\) kB/\1/p' <<<"$out")"
 }
 
 # The bare window, the floor window and the client started alternately, so
@@ -41,22 +49,27 @@ once() {
 # the times. The floor window talks to the client's address.
 compare() {
   local label=$1; shift
-  local bt=() br=() ft=() fr=() ct=() cr=() t m
+  local bt=() bp=() br=() ft=() fp=() fr=() ct=() cp=() cr=() t p m
   once "$bare" > /dev/null; once "$floor" "$@" > /dev/null; once "$client" "$@" > /dev/null
   for _ in $(seq "$runs"); do
-    read -r t m <<<"$(once "$bare")"; bt+=("$t"); br+=("$m")
-    read -r t m <<<"$(once "$floor" "$@")"; ft+=("$t"); fr+=("$m")
-    read -r t m <<<"$(once "$client" "$@")"; ct+=("$t"); cr+=("$m")
+    read -r t p m <<<"$(once "$bare")"; bt+=("$t"); bp+=("$p"); br+=("$m")
+    read -r t p m <<<"$(once "$floor" "$@")"; ft+=("$t"); fp+=("$p"); fr+=("$m")
+    read -r t p m <<<"$(once "$client" "$@")"; ct+=("$t"); cp+=("$p"); cr+=("$m")
   done
   local b bm f fm c cm
   b=$(median "${bt[@]}"); f=$(median "${ft[@]}"); c=$(median "${ct[@]}")
   bm=$(median "${br[@]}"); fm=$(median "${fr[@]}"); cm=$(median "${cr[@]}")
   ratio() { awk -v x="$1" -v y="$2" 'BEGIN {printf "%.2f", x / y}'; }
-  echo "[$label] bare window: start-up median $b ms (runs: ${bt[*]}); idle RSS median $bm kB"
-  echo "[$label] floor window: start-up median $f ms (runs: ${ft[*]}); idle RSS median $fm kB"
-  echo "[$label] morlan_client: start-up median $c ms (runs: ${ct[*]}); idle RSS median $cm kB"
-  echo "[$label] start-up ratio floor/bare $(ratio "$f" "$b")x, client/bare $(ratio "$c" "$b")x;" \
-    "idle memory ratio floor/bare $(ratio "$fm" "$bm")x, client/bare $(ratio "$cm" "$bm")x"
+  echo "[$label] client/floor: start-up $(ratio "$c" "$f")x, idle memory $(ratio "$cm" "$fm")x"
+  echo "[$label] bare window: settled median $b ms (runs: ${bt[*]}; first paint median $(median "${bp[@]}") ms);" \
+    "idle RSS median $bm kB"
+  echo "[$label] floor window: settled median $f ms (runs: ${ft[*]}; first paint median $(median "${fp[@]}") ms);" \
+    "idle RSS median $fm kB"
+  echo "[$label] morlan_client: settled median $c ms (runs: ${ct[*]}; first paint median $(median "${cp[@]}") ms);" \
+    "idle RSS median $cm kB"
+  echo "[$label] against the bare window (swings with the machine's idleness): start-up floor/bare" \
+    "$(ratio "$f" "$b")x, client/bare $(ratio "$c" "$b")x; idle memory floor/bare $(ratio "$fm" "$bm")x," \
+    "client/bare $(ratio "$cm" "$bm")x"
 }
 
 compare "local test service" --endpoint "$address" --ca-file "$ca"

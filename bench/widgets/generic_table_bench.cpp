@@ -5,9 +5,11 @@
 // look (its style sheet, palette and Inter, as the client applies them at
 // start), and the kit's table has the columns of the real lists: the tick
 // boxes first and a cell of row buttons (edit, refresh, delete); the plain
-// view has checkable items there and a text column for the buttons. A page
-// shown is timed as one unit: the rows appended, the layout done, the view
-// scrolled to the new last row and repainted. Run headless:
+// view has checkable items there and the same three buttons painted in their
+// column by a delegate. A page shown is timed as one unit: the rows
+// appended, the layout done, the view scrolled to the new last row and
+// repainted. "per_page_us" is the wall time a page takes, in microseconds.
+// Run headless:
 //   QT_QPA_PLATFORM=offscreen widgets_bench
 
 #include "core/i18n/text_keys.h"
@@ -27,11 +29,14 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -43,24 +48,27 @@ constexpr int kPage = 20;
 const QStringList kFields = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("article"),
                              QStringLiteral("manufacturer"), QStringLiteral("unit"), QStringLiteral("balance")};
 
-// The row buttons of a real list's action cell.
+// The row buttons of a real list's action cell: 32 px square, 6 px apart.
+constexpr int kButtonSide = 32;
+constexpr int kButtonGap = 6;
+const struct RowButton {
+    char32_t glyph;
+    QString tooltip;
+    QColor color;
+} kRowButtons[] = {{KitGlyphs::pencil, TR_KEY("edit"), QColor(0x1E88E5)},
+                   {KitGlyphs::refresh, TR_KEY("refresh"), QColor(0x43A047)},
+                   {KitGlyphs::trash, TR_KEY("delete"), QColor(0xDC3545)}};
+
 QWidget* rowActions(QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    const struct {
-        char32_t glyph;
-        QString tooltip;
-        QColor color;
-    } buttons[] = {{KitGlyphs::pencil, TR_KEY("edit"), QColor(0x1E88E5)},
-                   {KitGlyphs::refresh, TR_KEY("refresh"), QColor(0x43A047)},
-                   {KitGlyphs::trash, TR_KEY("delete"), QColor(0xDC3545)}};
-    for (const auto& b : buttons) {
+    layout->setSpacing(kButtonGap);
+    for (const RowButton& b : kRowButtons) {
         QToolButton* button = kitGlyphToolButton(b.glyph, b.tooltip, b.color, 0);
         button->setParent(box);
-        button->setFixedSize(32, 32);
+        button->setFixedSize(kButtonSide, kButtonSide);
         layout->addWidget(button);
     }
     layout->addStretch(1);
@@ -104,9 +112,44 @@ GenericTableRow row(int i)
     return GenericTableRow(cells);
 }
 
-// A tick box, the data fields and the buttons' column as text: the kit
-// table's columns.
+// A tick box, the data fields and the buttons' column: the kit table's
+// columns.
 constexpr int kStandardColumns = 8;
+
+// The plain view's row buttons: the kit's three glyph buttons, painted in the
+// cell as the platform style draws a flat tool button of an icon.
+class RowButtonsDelegate : public QStyledItemDelegate {
+public:
+    explicit RowButtonsDelegate(QObject* parent)
+        : QStyledItemDelegate(parent)
+    {
+        for (std::size_t i = 0; i < _icons.size(); ++i) {
+            _icons[i] = kitGlyphIcon(kRowButtons[i].glyph, kRowButtons[i].color);
+        }
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index); // the cell's background and selection
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        QStyleOptionToolButton button;
+        button.initFrom(option.widget);
+        button.state = QStyle::State_Enabled | QStyle::State_AutoRaise;
+        button.subControls = QStyle::SC_ToolButton;
+        button.toolButtonStyle = Qt::ToolButtonIconOnly;
+        button.iconSize = QSize(18, 18);
+        int x = option.rect.left();
+        for (const QIcon& icon : _icons) {
+            button.rect = QRect(x, option.rect.center().y() - kButtonSide / 2, kButtonSide, kButtonSide);
+            button.icon = icon;
+            style->drawComplexControl(QStyle::CC_ToolButton, &button, painter);
+            x += kButtonSide + kButtonGap;
+        }
+    }
+
+private:
+    std::array<QIcon, std::size(kRowButtons)> _icons;
+};
 
 QList<QStandardItem*> standardRow(int i)
 {
@@ -117,17 +160,29 @@ QList<QStandardItem*> standardRow(int i)
     for (const QString& f : kFields) {
         items << new QStandardItem(r.cell(f).toString());
     }
-    items << new QStandardItem(QStringLiteral("edit refresh delete"));
+    items << new QStandardItem; // the row buttons, painted by RowButtonsDelegate
     return items;
 }
 
-// Reports the time a page takes, in microseconds ("per_page_us").
-void reportPerPage(benchmark::State& state, int pages)
-{
-    state.counters["per_page_us"] =
-        benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
-}
+// The wall time of a benchmark's pages, started and stopped around the
+// part it times; reports the time a page takes, in microseconds
+// ("per_page_us"). The benchmark's own figure is processor time.
+class PageClock {
+public:
+    void start() { _from = std::chrono::steady_clock::now(); }
+    void stop() { _spent += std::chrono::steady_clock::now() - _from; }
+    // `pages` shown in each iteration.
+    void report(benchmark::State& state, int pages) const
+    {
+        const double us = std::chrono::duration<double, std::micro>(_spent).count();
+        const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["per_page_us"] = us / (double(pages) * iterations);
+    }
+
+private:
+    std::chrono::steady_clock::time_point _from;
+    std::chrono::steady_clock::duration _spent{};
+};
 
 // Rows p * kPage .. (p + 1) * kPage - 1: page p.
 QList<GenericTableRow> page(int p)
@@ -144,7 +199,9 @@ QList<GenericTableRow> page(int p)
 void BM_GenericTable_FillPageByPage(benchmark::State& state)
 {
     const int pages = kRows / kPage;
+    PageClock clock;
     for (auto _ : state) {
+        clock.start();
         GenericTableModel model;
         model.setColumns(columns());
         GenericTableCheckedRows checked;
@@ -156,8 +213,9 @@ void BM_GenericTable_FillPageByPage(benchmark::State& state)
             model.setRows(checked.rowsForDisplay(loaded, true));
         }
         benchmark::DoNotOptimize(model.rowCount());
+        clock.stop();
     }
-    reportPerPage(state, pages);
+    clock.report(state, pages);
 }
 
 // Fill per page with state.range(0) rows already loaded: the owner-paged
@@ -168,6 +226,7 @@ constexpr int kMeasuredPages = 25;
 void BM_GenericTable_PageAtLoaded(benchmark::State& state)
 {
     const int loadedPages = int(state.range(0)) / kPage;
+    PageClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<GenericTableModel>();
@@ -184,10 +243,12 @@ void BM_GenericTable_PageAtLoaded(benchmark::State& state)
             pages << page(loadedPages + p);
         }
         state.ResumeTiming();
+        clock.start();
         for (const QList<GenericTableRow>& next : pages) {
             loaded << next;
             model->setRows(checked.rowsForDisplay(loaded, true));
         }
+        clock.stop();
         state.PauseTiming();
         benchmark::DoNotOptimize(model->rowCount());
         // Everything built for the iteration is freed here, untimed: the
@@ -199,7 +260,7 @@ void BM_GenericTable_PageAtLoaded(benchmark::State& state)
         pages = {};
         state.ResumeTiming();
     }
-    reportPerPage(state, kMeasuredPages);
+    clock.report(state, kMeasuredPages);
 }
 
 // One page shown: the layout the append asked for done, the view scrolled
@@ -221,10 +282,12 @@ void showAt(QWidget& widget, QAbstractItemView& view)
     showPage(view);
 }
 
-// The plain view with the kit's row height, scrolling and column widths.
+// The plain view with the kit's row height, scrolling, column widths and
+// row buttons.
 void setUpStandardView(QTableView& view, QStandardItemModel* model)
 {
     view.setModel(model);
+    view.setItemDelegateForColumn(kStandardColumns - 1, new RowButtonsDelegate(&view));
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(48);
@@ -239,6 +302,7 @@ void setUpStandardView(QTableView& view, QStandardItemModel* model)
 void BM_StandardModel_AppendAndRepaint(benchmark::State& state)
 {
     const int loadedRows = int(state.range(0));
+    PageClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<QStandardItemModel>(0, kStandardColumns);
@@ -257,12 +321,14 @@ void BM_StandardModel_AppendAndRepaint(benchmark::State& state)
             pages << items;
         }
         state.ResumeTiming();
+        clock.start();
         for (const QList<QList<QStandardItem*>>& next : pages) {
             for (const QList<QStandardItem*>& r : next) {
                 model->appendRow(r);
             }
             showPage(*view);
         }
+        clock.stop();
         state.PauseTiming();
         benchmark::DoNotOptimize(model->rowCount());
         view.reset();
@@ -270,7 +336,7 @@ void BM_StandardModel_AppendAndRepaint(benchmark::State& state)
         pages = {};
         state.ResumeTiming();
     }
-    reportPerPage(state, kMeasuredPages);
+    clock.report(state, kMeasuredPages);
 }
 
 // The same on the shipped widget: the kit's table, fed by its owner one
@@ -280,6 +346,7 @@ void BM_GenericTableWidget_AppendAndRepaint(benchmark::State& state)
 {
     const int loadedPages = int(state.range(0)) / kPage;
     const bool wholeList = state.range(1) != 0;
+    PageClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         GenericTableParams params;
@@ -298,6 +365,7 @@ void BM_GenericTableWidget_AppendAndRepaint(benchmark::State& state)
             pages << page(loadedPages + p);
         }
         state.ResumeTiming();
+        clock.start();
         for (const QList<GenericTableRow>& next : pages) {
             if (wholeList) {
                 loaded << next;
@@ -307,6 +375,7 @@ void BM_GenericTableWidget_AppendAndRepaint(benchmark::State& state)
             }
             showPage(*table->view());
         }
+        clock.stop();
         state.PauseTiming();
         benchmark::DoNotOptimize(table->model()->rowCount());
         table.reset();
@@ -314,28 +383,33 @@ void BM_GenericTableWidget_AppendAndRepaint(benchmark::State& state)
         pages = {};
         state.ResumeTiming();
     }
-    reportPerPage(state, kMeasuredPages);
+    clock.report(state, kMeasuredPages);
 }
 
 // Grid-paged: the table appends each page the source answers.
 void BM_GenericTable_AppendPageByPage(benchmark::State& state)
 {
     const int pages = kRows / kPage;
+    PageClock clock;
     for (auto _ : state) {
+        clock.start();
         GenericTableModel model;
         model.setColumns(columns());
         for (int p = 0; p < pages; ++p) {
             model.appendRows(page(p));
         }
         benchmark::DoNotOptimize(model.rowCount());
+        clock.stop();
     }
-    reportPerPage(state, pages);
+    clock.report(state, pages);
 }
 
 void BM_StandardModel_FillPageByPage(benchmark::State& state)
 {
     const int pages = kRows / kPage;
+    PageClock clock;
     for (auto _ : state) {
+        clock.start();
         QStandardItemModel model(0, kStandardColumns);
         for (int p = 0; p < pages; ++p) {
             for (int i = 0; i < kPage; ++i) {
@@ -343,8 +417,9 @@ void BM_StandardModel_FillPageByPage(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(model.rowCount());
+        clock.stop();
     }
-    reportPerPage(state, pages);
+    clock.report(state, pages);
 }
 
 // Repaints every row in view at a few scroll positions of a 10,000-row table.
