@@ -11,9 +11,9 @@
 #include "ui/frame/frame_icons.h"
 #include "ui/frame/glyph_button.h"
 #include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
-#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>

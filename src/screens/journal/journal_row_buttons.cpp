@@ -1,7 +1,6 @@
 #include "screens/journal/journal_row_buttons.h"
 
 #include "ui/kit/kit_progress_ring.h"
-#include "ui/kit/kit_translate.h"
 #include "ui/kit/kit_tool_tip_key.h"
 
 #include <QHBoxLayout>

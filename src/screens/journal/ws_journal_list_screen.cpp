@@ -10,10 +10,10 @@
 #include "screens/journal/ws_journal_table_box.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_glyph_icon.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
-#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QHBoxLayout>

@@ -12,9 +12,8 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
-#include "ui/kit/kit_translate.h"
-#include "ui/kit/my_text.h"
 #include "ui/kit/kit_tool_tip_key.h"
+#include "ui/kit/my_text.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -5,10 +5,10 @@
 #include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/kit_glyph.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/list_screen.h"
 #include "ui/kit/my_text.h"
-#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QString>
 #include <QWidget>

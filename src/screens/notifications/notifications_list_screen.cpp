@@ -11,8 +11,8 @@
 #include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/kit_glyph.h"
 #include "ui/kit/kit_icon_button.h"
-#include "ui/kit/kit_translate.h"
 #include "ui/kit/kit_tool_tip_key.h"
+#include "ui/kit/kit_translate.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>

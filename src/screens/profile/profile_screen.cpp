@@ -20,9 +20,9 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_progress_ring.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
-#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -6,7 +6,6 @@
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
-#include "ui/kit/kit_translate.h"
 #include "ui/kit/linked_item_badge.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/app_fonts.h"

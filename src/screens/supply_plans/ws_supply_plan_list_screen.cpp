@@ -19,9 +19,9 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_card.h"
-#include "ui/kit/kit_tool_tip_key.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

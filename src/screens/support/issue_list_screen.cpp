@@ -21,10 +21,10 @@
 #include "ui/kit/inbox_count_badge_host.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/list_screen.h"
 #include "ui/kit/my_text.h"
-#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QCheckBox>

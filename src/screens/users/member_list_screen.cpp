@@ -12,10 +12,10 @@
 #include "ui/frame/frame_icons.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
-#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/admin_theme.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 

@@ -10,9 +10,9 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
-#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "ui/kit/table/generic_table.h"
 #include "core/i18n/text_keys.h"
 
+#include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
 #include "ui/kit/table/generic_table_busy_overlay.h"
 #include "ui/kit/table/generic_table_header_view.h"
@@ -20,7 +21,6 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/my_text_style.h"
 #include "ui/kit/table/table_viewport_paging.h"
-#include "ui/kit/kit_tool_tip_key.h"
 #include "core/messages/app_tooltip_notifier.h"
 
 #include <QDebug>
