@@ -3,10 +3,10 @@
 #include "app/navigation/navigation_service.h"
 #include "app/session/auth_service.h"
 #include "core/storage/theme_customizer.h"
-#include "shell/locator.h"
-#include "shell/my_app.h"
 #include "screens/shared/journal/journal_entry_status_label.h"
 #include "screens/shared/stocks/stock_tree_row.h"
+#include "shell/locator.h"
+#include "shell/my_app.h"
 #include "ui/kit/linked_item_badge.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
@@ -26,15 +26,15 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QTableView>
-#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTreeView>
 
 namespace tour {
 

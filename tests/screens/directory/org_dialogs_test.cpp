@@ -4,6 +4,7 @@
 
 #include "directory_fixture.h"
 
+#include "core/storage/theme_customizer.h"
 #include "screens/shared/directory/directory_dialog_kit.h"
 #include "screens/shared/directory/org_card_dialog.h"
 #include "screens/shared/directory/org_contacts_dialog.h"
@@ -18,17 +19,16 @@
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
-#include "core/storage/theme_customizer.h"
 #include "ui/theme/app_notifier.h"
 #include "support/languages.h"
 #include "support/pending_timers.h"
 #include "support/wait.h"
 
 #include <QAction>
-#include <QScopeGuard>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
