@@ -11,7 +11,7 @@
 #include "ui/theme/app_notifier.h"
 #include "shell/page_routes.h"
 #include "app/navigation/route_names.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/navigation/navigator.h"
 #include "ui/kit/overlay_host.h"
 #include "ui/kit/snackbar_presenter.h"
@@ -45,7 +45,7 @@ MyApp::MyApp(QWidget* parent)
     // The routing callback: a route worth returning to becomes the
     // signed-in user's last route.
     connect(_navigator, &NavigationService::routeChanged, this, [](const QString& route) {
-        ShellAsync::detach([route]() { return PostAuthNavigator::instance().rememberRoute(route); });
+        detachTask(PostAuthNavigator::instance().rememberRoute(route));
     });
     _navigator->pushNamed(RouteNames::home);
 }

@@ -17,7 +17,7 @@
 #include "core/utils/my_string_utils.h"
 #include "domain/account/auth_use_cases.h"
 #include "screens/auth/auth_route.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -52,9 +52,9 @@ void LoginController::onInit()
                            Translator::translate(TR_KEY("password")));
     MyController::onInit();
     QPointer<LoginController> self(this);
-    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // detachTask keeps the closure until the coroutine has ended.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    ShellAsync::detach([self]() -> QCoro::Task<> {
+    detachTask([self]() -> QCoro::Task<> {
         if (self)
             co_await self->loadRememberedPassword();
     });
@@ -179,9 +179,9 @@ void LoginController::gotoForgotPasswordScreen()
 {
     FormTextController *field = formValidator.getController(QStringLiteral("email"));
     const QString typed = field ? field->text() : QString();
-    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // detachTask keeps the closure until the coroutine has ended.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    ShellAsync::detach([typed]() -> QCoro::Task<> { co_await LocalStorage::setLastAuthEmail(typed); });
+    detachTask([typed]() -> QCoro::Task<> { co_await LocalStorage::setLastAuthEmail(typed); });
     if (NavigationService *n = nav()) {
         n->pushNamed(typed.isEmpty() ? RouteNames::forgotPassword
                                      : AuthRoute::withParam(RouteNames::forgotPassword, QStringLiteral("email"),

@@ -6,7 +6,7 @@
 #include "screens/auth/auth_page_parts.h"
 #include "screens/auth/login_controller.h"
 #include "screens/auth/oauth_brand_chip.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/frame/shell_text.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
@@ -56,9 +56,9 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
         QStringLiteral("login"),
         [c] {
             if (c)
-                // ShellAsync::detach keeps the closure until the coroutine has ended.
+                // detachTask keeps the closure until the coroutine has ended.
                 // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                ShellAsync::detach([c]() -> QCoro::Task<> {
+                detachTask([c]() -> QCoro::Task<> {
                     if (c)
                         co_await c->onLogin();
                 });
@@ -81,9 +81,9 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
     auto oauth = [c](const QString &provider) {
         return [c, provider] {
             if (c)
-                // ShellAsync::detach keeps the closure until the coroutine has ended.
+                // detachTask keeps the closure until the coroutine has ended.
                 // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                ShellAsync::detach([c, provider]() -> QCoro::Task<> {
+                detachTask([c, provider]() -> QCoro::Task<> {
                     if (c)
                         co_await c->startOAuth(provider);
                 });
@@ -135,9 +135,9 @@ QWidget *LoginScreen::buildFields(QWidget *parent)
     _form = new MyForm(c ? &c->formValidator : nullptr,
                        [c] {
                            if (c)
-                               // ShellAsync::detach keeps the closure until the coroutine has ended.
+                               // detachTask keeps the closure until the coroutine has ended.
                                // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                               ShellAsync::detach([c]() -> QCoro::Task<> {
+                               detachTask([c]() -> QCoro::Task<> {
                                    if (c)
                                        co_await c->onLogin();
                                });
@@ -212,9 +212,9 @@ QWidget *LoginScreen::_buildRememberRow(QWidget *parent)
     QPointer<LoginController> c = _controller;
     connect(_remember, &QCheckBox::clicked, this, [c](bool checked) {
         if (c)
-            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // detachTask keeps the closure until the coroutine has ended.
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            ShellAsync::detach([c, checked]() -> QCoro::Task<> {
+            detachTask([c, checked]() -> QCoro::Task<> {
                 if (c)
                     co_await c->toggleRememberMe(checked);
             });

@@ -11,7 +11,7 @@
 #include "core/messages/app_message_resolver.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/account/auth_use_cases.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -96,9 +96,9 @@ void OAuthCallbackController::onInit()
 {
     MyController::onInit();
     QPointer<OAuthCallbackController> self(this);
-    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // detachTask keeps the closure until the coroutine has ended.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    ShellAsync::detach([self]() -> QCoro::Task<> {
+    detachTask([self]() -> QCoro::Task<> {
         if (self)
             co_await self->completeFromCallback();
     });

@@ -5,7 +5,7 @@
 #include "screens/auth/auth_layout.h"
 #include "screens/auth/auth_page_parts.h"
 #include "screens/auth/legal_acceptance_row.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
@@ -56,9 +56,9 @@ OAuthCallbackScreen::OAuthCallbackScreen(const QString &provider, const QString 
     column->addWidget(_back);
     _submit = [c] {
         if (c)
-            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // detachTask keeps the closure until the coroutine has ended.
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            ShellAsync::detach([c]() -> QCoro::Task<> {
+            detachTask([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->submitLegal();
             });

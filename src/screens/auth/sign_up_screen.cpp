@@ -5,7 +5,7 @@
 #include "screens/auth/auth_layout.h"
 #include "screens/auth/auth_page_parts.h"
 #include "screens/auth/legal_acceptance_row.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_palette.h"
@@ -70,9 +70,9 @@ SignUpScreen::SignUpScreen(QWidget *parent)
     QPointer<SignUpController> c = _controller;
     _submit = [c] {
         if (c)
-            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // detachTask keeps the closure until the coroutine has ended.
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            ShellAsync::detach([c]() -> QCoro::Task<> {
+            detachTask([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->onLogin();
             });
@@ -166,9 +166,9 @@ QWidget *SignUpScreen::buildFields(QWidget *parent)
     _form = new MyForm(c ? &c->formValidator : nullptr,
                        [c] {
                            if (c)
-                               // ShellAsync::detach keeps the closure until the coroutine has ended.
+                               // detachTask keeps the closure until the coroutine has ended.
                                // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                               ShellAsync::detach([c]() -> QCoro::Task<> {
+                               detachTask([c]() -> QCoro::Task<> {
                                    if (c)
                                        co_await c->onLogin();
                                });

@@ -2,10 +2,10 @@
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/auth/auth_layout.h"
 #include "screens/auth/auth_page_parts.h"
 #include "screens/auth/verify_email_controller.h"
-#include "ui/frame/shell_async.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/morlan_text_field.h"
@@ -35,18 +35,18 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
     QPointer<VerifyEmailController> c = _controller;
     auto verify = [c] {
         if (c)
-            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // detachTask keeps the closure until the coroutine has ended.
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            ShellAsync::detach([c]() -> QCoro::Task<> {
+            detachTask([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->onVerify();
             });
     };
     auto resend = [c] {
         if (c)
-            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // detachTask keeps the closure until the coroutine has ended.
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            ShellAsync::detach([c]() -> QCoro::Task<> {
+            detachTask([c]() -> QCoro::Task<> {
                 if (c)
                     co_await c->onResendCode();
             });

@@ -16,7 +16,7 @@
 #include "screens/catalogue/product_csv.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/shared/journal/product_journal_dialog.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
@@ -60,22 +60,22 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     auto ready = [this] { return _controller->bulkCount() > 0 && !_controller->hasBusyProducts(); };
     connect(_activate, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
-            ShellAsync::detach(_controller->activateSelectedProducts());
+            detachTask(_controller->activateSelectedProducts());
         }
     });
     connect(_deactivate, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
-            ShellAsync::detach(_controller->deactivateSelectedProducts());
+            detachTask(_controller->deactivateSelectedProducts());
         }
     });
     connect(_saveSelected, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
-            ShellAsync::detach(saveSelectedProductsToFile());
+            detachTask(saveSelectedProductsToFile());
         }
     });
     connect(_bulkDelete, &QToolButton::clicked, this, [this, ready] {
         if (ready()) {
-            ShellAsync::detach(showDeleteSelectedProductsDialog());
+            detachTask(showDeleteSelectedProductsDialog());
         }
     });
     for (QToolButton* b : {_activate, _deactivate, _saveSelected, _bulkDelete}) {
@@ -86,7 +86,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     auto forward = [self](QCoro::Task<void> (ProductListScreen::*method)(Product)) {
         return [self, method](const Product& p) {
             if (self) {
-                ShellAsync::detach((self.data()->*method)(p));
+                detachTask((self.data()->*method)(p));
             }
         };
     };
@@ -103,7 +103,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     actions.workspaceConnected = &ProductListScreen::workspaceConnected;
     actions.onOpenJournal = [self](const Product& p) {
         if (self && workspaceConnected()) {
-            ShellAsync::detach(self->showProductJournal(p));
+            detachTask(self->showProductJournal(p));
         }
     };
     _table = new AdminProductsTableBox(_controller, actions);
@@ -113,12 +113,12 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
                                 {TR_KEY("admin_product_add_from_file"), QStringLiteral("admin_product_fab_file"),
                                  [self] {
                                      if (self) {
-                                         ShellAsync::detach(self->importFromFile());
+                                         detachTask(self->importFromFile());
                                      }
                                  }},
                                 {TR_KEY("admin_product_add_manual"), QStringLiteral("admin_product_fab_manual"), [self] {
                                      if (self) {
-                                         ShellAsync::detach(self->showCreateProductDialog());
+                                         detachTask(self->showCreateProductDialog());
                                      }
                                  }});
     }
@@ -295,7 +295,7 @@ QCoro::Task<void> ProductListScreen::showEditProductDialog(Product product)
         if (!self) {
             return;
         }
-        ShellAsync::detach(self->showCreateProductDialog(ProductFormInitialData{
+        detachTask(self->showCreateProductDialog(ProductFormInitialData{
             kitTranslate(TR_KEY("admin_product_copy_prefix")) + QLatin1Char(' ') + d.name, d.fullName, d.model,
             d.article, d.description, d.manufacturer, d.unit}));
     };

@@ -5,7 +5,7 @@
 #include "app/session/post_auth_navigator.h"
 #include "core/i18n/text_keys.h"
 #include "core/storage/theme_customizer.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/frame/shell_text.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/frame/layout.h"
@@ -55,9 +55,9 @@ HomeScreen::HomeScreen(OpenLanding openLanding, QWidget* parent)
     QPointer<HomeScreen> self(this);
     FrameScheduler::postFrame(this, [self] {
         if (self) {
-            // ShellAsync::detach keeps the closure until the coroutine has ended.
+            // detachTask keeps the closure until the coroutine has ended.
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            ShellAsync::detach([self]() -> QCoro::Task<> {
+            detachTask([self]() -> QCoro::Task<> {
                 if (self) {
                     co_await self->afterFirstFrame();
                 }

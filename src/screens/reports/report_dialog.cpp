@@ -4,9 +4,9 @@
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/resolved_app_message.h"
+#include "core/utils/detach_task.h"
 #include "screens/reports/export_report_to_xlsx.h"
 #include "screens/reports/report_table_view.h"
-#include "ui/frame/shell_async.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -129,9 +129,9 @@ void ReportDialog::save()
     _exporting = true;
     _save->setLoading(true);
     QPointer<ReportDialog> self(this);
-    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // detachTask keeps the closure until the coroutine has ended.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    ShellAsync::detach([self]() -> QCoro::Task<> {
+    detachTask([self]() -> QCoro::Task<> {
         if (!self)
             co_return;
         try {

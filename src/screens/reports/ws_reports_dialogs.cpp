@@ -2,7 +2,6 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
-#include "core/utils/without_result.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
@@ -10,7 +9,7 @@
 #include "screens/reports/report_dialog.h"
 #include "screens/reports/report_period_dialog.h"
 #include "screens/reports/report_table_builder.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 
@@ -105,7 +104,7 @@ WsReportsDialogs widgetReportsDialogs(WsReportsController* controller)
                                         buildReportTable(*owner->report(), owner->supplyMode()));
         // Through the runner, like every dialog of the session, which closes
         // them when the session ends; it deletes the window when it closes.
-        ShellAsync::detach(withoutResult(KitDialogRunner::run(dialog)));
+        detachTask(KitDialogRunner::run(dialog));
     };
     d.showFailure = [](QObject*, QString text) { AppTooltipNotifier::instance().showErrorText(text); };
     addReportStockPickers(d, controller);

@@ -1,10 +1,10 @@
 #include "screens/reports/ws_reports_screen.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/reports/ws_reports_controller.h"
 #include "screens/reports/ws_reports_dialogs.h"
 #include "ui/frame/layout.h"
-#include "ui/frame/shell_async.h"
 #include "ui/kit/app_page_header.h"
 #include "ui/kit/my_container.h"
 #include "ui/kit/my_text.h"
@@ -113,9 +113,9 @@ QWidget* WsReportsScreen::buildCatalogue()
                     return;
                 QPointer<WsReportsController> controller(self->_controller);
                 QPointer<WsReportsScreen> context(self);
-                // ShellAsync::detach keeps the closure until the coroutine has ended.
+                // detachTask keeps the closure until the coroutine has ended.
                 // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                ShellAsync::detach([controller, context, run]() -> QCoro::Task<> {
+                detachTask([controller, context, run]() -> QCoro::Task<> {
                     if (!controller || !context)
                         co_return;
                     auto task = (controller.data()->*run)(context.data());

@@ -5,7 +5,7 @@
 #include "domain/system/check_use_cases.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/frame/deployment_info.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/frame/shell_text.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/frame/frame_divider.h"
@@ -181,9 +181,9 @@ QWidget* showAboutProgramModal(QWidget* context)
     dialog->show();
 
     QPointer<AboutProgramBody> guard(body);
-    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // detachTask keeps the closure until the coroutine has ended.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    ShellAsync::detach([guard]() -> QCoro::Task<> {
+    detachTask([guard]() -> QCoro::Task<> {
         auto health = []() -> QCoro::Task<HealthStatus> {
             co_return co_await getIt().get<CheckUseCases>().health();
         };

@@ -5,7 +5,7 @@
 #include "ui/theme/app_notifier.h"
 #include "core/storage/theme_customizer.h"
 #include "app/navigation/route_names.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 #include "ui/frame/notifications_bell_button.h"
 #include "ui/frame/about_program_modal.h"
 #include "ui/frame/language_selector.h"
@@ -29,9 +29,9 @@ char32_t themeIcon()
 void changeLanguage(const Language& language, QWidget* context, std::function<void()> done)
 {
     QPointer<QWidget> guard(context);
-    // ShellAsync::detach keeps the closure until the coroutine has ended.
+    // detachTask keeps the closure until the coroutine has ended.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    ShellAsync::detach([language, guard, done = std::move(done)]() -> QCoro::Task<> {
+    detachTask([language, guard, done = std::move(done)]() -> QCoro::Task<> {
         if (auto* notifier = AppNotifier::instance()) {
             co_await notifier->changeLanguage(language);
         } else {
@@ -89,7 +89,7 @@ AccountMenu::Actions accountActions(QWidget* context)
         }
     };
     a.logout = [] {
-        ShellAsync::detach([]() -> QCoro::Task<> {
+        detachTask([]() -> QCoro::Task<> {
             try {
                 co_await AuthService::instance().logout();
             } catch (...) {

@@ -3,7 +3,7 @@
 #include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
 #include "app/acl_role_bits.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 
 namespace ShellSession {
 
@@ -55,7 +55,7 @@ void disconnectWorkspace()
         return;
     }
     leaving = true;
-    ShellAsync::detach([]() -> QCoro::Task<> {
+    detachTask([]() -> QCoro::Task<> {
         try {
             co_await WorkspaceSessionService::instance().disconnect();
         } catch (...) {

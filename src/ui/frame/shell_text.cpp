@@ -2,7 +2,7 @@
 
 #include "core/i18n/translator.h"
 #include "app/url_service.h"
-#include "ui/frame/shell_async.h"
+#include "core/utils/detach_task.h"
 
 
 namespace ShellText {
@@ -15,9 +15,7 @@ QString tr(const QString& key)
 void openUrl(const QString& target)
 {
     // The opener reports a refused or failed address itself.
-    // ShellAsync::detach keeps the closure until the coroutine has ended.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    ShellAsync::detach([target]() -> QCoro::Task<> { co_await UrlService::goToUrl(target); });
+    detachTask(UrlService::goToUrl(target));
 }
 
 } // namespace ShellText

@@ -6,11 +6,11 @@
 #include "core/logs/network_debug_log_store.h"
 #include "core/messages/app_message_resolver.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "support/capturing_sink.h"
 #include "support/qt_fault_messages.h"
 #include "support/wait.h"
 #include "ui/frame/guarded_application.h"
-#include "ui/frame/shell_async.h"
 
 #include <QCoroTimer>
 #include <QFile>
@@ -132,7 +132,7 @@ TEST_F(Backstop, ADetachedTaskThatThrows)
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         throw std::runtime_error("the task failed");
     };
-    ShellAsync::detach(failLater());
+    detachTask(failLater());
     expectReported(QStringLiteral("the task failed"), QStringLiteral("a detached task"));
     expectTheProgramGoesOn();
 }

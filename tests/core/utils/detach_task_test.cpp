@@ -1,0 +1,131 @@
+#include "core/utils/detach_task.h"
+
+#include "core/logs/network_debug_log_store.h"
+#include "core/messages/app_message_resolver.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "support/capturing_sink.h"
+#include "support/wait.h"
+
+#include <QCoroTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+using morlan::test::CapturingSink;
+using morlan::test::kWaitMs;
+using namespace std::chrono_literals;
+
+namespace {
+
+class DetachTask : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppTooltipNotifier::instance().setSink(&sink);
+        NetworkDebugLogStore::instance().setWriter([this](const QString& entry) { supportLog << entry; });
+    }
+    void TearDown() override
+    {
+        NetworkDebugLogStore::instance().setWriter({});
+        AppTooltipNotifier::instance().clearSink(&sink);
+    }
+
+    // Waits until a task detached now, which ends after a wait of its own,
+    // has run: what the task before it was to report has been reported.
+    static void waitForALaterTask()
+    {
+        bool ran = false;
+        detachTask([](bool* ran) -> QCoro::Task<> {
+            co_await QCoro::sleepFor(5ms);
+            *ran = true;
+        }(&ran));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, kWaitMs));
+    }
+
+    CapturingSink sink;
+    QStringList supportLog;
+};
+
+QCoro::Task<> failVoid()
+{
+    co_await QCoro::sleepFor(1ms);
+    throw std::runtime_error("the task failed");
+}
+
+QCoro::Task<int> failWithValue()
+{
+    co_await QCoro::sleepFor(1ms);
+    throw std::runtime_error("the task failed");
+}
+
+QCoro::Task<QString> succeedWithValue()
+{
+    co_await QCoro::sleepFor(1ms);
+    co_return QStringLiteral("done");
+}
+
+} // namespace
+
+// A task nobody awaits that fails, of each form: its failure is shown once as
+// the general failure text and logged once to the support log; nothing escapes
+// and the program goes on (a later task runs). A task that succeeds shows
+// nothing.
+TEST_F(DetachTask, AFailureIsReportedOnceAndTheProgramGoesOn)
+{
+    const struct {
+        const char* form;
+        std::function<void()> start;
+    } cases[] = {
+        {"a task of void", [] { detachTask(failVoid()); }},
+        {"a task with a value", [] { detachTask(failWithValue()); }},
+        {"a coroutine started from a function", [] { detachTask(std::function<QCoro::Task<>()>(failVoid)); }},
+        {"a function that throws before its task", [] {
+             detachTask(std::function<QCoro::Task<>()>([]() -> QCoro::Task<> {
+                 throw std::runtime_error("the task failed");
+             }));
+         }},
+    };
+    const QString generalFailure = AppMessageResolver::instance().fallbackText(AppMessageResolver::unknownErrorKey);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        sink = {};
+        supportLog.clear();
+        c.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.errors.isEmpty(); }, kWaitMs));
+        waitForALaterTask();
+        EXPECT_EQ(sink.errors, QStringList{generalFailure});
+        const QStringList escaped = supportLog.filter(QStringLiteral("uncaught exception"));
+        ASSERT_EQ(escaped.size(), 1) << supportLog.join(u'\n').toStdString();
+        EXPECT_TRUE(escaped.first().contains(QStringLiteral("the task failed"))) << escaped.first().toStdString();
+    }
+
+    sink = {};
+    detachTask([]() -> QCoro::Task<> { co_return; });
+    detachTask(succeedWithValue());
+    waitForALaterTask();
+    EXPECT_TRUE(sink.shown.isEmpty());
+}
+
+// A lambda coroutine given as a function keeps its closure until its end: the
+// captures it reads after a wait are still there (the sanitizer build reads
+// freed memory here otherwise). The closure outgrows std::function's own
+// room, so it is on the heap.
+TEST_F(DetachTask, AFunctionKeepsItsClosureUntilItsCoroutineEnds)
+{
+    QString seen;
+    {
+        const QString text = QStringLiteral("read after the wait");
+        detachTask([text, extra = text, seen = &seen]() -> QCoro::Task<> {
+            co_await QCoro::sleepFor(5ms);
+            *seen = text + extra;
+        });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(seen, QStringLiteral("read after the waitread after the wait"));
+    EXPECT_TRUE(sink.shown.isEmpty());
+}
