@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Runs clang-tidy's coroutine checks (the repository's .clang-tidy) over the
-sources of src/ that hold a coroutine, with the compile commands of a build
-folder, and fails on any finding.
+sources of src/ that hold or start a coroutine, with the compile commands of
+a build folder, and fails on any finding.
 
 A lambda coroutine keeps its captures in the closure, not in the coroutine's
 frame: a closure destroyed during a wait (a dialog's callback deleted with
 the dialog) leaves every capture read after the wait freed. The checks
-report such lambdas, coroutines taking references, and locks held across a
-co_await.
+report such lambdas, coroutines taking references, locks held across a
+co_await, and tasks started and dropped (a dropped task keeps the exception
+it ends with to itself).
 
-What is analysed: every source of src/ with a coroutine body (co_await,
-co_return, co_yield), and for each header of src/ with one, a source that
-includes it (findings in src/ headers are reported). The compile commands
+What is analysed: every source of src/ that mentions a task (a coroutine
+body: co_await, co_return, co_yield; or QCoro) or includes a file of src/
+that does, so every call of a coroutine declared in src/ is seen (findings
+in src/ headers are reported). The compile commands
 are the build folder's (a unity batch stands for each source it includes);
 each batch's precompiled header is made once more for clang (GCC's cannot
 be read by it), which saves a third to a half of each file's time.
@@ -42,7 +44,7 @@ SRC = os.path.join(ROOT, "src")
 CONFIG = os.path.join(ROOT, ".clang-tidy")
 TIDY = "clang-tidy-19"
 CLANG = "clang++-19"
-COROUTINE = re.compile(rb"\bco_(await|return|yield)\b")
+TASKS = re.compile(rb"\bco_(await|return|yield)\b|\bQCoro|\bqCoro\b")
 INCLUDE = re.compile(rb'^\s*#\s*include\s+"([^"]+)"', re.M)
 LINE_MARKER = re.compile(rb'^# \d+ "([^"]+)"', re.M)
 PCH_USED = re.compile(rb'^#pragma GCC pch_preprocess "([^"]+)"', re.M)
@@ -100,21 +102,16 @@ def include_closure(files):
 
 
 def selected_sources(files):
-    """The sources holding a coroutine, and one source for each header
-    holding one that none of those includes."""
+    """The sources that hold a coroutine or may start one: those that
+    mention a task (a coroutine body, QCoro) or include a file of src/ that
+    does (which declares what they may call)."""
     closure = include_closure(files)
-    holds = {p for p, text in files.items() if COROUTINE.search(text)}
-    chosen = {p for p in holds if p.endswith(".cpp")}
-    covered = set(chosen)
-    for p in chosen:
-        covered |= closure[p]
-    for header in sorted(p for p in holds if p.endswith(".h") and p not in covered):
-        users = sorted(p for p in files if p.endswith(".cpp") and header in closure[p])
-        if not users:
-            sys.exit(f"tidy_coroutines: no source of src/ includes {os.path.relpath(header, ROOT)}")
-        chosen.add(users[0])
-        covered |= closure[users[0]] | {users[0]}
-    return sorted(chosen)
+    tasks = {p for p, text in files.items() if TASKS.search(text)}
+    chosen = sorted(p for p in files if p.endswith(".cpp") and (p in tasks or closure[p] & tasks))
+    covered = set(chosen).union(*(closure[p] for p in chosen))
+    for header in sorted(tasks - covered):
+        sys.exit(f"tidy_coroutines: no source of src/ includes {os.path.relpath(header, ROOT)}")
+    return chosen
 
 
 def compile_commands(build):
@@ -155,11 +152,14 @@ def tool_versions(compiler):
 
 def own_files_digest(paths):
     """The repository's own files as written (comments and all: a NOLINT
-    counts)."""
+    counts); None when one is gone (deleted meanwhile)."""
     h = hashlib.sha256()
     for path in paths:
         h.update(path[len(ROOT):].encode())
-        h.update(read(path))
+        try:
+            h.update(read(path))
+        except FileNotFoundError:
+            return None
     return h.digest()
 
 
@@ -192,7 +192,7 @@ def cache_key(source, compiler, flags, cwd, base):
     h.update(pre.stdout.replace(ROOT.encode(), b"@"))
     for pch in PCH_USED.findall(pre.stdout):
         h.update(pch_sum(os.path.join(cwd, pch.decode())))
-    h.update(own_files_digest(own))
+    h.update(own_files_digest(own) or b"")
     return h.hexdigest(), own
 
 
@@ -305,8 +305,9 @@ def main():
         compiler, flags, cwd = commands[source]
         found = tidy(source, compiler, flags, cwd, pchs)
         key, own, digest = keys[source]
-        # A file edited meanwhile was checked as it is now, not as keyed.
-        if not found and key and own_files_digest(own) == digest:
+        # A file edited or deleted meanwhile was checked as it is now, not
+        # as keyed.
+        if not found and key and digest and own_files_digest(own) == digest:
             os.makedirs(os.path.join(cache, key[:2]), exist_ok=True)
             open(os.path.join(cache, key[:2], key), "wb").close()
         return found

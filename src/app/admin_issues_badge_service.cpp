@@ -5,6 +5,7 @@
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
 #include "app/session/auth_service.h"
+#include "core/utils/detach_task.h"
 #include "domain/issues/issues_use_cases.h"
 
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ AdminIssuesBadgeService &AdminIssuesBadgeService::instance()
 
 AdminIssuesBadgeService::AdminIssuesBadgeService()
 {
-    connect(&_timer, &QTimer::timeout, this, [this] { refresh(); });
+    connect(&_timer, &QTimer::timeout, this, [this] { detachTask(refresh()); });
 }
 
 void AdminIssuesBadgeService::setUseCasesProvider(std::function<std::shared_ptr<IssuesUseCases>()> provider)
@@ -63,7 +64,7 @@ void AdminIssuesBadgeService::start()
                                 [this](Qt::ApplicationState s) { didChangeAppLifecycleState(appLifecycleFromQt(s)); });
         }
     }
-    refresh();
+    detachTask(refresh());
 }
 
 void AdminIssuesBadgeService::stop()
@@ -81,7 +82,7 @@ void AdminIssuesBadgeService::stop()
 
 void AdminIssuesBadgeService::listen()
 {
-    auto onChanged = [this] { refresh(); };
+    auto onChanged = [this] { detachTask(refresh()); };
     _issuesRevision = connect(&IssuesListSync::instance().revision, &ObservableBase::changed, this, onChanged);
     _inboxRevision =
         connect(&NotificationsInboxService::instance().revision, &ObservableBase::changed, this, onChanged);
@@ -106,7 +107,7 @@ void AdminIssuesBadgeService::didChangeAppLifecycleState(AppLifecycleState state
         return;
     if (state == AppLifecycleState::Resumed && privileged()) {
         _timer.stop();
-        refresh();
+        detachTask(refresh());
     }
     startTimer();
 }

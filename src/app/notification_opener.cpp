@@ -4,6 +4,7 @@
 #include "app/navigation/route_names.h"
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
+#include "core/utils/detach_task.h"
 #include "domain/notifications/notifications_use_cases.h"
 
 #include <QJsonDocument>
@@ -166,7 +167,7 @@ QCoro::Task<void> NotificationOpener::openFromPayload(QString payload)
                 qCInfo(lcNotificationOpener) << "mark read failed:" << e.what();
             }
         };
-        mark(notification.id);
+        detachTask(mark(notification.id));
     }
     const NotificationOpenPlan plan = notificationOpenPlan(notification);
     Q_EMIT opening(notification, plan.target);

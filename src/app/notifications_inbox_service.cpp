@@ -6,6 +6,7 @@
 #include "app/service_locator.h"
 #include "app/session/auth_service.h"
 #include "core/storage/theme_customizer.h"
+#include "core/utils/detach_task.h"
 #include "domain/notifications/notifications_use_cases.h"
 
 #include <QGuiApplication>
@@ -23,7 +24,7 @@ NotificationsInboxService &NotificationsInboxService::instance()
 NotificationsInboxService::NotificationsInboxService()
 {
     _timer.setSingleShot(false);
-    connect(&_timer, &QTimer::timeout, this, [this] { refresh(); });
+    connect(&_timer, &QTimer::timeout, this, [this] { detachTask(refresh()); });
 }
 
 void NotificationsInboxService::setUseCasesProvider(std::function<std::shared_ptr<NotificationsUseCases>()> provider)
@@ -71,7 +72,7 @@ void NotificationsInboxService::restartTimer()
 void NotificationsInboxService::start()
 {
     if (_started) {
-        refresh();
+        detachTask(refresh());
         return;
     }
     _started = true;
@@ -81,7 +82,7 @@ void NotificationsInboxService::start()
         if (current.language.code() == _language)
             return;
         _language = current.language.code();
-        refresh(true);
+        detachTask(refresh(true));
     });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         _appStateConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -98,7 +99,7 @@ void NotificationsInboxService::start()
             co_return;
         co_await self->refresh();
     };
-    begin(this, generation);
+    detachTask(begin(this, generation));
 }
 
 void NotificationsInboxService::stop()
@@ -120,10 +121,10 @@ void NotificationsInboxService::stop()
     _pendingForce = false;
     _refreshing = false;
     _started = false;
-    OsNotificationsService::instance().clearSession();
+    detachTask(OsNotificationsService::instance().clearSession());
     // Sign-out has already unregistered the device while its token was
     // valid; after a session expiry this is the only attempt.
-    PushRegistrationService::instance().clearSession();
+    detachTask(PushRegistrationService::instance().clearSession());
 }
 
 QCoro::Task<void> NotificationsInboxService::refresh(bool forceRevision)
@@ -205,7 +206,7 @@ void NotificationsInboxService::attachWatcher(bool hideOsPopup)
         ++_hidePopupWatchers;
     if (_started) {
         restartTimer();
-        refresh();
+        detachTask(refresh());
     }
 }
 
@@ -301,7 +302,7 @@ void NotificationsInboxService::windowIconified()
     if (!_started || !signedIn())
         return;
     flushDesktopToasts();
-    refresh();
+    detachTask(refresh());
 }
 
 void NotificationsInboxService::onQtApplicationState(Qt::ApplicationState state)
@@ -316,7 +317,7 @@ void NotificationsInboxService::didChangeAppLifecycleState(AppLifecycleState sta
         return;
     if (state == AppLifecycleState::Resumed && signedIn()) {
         _timer.stop();
-        refresh();
+        detachTask(refresh());
         restartTimer();
         return;
     }
@@ -325,7 +326,7 @@ void NotificationsInboxService::didChangeAppLifecycleState(AppLifecycleState sta
         && (state == AppLifecycleState::Hidden || state == AppLifecycleState::Paused
             || state == AppLifecycleState::Inactive)) {
         flushDesktopToasts();
-        refresh();
+        detachTask(refresh());
     }
 }
 

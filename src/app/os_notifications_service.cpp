@@ -7,6 +7,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/storage/local_storage.h"
+#include "core/utils/detach_task.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -101,7 +102,7 @@ void OsNotificationsService::syncInbox(bool suppress, int count, QList<AppNotifi
 {
     _queue.push_back(SyncRequest{suppress, count, std::move(items), _generation});
     if (!_draining)
-        drain();
+        detachTask(drain());
 }
 
 QCoro::Task<void> OsNotificationsService::drain()

@@ -35,6 +35,7 @@
 #include "screens/ws_directory/ws_members_screen.h"
 #include "screens/ws_directory/ws_org_list_screen.h"
 #include "screens/ws_directory/ws_unit_list_screen.h"
+#include "core/utils/detach_task.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
@@ -142,7 +143,7 @@ QList<NamedRoute> getPageRoute()
     FrameActions::setProfileOpener([](QWidget* context) {
         QCoro::connect(ProfileScreen::showModal(context->window()), context->window(), [] {});
     });
-    FrameActions::setTechSupportOpener([](QWidget* context) { showCreateIssueDialog(context); });
+    FrameActions::setTechSupportOpener([](QWidget* context) { detachTask(showCreateIssueDialog(context)); });
     QList<NamedRoute> routes;
     for (const auto& info : PageRouteInfo::table()) {
         NamedRoute r;

@@ -1,6 +1,7 @@
 #include "shell/shell_startup.h"
 
 #include "app/oauth/desktop_oauth_browser.h"
+#include "core/utils/detach_task.h"
 #include "shell/oauth/web_engine_oauth_browser.h"
 
 #include "core/config/app_config.h"
@@ -139,7 +140,7 @@ void ShellStartup::installOsNotifications()
                 break;
             }
         }
-        openInboxNotificationFromPayload(payload);
+        detachTask(openInboxNotificationFromPayload(payload));
     });
     // A broadcast or an issue card shows over the main window; without one
     // the opener falls back to the notifications list.
@@ -222,5 +223,5 @@ void ShellStartup::showRoot()
 
 void ShellStartup::onFirstFrame()
 {
-    cancelLinuxOsNotifications();
+    detachTask(cancelLinuxOsNotifications());
 }

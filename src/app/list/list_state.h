@@ -10,6 +10,7 @@
 #include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -395,7 +396,7 @@ public:
         return value && isSelected(*value);
     }
 
-    void selectAllFiltered() override { selectAll(); }
+    void selectAllFiltered() override { detachTask(selectAll()); }
 
     // Selects what the search matches: through the select-all source when
     // there is one, else the rows shown. Runs once at a time.

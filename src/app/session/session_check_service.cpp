@@ -3,6 +3,7 @@
 #include "core/errors/session_expired_exception.h"
 #include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
+#include "core/utils/detach_task.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -37,7 +38,7 @@ void SessionCheckService::start()
     // The checker lives with the application object at the latest.
     _timer = new QTimer(QCoreApplication::instance());
     _timer->setInterval(kIntervalMs);
-    connect(_timer, &QTimer::timeout, this, [this] { check(); });
+    connect(_timer, &QTimer::timeout, this, [this] { detachTask(check()); });
     restartTimer();
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         _lifecycle = connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -75,7 +76,7 @@ void SessionCheckService::onApplicationStateChanged(Qt::ApplicationState state)
     if (state != Qt::ApplicationActive || !_timer || !AuthService::instance().isSignedIn())
         return;
     _timer->stop();
-    check();
+    detachTask(check());
     restartTimer();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/storage/local_storage.h"
 #include "core/storage/theme_customizer.h"
+#include "core/utils/detach_task.h"
 
 #include <QLoggingCategory>
 
@@ -114,12 +115,16 @@ Language Language::getLanguage() {
         }
         return std::nullopt;
     };
-    const auto store = [](const Language &language) {
-        try {
-            (void)LocalStorage::setLanguage(language);
-        } catch (const std::exception &e) {
-            qCWarning(lcLanguage) << "Could not store the language:" << e.what();
-        }
+    // Without the preferences (not open yet) the choice is only not kept:
+    // a warning, not a failure shown to the user.
+    const auto store = [](Language language) {
+        detachTask([](Language language) -> QCoro::Task<> {
+            try {
+                co_await LocalStorage::setLanguage(language);
+            } catch (const std::exception &e) {
+                qCWarning(lcLanguage) << "Could not store the language:" << e.what();
+            }
+        }(std::move(language)));
     };
 
     try {

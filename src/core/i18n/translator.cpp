@@ -2,6 +2,7 @@
 
 #include "core/config/app_assets.h"
 #include "core/storage/local_storage.h"
+#include "core/utils/detach_task.h"
 #include "core/utils/json_text.h"
 
 #include <QJsonArray>
@@ -218,7 +219,7 @@ void Translator::at(const QString &key) {
         if (recorded.contains(key) || recorded.size() >= maxRecordedMissingKeys)
             return;
         recorded << key;
-        (void)LocalStorage::setStringList(LocalStorage::kTestTr, recorded);
+        detachTask(LocalStorage::setStringList(LocalStorage::kTestTr, recorded));
     } catch (...) {
         // Recording is a diagnostic; the lookup goes on.
     }

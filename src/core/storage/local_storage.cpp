@@ -3,6 +3,7 @@
 #include "core/i18n/language.h"
 #include "core/storage/keychain_secret_store.h"
 #include "core/storage/theme_customizer.h"
+#include "core/utils/detach_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,7 +195,7 @@ QCoro::Task<bool> persist() {
     PreferencesWriter &w = writer();
     const quint64 generation = ++w.changed;
     if (!w.running)
-        (void)runWriter();
+        detachTask(runWriter());
     co_return co_await waitForWrite(generation);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/catalogue/unit_list_screen.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/catalogue/catalogue_fab.h"
 
 #include <QPointer>
@@ -17,12 +18,12 @@ UnitListScreen::UnitListScreen(UnitListController* controller, QWidget* parent)
                                 {TR_KEY("admin_unit_add_from_file"), QStringLiteral("admin_unit_fab_file"),
                                  [self] {
                                      if (self) {
-                                         self->importFromFile();
+                                         detachTask(self->importFromFile());
                                      }
                                  }},
                                 {TR_KEY("admin_unit_add_manual"), QStringLiteral("admin_unit_fab_manual"), [self] {
                                      if (self) {
-                                         self->showCreateUnitDialog();
+                                         detachTask(self->showCreateUnitDialog());
                                      }
                                  }});
     });

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -96,7 +97,7 @@ void JournalStornoDialog::refresh()
     const bool busy = isBusy();
     auto run = [self] {
         if (self && !self->isBusy()) {
-            self->submit();
+            detachTask(self->submit());
         }
     };
     const std::function<void()> cancel = [self] {

@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/text/format_byte_size.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/documents/documents_dialog.h"
 #include "screens/shared/journal/journal_entry_status_label.h"
 #include "screens/shared/journal/journal_rules.h"
@@ -72,7 +73,7 @@ JournalViewDialog::JournalViewDialog(QWidget* context, StockJournalFull entry,
                         viewOptions(documentsButton(TR_KEY("admin_journal_documents_btn"), KitGlyphs::fileText,
                                                     [self] {
                                                         if (*self) {
-                                                            (*self)->openEntryDocuments();
+                                                            detachTask((*self)->openEntryDocuments());
                                                         }
                                                     })))
     , _entry(std::move(entry))
@@ -168,7 +169,7 @@ void JournalViewDialog::buildBody()
     if (_entry.operationId && !_entry.operationId->isEmpty()) {
         auto* operation = documentsButton(TR_KEY("ws_document_operation_btn"), KitGlyphs::folderOpen, [self] {
             if (self) {
-                self->openOperationDocuments();
+                detachTask(self->openOperationDocuments());
             }
         });
         operation->setObjectName(QStringLiteral("journalOperationDocumentsButton"));
@@ -179,7 +180,7 @@ void JournalViewDialog::buildBody()
 
 void showJournalViewDialog(QWidget* context, const StockJournalFull& entry)
 {
-    KitDialogRunner::run(new JournalViewDialog(context, entry));
+    detachTask(KitDialogRunner::run(new JournalViewDialog(context, entry)));
 }
 
 #include "moc_journal_view_dialog.cpp"

@@ -15,6 +15,7 @@
 #include "ui/kit/list/confirm_list_delete.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/theme_rebuild_mixin.h"
+#include "core/utils/detach_task.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -31,7 +32,7 @@ WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QW
     _refresh->setObjectName(QStringLiteral("journalRefreshButton"));
     connect(_refresh, &QToolButton::clicked, this, [this] {
         if (!_controller->isLoading()) {
-            _controller->loadEntries();
+            detachTask(_controller->loadEntries());
         }
     });
 
@@ -47,7 +48,7 @@ WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QW
     KitToolTipKey::set(_deleteSelected, TR_KEY("admin_journal_delete_entry"));
     connect(_deleteSelected, &QAbstractButton::clicked, this, [self] {
         if (self && self->_controller->bulkCount() > 0 && !self->_controller->isBatchDeleting()) {
-            self->showDeleteSelectedEntriesDialog();
+            detachTask(self->showDeleteSelectedEntriesDialog());
         }
     });
     row->addWidget(_deleteSelected);
@@ -61,17 +62,17 @@ WsJournalListScreen::WsJournalListScreen(WsJournalListController* controller, QW
     };
     actions.onStorno = [self](const StockJournalFull& e) {
         if (self) {
-            self->showStorno(e);
+            detachTask(self->showStorno(e));
         }
     };
     actions.onDelete = [self](const StockJournalFull& e) {
         if (self) {
-            self->showDeleteEntryDialog(e);
+            detachTask(self->showDeleteEntryDialog(e));
         }
     };
     actions.onDocuments = [self](const StockJournalFull& e) {
         if (self) {
-            self->showDocuments(e);
+            detachTask(self->showDocuments(e));
         }
     };
     _table = new WsJournalTableBox(_controller, actions, 600);

@@ -16,6 +16,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
     _cancelSelected = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_broadcast_cancel"), kitDestructiveColor),
                                              [self] {
                                                  if (self)
-                                                     self->cancelSelected();
+                                                     detachTask(self->cancelSelected());
                                              },
                                              FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _cancelSelected->setObjectName(QStringLiteral("cancelSelected"));
@@ -57,7 +58,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
     _deleteSelected = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_broadcast_delete"), kitDestructiveColor),
                                              [self] {
                                                  if (self)
-                                                     self->deleteSelected();
+                                                     detachTask(self->deleteSelected());
                                              },
                                              FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _deleteSelected->setObjectName(QStringLiteral("deleteSelected"));
@@ -73,7 +74,7 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
         chip->setObjectName(QStringLiteral("status:") + status);
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QCheckBox::clicked, this, [this, status] {
-            _controller->toggleStatus(status);
+            detachTask(_controller->toggleStatus(status));
             updateToolbar();
         });
         chips->addWidget(chip);
@@ -84,12 +85,12 @@ AdminBroadcastListScreen::AdminBroadcastListScreen(std::shared_ptr<Notifications
 
     _table = new BroadcastsTableBox(_controller, [self](NotificationBroadcast b) {
         if (self)
-            self->showViewDialog(std::move(b));
+            detachTask(self->showViewDialog(std::move(b)));
     });
 
     auto *fab = new FormPrimaryButton(kitKeyLabel(TR_KEY("admin_broadcast_create_title"), Qt::white), [self] {
         if (self)
-            self->showCreateDialog();
+            detachTask(self->showCreateDialog());
     }, {.padding = kFormPrimaryLabelPadding});
     fab->setObjectName(QStringLiteral("createBroadcast"));
     KitToolTipKey::set(fab, TR_KEY("admin_broadcast_create_title"));

@@ -5,6 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "screens/notifications/broadcast_template_edit_dialog.h"
 #include "screens/notifications/broadcast_template_list_controller.h"
 #include "screens/notifications/broadcast_templates_table_box.h"
@@ -36,7 +37,7 @@ AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_p
     row->addWidget(_selection);
     _delete = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_bulk_delete"), kitDestructiveColor), [self] {
         if (self)
-            self->deleteSelected();
+            detachTask(self->deleteSelected());
     }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kitDestructiveColor});
     _delete->setObjectName(QStringLiteral("deleteSelected"));
     KitToolTipKey::set(_delete, TR_KEY("admin_bulk_delete"));
@@ -45,11 +46,11 @@ AdminBroadcastTemplateListScreen::AdminBroadcastTemplateListScreen(std::shared_p
 
     _table = new BroadcastTemplatesTableBox(_controller, [self](BroadcastTemplate t) {
         if (self)
-            self->showEditDialog(t.id);
+            detachTask(self->showEditDialog(t.id));
     });
     auto *fab = new FormPrimaryButton(kitKeyLabel(TR_KEY("admin_broadcast_template_create_title"), Qt::white), [self] {
         if (self)
-            self->showCreateDialog();
+            detachTask(self->showCreateDialog());
     }, {.padding = kFormPrimaryLabelPadding});
     fab->setObjectName(QStringLiteral("createTemplate"));
     KitToolTipKey::set(fab, TR_KEY("admin_broadcast_template_create_title"));

@@ -5,6 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/detach_task.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "screens/notifications/notification_colors.h"
 #include "ui/frame/frame_colors.h"
@@ -110,7 +111,7 @@ AdminInboxDeliveryDialog::AdminInboxDeliveryDialog(QWidget *context, AppNotifica
     column->addWidget(_table, 1);
 
     render();
-    load();
+    detachTask(load());
 }
 
 QString AdminInboxDeliveryDialog::recipientLabel() const
@@ -167,7 +168,7 @@ void AdminInboxDeliveryDialog::render()
     QPointer<AdminInboxDeliveryDialog> self(this);
     _viewButton->setAction(canView() ? std::function<void()>([self] {
         if (self)
-            self->view();
+            detachTask(self->view());
     })
                                      : std::function<void()>());
 

@@ -6,6 +6,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/theme_customizer.h"
+#include "core/utils/detach_task.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "screens/notifications/notifications_list_controller.h"
 
@@ -57,7 +58,7 @@ AdminInboxListController::AdminInboxListController(std::shared_ptr<Notifications
         if (current.language.code() == _language)
             return;
         _language = current.language.code();
-        loadFirst(true);
+        detachTask(loadFirst(true));
     });
 }
 
@@ -124,9 +125,9 @@ void AdminInboxListController::toggleShowUnreadOnly()
     if (anyBusy())
         return;
     showUnreadOnly = !showUnreadOnly;
-    LocalStorage::setListFilterBool(filterName, showUnreadOnly);
+    detachTask(LocalStorage::setListFilterBool(filterName, showUnreadOnly));
     clearWholeSelection();
-    loadFirst();
+    detachTask(loadFirst());
 }
 
 QCoro::Task<void> AdminInboxListController::setFilterUsers(QList<BroadcastPickedUser> users)

@@ -18,6 +18,7 @@
 #include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -49,14 +50,14 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
     first->addWidget(_selection);
     _purge = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_inbox_purge"), kRed), [self] {
         if (self)
-            self->purgeSelected();
+            detachTask(self->purgeSelected());
     }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kRed});
     _purge->setObjectName(QStringLiteral("purge"));
     KitToolTipKey::set(_purge, TR_KEY("admin_inbox_purge"));
     first->addWidget(_purge);
     _pickUser = new FormOutlinedButton(kitKeyLabel(TR_KEY("admin_inbox_pick_user"), kAccent), [self] {
         if (self)
-            self->pickUserFilter();
+            detachTask(self->pickUserFilter());
     }, FormOutlinedButtonOptions{.padding = kOutlinedToolbarPadding, .color = kAccent});
     _pickUser->setObjectName(QStringLiteral("pickUser"));
     KitToolTipKey::set(_pickUser, TR_KEY("admin_inbox_pick_user"));
@@ -78,7 +79,7 @@ AdminInboxListScreen::AdminInboxListScreen(std::shared_ptr<NotificationsUseCases
 
     _table = new AdminInboxTableBox(_controller, [self](AppNotification n) {
         if (self)
-            self->open(std::move(n));
+            detachTask(self->open(std::move(n)));
     });
     finishPage(TR_KEY("admin_inbox"), toolbar, _table);
 }

@@ -17,6 +17,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ BroadcastCreateDialog::BroadcastCreateDialog(QWidget *context, QList<BroadcastTe
         },
         [self](const QString &id) {
             if (self)
-                self->onTemplateChanged(id);
+                detachTask(self->onTemplateChanged(id));
         });
     _templateField->setObjectName(QStringLiteral("template"));
     column->addWidget(_templateField);
@@ -90,7 +91,7 @@ BroadcastCreateDialog::BroadcastCreateDialog(QWidget *context, QList<BroadcastTe
     _usersLabel->setColor(FrameColors::primary());
     _usersButton = new FormOutlinedButton(_usersLabel, [self] {
         if (self)
-            self->pickUsers();
+            detachTask(self->pickUsers());
     }, FormOutlinedButtonOptions{.width = 260});
     _usersButton->setObjectName(QStringLiteral("pickUsers"));
     auto *usersRow = new QHBoxLayout;
@@ -228,12 +229,12 @@ void BroadcastCreateDialog::pickSendAt()
     connect(calendar, &QCalendarWidget::activated, menu, [self, menu](const QDate &day) {
         menu->close();
         if (self)
-            self->pickTime(day);
+            detachTask(self->pickTime(day));
     });
     connect(calendar, &QCalendarWidget::clicked, menu, [self, menu](const QDate &day) {
         menu->close();
         if (self)
-            self->pickTime(day);
+            detachTask(self->pickTime(day));
     });
     menu->popup(_sendAtButton->mapToGlobal(QPoint(0, _sendAtButton->height() + 4)));
 }

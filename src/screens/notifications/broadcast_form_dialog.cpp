@@ -2,6 +2,7 @@
 
 #include "app/forms/form_text_controller.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "domain/notifications/broadcast_texts.h"
 #include "screens/notifications/broadcast_form.h"
 #include "screens/notifications/broadcast_locale_fields.h"
@@ -52,7 +53,7 @@ BroadcastFormDialog::BroadcastFormDialog(QWidget *context, const QString &titleK
     QPointer<BroadcastFormDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->_saving)
-            self->save();
+            detachTask(self->save());
     });
     _column = kitBareColumn(scope->child());
 }
@@ -137,7 +138,7 @@ void BroadcastFormDialog::refresh()
     _save->setLoading(blocked);
     _save->setAction(blocked ? std::function<void()>() : std::function<void()>([self] {
         if (self)
-            self->save();
+            detachTask(self->save());
     }));
     _cancel->setAction(_saving ? std::function<void()>() : std::function<void()>([self] {
         if (self)

@@ -7,6 +7,7 @@
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/markdown/markdown_editor_dialog.h"
+#include "core/utils/detach_task.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -99,7 +100,7 @@ void BroadcastMarkdownField::open()
         if (text && !self->_readOnly && self->_controller)
             self->_controller->setText(*text);
     };
-    run(self);
+    detachTask(run(self));
 }
 
 bool BroadcastMarkdownField::eventFilter(QObject *watched, QEvent *event)

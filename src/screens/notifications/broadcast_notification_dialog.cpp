@@ -5,6 +5,7 @@
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -105,7 +106,7 @@ void BroadcastNotificationDialog::showEvent(QShowEvent* event)
     ReportModalTemplate::showEvent(event);
     if (!_started) {
         _started = true;
-        resolve();
+        detachTask(resolve());
     }
 }
 
@@ -120,7 +121,7 @@ void BroadcastNotificationDialog::markRead(const QString& id)
             qCInfo(lcBroadcastDialog) << "mark read failed:" << e.what();
         }
     };
-    send(id);
+    detachTask(send(id));
 }
 
 void BroadcastNotificationDialog::setResolved(std::optional<AppNotification> notification)

@@ -4,6 +4,7 @@
 #include "app/forms/form_text_controller.h"
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/notifications/broadcast_locale_fields.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/kit/confirm_dialogs.h"
@@ -133,10 +134,11 @@ void BroadcastViewDialog::refresh()
     };
     if (_cancel) {
         _cancel->setAction(_busy ? std::function<void()>()
-                                 : guarded([](BroadcastViewDialog *d) { d->cancelBroadcast(); }));
+                                 : guarded([](BroadcastViewDialog *d) { detachTask(d->cancelBroadcast()); }));
     }
     if (_purge) {
-        _purge->setAction(_busy ? std::function<void()>() : guarded([](BroadcastViewDialog *d) { d->purgeInbox(); }));
+        _purge->setAction(_busy ? std::function<void()>()
+                                : guarded([](BroadcastViewDialog *d) { detachTask(d->purgeInbox()); }));
     }
     _repeat->setAction(_busy ? std::function<void()>() : guarded([](BroadcastViewDialog *d) { d->accept(); }));
 }

@@ -5,6 +5,7 @@
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "domain/notifications/notifications_use_cases.h"
 
 #include <QList>
@@ -39,7 +40,7 @@ public:
     {
         MyController::onInit();
         restoreFilters();
-        loadFirst();
+        detachTask(loadFirst());
     }
 
     // The table box rebuilds its rows from the shown rows on every update.

@@ -6,6 +6,7 @@
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
+#include "core/utils/detach_task.h"
 #include "domain/notifications/notifications_use_cases.h"
 
 #include <QDateTime>
@@ -124,7 +125,7 @@ void NotificationsListController::onInit()
         _inboxListening = true;
         _inboxConnection = connect(&inbox.revision, &ObservableBase::changed, this, [this] { onInboxRevision(); });
     }
-    loadFirst();
+    detachTask(loadFirst());
 }
 
 void NotificationsListController::onClose()
@@ -191,7 +192,7 @@ void NotificationsListController::finishLoad()
 {
     if (_reloadPending && !isClosed() && !isLoadingMore() && !_loadRunning) {
         _reloadPending = false;
-        loadFirst(true);
+        detachTask(loadFirst(true));
     }
 }
 
@@ -230,7 +231,7 @@ void NotificationsListController::onInboxRevision()
         _reloadPending = true;
         return;
     }
-    loadFirst(true);
+    detachTask(loadFirst(true));
 }
 
 void NotificationsListController::toggleShowUnreadOnly()
@@ -238,9 +239,9 @@ void NotificationsListController::toggleShowUnreadOnly()
     if (anyBusy())
         return;
     showUnreadOnly = !showUnreadOnly;
-    LocalStorage::setListFilterBool(filterName, showUnreadOnly);
+    detachTask(LocalStorage::setListFilterBool(filterName, showUnreadOnly));
     clearWholeSelection();
-    loadFirst();
+    detachTask(loadFirst());
 }
 
 // The selected rows the list shows (what the count says) that are unread.

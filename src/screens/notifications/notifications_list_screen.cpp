@@ -14,6 +14,7 @@
 #include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/theme/theme_rebuild_mixin.h"
+#include "core/utils/detach_task.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -64,11 +65,11 @@ NotificationsListScreen::NotificationsListScreen(std::shared_ptr<NotificationsUs
     QPointer<NotificationsListScreen> self(this);
     _table = new NotificationsTableBox(_controller, [self](AppNotification n) {
         if (self)
-            self->open(std::move(n));
+            detachTask(self->open(std::move(n)));
     });
 
-    connect(_refresh, &KitIconButton::clicked, this, [this] { _controller->loadFirst(); });
-    connect(_markRead, &QPushButton::clicked, this, [this] { _controller->markSelectedRead(); });
+    connect(_refresh, &KitIconButton::clicked, this, [this] { detachTask(_controller->loadFirst()); });
+    connect(_markRead, &QPushButton::clicked, this, [this] { detachTask(_controller->markSelectedRead()); });
     // The box follows the controller's flag: a click flips the filter once.
     connect(_unreadFilter, &QCheckBox::clicked, this, [this] {
         _controller->toggleShowUnreadOnly();

@@ -8,6 +8,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/detach_task.h"
 #include "core/utils/without_result.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
@@ -117,7 +118,7 @@ void WsStockListController::onInit()
     services();
     tree();
     MyController::onInit();
-    loadTree();
+    detachTask(loadTree());
 }
 
 bool WsStockListController::mayWrite() const

@@ -28,6 +28,7 @@
 #include "ui/kit/my_shadow.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
+#include "core/utils/detach_task.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -230,7 +231,7 @@ void WsStockListScreen::rebuildToolbar()
     StockTree* tree = _controller->tree();
     _refresh->setAction(tree->treeLoading() || _controller->busy() ? std::function<void()>() : [self] {
         if (self)
-            self->_controller->loadTree();
+            detachTask(self->_controller->loadTree());
     });
     _stockButtons[0]->setAction(_controller->canCreateStock() ? flow(&WsStockListScreen::createStock) : nullptr);
     const bool change = _controller->canChangeSelectedStock();
@@ -252,12 +253,12 @@ void WsStockListScreen::rebuildToolbar()
     _productButtons[3]->setAction(c ? flow(&WsStockListScreen::saveTickedToFile) : nullptr);
     _productButtons[4]->setAction(a ? [self] {
         if (self)
-            self->importCsv(false);
+            detachTask(self->importCsv(false));
     }
                                     : std::function<void()>());
     _productButtons[5]->setAction(a ? [self] {
         if (self)
-            self->importCsv(true);
+            detachTask(self->importCsv(true));
     }
                                     : std::function<void()>());
 }
@@ -311,15 +312,15 @@ void WsStockListScreen::rebuildTree()
         row->setObjectName(QStringLiteral("stockRow:") + node->stock.id);
         row->setOnTap([self, node] {
             if (self)
-                self->_controller->selectNode(node);
+                detachTask(self->_controller->selectNode(node));
         });
         row->setOnToggle([self, node] {
             if (self)
-                self->_controller->toggleNode(node);
+                detachTask(self->_controller->toggleNode(node));
         });
         row->setOnCheck([self, node] {
             if (self)
-                self->_controller->toggleCheck(node);
+                detachTask(self->_controller->toggleCheck(node));
         });
         rows << row;
     }
@@ -434,7 +435,7 @@ void WsStockListScreen::rebuildProducts()
     };
     p.onActiveCellChanged = [self](const GenericTableActiveCellEvent& e) {
         if (self)
-            self->openJournalFor(e);
+            detachTask(self->openJournalFor(e));
     };
     _table->setParams(p);
 }

@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
 #include "ui/kit/kit_translate.h"
 
@@ -58,6 +59,6 @@ void SubstitutionEdit::formClosed()
 {
     _formClosed = true;
     if (_oldStillActive && !_running) {
-        cancelOld(*_oldStillActive);
+        detachTask(cancelOld(*_oldStillActive));
     }
 }

@@ -5,6 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
 #include "screens/shared/catalogue/product_create_flow.h"
@@ -97,22 +98,22 @@ SupplyPlanPositionsPanel::SupplyPlanPositionsPanel(WsSupplyPlanListController* c
     _delete->setObjectName(QStringLiteral("deletePositions"));
     connect(_add, &QToolButton::clicked, this, [self] {
         if (self) {
-            self->showAddSupplyPlanDialog();
+            detachTask(self->showAddSupplyPlanDialog());
         }
     });
     connect(_csv, &QToolButton::clicked, this, [self] {
         if (self) {
-            self->importSupplyPlansCsv();
+            detachTask(self->importSupplyPlansCsv());
         }
     });
     connect(_edit, &QToolButton::clicked, this, [self] {
         if (self) {
-            self->showEditSupplyPlanDialog();
+            detachTask(self->showEditSupplyPlanDialog());
         }
     });
     connect(_delete, &QToolButton::clicked, this, [self] {
         if (self) {
-            self->showDeletePlansDialog();
+            detachTask(self->showDeletePlansDialog());
         }
     });
     for (QWidget* b : {static_cast<QWidget*>(_add), static_cast<QWidget*>(_csv), static_cast<QWidget*>(_edit),

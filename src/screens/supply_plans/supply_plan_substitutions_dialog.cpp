@@ -30,6 +30,7 @@
 #include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/kit/linked_items_list_body.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,12 +166,12 @@ SupplyPlanSubstitutionsDialog::SupplyPlanSubstitutionsDialog(QWidget* context, S
     };
     headerButton(kFileIcon, TR_KEY("ws_supply_plan_document_btn"), [self] {
         if (self) {
-            self->openPlanDocuments();
+            detachTask(self->openPlanDocuments());
         }
     });
     headerButton(kJournalIcon, TR_KEY("ws_product_journal_btn"), [self] {
         if (self) {
-            self->openProductJournal();
+            detachTask(self->openProductJournal());
         }
     });
     column->addLayout(header);
@@ -184,14 +185,14 @@ SupplyPlanSubstitutionsDialog::SupplyPlanSubstitutionsDialog(QWidget* context, S
             return;
         }
         if (self->canWrite()) {
-            self->openAnalogsDialog();
+            detachTask(self->openAnalogsDialog());
         } else {
             self->reject();
         }
     });
     outer->addWidget(_scope);
     refresh();
-    load();
+    detachTask(load());
 }
 
 WsSupplyPlansUseCases& SupplyPlanSubstitutionsDialog::supplyPlansApi()
@@ -240,7 +241,7 @@ void SupplyPlanSubstitutionsDialog::refresh()
     p.addLabel = kitTranslate(TR_KEY("ws_substitution_add_analog"));
     p.onAdd = [self] {
         if (self) {
-            self->openAnalogsDialog();
+            detachTask(self->openAnalogsDialog());
         }
     };
     p.onCancel = [self] {
@@ -261,7 +262,7 @@ QWidget* SupplyPlanSubstitutionsDialog::buildRow(const SubstitutionRow& row)
 
     auto* tile = new TappableRow(tappable ? std::function<void()>([self, row] {
         if (self) {
-            self->openForm(row, false);
+            detachTask(self->openForm(row, false));
         }
     })
                                           : std::function<void()>());
@@ -329,7 +330,7 @@ QWidget* SupplyPlanSubstitutionsDialog::buildRow(const SubstitutionRow& row)
             const int count = int(row.substitution->substitution.documents.size());
             line->addWidget(new JournalDocumentsCell(count, [self, row] {
                 if (self) {
-                    self->openSubstitutionDocuments(row);
+                    detachTask(self->openSubstitutionDocuments(row));
                 }
             }));
         }
@@ -338,7 +339,7 @@ QWidget* SupplyPlanSubstitutionsDialog::buildRow(const SubstitutionRow& row)
             edit->setObjectName(QStringLiteral("editSubstitution"));
             connect(edit, &QToolButton::clicked, this, [self, row] {
                 if (self) {
-                    self->openForm(row, true);
+                    detachTask(self->openForm(row, true));
                 }
             });
             line->addWidget(edit);
@@ -346,7 +347,7 @@ QWidget* SupplyPlanSubstitutionsDialog::buildRow(const SubstitutionRow& row)
             clear->setObjectName(QStringLiteral("clearSubstitution"));
             connect(clear, &QToolButton::clicked, this, [self, row] {
                 if (self) {
-                    self->clearSubstitution(row);
+                    detachTask(self->clearSubstitution(row));
                 }
             });
             line->addWidget(clear);
@@ -435,7 +436,7 @@ QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsD
     }
     if (self) {
         info(TR_KEY("ws_substitution_created"));
-        load();
+        detachTask(load());
     }
     co_return SaveOutcome::saved;
 }
@@ -445,7 +446,7 @@ std::shared_ptr<SubstitutionEdit> SupplyPlanSubstitutionsDialog::newEdit()
     QPointer<SupplyPlanSubstitutionsDialog> self(this);
     return std::make_shared<SubstitutionEdit>(supplyPlansUseCases(), [self] {
         if (self) {
-            self->load();
+            detachTask(self->load());
         }
     });
 }
@@ -576,7 +577,7 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
     QList<QWidget*> inputs{planned, substitute, documents, reason};
     *holder = [self, formGuard, row, existing, planned, substitute, plannedError, substituteError, reason,
                documentIds, inputs, oldStillActive, replacement] {
-        [](QPointer<SupplyPlanSubstitutionsDialog> self, QPointer<LinkedItemFormScaffold> formGuard,
+        detachTask([](QPointer<SupplyPlanSubstitutionsDialog> self, QPointer<LinkedItemFormScaffold> formGuard,
            SubstitutionRow row, std::optional<SupplyPlanSubstitution> existing, QLineEdit* planned,
            QLineEdit* substitute, KitFieldError* plannedError, KitFieldError* substituteError, QString reasonText,
            QStringList ids, QList<QWidget*> inputs, QPointer<MyText> oldStillActive,
@@ -632,7 +633,7 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::openForm(SubstitutionRow row, b
                 formGuard->accept();
             }
         }(self, formGuard, row, existing, planned, substitute, plannedError, substituteError, reason->toPlainText(),
-          *documentIds, inputs, oldStillActive, replacement);
+          *documentIds, inputs, oldStillActive, replacement));
     };
     planned->setFocus();
     co_await KitDialogRunner::run(form);

@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/utils/detach_task.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 #include "ui/kit/kit_palette.h"
@@ -193,7 +194,7 @@ QWidget* SupplyPlanTreePanel::stockRow(const StockTreeNodePtr& node)
     const bool selected = !_controller->rootSelected() && selectedNode && selectedNode->stock.id == stock.id;
     auto* row = new TreeRow(selected, [c, node] {
         if (c) {
-            c->selectNode(node);
+            detachTask(c->selectNode(node));
         }
     });
     row->setObjectName(QStringLiteral("stockRow:") + stock.id);
@@ -214,7 +215,7 @@ QWidget* SupplyPlanTreePanel::stockRow(const StockTreeNodePtr& node)
         arrow->setArrowType(node->expanded ? Qt::DownArrow : Qt::RightArrow);
         connect(arrow, &QToolButton::clicked, row, [c, node] {
             if (c) {
-                c->toggleNode(node);
+                detachTask(c->toggleNode(node));
             }
         });
         line->addWidget(arrow);
@@ -227,7 +228,7 @@ QWidget* SupplyPlanTreePanel::stockRow(const StockTreeNodePtr& node)
     check->setChecked(_controller->checkedStockIds().contains(stock.id));
     connect(check, &QCheckBox::clicked, row, [c, node] {
         if (c) {
-            c->toggleCheck(node);
+            detachTask(c->toggleCheck(node));
         }
     });
     line->addWidget(check);

@@ -8,6 +8,7 @@
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
+#include "core/utils/detach_task.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
@@ -89,7 +90,7 @@ void WsSupplyPlanListController::onInit()
     unitsApi();
     tree();
     MyController::onInit();
-    loadTree();
+    detachTask(loadTree());
 }
 
 WsSupplyPlansUseCases& WsSupplyPlanListController::supplyPlansApi()

@@ -3,6 +3,7 @@
 #include "app/controller_registry.h"
 #include "app/frame/top_bar_actions_controller.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/directory/org_search_dialog.h"
 #include "screens/shared/stocks/stock_dialogs.h"
 #include "screens/supply_plans/supply_plan_colors.h"
@@ -89,7 +90,7 @@ WsSupplyPlanListScreen::WsSupplyPlanListScreen(WsSupplyPlanListController* contr
     KitToolTipKey::set(_refresh, TR_KEY("refresh"));
     connect(_refresh, &QAbstractButton::clicked, this, [self] {
         if (self && self->_controller) {
-            self->_controller->loadTree();
+            detachTask(self->_controller->loadTree());
         }
     });
     _content->addWidget(new AppPageHeader(TR_KEY("ws_supply_plan_title"), _refresh));
@@ -134,7 +135,7 @@ WsSupplyPlanListScreen::WsSupplyPlanListScreen(WsSupplyPlanListController* contr
             return;
         }
         QPointer<WsSupplyPlanListController> c(self->_controller);
-        showSupplyPlanSubstitutionsDialog(
+        detachTask(showSupplyPlanSubstitutionsDialog(
             self, plan, [c](int page, int limit, std::optional<QString> search) {
                 return [](QPointer<WsSupplyPlanListController> c, int page, int limit,
                           std::optional<QString> search) -> QCoro::Task<PaginatedProducts> {
@@ -143,7 +144,7 @@ WsSupplyPlanListScreen::WsSupplyPlanListScreen(WsSupplyPlanListController* contr
                     }
                     co_return co_await c->listProducts(page, limit, search);
                 }(c, page, limit, std::move(search));
-            });
+            }));
     });
     _split = new SupplyPlanSplitBody(_card, _positions);
     _content->addWidget(_split, 1);

@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/utils/detach_task.h"
 #include "screens/support/create_issue_controller.h"
 #include "screens/support/issue_files_dialog.h"
 #include "screens/support/support_colors.h"
@@ -58,7 +59,7 @@ CreateIssueDialog::CreateIssueDialog(QWidget *context, CreateIssueController *co
     column->addWidget(new MyText(TR_KEY("issue_description"), MyTextType::bodySmall));
     _description = new ShiftEnterTextField([self] {
         if (self && self->_controller->canSubmit(self->_summary->text()))
-            self->submit();
+            detachTask(self->submit());
     });
     _description->setObjectName(QStringLiteral("description"));
     _description->setLineRange(4, 8);
@@ -80,7 +81,7 @@ CreateIssueDialog::CreateIssueDialog(QWidget *context, CreateIssueController *co
     warnRow->addWidget(warnText, 1);
     auto *retry = new FormOutlinedButton(kitKeyLabel(TR_KEY("issue_log_retry"), kPrimary), [self] {
         if (self)
-            self->_controller->prepareArchive();
+            detachTask(self->_controller->prepareArchive());
     });
     retry->setObjectName(QStringLiteral("retryArchive"));
     warnRow->addWidget(retry);
@@ -105,14 +106,14 @@ CreateIssueDialog::CreateIssueDialog(QWidget *context, CreateIssueController *co
     _attachLabel = kitCallerLabel(kitTranslate(TR_KEY("issue_attach_files")), kPrimary);
     _attach = new FormOutlinedButton(_attachLabel, [self] {
         if (self)
-            self->pickFiles();
+            detachTask(self->pickFiles());
     });
     _attach->setObjectName(QStringLiteral("attach"));
     buttonColumn->addWidget(_attach);
     buttonColumn->addSpacing(10);
     _send = new FormPrimaryButton(kitKeyLabel(TR_KEY("send"), Qt::white), [self] {
         if (self)
-            self->submit();
+            detachTask(self->submit());
     });
     _send->setObjectName(QStringLiteral("send"));
     buttonColumn->addWidget(_send);
@@ -123,7 +124,7 @@ CreateIssueDialog::CreateIssueDialog(QWidget *context, CreateIssueController *co
     connect(_controller, &CreateIssueController::changed, this, [this] { refresh(); });
     _summary->setFocus();
     refresh();
-    _controller->prepareArchive();
+    detachTask(_controller->prepareArchive());
 }
 
 CreateIssueDialog::~CreateIssueDialog()

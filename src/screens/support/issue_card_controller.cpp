@@ -5,6 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "domain/issues/issues_use_cases.h"
 #include "screens/support/issue_thread.h"
 
@@ -32,7 +33,7 @@ QCoro::Task<void> refreshInboxWith(std::function<QCoro::Task<void>()> refresh)
 void reportIssueMissing(const QString &issueId, std::function<QCoro::Task<void>()> refresh, bool warn)
 {
     IssuesListSync::instance().notifyRemoved(issueId);
-    refreshInboxWith(std::move(refresh));
+    detachTask(refreshInboxWith(std::move(refresh)));
     if (warn) {
         AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
             AppMessageStatus::warn, Translator::translate(TR_KEY("issue_deleted")), TR_KEY("issue_deleted")});
@@ -62,7 +63,7 @@ IssueCardController::~IssueCardController()
 
 void IssueCardController::open()
 {
-    openCard();
+    detachTask(openCard());
 }
 
 void IssueCardController::close()
@@ -179,7 +180,7 @@ void IssueCardController::startLiveTimer(int intervalMs)
         QPointer<IssueCardController> self(this);
         _timer->start(intervalMs, [self] {
             if (self)
-                self->tick();
+                detachTask(self->tick());
         });
     } else {
         stopLiveTimer();
@@ -193,7 +194,7 @@ void IssueCardController::stopLiveTimer()
 
 void IssueCardController::refreshInboxDetached()
 {
-    refreshInbox();
+    detachTask(refreshInbox());
 }
 
 QCoro::Task<void> IssueCardController::refreshInbox()
@@ -220,7 +221,7 @@ QCoro::Task<void> IssueCardController::openCard()
         Q_EMIT changed();
         Q_EMIT scrollToEndRequested(false);
         if (loaded.isActive()) {
-            tick();
+            detachTask(tick());
             startLiveTimer();
         }
     } catch (...) {
@@ -345,7 +346,7 @@ void IssueCardController::setForeground(bool foreground)
     if (foreground) {
         if (!_issue || shouldStopIssuePoll(_issue->status))
             return;
-        tick();
+        detachTask(tick());
         startLiveTimer();
     } else {
         stopLiveTimer();

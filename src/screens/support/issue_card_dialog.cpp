@@ -23,6 +23,7 @@
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 #include "ui/markdown/markdown_editor_dialog.h"
+#include "core/utils/detach_task.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -126,7 +127,7 @@ IssueCardDialog::IssueCardDialog(QWidget *context, std::optional<bool> adminMode
     row->setSpacing(4);
     _field = new ShiftEnterTextField([self] {
         if (self)
-            self->sendComment();
+            detachTask(self->sendComment());
     });
     _field->setObjectName(QStringLiteral("composerField"));
     _field->setPlaceholderText(kitTranslate(TR_KEY("issue_comment_hint")));
@@ -142,13 +143,13 @@ IssueCardDialog::IssueCardDialog(QWidget *context, std::optional<bool> adminMode
     };
     _markdown = tool(QStringLiteral("markdown"), documentKindIcon(DocumentPreviewKind::markdown));
     _markdown->setToolTip(kitTranslate(TR_KEY("issue_comment_markdown")));
-    connect(_markdown, &QToolButton::clicked, this, [this] { editInMarkdownEditor(); });
+    connect(_markdown, &QToolButton::clicked, this, [this] { detachTask(editInMarkdownEditor()); });
     _attach = tool(QStringLiteral("attach"), documentActionIcon(DocumentAction::add));
     _attach->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(_attach, &QToolButton::clicked, this, [this] { pickCommentFiles(); });
+    connect(_attach, &QToolButton::clicked, this, [this] { detachTask(pickCommentFiles()); });
     _send = tool(QStringLiteral("send"), kitGlyphIcon(KitGlyphs::send, KitPalette::current().primary));
     _send->setToolTip(kitTranslate(TR_KEY("issue_comment_send")));
-    connect(_send, &QToolButton::clicked, this, [this] { sendComment(); });
+    connect(_send, &QToolButton::clicked, this, [this] { detachTask(sendComment()); });
     // One line high, growing with the text up to four lines.
     _field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto fitField = [this] {
@@ -259,7 +260,7 @@ void IssueCardDialog::openFiles(const QList<IssueFile> &files)
 {
     if (files.isEmpty() || !_controller->issue())
         return;
-    showIssueRemoteFilesDialog(this, files, _controller->issueId());
+    detachTask(showIssueRemoteFilesDialog(this, files, _controller->issueId()));
 }
 
 QWidget *IssueCardDialog::buildBubble(const QString &author, const QString &body,
@@ -321,7 +322,8 @@ QWidget *IssueCardDialog::buildBubble(const QString &author, const QString &body
             del->setIcon(documentActionIcon(DocumentAction::remove));
             del->setAutoRaise(true);
             del->setToolTip(kitTranslate(TR_KEY("issue_comment_delete")));
-            connect(del, &QToolButton::clicked, this, [this, deleteCommentId] { askDeleteComment(deleteCommentId); });
+            connect(del, &QToolButton::clicked, this,
+                    [this, deleteCommentId] { detachTask(askDeleteComment(deleteCommentId)); });
             side->addWidget(del, 0, Qt::AlignRight);
         }
         side->addStretch(1);
@@ -366,15 +368,16 @@ QWidget *IssueCardDialog::buildHeaderActions()
         del->setIcon(documentActionIcon(DocumentAction::remove));
         del->setToolTip(kitTranslate(TR_KEY("issue_delete_tooltip")));
         del->setEnabled(!c.busy() && !c.sending());
-        connect(del, &QToolButton::clicked, this, [this] { askDelete(); });
+        connect(del, &QToolButton::clicked, this, [this] { detachTask(askDelete()); });
         row->addWidget(del);
     }
     if (c.showReopen())
-        button(QStringLiteral("reopen"), TR_KEY("issue_reopen"), kPrimary, [this] { askReopen(); }, true);
+        button(QStringLiteral("reopen"), TR_KEY("issue_reopen"), kPrimary, [this] { detachTask(askReopen()); }, true);
     if (c.showResolve())
-        button(QStringLiteral("resolve"), TR_KEY("issue_resolve"), kGreen, [this] { askResolve(); }, true);
+        button(QStringLiteral("resolve"), TR_KEY("issue_resolve"), kGreen, [this] { detachTask(askResolve()); }, true);
     else if (c.showWithdraw())
-        button(QStringLiteral("withdraw"), TR_KEY("issue_withdraw"), kPrimary, [this] { askWithdraw(); }, false);
+        button(QStringLiteral("withdraw"), TR_KEY("issue_withdraw"), kPrimary, [this] { detachTask(askWithdraw()); },
+               false);
     return holder;
 }
 

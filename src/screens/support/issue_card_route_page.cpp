@@ -1,5 +1,6 @@
 #include "screens/support/issue_card_route_page.h"
 
+#include "core/utils/detach_task.h"
 #include "screens/support/issue_card_dialog.h"
 #include "screens/support/issue_card_services.h"
 #include "screens/support/issue_list_screen.h"
@@ -29,7 +30,7 @@ void IssueCardRoutePage::showEvent(QShowEvent *event)
     QPointer<IssueCardRoutePage> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
-            showIssueCardDialog(self->window(), std::nullopt, self->_issueId);
+            detachTask(showIssueCardDialog(self->window(), std::nullopt, self->_issueId));
     });
 }
 

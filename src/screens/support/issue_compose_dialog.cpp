@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/utils/detach_task.h"
 #include "screens/support/issue_files_dialog.h"
 #include "screens/support/support_colors.h"
 #include "ui/kit/form_outlined_button.h"
@@ -53,7 +54,7 @@ IssueComposeDialog::IssueComposeDialog(QWidget *context, const QString &label, c
         _attachLabel->setOverflow(MyTextOverflow::ellipsis);
         _attach = new FormOutlinedButton(_attachLabel, [self] {
             if (self)
-                self->pickFiles();
+                detachTask(self->pickFiles());
         });
         _attach->setObjectName(QStringLiteral("attach"));
         actions->addWidget(_attach, 1);

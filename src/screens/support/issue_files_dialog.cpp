@@ -9,6 +9,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/format_byte_size.h"
+#include "core/utils/detach_task.h"
 #include "core/utils/zip_named_files.h"
 #include "domain/issues/issues_use_cases.h"
 #include "screens/shared/documents/document_file_saver.h"
@@ -76,7 +77,7 @@ void IssueFilesDialog::build()
     auto *top = new QHBoxLayout;
     _downloadAllButton = new FormOutlinedButton(kitKeyLabel(TR_KEY("ws_document_download_all"), kPrimary), [self] {
         if (self)
-            self->downloadAll();
+            detachTask(self->downloadAll());
     });
     _downloadAllButton->setObjectName(QStringLiteral("downloadAll"));
     // The two share the row in equal halves.
@@ -86,7 +87,7 @@ void IssueFilesDialog::build()
         top->addSpacing(8);
         _addButton = new FormOutlinedButton(kitKeyLabel(TR_KEY("add"), kPrimary), [self] {
             if (self)
-                self->attachFiles();
+                detachTask(self->attachFiles());
         });
         _addButton->setObjectName(QStringLiteral("add"));
         _addButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -207,12 +208,9 @@ void IssueFilesDialog::rebuildList()
                     if (isDocumentPreviewable(name, QString())) {
                         addButton(DocumentAction::preview, TR_KEY("ws_document_preview"), [self, draft] {
                             if (self)
-                                showDocumentBytesPreviewDialog(self, draft.filename,
-                                                               [bytes = draft.bytes] {
-                                                                   return [](QByteArray b) -> QCoro::Task<QByteArray> {
-                                                                       co_return b;
-                                                                   }(bytes);
-                                                               });
+                                detachTask(showDocumentBytesPreviewDialog(self, draft.filename, [bytes = draft.bytes] {
+                                    return [](QByteArray b) -> QCoro::Task<QByteArray> { co_return b; }(bytes);
+                                }));
                         });
                     }
                     addButton(DocumentAction::download, TR_KEY("ws_document_download"), [self, draft] {
@@ -227,11 +225,11 @@ void IssueFilesDialog::rebuildList()
                     });
                     addButton(DocumentAction::rename, TR_KEY("ws_document_rename"), [self, i] {
                         if (self)
-                            self->renameDraft(i);
+                            detachTask(self->renameDraft(i));
                     });
                     addButton(DocumentAction::remove, TR_KEY("delete"), [self, i] {
                         if (self)
-                            self->deleteDraft(i);
+                            detachTask(self->deleteDraft(i));
                     });
                 } else {
                     const IssueFile file = _remote[i];
@@ -247,12 +245,12 @@ void IssueFilesDialog::rebuildList()
                                     co_return got.bytes;
                                 }(self, file);
                             };
-                            showDocumentBytesPreviewDialog(self, file.filename, loader, file.contentType);
+                            detachTask(showDocumentBytesPreviewDialog(self, file.filename, loader, file.contentType));
                         });
                     }
                     addButton(DocumentAction::download, TR_KEY("ws_document_download"), [self, i] {
                         if (self)
-                            self->downloadRemote(i);
+                            detachTask(self->downloadRemote(i));
                     });
                 }
             }

@@ -6,6 +6,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
+#include "core/utils/detach_task.h"
 #include "domain/issues/issues_use_cases.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "ui/kit/table/paged_list.h"
@@ -74,7 +75,7 @@ void IssueListController::onInit()
         if (ObservableBase *rev = _services.inboxRevision ? _services.inboxRevision() : nullptr)
             _inboxConnection = connect(rev, &ObservableBase::changed, this, [this] { onIssuesChanged(); });
     }
-    loadFirst();
+    detachTask(loadFirst());
 }
 
 void IssueListController::onClose()
@@ -218,7 +219,7 @@ QCoro::Task<void> IssueListController::loadFirst(bool silent)
         updateAll();
         if (_reloadPending && !isClosed()) {
             _reloadPending = false;
-            loadFirst(true);
+            detachTask(loadFirst(true));
         }
     }
 }
@@ -248,7 +249,7 @@ QCoro::Task<void> IssueListController::loadMore()
     updateTableFlags();
     if (_reloadPending && !isClosed()) {
         _reloadPending = false;
-        loadFirst(true);
+        detachTask(loadFirst(true));
     }
 }
 
@@ -574,7 +575,7 @@ void IssueListController::onIssuesChanged()
     if (_loading || _loadRunning || isLoadingMore())
         _reloadPending = true;
     else
-        loadFirst(true);
+        detachTask(loadFirst(true));
 }
 
 void IssueListController::applyLocalRemovals()

@@ -26,6 +26,7 @@
 #include "ui/kit/list/list_screen.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/theme_rebuild_mixin.h"
+#include "core/utils/detach_task.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -153,7 +154,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
     QPointer<IssueListController> guard(_controller);
     connect(_refresh, &QAbstractButton::clicked, this, [guard] {
         if (guard)
-            guard->loadFirst();
+            detachTask(guard->loadFirst());
     });
     trailingRow->addWidget(_refresh);
     const QString titleKey = adminMode ? TR_KEY("issue_admin_list") : TR_KEY("issue_my_list");
@@ -181,11 +182,11 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
             bar->addWidget(b);
             _bulkButtons.append(b);
         };
-        button(TR_KEY("issue_bulk_resolve"), kGreen, [self] { runResolve(self); });
-        button(TR_KEY("issue_bulk_comment"), kPrimary, [self] { runComment(self); });
-        button(TR_KEY("issue_bulk_reopen"), kPrimary, [self] { runUnresolve(self); });
-        button(TR_KEY("issue_inbox_purge"), kPrimary, [self] { runPurgeInbox(self); });
-        button(TR_KEY("issue_bulk_delete"), kitDestructiveColor, [self] { runDelete(self); });
+        button(TR_KEY("issue_bulk_resolve"), kGreen, [self] { detachTask(runResolve(self)); });
+        button(TR_KEY("issue_bulk_comment"), kPrimary, [self] { detachTask(runComment(self)); });
+        button(TR_KEY("issue_bulk_reopen"), kPrimary, [self] { detachTask(runUnresolve(self)); });
+        button(TR_KEY("issue_inbox_purge"), kPrimary, [self] { detachTask(runPurgeInbox(self)); });
+        button(TR_KEY("issue_bulk_delete"), kitDestructiveColor, [self] { detachTask(runDelete(self)); });
         column->addWidget(_bulkBar);
     }
 
@@ -196,7 +197,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
         chip->setObjectName(QStringLiteral("status:") + status);
         connect(chip, &QCheckBox::clicked, this, [guard, status] {
             if (guard)
-                guard->toggleStatus(status);
+                detachTask(guard->toggleStatus(status));
         });
         chips->addWidget(chip);
         _chips.append(chip);
@@ -211,7 +212,7 @@ IssueListScreen::IssueListScreen(bool adminMode, QWidget *parent)
         QPointer<IssueListScreen> self(this);
         auto *fab = new FormPrimaryButton(kitKeyLabel(TR_KEY("issue_create_title"), Qt::white), [self] {
             if (self)
-                showCreateIssueDialog(self->window());
+                detachTask(showCreateIssueDialog(self->window()));
         }, {.padding = kFormPrimaryLabelPadding});
         fab->setObjectName(QStringLiteral("createIssue"));
         KitToolTipKey::set(fab, TR_KEY("issue_create_title"));

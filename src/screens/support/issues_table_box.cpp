@@ -2,6 +2,7 @@
 
 #include "app/issue_labels.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/support/issue_card_dialog.h"
 #include "screens/support/support_colors.h"
 #include "ui/kit/my_text.h"
@@ -38,7 +39,7 @@ IssuesTableBox::IssuesTableBox(IssueListController *controller, int height, QWid
     : LocalListTableBox(controller, optionsFor(controller, height),
                         [this, list = QPointer<IssueListController>(controller)](UserIssue issue) {
                             if (list)
-                                openIssueCard(window(), list->adminMode, std::move(issue), list);
+                                detachTask(openIssueCard(window(), list->adminMode, std::move(issue), list));
                         },
                         parent)
 {

@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "domain/converter/vesper_use_cases.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ VesperConverterController::VesperConverterController(std::shared_ptr<VesperUseCa
 void VesperConverterController::onInit()
 {
     MyController::onInit();
-    loadHistory();
+    detachTask(loadHistory());
 }
 
 QCoro::Task<void> VesperConverterController::loadHistory()
@@ -83,7 +84,7 @@ QCoro::Task<std::optional<VesperConvertResult>> VesperConverterController::conve
     }
     _converting = false;
     update({QStringLiteral("vesper_upload")});
-    loadHistory();
+    detachTask(loadHistory());
     co_return result;
 }
 

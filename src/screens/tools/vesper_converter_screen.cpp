@@ -5,6 +5,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/date_texts.h"
+#include "core/utils/detach_task.h"
 #include "domain/converter/vesper_use_cases.h"
 #include "screens/shared/documents/document_file_saver.h"
 #include "screens/tools/vesper_converter_controller.h"
@@ -49,7 +50,7 @@ VesperConverterScreen::VesperConverterScreen(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(24, 16, 24, 10);
     column->setSpacing(0);
     _refresh = kitGlyphToolButton(KitGlyphs::refresh, TR_KEY("refresh"));
-    connect(_refresh, &QToolButton::clicked, this, [this] { _controller->loadHistory(); });
+    connect(_refresh, &QToolButton::clicked, this, [this] { detachTask(_controller->loadHistory()); });
     column->addWidget(new AppPageHeader(TR_KEY("tools_converter_title"), _refresh));
     column->addSpacing(24);
     _table = new GenericTable(GenericTableParams{});
@@ -171,13 +172,13 @@ void VesperConverterScreen::rebuildHistory()
 void VesperConverterScreen::openUploadDialog()
 {
     _controller->clearFile();
-    KitDialogRunner::run(new VesperUploadDialog(this, _controller));
+    detachTask(KitDialogRunner::run(new VesperUploadDialog(this, _controller)));
 }
 
 void VesperConverterScreen::openRename(const QString& id)
 {
     if (const auto c = _controller->conversion(id)) {
-        KitDialogRunner::run(new VesperRenameDialog(this, _controller, *c));
+        detachTask(KitDialogRunner::run(new VesperRenameDialog(this, _controller, *c)));
     }
 }
 
@@ -221,17 +222,17 @@ QCoro::Task<void> runDelete(QPointer<VesperConverterScreen> self, QString id)
 
 void VesperConverterScreen::downloadResult(const QString& id)
 {
-    runDownload(this, id, true);
+    detachTask(runDownload(this, id, true));
 }
 
 void VesperConverterScreen::downloadSource(const QString& id)
 {
-    runDownload(this, id, false);
+    detachTask(runDownload(this, id, false));
 }
 
 void VesperConverterScreen::confirmDelete(const QString& id)
 {
-    runDelete(this, id);
+    detachTask(runDelete(this, id));
 }
 
 #include "moc_vesper_converter_screen.cpp"

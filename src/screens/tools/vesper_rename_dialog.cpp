@@ -2,6 +2,7 @@
 
 #include "core/files/document_filename.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -39,7 +40,7 @@ VesperRenameDialog::VesperRenameDialog(QWidget* context, VesperConverterControll
     QPointer<VesperRenameDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->_saving) {
-            self->save();
+            detachTask(self->save());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -58,7 +59,7 @@ VesperRenameDialog::VesperRenameDialog(QWidget* context, VesperConverterControll
     auto* buttonColumn = kitBareColumn(buttons);
     buttonColumn->addWidget(new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
         if (self && !self->_saving) {
-            self->save();
+            detachTask(self->save());
         }
     }));
     buttonColumn->addSpacing(10);

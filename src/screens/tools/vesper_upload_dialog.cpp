@@ -6,6 +6,7 @@
 #include "core/files/platform_file_bytes.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/documents/document_file_saver.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "ui/files/widgets_file_picker.h"
@@ -110,7 +111,7 @@ bool VesperUploadDialog::acceptDroppedFiles(const QList<QString>& localPaths)
     if (!QFileInfo(localPaths.first()).fileName().toLower().endsWith(QLatin1String(".json"))) {
         return false;
     }
-    readChosenFile(std::make_shared<LocalPickedFile>(localPaths.first()));
+    detachTask(readChosenFile(std::make_shared<LocalPickedFile>(localPaths.first())));
     return true;
 }
 
@@ -235,7 +236,7 @@ void VesperUploadDialog::rebuild()
         kitKeyLabel(TR_KEY("tools_converter_upload_btn"), palette.primary),
         [self] {
             if (self) {
-                self->pickFile();
+                detachTask(self->pickFile());
             }
         },
         FormOutlinedButton::Options{.padding = kOutlinedToolbarPadding});
@@ -263,7 +264,7 @@ void VesperUploadDialog::rebuild()
                                         Qt::white));
         auto* convert = new FormPrimaryButton(label, [self] {
             if (self) {
-                self->convertAndSave();
+                detachTask(self->convertAndSave());
             }
         }, FormPrimaryButton::Options{200});
         convert->setObjectName(QStringLiteral("convert"));

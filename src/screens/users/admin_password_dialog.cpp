@@ -13,6 +13,7 @@
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/admin_theme.h"
+#include "core/utils/detach_task.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -42,7 +43,7 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget* context, MemberListController*
     QPointer<AdminPasswordDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->busy())
-            self->submit();
+            detachTask(self->submit());
     });
     auto* column = kitBareColumn(scope->child());
     auto* caption = new MyText(TR_KEY("admin_new_password"), MyTextType::bodySmall);
@@ -73,7 +74,7 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget* context, MemberListController*
     auto* buttonColumn = kitBareColumn(buttons);
     _ok = new FormPrimaryButton(kitKeyLabel(TR_KEY("ok"), Qt::white), [self] {
         if (self && !self->busy())
-            self->submit();
+            detachTask(self->submit());
     });
     _ok->setObjectName(QStringLiteral("ok"));
     buttonColumn->addWidget(_ok);

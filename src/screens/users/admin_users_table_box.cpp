@@ -12,6 +12,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/admin_theme.h"
+#include "core/utils/detach_task.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -290,7 +291,7 @@ void AdminUsersTableBox::_ensureAvatarLoaded(const User& user)
     // After the current frame: cells are being built right now.
     QTimer::singleShot(0, this, [self, avatarId, userId] {
         if (self)
-            self->fetchAvatar(avatarId, userId);
+            detachTask(self->fetchAvatar(avatarId, userId));
     });
 }
 
@@ -400,7 +401,7 @@ QWidget* AdminUsersTableBox::actionCell(const QString& userId, QWidget* parent)
             u.blocked ? iconUnlock : iconLock, u.blocked ? successColor : kBlockColor,
             u.blocked ? TR_KEY("admin_bulk_unblock") : TR_KEY("admin_bulk_block"), [self, u] {
                 if (self && self->_controller && !self->_controller->isUserBusy(u.id))
-                    self->_controller->toggleUserBlocked(u);
+                    detachTask(self->_controller->toggleUserBlocked(u));
             }, nullptr);
         block->setObjectName(u.blocked ? QStringLiteral("unblock") : QStringLiteral("block"));
         auto* remove = new RowActionButton(iconDelete, dangerColor, TR_KEY("delete"), [self, u] {

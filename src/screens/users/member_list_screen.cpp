@@ -18,6 +18,7 @@
 #include "ui/kit/my_text.h"
 #include "ui/theme/admin_theme.h"
 #include "ui/theme/theme_rebuild_mixin.h"
+#include "core/utils/detach_task.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -62,7 +63,7 @@ MemberListScreen::MemberListScreen(MemberListController* controller, QWidget* pa
     QPointer<MemberListScreen> self(this);
     connect(_refresh, &QAbstractButton::clicked, this, [self] {
         if (self && self->_controller && !self->_controller->isLoading() && !self->_controller->hasBusyUsers())
-            self->_controller->loadUsers();
+            detachTask(self->_controller->loadUsers());
     });
 
     auto* toolbar = new QWidget;
@@ -102,7 +103,7 @@ MemberListScreen::MemberListScreen(MemberListController* controller, QWidget* pa
     _create->setCursor(Qt::PointingHandCursor);
     _create->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #1E88E5; border: none; "
                                           "border-radius: 28px; } QToolButton:disabled { background: #901E88E5; }"));
-    connect(_create, &QToolButton::clicked, this, [this] { _showCreateUserDialog(); });
+    connect(_create, &QToolButton::clicked, this, [this] { detachTask(_showCreateUserDialog()); });
 
     // The grid scrolls sideways by itself: its columns must not widen the
     // page, or the page's scroll area and the grid resize each other.
@@ -172,7 +173,7 @@ void MemberListScreen::_showEditUserDialog(const User& user)
 {
     if (!_controller)
         return;
-    KitDialogRunner::run(new UserEditDialog(this, _controller, user));
+    detachTask(KitDialogRunner::run(new UserEditDialog(this, _controller, user)));
 }
 
 void MemberListScreen::_showDeleteUserDialog(const User& user)
@@ -181,9 +182,9 @@ void MemberListScreen::_showDeleteUserDialog(const User& user)
         return;
     MemberListController* c = _controller;
     const QString id = user.id;
-    confirmListDelete(
+    detachTask(confirmListDelete(
         this, c, [c, id] { return c->isUserBusy(id); }, [c, user] { return c->deleteUser(user); },
-        TR_KEY("admin_delete_user_title"), TR_KEY("admin_delete_user_warning"), MemberListController::dialogsViewId);
+        TR_KEY("admin_delete_user_title"), TR_KEY("admin_delete_user_warning"), MemberListController::dialogsViewId));
 }
 
 void MemberListScreen::_showDeleteSelectedUsersDialog()
@@ -191,7 +192,7 @@ void MemberListScreen::_showDeleteSelectedUsersDialog()
     if (!bulkAllowed())
         return;
     MemberListController* c = _controller;
-    confirmListDelete(
+    detachTask(confirmListDelete(
         this, c, [c] { return c->hasBusyUsers(); },
         [c]() {
             return [](MemberListController* c) -> QCoro::Task<bool> {
@@ -202,19 +203,19 @@ void MemberListScreen::_showDeleteSelectedUsersDialog()
             }(c);
         },
         TR_KEY("admin_bulk_delete"), listBulkMessage(c->bulkCount(), TR_KEY("admin_delete_user_warning")),
-        MemberListController::dialogsViewId);
+        MemberListController::dialogsViewId));
 }
 
 void MemberListScreen::_submitBlockSelectedUsers()
 {
     if (bulkAllowed())
-        _controller->blockSelectedUsers();
+        detachTask(_controller->blockSelectedUsers());
 }
 
 void MemberListScreen::_submitUnblockSelectedUsers()
 {
     if (bulkAllowed())
-        _controller->unblockSelectedUsers();
+        detachTask(_controller->unblockSelectedUsers());
 }
 
 #include "moc_member_list_screen.cpp"

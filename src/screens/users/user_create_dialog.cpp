@@ -13,6 +13,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ UserCreateDialog::UserCreateDialog(QWidget* context, MemberListController* contr
     QPointer<UserCreateDialog> self(this);
     auto submitNow = [self] {
         if (self)
-            self->submit();
+            detachTask(self->submit());
     };
     scope->setOnSubmit(submitNow);
 

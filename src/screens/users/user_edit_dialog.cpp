@@ -21,6 +21,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ UserEditDialog::UserEditDialog(QWidget* context, MemberListController* controlle
     QPointer<UserEditDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->busy())
-            self->submit();
+            detachTask(self->submit());
     });
 
     auto* row = new QHBoxLayout(scope->child());
@@ -75,15 +76,15 @@ UserEditDialog::UserEditDialog(QWidget* context, MemberListController* controlle
     chips->addStretch(1);
     _uploadChip = new ActionChip(iconCamera, primaryColor, TR_KEY("profile_avatar_upload"), [self] {
         if (self)
-            self->pickAndUploadAvatar();
+            detachTask(self->pickAndUploadAvatar());
     });
     _editChip = new ActionChip(iconEdit, primaryColor, TR_KEY("profile_avatar_change"), [self] {
         if (self)
-            self->pickAndUploadAvatar();
+            detachTask(self->pickAndUploadAvatar());
     });
     _deleteChip = new ActionChip(iconDelete, dangerColor, TR_KEY("profile_avatar_delete"), [self] {
         if (self)
-            self->deleteAvatar();
+            detachTask(self->deleteAvatar());
     });
     _uploadChip->setObjectName(QStringLiteral("avatarUpload"));
     _editChip->setObjectName(QStringLiteral("avatarChange"));
@@ -132,7 +133,7 @@ UserEditDialog::UserEditDialog(QWidget* context, MemberListController* controlle
     buttons->setSpacing(12);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
         if (self && !self->busy())
-            self->submit();
+            detachTask(self->submit());
     });
     _save->setObjectName(QStringLiteral("save"));
     _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), primaryColor), [self] {
@@ -153,7 +154,7 @@ UserEditDialog::UserEditDialog(QWidget* context, MemberListController* controlle
     }, MemberListController::dialogsViewId);
     refresh();
     if (user.hasAvatar())
-        loadAvatar();
+        detachTask(loadAvatar());
 }
 
 bool UserEditDialog::busy() const
@@ -261,7 +262,7 @@ void UserEditDialog::openPasswordDialog()
 {
     if (!_controller || busy())
         return;
-    KitDialogRunner::run(new AdminPasswordDialog(this, _controller, _user.id));
+    detachTask(KitDialogRunner::run(new AdminPasswordDialog(this, _controller, _user.id)));
 }
 
 QCoro::Task<void> UserEditDialog::submit()

@@ -3,6 +3,7 @@
 #include "app/url_service.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/kit_rich_label.h"
 
 #include <QEvent>
@@ -26,7 +27,7 @@ LegalConsentBlock::LegalConsentBlock(QWidget* parent) : QFrame(parent)
     _text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     _text->setOpenExternalLinks(false);
     column->addWidget(_text);
-    connect(_text, &QLabel::linkActivated, this, [](const QString& path) { UrlService::goToUrl(path); });
+    connect(_text, &QLabel::linkActivated, this, [](const QString& path) { detachTask(UrlService::goToUrl(path)); });
     restyle();
 }
 

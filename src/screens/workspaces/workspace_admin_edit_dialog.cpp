@@ -15,6 +15,7 @@
 #include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -229,7 +230,7 @@ WorkspaceAdminEditDialog::WorkspaceAdminEditDialog(QList<BillingPlan> plans, QWi
         _ownerEdit = iconButton(QStringLiteral("✎"), workspaceBlue, 40, QStringLiteral("ownerEdit"));
         connect(_ownerEdit, &QPushButton::clicked, this, [self] {
             if (self) {
-                self->openTransferOwner();
+                detachTask(self->openTransferOwner());
             }
         });
         ownerRow->addWidget(_ownerEdit);
@@ -269,7 +270,7 @@ WorkspaceAdminEditDialog::WorkspaceAdminEditDialog(QList<BillingPlan> plans, QWi
         _autoRenewBox->setChecked(_autoRenew);
         connect(_autoRenewBox, &QCheckBox::clicked, this, [self](bool on) {
             if (self) {
-                self->changeAutoRenew(on);
+                detachTask(self->changeAutoRenew(on));
             }
         });
         statusRow->addWidget(_autoRenewBox);
@@ -300,7 +301,7 @@ WorkspaceAdminEditDialog::WorkspaceAdminEditDialog(QList<BillingPlan> plans, QWi
                        std::function<QCoro::Task<void>(QWidget*)> WorkspaceEditorCallbacks::*member) {
         column->addWidget(stubActionButton(key, glyph, [self, member] {
             if (self && (self->_callbacks.*member)) {
-                (self->_callbacks.*member)(self->nestedContext());
+                detachTask((self->_callbacks.*member)(self->nestedContext()));
             }
         }));
         column->addSpacing(8);
@@ -364,7 +365,7 @@ void WorkspaceAdminEditDialog::refresh()
     QPointer<WorkspaceAdminEditDialog> self(this);
     auto run = [self] {
         if (self && !self->_saving) {
-            self->save();
+            detachTask(self->save());
         }
     };
     _save->setLoading(_saving);
@@ -412,7 +413,7 @@ void WorkspaceAdminEditDialog::rebuildPlan()
         _planEdit = iconButton(QStringLiteral("✎"), workspaceBlue, 40, QStringLiteral("planEdit"));
         connect(_planEdit, &QPushButton::clicked, this, [self] {
             if (self) {
-                self->openPlanPicker();
+                detachTask(self->openPlanPicker());
             }
         });
         row->addWidget(_planEdit);
@@ -471,7 +472,7 @@ void WorkspaceAdminEditDialog::rebuildBalance()
         if (_topUpButton) {
             connect(_topUpButton, &QPushButton::clicked, this, [self] {
                 if (self) {
-                    self->topUp();
+                    detachTask(self->topUp());
                 }
             });
             row->addWidget(_topUpButton);
@@ -479,7 +480,7 @@ void WorkspaceAdminEditDialog::rebuildBalance()
         if (_topDownButton) {
             connect(_topDownButton, &QPushButton::clicked, this, [self] {
                 if (self) {
-                    self->topDown();
+                    detachTask(self->topDown());
                 }
             });
             row->addWidget(_topDownButton);

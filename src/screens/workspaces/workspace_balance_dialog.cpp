@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -64,7 +65,7 @@ WorkspaceBalanceDialog::WorkspaceBalanceDialog(QWidget* context, const QString& 
     column->addLayout(kitCentred(_cancel));
     connect(_amount, &QLineEdit::returnPressed, this, [this] {
         if (!_busy) {
-            submit();
+            detachTask(submit());
         }
     });
     refresh();
@@ -92,7 +93,7 @@ void WorkspaceBalanceDialog::refresh()
     QPointer<WorkspaceBalanceDialog> self(this);
     auto run = [self] {
         if (self && !self->_busy) {
-            self->submit();
+            detachTask(self->submit());
         }
     };
     _ok->setLoading(_busy);

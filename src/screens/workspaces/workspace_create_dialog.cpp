@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_create_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -41,7 +42,7 @@ WorkspaceCreateDialog::WorkspaceCreateDialog(QWidget* context, OnSubmit onSubmit
     QPointer<WorkspaceCreateDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->_saving) {
-            self->submit();
+            detachTask(self->submit());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -88,7 +89,7 @@ void WorkspaceCreateDialog::refresh()
     _save->setLoading(_saving);
     _save->setAction(_saving ? std::function<void()>() : std::function<void()>([self] {
         if (self) {
-            self->submit();
+            detachTask(self->submit());
         }
     }));
     _cancel->setAction(_saving ? std::function<void()>() : std::function<void()>([self] {

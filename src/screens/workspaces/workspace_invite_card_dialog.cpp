@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/shared/workspaces/workspace_member_texts.h"
 #include "ui/kit/confirm_dialogs.h"
@@ -128,7 +129,7 @@ void WorkspaceInviteCardDialog::refresh()
         _deactivate->setLoading(_busy);
         _deactivate->setAction(_busy ? std::function<void()>() : std::function<void()>([self] {
             if (self) {
-                self->deactivate();
+                detachTask(self->deactivate());
             }
         }));
     }

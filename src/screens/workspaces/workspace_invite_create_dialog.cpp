@@ -4,6 +4,7 @@
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/shared/workspaces/workspace_member_texts.h"
 #include "screens/workspaces/workspace_roles_selector.h"
@@ -50,7 +51,7 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
     QPointer<WorkspaceInviteCreateDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->_saving) {
-            self->doSave();
+            detachTask(self->doSave());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -141,7 +142,7 @@ void WorkspaceInviteCreateDialog::refresh()
     _save->setLoading(_saving);
     _save->setAction(_saving ? std::function<void()>() : std::function<void()>([self] {
         if (self) {
-            self->doSave();
+            detachTask(self->doSave());
         }
     }));
     _cancel->setAction(_saving ? std::function<void()>() : std::function<void()>([self] {

@@ -16,6 +16,7 @@
 #include "domain/system/info_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
 #include "ui/kit/kit_translate.h"
+#include "core/utils/detach_task.h"
 
 #include "ui/kit/my_text.h"
 
@@ -128,7 +129,7 @@ void WorkspaceListController::onInit()
 {
     takeMissingUseCases();
     MyController::onInit();
-    loadCurrentUserId();
+    detachTask(loadCurrentUserId());
 }
 
 QCoro::Task<void> WorkspaceListController::loadCurrentUserId()

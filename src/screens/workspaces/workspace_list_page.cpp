@@ -14,6 +14,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/theme/theme_rebuild_mixin.h"
+#include "core/utils/detach_task.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ KitIconButton* reloadButton(WorkspaceListPage* page, const QPointer<WorkspaceLis
     KitToolTipKey::set(button, TR_KEY("refresh"));
     QObject::connect(button, &QAbstractButton::clicked, page, [controller] {
         if (controller) {
-            controller->loadWorkspaces();
+            detachTask(controller->loadWorkspaces());
         }
     });
     return button;
@@ -80,18 +81,18 @@ WorkspaceListPage::WorkspaceListPage(WorkspaceListController* controller, Kind k
     if (_kind.admin) {
         actions.onBillingBlock = [self](const Workspace& w) {
             if (self) {
-                self->showReasonDialog(w, ReasonAction::billingBlock);
+                detachTask(self->showReasonDialog(w, ReasonAction::billingBlock));
             }
         };
         actions.onBillingActivate = [self](const Workspace& w) {
             if (self) {
-                self->showReasonDialog(w, ReasonAction::billingActivate);
+                detachTask(self->showReasonDialog(w, ReasonAction::billingActivate));
             }
         };
     } else {
         actions.onConnect = [self](const Workspace& w) {
             if (self && self->_controller) {
-                self->_controller->connectWorkspace(w);
+                detachTask(self->_controller->connectWorkspace(w));
             }
         };
     }

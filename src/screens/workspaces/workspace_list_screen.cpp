@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_list_screen.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/workspaces/workspace_create_dialog.h"
 #include "screens/workspaces/workspace_editor_flows.h"
 #include "screens/workspaces/workspace_list_controller.h"
@@ -37,7 +38,7 @@ void WorkspaceListScreen::showJoinDialog()
         }
         return c->joinWorkspaceByInvite(text);
     });
-    KitDialogRunner::run(dialog);
+    detachTask(KitDialogRunner::run(dialog));
 }
 
 void WorkspaceListScreen::showCreateDialog()
@@ -52,7 +53,7 @@ void WorkspaceListScreen::showCreateDialog()
         }
         return c->createWorkspace(description, name);
     });
-    KitDialogRunner::run(dialog);
+    detachTask(KitDialogRunner::run(dialog));
 }
 
 QCoro::Task<void> WorkspaceListScreen::showEventsDialog(Workspace workspace)

@@ -3,6 +3,7 @@
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/shared/workspaces/workspace_member_texts.h"
 #include "screens/workspaces/workspace_roles_selector.h"
@@ -43,7 +44,7 @@ WorkspaceMemberAddDialog::WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd
     QPointer<WorkspaceMemberAddDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->_saving) {
-            self->doSave();
+            detachTask(self->doSave());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -92,7 +93,7 @@ void WorkspaceMemberAddDialog::refresh()
     _save->setLoading(_saving);
     _save->setAction(_saving ? std::function<void()>() : std::function<void()>([self] {
         if (self) {
-            self->doSave();
+            detachTask(self->doSave());
         }
     }));
     _cancel->setAction(_saving ? std::function<void()>() : std::function<void()>([self] {

@@ -3,6 +3,7 @@
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "screens/workspaces/workspace_roles_selector.h"
 #include "ui/kit/confirm_dialogs.h"
@@ -49,7 +50,7 @@ WorkspaceMemberCardDialog::WorkspaceMemberCardDialog(QWidget* context, Workspace
     QPointer<WorkspaceMemberCardDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->_busy) {
-            self->doSave();
+            detachTask(self->doSave());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -101,7 +102,7 @@ void WorkspaceMemberCardDialog::refresh()
     _save->setLoading(_busy);
     _save->setAction(when([self] {
         if (self) {
-            self->doSave();
+            detachTask(self->doSave());
         }
     }));
     _cancel->setAction(when([self] {
@@ -112,7 +113,7 @@ void WorkspaceMemberCardDialog::refresh()
     _remove->setLoading(_busy);
     _remove->setAction(when([self] {
         if (self) {
-            self->doRemove();
+            detachTask(self->doRemove());
         }
     }));
 }

@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_one_field_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -54,7 +55,7 @@ WorkspaceOneFieldDialog::WorkspaceOneFieldDialog(QWidget* context, const Texts& 
     connect(_edit, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(_edit, &QLineEdit::returnPressed, this, [self] {
         if (self && self->canSubmit()) {
-            self->submit();
+            detachTask(self->submit());
         }
     });
     refresh();
@@ -76,7 +77,7 @@ void WorkspaceOneFieldDialog::refresh()
     QPointer<WorkspaceOneFieldDialog> self(this);
     auto run = [self] {
         if (self && self->canSubmit()) {
-            self->submit();
+            detachTask(self->submit());
         }
     };
     _confirm->setLoading(_submitting);

@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_payment_wait_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -65,13 +66,13 @@ WorkspacePaymentWaitDialog::WorkspacePaymentWaitDialog(QWidget* context, const Q
     _timer->setInterval(pollIntervalMs);
     connect(_timer, &QTimer::timeout, this, [self] {
         if (self) {
-            self->runPoll();
+            detachTask(self->runPoll());
         }
     });
     _timer->start();
     QTimer::singleShot(0, this, [self] {
         if (self) {
-            self->runPoll();
+            detachTask(self->runPoll());
         }
     });
 }

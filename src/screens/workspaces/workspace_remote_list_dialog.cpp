@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_remote_list_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -44,7 +45,7 @@ WorkspaceRemoteListDialog::WorkspaceRemoteListDialog(QWidget* context, const QSt
     QPointer<WorkspaceRemoteListDialog> self(this);
     scope->setOnSubmit([self] {
         if (self) {
-            self->onAdd();
+            detachTask(self->onAdd());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -79,7 +80,7 @@ WorkspaceRemoteListDialog::WorkspaceRemoteListDialog(QWidget* context, const QSt
     failedLayout->addSpacing(8);
     failedLayout->addLayout(kitCentred(new FormTextActionButton(kitKeyLabel(TR_KEY("refresh"), workspaceBlue), [self] {
         if (self) {
-            self->loadList(self->_query);
+            detachTask(self->loadList(self->_query));
         }
     })));
     failedLayout->addStretch();
@@ -103,7 +104,7 @@ WorkspaceRemoteListDialog::WorkspaceRemoteListDialog(QWidget* context, const QSt
     auto* buttonColumn = kitBareColumn(buttons);
     _add = new FormPrimaryButton(kitKeyLabel(TR_KEY("add"), Qt::white), [self] {
         if (self) {
-            self->onAdd();
+            detachTask(self->onAdd());
         }
     });
     _add->setObjectName(QStringLiteral("addButton"));
@@ -122,20 +123,20 @@ WorkspaceRemoteListDialog::WorkspaceRemoteListDialog(QWidget* context, const QSt
     _delay->setInterval(searchDelayMs);
     connect(_delay, &QTimer::timeout, this, [this] {
         _query = _filter->text().trimmed();
-        loadList(_query);
+        detachTask(loadList(_query));
     });
     connect(_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty()) {
             // The clear button: at once, with no search.
             _delay->stop();
             _query.clear();
-            loadList(QString());
+            detachTask(loadList(QString()));
             return;
         }
         _delay->start();
     });
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        onRowActivated(_list->row(item));
+        detachTask(onRowActivated(_list->row(item)));
     });
     auto onScroll = [this] {
         const int before = _lastVisible;
@@ -156,7 +157,7 @@ void WorkspaceRemoteListDialog::scheduleFirstLoad()
     QPointer<WorkspaceRemoteListDialog> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self) {
-            self->loadList(self->_query);
+            detachTask(self->loadList(self->_query));
         }
     });
 }

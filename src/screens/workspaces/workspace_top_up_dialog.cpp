@@ -12,6 +12,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
+#include "core/utils/detach_task.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -140,14 +141,14 @@ WorkspaceTopUpDialog::WorkspaceTopUpDialog(QWidget* context, Submit submit, Look
     QPointer<WorkspaceTopUpDialog> self(this);
     connect(_lookupTimer, &QTimer::timeout, this, [self] {
         if (self) {
-            self->performLookup(self->_pendingInn);
+            detachTask(self->performLookup(self->_pendingInn));
         }
     });
     connect(_inn, &QLineEdit::textChanged, this, [this](const QString& text) { onInnChanged(text); });
     for (QLineEdit* edit : {_amount, _inn}) {
         connect(edit, &QLineEdit::returnPressed, this, [self] {
             if (self && !self->_submitting) {
-                self->doSubmit();
+                detachTask(self->doSubmit());
             }
         });
     }
@@ -175,7 +176,7 @@ void WorkspaceTopUpDialog::refresh()
     QPointer<WorkspaceTopUpDialog> self(this);
     auto run = [self] {
         if (self && !self->_submitting) {
-            self->doSubmit();
+            detachTask(self->doSubmit());
         }
     };
     PayerRadioTile::OnChange onChange;

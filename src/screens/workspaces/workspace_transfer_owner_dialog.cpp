@@ -1,6 +1,7 @@
 #include "screens/workspaces/workspace_transfer_owner_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -54,7 +55,7 @@ WorkspaceTransferOwnerDialog::WorkspaceTransferOwnerDialog(QWidget* context, con
     column->addLayout(kitCentred(_cancel));
     connect(_email, &QLineEdit::returnPressed, this, [this] {
         if (!_busy) {
-            submit();
+            detachTask(submit());
         }
     });
     refresh();
@@ -72,7 +73,7 @@ void WorkspaceTransferOwnerDialog::refresh()
     QPointer<WorkspaceTransferOwnerDialog> self(this);
     auto run = [self] {
         if (self && !self->_busy) {
-            self->submit();
+            detachTask(self->submit());
         }
     };
     _save->setLoading(_busy);

@@ -2,6 +2,7 @@
 
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "domain/account/user_use_cases.h"
 #include "screens/shared/users/user_dialog_parts.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
@@ -92,7 +93,7 @@ WsMemberCardDialog::WsMemberCardDialog(QWidget* context, WorkspaceMember member,
     column->addWidget(close, 0, Qt::AlignHCenter);
     if (_member.hasAvatar() && users) {
         _avatar->setLoading(true);
-        loadAvatar(std::move(users));
+        detachTask(loadAvatar(std::move(users)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/ws_directory/ws_member_card_dialog.h"
 #include "screens/ws_directory/ws_members_controller.h"
 #include "screens/ws_directory/ws_members_table_box.h"
@@ -23,7 +24,7 @@ WsMembersScreen::WsMembersScreen(WsMembersController* controller, QWidget* paren
 
     _table = new WsMembersTableBox(_controller, [self](const WorkspaceMember& m) {
         if (self) {
-            showWsMemberCardDialog(self, m);
+            detachTask(showWsMemberCardDialog(self, m));
         }
     });
     _controller->addView(_refresh, [self] {

@@ -3,6 +3,7 @@
 #include "app/service_locator.h"
 #include "app/session/avatar_cache.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "domain/account/user_use_cases.h"
 #include "screens/shared/users/user_dialog_parts.h"
 #include "screens/ws_directory/ws_members_controller.h"
@@ -205,7 +206,7 @@ void WsMembersTableBox::ensureAvatarLoaded(const WorkspaceMember& member)
     // After the current frame: cells are being built right now.
     QTimer::singleShot(0, this, [self, avatarId, userId] {
         if (self) {
-            self->fetchAvatar(avatarId, userId);
+            detachTask(self->fetchAvatar(avatarId, userId));
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "domain/units/units_use_cases.h"
 #include "screens/shared/catalogue/additional_unit_entry.h"
 #include "screens/shared/catalogue/catalogue_fab.h"
@@ -25,21 +26,21 @@ WsUnitListScreen::WsUnitListScreen(WsUnitListController* controller, QWidget* pa
         items << CatalogueFab::Item{TR_KEY("admin_unit_add_from_file"), QStringLiteral("ws_unit_fab_file"),
                                     [self] {
                                         if (self) {
-                                            self->importFromFile();
+                                            detachTask(self->importFromFile());
                                         }
                                     },
                                     0.2, 1.0, KitGlyphs::fileUp};
         items << CatalogueFab::Item{TR_KEY("admin_unit_copy"), QStringLiteral("ws_unit_fab_copy"),
                                     [self] {
                                         if (self) {
-                                            self->showCopyFromGlobalDialog();
+                                            detachTask(self->showCopyFromGlobalDialog());
                                         }
                                     },
                                     0.1, 0.8, KitGlyphs::copy};
         items << CatalogueFab::Item{TR_KEY("admin_unit_add_manual"), QStringLiteral("ws_unit_fab_manual"),
                                     [self] {
                                         if (self) {
-                                            self->showCreateUnitDialog();
+                                            detachTask(self->showCreateUnitDialog());
                                         }
                                     },
                                     0.0, 0.6, KitGlyphs::pencil};
@@ -73,7 +74,7 @@ QCoro::Task<void> WsUnitListScreen::showCopyFromGlobalDialog()
             dialog->accept();
         }
         if (self) {
-            self->showCreateUnitDialog(copyOptions(unit));
+            detachTask(self->showCreateUnitDialog(copyOptions(unit)));
         }
     };
     co_await showWsCopyUnitDialog(this, std::move(source), std::move(selected),

@@ -7,6 +7,7 @@
 #include "app/notifications_inbox_service.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "ui/frame/frame_colors.h"
 #include "ui/frame/shell_navigation.h"
 #include "ui/frame/shell_text.h"
@@ -166,7 +167,7 @@ NotificationsInboxPanel::NotificationsInboxPanel(std::function<void()> closeRequ
             _close();
         ShellNavigation::push(RouteNames::notifications);
     });
-    connect(_readAll, &QPushButton::clicked, this, [this] { readAll(); });
+    connect(_readAll, &QPushButton::clicked, this, [this] { detachTask(readAll()); });
     NotificationsInboxService::instance().preview.watch(this, [this](const QList<AppNotification> &) { rebuild(); });
     rebuild();
 }
@@ -195,7 +196,8 @@ void NotificationsInboxPanel::rebuild()
     for (const AppNotification &n : items) {
         anyUnread = anyUnread || !n.readAt;
         auto *tile = new NotificationTile(n, _list);
-        connect(tile, &NotificationTile::tapped, this, [this](const AppNotification &tapped) { open(tapped); });
+        connect(tile, &NotificationTile::tapped, this,
+                [this](const AppNotification &tapped) { detachTask(open(tapped)); });
         _listColumn->addWidget(tile);
     }
     _listColumn->addStretch(1);
@@ -245,13 +247,13 @@ QCoro::Task<void> NotificationsInboxPanel::open(AppNotification notification)
     try {
         if (broadcast) {
             if (unread)
-                markQuietly(id);
+                detachTask(markQuietly(id));
             co_await NotificationOpener::instance().openBroadcastNotification(std::move(notification));
             co_return;
         }
         if (linksToIssue && !entityId.isEmpty()) {
             if (unread)
-                markQuietly(id);
+                detachTask(markQuietly(id));
             co_await NotificationOpener::instance().openIssueCard(entityId, adminMode.value_or(false));
             co_return;
         }

@@ -1,5 +1,6 @@
 #include "ui/kit/confirm_dialogs.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 
 #include "ui/kit/delete_confirm_content.h"
 #include "ui/kit/form_outlined_button.h"
@@ -146,7 +147,8 @@ FormModalTemplate* createReactiveDeleteConfirmDialog(QWidget* context, MyControl
             return;
         }
         // The deletion runs detached; the caller closes the dialog when done.
-        [](std::function<QCoro::Task<void>(QDialog*)> run, QPointer<FormModalTemplate> target) -> QCoro::Task<void> {
+        auto runDeletion = [](std::function<QCoro::Task<void>(QDialog*)> run,
+                              QPointer<FormModalTemplate> target) -> QCoro::Task<void> {
             try {
                 co_await run(target.data());
             } catch (const std::exception& e) {
@@ -154,7 +156,8 @@ FormModalTemplate* createReactiveDeleteConfirmDialog(QWidget* context, MyControl
             } catch (...) {
                 qWarning() << "deletion failed";
             }
-        }(onConfirm, dialogGuard);
+        };
+        detachTask(runDeletion(onConfirm, dialogGuard));
     };
     auto cancel = [guard] {
         if (*guard) {

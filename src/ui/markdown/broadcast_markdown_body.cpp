@@ -2,6 +2,7 @@
 
 #include "app/url_service.h"
 #include "core/markdown/markdown_task_list.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/markdown/markdown_document_builder.h"
 #include "ui/markdown/markdown_text_document.h"
@@ -31,7 +32,7 @@ BroadcastMarkdownBody::BroadcastMarkdownBody(const QString& text, std::function<
     : QTextBrowser(parent)
     , _text(text)
     , _onToggleTask(std::move(onToggleTask))
-    , _opener([](const QString& target) { openThroughUrlService(target); })
+    , _opener([](const QString& target) { detachTask(openThroughUrlService(target)); })
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);

@@ -1,6 +1,7 @@
 #include "ui/markdown/markdown_text_input.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -295,9 +296,9 @@ QWidget* MarkdownTextInput::makeAction(MarkdownType type)
     QPointer<MarkdownTextInput> self(this);
     connect(button, &QAbstractButton::clicked, this, [this, type] {
         if (type == MarkdownType::link) {
-            openLinkDialog();
+            detachTask(openLinkDialog());
         } else if (type == MarkdownType::table) {
-            openTableDialog();
+            detachTask(openTableDialog());
         } else {
             onTap(type);
         }

@@ -1,5 +1,6 @@
 #include "ui/theme/app_notifier.h"
 
+#include "core/utils/detach_task.h"
 #include "ui/theme/app_style.h"
 #include "ui/theme/app_theme.h"
 
@@ -48,7 +49,7 @@ void AppNotifier::updateTheme(const ThemeCustomizer& settings)
     Q_EMIT changed();
     if (LocalStorage::isInitialized()) {
         // Not awaited: a later read sees the value at once.
-        LocalStorage::setCustomizer(settings);
+        detachTask(LocalStorage::setCustomizer(settings));
     }
 }
 

@@ -1,9 +1,12 @@
+#include "support/capturing_sink.h"
 #include "support/coro.h"
 #include "core/i18n/language.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/theme_customizer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -65,10 +68,16 @@ TEST_F(LanguageTest, ChoosesTheStartLanguage) {
     }
 }
 
+// The choice it cannot store is only not kept: no failure reaches the user.
 TEST_F(LanguageTest, WithoutAStoreTheSystemStillDecides) {
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
     LocalStorage::close();
     Language::setSystemLocalesProvider([] { return Language::SystemLocales{{"ru-RU"}, "ru_RU"}; });
     EXPECT_EQ(Language::getLanguage().code(), QStringLiteral("ru"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sink.shown.isEmpty());
+    AppTooltipNotifier::instance().clearSink(&sink);
 }
 
 TEST(LanguageList, CodesNamesAndLookups) {

@@ -9,6 +9,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "screens/shared/catalogue/catalogue_fields.h"
+#include "core/utils/detach_task.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -151,7 +152,7 @@ PagedPickerDialog::PagedPickerDialog(QWidget* context, Options options)
     QTimer::singleShot(0, this, [self] {
         if (self) {
             self->_search->setFocus();
-            self->loadPage(1, true);
+            detachTask(self->loadPage(1, true));
         }
     });
 }
@@ -168,12 +169,12 @@ bool PagedPickerDialog::showsLoadFailed() const { return _stack->currentIndex() 
 void PagedPickerDialog::applySearchText(const QString& text)
 {
     _searchText = text.trimmed();
-    loadPage(1, true);
+    detachTask(loadPage(1, true));
 }
 
 void PagedPickerDialog::reload()
 {
-    loadPage(1, true);
+    detachTask(loadPage(1, true));
 }
 
 QCoro::Task<void> PagedPickerDialog::loadPage(int page, bool reset)
@@ -288,7 +289,7 @@ void PagedPickerDialog::onScrolled(bool atEnd)
 {
     updateLastVisible();
     if (atEnd && _page < _totalPages && !_loading) {
-        loadPage(_page + 1, false);
+        detachTask(loadPage(_page + 1, false));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/detach_task.h"
 #include "domain/products/products_use_cases.h"
 #include "screens/shared/catalogue/catalogue_fields.h"
 #include "screens/shared/catalogue/catalogue_messages.h"
@@ -74,7 +75,7 @@ ProductAnalogsDialog::ProductAnalogsDialog(QWidget* context, Product product, Fe
             return;
         }
         if (self->mayWrite()) {
-            self->addAnalog();
+            detachTask(self->addAnalog());
         } else {
             self->reject();
         }
@@ -84,7 +85,7 @@ ProductAnalogsDialog::ProductAnalogsDialog(QWidget* context, Product product, Fe
     _body = new LinkedItemsListBody({});
     column->addWidget(_body);
     refresh();
-    load();
+    detachTask(load());
 }
 
 bool ProductAnalogsDialog::mayWrite() const
@@ -126,7 +127,7 @@ void ProductAnalogsDialog::refresh()
     p.addLabel = kitTranslate(TR_KEY("ws_analog_add"));
     p.onAdd = [self] {
         if (self) {
-            self->addAnalog();
+            detachTask(self->addAnalog());
         }
     };
     p.onCancel = [self] {
@@ -182,7 +183,7 @@ QWidget* ProductAnalogsDialog::buildRow(int index)
         QPointer<ProductAnalogsDialog> self(this);
         connect(del, &QToolButton::clicked, this, [self, a] {
             if (self) {
-                self->confirmDelete(a);
+                detachTask(self->confirmDelete(a));
             }
         });
         line->addWidget(del);
@@ -300,7 +301,7 @@ QCoro::Task<void> ProductAnalogsDialog::addAnalog()
     QPointer<LinkedItemFormScaffold> formGuard(form);
     const Product picked = *chosen;
     *holder = [self, formGuard, picked, ratio, ratioError, both, note] {
-        [](QPointer<ProductAnalogsDialog> self, QPointer<LinkedItemFormScaffold> formGuard, Product picked,
+        detachTask([](QPointer<ProductAnalogsDialog> self, QPointer<LinkedItemFormScaffold> formGuard, Product picked,
            QLineEdit* ratio, KitFieldError* ratioError, QCheckBox* both, QPlainTextEdit* note) -> QCoro::Task<void> {
             if (!self || !formGuard || formGuard->isSaving()) {
                 co_return;
@@ -327,7 +328,7 @@ QCoro::Task<void> ProductAnalogsDialog::addAnalog()
             if (ok) {
                 formGuard->accept();
             }
-        }(self, formGuard, picked, ratio, ratioError, both, note);
+        }(self, formGuard, picked, ratio, ratioError, both, note));
     };
     co_await KitDialogRunner::run(form);
 }
@@ -345,7 +346,7 @@ QCoro::Task<bool> ProductAnalogsDialog::createAnalog(Product chosen, QString rat
         co_await _products->createAnalog(chosen.id, bidirectional, analogNote, _product.id, ratio);
         if (self) {
             CatalogueMessages::info(TR_KEY("ws_analog_created"));
-            load();
+            detachTask(load());
         }
         co_return true;
     } catch (...) {

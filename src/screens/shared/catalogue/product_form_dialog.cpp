@@ -1,6 +1,7 @@
 #include "screens/shared/catalogue/product_form_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/catalogue/catalogue_fields.h"
 #include "screens/shared/catalogue/catalogue_messages.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
@@ -100,7 +101,7 @@ ProductFormDialog::ProductFormDialog(QWidget* context, Args args)
     QPointer<ProductFormDialog> self(this);
     scope->setOnSubmit([self] {
         if (self) {
-            self->doSubmit();
+            detachTask(self->doSubmit());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -155,7 +156,7 @@ ProductFormDialog::ProductFormDialog(QWidget* context, Args args)
     auto* bc = kitBareColumn(buttons);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
         if (self) {
-            self->doSubmit();
+            detachTask(self->doSubmit());
         }
     });
     _save->setObjectName(QStringLiteral("saveProduct"));
@@ -186,7 +187,7 @@ void ProductFormDialog::rebuildPanels()
         if (create) {
             buttons << panelButton(QStringLiteral("+"), QStringLiteral("pickManufacturer"), [self] {
                 if (self) {
-                    self->pickManufacturer();
+                    detachTask(self->pickManufacturer());
                 }
             });
         }
@@ -198,7 +199,7 @@ void ProductFormDialog::rebuildPanels()
         QList<QToolButton*> buttons;
         buttons << panelButton(QStringLiteral("✎"), QStringLiteral("editManufacturer"), [self] {
             if (self) {
-                self->editManufacturer();
+                detachTask(self->editManufacturer());
             }
         });
         if (create) {
@@ -218,7 +219,7 @@ void ProductFormDialog::rebuildPanels()
         if (create) {
             buttons << panelButton(QStringLiteral("+"), QStringLiteral("pickUnit"), [self] {
                 if (self) {
-                    self->pickUnit();
+                    detachTask(self->pickUnit());
                 }
             });
         }
@@ -237,7 +238,7 @@ void ProductFormDialog::rebuildPanels()
         QList<QToolButton*> buttons;
         buttons << panelButton(QStringLiteral("✎"), QStringLiteral("editUnit"), [self] {
             if (self) {
-                self->editUnit();
+                detachTask(self->editUnit());
             }
         });
         if (create) {
@@ -434,7 +435,7 @@ QCoro::Task<void> showManufacturerCardDialog(QWidget* context, ManufacturerCallb
     cb.onOpenBranches = callbacks.contacts.openBranches;
     if (callbacks.contacts.openBankAccounts) {
         cb.onOpenBankAccounts = [open = callbacks.contacts.openBankAccounts](QWidget* ctx, QString inn, int count) {
-            open(ctx, inn, count);
+            detachTask(open(ctx, inn, count));
         };
     }
     co_await KitDialogRunner::run(new OrgCardDialog(context, org, cb));

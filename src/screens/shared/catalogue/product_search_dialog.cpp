@@ -1,6 +1,7 @@
 #include "screens/shared/catalogue/product_search_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
@@ -46,7 +47,7 @@ PagedPickerDialog* createProductSearchDialog(QWidget* context, ProductSearchDial
     };
     if (args.onCreateProduct) {
         o.onAdd = [create = args.onCreateProduct, onSelected](PagedPickerDialog* dialog) {
-            [](PagedPickerDialog* dialog, auto create, auto onSelected) -> QCoro::Task<void> {
+            detachTask([](PagedPickerDialog* dialog, auto create, auto onSelected) -> QCoro::Task<void> {
                 QPointer<PagedPickerDialog> self(dialog);
                 const std::optional<Product> made = co_await create(dialog);
                 if (!self || !self->isVisible()) {
@@ -59,7 +60,7 @@ PagedPickerDialog* createProductSearchDialog(QWidget* context, ProductSearchDial
                 } else {
                     self->reload();
                 }
-            }(dialog, create, onSelected);
+            }(dialog, create, onSelected));
         };
     }
     return new PagedPickerDialog(context, std::move(o));

@@ -1,6 +1,7 @@
 #include "screens/shared/catalogue/unit_form_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/catalogue/catalogue_fields.h"
 #include "screens/shared/catalogue/unit_data_builder.h"
 #include "ui/kit/form_outlined_button.h"
@@ -79,7 +80,7 @@ void UnitFormDialog::build(const QString& name, const QString& baseName, const Q
     QPointer<UnitFormDialog> self(this);
     scope->setOnSubmit([self] {
         if (self) {
-            self->save();
+            detachTask(self->save());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -149,7 +150,7 @@ void UnitFormDialog::build(const QString& name, const QString& baseName, const Q
     auto* buttonColumn = kitBareColumn(buttons);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
         if (self) {
-            self->save();
+            detachTask(self->save());
         }
     });
     _save->setObjectName(QStringLiteral("saveUnit"));

@@ -3,6 +3,7 @@
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "domain/units/unit.h"
 #include "screens/shared/catalogue/catalogue_fab.h"
 #include "screens/shared/catalogue/catalogue_files.h"
@@ -241,8 +242,9 @@ protected:
                                    look.saveSelectedName, CatalogueCells::kAmber);
         _bulkDelete = toolButton(KitGlyphs::trash, TR_KEY("admin_bulk_delete"), look.bulkDeleteName,
                                  CatalogueCells::kRed);
-        QObject::connect(_saveSelected, &QToolButton::clicked, this, [this] { saveSelectedUnitsToFile(); });
-        QObject::connect(_bulkDelete, &QToolButton::clicked, this, [this] { showDeleteSelectedUnitsDialog(); });
+        QObject::connect(_saveSelected, &QToolButton::clicked, this, [this] { detachTask(saveSelectedUnitsToFile()); });
+        QObject::connect(_bulkDelete, &QToolButton::clicked, this,
+                         [this] { detachTask(showDeleteSelectedUnitsDialog()); });
         row->addWidget(_saveSelected);
         row->addWidget(_bulkDelete);
         row->addStretch();

@@ -3,6 +3,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/russian_org_validators.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/directory/directory_dialog_kit.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -48,7 +49,7 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
     QPointer<OrgCardDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->_saving) {
-            self->doSave();
+            detachTask(self->doSave());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -77,7 +78,8 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
     innRow->addWidget(_refreshButton);
     innRow->addWidget(_refreshRing);
     static_cast<QVBoxLayout*>(inn->layout())->insertLayout(1, innRow);
-    connect(_refreshButton, &QToolButton::clicked, this, [this] { doRefresh(_fields.value(QStringLiteral("inn"))->text()); });
+    connect(_refreshButton, &QToolButton::clicked, this,
+            [this] { detachTask(doRefresh(_fields.value(QStringLiteral("inn"))->text())); });
     // Offered only to whom the caller lets refresh.
     _refreshButton->setVisible(bool(_callbacks.onFetchOrgData));
 
@@ -114,14 +116,14 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
 
     column->addSpacing(4);
     column->addWidget(dirStubActionButton(TR_KEY("admin_org_contacts"), kitGlyphIcon(KitGlyphs::phone, kStubBlue),
-                                          [self] { if (self) self->openPhones(); }));
+                                          [self] { if (self) detachTask(self->openPhones()); }));
     column->addWidget(dirStubActionButton(TR_KEY("admin_org_emails"), kitGlyphIcon(KitGlyphs::mail, kStubBlue),
-                                          [self] { if (self) self->openEmails(); }));
+                                          [self] { if (self) detachTask(self->openEmails()); }));
     if (_callbacks.onOpenBranches) {
         column->addWidget(dirStubActionButton(
             TR_KEY("admin_org_branches"), kitGlyphIcon(KitGlyphs::gitBranch, kStubBlue), [self] {
                 if (self) {
-                    self->openBranches();
+                    detachTask(self->openBranches());
                 }
             }));
     }
@@ -138,7 +140,8 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
     column->addWidget(dirReadonlyDateField(TR_KEY("admin_created"), _opened.createdAt));
     column->addWidget(dirReadonlyDateField(TR_KEY("admin_updated"), _opened.updatedAt));
     column->addSpacing(12);
-    _buttons = new DirSaveCancelPair([self] { if (self) self->doSave(); }, [self] { if (self) self->reject(); });
+    _buttons = new DirSaveCancelPair([self] { if (self) detachTask(self->doSave()); },
+                                     [self] { if (self) self->reject(); });
     _buttons->setFixedWidth(260);
     column->addLayout(kitCentred(_buttons));
 }

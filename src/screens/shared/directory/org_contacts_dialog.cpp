@@ -5,6 +5,7 @@
 #include "core/text/phone_input_formatter.h"
 #include "core/text/phone_utils.h"
 #include "core/text/russian_org_validators.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/directory/directory_dialog_kit.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_primary_button.h"
@@ -60,7 +61,7 @@ OrgContactsDialog::OrgContactsDialog(QWidget* context, Kind kind, Org org, Callb
     QPointer<OrgContactsDialog> self(this);
     scope->setOnSubmit([self] {
         if (self && !self->_busy) {
-            self->doAdd();
+            detachTask(self->doAdd());
         }
     });
     auto* column = kitBareColumn(scope->child());
@@ -80,14 +81,15 @@ OrgContactsDialog::OrgContactsDialog(QWidget* context, Kind kind, Org org, Callb
     _empty->setTextAlign(Qt::AlignCenter);
     bodyColumn->addWidget(_empty, 1);
     column->addWidget(bodyBox);
-    column->addWidget(dirListFooter([self] { if (self) self->doAdd(); }, [self] { if (self) self->reject(); }, &_add));
+    column->addWidget(dirListFooter([self] { if (self) detachTask(self->doAdd()); },
+                                    [self] { if (self) self->reject(); }, &_add));
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (!_busy) {
-            editAt(_list->row(item));
+            detachTask(editAt(_list->row(item)));
         }
     });
     redraw();
-    fetch();
+    detachTask(fetch());
 }
 
 QCoro::Task<QStringList> OrgContactsDialog::run(QWidget* context, Kind kind, Org org, Callbacks callbacks)
@@ -312,7 +314,7 @@ ContactFormDialog::ContactFormDialog(QWidget* context, OrgContactsDialog::Kind k
     if (initial && _onDelete) {
         auto* del = new FormTextActionButton(dirButtonLabel(TR_KEY("delete"), kDirDanger), [self] {
             if (self) {
-                self->doDelete();
+                detachTask(self->doDelete());
             }
         });
         del->setObjectName(QStringLiteral("deleteButton"));

@@ -2,6 +2,7 @@
 
 #include "app/controller_registry.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/directory/admin_orgs_table_box.h"
 #include "screens/shared/directory/org_card_dialog.h"
 #include "screens/shared/directory/org_contacts_dialog.h"
@@ -69,8 +70,8 @@ void OrgListScreen::setUp()
                                    QColor::fromRgb(0x43A047));
     _selectionDelete = iconButton(KitGlyphs::trash, TR_KEY("admin_bulk_delete"), QStringLiteral("orgSelectionDelete"),
                                   kitDestructiveColor);
-    connect(_selectionRefresh, &QToolButton::clicked, this, [this] { _controller->refreshSelectedOrgs(); });
-    connect(_selectionDelete, &QToolButton::clicked, this, [this] { showDeleteSelectedOrgsDialog(); });
+    connect(_selectionRefresh, &QToolButton::clicked, this, [this] { detachTask(_controller->refreshSelectedOrgs()); });
+    connect(_selectionDelete, &QToolButton::clicked, this, [this] { detachTask(showDeleteSelectedOrgsDialog()); });
     row->addWidget(_selected);
     row->addWidget(_selectionRefresh);
     row->addWidget(_selectionDelete);
@@ -79,10 +80,10 @@ void OrgListScreen::setUp()
 
     QPointer<OrgListScreen> self(this);
     AdminOrgsTableBox::Callbacks callbacks;
-    callbacks.onEdit = [self](const Org& org) { if (self) self->showEditOrgDialog(org); };
-    callbacks.onDelete = [self](const Org& org) { if (self) self->showDeleteOrgDialog(org); };
+    callbacks.onEdit = [self](const Org& org) { if (self) detachTask(self->showEditOrgDialog(org)); };
+    callbacks.onDelete = [self](const Org& org) { if (self) detachTask(self->showDeleteOrgDialog(org)); };
     if (_options.selectionRefresh) {
-        callbacks.onRefresh = [self](const Org& org) { if (self) self->refreshOrg(org); };
+        callbacks.onRefresh = [self](const Org& org) { if (self) detachTask(self->refreshOrg(org)); };
     }
     _box = new AdminOrgsTableBox(_controller, std::move(callbacks));
 
@@ -92,7 +93,7 @@ void OrgListScreen::setUp()
     _create->setStyleSheet(QStringLiteral("QPushButton { background: #1E88E5; color: white; border-radius: 16px;"
                                           " padding: 10px 18px; font-weight: 600; }"
                                           "QPushButton:disabled { background: #90CAF9; }"));
-    connect(_create, &QPushButton::clicked, this, [this] { showCreateOrgDialog(); });
+    connect(_create, &QPushButton::clicked, this, [this] { detachTask(showCreateOrgDialog()); });
     new ThemeRebuildMixin(_create, [create = _create] { create->setText(kitTranslate(TR_KEY("admin_create_org_title"))); });
     // The selection count follows a change of language.
     new ThemeRebuildMixin(this, [this] { rebuildToolbar(); });
@@ -142,7 +143,7 @@ QCoro::Task<void> OrgListScreen::showCreateOrgDialog()
     };
     OrgSearchDialog::Pick pick = [self](QDialog* dialog, const Org& org) {
         if (self) {
-            self->submitCreateOrgFromSearch(dialog, org);
+            detachTask(self->submitCreateOrgFromSearch(dialog, org));
         }
     };
     auto* dialog = new OrgSearchDialog(this, _options.pickExisting, kitTranslate(TR_KEY("admin_create_org_title")), search, pick);
@@ -409,8 +410,8 @@ QCoro::Task<void> OrgListScreen::showEditOrgDialog(Org org)
     };
     cb.onOpenBankAccounts = [c](QWidget* context, QString inn, int count) {
         if (c) {
-            KitDialogRunner::run(new OrgRecordsDialog(context, OrgRecordsDialog::Kind::bankAccounts, inn, count,
-                                                      bankAccountCallbacks(c)));
+            detachTask(KitDialogRunner::run(
+                new OrgRecordsDialog(context, OrgRecordsDialog::Kind::bankAccounts, inn, count, bankAccountCallbacks(c))));
         }
     };
     cb.onOpenBranches = [c](QWidget* context, QString inn, int count) {

@@ -4,6 +4,7 @@
 #include "core/messages/app_message_resolver.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/russian_org_validators.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/directory/directory_dialog_kit.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_submit_scope.h"
@@ -91,7 +92,7 @@ OrgRecordsDialog::OrgRecordsDialog(QWidget* context, Kind kind, QString inn, int
     setObjectName(kind == Kind::bankAccounts ? QStringLiteral("OrgBankAccountsDialog") : QStringLiteral("OrgBranchesDialog"));
     auto* scope = static_cast<FormSubmitScope*>(body());
     QPointer<OrgRecordsDialog> self(this);
-    scope->setOnSubmit([self] { if (self) self->doAdd(); });
+    scope->setOnSubmit([self] { if (self) detachTask(self->doAdd()); });
     auto* column = kitBareColumn(scope->child());
     column->setSpacing(12);
 
@@ -134,7 +135,7 @@ OrgRecordsDialog::OrgRecordsDialog(QWidget* context, Kind kind, QString inn, int
     failureColumn->addWidget(_failure);
     auto* refresh = new FormTextActionButton(dirButtonLabel(TR_KEY("refresh"), kDirPrimary), [self] {
         if (self) {
-            self->loadPage(1, self->_search, true);
+            detachTask(self->loadPage(1, self->_search, true));
         }
     });
     refresh->setObjectName(QStringLiteral("recordsRefresh"));
@@ -142,30 +143,32 @@ OrgRecordsDialog::OrgRecordsDialog(QWidget* context, Kind kind, QString inn, int
     failureColumn->addStretch(1);
     bodyColumn->addWidget(_failureBox, 1);
     column->addWidget(bodyBox);
-    column->addWidget(dirListFooter([self] { if (self) self->doAdd(); }, [self] { if (self) self->reject(); }));
+    column->addWidget(dirListFooter([self] { if (self) detachTask(self->doAdd()); },
+                                    [self] { if (self) self->reject(); }));
 
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
     _timer->setInterval(400);
     connect(_timer, &QTimer::timeout, this, [this] {
         _search = _edit->text().trimmed();
-        loadPage(1, _search, true);
+        detachTask(loadPage(1, _search, true));
     });
     connect(_edit, &QLineEdit::textEdited, this, [this] { _timer->start(); });
     connect(_edit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t.isEmpty() && !_search.isEmpty()) { // the clear button
             _timer->stop();
             _search.clear();
-            loadPage(1, QString(), true);
+            detachTask(loadPage(1, QString(), true));
         }
     });
-    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { editAt(_list->row(item)); });
+    connect(_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { detachTask(editAt(_list->row(item))); });
     connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
     connect(this, &QDialog::finished, _timer, &QTimer::stop);
     redraw();
     QTimer::singleShot(0, this, [self] {
         if (self) {
-            self->loadPage(1, self->_search, true);
+            detachTask(self->loadPage(1, self->_search, true));
         }
     });
 }
@@ -274,7 +277,7 @@ void OrgRecordsDialog::addLoaderRow()
         // Queued: the reload rebuilds the rows, this button's row with them.
         auto* retry = new FormTextActionButton(dirButtonLabel(TR_KEY("table_retry"), kDirPrimary), [self] {
             QMetaObject::invokeMethod(
-                self, [self] { self->loadPage(self->_page + 1, self->_search, false); }, Qt::QueuedConnection);
+                self, [self] { detachTask(self->loadPage(self->_page + 1, self->_search, false)); }, Qt::QueuedConnection);
         });
         retry->setObjectName(QStringLiteral("recordsRetry"));
         line->addWidget(retry);
@@ -298,7 +301,7 @@ void OrgRecordsDialog::onScrolled()
     const QScrollBar* bar = _list->verticalScrollBar();
     const double remaining = std::max(0, bar->maximum() - bar->value());
     if (remaining < 100 && _page < _pages && !_loading) {
-        loadPage(_page + 1, _search, false);
+        detachTask(loadPage(_page + 1, _search, false));
     }
 }
 
@@ -383,7 +386,8 @@ OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, RecordKind kind, QStr
         }
     }
     QPointer<OrgRecordFormDialog> self(this);
-    _buttons = new DirSaveCancelPair([self] { if (self) self->doSubmit(); }, [self] { if (self) self->reject(); });
+    _buttons = new DirSaveCancelPair([self] { if (self) detachTask(self->doSubmit()); },
+                                     [self] { if (self) self->reject(); });
     column->addWidget(_buttons);
     const QString storedId = !_existing ? QString()
                              : kind == RecordKind::bankAccounts ? _existing->account.settlementAccount.value_or(QString())
@@ -391,7 +395,7 @@ OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, RecordKind kind, QStr
     if (_existing && _callbacks.onDelete && !storedId.isEmpty()) {
         auto* del = new FormTextActionButton(dirButtonLabel(TR_KEY("delete"), kDirDanger), [self] {
             if (self && !self->_saving) {
-                self->doDelete();
+                detachTask(self->doDelete());
             }
         });
         del->setObjectName(QStringLiteral("deleteButton"));

@@ -1,6 +1,7 @@
 #include "screens/shared/directory/org_search_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/directory/directory_dialog_kit.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -81,7 +82,7 @@ OrgSearchDialog::OrgSearchDialog(QWidget* context, bool allowExisting, const QSt
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
     _timer->setInterval(400);
-    connect(_timer, &QTimer::timeout, this, [this] { runSearch(); });
+    connect(_timer, &QTimer::timeout, this, [this] { detachTask(runSearch()); });
     connect(_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty()) {
             // The clear button: empty list, no search.

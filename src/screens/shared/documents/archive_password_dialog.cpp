@@ -3,6 +3,7 @@
 #include "app/forms/form_text_controller.h"
 #include "core/archive/document_archive_exception.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -121,7 +122,7 @@ void ArchivePasswordDialog::submit()
     }
     setBusy(true);
     setError(std::nullopt);
-    runSubmit();
+    detachTask(runSubmit());
 }
 
 QCoro::Task<void> ArchivePasswordDialog::runSubmit()

@@ -5,6 +5,7 @@
 #include "core/files/document_preview_kind.h"
 #include "core/i18n/text_keys.h"
 #include "core/text/format_byte_size.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/documents/archive_password_dialog.h"
 #include "screens/shared/documents/document_kind_icon.h"
 #include "screens/shared/documents/document_preview_dialog.h"
@@ -85,7 +86,7 @@ void ArchivePreviewList::showEvent(QShowEvent* event)
         QPointer<ArchivePreviewList> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self && self->isVisible()) {
-                self->decode();
+                detachTask(self->decode());
             }
         });
     }
@@ -162,7 +163,8 @@ void ArchivePreviewList::openEntry(int index)
         return;
     }
     const DocumentArchiveEntry& entry = _entries.at(index);
-    showDocumentBytesPreviewDialog(window(), entry.name(), entryLoader(entry), QString(), entry.nestingDepth);
+    detachTask(
+        showDocumentBytesPreviewDialog(window(), entry.name(), entryLoader(entry), QString(), entry.nestingDepth));
 }
 
 void ArchivePreviewList::rebuild()
@@ -189,7 +191,7 @@ void ArchivePreviewList::rebuild()
             auto* unlock = new FormPrimaryButton(kitKeyLabel(TR_KEY("ws_document_preview_archive_unlock"), Qt::white),
                                                  [self] {
                                                      if (self) {
-                                                         self->unlockWithPassword();
+                                                         detachTask(self->unlockWithPassword());
                                                      }
                                                  },
                                                  FormPrimaryButton::Options{220});

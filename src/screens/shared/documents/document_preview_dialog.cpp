@@ -6,6 +6,7 @@
 #include "core/logs/morlan_log_marker.h"
 #include "core/logs/morlan_log_palette.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "domain/documents/document.h"
 #include "domain/documents/documents_use_cases.h"
 #include "screens/shared/documents/archive_preview_list.h"
@@ -114,7 +115,7 @@ DocumentPreviewDialog::DocumentPreviewDialog(QWidget* context, const QString& na
     QPointer<DocumentPreviewDialog> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self) {
-            self->load();
+            detachTask(self->load());
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/documents/documents_dialog.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -67,7 +68,7 @@ void DocumentsAttachButton::open()
     args.productArticle = _article;
     args.productName = _name;
     args.showContinue = true;
-    [](QPointer<DocumentsAttachButton> self, DocumentsDialogArgs args) -> QCoro::Task<void> {
+    detachTask([](QPointer<DocumentsAttachButton> self, DocumentsDialogArgs args) -> QCoro::Task<void> {
         const auto result = co_await showDocumentsDialog(self, std::move(args));
         if (self && result && *result != self->_ids) {
             self->_ids = *result;
@@ -76,7 +77,7 @@ void DocumentsAttachButton::open()
                 self->_onChanged(*result);
             }
         }
-    }(self, std::move(args));
+    }(self, std::move(args)));
 }
 
 #include "moc_documents_attach_button.cpp"

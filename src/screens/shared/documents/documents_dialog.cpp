@@ -28,6 +28,7 @@
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/pin_scroll_bottom_on_shrink.h"
+#include "core/utils/detach_task.h"
 
 #include <algorithm>
 
@@ -88,7 +89,7 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
     _downloadAllButton =
         new FormOutlinedButton(kitIconKeyLabel(kDownloadGlyph, TR_KEY("ws_document_download_all"), primary), [self] {
             if (self) {
-                self->downloadAll();
+                detachTask(self->downloadAll());
             }
         });
     _downloadAllButton->setObjectName(QStringLiteral("downloadAll"));
@@ -99,7 +100,7 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
         top->addSpacing(8);
         _addButton = new FormOutlinedButton(kitIconKeyLabel(kPlusGlyph, TR_KEY("add"), primary), [self] {
             if (self) {
-                self->attachFiles();
+                detachTask(self->attachFiles());
             }
         });
         _addButton->setObjectName(QStringLiteral("add"));
@@ -161,7 +162,7 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
     rebuild();
     QTimer::singleShot(0, this, [self] {
         if (self) {
-            self->load();
+            detachTask(self->load());
         }
     });
 }
@@ -567,12 +568,14 @@ void DocumentsDialog::fillTiles()
                 row->addWidget(b);
             };
             if (isDocumentPreviewable(d.filename, d.contentType)) {
-                addButton(DocumentAction::preview, TR_KEY("ws_document_preview"), [this, id] { preview(id); });
+                addButton(DocumentAction::preview, TR_KEY("ws_document_preview"),
+                          [this, id] { detachTask(preview(id)); });
             }
-            addButton(DocumentAction::download, TR_KEY("ws_document_download"), [this, id] { download(id); });
+            addButton(DocumentAction::download, TR_KEY("ws_document_download"),
+                      [this, id] { detachTask(download(id)); });
             if (manage) {
-                addButton(DocumentAction::rename, TR_KEY("ws_document_rename"), [this, id] { rename(id); });
-                addButton(DocumentAction::remove, TR_KEY("delete"), [this, id] { confirmDelete(id); });
+                addButton(DocumentAction::rename, TR_KEY("ws_document_rename"), [this, id] { detachTask(rename(id)); });
+                addButton(DocumentAction::remove, TR_KEY("delete"), [this, id] { detachTask(confirmDelete(id)); });
             }
         }
         rows->addWidget(tile);

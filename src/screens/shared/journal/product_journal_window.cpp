@@ -3,6 +3,7 @@
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "domain/stocks/product_display_label.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "screens/shared/documents/documents_dialog.h"
@@ -206,7 +207,7 @@ QWidget* ProductJournalWindow::documentsCell(const QString& entryId, QWidget* pa
     row->setContentsMargins(4, 0, 0, 0);
     row->addWidget(new JournalDocumentsCell(int(entry->documents.size()), [self, entryId] {
         if (self) {
-            self->openDocuments(entryId);
+            detachTask(self->openDocuments(entryId));
         }
     }));
     row->addStretch();

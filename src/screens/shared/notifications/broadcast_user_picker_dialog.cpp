@@ -4,6 +4,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "domain/admin/root_use_cases.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "screens/shared/notifications/broadcast_labeled_checkbox.h"
@@ -152,7 +153,7 @@ BroadcastUserPickerDialog::BroadcastUserPickerDialog(QWidget *context, QList<Bro
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
     _timer->setInterval(kSearchDelayMs);
-    connect(_timer, &QTimer::timeout, this, [this] { load(); });
+    connect(_timer, &QTimer::timeout, this, [this] { detachTask(load()); });
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text.isEmpty()) {
             clearSearch();
@@ -162,7 +163,7 @@ BroadcastUserPickerDialog::BroadcastUserPickerDialog(QWidget *context, QList<Bro
     });
     render();
     _search->setFocus();
-    load();
+    detachTask(load());
 }
 
 BroadcastUserPickerDialog::~BroadcastUserPickerDialog()
@@ -239,7 +240,7 @@ void BroadcastUserPickerDialog::clearSearch()
         const QSignalBlocker block(_search);
         _search->clear();
     }
-    load();
+    detachTask(load());
 }
 
 void BroadcastUserPickerDialog::toggle(const BroadcastPickedUser &user, bool pick)

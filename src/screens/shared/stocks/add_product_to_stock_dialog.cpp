@@ -3,6 +3,7 @@
 #include "app/forms/form_text_controller.h"
 #include "core/i18n/text_keys.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
 #include "screens/shared/catalogue/product_search_dialog.h"
 #include "screens/shared/documents/operation_note_with_documents.h"
@@ -223,7 +224,7 @@ void AddProductToStockDialog::rebuild()
     setStockChoiceRow(
         _productColumn, QStringLiteral("stockProductBox"), chosen, TR_KEY("ws_stock_product_not_selected"),
         TR_KEY("ws_stock_select_product"),
-        [self] { if (self) self->pickProduct(); }, [self] { if (self) self->setProduct(std::nullopt); });
+        [self] { if (self) detachTask(self->pickProduct()); }, [self] { if (self) self->setProduct(std::nullopt); });
 
     rebuildNote();
     _details->setVisible(_product.has_value());
@@ -271,7 +272,7 @@ void AddProductToStockDialog::refreshButtons()
     const bool can = !_busy && _product.has_value();
     const std::function<void()> run = [self] {
         if (self)
-            self->save();
+            detachTask(self->save());
     };
     _buttons->set(can ? run : std::function<void()>(),
                   _busy ? std::function<void()>() : std::function<void()>([self] {

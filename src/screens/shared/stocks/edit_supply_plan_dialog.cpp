@@ -2,6 +2,7 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
@@ -122,7 +123,7 @@ void EditSupplyPlanDialog::refresh()
     QPointer<EditSupplyPlanDialog> self(this);
     const auto run = [self] {
         if (self)
-            self->save();
+            detachTask(self->save());
     };
     _buttons->set(_busy ? std::function<void()>() : std::function<void()>(run),
                   _busy ? std::function<void()>() : std::function<void()>([self] {

@@ -1,6 +1,7 @@
 #include "screens/shared/stocks/stock_name_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
 #include "ui/kit/custom_switch.h"
 #include "ui/kit/form_submit_scope.h"
@@ -95,7 +96,7 @@ void StockNameDialog::refresh()
     QPointer<StockNameDialog> self(this);
     const std::function<void()> run = [self] {
         if (self)
-            self->save();
+            detachTask(self->save());
     };
     _buttons->set(canSave() ? run : std::function<void()>(),
                   _busy ? std::function<void()>() : std::function<void()>([self] {

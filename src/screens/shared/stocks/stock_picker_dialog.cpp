@@ -1,6 +1,7 @@
 #include "screens/shared/stocks/stock_picker_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
 #include "screens/shared/stocks/stock_tree_row.h"
 #include "ui/kit/form_text_action_button.h"
@@ -53,7 +54,7 @@ StockPickerDialog::StockPickerDialog(QWidget* context, const QString& title, Sto
     QPointer<StockPickerDialog> guard(this);
     _retry = new FormTextActionButton(kitKeyLabel(TR_KEY("table_retry"), stockBlue), [guard] {
         if (guard)
-            guard->_tree->load();
+            detachTask(guard->_tree->load());
     });
     _retry->setObjectName(QStringLiteral("stockPickerRetry"));
     failedColumn->addWidget(_retry, 0, Qt::AlignHCenter);
@@ -73,7 +74,7 @@ StockPickerDialog::StockPickerDialog(QWidget* context, const QString& title, Sto
     column->addWidget(_buttons);
     connect(_tree, &StockPickerTree::changed, this, [this] { rebuild(); });
     rebuild();
-    _tree->load();
+    detachTask(_tree->load());
 }
 
 StockPickerDialog::~StockPickerDialog()
@@ -115,12 +116,12 @@ void StockPickerDialog::rebuild()
             auto* row = new StockTreeRow(look);
             row->setOnToggle([self, node] {
                 if (self)
-                    self->_tree->toggleNode(node);
+                    detachTask(self->_tree->toggleNode(node));
             });
             if (_several) {
                 const auto tick = [self, node] {
                     if (self)
-                        self->_tree->toggleTick(node);
+                        detachTask(self->_tree->toggleTick(node));
                 };
                 row->setOnCheck(tick);
                 row->setOnTap(tick);

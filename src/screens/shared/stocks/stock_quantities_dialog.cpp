@@ -3,6 +3,7 @@
 #include "app/forms/form_text_controller.h"
 #include "core/i18n/text_keys.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/documents/operation_note_with_documents.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
 #include "screens/shared/stocks/stock_toolbar_button.h"
@@ -265,7 +266,7 @@ void StockQuantitiesDialog::refresh()
     QPointer<StockQuantitiesDialog> self(this);
     _buttons->set(canSubmit() ? std::function<void()>([self] {
         if (self)
-            self->submit();
+            detachTask(self->submit());
     })
                               : std::function<void()>(),
                   _busy ? std::function<void()>() : std::function<void()>([self] {

@@ -1,6 +1,7 @@
 #include "screens/shared/stocks/top_level_stock_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/shared/directory/org_search_dialog.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
 #include "screens/shared/stocks/stock_toolbar_button.h"
@@ -72,14 +73,14 @@ void TopLevelStockDialog::refresh()
     StockToolbarButton* clear = setStockChoiceRow(
         _orgColumn, QStringLiteral("stockOrgBox"), chosen, TR_KEY("ws_stock_org_not_selected"),
         TR_KEY("ws_stock_select_org"),
-        [self] { if (self) self->pickOrg(); }, [self] { if (self) self->setOrg(std::nullopt); });
+        [self] { if (self) detachTask(self->pickOrg()); }, [self] { if (self) self->setOrg(std::nullopt); });
     if (clear)
         clear->setObjectName(QStringLiteral("stockOrgClear"));
 
     const bool can = !_busy && _org.has_value();
     const std::function<void()> run = [self] {
         if (self)
-            self->save();
+            detachTask(self->save());
     };
     _buttons->set(can ? run : std::function<void()>(),
                   _busy ? std::function<void()>() : std::function<void()>([self] {

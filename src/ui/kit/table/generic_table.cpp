@@ -1,5 +1,6 @@
 #include "ui/kit/table/generic_table.h"
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 
 #include "ui/kit/kit_tool_tip_key.h"
 #include "ui/theme/theme_rebuild_mixin.h"
@@ -724,7 +725,7 @@ void GenericTable::runRefresh()
     _refreshRunning = true;
     _refresh->setEnabled(false);
     QPointer<GenericTable> self(this);
-    [](QPointer<GenericTable> table, std::function<QCoro::Task<void>()> refresh) -> QCoro::Task<void> {
+    detachTask([](QPointer<GenericTable> table, std::function<QCoro::Task<void>()> refresh) -> QCoro::Task<void> {
         std::exception_ptr error;
         try {
             co_await refresh();
@@ -742,7 +743,7 @@ void GenericTable::runRefresh()
                 table->reportError(error);
             }
         }
-    }(self, _params.onRefresh);
+    }(self, _params.onRefresh));
 }
 
 void GenericTable::applyLook()

@@ -1,5 +1,6 @@
 #include "ui/kit/table/generic_table_infinite_scroll.h"
 
+#include "core/utils/detach_task.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "ui/kit/table/table_scroll_controller.h"
 #include "ui/kit/table/table_viewport_paging.h"
@@ -30,7 +31,7 @@ void GenericTableInfiniteScroll::start()
     _started = true;
     ++_generation;
     _lastPageCame = false;
-    load(_generation, std::nullopt, false);
+    detachTask(load(_generation, std::nullopt, false));
 }
 
 void GenericTableInfiniteScroll::restart()
@@ -38,7 +39,7 @@ void GenericTableInfiniteScroll::restart()
     _started = true;
     ++_generation;
     _lastPageCame = false;
-    load(_generation, std::nullopt, true);
+    detachTask(load(_generation, std::nullopt, true));
 }
 
 void GenericTableInfiniteScroll::retry()
@@ -50,7 +51,7 @@ void GenericTableInfiniteScroll::retry()
     _lastError = nullptr;
     if (_failedReplace || !_stateManager || _stateManager->rows().isEmpty()) {
         _started = true;
-        load(_generation, std::nullopt, _failedReplace);
+        detachTask(load(_generation, std::nullopt, _failedReplace));
         return;
     }
     requestNext();
@@ -115,7 +116,7 @@ void GenericTableInfiniteScroll::requestNext()
     if (!rows.isEmpty()) {
         last = rows.constLast();
     }
-    load(_generation, std::move(last), false);
+    detachTask(load(_generation, std::move(last), false));
 }
 
 void GenericTableInfiniteScroll::setRunning(bool running)

@@ -1,6 +1,7 @@
 #include "ui/kit/table/generic_table_width_store.h"
 
 #include "core/storage/local_storage.h"
+#include "core/utils/detach_task.h"
 
 #include <QDebug>
 
@@ -26,5 +27,5 @@ void GenericTableWidthStore::write(const QString& tableId, const QMap<QString, d
     }
     // Not awaited: the store keeps the value in memory at once and writes
     // the file in the background.
-    LocalStorage::setColumnWidths(tableId, widths);
+    detachTask(LocalStorage::setColumnWidths(tableId, widths));
 }
