@@ -1,9 +1,6 @@
 #include "core/utils/detach_task.h"
 
-#include "core/logs/network_debug_log_store.h"
-#include "core/messages/app_message_resolver.h"
-#include "core/messages/app_tooltip_notifier.h"
-#include "support/capturing_sink.h"
+#include "support/escaped_failures.h"
 #include "support/wait.h"
 
 #include <QCoroTimer>
@@ -15,7 +12,6 @@
 #include <functional>
 #include <stdexcept>
 
-using morlan::test::CapturingSink;
 using morlan::test::kWaitMs;
 using namespace std::chrono_literals;
 
@@ -24,17 +20,6 @@ namespace {
 class DetachTask : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        AppTooltipNotifier::instance().setSink(&sink);
-        NetworkDebugLogStore::instance().setWriter([this](const QString& entry) { supportLog << entry; });
-    }
-    void TearDown() override
-    {
-        NetworkDebugLogStore::instance().setWriter({});
-        AppTooltipNotifier::instance().clearSink(&sink);
-    }
-
     // Waits until a task detached now, which ends after a wait of its own,
     // has run: what the task before it was to report has been reported.
     static void waitForALaterTask()
@@ -47,8 +32,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, kWaitMs));
     }
 
-    CapturingSink sink;
-    QStringList supportLog;
+    morlan::test::EscapedFailures failures;
 };
 
 QCoro::Task<> failVoid()
@@ -90,25 +74,20 @@ TEST_F(DetachTask, AFailureIsReportedOnceAndTheProgramGoesOn)
              }));
          }},
     };
-    const QString generalFailure = AppMessageResolver::instance().fallbackText(AppMessageResolver::unknownErrorKey);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
-        sink = {};
-        supportLog.clear();
+        failures.clear();
         c.start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.errors.isEmpty(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.sink.errors.isEmpty(); }, kWaitMs));
         waitForALaterTask();
-        EXPECT_EQ(sink.errors, QStringList{generalFailure});
-        const QStringList escaped = supportLog.filter(QStringLiteral("uncaught exception"));
-        ASSERT_EQ(escaped.size(), 1) << supportLog.join(u'\n').toStdString();
-        EXPECT_TRUE(escaped.first().contains(QStringLiteral("the task failed"))) << escaped.first().toStdString();
+        failures.expectReported(QStringLiteral("the task failed"), QStringLiteral("a detached task"));
     }
 
-    sink = {};
+    failures.clear();
     detachTask([]() -> QCoro::Task<> { co_return; });
     detachTask(succeedWithValue());
     waitForALaterTask();
-    EXPECT_TRUE(sink.shown.isEmpty());
+    EXPECT_TRUE(failures.sink.shown.isEmpty());
 }
 
 // A lambda coroutine given as a function keeps its closure until its end: the
@@ -127,5 +106,5 @@ TEST_F(DetachTask, AFunctionKeepsItsClosureUntilItsCoroutineEnds)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, kWaitMs));
     EXPECT_EQ(seen, QStringLiteral("read after the waitread after the wait"));
-    EXPECT_TRUE(sink.shown.isEmpty());
+    EXPECT_TRUE(failures.sink.shown.isEmpty());
 }

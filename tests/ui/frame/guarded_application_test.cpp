@@ -3,13 +3,9 @@
 // left to run on its own: the failure is in the support log, the user sees
 // the general failure text, and the program goes on. This program makes that
 // application object itself, in place of the plain one of the test main.
-#include "core/logs/network_debug_log_store.h"
-#include "core/messages/app_message_resolver.h"
-#include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
-#include "support/capturing_sink.h"
+#include "support/escaped_failures.h"
 #include "support/qt_fault_messages.h"
-#include "support/wait.h"
 #include "ui/frame/guarded_application.h"
 
 #include <QCoroTimer>
@@ -26,8 +22,6 @@
 #include <functional>
 #include <stdexcept>
 
-using morlan::test::CapturingSink;
-using morlan::test::kWaitMs;
 
 namespace {
 
@@ -40,29 +34,6 @@ protected:
 class Backstop : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        AppTooltipNotifier::instance().setSink(&sink);
-        NetworkDebugLogStore::instance().setWriter([this](const QString& entry) { supportLog << entry; });
-    }
-    void TearDown() override
-    {
-        NetworkDebugLogStore::instance().setWriter({});
-        AppTooltipNotifier::instance().clearSink(&sink);
-    }
-
-    // The failure was shown once, as the general failure text, and the
-    // support log says what escaped and from where.
-    void expectReported(const QString& reason, const QString& where)
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.errors.isEmpty(); }, kWaitMs));
-        EXPECT_EQ(sink.errors,
-                  QStringList{AppMessageResolver::instance().fallbackText(AppMessageResolver::unknownErrorKey)});
-        const QStringList escaped = supportLog.filter(QStringLiteral("uncaught exception"));
-        ASSERT_EQ(escaped.size(), 1) << supportLog.join(u'\n').toStdString();
-        EXPECT_TRUE(escaped.first().contains(reason)) << escaped.first().toStdString();
-        EXPECT_TRUE(escaped.first().contains(where)) << escaped.first().toStdString();
-    }
 
     // The program goes on: a click after the failure is handled as usual.
     static void expectTheProgramGoesOn()
@@ -76,8 +47,7 @@ protected:
         EXPECT_EQ(clicks, 1);
     }
 
-    CapturingSink sink;
-    QStringList supportLog;
+    morlan::test::EscapedFailures failures;
 };
 
 } // namespace
@@ -88,7 +58,7 @@ TEST_F(Backstop, AnEventHandlerThatThrows)
     widget.resize(80, 30);
     widget.show();
     QTest::mouseClick(&widget, Qt::LeftButton);
-    expectReported(QStringLiteral("the press handler failed"), QStringLiteral("MouseButtonPress of QWidget"));
+    failures.expectReported(QStringLiteral("the press handler failed"), QStringLiteral("MouseButtonPress of QWidget"));
     expectTheProgramGoesOn();
 }
 
@@ -114,14 +84,13 @@ TEST_F(Backstop, ASlotThatThrows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.by);
-        sink.errors.clear();
-        supportLog.clear();
+        failures.clear();
         QWidget context;
         context.resize(100, 40);
         context.show();
         new QObject(&context); // receives the queued call
         c.run(&context);
-        expectReported(QStringLiteral("the slot failed"), QString::fromLatin1(c.where));
+        failures.expectReported(QStringLiteral("the slot failed"), QString::fromLatin1(c.where));
         expectTheProgramGoesOn();
     }
 }
@@ -133,7 +102,7 @@ TEST_F(Backstop, ADetachedTaskThatThrows)
         throw std::runtime_error("the task failed");
     };
     detachTask(failLater());
-    expectReported(QStringLiteral("the task failed"), QStringLiteral("a detached task"));
+    failures.expectReported(QStringLiteral("the task failed"), QStringLiteral("a detached task"));
     expectTheProgramGoesOn();
 }
 
