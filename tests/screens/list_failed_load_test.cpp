@@ -7,6 +7,8 @@
 
 #include "list_refresh_check.h"
 
+#include "../data/log_capture.h"
+
 #include "app/controller_registry.h"
 #include "screens/notifications/admin_broadcast_list_screen.h"
 #include "screens/notifications/admin_broadcast_template_list_screen.h"
@@ -33,6 +35,8 @@ struct LocalListCase
     // The screen's list has ended every call of its own start (none: when
     // its first page has come).
     std::function<bool(QWidget*)> settled{};
+    // Calls of the same method the list makes after its first page.
+    int alsoAsks = 0;
 };
 
 void PrintTo(const LocalListCase& c, std::ostream* os)
@@ -68,6 +72,37 @@ protected:
         return screen;
     }
 
+    // Opens the list with one row on the service (its first page held
+    // until the grid has asked for it, when `held`) and counts the calls
+    // of its list method until the row is shown.
+    int callsToOpen(bool held)
+    {
+        GetParam().add(*this, QStringLiteral("Alpha"));
+        LogCapture log;
+        const auto gate = held ? service.faults().holdNext(GetParam().listMethod) : nullptr;
+        QWidget* shown = openScreen();
+        auto* box = shown->findChild<ListTableBox*>();
+        if (gate) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return gate->held() == 1 && box->grid() && box->table()->infiniteScroll()->lastPageCame(); },
+                morlan::test::kWaitMs));
+            gate->open();
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const GenericTableInfiniteScroll* paging = box->table()->infiniteScroll();
+                return box->grid() && box->grid()->rows().size() == 1 && paging->lastPageCame() && !paging->running()
+                       && (!GetParam().settled || GetParam().settled(shown));
+            },
+            morlan::test::kWaitMs));
+        // "/morlan.IssuesService/ListMyIssues" is logged as "IssuesService.ListMyIssues".
+        const QString method = QString::fromLatin1(GetParam().listMethod).mid(8).replace(QLatin1Char('/'), QLatin1Char('.'));
+        int calls = 0;
+        for (const QString& entry : log.ofKind(QStringLiteral("REQ")))
+            calls += entry.contains(method) ? 1 : 0;
+        return calls;
+    }
+
     QWidget host;
     QPointer<QWidget> screen;
 };
@@ -79,6 +114,18 @@ TEST_P(ListFailedLoadTest, AFailedFirstLoadSaysSoAndItsRetryLoadsTheList)
     GetParam().add(*this, QStringLiteral("Alpha"));
     GetParam().add(*this, QStringLiteral("Beta"));
     expectAFailedFirstLoadSaysSoAndRetries(service, [this] { return openScreen(); }, GetParam().listMethod, 2);
+}
+
+// The list loads its first page as it opens, and the grid shows what that
+// load brings, whether it has come before the grid asks or comes after.
+TEST_P(ListFailedLoadTest, AnOpenedListAsksForItsFirstPageOnce)
+{
+    EXPECT_EQ(callsToOpen(false), 1 + GetParam().alsoAsks);
+}
+
+TEST_P(ListFailedLoadTest, AnOpenedListWhoseFirstPageIsSlowAsksForItOnce)
+{
+    EXPECT_EQ(callsToOpen(true), 1 + GetParam().alsoAsks);
 }
 
 TEST_P(ListFailedLoadTest, AFailedRefreshKeepsTheRowsAndItsRetryLoadsTheList)
@@ -115,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // after the first page.
                       [](QWidget* screen) {
                           return !static_cast<IssueListScreen*>(screen)->controller()->loadRunning();
-                      }},
+                      },
+                      2},
         LocalListCase{"Notifications", "/morlan.NotificationsService/ListNotifications", "notificationsRefresh",
                       [](ListFailedLoadTest& t, const QString& name) { t.deliver(name.toStdString()); },
                       [](ListFailedLoadTest& t, QWidget* host) -> QWidget* {
@@ -137,3 +185,4 @@ INSTANTIATE_TEST_SUITE_P(
                           return new AdminInboxListScreen(t.cases, host);
                       }}),
     [](const ::testing::TestParamInfo<LocalListCase>& info) { return std::string(info.param.name); });
+

@@ -72,8 +72,10 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
     const auto loading = [&] {
         return box->table()->infiniteScroll()->running() || box->listController()->isListBusy();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows && !loading(); },
-                                morlan::test::kWaitMs));
+    // The refresh is offered again once the list's view has caught up.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return box->grid() && box->grid()->rows().size() == rows && !loading() && refresh->isEnabled(); },
+        morlan::test::kWaitMs));
     auto shownRows = [&] { return int(box->grid()->rows().size()); };
 
     // The failure is held while the rows are looked at.

@@ -47,8 +47,9 @@ public:
     QSet<QString> statuses;
 
     const QList<UserIssue> &items() const { return rows(); }
-    // A non-silent first-page load runs.
-    bool loading() const { return _loading; }
+    // A non-silent first-page load runs (the list keeps its own flag: this
+    // hides the list state's).
+    bool isLoading() const { return _loading; }
     // A bulk action runs.
     bool busy() const { return ListState::isListBusy(); }
     bool idle() const { return !_loading && !isLoadingMore() && !busy(); }

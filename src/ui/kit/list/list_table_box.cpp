@@ -250,6 +250,15 @@ void ListTableBox::restartPaging()
     }
 }
 
+void ListTableBox::forgetHandedRows(ListTableController& list)
+{
+    list.rowsChanged = false;
+    list.rowsAppendedFrom.reset();
+    if (_grid) {
+        _grid->removeAllRows();
+    }
+}
+
 void ListTableBox::markChecked(QList<GenericTableRow>& rows) const
 {
     if (!_controller || !_options.rowsCheckedFromSelection) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class GenericTable;
 class GenericTableStateManager;
@@ -142,6 +143,15 @@ protected:
         QPointer<ListTableBox> self(this);
         QPointer<QObject> alive(list);
         if (reset) {
+            // The list loads its first page as it opens: the grid's first
+            // fill takes what that load brings (its hand-off fills the grid
+            // while it runs, a failure offers the retry) rather than asking
+            // the service the same again.
+            if (!std::exchange(_ownLoadTaken, true) && (list->isLoading() || list->page > 0)) {
+                const bool running = list->isLoading();
+                forgetHandedRows(*list);
+                co_return GenericTablePage{rowsFor(list->shownRows()), running || !list->hasMorePages()};
+            }
             co_await list->loadFirst();
             if (!self || !alive) {
                 co_return GenericTablePage{{}, true};
@@ -181,6 +191,9 @@ private:
     void afterFrame(std::function<void()> step);
     void remeasure();
     void markChecked(QList<GenericTableRow>& rows) const;
+    // A page that carries every shown row of `list` comes: the rows the list
+    // handed over before leave the grid and any hand-off waiting is done.
+    void forgetHandedRows(ListTableController& list);
     // Appends the controller's rows from index `first` on (all rows when the
     // box cannot tell them apart).
     void appendRowsToGrid(qsizetype first);
@@ -194,6 +207,8 @@ private:
     QPointer<GenericTableStateManager> _grid;
     MyText* _counter = nullptr;
     QString _counterText = QStringLiteral("0 / 0");
+    // The grid's first fill has taken the rows of the list's own first load.
+    bool _ownLoadTaken = false;
     QTimer* _metricsTimer;
     // The theme and the language the rows were drawn in: the rows' colours
     // and their translated cells are made with the rows.
