@@ -42,6 +42,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list.loadRunning() && !list.isLoadingMore() && !list.busy(); }, kWaitMs));
     }
 
+    // What the user's own list reaches, with the notifications that mark
+    // its rows.
+    IssueCardServices ownListServices()
+    {
+        IssueCardServices services = servicesAs(userId, false, false);
+        auto notifications = std::make_shared<NotificationsUseCases>(
+            std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
+        services.notifications = [notifications] { return notifications; };
+        return services;
+    }
+
     std::string lastStatus()
     {
         const auto *req = service.recorder().last(kListAll)->requestAs<morlan::ListIssuesRequest>();
@@ -165,10 +176,7 @@ TEST_F(IssueListTest, BulkActionsTakeOnlyTheSelectedRowsTheUserSees)
 TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
 {
     createAsBob();
-    IssueCardServices services = servicesAs(userId, false, false);
-    auto notifications = std::make_shared<NotificationsUseCases>(
-        std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
-    services.notifications = [notifications] { return notifications; };
+    IssueCardServices services = ownListServices();
     IssueCardServices::current() = [services] { return services; };
     const auto restore =
         qScopeGuard([] { IssueCardServices::current() = [] { return IssueCardServices::application(); }; });
@@ -198,10 +206,7 @@ TEST_F(IssueListTest, LeavingTheListWhileACallIsOutTouchesNothingOfIt)
 TEST_F(IssueListTest, AListClosedWhileACallIsOutAsksNothingMore)
 {
     createAsBob();
-    IssueCardServices services = servicesAs(userId, false, false);
-    auto notifications = std::make_shared<NotificationsUseCases>(
-        std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
-    services.notifications = [notifications] { return notifications; };
+    IssueCardServices services = ownListServices();
     LogCapture log;
     auto gate = service.faults().holdNext("/morlan.NotificationsService/ListNotifications");
     IssueListController list(false, services);
