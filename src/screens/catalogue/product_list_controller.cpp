@@ -49,6 +49,12 @@ ProductListController::ProductListController(ProductListServices services, QObje
     setSelectAllThroughService([this] { return productsApi().listProductIDs(); }, kSelectAllPageSize,
                                ERR_KEY("root.products_list.failed"));
     setRights(ListRights::writeWhen([this] { return mayWrite(); }, TR_KEY("ws_product_no_rights")));
+    connect(&ProductWriteQueue::instance(), &ProductWriteQueue::stored, this, [this](const ProductsUseCases* products) {
+        if (products == _services.products.get()) {
+            requestReload();
+            refreshTable();
+        }
+    });
 }
 
 void ProductListController::onInit()
@@ -424,12 +430,10 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
     productsApi();
     std::shared_ptr<ProductsUseCases> products = _services.products;
     beginProductBusy(kNewMark);
+    // What it stored reloads the list (ProductWriteQueue::stored).
     const Upload done = co_await upload(std::move(products), std::move(bytes), headerLine);
     if (!self) {
         co_return done.complete;
-    }
-    if (done.anyStored) {
-        requestReload();
     }
     endProductBusy(kNewMark);
     co_return done.complete;
@@ -466,6 +470,9 @@ QCoro::Task<ProductListController::Upload> ProductListController::upload(std::sh
         }
     }
     done.anyStored = answered > 0;
+    if (done.anyStored) {
+        Q_EMIT ProductWriteQueue::instance().stored(products.get());
+    }
     co_return done;
 }
 

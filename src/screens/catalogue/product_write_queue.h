@@ -5,6 +5,8 @@
 
 #include <utility>
 
+class ProductsUseCases;
+
 // Creates and imports of products run one at a time, in the order they were
 // asked for, across every product list of the process: an import goes on
 // after its page is left, and the page opened again makes a new list.
@@ -39,6 +41,10 @@ public:
 
 Q_SIGNALS:
     void released();
+    // A create or import stored products through `products`: every list
+    // over them loads again (also one opened after the import's page was
+    // left).
+    void stored(const ProductsUseCases* products);
 
 private:
     ProductWriteQueue() = default;

@@ -393,7 +393,8 @@ TEST_F(CatalogueScreensTest, AProductImportSaysWhatBecameOfItsFile) {
 }
 
 // Leaving the page while an import is out: the import goes on to its last
-// chunk and says what it stored through the notifier.
+// chunk and says what it stored through the notifier, and the page opened
+// meanwhile shows it.
 TEST_F(CatalogueScreensTest, AProductImportGoesOnAfterItsPageIsLeft) {
     const ProductListServices s = productServices();
     auto *screen = showProductList(s);
@@ -414,8 +415,17 @@ TEST_F(CatalogueScreensTest, AProductImportGoesOnAfterItsPageIsLeft) {
 
     delete screen;
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isNull(); }, kWaitMs));
+    // The page opened again shows what the import stored when it ends.
+    auto *again = showProductList(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again->controller()->page == 1 && !again->controller()->isLoading(); },
+                                kWaitMs));
+    const int shownBefore = again->controller()->total;
     gate->open();
     runSync(std::move(importing));
+    EXPECT_LT(shownBefore, rows);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again->controller()->total == rows; }, kWaitMs))
+        << again->controller()->total;
+    delete again;
     EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 3u);
     EXPECT_EQ(sink.infos, QStringList{QStringLiteral("Products imported (%1)").arg(rows)});
     EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(u'|').toStdString();
