@@ -41,9 +41,8 @@ public:
 
 Q_SIGNALS:
     void released();
-    // A create or import stored products through `products`: every list
-    // over them loads again (also one opened after the import's page was
-    // left).
+    // An import stored products through `products`: every list over them
+    // loads again (also one opened after the import's page was left).
     void stored(const ProductsUseCases* products);
 
 private:
