@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using morlan::test::runSync;
@@ -317,12 +319,19 @@ TEST(StockQuantitiesDialogTest, DefaultSizeShowsEveryFieldWithItsReason)
             dialog.show();
             for (int i = 0; i < products.size(); ++i)
                 dialog.setQuantityText(products[i].productId, typed[i % typed.size()]);
-            QTest::qWait(0);
             const QString what = QString::fromLatin1(code) + (mode == StockQuantitiesDialog::Mode::move ? " move" : " inventory");
             QAbstractItemView* view = dialog.findChild<GenericTable*>()->view();
             ASSERT_NE(view, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->viewport()->findChildren<QLineEdit*>().isEmpty(); },
-                                        morlan::test::kWaitMs));
+            // The fields are in place and the refused quantities say why.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const auto reasons = view->viewport()->findChildren<MyText*>();
+                    return !view->viewport()->findChildren<QLineEdit*>().isEmpty()
+                           && std::any_of(reasons.begin(), reasons.end(), [](MyText* why) {
+                                  return why->objectName().startsWith(QStringLiteral("qtyError:")) && why->isVisible();
+                              });
+                },
+                morlan::test::kWaitMs));
             EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << what.toStdString();
             EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << what.toStdString() << ": the columns are wider than the table";
             int reasons = 0;
