@@ -17,7 +17,7 @@
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/shared/catalogue/product_search_dialog.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
-#include "screens/shared/catalogue/product_create_flow.h"
+#include "screens/shared/catalogue/product_create_flow_over.h"
 #include "screens/shared/catalogue/product_form_dialog.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
@@ -37,65 +37,25 @@
 
 namespace {
 
-// The catalogue's product form over the controller; the made product.
-QCoro::Task<std::optional<Product>> createProductVia(QPointer<WsStockListController> c, QWidget* context)
+// The children of a stock, from the list while it lives (none after).
+QCoro::Task<QList<Stock>> childStocks(QPointer<WsStockListController> c, QString id)
 {
     if (!c)
-        co_return std::nullopt;
-    ProductCreateFlow flow;
-    flow.manufacturerCallbacks.fetchOrgData = [c](QString inn) {
-        return [](QPointer<WsStockListController> c, QString inn) -> QCoro::Task<std::optional<Org>> {
-            if (!c)
-                co_return std::nullopt;
-            co_return co_await c->fetchOrgData(inn);
-        }(c, std::move(inn));
-    };
-    flow.manufacturerCallbacks.updateOrg = [c](Org org) {
-        return [](QPointer<WsStockListController> c, Org org) -> QCoro::Task<bool> {
-            if (!c)
-                co_return false;
-            co_return co_await c->updateOrg(org);
-        }(c, std::move(org));
-    };
-    flow.manufacturerCallbacks.searchOrgs = [c](QString query) {
-        return [](QPointer<WsStockListController> c, QString query) -> QCoro::Task<QList<Org>> {
-            if (!c)
-                co_return QList<Org>{};
-            co_return co_await c->searchOrgs(query);
-        }(c, std::move(query));
-    };
-    flow.manufacturerCallbacks.contacts = c->manufacturerContacts()->openers();
-    flow.listUnits = [c](int page, int limit, std::optional<QString> search) {
-        return [](QPointer<WsStockListController> c, int page, int limit,
-                  std::optional<QString> search) -> QCoro::Task<PaginatedUnits> {
-            if (!c)
-                co_return PaginatedUnits{{}, 1, 20, 0, 0};
-            co_return co_await c->listUnits(page, limit, search);
-        }(c, page, limit, std::move(search));
-    };
-    flow.create = [c](ProductFormData data, UnitData units) {
-        return [](QPointer<WsStockListController> c, ProductFormData data,
-                  UnitData units) -> QCoro::Task<std::optional<QString>> {
-            if (!c)
-                co_return std::nullopt;
-            co_return co_await c->createProduct(data.article, data.description, data.fullName, data.manufacturer,
-                                                data.model, data.name, units);
-        }(c, std::move(data), std::move(units));
-    };
-    flow.getProduct = [c](QString id) {
-        return [](QPointer<WsStockListController> c, QString id) -> QCoro::Task<std::optional<Product>> {
-            if (!c)
-                co_return std::nullopt;
-            co_return co_await c->getProduct(id);
-        }(c, std::move(id));
-    };
-    co_return co_await createProductThroughForm(context, flow);
+        co_return QList<Stock>{};
+    QList<Stock> l = co_await c->listChildStocks(id);
+    co_return l;
+}
+
+// The stock picker's loader of children over the list.
+StockChildrenLoader childStocksOf(QPointer<WsStockListController> c)
+{
+    return [c](QString id) { return childStocks(c, std::move(id)); };
 }
 
 // The "add" of the product searches.
 CreateProductFunction createProductAction(QPointer<WsStockListController> c)
 {
-    return [c](QWidget* context) { return createProductVia(c, context); };
+    return [c](QWidget* context) { return createProductOver(c, context); };
 }
 
 QString baseUnitName(const StockProductEntry& p)
@@ -529,14 +489,7 @@ QCoro::Task<void> WsStockListScreen::moveSelectedStock()
     const Stock s = node->stock;
     StockPickerOptions o;
     o.title = Translator::translate(TR_KEY("ws_stock_move_title"), {{QStringLiteral("name"), s.name}});
-    o.loadChildren = [c](QString id) {
-        return [](QPointer<WsStockListController> c, QString id) -> QCoro::Task<QList<Stock>> {
-            if (!c)
-                co_return QList<Stock>{};
-            QList<Stock> l = co_await c->listChildStocks(id);
-            co_return l;
-        }(c, std::move(id));
-    };
+    o.loadChildren = childStocksOf(c);
     o.autoExpandTopLevel = true;
     o.filter = [s](const Stock& t) { return t.inn == s.inn && !StockPaths::isWithin(s.path, t.path) && t.id != s.id; };
     const StockLevelLoader top = [c]() {
@@ -658,14 +611,7 @@ QCoro::Task<void> WsStockListScreen::transferTicked()
             if (!self || !c)
                 co_return false;
             StockPickerOptions o;
-            o.loadChildren = [c](QString id) {
-                return [](QPointer<WsStockListController> c, QString id) -> QCoro::Task<QList<Stock>> {
-                    if (!c)
-                        co_return QList<Stock>{};
-                    QList<Stock> l = co_await c->listChildStocks(id);
-                    co_return l;
-                }(c, std::move(id));
-            };
+            o.loadChildren = childStocksOf(c);
             // The source and blocked stocks are no targets.
             o.filter = [from](const Stock& s) { return s.id != from.id; };
             o.canSelect = [](const Stock& s) { return !s.isBlocked; };
