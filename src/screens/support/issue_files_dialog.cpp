@@ -12,6 +12,7 @@
 #include "core/utils/detach_task.h"
 #include "core/utils/zip_named_files.h"
 #include "domain/issues/issues_use_cases.h"
+#include "screens/shared/documents/document_action_button.h"
 #include "screens/shared/documents/document_file_saver.h"
 #include "screens/shared/documents/document_kind_icon.h"
 #include "screens/shared/documents/document_preview_dialog.h"
@@ -194,13 +195,7 @@ void IssueFilesDialog::rebuildList()
                 row->addWidget(new KitProgressRing(18));
             } else {
                 auto addButton = [&](DocumentAction action, const QString &key, std::function<void()> run) {
-                    auto *b = new QToolButton;
-                    b->setIcon(documentActionIcon(action));
-                    b->setToolTip(kitTranslate(key));
-                    b->setAutoRaise(true);
-                    b->setObjectName(key);
-                    connect(b, &QToolButton::clicked, this, std::move(run));
-                    row->addWidget(b);
+                    row->addWidget(documentActionButton(action, key, this, std::move(run)));
                 };
                 QPointer<IssueFilesDialog> self(this);
                 if (_draftMode) {

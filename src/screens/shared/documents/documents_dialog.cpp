@@ -13,6 +13,7 @@
 #include "core/utils/zip_named_files.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/stocks/product_display_label.h"
+#include "screens/shared/documents/document_action_button.h"
 #include "screens/shared/documents/document_file_saver.h"
 #include "screens/shared/documents/document_kind_icon.h"
 #include "screens/shared/documents/document_preview_dialog.h"
@@ -559,13 +560,7 @@ void DocumentsDialog::fillTiles()
         } else {
             const QString id = d.id;
             auto addButton = [&](DocumentAction action, const QString& key, std::function<void()> run) {
-                auto* b = new QToolButton;
-                b->setIcon(documentActionIcon(action));
-                b->setToolTip(kitTranslate(key));
-                b->setAutoRaise(true);
-                b->setObjectName(key);
-                connect(b, &QToolButton::clicked, this, std::move(run));
-                row->addWidget(b);
+                row->addWidget(documentActionButton(action, key, this, std::move(run)));
             };
             if (isDocumentPreviewable(d.filename, d.contentType)) {
                 addButton(DocumentAction::preview, TR_KEY("ws_document_preview"),
