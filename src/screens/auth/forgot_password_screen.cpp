@@ -24,12 +24,10 @@ ForgotPasswordScreen::ForgotPasswordScreen(const QString &route, QWidget *parent
     QPointer<ForgotPasswordController> c = _controller;
     auto submit = [c] {
         if (c)
-            // detachTask keeps the closure until the coroutine has ended.
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            detachTask([c]() -> QCoro::Task<> {
+            detachTask([](auto c) -> QCoro::Task<> {
                 if (c)
                     co_await c->onLogin();
-            });
+            }(c));
     };
 
     auto *content = new QWidget;

@@ -52,12 +52,10 @@ void LoginController::onInit()
                            Translator::translate(TR_KEY("password")));
     MyController::onInit();
     QPointer<LoginController> self(this);
-    // detachTask keeps the closure until the coroutine has ended.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    detachTask([self]() -> QCoro::Task<> {
+    detachTask([](auto self) -> QCoro::Task<> {
         if (self)
             co_await self->loadRememberedPassword();
-    });
+    }(self));
 }
 
 void LoginController::onThemeChanged()
@@ -179,9 +177,7 @@ void LoginController::gotoForgotPasswordScreen()
 {
     FormTextController *field = formValidator.getController(QStringLiteral("email"));
     const QString typed = field ? field->text() : QString();
-    // detachTask keeps the closure until the coroutine has ended.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    detachTask([typed]() -> QCoro::Task<> { co_await LocalStorage::setLastAuthEmail(typed); });
+    detachTask([](auto typed) -> QCoro::Task<> { co_await LocalStorage::setLastAuthEmail(typed); }(typed));
     if (NavigationService *n = nav()) {
         n->pushNamed(typed.isEmpty() ? RouteNames::forgotPassword
                                      : AuthRoute::withParam(RouteNames::forgotPassword, QStringLiteral("email"),

@@ -56,12 +56,10 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
         QStringLiteral("login"),
         [c] {
             if (c)
-                // detachTask keeps the closure until the coroutine has ended.
-                // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                detachTask([c]() -> QCoro::Task<> {
+                detachTask([](auto c) -> QCoro::Task<> {
                     if (c)
                         co_await c->onLogin();
-                });
+                }(c));
         },
         content);
     _loginButton->setObjectName(QStringLiteral("LoginButton"));
@@ -81,12 +79,10 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
     auto oauth = [c](const QString &provider) {
         return [c, provider] {
             if (c)
-                // detachTask keeps the closure until the coroutine has ended.
-                // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                detachTask([c, provider]() -> QCoro::Task<> {
+                detachTask([](auto c, auto provider) -> QCoro::Task<> {
                     if (c)
                         co_await c->startOAuth(provider);
-                });
+                }(c, provider));
         };
     };
     column->addWidget(new OAuthYandexLoginButton(oauth(QStringLiteral("yandex")), content));
@@ -135,12 +131,10 @@ QWidget *LoginScreen::buildFields(QWidget *parent)
     _form = new MyForm(c ? &c->formValidator : nullptr,
                        [c] {
                            if (c)
-                               // detachTask keeps the closure until the coroutine has ended.
-                               // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                               detachTask([c]() -> QCoro::Task<> {
+                               detachTask([](auto c) -> QCoro::Task<> {
                                    if (c)
                                        co_await c->onLogin();
-                               });
+                               }(c));
                        },
                        parent);
     auto *column = new QVBoxLayout(_form);
@@ -212,12 +206,10 @@ QWidget *LoginScreen::_buildRememberRow(QWidget *parent)
     QPointer<LoginController> c = _controller;
     connect(_remember, &QCheckBox::clicked, this, [c](bool checked) {
         if (c)
-            // detachTask keeps the closure until the coroutine has ended.
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            detachTask([c, checked]() -> QCoro::Task<> {
+            detachTask([](auto c, auto checked) -> QCoro::Task<> {
                 if (c)
                     co_await c->toggleRememberMe(checked);
-            });
+            }(c, checked));
     });
     // Tapping the text beside the box toggles it too.
     struct TextTap : QObject {

@@ -96,12 +96,10 @@ void OAuthCallbackController::onInit()
 {
     MyController::onInit();
     QPointer<OAuthCallbackController> self(this);
-    // detachTask keeps the closure until the coroutine has ended.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    detachTask([self]() -> QCoro::Task<> {
+    detachTask([](auto self) -> QCoro::Task<> {
         if (self)
             co_await self->completeFromCallback();
-    });
+    }(self));
 }
 
 QCoro::Task<void> OAuthCallbackController::completeFromCallback()

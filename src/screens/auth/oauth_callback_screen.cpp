@@ -56,12 +56,10 @@ OAuthCallbackScreen::OAuthCallbackScreen(const QString &provider, const QString 
     column->addWidget(_back);
     _submit = [c] {
         if (c)
-            // detachTask keeps the closure until the coroutine has ended.
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            detachTask([c]() -> QCoro::Task<> {
+            detachTask([](auto c) -> QCoro::Task<> {
                 if (c)
                     co_await c->submitLegal();
-            });
+            }(c));
     };
     _continue = AuthPageParts::primaryButton(TR_KEY("oauth_continue"), _submit, content);
     _continue->setObjectName(QStringLiteral("ContinueButton"));

@@ -70,12 +70,10 @@ SignUpScreen::SignUpScreen(QWidget *parent)
     QPointer<SignUpController> c = _controller;
     _submit = [c] {
         if (c)
-            // detachTask keeps the closure until the coroutine has ended.
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            detachTask([c]() -> QCoro::Task<> {
+            detachTask([](auto c) -> QCoro::Task<> {
                 if (c)
                     co_await c->onLogin();
-            });
+            }(c));
     };
 
     auto *content = new QWidget;
@@ -166,12 +164,10 @@ QWidget *SignUpScreen::buildFields(QWidget *parent)
     _form = new MyForm(c ? &c->formValidator : nullptr,
                        [c] {
                            if (c)
-                               // detachTask keeps the closure until the coroutine has ended.
-                               // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                               detachTask([c]() -> QCoro::Task<> {
+                               detachTask([](auto c) -> QCoro::Task<> {
                                    if (c)
                                        co_await c->onLogin();
-                               });
+                               }(c));
                        },
                        parent);
     auto *column = new QVBoxLayout(_form);

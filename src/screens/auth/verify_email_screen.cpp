@@ -35,21 +35,17 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
     QPointer<VerifyEmailController> c = _controller;
     auto verify = [c] {
         if (c)
-            // detachTask keeps the closure until the coroutine has ended.
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            detachTask([c]() -> QCoro::Task<> {
+            detachTask([](auto c) -> QCoro::Task<> {
                 if (c)
                     co_await c->onVerify();
-            });
+            }(c));
     };
     auto resend = [c] {
         if (c)
-            // detachTask keeps the closure until the coroutine has ended.
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            detachTask([c]() -> QCoro::Task<> {
+            detachTask([](auto c) -> QCoro::Task<> {
                 if (c)
                     co_await c->onResendCode();
-            });
+            }(c));
     };
 
     auto *content = new QWidget;

@@ -55,13 +55,11 @@ HomeScreen::HomeScreen(OpenLanding openLanding, QWidget* parent)
     QPointer<HomeScreen> self(this);
     FrameScheduler::postFrame(this, [self] {
         if (self) {
-            // detachTask keeps the closure until the coroutine has ended.
-            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-            detachTask([self]() -> QCoro::Task<> {
+            detachTask([](auto self) -> QCoro::Task<> {
                 if (self) {
                     co_await self->afterFirstFrame();
                 }
-            });
+            }(self));
         }
     });
 }

@@ -129,9 +129,7 @@ void ReportDialog::save()
     _exporting = true;
     _save->setLoading(true);
     QPointer<ReportDialog> self(this);
-    // detachTask keeps the closure until the coroutine has ended.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    detachTask([self]() -> QCoro::Task<> {
+    detachTask([](auto self) -> QCoro::Task<> {
         if (!self)
             co_return;
         try {
@@ -150,7 +148,7 @@ void ReportDialog::save()
             self->_exporting = false;
             self->_save->setLoading(false);
         }
-    });
+    }(self));
 }
 
 #include "moc_report_dialog.cpp"

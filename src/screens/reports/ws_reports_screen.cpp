@@ -113,14 +113,12 @@ QWidget* WsReportsScreen::buildCatalogue()
                     return;
                 QPointer<WsReportsController> controller(self->_controller);
                 QPointer<WsReportsScreen> context(self);
-                // detachTask keeps the closure until the coroutine has ended.
-                // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-                detachTask([controller, context, run]() -> QCoro::Task<> {
+                detachTask([](auto controller, auto context, auto run) -> QCoro::Task<> {
                     if (!controller || !context)
                         co_return;
                     auto task = (controller.data()->*run)(context.data());
                     co_await std::move(task);
-                });
+                }(controller, context, run));
             });
             _rows.insert(item.titleKey, tap);
             groupColumn->addWidget(tap);

@@ -181,9 +181,7 @@ QWidget* showAboutProgramModal(QWidget* context)
     dialog->show();
 
     QPointer<AboutProgramBody> guard(body);
-    // detachTask keeps the closure until the coroutine has ended.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    detachTask([guard]() -> QCoro::Task<> {
+    detachTask([](auto guard) -> QCoro::Task<> {
         auto health = []() -> QCoro::Task<HealthStatus> {
             co_return co_await getIt().get<CheckUseCases>().health();
         };
@@ -191,7 +189,7 @@ QWidget* showAboutProgramModal(QWidget* context)
         if (guard) {
             guard->showInfo(info);
         }
-    });
+    }(guard));
     return dialog;
 }
 

@@ -29,9 +29,7 @@ char32_t themeIcon()
 void changeLanguage(const Language& language, QWidget* context, std::function<void()> done)
 {
     QPointer<QWidget> guard(context);
-    // detachTask keeps the closure until the coroutine has ended.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    detachTask([language, guard, done = std::move(done)]() -> QCoro::Task<> {
+    detachTask([](auto language, auto guard, auto done) -> QCoro::Task<> {
         if (auto* notifier = AppNotifier::instance()) {
             co_await notifier->changeLanguage(language);
         } else {
@@ -41,7 +39,7 @@ void changeLanguage(const Language& language, QWidget* context, std::function<vo
         if (guard && done) {
             done();
         }
-    });
+    }(language, guard, std::move(done)));
 }
 
 namespace {
