@@ -162,8 +162,10 @@ AuthPicture::Drawn AuthPicture::drawnInto(QSize area, qreal ratio, const QColor 
         if (d.fitted.size() == pixels) {
             makeLast(std::exchange(d.fitted, QImage()), ratio, overlay);
         } else {
-            readFit(pixels);
+            // Waiting first: a read done before its continuation is
+            // attached repaints at once.
             waitFor(page);
+            readFit(pixels);
             if (s.last.isNull())
                 return {};
         }
