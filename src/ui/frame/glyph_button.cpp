@@ -104,11 +104,6 @@ void forwardArrow(QPainter& p, const QRectF& box, const QColor& color)
     p.drawLine(QPointF(r, cy), QPointF(r - box.width() * 0.28, cy + box.height() * 0.28));
 }
 
-void bell(QPainter& p, const QRectF& box, const QColor& color)
-{
-    FrameIcons::paint(p, box, 0xE059, static_cast<int>(box.height()), color);
-}
-
 } // namespace FrameShapes
 
 #include "moc_glyph_button.cpp"

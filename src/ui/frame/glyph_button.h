@@ -45,5 +45,4 @@ private:
 namespace FrameShapes {
 void menu(QPainter& painter, const QRectF& box, const QColor& color);
 void forwardArrow(QPainter& painter, const QRectF& box, const QColor& color);
-void bell(QPainter& painter, const QRectF& box, const QColor& color);
 } // namespace FrameShapes

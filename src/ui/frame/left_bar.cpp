@@ -178,13 +178,9 @@ void LeftBar::rebuildList()
             break;
         }
         case NavigationEntry::Kind::Item: {
-            auto* item = new NavigationItem(e.icon, ShellText::tr(e.labelKey), _condensed, e.route, e.hasCount, list);
-            if (e.hasCount) {
-                // The administrative issue count, kept current while shown.
-                auto& badge = AdminIssuesBadgeService::instance().count;
-                item->setCount(badge.value());
-                badge.watch(item, [item](int n) { item->setCount(n); });
-            }
+            // The one entry with a count shows the administrative issue count.
+            Observable<int>* count = e.hasCount ? &AdminIssuesBadgeService::instance().count : nullptr;
+            auto* item = new NavigationItem(e.icon, ShellText::tr(e.labelKey), _condensed, e.route, count, list);
             _listLayout->addWidget(item);
             break;
         }

@@ -4,28 +4,28 @@
 #include <QRect>
 #include <QWidget>
 
+class FrameIconView;
+class InboxCountBadgeHost;
+
 // The bell of the frame's notifications menu with the inbox's unread count
-// over its top-right corner: nothing at 0, the number up to 99, "99+" from
-// 100. Follows NotificationsInboxService's count while it exists.
+// as a badge over its top-right corner: nothing at 0, the number up to 99,
+// "99+" from 100, and a pulse with rings when the count grows.
 class NotificationsBellButton : public QWidget {
     Q_OBJECT
 public:
     explicit NotificationsBellButton(int iconSize, QWidget* parent = nullptr);
 
-    int count() const { return _count; }
-    // Where the badge is drawn; empty while it shows nothing.
+    // The count the badge shows.
+    int count() const;
+    InboxCountBadgeHost* badge() const { return _badge; }
+    FrameIconView* icon() const { return _icon; }
+    // Where the badge's mark is, in the button's coordinates; empty while
+    // it shows nothing.
     QRect badgeRect() const;
     void setColor(const QColor& color);
 
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void setCount(int count);
-
-    int _px;
-    int _count = 0;
     QColor _color;
+    FrameIconView* _icon;
+    InboxCountBadgeHost* _badge;
 };

@@ -1,6 +1,7 @@
 #include "ui/kit/inbox_count_badge_host.h"
 
 #include "ui/kit/inbox_count_badge.h"
+#include "ui/kit/overlay_host.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ public:
         , _ripple(ripple)
         , _label(std::move(label))
     {
+        setObjectName(QStringLiteral("InboxCountBadgeRipple"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         resize(36, 36);
@@ -121,12 +123,7 @@ InboxCountBadgeHost::InboxCountBadgeHost(Observable<int>* count, QWidget* icon, 
             _rippleLayer->update();
         }
     });
-    connect(_ripple, &QVariantAnimation::finished, this, [this] {
-        if (_rippleLayer) {
-            _rippleLayer->hide();
-        }
-        _mark->setVisible(_count >= 1);
-    });
+    connect(_ripple, &QVariantAnimation::finished, this, &InboxCountBadgeHost::endRipple);
     setCount(count);
 }
 
@@ -161,7 +158,9 @@ void InboxCountBadgeHost::onCountChanged()
     if (_count > previous) {
         QPointer<InboxCountBadgeHost> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (!self || self->_count < 1) {
+            // A badge that is not on screen (its page or drawer hidden)
+            // draws no rings over what is.
+            if (!self || self->_count < 1 || !self->isVisible()) {
                 return;
             }
             if (!self->_rippleLayer) {
@@ -170,9 +169,14 @@ void InboxCountBadgeHost::onCountChanged()
                                                      [self] { return self ? self->_mark->label() : QString(); });
             }
             self->placeOverlay();
+            // The layer draws the swelling mark over the resting one, which
+            // keeps its place in the layout.
+            // Above the window's content, under its popups, veils and dialogs.
             self->_rippleLayer->show();
             self->_rippleLayer->raise();
-            self->_mark->setVisible(false); // the layer draws it while it swells
+            if (OverlayHost* overlay = OverlayHost::of(self.data())) {
+                self->_rippleLayer->stackUnder(overlay);
+            }
             self->_ripple->stop();
             self->_ripple->start();
         });
@@ -198,8 +202,13 @@ void InboxCountBadgeHost::placeMark()
     if (_icon && _count < 1) {
         _mark->hide();
     }
-    if (rippleRunning()) {
-        _mark->hide();
+}
+
+void InboxCountBadgeHost::endRipple()
+{
+    _ripple->stop();
+    if (_rippleLayer) {
+        _rippleLayer->hide();
     }
 }
 
@@ -223,6 +232,13 @@ void InboxCountBadgeHost::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     placeOverlay();
+}
+
+void InboxCountBadgeHost::hideEvent(QHideEvent* event)
+{
+    // The rings are drawn on the window, not in the badge: they go with it.
+    endRipple();
+    QWidget::hideEvent(event);
 }
 
 #include "moc_inbox_count_badge_host.cpp"

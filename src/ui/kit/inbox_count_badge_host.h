@@ -48,10 +48,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void onCountChanged();
     void placeMark();
+    void endRipple();
     void placeOverlay();
 
     QPointer<Observable<int>> _source;

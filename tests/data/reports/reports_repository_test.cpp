@@ -8,6 +8,7 @@
 #include "domain/state_exception.h"
 
 #include "stocks_demo_seed.h"
+#include "stocks_state.h"
 #include "ws_reports.pb.h"
 
 #include <functional>
@@ -28,6 +29,12 @@ protected:
         WorkspaceFixture::SetUp();
         connectWorkspace();
         testservice::seedDemoStocks(service.state(), "ws-1", userId);
+        // The paint without its unit set: a report row of such a product shows no unit.
+        service.state().with<testservice::StocksState>([](testservice::StocksState &s) {
+            for (testservice::StockProduct &p : s.workspaces["ws-1"].products)
+                if (p.id == "demo-p5")
+                    p.units.reset();
+        });
         const QDate today = QDateTime::currentDateTimeUtc().date();
         from = today.addDays(-30).toString(Qt::ISODate);
         to = today.toString(Qt::ISODate);

@@ -41,6 +41,9 @@
 #include "../list_refresh_check.h"
 #include "../manufacturer_card_check.h"
 
+#include "demo_seed.h"
+#include "products_state.h"
+#include "ws_scope.h"
 #include "ws_products.pb.h"
 
 #include <QApplication>
@@ -56,6 +59,7 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -313,6 +317,41 @@ TEST_F(CatalogueScreensTest, ProductCsvImportThroughTheDialect) {
     c->setProductSelected(c->products()[0].id, true);
     whileSaving = [&] { delete screen; };
     runSync(screen->saveSelectedProductsToFile());
+}
+
+// The products of each demo workspace, saved with the product list's own
+// export and imported back into the same workspace: the service takes every
+// row (each manufacturer is one of its directory's).
+TEST_F(CatalogueScreensTest, EachDemoWorkspaceImportsItsOwnProductExport) {
+    const testservice::DemoSeed demo = testservice::seedDemo(service.state(), "demo-pass-1", "member-pass-1");
+    userId = demo.ownerId;
+    signIn();
+    const auto storedIn = [this](const std::string &ws) {
+        return service.state().with<testservice::ProductsState>([&ws](testservice::ProductsState &s) {
+            return std::count_if(s.products.begin(), s.products.end(),
+                                 [&ws](const auto &entry) { return entry.second.workspaceid() == ws; });
+        });
+    };
+    for (const std::string &ws : {demo.workspaceId, demo.shopId}) {
+        SCOPED_TRACE(ws);
+        wsTokens->save(TokenPair{QString::fromStdString(testservice::issueWorkspaceAccessToken(service.state(), userId, ws)),
+                                 QStringLiteral("ws-refresh")});
+        ProductListScreen *screen = showProductList(productServices());
+        ProductListController *c = screen->controller();
+        const auto before = storedIn(ws);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c->products().size() == before; }, kWaitMs));
+        runSync(c->selectAllFilteredAsync());
+        ASSERT_EQ(c->selectedProductsCount(), before);
+        runSync(screen->saveSelectedProductsToFile());
+        openPath = dir.filePath(QStringLiteral("products.csv"));
+        sink.errors.clear();
+        sink.infos.clear();
+        runSync(screen->importFromFile());
+        EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(sink.infos.size(), 1);
+        EXPECT_EQ(storedIn(ws), 2 * before) << "every exported product is made again";
+        delete screen;
+    }
 }
 
 // An import the service stops answering midway says how many rows are

@@ -32,6 +32,7 @@ DemoSeed seedDemo(ServiceState& state, const std::string& password, const std::s
     seedDemoIssues(state, seed.ownerId);
     seedDemoNotifications(state, seed.ownerId);
     seedDirectoryDemo(state, seed.ownerId, seed.workspaceId);
+    seedDemoManufacturers(state);
     return seed;
 }
 

@@ -166,4 +166,42 @@ void seedDirectoryDemo(ServiceState& state, const std::string& demoUserId, const
     products.analogs[link.id()] = link;
 }
 
+void seedDemoManufacturers(ServiceState& state)
+{
+    auto lock = state.lock();
+    const auto now = TimeUtil::GetCurrentTime();
+    OrgsState& orgs = state.get<OrgsState>(lock);
+    struct Maker {
+        const char* inn;
+        const char* ogrn;
+        const char* fullName;
+        const char* shortName; // as the stock products name it
+    };
+    const Maker makers[] = {
+        {"7701000001", "1027701000015", "Krepezh LLC", "Krepezh"},
+        {"7702000002", "1027702000026", "Kabelny zavod JSC", "Kabelny zavod"},
+        {"7703000003", "1027703000037", "Cementprom LLC", "Cementprom"},
+        {"7704000004", "1027704000048", "Molokozavod JSC", "Molokozavod"},
+        {"7705000005", "1027705000059", "Khlebozavod LLC", "Khlebozavod"},
+    };
+    for (const Maker& m : makers) {
+        if (orgs.directory.count(m.inn))
+            continue;
+        orgs.addExternal(m.inn, m.ogrn, m.fullName, m.shortName);
+        morlan::Org org = orgs.external.at(m.inn).org;
+        org.set_source("db");
+        *org.mutable_createdat() = now;
+        *org.mutable_updatedat() = now;
+        orgs.directory[m.inn] = org;
+    }
+    // The workspaces' products carry the directory's entry, as one made or
+    // imported through the service does.
+    for (auto& [id, product] : state.get<ProductsState>(lock).products) {
+        if (!product.has_manufacturer())
+            continue;
+        if (auto it = orgs.directory.find(product.manufacturer().inn()); it != orgs.directory.end())
+            *product.mutable_manufacturer() = it->second;
+    }
+}
+
 } // namespace testservice

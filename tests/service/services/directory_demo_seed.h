@@ -12,4 +12,11 @@ class ServiceState;
 // organisations and products made by them, with one analog link.
 void seedDirectoryDemo(ServiceState& state, const std::string& demoUserId, const std::string& workspaceId);
 
+// The manufacturers the demo's stock products name, put into the directory
+// (and the outside registry) as they are named there, and each product's
+// manufacturer taken from the directory: a product file exported from a
+// demo workspace imports back, since an import finds a manufacturer in the
+// directory by its INN.
+void seedDemoManufacturers(ServiceState& state);
+
 } // namespace testservice

@@ -93,7 +93,7 @@ void seedDemoStocks(ServiceState& state, const std::string& workspaceId, const s
         {"demo-p2", "Nut M8", "Nut M8 zinc", "M8", "NUT-8", "Hex nut", "7701000001", "Krepezh", units("pcs", "piece")},
         {"demo-p3", "Cable VVG 3x2.5", "Copper cable VVG 3x2.5", "VVG-3x2.5", "CBL-325", "Power cable", "7702000002", "Kabelny zavod", units("m", "metre")},
         {"demo-p4", "Cement M500", "Portland cement M500", "M500", "CEM-500", "Bag of 50 kg", "7703000003", "Cementprom", units("bag", "bag")},
-        {"demo-p5", "Paint white", "Facade paint white", "PW-10", "PNT-W10", "10 l bucket", "", "", std::nullopt},
+        {"demo-p5", "Paint white", "Facade paint white", "PW-10", "PNT-W10", "10 l bucket", "", "", units("bucket", "bucket")},
     };
     StocksSeeder seed{all, w, "demo-", userId, start};
     seed.node("demo-central", "Central warehouse", "1", "", "7700000010", true);

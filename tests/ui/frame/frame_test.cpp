@@ -23,10 +23,13 @@
 #include "ui/frame/account_menu.h"
 #include "ui/frame/layout.h"
 #include "ui/frame/left_bar.h"
+#include "ui/frame/frame_icon_view.h"
 #include "ui/frame/navigation_item.h"
 #include "ui/frame/right_bar.h"
 #include "ui/frame/top_bar.h"
 #include "ui/kit/custom_switch.h"
+#include "ui/kit/inbox_count_badge.h"
+#include "ui/kit/inbox_count_badge_host.h"
 #include "ui/navigation/navigator.h"
 
 #include "support/coro.h"
@@ -42,9 +45,12 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using morlan::test::kWaitMs;
 
@@ -259,32 +265,76 @@ TEST_F(FrameTest, NavigationByRoleAndWorkspaceSession)
     EXPECT_EQ(routesShown(&bar).first(), "/app/tools/vesper-converter");
 }
 
-TEST_F(FrameTest, IssueBadgeOverTheIconWhenCondensed)
+// The issue entry's badge: over the icon's top-right corner when condensed,
+// after the title when wide; "99+" above 99; it pulses when the count
+// grows, not when it falls or is told again.
+TEST_F(FrameTest, IssueBadgeOverTheIconWhenCondensedAfterTheTitleWhenWide)
 {
     signIn(kAdmin);
     for (bool condensed : {false, true}) {
-        NavigationItem item(0xE5BD, QStringLiteral("Issues"), condensed, QStringLiteral("/app/admin/issues"), true);
-        item.resize(condensed ? 60 : 250, 42);
-        EXPECT_TRUE(item.badgeRect().isEmpty()) << "nothing below 1";
-        item.setCount(120);
-        const QRect badge = item.badgeRect();
-        ASSERT_FALSE(badge.isEmpty());
+        SCOPED_TRACE(condensed ? "condensed" : "wide");
+        Observable<int> count(0);
+        QWidget window;
+        auto* item = new NavigationItem(0xE5BD, QStringLiteral("Issues"), condensed,
+                                        QStringLiteral("/app/admin/issues"), &count, &window);
+        item->setGeometry(0, 0, condensed ? 60 : 250, 42);
+        window.resize(item->size());
+        window.show();
+        QApplication::processEvents();
+        ASSERT_NE(item->badge(), nullptr);
+        EXPECT_TRUE(item->badgeRect().isEmpty()) << "nothing below 1";
+        EXPECT_FALSE(item->badge()->rippleRunning());
+
+        count.set(120);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item->badge()->rippleRunning(); }, kWaitMs));
+        EXPECT_EQ(item->count(), 120);
+        EXPECT_EQ(item->badge()->mark()->label(), QStringLiteral("99+"));
+        const QRect badge = item->badgeRect();
+        ASSERT_EQ(badge.size(), QSize(16, 16));
+        const QRect icon(6 + 12, (42 - 20) / 2, 20, 20);
         if (condensed) {
-            EXPECT_LT(badge.left(), 6 + 12 + 20) << "over the icon's top-right corner";
+            // The mark's centre lies 4 px inside the icon's top-right corner.
+            EXPECT_NEAR(badge.center().x(), icon.right() - 3, 1);
+            EXPECT_NEAR(badge.center().y(), icon.top() + 4, 1);
         } else {
-            EXPECT_GT(badge.left(), 6 + 12 + 20 + 16) << "after the title";
+            // After the title, which takes three quarters of what the icon,
+            // the mark and the gap of 8 after it leave (the gap of 16 before
+            // it a quarter at most).
+            const int rest = 250 - (icon.right() + 1) - 16 - 8;
+            EXPECT_EQ(badge.left(), icon.right() + 1 + 16 + rest * 3 / 4);
+            EXPECT_EQ(badge.center().y(), 42 / 2 - 1);
         }
+
+        // Falling, or the same number told again, does not pulse.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !item->badge()->rippleRunning(); }, 3 * kWaitMs));
+        count.set(5);
+        count.refresh();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_FALSE(item->badge()->rippleRunning());
+        EXPECT_EQ(item->count(), 5);
+        count.set(0);
+        EXPECT_TRUE(item->badgeRect().isEmpty());
     }
-    EXPECT_EQ(NavigationItem::badgeText(0), "");
-    EXPECT_EQ(NavigationItem::badgeText(99), "99");
-    EXPECT_EQ(NavigationItem::badgeText(100), "99+");
+    // An entry without a count has no badge.
+    NavigationItem plain(0xE290, QStringLiteral("Orgs"), true, QStringLiteral("/app/contact/org_list"));
+    EXPECT_EQ(plain.badge(), nullptr);
+    EXPECT_TRUE(plain.badgeRect().isEmpty());
 }
 
+// The bell of both frames shows the unread count over its top-right corner
+// and pulses when it grows; the issue entry of the bar follows the waiting
+// issue count.
 TEST_F(FrameTest, BadgesFollowTheUnreadAndTheWaitingIssueCounts)
 {
     signIn(kRoot | kUser);
     auto& unread = NotificationsInboxService::instance().unreadCount;
     auto& waiting = AdminIssuesBadgeService::instance().count;
+    const auto reset = qScopeGuard([&] {
+        unread.set(0);
+        waiting.set(0);
+    });
+    unread.set(0);
     Layout* frame = nullptr;
     auto window = frameWindow(1200, &frame);
     for (bool wide : {true, false}) {
@@ -299,8 +349,18 @@ TEST_F(FrameTest, BadgesFollowTheUnreadAndTheWaitingIssueCounts)
         EXPECT_TRUE(bell->badgeRect().isEmpty()) << "nothing at 0";
         unread.set(120);
         EXPECT_EQ(bell->count(), 120);
-        EXPECT_FALSE(bell->badgeRect().isEmpty());
-        EXPECT_TRUE(bell->rect().contains(bell->badgeRect())) << "the widest badge fits";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bell->badge()->rippleRunning(); }, kWaitMs));
+        const QRect badge = bell->badgeRect();
+        const QRect icon(bell->icon()->mapTo(bell, QPoint(0, 0)), bell->icon()->size());
+        EXPECT_EQ(badge.size(), QSize(16, 16));
+        EXPECT_NEAR(badge.center().x(), icon.right() - 3, 1) << "over the icon's top-right corner";
+        EXPECT_NEAR(badge.center().y(), icon.top() + 4, 1);
+        EXPECT_TRUE(bell->rect().contains(badge)) << "the mark fits the button";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bell->badge()->rippleRunning(); }, 3 * kWaitMs));
+        unread.set(119);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_FALSE(bell->badge()->rippleRunning()) << "a falling count does not pulse";
     }
     LeftBar bar(false);
     NavigationItem* issues = nullptr;
@@ -308,13 +368,13 @@ TEST_F(FrameTest, BadgesFollowTheUnreadAndTheWaitingIssueCounts)
         if (item->route() == QStringLiteral("/app/admin/issues")) {
             issues = item;
         }
+        EXPECT_EQ(item->hasCount(), item == issues) << item->route().toStdString();
     }
     ASSERT_NE(issues, nullptr);
     waiting.set(4);
     EXPECT_EQ(issues->count(), 4);
     waiting.set(0);
     EXPECT_EQ(issues->count(), 0);
-    unread.set(0);
 }
 
 // The root lands the signed-in user from "/" and remembers every route
@@ -477,6 +537,8 @@ TEST_F(FrameTest, HomeScreenDisposedBeforeItsFirstFrameDoesNothing)
 // MORLAN_SCREENSHOT_DIR names a folder.
 void takeFrameScreenshots(const QString& dir);
 
+void takeBadgeScreenshots(const QString& dir);
+
 // Saves a picture of the widget when there is a folder to save it in.
 bool saveShot(QWidget* widget, const QString& dir, const QString& name)
 {
@@ -508,6 +570,11 @@ TEST_F(FrameTest, Screenshots)
         takeFrameScreenshots(base.isEmpty() ? base : base + QLatin1Char('/') + language.code());
         AuthService::instance().clearSession();
         WorkspaceSessionService::instance().clear();
+    }
+    if (!base.isEmpty()) {
+        morlan::test::runSync(notifier.changeLanguage(Language::english()));
+        takeBadgeScreenshots(base + QStringLiteral("/badges"));
+        AuthService::instance().clearSession();
     }
     const QStringList missing = LocalStorage::getStringList(LocalStorage::kTestTr).value_or(QStringList());
     EXPECT_TRUE(missing.isEmpty()) << "shown without a translation: " << missing.join(", ").toStdString();
@@ -579,4 +646,57 @@ void takeFrameScreenshots(const QString& dir)
     error.resize(1280, 800);
     error.show();
     EXPECT_TRUE(saveShot(&error, dir, QStringLiteral("error_404.png")));
+}
+
+// The bell's and the issue entry's badges in the wide and the condensed bar,
+// in both themes: at rest, and a third of the way through the pulse that a
+// growing count starts.
+void takeBadgeScreenshots(const QString& dir)
+{
+    QDir().mkpath(dir);
+    auto& unread = NotificationsInboxService::instance().unreadCount;
+    auto& waiting = AdminIssuesBadgeService::instance().count;
+    signIn(kRoot | kAdmin);
+    for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        unread.set(7);
+        waiting.set(3);
+        ThemeCustomizer::setTheme(mode);
+        HomeScreen home([]() -> QCoro::Task<void> { co_return; }, nullptr);
+        home.resize(1280, 800);
+        home.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !home.isOpening(); }, kWaitMs));
+        LeftBar* bar = home.frame()->leftBar();
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (bool condensed : {false, true}) {
+            if (condensed) {
+                home.frame()->topBar()->leftBarCondensedToggle();
+                EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->width() == bar->targetWidth(); }, kWaitMs));
+            }
+            const QString form = condensed ? QStringLiteral("condensed") : QStringLiteral("wide");
+            EXPECT_TRUE(saveShot(&home, dir, QStringLiteral("badges_%1_%2.png").arg(form, theme)));
+            unread.set(8);
+            waiting.set(4);
+            const QList<InboxCountBadgeHost*> hosts = home.findChildren<InboxCountBadgeHost*>();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return std::all_of(hosts.begin(), hosts.end(), [](auto* h) { return h->rippleRunning(); }); },
+                kWaitMs));
+            for (InboxCountBadgeHost* host : hosts) {
+                auto* ripple = host->findChild<QVariantAnimation*>();
+                ripple->pause();
+                ripple->setCurrentTime(InboxCountBadgeHost::kRippleMs / 3);
+            }
+            EXPECT_TRUE(saveShot(&home, dir, QStringLiteral("badges_%1_%2_pulse.png").arg(form, theme)));
+            for (InboxCountBadgeHost* host : hosts) {
+                auto* ripple = host->findChild<QVariantAnimation*>();
+                ripple->setCurrentTime(ripple->duration()); // at its end: finished
+            }
+            EXPECT_TRUE(std::none_of(hosts.begin(), hosts.end(), [](auto* h) { return h->rippleRunning(); }));
+            unread.set(7);
+            waiting.set(3);
+        }
+        home.frame()->topBar()->leftBarCondensedToggle();
+        EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->width() == bar->targetWidth(); }, kWaitMs));
+    }
+    unread.set(0);
+    waiting.set(0);
 }

@@ -12,6 +12,7 @@
 #include "ui/kit/linked_item_badge.h"
 #include "ui/kit/linked_item_form_scaffold.h"
 #include "ui/kit/linked_items_list_body.h"
+#include "ui/kit/overlay_host.h"
 #include "ui/kit/pin_scroll_bottom_on_shrink.h"
 
 #include "../when_open.h"
@@ -23,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -134,6 +136,58 @@ TEST(InboxCountBadge, IconForms)
     const QPoint centre = host.mark()->geometry().center();
     EXPECT_NEAR(centre.x(), icon->geometry().right() - 3, 1);
     EXPECT_NEAR(centre.y(), icon->geometry().top() + 4, 1);
+}
+
+// The rings are drawn on the window: while they run the badge keeps its
+// place in its row, they stay under the window's popups and dialogs, and a
+// badge that is not on screen draws none over what is.
+TEST(InboxCountBadge, TheRippleKeepsTheRowStillAndStaysWithAShownBadge)
+{
+    QWidget window;
+    window.resize(300, 120);
+    OverlayHost* overlay = OverlayHost::install(&window);
+    overlay->insert(new QLabel(QStringLiteral("an open menu")));
+    auto* row = new QHBoxLayout(&window);
+    row->addWidget(new QLabel(QStringLiteral("Issues")));
+    Observable<int> count(3);
+    auto* host = new InboxCountBadgeHost(&count, nullptr, false, true);
+    row->addWidget(host);
+    auto* after = new QLabel(QStringLiteral("after"));
+    row->addWidget(after);
+    row->addStretch(1);
+    window.show();
+    settle();
+    const int afterX = after->x();
+    const auto ringsShown = [&window] {
+        auto* layer = window.findChild<QWidget*>(QStringLiteral("InboxCountBadgeRipple"));
+        return layer && layer->isVisible();
+    };
+
+    count.set(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->rippleRunning() && ringsShown(); }, kWaitMs));
+    settle();
+    EXPECT_EQ(host->width(), 16);
+    EXPECT_EQ(after->x(), afterX) << "the neighbour moved while the rings ran";
+    const QObjectList stack = window.children();
+    EXPECT_LT(stack.indexOf(window.findChild<QWidget*>(QStringLiteral("InboxCountBadgeRipple"))),
+              stack.indexOf(overlay))
+        << "the rings are drawn over the open menu";
+
+    // Hidden with its page midway: the rings go too.
+    auto* page = new QWidget(&window);
+    Observable<int> other(1);
+    auto* onPage = new InboxCountBadgeHost(&other, nullptr, false, true, page);
+    page->show();
+    settle();
+    other.set(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onPage->rippleRunning(); }, kWaitMs));
+    page->hide();
+    EXPECT_FALSE(onPage->rippleRunning());
+    // Growing while hidden starts nothing.
+    other.set(3);
+    settle();
+    EXPECT_FALSE(onPage->rippleRunning());
+    EXPECT_EQ(onPage->shownCount(), 3);
 }
 
 TEST(AclRolesSelectorBox, RowsCaptionsAndToggles)
