@@ -4,6 +4,7 @@
 // and the filter of the positions grid.
 #include "supply_plan_fixture.h"
 
+#include "app/session/workspace_session_service.h"
 #include "core/config/app_assets.h"
 #include "core/csv/csv_header_controller.h"
 #include "core/i18n/language.h"
@@ -421,6 +422,65 @@ TEST_F(SubstitutionsDialogTest, AnEditClosedWithTheOldStillActiveTriesOnceMoreOr
     ASSERT_TRUE(QTest::qWaitFor(toldBothActive, morlan::test::kWaitMs)) << sink.all().toStdString();
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 1u);
+    EXPECT_EQ(activeOfP2(), 2);
+}
+
+// An edit goes on after its substitutions dialog closed, but not into the
+// workspace connected meanwhile: the new substitution stored in North, the
+// old one's cancel is not sent with South's session, and the user is told
+// that both stay active in North.
+TEST_F(SubstitutionsDialogTest, AnEditClosedAcrossAWorkspaceSwitchCancelsNothingThere)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    WorkspaceSessionService& session = WorkspaceSessionService::instance();
+    struct Reset {
+        ~Reset()
+        {
+            WorkspaceSessionService::instance().clear();
+            AppAssets::setBaseDir({});
+            Translator::reset();
+        }
+    } reset;
+    session.setWorkspaceId(QStringLiteral("ws-1"));
+    session.setConnected(QStringLiteral("North"));
+    const TokenPair north = *wsTokens->cached();
+    const auto activeOfP2 = [&] {
+        int n = 0;
+        for (const SupplyPlanSubstitutionView& v : runSync(supplyPlans->listSubstitutions(plan.id)).items)
+            n += v.substitution.substituteProductId == QLatin1String("p2") && !v.substitution.cancelledAt;
+        return n;
+    };
+
+    auto d = open();
+    d->openForm(*row(*d, "p2"), true);
+    auto* form = morlan::test::shownDialog<LinkedItemFormScaffold>();
+    ASSERT_TRUE(form);
+    service.recorder().clear();
+    sink.messages.clear();
+    const auto gate = service.faults().holdNext("/morlan.WsSupplyPlansService/CreateSubstitution");
+    form->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    d.reset(); // closed with its form while the new substitution is stored
+
+    // South connected as the workspace list connects one.
+    session.beginReplace();
+    wsTokens->save(TokenPair{QString::fromStdString(testservice::issueWorkspaceAccessToken(service.state(), userId, "ws-2")),
+                             QStringLiteral("ws-refresh")});
+    session.setWorkspaceId(QStringLiteral("ws-2"));
+    session.setConnected(QStringLiteral("South"));
+    gate->open();
+    // The cancel, had it gone, would have gone before anything was told.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.messages.isEmpty(); }, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 0u);
+    ASSERT_EQ(sink.messages.size(), 1) << sink.all().toStdString();
+    EXPECT_EQ(sink.messages.first().key, QStringLiteral("ws_substitution_left_workspace"));
+    EXPECT_TRUE(sink.messages.first().text.startsWith(
+        QStringLiteral("The edited substitution is saved as a new one in “North”, but the old one was not cancelled")))
+        << sink.all().toStdString();
+    wsTokens->save(north);
     EXPECT_EQ(activeOfP2(), 2);
 }
 
