@@ -252,8 +252,8 @@ TEST_F(DocumentsDialogTest, ClosingTheWindowWhileADocumentIsDeletedFinishesTheDe
 // The window closed while a document is being deleted and the workspace
 // left before its link is removed: the delete goes no further (nothing is
 // deleted with the next workspace's session), and the user is told how far
-// it got in which workspace.
-TEST_F(DocumentsDialogTest, ADeleteGoesNoFurtherThanTheWorkspaceItWasAskedIn) {
+// it got in which workspace. The same for a batch of uploads.
+TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWereAskedIn) {
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
     morlan::test::MessageLog told;
@@ -299,6 +299,26 @@ TEST_F(DocumentsDialogTest, ADeleteGoesNoFurtherThanTheWorkspaceItWasAskedIn) {
     EXPECT_EQ(told.texts(), QStringList{QStringLiteral("Deleting “a.pdf” stopped when the workspace was left: links "
                                                        "removed in “North”: 0 of 1; the document was not deleted.")});
     EXPECT_EQ(runSync(documents->getDocument(doc.id)).links.size(), 1);
+
+    // A batch of uploads, the workspace left while the first is out: the
+    // second file is not sent.
+    WorkspaceSessionService::instance().setConnected(QStringLiteral("North"));
+    told.messages.clear();
+    QPointer<DocumentsDialog> again = open(args);
+    picker()->files = {std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("one.txt"), "1")),
+                       std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("two.txt"), "2"))};
+    service.recorder().clear();
+    auto uploadGate = service.faults().holdNext("/morlan.DocumentsService/Upload");
+    QCoro::Task<void> uploading = again->attachFiles();
+    ASSERT_TRUE(waitFor([&] { return uploadGate->held() == 1; }, 30000));
+    WorkspaceSessionService::instance().beginReplace();
+    uploadGate->open();
+    runSync(std::move(uploading));
+    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Upload"), 1u);
+    ASSERT_FALSE(told.messages.isEmpty());
+    EXPECT_EQ(told.messages.first().text, QStringLiteral("The upload stopped when the workspace was left: files "
+                                                         "uploaded to “North”: 1 of 2; the rest were not sent."));
+    again->close();
 }
 
 TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsItsIdsAndAddsNewUploads) {

@@ -294,7 +294,14 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
     // both of its operands destroyed by GCC 12.
     const std::optional<QString> entityId = bound ? _args.entityId : std::nullopt;
     const std::optional<QString> entityType = bound ? _args.entityType : std::nullopt;
+    // The batch goes to the workspace and the session it was picked in only.
+    const FlowBinding binding = FlowBinding::current();
     for (const PickedFileBytes& file : files) {
+        if (!binding.holds()) {
+            binding.reportStop(TR_KEY("ws_document_upload_left_workspace"), TR_KEY("ws_document_upload_session_ended"),
+                               {{QStringLiteral("done"), uploaded}, {QStringLiteral("total"), int(files.size())}});
+            break;
+        }
         try {
             Document doc = co_await _useCases->upload(file.bytes, entityId, entityType, file.filename, note);
             if (!self) {
