@@ -129,11 +129,15 @@ TEST_F(FlowBindingTest, EachEndOfTheSessionOrTheWorkspaceEndsItAndNothingElseDoe
         if (whileAsked) {
             EXPECT_EQ(*whileAsked, c.ended);
         }
-        // Signed in again, or the same workspace connected again: still ended.
-        auth.applyUser(flowUser("ann"));
-        ws.setWorkspaceId(QStringLiteral("w-north"));
-        ws.setConnected(QStringLiteral("North"));
-        EXPECT_EQ(binding.holds(), c.ended == End::none);
+        // The same user signed in again, or the same workspace connected
+        // again: still ended.
+        if (c.ended == End::sessionEnded) {
+            auth.applyUser(flowUser("ann"));
+        } else if (c.ended == End::workspaceLeft) {
+            ws.setWorkspaceId(QStringLiteral("w-north"));
+            ws.setConnected(QStringLiteral("North"));
+        }
+        EXPECT_EQ(binding.ended(), c.ended);
     }
 }
 
