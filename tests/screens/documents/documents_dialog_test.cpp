@@ -250,9 +250,9 @@ TEST_F(DocumentsDialogTest, ClosingTheWindowWhileADocumentIsDeletedFinishesTheDe
 }
 
 // The window closed while a document is being deleted and the workspace
-// left before its link is removed: the delete goes no further (nothing is
-// deleted with the next workspace's session), and the user is told how far
-// it got in which workspace. The same for a batch of uploads.
+// left while its link is being removed: the delete goes no further (nothing
+// is deleted with the next workspace's session), and the user is told how
+// far it got in which workspace. The same for a batch of uploads.
 TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWereAskedIn) {
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
@@ -276,7 +276,7 @@ TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWere
     args.entityId = QStringLiteral("op-a");
     QPointer<DocumentsDialog> dialog = open(args);
     ASSERT_EQ(dialog->documents().size(), 1);
-    auto gate = service.faults().holdNext("/morlan.DocumentsService/Get");
+    auto gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
     QCoro::Task<void> deleting = dialog->confirmDelete(doc.id);
     QDialog *confirmation = nullptr;
     ASSERT_TRUE(waitFor([&] {
@@ -294,11 +294,11 @@ TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWere
     WorkspaceSessionService::instance().beginReplace();
     gate->open();
     runSync(std::move(deleting));
-    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Unlink"), 0u);
+    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Unlink"), 1u);
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 0u);
     EXPECT_EQ(told.texts(), QStringList{QStringLiteral("Deleting “a.pdf” stopped when the workspace was left: links "
-                                                       "removed in “North”: 0 of 1; the document was not deleted.")});
-    EXPECT_EQ(runSync(documents->getDocument(doc.id)).links.size(), 1);
+                                                       "removed in “North”: 1 of 1; the document was not deleted.")});
+    EXPECT_TRUE(runSync(documents->getDocument(doc.id)).links.isEmpty()); // kept, unlinked
 
     // A batch of uploads, the workspace left while the first is out: the
     // second file is not sent.

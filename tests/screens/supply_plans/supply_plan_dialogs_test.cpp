@@ -602,6 +602,67 @@ TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)
     EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
 }
 
+// A CSV import of plan positions started in North: the workspace left
+// before the file goes out sends neither the file nor the deletes of its
+// documents; a file refused after the workspace was left leaves its
+// documents rather than deleting them with the next session. Each time the
+// user is told.
+TEST_F(SupplyPlanFixture, ACsvImportSendsNothingPastItsWorkspace)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    WorkspaceSessionService& session = WorkspaceSessionService::instance();
+    struct Reset {
+        ~Reset()
+        {
+            WorkspaceSessionService::instance().clear();
+            AppAssets::setBaseDir({});
+            Translator::reset();
+        }
+    } reset;
+    WsSupplyPlanListController c(services);
+    SupplyPlanPositionsPanel panel(&c);
+    runSync(c.loadTree());
+    runSync(c.selectNode(c.tree().findNodeById(site)));
+    const QByteArray csv =
+        CsvHeaderController::stockAndPlanColumns().localizedHeaders().join(QLatin1Char(';')).toUtf8() +
+        "\nBolt;;M-p1;B-1;;;;4;\n";
+    const auto uploadDocument = [&] {
+        return runSync(documents->upload(QByteArray("waybill"), std::nullopt, std::nullopt,
+                                         QStringLiteral("waybill.pdf"), std::nullopt))
+            .id;
+    };
+    session.setWorkspaceId(QStringLiteral("ws-1"));
+    session.setConnected(QStringLiteral("North"));
+
+    const QString early = uploadDocument();
+    const FlowBinding started = FlowBinding::current();
+    session.beginReplace();
+    service.recorder().clear();
+    sink.messages.clear();
+    EXPECT_FALSE(runSync(panel.importCsvBytes(csv, {early}, factory, site, started)));
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 0u);
+    EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
+    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral(
+                                "The operation was not sent: the workspace “North” was left before it went out.")});
+
+    session.setConnected(QStringLiteral("North"));
+    const QString late = uploadDocument();
+    service.recorder().clear();
+    sink.messages.clear();
+    const auto gate = service.faults().holdNext("/morlan.WsSupplyPlansService/CreateCSV",
+                                                grpc::Status(grpc::StatusCode::INTERNAL, "down"));
+    QCoro::Task<bool> importing = panel.importCsvBytes(csv, {late}, factory, site);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    session.beginReplace();
+    gate->open();
+    EXPECT_FALSE(runSync(std::move(importing)));
+    EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
+    EXPECT_TRUE(sink.has(AppMessageStatus::error,
+                         QStringLiteral("Documents attached for the import stayed unlinked in “North”: 1.")))
+        << sink.all().toStdString();
+}
+
 // Adding a position goes through the stock screen's arrival form: the
 // provider picked first is named in it, and a quantity typed in another
 // unit of the product (with a comma) reaches the service in the base unit.
