@@ -35,6 +35,9 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using morlan::test::kWaitMs;
 using morlan::test::runSync;
 
@@ -148,35 +151,66 @@ protected:
 // The user leaves the product page while the import's second chunk is out
 // and connects South: the third chunk is not sent, nothing lands in South,
 // and the import says what it stored in North and from which line nothing
-// was sent, instead of reporting success.
+// was sent, instead of reporting success. The same when the chunk answers
+// while the connect is still finishing (South's pair already held, the
+// session of North being ended).
 TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsWorkspaceIsLeft)
 {
     int rows = 0;
     const CsvImportResult file = threeChunks(&rows);
     ASSERT_EQ(ProductCsv::splitForUpload(file.bytes).size(), 3);
-    auto *controller = new ProductListController(services);
-    service.faults().add(kCreateCsv, testservice::Fault{}); // the first chunk answers
-    const auto gate = service.faults().holdNext(kCreateCsv);
-    QCoro::Task<bool> importing = controller->importProductsFromFile(file.bytes, file.headerLine);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
-    delete controller; // the page is left
-
-    connect(south, "South");
-    gate->open();
-    EXPECT_FALSE(runSync(std::move(importing)));
-
-    EXPECT_EQ(service.recorder().count(kCreateCsv), 2u);
-    EXPECT_EQ(productsIn(south), 0);
     const auto [stored, nextLine] = sentAndNextLine(file, 2);
-    EXPECT_LT(stored, rows);
-    EXPECT_TRUE(sink.infos.isEmpty()) << sink.infos.join(u'|').toStdString();
-    ASSERT_EQ(sink.shown.size(), 1);
-    EXPECT_EQ(sink.shown.first().text,
-              QStringLiteral("The import stopped when the workspace was left: %1 rows stored in “North”; "
-                             "the rows from line %2 on were not sent.")
-                  .arg(stored)
-                  .arg(nextLine));
-    EXPECT_TRUE(sink.shown.first().keptUntilClosed);
+    ASSERT_LT(stored, rows);
+    Workspace southRow;
+    southRow.id = QString::fromStdString(south);
+    southRow.name = QStringLiteral("South");
+    const struct {
+        const char *name;
+        std::function<void(testservice::ReplyGate &chunk)> switchAndAnswer;
+    } cases[] = {
+        {"South connected, then the chunk answers",
+         [&](testservice::ReplyGate &chunk) {
+             connect(south, "South");
+             chunk.open();
+         }},
+        {"the chunk answers while South's connect is finishing",
+         [&](testservice::ReplyGate &chunk) {
+             const auto ending = service.faults().holdNext("/morlan.AuthService/LogoutWs");
+             QCoro::Task<void> connecting = hub->connectWorkspace(southRow);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return ending->held() == 1; }, kWaitMs));
+             chunk.open();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.shown.isEmpty(); }, kWaitMs));
+             ending->open();
+             runSync(std::move(connecting));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        connect(north, "North");
+        service.recorder().clear();
+        sink.shown.clear();
+        sink.infos.clear();
+        auto *controller = new ProductListController(services);
+        service.faults().add(kCreateCsv, testservice::Fault{}); // the first chunk answers
+        const auto gate = service.faults().holdNext(kCreateCsv);
+        QCoro::Task<bool> importing = controller->importProductsFromFile(file.bytes, file.headerLine);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+        delete controller; // the page is left
+
+        c.switchAndAnswer(*gate);
+        EXPECT_FALSE(runSync(std::move(importing)));
+
+        EXPECT_EQ(service.recorder().count(kCreateCsv), 2u);
+        EXPECT_EQ(productsIn(south), 0);
+        EXPECT_TRUE(sink.infos.isEmpty()) << sink.infos.join(u'|').toStdString();
+        ASSERT_EQ(sink.shown.size(), 1);
+        EXPECT_EQ(sink.shown.first().text,
+                  QStringLiteral("The import stopped when the workspace was left: %1 rows stored in “North”; "
+                                 "the rows from line %2 on were not sent.")
+                      .arg(stored)
+                      .arg(nextLine));
+        EXPECT_TRUE(sink.shown.first().keptUntilClosed);
+    }
 }
 
 // The session ends while a chunk is out: no further chunk goes with the
