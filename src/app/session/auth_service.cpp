@@ -63,6 +63,7 @@ void AuthService::applyUser(const User &user)
     _userName = nonEmpty(user.name.trimmed());
     _avatarId = user.avatarId ? nonEmpty(user.avatarId->trimmed().toLower()) : std::nullopt;
     _acl = user.permissions();
+    ++_sessionGeneration;
     setSignedIn(true);
     bumpUserInfo();
 }
@@ -99,6 +100,7 @@ void AuthService::clearSession()
     _avatarId.reset();
     _avatarBytes.reset();
     _acl = Acl();
+    ++_sessionGeneration;
     WorkspaceSessionService::instance().clear();
     SystemInfoService::instance().setAclList({});
     setSignedIn(false);
@@ -314,6 +316,9 @@ QCoro::Task<void> AuthService::runSessionExpired(bool silent)
 QCoro::Task<void> AuthService::logout()
 {
     _logoutInProgress = true;
+    // The session ends for the flows still running from here on: the calls
+    // below still carry its tokens, and theirs must not follow.
+    ++_sessionGeneration;
     // The device is unregistered while the session's token still holds;
     // its failure is silent and does not hold the sign-out back.
     co_await PushRegistrationService::instance().clearSession();

@@ -50,6 +50,10 @@ public:
     bool hasCurrentUserAvatar() const { return _avatarBytes.has_value(); }
     Acl acl() const { return _acl; }
     int userInfoVersion() const { return _userInfoVersion; }
+    // Changes at every sign-in, sign-out and expiry (a sign-out counts from
+    // its start): a flow of several calls compares it with the value it
+    // started under (FlowBinding).
+    quint64 sessionGeneration() const { return _sessionGeneration; }
 
     // Takes the signed-in user's id, name, avatar id and global roles.
     void applyUser(const User &user);
@@ -165,6 +169,7 @@ private:
     Acl _acl;
     int _userInfoVersion = 0;
 
+    quint64 _sessionGeneration = 0;
     bool _logoutInProgress = false;
     bool _bootstrapInProgress = false;
     std::optional<QFuture<void>> _expiryInFlight;

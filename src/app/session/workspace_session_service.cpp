@@ -40,6 +40,11 @@ void WorkspaceSessionService::setMemberAcl(std::optional<Acl> acl)
     bump();
 }
 
+void WorkspaceSessionService::beginReplace()
+{
+    bump();
+}
+
 void WorkspaceSessionService::clear()
 {
     const bool wasEmpty = !_connected && _workspaceId.isEmpty() && _workspaceName.isEmpty() && !_memberAcl;
@@ -102,6 +107,9 @@ QCoro::Task<void> WorkspaceSessionService::loadAclWsInfo(QString workspaceId)
 
 QCoro::Task<void> WorkspaceSessionService::disconnect()
 {
+    // The user is leaving: no flow sends to this workspace any more, even
+    // while the service is still being asked.
+    bump();
     if (_backend.disconnect) {
         try {
             co_await _backend.disconnect();

@@ -28,6 +28,9 @@ public:
     bool isConnected() const { return _connected; }
     QString workspaceId() const { return _workspaceId; } // empty when none
     QString workspaceName() const { return _workspaceName; }
+    // Changes at every connect, disconnect and change of the member's rights:
+    // a flow of several calls compares it with the value it started under
+    // (FlowBinding).
     int sessionVersion() const { return _sessionVersion; }
     std::optional<Acl> memberAcl() const { return _memberAcl; }
 
@@ -35,6 +38,10 @@ public:
     // Marks the session connected under the workspace's name.
     void setConnected(const QString &workspaceName);
     void setMemberAcl(std::optional<Acl> acl);
+    // A connect is about to be sent: its answer replaces the workspace pair
+    // before the new workspace is recorded here, so the flows of the session
+    // held end now.
+    void beginReplace();
     // Forgets the workspace session.
     void clear();
     // Forgets the workspace session and the workspace role list.
@@ -67,8 +74,9 @@ public:
     // the user is found). The mask of an earlier workspace never carries
     // over. Never fails.
     QCoro::Task<void> loadAclWsInfo(QString workspaceId);
-    // Ends the workspace session on the user's request: the service is
-    // asked (a failure is ignored), then the session is forgotten locally.
+    // Ends the workspace session on the user's request: the flows of the
+    // session end at once, the service is asked (a failure is ignored), then
+    // the session is forgotten locally.
     QCoro::Task<void> disconnect();
 
     // True for an empty list; false while disconnected or while no member

@@ -217,6 +217,9 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
         co_return false;
     }
     QPointer<ProductListController> self(this);
+    // The save goes on when its form is closed; its calls stay in the
+    // workspace and the session it was asked in.
+    const FlowBinding binding = FlowBinding::current();
     beginProductBusy(kNewMark);
     // Creates and imports run one at a time, in the order they were asked for.
     const ProductWriteQueue::Turn turn = co_await ProductWriteQueue::instance().acquire();
@@ -225,24 +228,34 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
     }
     bool ok = false;
     try {
+        // Once the binding has ended it stays ended: each step is skipped,
+        // and the product is not created.
         std::optional<QString> inn;
         if (manufacturer && !manufacturer->inn.isEmpty()) {
             inn = manufacturer->inn;
-            if (manufacturer->source && *manufacturer->source != QLatin1String("db")) {
+            if (manufacturer->source && *manufacturer->source != QLatin1String("db") && binding.holds()) {
                 // Found in the outside registry: enter it into the directory first.
                 co_await orgsApi().createOrg(*manufacturer);
                 if (!self) {
                     co_return false;
                 }
             }
-            try {
-                co_await wsOrgsApi().copyGlobalOrg(*inn);
-            } catch (...) {
-                // The workspace copy is a convenience; the product does not need it.
+            if (binding.holds()) {
+                try {
+                    co_await wsOrgsApi().copyGlobalOrg(*inn);
+                } catch (...) {
+                    // The workspace copy is a convenience; the product does not need it.
+                }
+                if (!self) {
+                    co_return false;
+                }
             }
-            if (!self) {
-                co_return false;
-            }
+        }
+        if (!binding.holds()) {
+            binding.reportStop(TR_KEY("admin_product_create_left_workspace"),
+                               TR_KEY("admin_product_create_session_ended"));
+            endProductBusy(kNewMark);
+            co_return false;
         }
         co_await productsApi().createProduct(article.trimmed(), description.trimmed(), fullName.trimmed(), inn,
                                           model.trimmed(), name.trimmed(), std::move(unitData));
@@ -431,7 +444,7 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
     std::shared_ptr<ProductsUseCases> products = _services.products;
     beginProductBusy(kNewMark);
     // What it stored reloads the list (ProductWriteQueue::stored).
-    const Upload done = co_await upload(std::move(products), std::move(bytes), headerLine);
+    const Upload done = co_await upload(std::move(products), std::move(bytes), headerLine, FlowBinding::current());
     if (!self) {
         co_return done.complete;
     }
@@ -440,7 +453,8 @@ QCoro::Task<bool> ProductListController::importProductsFromFile(QByteArray bytes
 }
 
 QCoro::Task<ProductListController::Upload> ProductListController::upload(std::shared_ptr<ProductsUseCases> products,
-                                                                         QByteArray bytes, int headerLine)
+                                                                         QByteArray bytes, int headerLine,
+                                                                         FlowBinding binding)
 {
     // Creates and imports run one at a time, in the order they were asked for.
     const ProductWriteQueue::Turn turn = co_await ProductWriteQueue::instance().acquire();
@@ -451,15 +465,28 @@ QCoro::Task<ProductListController::Upload> ProductListController::upload(std::sh
     qsizetype answered = 0;
     try {
         chunks = ProductCsv::splitForUpload(bytes);
+        bool stopped = false;
         for (const ProductCsv::UploadChunk& chunk : std::as_const(chunks)) {
+            // The repository sends with the workspace pair held when the
+            // chunk leaves: past the workspace or the session the import
+            // started in, that would be another's.
+            if (!binding.holds()) {
+                stopped = true;
+                break;
+            }
             const CreateProductCSVResult r = co_await products->createProductCSV(chunk.bytes);
             ++answered;
             created += r.created;
             errors += r.errors;
         }
-        // What the service took, and the rows it refused.
-        CatalogueMessages::imported(created, errors);
-        done.complete = true;
+        if (stopped) {
+            const int fromLine = headerLine + chunks[answered].firstLine - 1;
+            CatalogueMessages::importStopped(binding, created, fromLine, errors);
+        } else {
+            // What the service took, and the rows it refused.
+            CatalogueMessages::imported(created, errors);
+            done.complete = true;
+        }
     } catch (...) {
         if (answered > 0 && answered < chunks.size()) {
             // The chunks sent before stay imported: say how far the file got.

@@ -2,6 +2,7 @@
 
 #include "app/list/list_state.h"
 #include "app/my_controller.h"
+#include "app/session/flow_binding.h"
 #include "domain/orgs/org.h"
 #include "domain/orgs/paginated_bank_accounts.h"
 #include "domain/orgs/paginated_branches.h"
@@ -106,8 +107,10 @@ public:
     // the result through the notifier. `headerLine` is the file's line of
     // the header (CsvImportResult::headerLine): an import cut off midway
     // says from which line of the file nothing was stored. The upload goes
-    // on to its end when the controller is gone meanwhile (its page left);
-    // true when every chunk was answered.
+    // on to its end when the controller is gone meanwhile (its page left),
+    // but not past the workspace and the session it started in: once either
+    // has ended it sends no further chunk and says how far it got; true when
+    // every chunk was answered.
     QCoro::Task<bool> importProductsFromFile(QByteArray bytes, int headerLine = 1);
 
     // Unit picker sources; failures are shown and give an empty page.
@@ -150,10 +153,11 @@ private:
         bool complete = false; // every chunk answered
         bool anyStored = false; // some chunk answered: the table reloads
     };
-    // The chunks of an import, sent with the use cases given, its result
-    // shown; it reads nothing of a controller, so it ends also when the
-    // page is left meanwhile.
-    static QCoro::Task<Upload> upload(std::shared_ptr<ProductsUseCases> products, QByteArray bytes, int headerLine);
+    // The chunks of an import, sent with the use cases given while `binding`
+    // holds, its result shown; it reads nothing of a controller, so it ends
+    // also when the page is left meanwhile.
+    static QCoro::Task<Upload> upload(std::shared_ptr<ProductsUseCases> products, QByteArray bytes, int headerLine,
+                                      FlowBinding binding);
 
     ProductsUseCases& productsApi();
     OrgsUseCases& orgsApi();

@@ -1,6 +1,7 @@
 #include "screens/stocks/ws_stock_list_controller.h"
 
 #include "app/service_locator.h"
+#include "app/session/flow_binding.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
@@ -557,12 +558,19 @@ QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString info
     if (!checkRights())
         co_return false;
     QPointer<WsStockListController> self(this);
+    const FlowBinding binding = FlowBinding::current();
     setBusy(true);
     bool ok = false;
     try {
         const User me = co_await services().users->getCurrentUser();
         if (!self)
             co_return false;
+        if (!binding.holds()) {
+            binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"),
+                               TR_KEY("ws_operation_not_sent_session_ended"));
+            setBusy(false);
+            co_return false;
+        }
         QCoro::Task<MoveProductResult> request = call(me.id);
         const MoveProductResult r = co_await std::move(request);
         if (!self)
@@ -591,12 +599,19 @@ QCoro::Task<bool> WsStockListController::addProductToStock(QString stockId, QStr
     if (!checkRights())
         co_return false;
     QPointer<WsStockListController> self(this);
+    const FlowBinding binding = FlowBinding::current();
     setBusy(true);
     bool ok = false;
     try {
         const User me = co_await services().users->getCurrentUser();
         if (!self)
             co_return false;
+        if (!binding.holds()) {
+            binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"),
+                               TR_KEY("ws_operation_not_sent_session_ended"));
+            setBusy(false);
+            co_return false;
+        }
         co_await services().stocks->createJournalEntry(productId, *exact, stockId, me.id, note, documentIds);
         if (!self)
             co_return false;

@@ -18,6 +18,15 @@ QCoro::Task<bool> SubstitutionEdit::cancelOld(QString oldId)
 {
     // Alive until the answer is told, whoever let go of it meanwhile.
     const std::shared_ptr<SubstitutionEdit> keep = shared_from_this();
+    if (!_binding.holds()) {
+        // The cancel would go to whatever workspace or user is current now.
+        _oldStillActive = oldId;
+        if (!_stopTold) {
+            _stopTold = true;
+            _binding.reportStop(TR_KEY("ws_substitution_left_workspace"), TR_KEY("ws_substitution_session_ended"));
+        }
+        co_return false;
+    }
     _running = true;
     std::exception_ptr failure;
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/session/flow_binding.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -16,7 +18,9 @@ class WsSupplyPlansUseCases;
 // and an edit never ends with both substitutions active without a word.
 // While the form is open a failed cancel is the form's to show (its save
 // tries again); once the form has closed, one more attempt is made, and
-// what it comes to goes through the app-wide notifier.
+// what it comes to goes through the app-wide notifier. Its cancel is sent
+// only in the workspace and the session the edit was opened in; once either
+// has ended it says that both substitutions stay active.
 class SubstitutionEdit : public std::enable_shared_from_this<SubstitutionEdit>
 {
 public:
@@ -40,6 +44,9 @@ private:
     std::shared_ptr<WsSupplyPlansUseCases> _api;
     std::function<void()> _reload;
     std::optional<QString> _oldStillActive;
+    // Where the edit was opened; the stop is told once.
+    FlowBinding _binding = FlowBinding::current();
+    bool _stopTold = false;
     bool _running = false;
     bool _formClosed = false;
 };

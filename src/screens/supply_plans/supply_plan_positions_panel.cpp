@@ -305,6 +305,9 @@ QCoro::Task<void> SupplyPlanPositionsPanel::showAddSupplyPlanDialog()
         co_return;
     }
     QPointer<SupplyPlanPositionsPanel> self(this);
+    // The documents are uploaded, the file sent and the documents of a file
+    // not sent deleted in the workspace and the session of this start.
+    const FlowBinding binding = FlowBinding::current();
     const Stock target = *_controller->selectedStock();
     const std::optional<Stock> provider = co_await pickProvider(target);
     if (!self || !provider || !_controller) {
@@ -424,6 +427,9 @@ QCoro::Task<void> SupplyPlanPositionsPanel::importSupplyPlansCsv()
         co_return;
     }
     QPointer<SupplyPlanPositionsPanel> self(this);
+    // The documents are uploaded, the file sent and the documents of a file
+    // not sent deleted in the workspace and the session of this start.
+    const FlowBinding binding = FlowBinding::current();
     const Stock target = *_controller->selectedStock();
     const std::optional<Stock> provider = co_await pickProvider(target);
     if (!self || !provider) {
@@ -439,15 +445,15 @@ QCoro::Task<void> SupplyPlanPositionsPanel::importSupplyPlansCsv()
     if (!self) {
         co_return;
     }
-    co_await importCsvBytes(bytes, *documents, provider->id, target.id);
+    co_await importCsvBytes(bytes, *documents, provider->id, target.id, binding);
 }
 
 QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteArray> bytes, QStringList documentIds,
-                                                           QString providerId, QString targetId)
+                                                           QString providerId, QString targetId, FlowBinding binding)
 {
     QPointer<SupplyPlanPositionsPanel> self(this);
     if (!bytes || bytes->isEmpty()) {
-        co_await discardDocuments(documentIds);
+        co_await discardDocuments(documentIds, binding);
         co_return false;
     }
     const CsvHeaderController& header = CsvHeaderController::stockAndPlanColumns();
@@ -460,24 +466,30 @@ QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteAr
     }
     if (!headerMatches) {
         AppTooltipNotifier::instance().showErrorText(StockCsv::headerMismatchText());
-        co_await discardDocuments(documentIds);
+        co_await discardDocuments(documentIds, binding);
         co_return false;
     }
     if (!self || !_controller) {
         co_return false;
     }
+    if (!binding.holds()) {
+        // Its documents stay where they were uploaded: deleting them now
+        // would go to another workspace or user.
+        binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"), TR_KEY("ws_operation_not_sent_session_ended"));
+        co_return false;
+    }
     const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
     const bool sent = co_await _controller->createSupplyPlanCSV(normalized, documents, providerId, targetId);
     if (!sent && self) {
-        co_await discardDocuments(documentIds);
+        co_await discardDocuments(documentIds, binding);
     }
     co_return sent;
 }
 
-QCoro::Task<void> SupplyPlanPositionsPanel::discardDocuments(QStringList documentIds)
+QCoro::Task<void> SupplyPlanPositionsPanel::discardDocuments(QStringList documentIds, FlowBinding binding)
 {
     if (!documentIds.isEmpty() && _controller) {
-        co_await _controller->discardDocuments(documentIds);
+        co_await _controller->discardDocuments(documentIds, binding);
     }
 }
 

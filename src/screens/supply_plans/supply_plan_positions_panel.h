@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session/flow_binding.h"
 #include "domain/products/product.h"
 #include "domain/stocks/stock.h"
 #include "domain/supply_plans/supply_plan.h"
@@ -63,10 +64,11 @@ public:
     // Runs the CSV import of `bytes` after the provider and documents were
     // chosen: checks the header (the captions of the current language
     // through the notifier when it does not match), sends the file, and
-    // removes documents uploaded for an import that was not sent. True
-    // when the import was sent.
+    // removes documents uploaded for an import that was not sent. Nothing
+    // is sent past the workspace and the session of `binding` (where the
+    // import was started). True when the import was sent.
     QCoro::Task<bool> importCsvBytes(std::optional<QByteArray> bytes, QStringList documentIds, QString providerId,
-                                     QString targetId);
+                                     QString targetId, FlowBinding binding = FlowBinding::current());
 
 Q_SIGNALS:
     void substitutionsRequested(const SupplyPlan& plan);
@@ -74,7 +76,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<std::optional<Stock>> pickProvider(Stock target);
     QCoro::Task<std::optional<Product>> createProductAndReturn(QWidget* context);
-    QCoro::Task<void> discardDocuments(QStringList documentIds);
+    QCoro::Task<void> discardDocuments(QStringList documentIds, FlowBinding binding);
 
     QPointer<WsSupplyPlanListController> _controller;
     GenericTable* _table = nullptr;

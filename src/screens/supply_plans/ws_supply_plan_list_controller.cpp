@@ -588,11 +588,16 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlanCSV(QByteArray dat
     co_return co_await std::move(op);
 }
 
-QCoro::Task<int> WsSupplyPlanListController::discardDocuments(QStringList documentIds)
+QCoro::Task<int> WsSupplyPlanListController::discardDocuments(QStringList documentIds, FlowBinding binding)
 {
     QPointer<WsSupplyPlanListController> self(this);
     int left = 0;
     for (const QString& id : documentIds) {
+        if (!binding.holds()) {
+            // A delete now would go to another workspace or user.
+            ++left;
+            continue;
+        }
         bool deleted = false;
         try {
             co_await documentsApi().deleteDocument(id);
@@ -607,7 +612,10 @@ QCoro::Task<int> WsSupplyPlanListController::discardDocuments(QStringList docume
             ++left;
         }
     }
-    if (left > 0) {
+    if (left > 0 && !binding.holds()) {
+        binding.reportStop(TR_KEY("ws_supply_plan_csv_documents_left_workspace"),
+                           TR_KEY("ws_supply_plan_csv_documents_session_ended"), {{QStringLiteral("count"), left}});
+    } else if (left > 0) {
         showMessage(AppMessageStatus::warn, LocalizationExtension::key(TR_KEY("ws_supply_plan_csv_documents_left")) +
                                                 QStringLiteral(": ") + QString::number(left));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/my_controller.h"
+#include "app/session/flow_binding.h"
 #include "domain/batch_result.h"
 #include "domain/orgs/org.h"
 #include "domain/products/paginated_products.h"
@@ -130,8 +131,10 @@ public:
                                           QString providerId, QString targetId);
 
     // Deletes documents uploaded for an operation that was not sent; what
-    // cannot be deleted is reported to the user. Returns how many are left.
-    QCoro::Task<int> discardDocuments(QStringList documentIds);
+    // cannot be deleted is reported to the user. Nothing is deleted past the
+    // workspace and the session of `binding` (the operation's). Returns how
+    // many are left.
+    QCoro::Task<int> discardDocuments(QStringList documentIds, FlowBinding binding = FlowBinding::current());
 
     // --- product and organisation services of the product form ---
     QCoro::Task<std::optional<Product>> getProduct(QString id);

@@ -232,8 +232,11 @@ QCoro::Task<void> WorkspaceListController::connectWorkspace(Workspace workspace)
     beginWorkspaceBusy(id);
     bool connected = false;
     try {
-        co_await _useCases.workspaces->connect(id);
         WorkspaceSessionService& session = WorkspaceSessionService::instance();
+        // The answer replaces the workspace pair before the new workspace is
+        // recorded: what still runs in the one held stops first.
+        session.beginReplace();
+        co_await _useCases.workspaces->connect(id);
         co_await session.loadAclWsInfo(id);
         session.setConnected(workspace.name);
         connected = true;
@@ -287,6 +290,8 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
         if (!self) {
             co_return false;
         }
+        // Its answer replaces the workspace pair (see connectWorkspace).
+        WorkspaceSessionService::instance().beginReplace();
         co_await _useCases.workspaces->connectByInvite(token);
         if (!self) {
             co_return false;

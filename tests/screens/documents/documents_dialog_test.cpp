@@ -4,11 +4,16 @@
 #include "../../data/workspace_fixture.h"
 #include "../list_picker.h"
 #include "support/pending_timers.h"
+#include "support/message_log.h"
 #include "support/wait.h"
 
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "core/acl/acl.h"
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
@@ -242,6 +247,78 @@ TEST_F(DocumentsDialogTest, ClosingTheWindowWhileADocumentIsDeletedFinishesTheDe
     runSync(std::move(deleting));
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 1u);
     EXPECT_THROW(runSync(documents->getDocument(doc.id)), std::exception);
+}
+
+// The window closed while a document is being deleted and the workspace
+// left while its link is being removed: the delete goes no further (nothing
+// is deleted with the next workspace's session), and the user is told how
+// far it got in which workspace. The same for a batch of uploads.
+TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWereAskedIn) {
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    morlan::test::MessageLog told;
+    AppTooltipNotifier::instance().setSink(&told);
+    struct Reset {
+        morlan::test::MessageLog *told;
+        ~Reset()
+        {
+            AppTooltipNotifier::instance().clearSink(told);
+            AppAssets::setBaseDir({});
+            Translator::reset();
+        }
+    } reset{&told};
+    WorkspaceSessionService::instance().setConnected(QStringLiteral("North"));
+    const Document doc = runSync(documents->upload("%PDF-1.4", QStringLiteral("op-a"),
+                                                   QStringLiteral("stock_operation"), QStringLiteral("a.pdf"),
+                                                   std::nullopt));
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-a");
+    QPointer<DocumentsDialog> dialog = open(args);
+    ASSERT_EQ(dialog->documents().size(), 1);
+    auto gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
+    QCoro::Task<void> deleting = dialog->confirmDelete(doc.id);
+    QDialog *confirmation = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !qobject_cast<DocumentsDialog *>(d))
+                confirmation = d;
+        }
+        return confirmation != nullptr;
+    }));
+    confirmation->done(1);
+    ASSERT_TRUE(waitFor([&] { return gate->held() == 1; }, 30000));
+    dialog->close();
+    ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }, 30000));
+
+    WorkspaceSessionService::instance().beginReplace();
+    gate->open();
+    runSync(std::move(deleting));
+    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Unlink"), 1u);
+    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 0u);
+    EXPECT_EQ(told.texts(), QStringList{QStringLiteral("Deleting “a.pdf” stopped when the workspace was left: links "
+                                                       "removed in “North”: 1 of 1; the document was not deleted.")});
+    EXPECT_TRUE(runSync(documents->getDocument(doc.id)).links.isEmpty()); // kept, unlinked
+
+    // A batch of uploads, the workspace left while the first is out: the
+    // second file is not sent.
+    WorkspaceSessionService::instance().setConnected(QStringLiteral("North"));
+    told.messages.clear();
+    QPointer<DocumentsDialog> again = open(args);
+    picker()->files = {std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("one.txt"), "1")),
+                       std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("two.txt"), "2"))};
+    service.recorder().clear();
+    auto uploadGate = service.faults().holdNext("/morlan.DocumentsService/Upload");
+    QCoro::Task<void> uploading = again->attachFiles();
+    ASSERT_TRUE(waitFor([&] { return uploadGate->held() == 1; }, 30000));
+    WorkspaceSessionService::instance().beginReplace();
+    uploadGate->open();
+    runSync(std::move(uploading));
+    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Upload"), 1u);
+    ASSERT_FALSE(told.messages.isEmpty());
+    EXPECT_EQ(told.messages.first().text, QStringLiteral("The upload stopped when the workspace was left: files "
+                                                         "uploaded to “North”: 1 of 2; the rest were not sent."));
+    again->close();
 }
 
 TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsItsIdsAndAddsNewUploads) {

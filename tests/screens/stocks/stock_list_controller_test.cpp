@@ -5,6 +5,7 @@
 // and the member's rights.
 #include "../../data/workspace_fixture.h"
 
+#include "app/session/workspace_session_service.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/orgs/orgs_repository_impl.h"
@@ -250,6 +251,56 @@ TEST_F(StockListControllerTest, ACsvInventoryListsTheRowsRefusedWithTheirReasons
                                                       "line 3: unknown product X-9\n"
                                                       "line 4: invalid quantity many"));
     EXPECT_EQ(balanceOf(a, QStringLiteral("p1")), QStringLiteral("5"));
+}
+
+// Each stock operation asks who the user is before it is sent: when the
+// workspace is left meanwhile (another one being connected), the operation
+// is not sent, with that workspace's session or any other, and the user is
+// told so.
+TEST_F(StockListControllerTest, AnOperationIsNotSentOnceItsWorkspaceIsLeft)
+{
+    const ScopedLanguage english(kEn);
+    WorkspaceSessionService& session = WorkspaceSessionService::instance();
+    struct Reset {
+        ~Reset() { WorkspaceSessionService::instance().clear(); }
+    } reset;
+    receive(a, "p1", "10");
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    const QByteArray csv = "name,full_name,model,article,description,inn_manufacturer,unit,planned_qty,note\n"
+                           "Bolt,,,B-1,,,,5,\n";
+    const ProductQuantities one{{QStringLiteral("p1"), QStringLiteral("1")}};
+    const struct {
+        const char* name;
+        const char* method;
+        std::function<QCoro::Task<bool>()> run;
+    } cases[] = {
+        {"CSV arrival", "/morlan.WsStocksService/AddProductCSV", [&] { return c.addProductCSV(csv, std::nullopt, a); }},
+        {"CSV inventory", "/morlan.WsStocksService/InventoryCSV", [&] { return c.inventoryCSV(csv, std::nullopt, a); }},
+        {"move", "/morlan.WsStocksService/MoveProduct",
+         [&] { return c.moveProduct(a, b, one, std::nullopt, std::nullopt); }},
+        {"arrival", "/morlan.WsStocksService/CreateJournalEntry",
+         [&] { return c.addProductToStock(a, QStringLiteral("p1"), QStringLiteral("1"), std::nullopt, std::nullopt); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        session.setWorkspaceId(QStringLiteral("ws-1"));
+        session.setConnected(QStringLiteral("North"));
+        service.recorder().clear();
+        sink.shown.clear();
+        const auto gate = service.faults().holdNext("/morlan.UserService/GetCurrentUser");
+        QCoro::Task<bool> sending = k.run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+        session.beginReplace();
+        gate->open();
+        EXPECT_FALSE(runSync(std::move(sending)));
+        EXPECT_EQ(service.recorder().count(k.method), 0u);
+        EXPECT_FALSE(c.busy());
+        ASSERT_EQ(sink.shown.size(), 1);
+        EXPECT_EQ(sink.shown.first().text,
+                  QStringLiteral("The operation was not sent: the workspace “North” was left before it went out."));
+    }
+    EXPECT_EQ(balanceOf(a, QStringLiteral("p1")), QStringLiteral("10"));
 }
 
 TEST_F(StockListControllerTest, UnusableQuantitiesAndMissingRightsSendNothing)

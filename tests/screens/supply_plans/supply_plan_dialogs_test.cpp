@@ -4,6 +4,7 @@
 // and the filter of the positions grid.
 #include "supply_plan_fixture.h"
 
+#include "app/session/workspace_session_service.h"
 #include "core/config/app_assets.h"
 #include "core/csv/csv_header_controller.h"
 #include "core/i18n/language.h"
@@ -424,6 +425,65 @@ TEST_F(SubstitutionsDialogTest, AnEditClosedWithTheOldStillActiveTriesOnceMoreOr
     EXPECT_EQ(activeOfP2(), 2);
 }
 
+// An edit goes on after its substitutions dialog closed, but not into the
+// workspace connected meanwhile: the new substitution stored in North, the
+// old one's cancel is not sent with South's session, and the user is told
+// that both stay active in North.
+TEST_F(SubstitutionsDialogTest, AnEditClosedAcrossAWorkspaceSwitchCancelsNothingThere)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    WorkspaceSessionService& session = WorkspaceSessionService::instance();
+    struct Reset {
+        ~Reset()
+        {
+            WorkspaceSessionService::instance().clear();
+            AppAssets::setBaseDir({});
+            Translator::reset();
+        }
+    } reset;
+    session.setWorkspaceId(QStringLiteral("ws-1"));
+    session.setConnected(QStringLiteral("North"));
+    const TokenPair north = *wsTokens->cached();
+    const auto activeOfP2 = [&] {
+        int n = 0;
+        for (const SupplyPlanSubstitutionView& v : runSync(supplyPlans->listSubstitutions(plan.id)).items)
+            n += v.substitution.substituteProductId == QLatin1String("p2") && !v.substitution.cancelledAt;
+        return n;
+    };
+
+    auto d = open();
+    d->openForm(*row(*d, "p2"), true);
+    auto* form = morlan::test::shownDialog<LinkedItemFormScaffold>();
+    ASSERT_TRUE(form);
+    service.recorder().clear();
+    sink.messages.clear();
+    const auto gate = service.faults().holdNext("/morlan.WsSupplyPlansService/CreateSubstitution");
+    form->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    d.reset(); // closed with its form while the new substitution is stored
+
+    // South connected as the workspace list connects one.
+    session.beginReplace();
+    wsTokens->save(TokenPair{QString::fromStdString(testservice::issueWorkspaceAccessToken(service.state(), userId, "ws-2")),
+                             QStringLiteral("ws-refresh")});
+    session.setWorkspaceId(QStringLiteral("ws-2"));
+    session.setConnected(QStringLiteral("South"));
+    gate->open();
+    // The cancel, had it gone, would have gone before anything was told.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.messages.isEmpty(); }, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateSubstitution"), 1u);
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CancelSubstitution"), 0u);
+    ASSERT_EQ(sink.messages.size(), 1) << sink.all().toStdString();
+    EXPECT_EQ(sink.messages.first().key, QStringLiteral("ws_substitution_left_workspace"));
+    EXPECT_TRUE(sink.messages.first().text.startsWith(
+        QStringLiteral("The edited substitution is saved as a new one in “North”, but the old one was not cancelled")))
+        << sink.all().toStdString();
+    wsTokens->save(north);
+    EXPECT_EQ(activeOfP2(), 2);
+}
+
 // Each refused quantity of the substitution form says why beneath it; no
 // message, nothing sent, and the form keeps what was typed.
 TEST_F(SubstitutionsDialogTest, RefusedQuantitiesSayWhyBesideTheirFields)
@@ -540,6 +600,67 @@ TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)
     EXPECT_TRUE(runSync(panel.importCsvBytes(csv, {doc2}, factory, site))) << sink.texts().join('|').toStdString();
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 1u);
     EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
+}
+
+// A CSV import of plan positions started in North: the workspace left
+// before the file goes out sends neither the file nor the deletes of its
+// documents; a file refused after the workspace was left leaves its
+// documents rather than deleting them with the next session. Each time the
+// user is told.
+TEST_F(SupplyPlanFixture, ACsvImportSendsNothingPastItsWorkspace)
+{
+    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    WorkspaceSessionService& session = WorkspaceSessionService::instance();
+    struct Reset {
+        ~Reset()
+        {
+            WorkspaceSessionService::instance().clear();
+            AppAssets::setBaseDir({});
+            Translator::reset();
+        }
+    } reset;
+    WsSupplyPlanListController c(services);
+    SupplyPlanPositionsPanel panel(&c);
+    runSync(c.loadTree());
+    runSync(c.selectNode(c.tree().findNodeById(site)));
+    const QByteArray csv =
+        CsvHeaderController::stockAndPlanColumns().localizedHeaders().join(QLatin1Char(';')).toUtf8() +
+        "\nBolt;;M-p1;B-1;;;;4;\n";
+    const auto uploadDocument = [&] {
+        return runSync(documents->upload(QByteArray("waybill"), std::nullopt, std::nullopt,
+                                         QStringLiteral("waybill.pdf"), std::nullopt))
+            .id;
+    };
+    session.setWorkspaceId(QStringLiteral("ws-1"));
+    session.setConnected(QStringLiteral("North"));
+
+    const QString early = uploadDocument();
+    const FlowBinding started = FlowBinding::current();
+    session.beginReplace();
+    service.recorder().clear();
+    sink.messages.clear();
+    EXPECT_FALSE(runSync(panel.importCsvBytes(csv, {early}, factory, site, started)));
+    EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 0u);
+    EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
+    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral(
+                                "The operation was not sent: the workspace “North” was left before it went out.")});
+
+    session.setConnected(QStringLiteral("North"));
+    const QString late = uploadDocument();
+    service.recorder().clear();
+    sink.messages.clear();
+    const auto gate = service.faults().holdNext("/morlan.WsSupplyPlansService/CreateCSV",
+                                                grpc::Status(grpc::StatusCode::INTERNAL, "down"));
+    QCoro::Task<bool> importing = panel.importCsvBytes(csv, {late}, factory, site);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    session.beginReplace();
+    gate->open();
+    EXPECT_FALSE(runSync(std::move(importing)));
+    EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
+    EXPECT_TRUE(sink.has(AppMessageStatus::error,
+                         QStringLiteral("Documents attached for the import stayed unlinked in “North”: 1.")))
+        << sink.all().toStdString();
 }
 
 // Adding a position goes through the stock screen's arrival form: the

@@ -1,5 +1,6 @@
 #include "screens/shared/catalogue/catalogue_messages.h"
 
+#include "app/session/flow_binding.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -61,6 +62,13 @@ void importCutOff(std::exception_ptr error, qint64 stored, int fromLine, const Q
         text += QLatin1Char('\n') + rowsRefusedText(refused);
     }
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::error, text, key, true});
+}
+
+void importStopped(const FlowBinding& binding, qint64 stored, int fromLine, const QStringList& refused)
+{
+    binding.reportStop(TR_KEY("admin_product_import_left_workspace"), TR_KEY("admin_product_import_session_ended"),
+                       {{QStringLiteral("count"), stored}, {QStringLiteral("line"), fromLine}},
+                       refused.isEmpty() ? QString() : rowsRefusedText(refused));
 }
 
 void rowErrors(const QStringList& errors, int shown)

@@ -6,6 +6,8 @@
 #include <exception>
 #include <optional>
 
+class FlowBinding;
+
 // The messages the catalogue screens show through AppTooltipNotifier.
 namespace CatalogueMessages {
 
@@ -30,5 +32,10 @@ QString rowsRefusedText(const QStringList& refused);
 // rows: why, how many rows are stored and from which line of the file
 // nothing is, and the rows refused before; kept until the user closes it.
 void importCutOff(std::exception_ptr error, qint64 stored, int fromLine, const QStringList& refused);
+// An import that stopped before a chunk because the workspace or the session
+// it started in (`binding`) has ended: how many rows are stored in which
+// workspace, from which line of the file nothing was sent, and the rows
+// refused before (FlowBinding::reportStop).
+void importStopped(const FlowBinding& binding, qint64 stored, int fromLine, const QStringList& refused);
 
 } // namespace CatalogueMessages

@@ -2,6 +2,7 @@
 
 #include "app/files/pick_document_attachments.h"
 #include "app/service_locator.h"
+#include "app/session/flow_binding.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/files/document_filename.h"
@@ -293,7 +294,14 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
     // both of its operands destroyed by GCC 12.
     const std::optional<QString> entityId = bound ? _args.entityId : std::nullopt;
     const std::optional<QString> entityType = bound ? _args.entityType : std::nullopt;
+    // The batch goes to the workspace and the session it was picked in only.
+    const FlowBinding binding = FlowBinding::current();
     for (const PickedFileBytes& file : files) {
+        if (!binding.holds()) {
+            binding.reportStop(TR_KEY("ws_document_upload_left_workspace"), TR_KEY("ws_document_upload_session_ended"),
+                               {{QStringLiteral("done"), uploaded}, {QStringLiteral("total"), int(files.size())}});
+            break;
+        }
         try {
             Document doc = co_await _useCases->upload(file.bytes, entityId, entityType, file.filename, note);
             if (!self) {
@@ -330,8 +338,12 @@ QCoro::Task<void> DocumentsDialog::confirmDelete(QString id)
         co_return;
     }
     // The use cases outlive the window: a delete goes on when the window is
-    // closed meanwhile, so the document is not left unlinked but kept.
+    // closed meanwhile, so the document is not left unlinked but kept. It
+    // goes on in the workspace and the session it was asked in only.
     const std::shared_ptr<DocumentsUseCases> useCases = _useCases;
+    const FlowBinding binding = FlowBinding::current();
+    const std::optional<Document> shown = find(id);
+    const QString filename = shown ? shown->filename : id;
     const bool confirmed = co_await showDeleteConfirmDialog(this, TR_KEY("ws_document_delete_title"),
                                                             TR_KEY("ws_document_delete_warning"));
     if (!self || !confirmed) {
@@ -354,25 +366,52 @@ QCoro::Task<void> DocumentsDialog::confirmDelete(QString id)
                 othersHoldIt = true;
             }
         }
+        // Past the workspace or the session the delete was asked in, nothing
+        // more is sent: the links removed so far stay removed, and the
+        // document is not deleted.
+        bool stopped = false;
+        int unlinked = 0;
+        int toUnlink = int(fresh.links.size());
         if (bound && othersHoldIt) {
-            co_await useCases->unlink(_args.entityId->trimmed(), _args.entityType->trimmed(), id);
-            onlyUnlinked = true;
+            toUnlink = 1;
+            const QString entityId = _args.entityId->trimmed();
+            const QString entityType = _args.entityType->trimmed();
+            stopped = !binding.holds();
+            if (!stopped) {
+                co_await useCases->unlink(entityId, entityType, id);
+                onlyUnlinked = true;
+            }
         } else if (!othersHoldIt) {
             for (const DocumentLink& link : fresh.links) {
+                if (!binding.holds()) {
+                    break;
+                }
                 co_await useCases->unlink(link.entityId, link.entityType, id);
+                ++unlinked;
             }
-            co_await useCases->deleteDocument(id);
+            stopped = !binding.holds();
+            if (!stopped) {
+                co_await useCases->deleteDocument(id);
+            }
         } else {
             // Draft mode: the document already belongs to other entities;
             // it only leaves this draft.
             onlyUnlinked = true;
         }
+        if (stopped) {
+            binding.reportStop(TR_KEY("ws_document_delete_left_workspace"), TR_KEY("ws_document_delete_session_ended"),
+                               {{QStringLiteral("file"), filename},
+                                {QStringLiteral("done"), unlinked},
+                                {QStringLiteral("total"), toUnlink}});
+        }
         if (!self) {
             co_return;
         }
-        _documents.removeIf([&id](const Document& d) { return d.id == id; });
-        notifyIds();
-        showInfo(onlyUnlinked ? TR_KEY("ws_document_unlinked") : TR_KEY("ws_document_deleted"));
+        if (!stopped) {
+            _documents.removeIf([&id](const Document& d) { return d.id == id; });
+            notifyIds();
+            showInfo(onlyUnlinked ? TR_KEY("ws_document_unlinked") : TR_KEY("ws_document_deleted"));
+        }
     } catch (...) {
         if (!self) {
             co_return;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/i18n/translator.h"
+
+#include <QString>
+
+#include <optional>
+
+// What a flow of several calls (an import in chunks, a save in parts, a
+// delete that unlinks first) started in: the signed-in session and the
+// workspace connected then, if one was. The flow takes it before its first
+// call and asks it before each later one: once the user has signed out,
+// another user has signed in, the session has expired or the workspace has
+// been left (or another one is being connected), the flow sends nothing
+// more and says how far it got (reportStop).
+//
+// A copy is a plain value: a coroutine takes it as a parameter and keeps it
+// in its frame.
+class FlowBinding {
+public:
+    enum class End {
+        none,          // both still hold
+        workspaceLeft, // the workspace session the flow started in has ended
+        sessionEnded,  // the sign-in the flow started under has ended
+    };
+
+    // The session signed in now, and the workspace connected now if any.
+    static FlowBinding current();
+
+    // What has ended since the flow started; a session end first (it ends
+    // the workspace session too).
+    End ended() const;
+    bool holds() const { return ended() == End::none; }
+
+    bool boundToWorkspace() const { return _workspace; }
+    // The workspace the flow started in (empty when it was bound to none).
+    QString workspaceId() const { return _workspaceId; }
+    QString workspaceName() const { return _workspaceName; }
+
+    // Whether what the flow says about itself may be shown to whoever is
+    // signed in now: not to another user signed in meanwhile, who would
+    // learn of a workspace that may not be theirs.
+    bool mayTellCurrentUser() const;
+
+    // The text of `workspaceKey` (the workspace was left) or `sessionKey`
+    // (the session ended) with `params` and {workspace}, the name of the
+    // workspace the flow started in; empty while both hold.
+    QString stopText(const QString &workspaceKey, const QString &sessionKey, Translator::Params params = {}) const;
+    // Shows stopText, and `details` on the lines below when given, as an
+    // error kept until it is closed; to another user signed in meanwhile it
+    // is only logged. Nothing while both hold.
+    void reportStop(const QString &workspaceKey, const QString &sessionKey, Translator::Params params = {},
+                    const QString &details = {}) const;
+
+private:
+    quint64 _sessionGeneration = 0;
+    std::optional<QString> _userId;
+    bool _workspace = false;
+    int _workspaceVersion = 0;
+    QString _workspaceId;
+    QString _workspaceName;
+};

@@ -1,0 +1,292 @@
+// The product import and the product save against the local test service
+// when the workspace or the session they started in ends while one of their
+// calls is out: nothing further is sent, nothing reaches the workspace or
+// the user that came after, and the user who started them is told how far
+// they got.
+#include "../../data/authorized_client_fixture.h"
+#include "support/capturing_sink.h"
+#include "support/wait.h"
+
+#include "app/session/auth_service.h"
+#include "app/session/workspace_session_service.h"
+#include "core/config/app_assets.h"
+#include "core/csv/csv_header_controller.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "data/orgs/orgs_repository_impl.h"
+#include "data/products/products_repository_impl.h"
+#include "data/workspaces/workspace_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
+#include "domain/orgs/orgs_use_cases.h"
+#include "domain/products/products_use_cases.h"
+#include "domain/workspaces/workspace_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
+#include "screens/catalogue/product_csv.h"
+#include "screens/catalogue/product_list_controller.h"
+#include "screens/workspaces/workspace_list_controller.h"
+
+#include "auth_sessions.h"
+#include "products_state.h"
+#include "user_service_state.h"
+#include "workspace_state.h"
+#include "ws_scope.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+#include <utility>
+
+using morlan::test::kWaitMs;
+using morlan::test::runSync;
+
+namespace {
+
+constexpr const char *kCreateCsv = "/morlan.WsProductsService/CreateCSV";
+
+// Ann in her workspace North (connected through the workspace list, as the
+// user connects one), with South beside it; Bob and his own workspace.
+class ProductFlowsWorkspaceTest : public AuthorizedClientFixture {
+protected:
+    void SetUp() override
+    {
+        AuthorizedClientFixture::SetUp();
+        signIn();
+        AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+        ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+        AppTooltipNotifier::instance().setSink(&sink);
+        bobId = service.state().with<testservice::UserAccounts>(
+            [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob"); });
+        service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState &w) {
+            north = w.create(userId, "North");
+            south = w.create(userId, "South");
+            bobs = w.create(bobId, "Bob's shop");
+        });
+        auto workspaces = std::make_shared<WorkspaceUseCases>(
+            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
+        hub = std::make_unique<WorkspaceListController>(false, WorkspaceListController::UseCases{workspaces});
+        User ann;
+        ann.id = QString::fromStdString(userId);
+        AuthService::instance().applyUser(ann);
+        connect(north, "North");
+
+        services.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
+        services.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
+        services.wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
+        services.mayWrite = [] { return true; };
+    }
+    void TearDown() override
+    {
+        hub.reset();
+        AuthService::instance().clearSession();
+        AppTooltipNotifier::instance().clearSink(&sink);
+        Translator::reset();
+        AppAssets::setBaseDir({});
+        AuthorizedClientFixture::TearDown();
+    }
+
+    // What the workspace list does when the user connects a workspace.
+    void connect(const std::string &id, const char *name)
+    {
+        Workspace w;
+        w.id = QString::fromStdString(id);
+        w.name = QString::fromLatin1(name);
+        runSync(hub->connectWorkspace(w));
+        ASSERT_EQ(WorkspaceSessionService::instance().workspaceName(), w.name);
+    }
+    // After Ann's sign-out, Bob's sign-in and his workspace connected: what
+    // the client holds after another user has taken over.
+    void bobTakesOver()
+    {
+        runSync(tokens->save(toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), bobId)))));
+        wsTokens->save(TokenPair{
+            QString::fromStdString(testservice::issueWorkspaceAccessToken(service.state(), bobId, bobs)),
+            QStringLiteral("ws-refresh")});
+        User bob;
+        bob.id = QString::fromStdString(bobId);
+        AuthService::instance().applyUser(bob);
+        WorkspaceSessionService::instance().setWorkspaceId(QString::fromStdString(bobs));
+        WorkspaceSessionService::instance().setConnected(QStringLiteral("Bob's shop"));
+    }
+    int productsIn(const std::string &workspace)
+    {
+        return service.state().with<testservice::ProductsState>([&](testservice::ProductsState &s) {
+            int n = 0;
+            for (const auto &[id, p] : s.products)
+                n += p.workspaceid() == workspace ? 1 : 0;
+            return n;
+        });
+    }
+    // A file of three chunks (rows of 100 bytes), as the import sends it.
+    static CsvImportResult threeChunks(int *rows)
+    {
+        QByteArray file = "name,full_name,model,article,description,inn_manufacturer,unit\n";
+        *rows = int(ProductCsv::kChunkLimit / 100) * 2 + 10;
+        for (int i = 1; i <= *rows; ++i) {
+            const QByteArray r = "Bolt " + QByteArray::number(i).rightJustified(6, '0') + ",,,,,,pcs";
+            file += r + QByteArray(99 - r.size(), ' ') + '\n';
+        }
+        return CsvHeaderController::productColumns().normalizeImportForUpload(file);
+    }
+    // The rows of the first `n` chunks of `file`, and the file's line where
+    // the next chunk begins.
+    static std::pair<int, int> sentAndNextLine(const CsvImportResult &file, int n)
+    {
+        const QList<ProductCsv::UploadChunk> chunks = ProductCsv::splitForUpload(file.bytes);
+        int rows = 0;
+        for (int i = 0; i < n; ++i)
+            rows += int(chunks[i].bytes.count('\n')) - 1; // less the header
+        return {rows, file.headerLine + chunks[n].firstLine - 1};
+    }
+
+    morlan::test::CapturingSink sink;
+    std::unique_ptr<WorkspaceListController> hub;
+    ProductListServices services;
+    std::string bobId, north, south, bobs;
+};
+
+} // namespace
+
+// The user leaves the product page while the import's second chunk is out
+// and connects South: the third chunk is not sent, nothing lands in South,
+// and the import says what it stored in North and from which line nothing
+// was sent, instead of reporting success. The same when the chunk answers
+// while the connect is still finishing (South's pair already held, the
+// session of North being ended).
+TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsWorkspaceIsLeft)
+{
+    int rows = 0;
+    const CsvImportResult file = threeChunks(&rows);
+    ASSERT_EQ(ProductCsv::splitForUpload(file.bytes).size(), 3);
+    const auto [stored, nextLine] = sentAndNextLine(file, 2);
+    ASSERT_LT(stored, rows);
+    Workspace southRow;
+    southRow.id = QString::fromStdString(south);
+    southRow.name = QStringLiteral("South");
+    const struct {
+        const char *name;
+        std::function<void(testservice::ReplyGate &chunk)> switchAndAnswer;
+    } cases[] = {
+        {"South connected, then the chunk answers",
+         [&](testservice::ReplyGate &chunk) {
+             connect(south, "South");
+             chunk.open();
+         }},
+        {"the chunk answers while South's connect is finishing",
+         [&](testservice::ReplyGate &chunk) {
+             const auto ending = service.faults().holdNext("/morlan.AuthService/LogoutWs");
+             QCoro::Task<void> connecting = hub->connectWorkspace(southRow);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return ending->held() == 1; }, kWaitMs));
+             chunk.open();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.shown.isEmpty(); }, kWaitMs));
+             ending->open();
+             runSync(std::move(connecting));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        connect(north, "North");
+        service.recorder().clear();
+        sink.shown.clear();
+        sink.infos.clear();
+        auto *controller = new ProductListController(services);
+        service.faults().add(kCreateCsv, testservice::Fault{}); // the first chunk answers
+        const auto gate = service.faults().holdNext(kCreateCsv);
+        QCoro::Task<bool> importing = controller->importProductsFromFile(file.bytes, file.headerLine);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+        delete controller; // the page is left
+
+        c.switchAndAnswer(*gate);
+        EXPECT_FALSE(runSync(std::move(importing)));
+
+        EXPECT_EQ(service.recorder().count(kCreateCsv), 2u);
+        EXPECT_EQ(productsIn(south), 0);
+        EXPECT_TRUE(sink.infos.isEmpty()) << sink.infos.join(u'|').toStdString();
+        ASSERT_EQ(sink.shown.size(), 1);
+        EXPECT_EQ(sink.shown.first().text,
+                  QStringLiteral("The import stopped when the workspace was left: %1 rows stored in “North”; "
+                                 "the rows from line %2 on were not sent.")
+                      .arg(stored)
+                      .arg(nextLine));
+        EXPECT_TRUE(sink.shown.first().keptUntilClosed);
+    }
+}
+
+// The session ends while a chunk is out: no further chunk goes with the
+// tokens held afterwards. Ann, signed out, is told how far the import got;
+// Bob, who signed in meanwhile, is not told of Ann's workspace.
+TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsSessionEnds)
+{
+    int rows = 0;
+    const CsvImportResult file = threeChunks(&rows);
+    const struct {
+        const char *name;
+        bool bobSignsIn;
+    } cases[] = {{"signed out", false}, {"signed out, then Bob signed in", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductListController controller(services);
+        service.recorder().clear();
+        sink.shown.clear();
+        const auto gate = service.faults().holdNext(kCreateCsv);
+        QCoro::Task<bool> importing = controller.importProductsFromFile(file.bytes, file.headerLine);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+
+        runSync(AuthService::instance().logout());
+        if (c.bobSignsIn)
+            bobTakesOver();
+        gate->open();
+        EXPECT_FALSE(runSync(std::move(importing)));
+
+        EXPECT_EQ(service.recorder().count(kCreateCsv), 1u);
+        EXPECT_EQ(productsIn(bobs), 0);
+        const auto [stored, nextLine] = sentAndNextLine(file, 1);
+        if (c.bobSignsIn) {
+            EXPECT_TRUE(sink.shown.isEmpty()) << sink.errors.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(sink.shown.size(), 1);
+            EXPECT_EQ(sink.shown.first().text,
+                      QStringLiteral("The import stopped when the session ended: %1 rows stored in “North”; "
+                                     "the rows from line %2 on were not sent.")
+                          .arg(stored)
+                          .arg(nextLine));
+        }
+        // Ann again, in North, for the next case.
+        AuthService::instance().clearSession();
+        signIn();
+        User ann;
+        ann.id = QString::fromStdString(userId);
+        AuthService::instance().applyUser(ann);
+        connect(north, "North");
+    }
+}
+
+// A product save whose form was closed goes on; the workspace is left while
+// its manufacturer is being entered into the directory: neither the
+// workspace's copy of the manufacturer nor the product is sent, to South or
+// anywhere, and the user is told the product was not created in North.
+TEST_F(ProductFlowsWorkspaceTest, AProductSaveStopsWhenItsWorkspaceIsLeft)
+{
+    Org maker;
+    maker.inn = QStringLiteral("7700000001");
+    maker.ogrn = QStringLiteral("1027700000000");
+    maker.fullName = QStringLiteral("Maker");
+    maker.source = QStringLiteral("registry");
+    ProductListController controller(services);
+    const auto gate = service.faults().holdNext("/morlan.OrgsService/Create");
+    QCoro::Task<bool> saving = controller.createProduct(QStringLiteral("Bolt"), QString(), QString(), QString(),
+                                                        QString(), maker, UnitData());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    connect(south, "South");
+    gate->open();
+    EXPECT_FALSE(runSync(std::move(saving)));
+
+    EXPECT_EQ(service.recorder().count("/morlan.WsOrgsService/CopyGlobal"), 0u);
+    EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/Create"), 0u);
+    EXPECT_EQ(productsIn(south) + productsIn(north), 0);
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.shown.first().text,
+              QStringLiteral("The product was not created in “North”: the workspace was left while it was being saved."));
+    EXPECT_FALSE(controller.hasBusyProducts());
+}
