@@ -4,7 +4,8 @@
 // opened the file dialog ends, and the user is on the sign-in page. The file
 // dialog was opened with its own event loop, with the file dialog on the
 // stack; the dialog under it was deleted inside that loop, and its children
-// with it. In the sanitizer build any memory fault ends the test.
+// with it. The session ends from inside whatever event loop shows the file
+// dialog. In the sanitizer build any memory fault ends the test.
 
 #include "tour_driver.h"
 
@@ -18,7 +19,6 @@
 #include "screens/shared/documents/documents_dialog.h"
 #include "screens/support/issue_files_dialog.h"
 #include "ui/kit/kit_dialog_runner.h"
-#include "ui/kit/kit_file_dialog.h"
 
 #include "auth_sessions.h"
 #include "jwt_helper.h"
@@ -33,6 +33,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 using morlan::test::runSync;
 using tour::TourDriver;
@@ -42,12 +45,34 @@ namespace {
 QFileDialog* shownFileDialog()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        if (dialog && dialog->isVisible() && dialog->objectName() == KitFileDialog::objectName)
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
             return dialog;
     }
     return nullptr;
 }
+
+// Calls `act` with the file dialog once one is shown, from whatever event
+// loop shows it (as the bell's poll would find the session expired);
+// `acted` tells when it has run.
+class OnFileDialog {
+public:
+    explicit OnFileDialog(std::function<void(QFileDialog*)> act)
+    {
+        QObject::connect(&_poll, &QTimer::timeout, [this, act = std::move(act)] {
+            QFileDialog* dialog = shownFileDialog();
+            if (!dialog || acted)
+                return;
+            acted = true;
+            _poll.stop();
+            act(dialog);
+        });
+        _poll.start(20);
+    }
+    bool acted = false;
+
+private:
+    QTimer _poll;
+};
 
 template <typename T>
 T* shownDialog()
@@ -109,17 +134,19 @@ TEST(SessionEndOverFileDialogs, ASaveDialogOverTheDocumentsDialog)
         documents = shownDialog<DocumentsDialog>();
         return documents && !documents->isLoading() && documents->documents().size() == 1;
     }));
-    QCoro::Task<> download = documents->download(doc.id);
-    QPointer<QFileDialog> save;
-    ASSERT_TRUE(TourDriver::waitUntil([&] { return (save = shownFileDialog()) != nullptr; }));
-    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(save->parentWidget(), documents.data());
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("note.txt"));
-    save->setDirectory(folder.path());
-    save->selectFile(target);
-
-    endSessionAtTheService(tour);
+    QPointer<QFileDialog> save;
+    OnFileDialog onSave([&](QFileDialog* dialog) {
+        save = dialog;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->parentWidget(), documents.data());
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(target);
+        endSessionAtTheService(tour);
+    });
+    QCoro::Task<> download = documents->download(doc.id);
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return onSave.acted; }));
 
     runSync(std::move(download));
     runSync(std::move(shown));
@@ -143,15 +170,17 @@ TEST(SessionEndOverFileDialogs, AnOpenFileDialogOverTheRequestFilesDialog)
         showIssueAttachmentsDialog(tour.window(), {}, std::nullopt);
     QPointer<IssueFilesDialog> files;
     ASSERT_TRUE(TourDriver::waitUntil([&] { return (files = shownDialog<IssueFilesDialog>()) != nullptr; }));
-    QCoro::Task<> attach = files->attachFiles();
     QPointer<QFileDialog> open;
-    ASSERT_TRUE(TourDriver::waitUntil([&] { return (open = shownFileDialog()) != nullptr; }));
-    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(open->parentWidget(), files.data());
-    open->setDirectory(folder.path());
-    open->selectFile(picked);
-
-    endSessionAtTheService(tour);
+    OnFileDialog onOpen([&](QFileDialog* dialog) {
+        open = dialog;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->parentWidget(), files.data());
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(picked);
+        endSessionAtTheService(tour);
+    });
+    QCoro::Task<> attach = files->attachFiles();
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return onOpen.acted; }));
 
     runSync(std::move(attach));
     EXPECT_EQ(runSync(std::move(shown)), std::nullopt);
