@@ -1,6 +1,7 @@
 #include "app/url_service.h"
 #include "core/config/local_time_zone.h"
 #include "core/config/qt_main_thread.h"
+#include "core/utils/detach_task.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
 #include "shell/settled_frame_probe.h"
@@ -145,7 +146,8 @@ int main(int argc, char** argv)
             }
         });
     };
-    auto task = run();
+    // A start-up that fails is written to the support log, not dropped.
+    detachTask(run());
     earlyWorker.reset(); // the application exists by now
     if (QCoreApplication::instance() == nullptr) {
         return 0; // the title bar of the OAuth window: nothing else to do

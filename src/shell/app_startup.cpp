@@ -1,5 +1,36 @@
 #include "shell/app_startup.h"
 
+#include "core/utils/detach_task.h"
+
+#include <QCoroFuture>
+#include <QPromise>
+
+#include <memory>
+
+namespace {
+
+QCoro::Task<> awaitThenFinish(QCoro::Task<> step, std::shared_ptr<QPromise<void>> ended)
+{
+    try {
+        co_await std::move(step);
+    } catch (...) {
+        ended->finish();
+        throw;
+    }
+    ended->finish();
+}
+
+} // namespace
+
+QFuture<void> AppStartup::startUnawaited(QCoro::Task<> step)
+{
+    auto ended = std::make_shared<QPromise<void>>();
+    ended->start();
+    QFuture<void> future = ended->future();
+    detachTask(awaitThenFinish(std::move(step), ended));
+    return future;
+}
+
 QCoro::Task<bool> AppStartup::run(QStringList arguments)
 {
     if (consumeDesktopWebViewTitleBar(arguments)) {
@@ -15,8 +46,8 @@ QCoro::Task<bool> AppStartup::run(QStringList arguments)
     // bundle (a call) start here, in this order, but the window does not
     // wait for them: it shows its signed-out or loading state and fills in
     // when they arrive, so a slow or silent network never holds it back.
-    _pendingAuth = bootstrapAuth();
-    _pendingLegalBundle = fetchLegalBundle();
+    _pendingAuth = startUnawaited(bootstrapAuth());
+    _pendingLegalBundle = startUnawaited(fetchLegalBundle());
     initStyle();
     co_await initOsNotifications();
     attachPushListeners();
@@ -27,14 +58,14 @@ QCoro::Task<bool> AppStartup::run(QStringList arguments)
 QCoro::Task<> AppStartup::settled()
 {
     if (_pendingAuth) {
-        QCoro::Task<> auth = std::move(*_pendingAuth);
+        const QFuture<void> auth = *_pendingAuth;
         _pendingAuth.reset();
-        co_await std::move(auth);
+        co_await auth;
     }
     if (_pendingLegalBundle) {
-        QCoro::Task<> legalBundle = std::move(*_pendingLegalBundle);
+        const QFuture<void> legalBundle = *_pendingLegalBundle;
         _pendingLegalBundle.reset();
-        co_await std::move(legalBundle);
+        co_await legalBundle;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,10 @@ protected:
     virtual void onFirstFrame();                                               // 14
 
 private:
-    std::optional<QCoro::Task<>> _pendingAuth;
-    std::optional<QCoro::Task<>> _pendingLegalBundle;
+    // Runs `step` on its own (detachTask: a failure is reported, not
+    // dropped); the future finishes when it has ended, whatever the outcome.
+    static QFuture<void> startUnawaited(QCoro::Task<> step);
+
+    std::optional<QFuture<void>> _pendingAuth;
+    std::optional<QFuture<void>> _pendingLegalBundle;
 };

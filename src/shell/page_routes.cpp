@@ -141,7 +141,7 @@ QList<NamedRoute> getPageRoute()
     PageRouteGuards::rebuild();
     // The dialogs the frame opens over any page.
     FrameActions::setProfileOpener([](QWidget* context) {
-        QCoro::connect(ProfileScreen::showModal(context->window()), context->window(), [] {});
+        detachTask(ProfileScreen::showModal(context->window()));
     });
     FrameActions::setTechSupportOpener([](QWidget* context) { detachTask(showCreateIssueDialog(context)); });
     QList<NamedRoute> routes;

@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -200,5 +202,39 @@ TEST_F(SessionWiring, ExpiryClosesTheDialogsOfTheSession) {
     QCoreApplication::processEvents();
     EXPECT_EQ(confirmResults.size(), 1);
     EXPECT_EQ(formResults.size(), 1);
+    auth.setSessionExpiredPresenter([]() -> QCoro::Task<void> { co_await showSessionExpiredDialog(); });
+}
+
+// A menu open over the window when the session expires (a table's row menu,
+// the editor's colour menu) closes with the dialogs: none is left to act
+// for a user who is gone.
+TEST_F(SessionWiring, ExpiryClosesAnOpenMenu) {
+    AuthService &auth = AuthService::instance();
+    const std::string carl = service->state().with<testservice::UserAccounts>(
+        [](testservice::UserAccounts &a) { return a.add("carl@example.test", "Carl", "password1", 4); });
+    const auto pair = testservice::openSession(service->state(), carl);
+    User user;
+    user.id = QString::fromStdString(carl);
+    auth.applyUser(user);
+    auth.setSessionExpiredPresenter([]() -> QCoro::Task<void> { co_return; });
+
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    QPointer<QMenu> menu = new QMenu(&host);
+    menu->addAction(QStringLiteral("Edit"));
+    menu->popup(host.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, morlan::test::kWaitMs));
+
+    runSync(getIt().get<AuthTokenManager>().save(
+        TokenPair{QString::fromStdString(testservice::issueAccessToken(service->state(), carl, std::chrono::seconds(-10))),
+                  QString::fromStdString(pair.refreshtoken())}));
+    testservice::endSessionsOf(service->state(), carl);
+    EXPECT_THROW(runSync(getIt().getShared<NotificationsUseCases>()->unreadCount()), SessionExpiredException);
+
+    EXPECT_FALSE(auth.isSignedIn());
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     auth.setSessionExpiredPresenter([]() -> QCoro::Task<void> { co_await showSessionExpiredDialog(); });
 }

@@ -1,6 +1,7 @@
 #include "screens/billing/admin_tariff_list_screen.h"
 
 #include "app/controller_registry.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/list/list_bulk_texts.h"
 #include "ui/kit/table/generic_table_state_manager.h"
 #include "core/i18n/text_keys.h"
@@ -52,12 +53,6 @@ void setButtonState(GlyphButton* button, bool enabled, const QColor& color)
     button->setColor(enabled ? color : kDisabled);
 }
 
-// Runs a coroutine started from a click; it reports its own failures.
-void start(QObject* context, QCoro::Task<void>&& task)
-{
-    QCoro::connect(std::move(task), context, [] {});
-}
-
 } // namespace
 
 AdminTariffListScreen::AdminTariffListScreen(TariffListController* controller, QWidget* parent)
@@ -76,7 +71,7 @@ AdminTariffListScreen::AdminTariffListScreen(TariffListController* controller, Q
     _refresh = toolButton(kRefreshGlyph, TR_KEY("refresh"), QStringLiteral("tariffRefresh"));
     _refresh->setOnTap([self] {
         if (self && !self->_controller->isLoading() && !self->_controller->hasBusyPlans()) {
-            start(self, self->_controller->loadPlans());
+            detachTask(self->_controller->loadPlans());
         }
     });
 
@@ -92,20 +87,20 @@ AdminTariffListScreen::AdminTariffListScreen(TariffListController* controller, Q
     _bulkActivate = toolButton(kActivateGlyph, TR_KEY("admin_bulk_activate"), QStringLiteral("tariffBulkActivate"));
     _bulkActivate->setOnTap([self] {
         if (self) {
-            start(self, self->_bulkActivate_());
+            detachTask(self->_bulkActivate_());
         }
     });
     _bulkDeactivate =
         toolButton(kDeactivateGlyph, TR_KEY("admin_bulk_deactivate"), QStringLiteral("tariffBulkDeactivate"));
     _bulkDeactivate->setOnTap([self] {
         if (self) {
-            start(self, self->_bulkDeactivate_());
+            detachTask(self->_bulkDeactivate_());
         }
     });
     _bulkDelete = toolButton(kDeleteGlyph, TR_KEY("admin_bulk_delete"), QStringLiteral("tariffBulkDelete"));
     _bulkDelete->setOnTap([self] {
         if (self) {
-            start(self, self->_bulkDelete_());
+            detachTask(self->_bulkDelete_());
         }
     });
     row->addWidget(_bulkActivate);
@@ -116,22 +111,22 @@ AdminTariffListScreen::AdminTariffListScreen(TariffListController* controller, Q
     TariffsTableBox::Actions actions;
     actions.edit = [self](const BillingPlan& plan) {
         if (self) {
-            start(self, self->_showEditDialog(plan));
+            detachTask(self->_showEditDialog(plan));
         }
     };
     actions.activate = [self](const BillingPlan& plan) {
         if (self) {
-            start(self, self->_showActivateConfirm(plan));
+            detachTask(self->_showActivateConfirm(plan));
         }
     };
     actions.deactivate = [self](const BillingPlan& plan) {
         if (self) {
-            start(self, self->_showDeactivateConfirm(plan));
+            detachTask(self->_showDeactivateConfirm(plan));
         }
     };
     actions.remove = [self](const BillingPlan& plan) {
         if (self) {
-            start(self, self->_showDeleteConfirm(plan));
+            detachTask(self->_showDeleteConfirm(plan));
         }
     };
     _table = new TariffsTableBox(_controller, actions);
@@ -149,7 +144,7 @@ AdminTariffListScreen::AdminTariffListScreen(TariffListController* controller, Q
                               .arg(kBlue.name(), kBlue.darker(115).name()));
     connect(create, &QToolButton::clicked, this, [self] {
         if (self) {
-            start(self, self->_showEditDialog(std::nullopt));
+            detachTask(self->_showEditDialog(std::nullopt));
         }
     });
     _create = create;

@@ -3,6 +3,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
+#include "core/utils/detach_task.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -118,7 +119,7 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
     QPointer<TariffEditDialog> self(this);
     auto submit = [self] {
         if (self) {
-            QCoro::connect(self->_doSave(), self.data(), [] {});
+            detachTask(self->_doSave());
         }
     };
     _scope->setOnSubmit(submit);

@@ -97,7 +97,7 @@ ProductListScreen::ProductListScreen(ProductListController* controller, QWidget*
     actions.onAnalogs = forward(&ProductListScreen::showAnalogs);
     actions.onSaveToFile = [self](const Product& p) {
         if (self) {
-            self->saveProductToFile(p);
+            detachTask(self->saveProductToFile(p));
         }
     };
     actions.workspaceConnected = &ProductListScreen::workspaceConnected;
@@ -361,7 +361,7 @@ QCoro::Task<void> ProductListScreen::showAnalogs(Product product)
     co_await std::move(shown);
 }
 
-bool ProductListScreen::saveProductToFile(const Product& product)
+QCoro::Task<bool> ProductListScreen::saveProductToFile(const Product& product)
 {
     const QByteArray bytes = CsvIo::encodeForDownload(ProductCsv::buildCsvContent({product}));
     // A failed save says nothing of its own; the support log keeps why.
@@ -383,9 +383,9 @@ QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
             co_return;
         }
         const QByteArray bytes = CsvIo::encodeForDownload(ProductCsv::buildCsvContent(products));
-        CatalogueFiles::saveBytes(this, bytes, ProductCsv::selectionFileName,
-                                  TR_KEY("admin_product_save_selected_to_file"));
-        // The save dialog waits in an event loop; the page may be gone.
+        co_await CatalogueFiles::saveBytes(this, bytes, ProductCsv::selectionFileName,
+                                           TR_KEY("admin_product_save_selected_to_file"));
+        // The save dialog is awaited; the page may be gone.
         if (!self) {
             co_return;
         }

@@ -41,7 +41,7 @@ public:
     QCoro::Task<void> showDeleteSelectedProductsDialog();
     QCoro::Task<void> toggleProductActive(Product product);
     QCoro::Task<void> showAnalogs(Product product);
-    bool saveProductToFile(const Product& product);
+    QCoro::Task<bool> saveProductToFile(const Product& product);
     QCoro::Task<void> saveSelectedProductsToFile();
     QCoro::Task<void> importFromFile();
     // The product's journal over the whole workspace (a tap on its row).

@@ -14,6 +14,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/theme_customizer.h"
+#include "core/utils/detach_task.h"
 #include "core/utils/my_string_utils.h"
 #include "domain/account/auth_use_cases.h"
 #include "domain/account/user.h"
@@ -88,7 +89,7 @@ void ProfileController::onInit()
 {
     MyController::onInit();
     if (_loadOnInit) {
-        QCoro::connect(loadProfile(), this, [] {});
+        detachTask(loadProfile());
     }
 }
 
@@ -148,7 +149,8 @@ QCoro::Task<QList<AclRole>> ProfileController::_loadAclRoles()
     if (!held.isEmpty()) {
         co_return held;
     }
-    // Whichever comes first: the list, or the end of the wait (an empty list).
+    // Whichever comes first: the list, the end of the wait or the end of the
+    // profile (an empty list).
     auto promise = std::make_shared<QPromise<QList<AclRole>>>();
     promise->start();
     auto settled = std::make_shared<bool>(false);
@@ -161,10 +163,18 @@ QCoro::Task<QList<AclRole>> ProfileController::_loadAclRoles()
         promise->finish();
     };
     const QFuture<QList<AclRole>> future = promise->future();
+    QPointer<ProfileController> self(this);
+    // Neither the timer nor the list reaches a profile that has closed: its
+    // end settles the wait, so the load ends too.
+    const QMetaObject::Connection onGone = connect(this, &QObject::destroyed, [settle] { settle({}); });
     _timer(aclRolesTimeoutMs, this, [settle] { settle({}); });
-    QCoro::connect(guardedFetch(_aclFetch), this,
-                   [settle](const std::optional<QList<AclRole>> &roles) { settle(roles.value_or(QList<AclRole>{})); });
-    co_return co_await future;
+    detachTask(guardedFetch(_aclFetch), this,
+               [settle](const std::optional<QList<AclRole>> &roles) { settle(roles.value_or(QList<AclRole>{})); });
+    const QList<AclRole> roles = co_await future;
+    if (self) {
+        disconnect(onGone);
+    }
+    co_return roles;
 }
 
 QCoro::Task<void> ProfileController::loadProfile()

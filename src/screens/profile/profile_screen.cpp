@@ -7,6 +7,7 @@
 #include "app/session/auth_service.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/utils/detach_task.h"
 #include "screens/profile/profile_avatar_view.h"
 #include "screens/profile/profile_controller.h"
 #include "ui/files/widgets_file_picker.h"
@@ -43,11 +44,6 @@ constexpr char32_t kEditGlyph = 0xE1F9;
 constexpr char32_t kDeleteGlyph = 0xE18E;
 constexpr char32_t kEyeGlyph = 0xE0BA;
 constexpr char32_t kEyeOffGlyph = 0xE0BB;
-
-void start(QObject* context, QCoro::Task<void>&& task)
-{
-    QCoro::connect(std::move(task), context, [] {});
-}
 
 MyText* label(const QString& key, MyTextType type = MyTextType::bodyMedium)
 {
@@ -150,7 +146,7 @@ ProfileScreen::ProfileScreen(QWidget* context, ProfileController* controller)
     QPointer<ProfileScreen> self(this);
     _scope->setOnSubmit([self] {
         if (self && !self->_controller->isLoading && !self->_controller->isSaving) {
-            start(self, self->_submitProfileSave());
+            detachTask(self->_submitProfileSave());
         }
     });
     auto* column = kitBareColumn(_scope->child());
@@ -213,7 +209,7 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
     _upload->setObjectName(QStringLiteral("profileAvatarUpload"));
     _upload->setOnTap([self] {
         if (self && !self->_controller->isAvatarBusy) {
-            start(self, self->_pickAndUploadAvatar());
+            detachTask(self->_pickAndUploadAvatar());
         }
     });
     _deleteAvatar = roundButton(kDeleteGlyph, kRed);
@@ -221,7 +217,7 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
     KitToolTipKey::set(_deleteAvatar, TR_KEY("profile_avatar_delete"));
     _deleteAvatar->setOnTap([self] {
         if (self && !self->_controller->isAvatarBusy) {
-            QCoro::connect(self->_controller->deleteAvatar(), self.data(), [](bool) {});
+            detachTask(self->_controller->deleteAvatar());
         }
     });
     _avatarBusy = new KitProgressRing(18, 2);
@@ -280,7 +276,7 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
     verifyLabel->setFontWeight(600);
     _verify = new FormTextActionButton(verifyLabel, [self] {
         if (self && !self->_controller->isSendingCode) {
-            start(self, self->_startEmailVerificationFlow());
+            detachTask(self->_startEmailVerificationFlow());
         }
     }, kBlue);
     _verify->setObjectName(QStringLiteral("profileVerify"));
@@ -309,7 +305,7 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
     _passwordLabel->setFontWeight(600);
     _password = new FormTextActionButton(_passwordLabel, [self] {
         if (self && !self->_controller->isChangingPassword) {
-            start(self, self->_showChangePasswordDialog());
+            detachTask(self->_showChangePasswordDialog());
         }
     }, kBlue);
     _password->setObjectName(QStringLiteral("profilePassword"));
@@ -326,7 +322,7 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
     _buttonLayout->setSpacing(12);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
         if (self && !self->_controller->isSaving && !self->_controller->isLoading) {
-            start(self, self->_submitProfileSave());
+            detachTask(self->_submitProfileSave());
         }
     });
     _save->setObjectName(QStringLiteral("profileSave"));
@@ -350,7 +346,7 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
     blockLabel->setFontWeight(600);
     _block = new FormTextActionButton(blockLabel, [self] {
         if (self && !self->_controller->isBlocking) {
-            start(self, self->_showDeleteDialog());
+            detachTask(self->_showDeleteDialog());
         }
     }, kRed);
     _block->setObjectName(QStringLiteral("profileBlock"));
@@ -549,7 +545,7 @@ QCoro::Task<void> ProfileScreen::_startEmailVerificationFlow()
             return;
         }
         const QString text = codeGuard->text().trimmed();
-        QCoro::connect(controller->confirmEmailCode(text), dialogGuard.data(), [self, dialogGuard](bool ok) {
+        detachTask(controller->confirmEmailCode(text), dialogGuard.data(), [self, dialogGuard](bool ok) {
             if (ok && self && dialogGuard) {
                 dialogGuard->accept();
             }
@@ -655,12 +651,12 @@ QCoro::Task<void> ProfileScreen::_showChangePasswordDialog()
         }
         // Sent exactly as typed.
         const QString oldPassword = hasPassword ? oldGuard->text() : QString();
-        QCoro::connect(controller->changePassword(oldPassword, newGuard->text(), repeatGuard->text()),
-                       dialogGuard.data(), [self, dialogGuard](bool ok) {
-                           if (ok && self && dialogGuard) {
-                               dialogGuard->accept();
-                           }
-                       });
+        detachTask(controller->changePassword(oldPassword, newGuard->text(), repeatGuard->text()), dialogGuard.data(),
+                   [self, dialogGuard](bool ok) {
+                       if (ok && self && dialogGuard) {
+                           dialogGuard->accept();
+                       }
+                   });
     };
     scope->setOnSubmit(submit);
     auto* buttons = new QWidget;

@@ -41,5 +41,6 @@ QCoro::Task<bool> exportReportToXlsx(QWidget* context, QStringList headers, QStr
     const Written written = co_await future;
     if (!written.error.isEmpty())
         throw std::runtime_error(written.error.toStdString());
-    co_return ReportFileSaver::save(parent.data(), written.bytes, fileName, dialogTitle).has_value();
+    const std::optional<QString> saved = co_await ReportFileSaver::save(parent.data(), written.bytes, fileName, dialogTitle);
+    co_return saved.has_value();
 }

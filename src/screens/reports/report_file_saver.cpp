@@ -1,7 +1,7 @@
 #include "screens/reports/report_file_saver.h"
 
-#include <QDir>
-#include <QFileDialog>
+#include "ui/kit/kit_file_dialog.h"
+
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -13,21 +13,24 @@ std::function<QString(const QString&)>& ReportFileSaver::choosePathForTests()
     return hook;
 }
 
-std::optional<QString> ReportFileSaver::save(QWidget* parent, const QByteArray& bytes, const QString& proposedName,
-                                             const QString& title)
+QCoro::Task<std::optional<QString>> ReportFileSaver::save(QWidget* parent, QByteArray bytes, QString proposedName,
+                                                          QString title)
 {
     QString path;
     if (const auto& hook = choosePathForTests()) {
         path = hook(proposedName);
     } else {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        path = QFileDialog::getSaveFileName(parent, title, QDir(dir).filePath(proposedName),
-                                            QStringLiteral("Excel (*.xlsx)"));
+        KitFileDialog::Options options;
+        options.title = title;
+        options.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        options.proposedName = proposedName;
+        options.nameFilter = QStringLiteral("Excel (*.xlsx)");
+        path = co_await KitFileDialog::chooseToSave(parent, options);
     }
     if (path.isEmpty())
-        return std::nullopt;
+        co_return std::nullopt;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    return path;
+    co_return path;
 }

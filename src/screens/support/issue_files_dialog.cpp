@@ -16,6 +16,7 @@
 #include "screens/shared/documents/document_file_saver.h"
 #include "screens/shared/documents/document_kind_icon.h"
 #include "screens/shared/documents/document_preview_dialog.h"
+#include "screens/shared/documents/refused_files.h"
 #include "screens/shared/documents/rename_document_dialog.h"
 #include "screens/support/support_colors.h"
 #include "ui/files/widgets_file_picker.h"
@@ -45,6 +46,17 @@ using SupportColors::kPrimary;
 ReportModalSizing filesSizing()
 {
     return ReportModalSizing{580, 560, 580, 420, true};
+}
+
+// Saves a draft's bytes where the user chooses.
+QCoro::Task<void> saveIssueDraftCopy(QPointer<QWidget> parent, IssueAttachment draft)
+{
+    try {
+        co_await DocumentFileSaver::save(parent, draft.bytes, draft.filename);
+    } catch (...) {
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("issues.file_download.failed"));
+    }
 }
 
 } // namespace
@@ -209,14 +221,8 @@ void IssueFilesDialog::rebuildList()
                         });
                     }
                     addButton(DocumentAction::download, TR_KEY("ws_document_download"), [self, draft] {
-                        if (!self)
-                            return;
-                        try {
-                            DocumentFileSaver::save(self, draft.bytes, draft.filename);
-                        } catch (...) {
-                            AppTooltipNotifier::instance().showErrorFromException(
-                                std::current_exception(), ERR_KEY("issues.file_download.failed"));
-                        }
+                        if (self)
+                            detachTask(saveIssueDraftCopy(self.data(), draft));
                     });
                     addButton(DocumentAction::rename, TR_KEY("ws_document_rename"), [self, i] {
                         if (self)
@@ -259,27 +265,28 @@ void IssueFilesDialog::rebuildList()
     Q_EMIT stateChanged();
 }
 
-void IssueFilesDialog::addDrafts(const QList<IssueAttachment> &picked)
+void IssueFilesDialog::addDrafts(const QList<PickedAttachment> &picked)
 {
-    std::optional<QString> lastError;
-    for (const auto &file : picked) {
+    RefusedFiles refused;
+    for (const PickedAttachment &file : picked) {
         if (_drafts.size() >= kMaxDrafts) {
-            lastError = ERR_KEY("issues.attachments_limit");
-            break;
+            refused.add(file.filename, RefusedFiles::limitKey);
+            continue;
         }
+        if (refused.addUnread(file))
+            continue;
         if (file.bytes.isEmpty()) {
-            lastError = ERR_KEY("issues.attachment_empty");
+            refused.add(file.filename, RefusedFiles::emptyKey);
             continue;
         }
         if (file.bytes.size() > kMaxFileBytes) {
-            lastError = ERR_KEY("issues.attachment_too_large");
+            refused.add(file.filename, RefusedFiles::tooLargeKey);
             continue;
         }
-        _drafts.append(file);
+        _drafts.append(IssueAttachment{file.filename, file.bytes});
     }
     rebuildList();
-    if (lastError)
-        AppTooltipNotifier::instance().showErrorFromException(ApiException::client(0, *lastError, QString()));
+    refused.show();
 }
 
 QCoro::Task<void> IssueFilesDialog::attachFiles()
@@ -287,23 +294,20 @@ QCoro::Task<void> IssueFilesDialog::attachFiles()
     if (isBusy() || !_draftMode)
         co_return;
     QPointer<IssueFilesDialog> self(this);
-    QList<PickedFileBytes> files;
+    QList<PickedAttachment> picked;
     try {
         std::shared_ptr<FilePicker> picker = getIt().isRegistered<FilePicker>()
                                                  ? getIt().getShared<FilePicker>()
                                                  : std::make_shared<WidgetsFilePicker>(this);
-        files = co_await pickDocumentAttachments(picker);
+        picked = co_await pickDocumentAttachments(picker);
     } catch (...) {
         if (self)
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                                   ERR_KEY("documents.file_read.failed"));
         co_return;
     }
-    if (!self || files.isEmpty())
+    if (!self || picked.isEmpty())
         co_return;
-    QList<IssueAttachment> picked;
-    for (const auto &f : files)
-        picked.append(IssueAttachment{f.filename, f.bytes});
     addDrafts(picked);
 }
 
@@ -356,7 +360,8 @@ QCoro::Task<void> IssueFilesDialog::downloadRemote(int index)
         if (self) {
             // The name comes from the service: the saver reduces it to a plain
             // file name before it reaches the save dialog.
-            DocumentFileSaver::save(self, got.bytes, file.filename.isEmpty() ? got.filename : file.filename);
+            const QString name = file.filename.isEmpty() ? got.filename : file.filename;
+            co_await DocumentFileSaver::save(self.data(), got.bytes, name);
         }
     } catch (...) {
         AppTooltipNotifier::instance().showErrorFromException(
@@ -394,7 +399,8 @@ QCoro::Task<void> IssueFilesDialog::downloadAll()
         if (!self)
             co_return;
         const QByteArray zip = zipNamedFiles(entries);
-        DocumentFileSaver::save(this, zip, kitTranslate(TR_KEY("issue_files_archive_filename")));
+        const QString archiveName = kitTranslate(TR_KEY("issue_files_archive_filename"));
+        co_await DocumentFileSaver::save(this, zip, archiveName);
     } catch (...) {
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                               ERR_KEY("issues.file_download.failed"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/files/picked_attachment.h"
 #include "domain/issues/issue_attachment.h"
 #include "domain/issues/issue_file.h"
 #include "domain/issues/issue_log_file.h"
@@ -36,8 +37,9 @@ public:
     const QList<IssueAttachment> &drafts() const { return _drafts; }
     bool isBusy() const { return _attaching || _downloadingAll; }
 
-    // Adds picked files under the limits; the last limit met is shown.
-    void addDrafts(const QList<IssueAttachment> &picked);
+    // Picks files and adds them under the limits; each file refused (empty,
+    // unreadable, too large, past the tenth) is named with why in one
+    // message, and the others are added all the same.
     QCoro::Task<void> attachFiles();
     QCoro::Task<void> downloadRemote(int index);
     QCoro::Task<void> downloadAll();
@@ -48,6 +50,7 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    void addDrafts(const QList<PickedAttachment> &picked);
     void build();
     void rebuildList();
     QCoro::Task<IssueLogFile> fetchRemote(IssueFile file);

@@ -192,7 +192,7 @@ QCoro::Task<void> saveDownload(QPointer<VesperConverterScreen> self, std::option
     }
     QString name = !preferred.isEmpty() ? preferred : (!data->filename.isEmpty() ? data->filename : fallback);
     try {
-        DocumentFileSaver::save(self, data->bytes, name);
+        co_await DocumentFileSaver::save(self.data(), data->bytes, name);
     } catch (...) {
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), ERR_KEY("vesper.download.failed"));
     }

@@ -168,8 +168,11 @@ QCoro::Task<void> VesperUploadDialog::convertAndSave()
         AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
             AppMessageStatus::info, kitTranslate(TR_KEY("tools_converter_success")), TR_KEY("tools_converter_success")});
         try {
-            DocumentFileSaver::save(self ? static_cast<QWidget*>(self.data()) : nullptr, result->bytes,
-                                    VesperConverterController::resultFileName(chosen, result->filename));
+            // Over this dialog while it is open; the save dialog is awaited,
+            // so the dialog may be gone when it returns.
+            QWidget* parent = self.data();
+            const QString name = VesperConverterController::resultFileName(chosen, result->filename);
+            co_await DocumentFileSaver::save(parent, result->bytes, name);
         } catch (...) {
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                                   ERR_KEY("vesper.download.failed"));

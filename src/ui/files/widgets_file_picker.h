@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// The pickers of a desktop: the Qt file dialog, window-modal over `parent`.
+// The pickers of a desktop: the file dialog over `parent`, run as the
+// session's other dialogs are (KitFileDialog).
 // There is no separate image picker here, so pickGalleryImage says so and
 // the callers fall back to the file dialog.
 class WidgetsFilePicker : public FilePicker {

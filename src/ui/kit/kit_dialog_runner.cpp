@@ -1,5 +1,6 @@
 #include "ui/kit/kit_dialog_runner.h"
 
+#include <QApplication>
 #include <QCoroSignal>
 #include <QDialog>
 #include <QList>
@@ -51,6 +52,14 @@ void KitDialogRunner::finish(int result)
 
 void KitDialogRunner::closeAll()
 {
+    // Open menus and other popups first, the newest first: one opened over
+    // a dialog goes before the dialog, and none is left to act for a
+    // session that has ended.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close()) {
+            break;
+        }
+    }
     // Those running now only: a flow may open another dialog when its own
     // closes, and that one stays.
     const QList<QPointer<KitDialogRunner>> running = runningRunners();

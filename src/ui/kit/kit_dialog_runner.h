@@ -16,9 +16,9 @@ class KitDialogRunner : public QObject
 public:
     static QCoro::Task<int> run(QDialog* dialog);
 
-    // Closes every dialog running now, the newest first, as rejected; each
-    // run completes once, as after its close icon. The windows of a session
-    // that ended go this way.
+    // Closes the open menus and popups, then every dialog running now, the
+    // newest first, as rejected; each run completes once, as after its
+    // close icon. The windows of a session that ended go this way.
     static void closeAll();
     // How many dialogs are running.
     static int runningCount();

@@ -29,6 +29,20 @@ private:
     QByteArray _bytes;
 };
 
+// A file every route fails to read (a file gone or locked after the pick).
+class LockedFile : public PickedFile {
+public:
+    explicit LockedFile(QString name) : _name(std::move(name)) {}
+    QString name() const override { return _name; }
+    QUrl uri() const override { return QUrl(QStringLiteral("memory:") + _name); }
+    QCoro::Task<QByteArray> readAllBytes() override { throw FileReadFailure(QStringLiteral("FileSystemException"), _name); }
+    QString handlePath() const override { return {}; }
+    QCoro::Task<QByteArray> readStream() override { throw FileReadFailure(QStringLiteral("FileSystemException"), _name); }
+
+private:
+    QString _name;
+};
+
 class FakePicker : public FilePicker {
 public:
     QList<std::shared_ptr<PickedFile>> files;
@@ -73,14 +87,21 @@ TEST(PickDocumentAttachments, ReadsEveryFileInOrder) {
     auto picker = std::make_shared<FakePicker>();
     picker->files = {std::make_shared<MemoryFile>("a.pdf", "A"), std::make_shared<MemoryFile>("b.png", "B")};
     const auto picked = morlan::test::runSync(pickDocumentAttachments(picker, noPause()));
-    EXPECT_EQ(picked, (QList<PickedFileBytes>{{"A", "a.pdf"}, {"B", "b.png"}}));
+    EXPECT_EQ(picked, (QList<PickedAttachment>{{"a.pdf", "A"}, {"b.png", "B"}}));
 }
 
-TEST(PickDocumentAttachments, CancelGivesNothingAndAnEmptyFileFailsThePick) {
+// An empty or unreadable file among others is marked with why, and the
+// files after it are still read.
+TEST(PickDocumentAttachments, CancelGivesNothingAndAFileThatGivesNoBytesIsMarked) {
     auto picker = std::make_shared<FakePicker>();
     EXPECT_TRUE(morlan::test::runSync(pickDocumentAttachments(picker, noPause())).isEmpty());
-    picker->files = {std::make_shared<MemoryFile>("a.pdf", "A"), std::make_shared<MemoryFile>("empty.txt", "")};
-    EXPECT_THROW((void)morlan::test::runSync(pickDocumentAttachments(picker, noPause())), PlatformFileReadException);
+    picker->files = {std::make_shared<MemoryFile>("a.pdf", "A"), std::make_shared<MemoryFile>("empty.txt", ""),
+                     std::make_shared<LockedFile>("locked.doc"), std::make_shared<MemoryFile>("c.txt", "C")};
+    const auto picked = morlan::test::runSync(pickDocumentAttachments(picker, noPause()));
+    EXPECT_EQ(picked, (QList<PickedAttachment>{{"a.pdf", "A"},
+                                               {"empty.txt", {}, PickedAttachment::Unread::empty},
+                                               {"locked.doc", {}, PickedAttachment::Unread::unreadable},
+                                               {"c.txt", "C"}}));
 }
 
 TEST(NormalizeImageBytesForPdf, ScalesTheLongerSideAndKeepsSmallerImages) {

@@ -4,12 +4,15 @@
 #include "support/wait.h"
 
 #include <QCoroTimer>
+#include <QObject>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using morlan::test::kWaitMs;
@@ -61,6 +64,7 @@ QCoro::Task<QString> succeedWithValue()
 // nothing.
 TEST_F(DetachTask, AFailureIsReportedOnceAndTheProgramGoesOn)
 {
+    QObject context;
     const struct {
         const char* form;
         std::function<void()> start;
@@ -68,6 +72,9 @@ TEST_F(DetachTask, AFailureIsReportedOnceAndTheProgramGoesOn)
         {"a task of void", [] { detachTask(failVoid()); }},
         {"a task with a value", [] { detachTask(failWithValue()); }},
         {"a coroutine started from a function", [] { detachTask(std::function<QCoro::Task<>()>(failVoid)); }},
+        {"a task with a callback of an object", [&context] {
+             detachTask(failWithValue(), &context, [](int) { ADD_FAILURE() << "called after a failure"; });
+         }},
         {"a function that throws before its task", [] {
              detachTask(std::function<QCoro::Task<>()>([]() -> QCoro::Task<> {
                  throw std::runtime_error("the task failed");
@@ -106,5 +113,30 @@ TEST_F(DetachTask, AFunctionKeepsItsClosureUntilItsCoroutineEnds)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, kWaitMs));
     EXPECT_EQ(seen, QStringLiteral("read after the waitread after the wait"));
+    EXPECT_TRUE(failures.sink.shown.isEmpty());
+}
+
+// The form with a callback of an object: the callback gets the task's value
+// (or is called for a task without one) while the object lives, and not once
+// it has gone; the task itself runs to its end either way.
+TEST_F(DetachTask, ACallbackRunsOnlyWhileItsObjectLives)
+{
+    QStringList got;
+    int voidCalls = 0;
+    for (const bool gone : {false, true}) {
+        auto context = std::make_unique<QObject>();
+        bool ended = false;
+        detachTask(succeedWithValue(), context.get(), [&got](QString value) { got << value; });
+        detachTask([](bool* ended) -> QCoro::Task<> {
+            co_await QCoro::sleepFor(1ms);
+            *ended = true;
+        }(&ended), context.get(), [&voidCalls] { ++voidCalls; });
+        if (gone)
+            context.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kWaitMs));
+        waitForALaterTask();
+    }
+    EXPECT_EQ(got, QStringList{QStringLiteral("done")});
+    EXPECT_EQ(voidCalls, 1);
     EXPECT_TRUE(failures.sink.shown.isEmpty());
 }

@@ -150,11 +150,11 @@ TEST_F(CatalogueScreensTest, UnitsFileRoundTripAndImportChecks) {
 
     // Saving one set offers a plain file name; where no file can be
     // written it says nothing of its own.
-    EXPECT_TRUE(screen->saveUnitToFile(c->units()[0]));
+    EXPECT_TRUE(runSync(screen->saveUnitToFile(c->units()[0])));
     EXPECT_EQ(proposedNames.last(), QStringLiteral("Length m_cm.json"));
     EXPECT_EQ(saveTitles.last(), kitTranslate(QStringLiteral("admin_unit_save_to_file")));
     unwritable = true;
-    EXPECT_FALSE(screen->saveUnitToFile(c->units()[0]));
+    EXPECT_FALSE(runSync(screen->saveUnitToFile(c->units()[0])));
     unwritable = false;
     EXPECT_TRUE(sink.errors.isEmpty());
 

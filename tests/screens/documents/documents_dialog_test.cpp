@@ -3,6 +3,7 @@
 // download of everything as one ZIP.
 #include "../../data/workspace_fixture.h"
 #include "../list_picker.h"
+#include "support/message_log.h"
 #include "support/pending_timers.h"
 #include "support/message_log.h"
 #include "support/wait.h"
@@ -17,10 +18,15 @@
 #include "core/acl/acl.h"
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "domain/documents/documents_repository.h"
 #include "screens/shared/documents/document_file_saver.h"
 #include "app/forms/form_text_controller.h"
 #include "screens/shared/documents/documents_dialog.h"
 #include "screens/shared/documents/operation_note_with_documents.h"
+#include "screens/shared/documents/refused_files.h"
+#include "ui/kit/kit_translate.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
@@ -41,6 +47,7 @@
 #include <QTest>
 #include <QTimer>
 
+using morlan::test::MessageLog;
 using morlan::test::picker;
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
@@ -177,6 +184,45 @@ TEST_F(DocumentsDialogTest, BatchUploadRenameAndDownloadAllAsZip) {
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 5);
     EXPECT_TRUE(names.contains(QStringLiteral("scan.pdf")));
     EXPECT_TRUE(names.contains(QStringLiteral("scan (2).pdf")));
+    dialog->close();
+}
+
+// Files picked together: the readable ones go up, and each of the others
+// (empty, gone before it was read, over the upload limit) is named with why
+// in one message; nothing of them reaches the service.
+TEST_F(DocumentsDialogTest, APickOfSeveralUploadsTheReadableFilesAndNamesEachRefusedOne) {
+    MessageLog log;
+    AppTooltipNotifier::instance().setSink(&log);
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-2");
+    DocumentsDialog *dialog = open(args);
+    QFile big(dir.filePath(QStringLiteral("big.bin")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(DocumentsRepository::kMaxUploadBytes + 1));
+    big.close();
+    picker()->files = {std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("empty.txt"), {})),
+                       std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("ok.txt"), "fine")),
+                       std::make_shared<LocalPickedFile>(dir.filePath(QStringLiteral("gone.pdf"))),
+                       std::make_shared<LocalPickedFile>(big.fileName())};
+    runSync(dialog->attachFiles());
+
+    ASSERT_EQ(dialog->documents().size(), 1);
+    EXPECT_EQ(dialog->documents()[0].filename, QStringLiteral("ok.txt"));
+    EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Upload"), 1u);
+    const QStringList refused = {QStringLiteral("empty.txt: ") + kitTranslate(RefusedFiles::emptyKey),
+                                 QStringLiteral("gone.pdf: ") + kitTranslate(RefusedFiles::unreadableKey),
+                                 QStringLiteral("big.bin: ") + kitTranslate(RefusedFiles::tooLargeKey)};
+    QStringList shown;
+    for (const ResolvedAppMessage &m : log.messages) {
+        if (m.status == AppMessageStatus::error) {
+            EXPECT_TRUE(m.keptUntilClosed);
+            shown = m.text.split(u'\n').mid(1);
+        }
+    }
+    EXPECT_EQ(shown, refused) << log.all().toStdString();
+    EXPECT_TRUE(log.has(AppMessageStatus::info, kitTranslate(TR_KEY("ws_document_uploaded"))))
+        << log.all().toStdString();
+    AppTooltipNotifier::instance().clearSink(&log);
     dialog->close();
 }
 

@@ -121,6 +121,25 @@ TEST_F(ProfileControllerTest, AFailedLoadSaysWhyOnlyWhileTheDialogIsOpen) {
     }
 }
 
+// The profile closed while its role list is out: the load ends at once (its
+// wait for the list is not left suspended), and the list's late answer
+// reaches nothing.
+TEST_F(ProfileControllerTest, ALoadEndsWhenTheProfileClosesWhileItsRoleListIsOut) {
+    auto gate = service.faults().holdNext("/morlan.InfoService/GetAclInfo");
+    auto c = std::make_unique<ProfileController>(auth, user);
+    c->setTimer([](int, QObject *, std::function<void()>) {}); // the wait's own end never comes
+    bool done = false;
+    QObject test;
+    QCoro::connect(c->loadProfile(), &test, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+    c.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+    gate->open();
+    // The session service keeps the list it fetched.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SystemInfoService::instance().aclList().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.texts().join(' ').toStdString();
+}
+
 TEST_F(ProfileControllerTest, InputChecksRefuseBeforeAnyCall) {
     struct Case {
         const char *what;

@@ -4,9 +4,12 @@
 //   MORLAN_SHOTS=/tmp/shots xvfb-run -a build/ci/tests/screens/support/support_screenshots
 
 #include "support_fixture.h"
+#include "../list_picker.h"
 #include "support/screenshot_session.h"
 #include "support/wait.h"
 
+#include "app/service_locator.h"
+#include "core/files/local_picked_file.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/theme_customizer.h"
@@ -17,11 +20,16 @@
 #include "screens/support/issue_files_dialog.h"
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issue_list_screen.h"
+#include "ui/kit/snackbar_presenter.h"
+#include "ui/kit/snackbar_view.h"
 #include "ui/theme/app_style.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -150,4 +158,44 @@ TEST_F(SupportShots, CardFilesAndLists)
         create->reject();
         delete mine;
     }
+}
+
+// The files of a new request after a pick of several, some of them refused:
+// the readable ones listed, the others named with why in one message.
+TEST_F(SupportShots, DraftFilesWithSomeRefused)
+{
+    if (!getIt().isRegistered<FilePicker>())
+        getIt().registerLazySingleton<FilePicker>([] { return std::static_pointer_cast<FilePicker>(morlan::test::picker()); });
+    QTemporaryDir folder;
+    const auto file = [&](const QString &name, qint64 size) {
+        QFile f(folder.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.resize(size);
+        return std::make_shared<LocalPickedFile>(folder.filePath(name));
+    };
+    morlan::test::picker()->files = {file(QStringLiteral("inventory.csv"), 2400), file(QStringLiteral("empty.txt"), 0),
+                                     std::make_shared<LocalPickedFile>(folder.filePath(QStringLiteral("moved.pdf"))),
+                                     file(QStringLiteral("scan.png"), 81000),
+                                     file(QStringLiteral("video.mp4"), IssueFilesDialog::kMaxFileBytes + 1)};
+    auto shown = showIssueAttachmentsDialog(&host, {});
+    IssueFilesDialog *files = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if ((files = qobject_cast<IssueFilesDialog *>(w)) && files->isVisible())
+                return true;
+        return false;
+    }, kWaitMs));
+    SnackbarPresenter::install(&host);
+    runSync(files->attachFiles());
+    QTest::qWait(1200);
+    morlan::test::settle();
+    // The message floats in a window of its own above the dialog: the
+    // screen's picture shows both.
+    const QRect area(host.mapToGlobal(QPoint(0, 0)), host.size());
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(QDir(morlan::test::ScreenshotSession::folder()).filePath(QStringLiteral("issue_files_refused.png")));
+    files->reject();
+    runSync(std::move(shown));
+    morlan::test::picker()->files.clear();
 }

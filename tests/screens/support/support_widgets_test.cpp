@@ -3,6 +3,7 @@
 // page shows.
 
 #include "support_fixture.h"
+#include "../list_picker.h"
 
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
@@ -16,6 +17,9 @@
 #include "data/notifications/notifications_repository_impl.h"
 #include "domain/admin/root_use_cases.h"
 #include "domain/notifications/notifications_use_cases.h"
+#include "core/files/local_picked_file.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/shared/documents/refused_files.h"
 #include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/support/issue_card_controller.h"
 #include "screens/support/issue_card_dialog.h"
@@ -28,20 +32,25 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "support/label_room.h"
+#include "support/message_log.h"
 #include "support/wait.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/markdown/broadcast_markdown_body.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include "notifications_state.h"
 
+using morlan::test::MessageLog;
+using morlan::test::picker;
 using morlan::test::runSync;
 using morlan::test::kWaitMs;
 
@@ -101,31 +110,65 @@ TEST_F(SupportWidgetsTest, CardShowsTheThreadInMarkdownAndHidesTheComposerWhenFi
     card->reject();
 }
 
-TEST_F(SupportWidgetsTest, DraftFilesKeepTheirLimits)
+// Files picked together through the dialog's "add": the ones within the
+// limits are added, and every one refused is named with why in one message
+// (an empty one, one that cannot be read, one too large, those past the
+// tenth).
+TEST_F(SupportWidgetsTest, PickedFilesWithinTheLimitsAreAddedAndEachRefusedOneNamed)
 {
+    if (!getIt().isRegistered<FilePicker>())
+        getIt().registerLazySingleton<FilePicker>([] { return std::static_pointer_cast<FilePicker>(picker()); });
+    MessageLog log;
+    AppTooltipNotifier::instance().setSink(&log);
+    QTemporaryDir folder;
+    const auto file = [&](const QString &name, qint64 size) {
+        const QString path = folder.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.resize(size);
+        return std::make_shared<LocalPickedFile>(path);
+    };
+    const QString empty = kitTranslate(RefusedFiles::emptyKey);
+    const QString unreadable = kitTranslate(RefusedFiles::unreadableKey);
+    const QString tooLarge = kitTranslate(RefusedFiles::tooLargeKey);
+    const QString limit = kitTranslate(RefusedFiles::limitKey);
     struct Case {
         const char *name;
         int existing;
-        QList<qint64> picked;
-        int kept;
+        QList<std::shared_ptr<PickedFile>> picked;
+        QStringList added;
+        QStringList refused; // the message's lines after its heading
     };
     const QList<Case> cases = {
-        {"three onto nine", 9, {10, 10, 10}, 10},
-        {"an empty file beside a valid one", 0, {0, 5}, 1},
-        {"exactly the limit", 0, {IssueFilesDialog::kMaxFileBytes}, 1},
-        {"one byte over", 0, {IssueFilesDialog::kMaxFileBytes + 1}, 0},
+        {"three onto nine", 9, {file("a.txt", 10), file("b.txt", 10), file("c.txt", 10)}, {"a.txt"},
+         {"b.txt: " + limit, "c.txt: " + limit}},
+        {"an empty and a vanished file beside a valid one", 0,
+         {file("empty.txt", 0), file("ok.txt", 5), std::make_shared<LocalPickedFile>(folder.filePath("gone.pdf"))},
+         {"ok.txt"}, {"empty.txt: " + empty, "gone.pdf: " + unreadable}},
+        {"exactly the limit and one byte over", 0,
+         {file("exact.bin", IssueFilesDialog::kMaxFileBytes), file("over.bin", IssueFilesDialog::kMaxFileBytes + 1)},
+         {"exact.bin"}, {"over.bin: " + tooLarge}},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.messages.clear();
         QList<IssueAttachment> drafts;
         for (int i = 0; i < c.existing; ++i)
             drafts.append(IssueAttachment{QStringLiteral("f%1.txt").arg(i), "x"});
         IssueFilesDialog dialog(&host, QStringLiteral("Files"), drafts);
-        QList<IssueAttachment> picked;
-        for (qint64 size : c.picked)
-            picked.append(IssueAttachment{QStringLiteral("p.bin"), QByteArray(size, 'p')});
-        dialog.addDrafts(picked);
-        EXPECT_EQ(dialog.drafts().size(), c.kept) << c.name;
+        picker()->files = c.picked;
+        runSync(dialog.attachFiles());
+        QStringList added;
+        for (const IssueAttachment &d : dialog.drafts().mid(c.existing))
+            added << d.filename;
+        EXPECT_EQ(added, c.added);
+        ASSERT_EQ(log.messages.size(), 1) << log.all().toStdString();
+        EXPECT_EQ(log.messages[0].status, AppMessageStatus::error);
+        EXPECT_TRUE(log.messages[0].keptUntilClosed);
+        EXPECT_EQ(log.messages[0].text.split(u'\n').mid(1), c.refused);
     }
+    picker()->files.clear();
+    AppTooltipNotifier::instance().clearSink(&log);
 }
 
 TEST_F(SupportWidgetsTest, ComposeDialogOkFollowsRequiredContent)

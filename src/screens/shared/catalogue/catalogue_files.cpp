@@ -6,10 +6,8 @@
 #include "core/logs/network_debug_log_store.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/shared/documents/document_file_saver.h"
+#include "ui/kit/kit_file_dialog.h"
 #include "ui/kit/kit_translate.h"
-
-#include <QFileDialog>
-#include <QPointer>
 
 #include <exception>
 
@@ -27,8 +25,10 @@ QCoro::Task<std::optional<QByteArray>> pickFileBytes(QWidget* parent, QString ex
     if (choosePathForTests()) {
         path = choosePathForTests()(extension);
     } else {
-        path = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                            QStringLiteral("*.%1").arg(extension));
+        KitFileDialog::Options options;
+        options.nameFilter = QStringLiteral("*.%1").arg(extension);
+        const QStringList chosen = co_await KitFileDialog::chooseToOpen(parent, false, options);
+        path = chosen.value(0);
     }
     if (path.isEmpty()) {
         co_return std::nullopt;
@@ -62,23 +62,23 @@ std::optional<CsvImportResult> normaliseCsvImport(const QByteArray& bytes,
     return normalised;
 }
 
-bool saveBytes(QWidget* parent, const QByteArray& bytes, const QString& proposedName, const QString& titleKey)
+QCoro::Task<bool> saveBytes(QWidget* parent, QByteArray bytes, QString proposedName, QString titleKey)
 {
-    return DocumentFileSaver::save(parent, bytes, DocumentFileSaver::plainFileName(proposedName),
-                                   kitTranslate(titleKey));
+    const QString plainName = DocumentFileSaver::plainFileName(proposedName);
+    const QString title = kitTranslate(titleKey);
+    co_return co_await DocumentFileSaver::save(parent, std::move(bytes), plainName, title);
 }
 
-bool saveBytesQuietly(QWidget* parent, const QByteArray& bytes, const QString& proposedName,
-                      const QString& titleKey)
+QCoro::Task<bool> saveBytesQuietly(QWidget* parent, QByteArray bytes, QString proposedName, QString titleKey)
 {
+    const QString plainName = DocumentFileSaver::plainFileName(proposedName);
     try {
-        return saveBytes(parent, bytes, proposedName, titleKey);
+        co_return co_await saveBytes(parent, std::move(bytes), plainName, titleKey);
     } catch (const std::exception& e) {
         NetworkDebugLogStore::instance().logError(QString::fromUtf8(e.what()), QStringLiteral("save file"),
-                                                  DocumentFileSaver::plainFileName(proposedName),
-                                                  QStringLiteral("UI"));
-        return false;
+                                                  plainName, QStringLiteral("UI"));
     }
+    co_return false;
 }
 
 } // namespace CatalogueFiles

@@ -31,12 +31,12 @@ std::optional<CsvImportResult> normaliseCsvImport(const QByteArray& bytes,
 
 // Offers the bytes under the proposed name (reduced to a plain file name)
 // in a save dialog with the text of `titleKey` as its title; true when they
-// were written, false when cancelled. Throws std::runtime_error when the
-// file cannot be written.
-bool saveBytes(QWidget* parent, const QByteArray& bytes, const QString& proposedName, const QString& titleKey);
+// were written, false when cancelled (or the dialog was closed with its
+// parent or the session). Throws std::runtime_error when the file cannot be
+// written. The dialog is awaited: `parent` may be gone when it returns.
+QCoro::Task<bool> saveBytes(QWidget* parent, QByteArray bytes, QString proposedName, QString titleKey);
 // The same for a save that reports no failure of its own: a file that
 // cannot be written is noted in the support log only, and gives false.
-bool saveBytesQuietly(QWidget* parent, const QByteArray& bytes, const QString& proposedName,
-                      const QString& titleKey);
+QCoro::Task<bool> saveBytesQuietly(QWidget* parent, QByteArray bytes, QString proposedName, QString titleKey);
 
 } // namespace CatalogueFiles

@@ -159,7 +159,7 @@ public:
         co_await std::move(shown);
     }
 
-    bool saveUnitToFile(const Row& unit)
+    QCoro::Task<bool> saveUnitToFile(const Row& unit)
     {
         const Unit u = toUnit(unit);
         // A failed save says nothing of its own; the support log keeps why.
@@ -186,9 +186,10 @@ public:
             for (const Row& u : units) {
                 out << toUnit(u);
             }
-            CatalogueFiles::saveBytes(this, UnitsFile::encodeUnits(out), UnitsFile::selectionFileName,
-                                      TR_KEY("admin_unit_save_selected_to_file"));
-            // The save dialog waits in an event loop; the page may be gone.
+            const QByteArray bytes = UnitsFile::encodeUnits(out);
+            co_await CatalogueFiles::saveBytes(this, bytes, UnitsFile::selectionFileName,
+                                               TR_KEY("admin_unit_save_selected_to_file"));
+            // The save dialog is awaited; the page may be gone.
             if (!self) {
                 co_return;
             }
@@ -257,7 +258,7 @@ protected:
         };
         actions.onSaveToFile = [self](const Row& u) {
             if (self) {
-                self->saveUnitToFile(u);
+                detachTask(self->saveUnitToFile(u));
             }
         };
         actions.onDelete = [self](const Row& u) {

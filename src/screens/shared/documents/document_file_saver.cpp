@@ -1,7 +1,7 @@
 #include "screens/shared/documents/document_file_saver.h"
 
-#include <QDir>
-#include <QFileDialog>
+#include "ui/kit/kit_file_dialog.h"
+
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -34,23 +34,25 @@ QString DocumentFileSaver::plainFileName(const QString& name)
     return clean.isEmpty() ? QStringLiteral("file") : clean;
 }
 
-bool DocumentFileSaver::save(QWidget* parent, const QByteArray& bytes, const QString& proposedName,
-                             const QString& title)
+QCoro::Task<bool> DocumentFileSaver::save(QWidget* parent, QByteArray bytes, QString proposedName, QString title)
 {
     const QString proposed = plainFileName(proposedName);
     QString path;
     if (const auto& hook = choosePathForTests()) {
         path = hook(proposed, title);
     } else {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        path = QFileDialog::getSaveFileName(parent, title, QDir(dir).filePath(proposed));
+        KitFileDialog::Options options;
+        options.title = title;
+        options.directory = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        options.proposedName = proposed;
+        path = co_await KitFileDialog::chooseToSave(parent, options);
     }
     if (path.isEmpty()) {
-        return false;
+        co_return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
     }
-    return true;
+    co_return true;
 }

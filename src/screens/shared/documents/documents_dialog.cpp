@@ -12,12 +12,14 @@
 #include "core/text/format_byte_size.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/zip_named_files.h"
+#include "domain/documents/documents_repository.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/stocks/product_display_label.h"
 #include "screens/shared/documents/document_action_button.h"
 #include "screens/shared/documents/document_file_saver.h"
 #include "screens/shared/documents/document_kind_icon.h"
 #include "screens/shared/documents/document_preview_dialog.h"
+#include "screens/shared/documents/refused_files.h"
 #include "screens/shared/documents/rename_document_dialog.h"
 #include "ui/files/widgets_file_picker.h"
 #include "ui/kit/confirm_dialogs.h"
@@ -267,12 +269,12 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
         co_return;
     }
     QPointer<DocumentsDialog> self(this);
-    QList<PickedFileBytes> files;
+    QList<PickedAttachment> picked;
     try {
         std::shared_ptr<FilePicker> picker = getIt().isRegistered<FilePicker>()
                                                  ? getIt().getShared<FilePicker>()
                                                  : std::make_shared<WidgetsFilePicker>(this);
-        files = co_await pickDocumentAttachments(picker);
+        picked = co_await pickDocumentAttachments(picker);
     } catch (...) {
         if (self) {
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
@@ -280,7 +282,25 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
         }
         co_return;
     }
-    if (!self || files.isEmpty()) {
+    if (!self || picked.isEmpty()) {
+        co_return;
+    }
+    // The files that can be sent go up; the others are named with why (one
+    // the service client would refuse as too large is named here too).
+    RefusedFiles refused;
+    QList<PickedAttachment> files;
+    for (const PickedAttachment& file : picked) {
+        if (refused.addUnread(file)) {
+            continue;
+        }
+        if (file.bytes.size() > DocumentsRepository::kMaxUploadBytes) {
+            refused.add(file.filename, RefusedFiles::tooLargeKey);
+            continue;
+        }
+        files.append(file);
+    }
+    refused.show();
+    if (files.isEmpty()) {
         co_return;
     }
     _uploading = true;
@@ -294,9 +314,9 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
     // both of its operands destroyed by GCC 12.
     const std::optional<QString> entityId = bound ? _args.entityId : std::nullopt;
     const std::optional<QString> entityType = bound ? _args.entityType : std::nullopt;
-    // The batch goes to the workspace and the session it was picked in only.
+    // The batch goes to the workspace and the session it was asked in only.
     const FlowBinding binding = FlowBinding::current();
-    for (const PickedFileBytes& file : files) {
+    for (const PickedAttachment& file : files) {
         if (!binding.holds()) {
             binding.reportStop(TR_KEY("ws_document_upload_left_workspace"), TR_KEY("ws_document_upload_session_ended"),
                                {{QStringLiteral("done"), uploaded}, {QStringLiteral("total"), int(files.size())}});
@@ -471,7 +491,7 @@ QCoro::Task<void> DocumentsDialog::download(QString id)
         if (!self) {
             co_return;
         }
-        DocumentFileSaver::save(this, content.bytes, doc->filename);
+        co_await DocumentFileSaver::save(this, content.bytes, doc->filename);
     } catch (...) {
         if (self) {
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
@@ -499,13 +519,18 @@ QCoro::Task<void> DocumentsDialog::downloadAll()
             files.append(NamedFile{content.bytes, d.filename});
         }
         const QByteArray zip = zipNamedFiles(files);
-        DocumentFileSaver::save(this, zip, kitTranslate(TR_KEY("ws_document_archive_filename")));
+        const QString archiveName = kitTranslate(TR_KEY("ws_document_archive_filename"));
+        co_await DocumentFileSaver::save(this, zip, archiveName);
     } catch (...) {
         if (!self) {
             co_return;
         }
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                               ERR_KEY("documents.download.failed"));
+    }
+    // The save dialog is awaited: the window may have closed meanwhile.
+    if (!self) {
+        co_return;
     }
     _downloadingAll = false;
     rebuild();

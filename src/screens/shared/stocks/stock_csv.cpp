@@ -48,9 +48,9 @@ QCoro::Task<void> saveStockProductsCsv(QWidget* context, QList<StockProductEntry
     if (products.isEmpty())
         co_return;
     // The outcome is not reported: a failed save is noted in the support log.
-    CatalogueFiles::saveBytesQuietly(context, StockCsv::exportBytes(products), QStringLiteral("stock_products.csv"),
-                                     TR_KEY("ws_stock_save_to_file"));
-    co_return;
+    const QByteArray bytes = StockCsv::exportBytes(products);
+    co_await CatalogueFiles::saveBytesQuietly(context, bytes, QStringLiteral("stock_products.csv"),
+                                              TR_KEY("ws_stock_save_to_file"));
 }
 
 QCoro::Task<std::optional<StockCsvUpload>> pickStockCsvUpload(QWidget* context, QString titleKey)

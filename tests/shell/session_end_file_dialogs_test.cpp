@@ -1,0 +1,188 @@
+// The session ends at the service while a file dialog is open over a dialog
+// of the session, as when the bell's poll finds it expired: the file dialog
+// and the dialog under it close, nothing is written or added, the work that
+// opened the file dialog ends, and the user is on the sign-in page. The file
+// dialog was opened with its own event loop, with the file dialog on the
+// stack; the dialog under it was deleted inside that loop, and its children
+// with it. The session ends from inside whatever event loop shows the file
+// dialog. In the sanitizer build any memory fault ends the test.
+
+#include "tour_driver.h"
+
+#include "app/navigation/route_names.h"
+#include "app/service_locator.h"
+#include "app/session/auth_service.h"
+#include "core/errors/session_expired_exception.h"
+#include "data/tokens/auth_token_manager.h"
+#include "domain/documents/documents_use_cases.h"
+#include "domain/notifications/notifications_use_cases.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/support/issue_files_dialog.h"
+#include "ui/kit/kit_dialog_runner.h"
+
+#include "auth_sessions.h"
+#include "jwt_helper.h"
+
+#include "support/coro.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using morlan::test::runSync;
+using tour::TourDriver;
+
+namespace {
+
+QFileDialog* shownFileDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Calls `act` with the file dialog once one is shown, from whatever event
+// loop shows it (as the bell's poll would find the session expired);
+// `acted` tells when it has run.
+class OnFileDialog {
+public:
+    explicit OnFileDialog(std::function<void(QFileDialog*)> act)
+    {
+        QObject::connect(&_poll, &QTimer::timeout, [this, act = std::move(act)] {
+            QFileDialog* dialog = shownFileDialog();
+            if (!dialog || acted)
+                return;
+            acted = true;
+            _poll.stop();
+            act(dialog);
+        });
+        _poll.start(20);
+    }
+    bool acted = false;
+
+private:
+    QTimer _poll;
+};
+
+template <typename T>
+T* shownDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<T*>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// The service ends the user's sessions, and the client's next call finds
+// out: its access token has expired and the refresh is refused. The alert
+// that says so is answered; then the user must be on the sign-in page.
+void endSessionAtTheService(TourDriver& tour)
+{
+    const std::string owner = tour.demo().ownerId;
+    AuthTokenManager& tokens = getIt().get<AuthTokenManager>();
+    ASSERT_TRUE(tokens.cached());
+    const QString refresh = tokens.cached()->refreshToken;
+    const QString expired =
+        QString::fromStdString(testservice::issueAccessToken(tour.service().state(), owner, std::chrono::seconds(-10)));
+    runSync(tokens.save(TokenPair{expired, refresh}));
+    testservice::endSessionsOf(tour.service().state(), owner);
+
+    QCoro::Task<qint64> poll = getIt().getShared<NotificationsUseCases>()->unreadCount();
+    ASSERT_TRUE(TourDriver::waitUntil([] { return !AuthService::instance().isSignedIn(); }));
+    // Every window of the session is gone before the alert comes.
+    EXPECT_EQ(KitDialogRunner::runningCount(), 0);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        alert = qobject_cast<QMessageBox*>(shownDialog<QMessageBox>());
+        return alert && alert->objectName() == QLatin1String("sessionExpiredDialog");
+    }));
+    alert->accept();
+    EXPECT_TRUE(TourDriver::waitUntil([&] { return tour.route() == RouteNames::login; })) << tour.route().toStdString();
+    EXPECT_THROW(runSync(std::move(poll)), SessionExpiredException);
+}
+
+} // namespace
+
+// "Download" of a document in the documents dialog, its save dialog left
+// open with a file name typed in.
+TEST(SessionEndOverFileDialogs, ASaveDialogOverTheDocumentsDialog)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    const Document doc = runSync(getIt().getShared<DocumentsUseCases>()->upload(
+        QByteArrayLiteral("delivery note"), QStringLiteral("op-session-end"), QStringLiteral("stock_operation"),
+        QStringLiteral("note.txt"), std::nullopt));
+
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-session-end");
+    QCoro::Task<std::optional<QStringList>> shown = showDocumentsDialog(tour.window(), args);
+    QPointer<DocumentsDialog> documents;
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        documents = shownDialog<DocumentsDialog>();
+        return documents && !documents->isLoading() && documents->documents().size() == 1;
+    }));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("note.txt"));
+    QPointer<QFileDialog> save;
+    OnFileDialog onSave([&](QFileDialog* dialog) {
+        save = dialog;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->parentWidget(), documents.data());
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(target);
+        endSessionAtTheService(tour);
+    });
+    QCoro::Task<> download = documents->download(doc.id);
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return onSave.acted; }));
+
+    runSync(std::move(download));
+    runSync(std::move(shown));
+    EXPECT_TRUE(TourDriver::waitUntil([&] { return !save && !documents; }));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+// "Add" of the request files dialog (the files of a new support request),
+// its open-file dialog left open with a file chosen.
+TEST(SessionEndOverFileDialogs, AnOpenFileDialogOverTheRequestFilesDialog)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    QTemporaryDir folder;
+    const QString picked = folder.filePath(QStringLiteral("photo.txt"));
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("bytes") == 5);
+    file.close();
+
+    QCoro::Task<std::optional<QList<IssueAttachment>>> shown =
+        showIssueAttachmentsDialog(tour.window(), {}, std::nullopt);
+    QPointer<IssueFilesDialog> files;
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return (files = shownDialog<IssueFilesDialog>()) != nullptr; }));
+    QPointer<QFileDialog> open;
+    OnFileDialog onOpen([&](QFileDialog* dialog) {
+        open = dialog;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->parentWidget(), files.data());
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(picked);
+        endSessionAtTheService(tour);
+    });
+    QCoro::Task<> attach = files->attachFiles();
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return onOpen.acted; }));
+
+    runSync(std::move(attach));
+    EXPECT_EQ(runSync(std::move(shown)), std::nullopt);
+    EXPECT_TRUE(TourDriver::waitUntil([&] { return !open && !files; }));
+}

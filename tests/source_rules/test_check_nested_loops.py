@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""The rule of check_nested_loops.py on its samples: it reports every line of
+nested_loops/bad.cpp that ends in "// flagged" and nothing in
+nested_loops/good.cpp."""
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import check_nested_loops as rule  # noqa: E402
+
+SAMPLES = os.path.join(HERE, "nested_loops")
+
+
+class NestedLoopsRule(unittest.TestCase):
+    def setUp(self):
+        self.findings = rule.check([SAMPLES])
+
+    def reported(self, name):
+        return {line for path, line, _ in self.findings if os.path.basename(path) == name}
+
+    def test_flags_every_bad_sample_and_nothing_else(self):
+        with open(os.path.join(SAMPLES, "bad.cpp"), encoding="utf-8") as f:
+            expected = {n for n, text in enumerate(f, start=1) if text.rstrip().endswith("// flagged")}
+        self.assertEqual(self.reported("bad.cpp"), expected)
+
+    def test_passes_the_good_samples(self):
+        self.assertEqual(self.reported("good.cpp"), set(), self.findings)
+
+
+if __name__ == "__main__":
+    unittest.main()
