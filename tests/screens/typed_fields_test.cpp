@@ -285,6 +285,8 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         ASSERT_TRUE(open);
         OpenField f = open(&host);
         ASSERT_TRUE(f.dialog && f.edit);
+        // A paste reaches the field (a read-only one takes none from the user).
+        EXPECT_FALSE(f.edit->isReadOnly());
         f.dialog->show();
         f.edit->setFocus();
         f.edit->selectAll();
