@@ -674,7 +674,7 @@ bool showsRows(const GenericTable* table, const QStringList& keys)
 }
 
 // Ticks the table's row with this key, as a click on its box does.
-void tick(GenericTable* table, const QString& key)
+void tickRow(GenericTable* table, const QString& key)
 {
     GenericTableModel* model = table->model();
     const qsizetype at = rowKeys(table).indexOf(key);
@@ -711,8 +711,8 @@ TEST_F(ListTicksTest, StocksTickOnlyTheProductsOfTheStockShown)
     GenericTable* table = screen.table();
     ASSERT_TRUE(showsRows(table, {QStringLiteral("p-Bolt"), QStringLiteral("p-Nut"), QStringLiteral("p-Washer")}))
         << rowKeys(table).join(u'|').toStdString();
-    tick(table, QStringLiteral("p-Bolt"));
-    tick(table, QStringLiteral("p-Washer"));
+    tickRow(table, QStringLiteral("p-Bolt"));
+    tickRow(table, QStringLiteral("p-Washer"));
     EXPECT_EQ(controller->selectedProductIds(), (QStringList{QStringLiteral("p-Bolt"), QStringLiteral("p-Washer")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return checkedKeys(table).size() == 2; }, morlan::test::kWaitMs));
 
@@ -724,7 +724,7 @@ TEST_F(ListTicksTest, StocksTickOnlyTheProductsOfTheStockShown)
         << rowKeys(table).join(u'|').toStdString();
     EXPECT_TRUE(checkedKeys(table).isEmpty()) << checkedKeys(table).join(u'|').toStdString();
     EXPECT_TRUE(controller->tickedProducts().isEmpty());
-    tick(table, QStringLiteral("p-Bolt"));
+    tickRow(table, QStringLiteral("p-Bolt"));
     ASSERT_EQ(controller->tickedProducts().size(), 1);
     EXPECT_EQ(controller->tickedProducts().first().productId, QStringLiteral("p-Bolt"));
 
@@ -771,8 +771,8 @@ TEST_F(ListTicksTest, SupplyPlansTickOnlyThePositionsShown)
     ASSERT_FALSE(boltId.isEmpty() || nutId.isEmpty());
     GenericTable* table = screen.positionsPanel()->table();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowKeys(table).size() == 2; }, morlan::test::kWaitMs));
-    tick(table, boltId);
-    tick(table, nutId);
+    tickRow(table, boltId);
+    tickRow(table, nutId);
     EXPECT_EQ(c.selectedPlanIds().size(), 2);
 
     service.state().with<testservice::StocksState>([&](testservice::StocksState& s) {
@@ -784,7 +784,7 @@ TEST_F(ListTicksTest, SupplyPlansTickOnlyThePositionsShown)
     EXPECT_TRUE(checkedKeys(table).isEmpty()) << checkedKeys(table).join(u'|').toStdString();
     EXPECT_TRUE(c.selectedPlanIds().isEmpty());
 
-    tick(table, boltId);
+    tickRow(table, boltId);
     service.recorder().clear();
     EXPECT_TRUE(runSync(c.deleteSupplyPlanBatch(c.selectedPlanIds().values())));
     const std::optional<testservice::RecordedCall> call = service.recorder().last("/morlan.WsSupplyPlansService/DeleteBatch");

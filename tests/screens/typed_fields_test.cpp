@@ -23,7 +23,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
+#include <QDateTime>
 #include <QLineEdit>
+#include <QMap>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -59,7 +63,7 @@ StockProductEntry boltWithBalance()
     return e;
 }
 
-OpenField quantities(QWidget* host, StockQuantitiesDialog::Mode mode)
+OpenField quantityField(QWidget* host, StockQuantitiesDialog::Mode mode)
 {
     OpenField f;
     auto sent = f.sent;
@@ -83,7 +87,7 @@ OpenField quantities(QWidget* host, StockQuantitiesDialog::Mode mode)
     return f;
 }
 
-const QMap<QString, FieldOpener>& fields()
+const QMap<QString, FieldOpener>& typedFields()
 {
     static const QMap<QString, FieldOpener> openers{
         {QStringLiteral("supply plan quantity"),
@@ -104,9 +108,9 @@ const QMap<QString, FieldOpener>& fields()
              return f;
          }},
         {QStringLiteral("move quantity"),
-         [](QWidget* host) { return quantities(host, StockQuantitiesDialog::Mode::move); }},
+         [](QWidget* host) { return quantityField(host, StockQuantitiesDialog::Mode::move); }},
         {QStringLiteral("inventory quantity"),
-         [](QWidget* host) { return quantities(host, StockQuantitiesDialog::Mode::inventory); }},
+         [](QWidget* host) { return quantityField(host, StockQuantitiesDialog::Mode::inventory); }},
         {QStringLiteral("balance amount"),
          [](QWidget* host) {
              OpenField f;
@@ -279,9 +283,10 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         {"unit precision", QStringLiteral("99999999999999999999"), std::nullopt},
         {"unit precision", QStringLiteral("4"), QStringLiteral("4")},
     };
+    QSet<QString> shot;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " | " + c.pasted.toStdString());
-        const FieldOpener open = fields().value(QString::fromLatin1(c.field));
+        const FieldOpener open = typedFields().value(QString::fromLatin1(c.field));
         ASSERT_TRUE(open);
         OpenField f = open(&host);
         ASSERT_TRUE(f.dialog && f.edit);
@@ -302,9 +307,11 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         } else {
             EXPECT_FALSE(f.sent->has_value()) << f.sent->value_or(QString()).toStdString();
             EXPECT_FALSE(f.reason().isEmpty()) << "refused without a reason";
-            if (QString::fromLatin1(c.field) == QLatin1String("invitation valid until") &&
-                c.pasted == QLatin1String("31.02.2020")) {
-                morlan::test::saveShotByHand(f.dialog, QStringLiteral("invitation_day_refused.png"));
+            // The first refusal of each field, for a look by hand.
+            if (!shot.contains(QString::fromLatin1(c.field))) {
+                shot << QString::fromLatin1(c.field);
+                morlan::test::saveShotByHand(f.dialog, QString::fromLatin1(c.field).replace(u' ', u'_') +
+                                                           QStringLiteral("_refused.png"));
             }
         }
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.shown.join(u'|').toStdString();

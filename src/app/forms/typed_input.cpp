@@ -53,7 +53,7 @@ TypedInput::Reading<qint64> TypedInput::whole(QStringView text, WholeRule rule)
     const std::optional<ExactDecimal> q = ExactDecimal::parse(t);
     if (!q) {
         if (!isPlainNumber(t)) {
-            r.fault = Fault::notNumber;
+            r.fault = Fault::notWhole;
         } else if (t.startsWith(QLatin1Char('-'))) {
             r.fault = Fault::negative;
         } else {

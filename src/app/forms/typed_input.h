@@ -70,7 +70,7 @@ public:
     static Reading<ExactDecimal> decimal(QStringView text, DecimalRule rule);
 
     // A whole number from 0 (from 1 without `zeroAllowed`) to `max`; "5.0"
-    // reads as 5.
+    // reads as 5, and a text that is no number is refused as not whole.
     struct WholeRule
     {
         bool required = false;

@@ -82,7 +82,7 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
         {"Basic", "10", "3a0", "", Field::period, key("admin_tariff_period_invalid"), {}, {}},
         // A limit the field cannot read is refused, never read as no limit.
         {"Basic", "10", "", "99999999999", Field::maxMembers, TypedInput::reason(TypedInput::Fault::tooLarge, QStringLiteral("2147483647")), {}, {}},
-        {"Basic", "10", "", "1e3", Field::maxMembers, TypedInput::reason(TypedInput::Fault::notNumber), {}, {}},
+        {"Basic", "10", "", "1e3", Field::maxMembers, TypedInput::reason(TypedInput::Fault::notWhole), {}, {}},
         {"Basic", "10", "", "-5", Field::maxMembers, TypedInput::reason(TypedInput::Fault::negative), {}, {}},
         {"Basic", "-5", "", "", Field::price, key("admin_tariff_price_invalid"), {}, {}},
         {"Basic", "-0", "", "", Field::price, key("admin_tariff_price_invalid"), {}, {}},
