@@ -1,29 +1,71 @@
 // The lists' bulk actions take the rows the list shows and the user ticked,
-// and only those, on every list with bulk actions: with three rows ticked
-// and one of them unticked again, a search that hides the third leaves one
-// row to act on. The toolbar counts it (bulkCount), and the action sends it
-// and neither the row the search hides nor the unticked one, whether the
-// service searches (a new page) or the list filters its loaded rows.
+// and only those, on every list with ticks: with three rows ticked and one
+// of them unticked again, a search that hides the third leaves one row to
+// act on. The toolbar counts it (bulkCount, which the confirmations name
+// too), and the action sends it and neither the row the search hides nor
+// the unticked one, whether the service searches (a new page) or the list
+// filters its loaded rows. A ticked row another client deletes is, after
+// the list's refresh, neither counted nor sent. The stocks and the supply
+// plans keep their ticks in their own controllers: a load there starts
+// with no row ticked, and their tables show no tick of a row gone since.
 #include "lists_fixture.h"
 
 #include "app/session/avatar_cache.h"
 #include "data/admin/root_repository_impl.h"
 #include "data/billing/billing_repository_impl.h"
+#include "data/orgs/orgs_repository_impl.h"
 #include "data/products/products_repository_impl.h"
+#include "data/stocks/ws_stocks_repository_impl.h"
+#include "data/supply_plans/ws_supply_plans_repository_impl.h"
+#include "data/system/info_repository_impl.h"
+#include "data/units/units_repository_impl.h"
+#include "data/units/ws_units_repository_impl.h"
+#include "data/workspaces/workspace_repository_impl.h"
+#include "data/ws_orgs/ws_orgs_repository_impl.h"
 #include "domain/admin/root_use_cases.h"
 #include "domain/billing/billing_use_cases.h"
+#include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
+#include "domain/stocks/ws_stocks_use_cases.h"
+#include "domain/supply_plans/ws_supply_plans_use_cases.h"
+#include "domain/system/info_use_cases.h"
+#include "domain/units/units_use_cases.h"
+#include "domain/units/ws_units_use_cases.h"
+#include "domain/workspaces/workspace_use_cases.h"
+#include "domain/ws_orgs/ws_orgs_use_cases.h"
 #include "screens/billing/tariff_list_controller.h"
 #include "screens/catalogue/product_list_controller.h"
+#include "screens/catalogue/unit_list_controller.h"
+#include "screens/journal/ws_journal_list_controller.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
 #include "screens/notifications/broadcast_list_controller.h"
 #include "screens/notifications/broadcast_template_list_controller.h"
 #include "screens/notifications/notifications_list_controller.h"
+#include "screens/shared/directory/org_list_controller.h"
+#include "screens/stocks/ws_stock_list_controller.h"
+#include "screens/stocks/ws_stock_list_screen.h"
+#include "screens/supply_plans/supply_plan_positions_panel.h"
+#include "screens/supply_plans/ws_supply_plan_list_controller.h"
+#include "screens/supply_plans/ws_supply_plan_list_screen.h"
 #include "screens/support/issue_list_controller.h"
 #include "screens/users/member_list_controller.h"
+#include "screens/workspaces/workspace_list_controller.h"
+#include "screens/ws_directory/ws_org_list_controller.h"
+#include "screens/ws_directory/ws_unit_list_controller.h"
+#include "screens/ws_directory/ws_write_rights.h"
+#include "ui/kit/list/list_bulk_texts.h"
+#include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_model.h"
+
+#include "support/wait.h"
 
 #include "billing_state.h"
+#include "issues_state.h"
+#include "stocks_state.h"
+#include "workspace_state.h"
+#include "ws_scope.h"
 
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -41,6 +83,8 @@ public:
     virtual ListTableController& list() = 0;
     // The first page under `search`.
     virtual QCoro::Task<void> load(QString search) = 0;
+    // What the list's refresh runs.
+    virtual QCoro::Task<void> refresh() = 0;
     virtual QCoro::Task<void> bulk() = 0;
     // The id of the loaded row named `name`, as the table carries it.
     virtual QString idOf(const QString& name) const = 0;
@@ -54,8 +98,9 @@ public:
     using Row = typename Controller::RowType;
 
     ControllerBulkHandle(std::unique_ptr<Controller> controller, std::function<QString(const Row&)> nameOf,
-                         std::function<QCoro::Task<void>(Controller&)> bulk)
-        : _c(std::move(controller)), _nameOf(std::move(nameOf)), _bulk(std::move(bulk))
+                         std::function<QCoro::Task<void>(Controller&)> bulk,
+                         std::function<QCoro::Task<void>(Controller&)> refresh)
+        : _c(std::move(controller)), _nameOf(std::move(nameOf)), _bulk(std::move(bulk)), _refresh(std::move(refresh))
     {
     }
 
@@ -69,6 +114,18 @@ public:
     }
 
     QCoro::Task<void> bulk() override { return _bulk(*_c); }
+
+    // By default the table's refresh: the first page again, in place of the
+    // rows once it comes.
+    QCoro::Task<void> refresh() override
+    {
+        if (_refresh) {
+            co_await _refresh(*_c);
+            co_return;
+        }
+        auto page = _c->fetchPage(true);
+        co_await std::move(page);
+    }
 
     // Among the rows the list shows.
     QString idOf(const QString& name) const override
@@ -94,6 +151,7 @@ private:
     std::unique_ptr<Controller> _c;
     std::function<QString(const Row&)> _nameOf;
     std::function<QCoro::Task<void>(Controller&)> _bulk;
+    std::function<QCoro::Task<void>(Controller&)> _refresh;
 };
 
 class ListBulkTest;
@@ -101,11 +159,14 @@ class ListBulkTest;
 struct ListBulkCase
 {
     const char* name;
-    // The call the bulk action makes.
+    // The call the bulk action makes with one row; none: the action sends
+    // no ids (the workspaces' refresh of the selection).
     const char* bulkMethod;
     // Adds rows of these names on the service.
     std::function<void(ListBulkTest&, const QStringList&)> seed;
     std::function<std::unique_ptr<BulkHandle>(ListBulkTest&)> open;
+    // Another client deletes the row with this id (as the table carries it).
+    std::function<void(ListBulkTest&, const QString&)> removeElsewhere;
 };
 
 void PrintTo(const ListBulkCase& c, std::ostream* os)
@@ -113,17 +174,122 @@ void PrintTo(const ListBulkCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ListBulkTest : public ListsFixture, public ::testing::WithParamInterface<ListBulkCase>
+// The lists over the local test service, and what their tests seed.
+class ListTicksFixture : public ListsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListsFixture::SetUp();
+        WsWriteRights::overrideForTests() = [] { return true; };
+    }
+    void TearDown() override
+    {
+        WsWriteRights::overrideForTests() = {};
+        ListsFixture::TearDown();
+    }
+
+public:
+    using ListsFixture::base;
+
+    // The workspace pair is scoped to "ws-1", where the stocks live.
+    void scopeWorkspace()
+    {
+        if (!scoped) {
+            scoped = true;
+            wsTokens->save(TokenPair{QString::fromStdString(testservice::issueWorkspaceAccessToken(
+                                         service.state(), userId, "ws-1")),
+                                     QStringLiteral("ws-refresh")});
+        }
+    }
+    std::shared_ptr<WsStocksUseCases> stocks()
+    {
+        scopeWorkspace();
+        return make<WsStocksUseCases, WsStocksRepositoryImpl>(authorized, tokens);
+    }
+    // Products of the workspace with these names, straight into the service;
+    // their ids are "p-" and the name.
+    void addStockProducts(const QStringList& names)
+    {
+        service.state().with<testservice::StocksState>([&](testservice::StocksState& s) {
+            for (const QString& n : names) {
+                testservice::StockProduct p;
+                p.id = "p-" + n.toStdString();
+                p.name = n.toStdString();
+                p.manufacturerInn = "7700000001";
+                p.manufacturerName = "Maker";
+                s.workspaces["ws-1"].products.push_back(p);
+            }
+        });
+    }
+    QString createStock(const QString& name, bool provider = false)
+    {
+        auto cases = stocks();
+        runSync(cases->createStock(QStringLiteral("7700000002"), name, QString(), provider));
+        for (const Stock& st : runSync(cases->listTopLevelStocks())) {
+            if (st.name == name) {
+                return st.id;
+            }
+        }
+        ADD_FAILURE() << "no stock " << name.toStdString();
+        return {};
+    }
+    // An arrival of `qty` of the product on the stock.
+    void receive(const QString& stock, const QString& name, const char* qty)
+    {
+        runSync(stocks()->createJournalEntry(QStringLiteral("p-") + name, QString::fromLatin1(qty), stock,
+                                             QString::fromStdString(userId)));
+    }
+    // The test service holds no more balance of the product on the stock:
+    // its journal lines there are gone (another client's doing).
+    void dropBalance(const QString& stock, const QString& name)
+    {
+        service.state().with<testservice::StocksState>([&](testservice::StocksState& s) {
+            auto& journal = s.workspaces["ws-1"].journal;
+            std::erase_if(journal, [&](const testservice::JournalEntry& e) {
+                return e.productId == "p-" + name.toStdString()
+                       && (e.dt == stock.toStdString() || e.kt == stock.toStdString());
+            });
+        });
+    }
+
+    QString nextInn() { return QStringLiteral("78000%1").arg(++inns, 5, 10, QLatin1Char('0')); }
+
+    bool scoped = false;
+    int inns = 0;
+};
+
+class ListBulkTest : public ListTicksFixture, public ::testing::WithParamInterface<ListBulkCase>
+{
+};
+
+class ListTicksTest : public ListTicksFixture
 {
 };
 
 template <typename Controller>
 std::unique_ptr<BulkHandle> handle(Controller* controller,
                                    std::function<QString(const typename Controller::RowType&)> nameOf,
-                                   std::function<QCoro::Task<void>(Controller&)> bulk)
+                                   std::function<QCoro::Task<void>(Controller&)> bulk,
+                                   std::function<QCoro::Task<void>(Controller&)> refresh = {})
 {
-    return std::make_unique<ControllerBulkHandle<Controller>>(std::unique_ptr<Controller>(controller),
-                                                              std::move(nameOf), std::move(bulk));
+    return std::make_unique<ControllerBulkHandle<Controller>>(
+        std::unique_ptr<Controller>(controller), std::move(nameOf), std::move(bulk), std::move(refresh));
+}
+
+UnitData pieceUnits()
+{
+    UnitData pieces;
+    pieces.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
+    return pieces;
+}
+
+// The id of the request's first argument as the table carries it: a row of
+// the administrative inbox is a notification and its recipient, and the
+// request names the notification.
+std::string sentId(const QString& id)
+{
+    return id.section(u'|', 0, 0).toStdString();
 }
 
 } // namespace
@@ -150,17 +316,56 @@ TEST_P(ListBulkTest, TheCountAndTheActionTakeTheTickedRowsTheListShows)
     EXPECT_TRUE(list->idOf(hidden).isEmpty()) << "the search shows the hidden row";
     EXPECT_EQ(list->list().bulkCount(), 1);
 
+    if (!GetParam().bulkMethod) {
+        return;
+    }
     service.recorder().clear();
     runSync(list->bulk());
     const std::optional<testservice::RecordedCall> call = service.recorder().last(GetParam().bulkMethod);
     ASSERT_TRUE(call.has_value()) << "no " << GetParam().bulkMethod;
-    // A row of the administrative inbox is a notification and its recipient:
-    // the request names the notification.
-    const auto sentId = [](const QString& id) { return id.section(u'|', 0, 0).toStdString(); };
     const std::string sent = call->request->ShortDebugString();
     EXPECT_NE(sent.find(sentId(shownId)), std::string::npos) << sent;
     EXPECT_EQ(sent.find(sentId(hiddenId)), std::string::npos) << "the row the search hides was sent: " << sent;
     EXPECT_EQ(sent.find(sentId(untickedId)), std::string::npos) << "the unticked row was sent: " << sent;
+}
+
+// Ticked, then deleted by another client, then the list refreshed: the
+// row is gone from the rows, the count and what the action sends, while
+// the other ticked row stays ticked.
+TEST_P(ListBulkTest, ARowDeletedElsewhereIsNeitherCountedNorSent)
+{
+    const QString kept = QStringLiteral("Alpha kept");
+    const QString gone = QStringLiteral("Alpha gone");
+    const QString other = QStringLiteral("Beta other");
+    GetParam().seed(*this, {kept, gone, other});
+    std::unique_ptr<BulkHandle> list = GetParam().open(*this);
+    runSync(list->load(QString()));
+    const QString keptId = list->idOf(kept);
+    const QString goneId = list->idOf(gone);
+    ASSERT_FALSE(keptId.isEmpty() || goneId.isEmpty()) << list->loadedNames().join(u'|').toStdString();
+    list->list().setRowSelected(keptId, true);
+    list->list().setRowSelected(goneId, true);
+    ASSERT_EQ(list->list().bulkCount(), 2);
+
+    GetParam().removeElsewhere(*this, goneId);
+    runSync(list->refresh());
+    ASSERT_FALSE(list->loadedNames().contains(gone)) << list->loadedNames().join(u'|').toStdString();
+    EXPECT_EQ(list->list().bulkCount(), 1);
+    EXPECT_TRUE(listSelectionCountText(list->list()).endsWith(QStringLiteral(" - 1")))
+        << listSelectionCountText(list->list()).toStdString();
+    EXPECT_TRUE(list->list().isRowSelected(keptId));
+    EXPECT_FALSE(list->list().isRowSelected(goneId));
+
+    if (!GetParam().bulkMethod) {
+        return;
+    }
+    service.recorder().clear();
+    runSync(list->bulk());
+    const std::optional<testservice::RecordedCall> call = service.recorder().last(GetParam().bulkMethod);
+    ASSERT_TRUE(call.has_value()) << "no " << GetParam().bulkMethod;
+    const std::string sent = call->request->ShortDebugString();
+    EXPECT_NE(sent.find(sentId(keptId)), std::string::npos) << sent;
+    EXPECT_EQ(sent.find(sentId(goneId)), std::string::npos) << "the deleted row was sent: " << sent;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,11 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListBulkCase{"Products", "/morlan.WsProductsService/DeleteBatch",
                      [](ListBulkTest& t, const QStringList& names) {
                          auto products = t.make<ProductsUseCases, ProductsRepositoryImpl>(t.authorized, t.wsTokens);
-                         UnitData pieces;
-                         pieces.base = UnitItem{QStringLiteral("pcs"), QStringLiteral("pieces"), QStringLiteral("1")};
                          for (const QString& n : names) {
                              runSync(products->createProduct(QString(), QString(), QString(), std::nullopt,
-                                                             QString(), n, pieces));
+                                                             QString(), n, pieceUnits()));
                          }
                      },
                      [](ListBulkTest& t) {
@@ -183,6 +386,10 @@ INSTANTIATE_TEST_SUITE_P(
                          return handle<ProductListController>(
                              new ProductListController(s), [](const Product& p) { return p.name; },
                              [](ProductListController& c) { return c.deleteSelectedProducts(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         runSync(t.make<ProductsUseCases, ProductsRepositoryImpl>(t.authorized, t.wsTokens)
+                                     ->deleteProduct(id));
                      }},
         ListBulkCase{"Tariffs", "/morlan.BillingService/DeletePlanBatch",
                      [](ListBulkTest& t, const QStringList& names) {
@@ -202,7 +409,11 @@ INSTANTIATE_TEST_SUITE_P(
                              new TariffListController(billing), [](const BillingPlan& p) { return p.name; },
                              [](TariffListController& c) -> QCoro::Task<void> {
                                  co_await c.deletePlanBatch(c.selectedIds());
-                             });
+                             },
+                             [](TariffListController& c) { return c.loadPlans(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         runSync(t.make<BillingUseCases, BillingRepositoryImpl>(t.authorized, t.tokens)->deletePlan(id));
                      }},
         ListBulkCase{"Users", "/morlan.RootService/DeleteUsersArray",
                      [](ListBulkTest& t, const QStringList& names) {
@@ -220,6 +431,10 @@ INSTANTIATE_TEST_SUITE_P(
                          return handle<MemberListController>(
                              new MemberListController(root, t.user), [](const User& u) { return u.name; },
                              [](MemberListController& c) { return c.deleteSelectedUsers(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         auto avatars = std::make_shared<AvatarCache>(t.avatarDir.path());
+                         runSync(t.make<RootUseCases, RootRepositoryImpl>(t.authorized, t.tokens, avatars)->deleteUser(id));
                      }},
         ListBulkCase{"Notifications", "/morlan.NotificationsService/MarkNotificationsReadBatch",
                      [](ListBulkTest& t, const QStringList& names) {
@@ -231,7 +446,11 @@ INSTANTIATE_TEST_SUITE_P(
                          return handle<NotificationsListController>(
                              new NotificationsListController(t.cases),
                              [](const AppNotification& n) { return n.title; },
-                             [](NotificationsListController& c) { return c.markSelectedRead(); });
+                             [](NotificationsListController& c) { return c.markSelectedRead(); },
+                             [](NotificationsListController& c) { return c.loadFirst(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         runSync(t.cases->adminPurgeRecipients({{id, QString::fromStdString(t.userId)}}));
                      }},
         ListBulkCase{"Broadcasts", "/morlan.NotificationsService/DeleteBroadcastsBatch",
                      [](ListBulkTest& t, const QStringList& names) {
@@ -243,8 +462,10 @@ INSTANTIATE_TEST_SUITE_P(
                          return handle<BroadcastListController>(
                              new BroadcastListController(t.cases, [] { return true; }),
                              [](const NotificationBroadcast& b) { return b.localeTitle(QStringLiteral("en")); },
-                             [](BroadcastListController& c) { return c.deleteSelected(); });
-                     }},
+                             [](BroadcastListController& c) { return c.deleteSelected(); },
+                             [](BroadcastListController& c) { return c.loadFirst(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) { runSync(t.cases->deleteBroadcastsBatch({id})); }},
         ListBulkCase{"BroadcastTemplates", "/morlan.NotificationsService/DeleteBroadcastTemplatesBatch",
                      [](ListBulkTest& t, const QStringList& names) {
                          for (const QString& n : names) {
@@ -255,8 +476,10 @@ INSTANTIATE_TEST_SUITE_P(
                          return handle<BroadcastTemplateListController>(
                              new BroadcastTemplateListController(t.cases),
                              [](const BroadcastTemplate& b) { return b.name; },
-                             [](BroadcastTemplateListController& c) { return c.deleteSelected(); });
-                     }},
+                             [](BroadcastTemplateListController& c) { return c.deleteSelected(); },
+                             [](BroadcastTemplateListController& c) { return c.loadFirst(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) { runSync(t.cases->deleteBroadcastTemplatesBatch({id})); }},
         ListBulkCase{"AdministrativeInbox", "/morlan.NotificationsService/AdminPurgeRecipientsBatch",
                      [](ListBulkTest& t, const QStringList& names) {
                          for (const QString& n : names) {
@@ -267,7 +490,11 @@ INSTANTIATE_TEST_SUITE_P(
                          return handle<AdminInboxListController>(
                              new AdminInboxListController(t.cases),
                              [](const AppNotification& n) { return n.title; },
-                             [](AdminInboxListController& c) { return c.purgeSelected(); });
+                             [](AdminInboxListController& c) { return c.purgeSelected(); },
+                             [](AdminInboxListController& c) { return c.loadFirst(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         runSync(t.cases->adminPurgeRecipients({{id.section(u'|', 0, 0), id.section(u'|', 1)}}));
                      }},
         ListBulkCase{"SupportRequests", "/morlan.IssuesService/DeleteIssuesBatch",
                      [](ListBulkTest& t, const QStringList& names) { t.addIssues(t.bobId.toStdString(), names); },
@@ -275,6 +502,358 @@ INSTANTIATE_TEST_SUITE_P(
                          return handle<IssueListController>(
                              new IssueListController(true, t.issueServices(true)),
                              [](const UserIssue& i) { return i.summary; },
-                             [](IssueListController& c) -> QCoro::Task<void> { co_await c.deleteSelected(); });
+                             [](IssueListController& c) -> QCoro::Task<void> { co_await c.deleteSelected(); },
+                             [](IssueListController& c) { return c.loadFirst(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         t.service.state().with<testservice::IssuesState>([&](testservice::IssuesState& state) {
+                             state.byId.erase(id.toStdString());
+                             std::erase(state.order, id.toStdString());
+                         });
+                     }},
+        ListBulkCase{"Organisations", "/morlan.OrgsService/DeleteBatch",
+                     [](ListBulkTest& t, const QStringList& names) {
+                         auto orgs = t.make<OrgsUseCases, OrgsRepositoryImpl>(t.authorized, t.tokens);
+                         for (const QString& n : names) {
+                             Org o;
+                             o.inn = t.nextInn();
+                             o.ogrn = QStringLiteral("1020000000000");
+                             o.fullName = n;
+                             o.shortName = n;
+                             runSync(orgs->createOrg(o));
+                         }
+                     },
+                     [](ListBulkTest& t) {
+                         return handle<OrgListController>(
+                             new OrgListController(t.make<OrgsUseCases, OrgsRepositoryImpl>(t.authorized, t.tokens)),
+                             [](const Org& o) { return o.fullName; },
+                             [](OrgListController& c) { return c.deleteSelectedOrgs(); });
+                     },
+                     [](ListBulkTest& t, const QString& inn) {
+                         runSync(t.make<OrgsUseCases, OrgsRepositoryImpl>(t.authorized, t.tokens)->deleteOrg(inn));
+                     }},
+        // One organisation goes out in a single delete.
+        ListBulkCase{"WorkspaceOrganisations", "/morlan.WsOrgsService/Delete",
+                     [](ListBulkTest& t, const QStringList& names) {
+                         auto orgs = t.make<OrgsUseCases, OrgsRepositoryImpl>(t.authorized, t.tokens);
+                         auto wsOrgs = t.make<WsOrgsUseCases, WsOrgsRepositoryImpl>(t.authorized, t.tokens);
+                         for (const QString& n : names) {
+                             Org o;
+                             o.inn = t.nextInn();
+                             o.ogrn = QStringLiteral("1020000000000");
+                             o.fullName = n;
+                             o.shortName = n;
+                             runSync(orgs->createOrg(o));
+                             runSync(wsOrgs->copyGlobalOrg(o.inn));
+                         }
+                     },
+                     [](ListBulkTest& t) {
+                         return handle<OrgListController>(
+                             new WsOrgListController(t.make<WsOrgsUseCases, WsOrgsRepositoryImpl>(t.authorized, t.tokens),
+                                                     t.make<OrgsUseCases, OrgsRepositoryImpl>(t.authorized, t.tokens)),
+                             [](const Org& o) { return o.fullName; },
+                             [](OrgListController& c) { return c.deleteSelectedOrgs(); });
+                     },
+                     [](ListBulkTest& t, const QString& inn) {
+                         runSync(t.make<WsOrgsUseCases, WsOrgsRepositoryImpl>(t.authorized, t.tokens)->deleteWsOrg(inn));
+                     }},
+        ListBulkCase{"UnitSets", "/morlan.UnitsService/DeleteBatch",
+                     [](ListBulkTest& t, const QStringList& names) {
+                         auto units = t.make<UnitsUseCases, UnitsRepositoryImpl>(t.authorized, t.tokens);
+                         for (const QString& n : names) {
+                             runSync(units->createUnit(n, pieceUnits()));
+                         }
+                     },
+                     [](ListBulkTest& t) {
+                         return handle<UnitListController>(
+                             new UnitListController(t.make<UnitsUseCases, UnitsRepositoryImpl>(t.authorized, t.tokens)),
+                             [](const Unit& u) { return u.name; },
+                             [](UnitListController& c) { return c.deleteSelectedUnits(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         runSync(t.make<UnitsUseCases, UnitsRepositoryImpl>(t.authorized, t.tokens)->deleteUnit(id.toInt()));
+                     }},
+        ListBulkCase{"WorkspaceUnitSets", "/morlan.WsUnitsService/DeleteBatch",
+                     [](ListBulkTest& t, const QStringList& names) {
+                         auto units = t.make<WsUnitsUseCases, WsUnitsRepositoryImpl>(t.authorized, t.wsTokens);
+                         for (const QString& n : names) {
+                             runSync(units->createWsUnit(n, pieceUnits()));
+                         }
+                     },
+                     [](ListBulkTest& t) {
+                         return handle<WsUnitListController>(
+                             new WsUnitListController(
+                                 t.make<WsUnitsUseCases, WsUnitsRepositoryImpl>(t.authorized, t.wsTokens)),
+                             [](const WsUnit& u) { return u.name; },
+                             [](WsUnitListController& c) { return c.deleteSelectedUnits(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         runSync(t.make<WsUnitsUseCases, WsUnitsRepositoryImpl>(t.authorized, t.wsTokens)
+                                     ->deleteWsUnit(id.toInt()));
+                     }},
+        // One entry a product, named after it.
+        ListBulkCase{"Journal", "/morlan.WsStocksService/DeleteJournalBatch",
+                     [](ListBulkTest& t, const QStringList& names) {
+                         t.addStockProducts(names);
+                         const QString stock = t.createStock(QStringLiteral("Main"));
+                         for (const QString& n : names) {
+                             t.receive(stock, n, "1");
+                         }
+                     },
+                     [](ListBulkTest& t) {
+                         WsJournalListServices s;
+                         s.stocks = t.stocks();
+                         s.users = t.user;
+                         s.mayManage = [] { return true; };
+                         return handle<WsJournalListController>(
+                             new WsJournalListController(s), [](const StockJournalFull& e) { return e.productName; },
+                             [](WsJournalListController& c) -> QCoro::Task<void> { co_await c.deleteSelectedEntries(); },
+                             [](WsJournalListController& c) { return c.loadEntries(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) { runSync(t.stocks()->deleteJournalEntry(id)); }},
+        // Its selection's action is a refresh: it sends no ids.
+        ListBulkCase{"Workspaces", nullptr,
+                     [](ListBulkTest& t, const QStringList& names) {
+                         t.service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState& w) {
+                             for (const QString& n : names) {
+                                 w.create(t.userId, n.toStdString());
+                             }
+                         });
+                     },
+                     [](ListBulkTest& t) {
+                         auto c = new WorkspaceListController(
+                             false, WorkspaceListController::UseCases{
+                                        .workspaces = t.make<WorkspaceUseCases, WorkspaceRepositoryImpl>(
+                                            t.authorized, t.base, t.tokens, t.wsTokens),
+                                        .users = t.user,
+                                        .info = t.make<InfoUseCases, InfoRepositoryImpl>(t.base),
+                                        .billing = {},
+                                        .orgs = {},
+                                        .wsOrgs = {}});
+                         runSync(c->loadCurrentUserId());
+                         return handle<WorkspaceListController>(
+                             c, [](const WorkspaceDetail& d) { return d.workspace.name; },
+                             [](WorkspaceListController& c) { return c.loadWorkspaces(); },
+                             [](WorkspaceListController& c) { return c.loadWorkspaces(); });
+                     },
+                     [](ListBulkTest& t, const QString& id) {
+                         t.service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState& w) {
+                             w.byId.erase(id.toStdString());
+                             std::erase(w.order, id.toStdString());
+                         });
                      }}),
     [](const ::testing::TestParamInfo<ListBulkCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+QStringList rowKeys(const GenericTable* table)
+{
+    QStringList keys;
+    for (const GenericTableRow& row : table->model()->rows()) {
+        keys << row.key().toString();
+    }
+    return keys;
+}
+
+QStringList checkedKeys(const GenericTable* table)
+{
+    QStringList keys;
+    for (const GenericTableRow& row : table->model()->rows()) {
+        if (row.checked()) {
+            keys << row.key().toString();
+        }
+    }
+    return keys;
+}
+
+// Waits until the table shows these rows (views are rebuilt after the
+// frame).
+bool showsRows(const GenericTable* table, const QStringList& keys)
+{
+    return QTest::qWaitFor([&] { return rowKeys(table) == keys; }, morlan::test::kWaitMs);
+}
+
+// Ticks the table's row with this key, as a click on its box does.
+void tickRow(GenericTable* table, const QString& key)
+{
+    GenericTableModel* model = table->model();
+    const qsizetype at = rowKeys(table).indexOf(key);
+    ASSERT_GE(at, 0) << key.toStdString();
+    ASSERT_TRUE(model->setData(model->index(int(at), model->checkColumn()), Qt::Checked, Qt::CheckStateRole));
+}
+
+} // namespace
+
+// The stocks: a load of the balances starts with no product ticked, and the
+// table shows no tick of its own: neither of a product another client took
+// off the stock since, nor of a product ticked on another stock.
+TEST_F(ListTicksTest, StocksTickOnlyTheProductsOfTheStockShown)
+{
+    addStockProducts({QStringLiteral("Bolt"), QStringLiteral("Nut"), QStringLiteral("Washer")});
+    const QString main = createStock(QStringLiteral("Main"));
+    const QString shop = createStock(QStringLiteral("Shop"));
+    for (const char* name : {"Bolt", "Nut", "Washer"}) {
+        receive(main, QString::fromLatin1(name), "5");
+    }
+    receive(shop, QStringLiteral("Nut"), "7");
+    WsStockListServices services;
+    services.stocks = stocks();
+    services.users = user;
+    services.orgs = make<OrgsUseCases, OrgsRepositoryImpl>(authorized, tokens);
+    services.products = make<ProductsUseCases, ProductsRepositoryImpl>(authorized, wsTokens);
+    services.mayWrite = [] { return true; };
+    auto* controller = new WsStockListController(services);
+    WsStockListScreen screen(controller);
+    screen.resize(1200, 900);
+    screen.show();
+    runSync(controller->loadTree());
+    runSync(controller->selectNode(controller->tree()->findNodeById(main)));
+    GenericTable* table = screen.table();
+    ASSERT_TRUE(showsRows(table, {QStringLiteral("p-Bolt"), QStringLiteral("p-Nut"), QStringLiteral("p-Washer")}))
+        << rowKeys(table).join(u'|').toStdString();
+    tickRow(table, QStringLiteral("p-Bolt"));
+    tickRow(table, QStringLiteral("p-Washer"));
+    EXPECT_EQ(controller->selectedProductIds(), (QStringList{QStringLiteral("p-Bolt"), QStringLiteral("p-Washer")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkedKeys(table).size() == 2; }, morlan::test::kWaitMs));
+
+    // Another client takes the washers off the stock; the balances are read
+    // again.
+    dropBalance(main, QStringLiteral("Washer"));
+    runSync(controller->refreshProducts());
+    EXPECT_TRUE(showsRows(table, {QStringLiteral("p-Bolt"), QStringLiteral("p-Nut")}))
+        << rowKeys(table).join(u'|').toStdString();
+    EXPECT_TRUE(checkedKeys(table).isEmpty()) << checkedKeys(table).join(u'|').toStdString();
+    EXPECT_TRUE(controller->tickedProducts().isEmpty());
+    tickRow(table, QStringLiteral("p-Bolt"));
+    ASSERT_EQ(controller->tickedProducts().size(), 1);
+    EXPECT_EQ(controller->tickedProducts().first().productId, QStringLiteral("p-Bolt"));
+
+    // Bolt ticked on Main, the tree's root, then Shop: Shop's own row only.
+    controller->selectRoot();
+    EXPECT_TRUE(showsRows(table, {})) << rowKeys(table).join(u'|').toStdString();
+    runSync(controller->selectNode(controller->tree()->findNodeById(shop)));
+    EXPECT_TRUE(showsRows(table, {QStringLiteral("p-Nut")})) << rowKeys(table).join(u'|').toStdString();
+    EXPECT_TRUE(checkedKeys(table).isEmpty()) << checkedKeys(table).join(u'|').toStdString();
+    EXPECT_TRUE(controller->selectedProductIds().isEmpty());
+}
+
+// The supply plans: a position ticked and deleted by another client is gone
+// from the rows and the ticks once the positions are read again, and the
+// delete of the ticked positions sends the remaining one only.
+TEST_F(ListTicksTest, SupplyPlansTickOnlyThePositionsShown)
+{
+    addStockProducts({QStringLiteral("Bolt"), QStringLiteral("Nut")});
+    const QString factory = createStock(QStringLiteral("Factory"), true);
+    const QString shop = createStock(QStringLiteral("Shop"));
+    auto plans = make<WsSupplyPlansUseCases, WsSupplyPlansRepositoryImpl>(authorized, tokens);
+    for (const char* name : {"Bolt", "Nut"}) {
+        runSync(plans->createSupplyPlan(factory, shop, QStringLiteral("p-") + QString::fromLatin1(name),
+                                        QStringLiteral("3")));
+    }
+    SupplyPlanListServices services;
+    services.supplyPlans = plans;
+    services.stocks = stocks();
+    services.products = make<ProductsUseCases, ProductsRepositoryImpl>(authorized, wsTokens);
+    services.orgs = make<OrgsUseCases, OrgsRepositoryImpl>(authorized, tokens);
+    services.mayWrite = [] { return true; };
+    auto* controller = new WsSupplyPlanListController(services);
+    WsSupplyPlanListScreen screen(controller);
+    screen.resize(1200, 900);
+    screen.show();
+    WsSupplyPlanListController& c = *controller;
+    runSync(c.loadTree());
+    runSync(c.selectNode(c.tree().findNodeById(shop)));
+    QString boltId;
+    QString nutId;
+    for (const SupplyPlan& p : c.plans()) {
+        (p.productId == QLatin1String("p-Bolt") ? boltId : nutId) = p.id;
+    }
+    ASSERT_FALSE(boltId.isEmpty() || nutId.isEmpty());
+    GenericTable* table = screen.positionsPanel()->table();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowKeys(table).size() == 2; }, morlan::test::kWaitMs));
+    tickRow(table, boltId);
+    tickRow(table, nutId);
+    EXPECT_EQ(c.selectedPlanIds().size(), 2);
+
+    service.state().with<testservice::StocksState>([&](testservice::StocksState& s) {
+        std::erase_if(s.workspaces["ws-1"].plans,
+                      [&](const testservice::PlanPosition& p) { return p.id == nutId.toStdString(); });
+    });
+    runSync(c.refreshPlans());
+    EXPECT_TRUE(showsRows(table, {boltId})) << rowKeys(table).join(u'|').toStdString();
+    EXPECT_TRUE(checkedKeys(table).isEmpty()) << checkedKeys(table).join(u'|').toStdString();
+    EXPECT_TRUE(c.selectedPlanIds().isEmpty());
+
+    tickRow(table, boltId);
+    service.recorder().clear();
+    EXPECT_TRUE(runSync(c.deleteSupplyPlanBatch(c.selectedPlanIds().values())));
+    const std::optional<testservice::RecordedCall> call = service.recorder().last("/morlan.WsSupplyPlansService/DeleteBatch");
+    ASSERT_TRUE(call.has_value());
+    const std::string sent = call->request->ShortDebugString();
+    EXPECT_NE(sent.find(boltId.toStdString()), std::string::npos) << sent;
+    EXPECT_EQ(sent.find(nutId.toStdString()), std::string::npos) << sent;
+}
+
+// A list with no id list on the service (the tariffs): after a refresh of
+// its first page a ticked row past that page is neither dropped nor known
+// gone; the page that ends the list shows which one another client
+// deleted, and only that one leaves the selection.
+TEST_F(ListTicksTest, WithoutAnIdListATickPastTheFirstPageWaitsForTheLastPage)
+{
+    QStringList names;
+    service.state().with<testservice::BillingState>([&](testservice::BillingState& b) {
+        b.plans.clear();
+        b.planOrder.clear();
+        for (int i = 1; i <= 25; ++i) {
+            names << QStringLiteral("Plan %1").arg(i, 2, 10, QLatin1Char('0'));
+            b.addPlan(names.last().toStdString(), "10.00", 30, 5);
+        }
+    });
+    auto billing = make<BillingUseCases, BillingRepositoryImpl>(authorized, tokens);
+    TariffListController c(billing);
+    runSync(c.fetchPage(true));
+    runSync(c.fetchPage(false));
+    ASSERT_EQ(c.rows().size(), 25);
+    const auto idOf = [&](int at) { return c.rows()[at].id; };
+    const QString first = idOf(0);
+    const QString past = idOf(21);
+    const QString gone = idOf(22);
+    for (const QString& id : {first, past, gone}) {
+        c.setSelected(id, true);
+    }
+    runSync(billing->deletePlan(gone));
+
+    runSync(c.loadPlans());
+    EXPECT_EQ(c.rows().size(), 20);
+    EXPECT_EQ(c.bulkCount(), 3) << "a tick on a row not loaded again is kept";
+    runSync(c.fetchPage(false));
+    EXPECT_EQ(c.rows().size(), 24);
+    EXPECT_EQ(c.bulkCount(), 2);
+    EXPECT_TRUE(c.isSelected(first));
+    EXPECT_TRUE(c.isSelected(past));
+    EXPECT_FALSE(c.isSelected(gone));
+}
+
+// A list that reloads its first page on its own (the notifications, also
+// silently) keeps a tick on a row of a later page: the row counts again
+// once its page is loaded again.
+TEST_F(ListTicksTest, AReloadedFirstPageKeepsATickOnALaterPage)
+{
+    for (int i = 1; i <= 25; ++i) {
+        deliver("Note " + std::to_string(i));
+    }
+    NotificationsListController c(cases);
+    runSync(c.loadFirst());
+    runSync(c.loadMore());
+    ASSERT_EQ(c.rows().size(), 25);
+    const QString later = c.rows()[22].id;
+    c.setSelected(later, true);
+    ASSERT_EQ(c.bulkCount(), 1);
+
+    runSync(c.loadFirst(true));
+    EXPECT_EQ(c.rows().size(), 20);
+    EXPECT_EQ(c.bulkCount(), 0) << "only the rows shown are acted on";
+    EXPECT_TRUE(c.isSelected(later));
+    runSync(c.loadMore());
+    EXPECT_EQ(c.bulkCount(), 1);
+}

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <utility>
@@ -25,6 +26,8 @@ public:
     const QList<Row>& rows() const { return _rows; }
     qsizetype size() const { return _rows.size(); }
     bool contains(const Id& id) const { return _index.contains(id); }
+    // The ids of the loaded rows.
+    QSet<Id> ids() const { return QSet<Id>(_index.keyBegin(), _index.keyEnd()); }
     Id idOf(const Row& row) const { return _idOf(row); }
 
     // The loaded row with the id `id`; null when none (valid until the rows

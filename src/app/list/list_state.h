@@ -35,6 +35,17 @@
 //
 // Views: `table` is refreshed with every change of the rows, `toolbar` with
 // the selection, busy marks and paging counters, `dialogs` with both.
+//
+// The selection holds rows the list holds. A selected row is taken as gone
+// only when a load shows it: when a first page comes (a refresh, a reload,
+// the grid paging anew) and the list's pages end with it, a selected row the
+// list does not hold leaves the selection; when more pages follow, the
+// selected rows that page did not bring are asked of the service's id list
+// (the select-all source, where the list has one) and those it does not know
+// leave, while the others stay until a later page brings them or the last
+// page shows they are gone. A tick on a row of a page not loaded now is kept.
+// Under a search on the service only the selected rows the search was known
+// to find are judged: a row the search hides is not gone.
 template <typename Row, typename Id>
 class ListState : public ListTableController
 {
@@ -194,6 +205,7 @@ public:
         }
         forgetRows();
         _matched.clear();
+        _unconfirmed.clear();
         _allSelected = false;
         startListGeneration();
         // The count names the selected rows the new search shows.
@@ -227,9 +239,11 @@ public:
         takePaging(reply);
         QList<Row> added;
         if (requested == 1) {
+            const QSet<Id> loadedBefore = _rows.ids();
             _rows.assign(reply.items);
             added = _rows.rows();
             firstPageFailed = false;
+            settleSelection(loadedBefore);
         } else {
             // A row already loaded (the service's pages moved under a
             // change) is not shown twice.
@@ -238,6 +252,7 @@ public:
                     added.append(row);
                 }
             }
+            settleSelectionAtTheEnd();
         }
         ++_rowsRevision;
         _owner->update(views({_views.toolbar}));
@@ -251,12 +266,14 @@ public:
     {
         QPointer<MyController> alive(_owner);
         _loading = true;
+        // The rows cleared now are what the first page is held against.
+        QSet<Id> loadedBefore = _rows.ids();
         forgetRows();
         refreshTable();
         const quint64 generation = startListGeneration();
         // Awaited by name, as every task here whose result is kept (GCC 12
         // may end a temporary awaited inside a declaration too early).
-        auto step = takeFirstPage(generation, false);
+        auto step = takeFirstPage(generation, false, std::move(loadedBefore));
         const FirstPage answer = co_await std::move(step);
         if (!alive) {
             co_return;
@@ -270,8 +287,8 @@ public:
     }
 
     // Loads the first page again while the rows stay shown; the newest call
-    // wins, and the selection keeps only the rows it loaded. A failure is
-    // shown (not when `silent`) with the reload key and marked
+    // wins, and the selection is held against it (see the class comment). A
+    // failure is shown (not when `silent`) with the reload key and marked
     // (firstPageFailed): the table offers to load the list again.
     QCoro::Task<void> refreshFirstPage(bool silent = false)
     {
@@ -282,14 +299,12 @@ public:
             rowsWereChanged();
             refreshAll();
         }
-        auto step = takeFirstPage(generation, silent);
+        auto step = takeFirstPage(generation, silent, std::nullopt);
         const FirstPage answer = co_await std::move(step);
         if (!alive) {
             co_return;
         }
-        if (answer == FirstPage::taken) {
-            _selection.removeIf([this](const Id& id) { return !_rows.contains(id); });
-        } else if (answer == FirstPage::failed && !silent) {
+        if (answer == FirstPage::failed && !silent) {
             firstPageFailed = true;
         }
         if (isCurrentListGeneration(generation)) {
@@ -323,6 +338,7 @@ public:
                     _rows.append(row);
                 }
                 takePaging(reply);
+                settleSelectionAtTheEnd();
                 if (_rows.size() > before) {
                     rowsWereAppended(before);
                 }
@@ -664,13 +680,122 @@ private:
         return row && (!_shownRule || _shownRule(*row)) && (!_localFilter || _localFilter(*row, _search));
     }
 
+    // The selected ids a load of the current search speaks for: every one
+    // when the service's pages are the whole list (no search, or a search
+    // the client applies), else the ones the search was known to find (rows
+    // loaded for it before, ids its select-all found).
+    QList<Id> judgedSelection(const QSet<Id>& loadedBefore) const
+    {
+        if (_search.isEmpty() || _localFilter) {
+            return _selection.ids();
+        }
+        QList<Id> judged;
+        for (const Id& id : _selection.ids()) {
+            if (loadedBefore.contains(id) || _matched.contains(id)) {
+                judged.append(id);
+            }
+        }
+        return judged;
+    }
+
+    // A first page has replaced the rows `loadedBefore`: the judged selected
+    // rows it did not bring are gone when the list ends with it; when more
+    // pages follow they wait for a later page, and the service's id list is
+    // asked about them.
+    void settleSelection(const QSet<Id>& loadedBefore)
+    {
+        _unconfirmed.clear();
+        for (const Id& id : judgedSelection(loadedBefore)) {
+            if (!_rows.contains(id)) {
+                _unconfirmed.insert(id);
+            }
+        }
+        if (_unconfirmed.isEmpty()) {
+            return;
+        }
+        if (!hasMorePages()) {
+            dropUnconfirmed();
+            return;
+        }
+        if (_selectAllIds) {
+            detachTask(confirmSelection(listGeneration()));
+        }
+    }
+
+    // A later page came: once the list has ended, a selected row waiting
+    // for a page that no page brought is gone.
+    void settleSelectionAtTheEnd()
+    {
+        if (_unconfirmed.isEmpty()) {
+            return;
+        }
+        _unconfirmed.removeIf([this](const Id& id) { return _rows.contains(id) || !_selection.contains(id); });
+        if (!hasMorePages()) {
+            dropUnconfirmed();
+        }
+    }
+
+    // The selected rows still waiting for a page leave the selection.
+    void dropUnconfirmed()
+    {
+        const QSet<Id> gone = std::exchange(_unconfirmed, {});
+        dropGone(gone);
+    }
+
+    void dropGone(const QSet<Id>& gone)
+    {
+        bool dropped = false;
+        for (const Id& id : gone) {
+            if (!_rows.contains(id) && _selection.remove(id)) {
+                dropped = true;
+            }
+            _matched.remove(id);
+        }
+        if (dropped) {
+            // No loaded row changes its check: the count and the open
+            // confirmations do.
+            _owner->update(views({_views.toolbar, _views.dialogs}));
+        }
+    }
+
+    // Asks the service's id list about the selected rows the first page of
+    // `generation` did not bring: those it does not know leave the
+    // selection. Nothing changes when the call fails or a newer load came.
+    QCoro::Task<void> confirmSelection(quint64 generation)
+    {
+        QPointer<MyController> alive(_owner);
+        const auto fetch = _selectAllIds;
+        QList<Id> known;
+        try {
+            auto call = fetch();
+            known = co_await std::move(call);
+        } catch (...) {
+            // The rows stay selected; a bulk call reports what it could not do.
+            co_return;
+        }
+        if (!alive || !isCurrentListGeneration(generation)) {
+            co_return;
+        }
+        const QSet<Id> listed(known.cbegin(), known.cend());
+        QSet<Id> gone;
+        for (const Id& id : std::as_const(_unconfirmed)) {
+            if (!listed.contains(id)) {
+                gone.insert(id);
+            }
+        }
+        _unconfirmed.subtract(gone);
+        dropGone(gone);
+    }
+
     enum class FirstPage { taken, overtaken, failed, ownerGone };
 
     // The first page of the search for the load of `generation`. While that
-    // load is the newest, its rows and paging replace the loaded ones and
-    // its failure is shown with the reload key (not when `silent`); the
-    // answer of an overtaken load, rows or failure, is dropped.
-    QCoro::Task<FirstPage> takeFirstPage(quint64 generation, bool silent)
+    // load is the newest, its rows and paging replace the loaded ones, the
+    // selection is held against them (against `loadedBefore` as the rows it
+    // replaces, or the rows loaded when it comes) and its failure is shown
+    // with the reload key (not when `silent`); the answer of an overtaken
+    // load, rows or failure, is dropped.
+    QCoro::Task<FirstPage> takeFirstPage(quint64 generation, bool silent, std::optional<QSet<Id>> loadedBefore)
     {
         QPointer<MyController> alive(_owner);
         std::optional<ListFetch<Row>> reply;
@@ -696,9 +821,11 @@ private:
             co_return FirstPage::failed;
         }
         takePaging(*reply);
+        const QSet<Id> replaced = loadedBefore ? *loadedBefore : _rows.ids();
         _rows.assign(reply->items);
         ++_rowsRevision;
         firstPageFailed = false;
+        settleSelection(replaced);
         co_return FirstPage::taken;
     }
 
@@ -766,6 +893,9 @@ private:
     ListSelection<Id> _selection;
     // Ids select-all found for the current search beyond the loaded rows.
     QSet<Id> _matched;
+    // Selected ids the last first page did not bring though it speaks for
+    // them: they wait for a later page or the service's id list.
+    QSet<Id> _unconfirmed;
     bool _selectingAll = false;
     bool _allSelected = false;
     ListBusyMarks<Id> _busy;

@@ -78,7 +78,8 @@ QCoro::Task<void> SignUpController::submit()
 {
     QPointer<SignUpController> self(this);
     const QMap<QString, QString> data = formValidator.getData();
-    const QString name = data.value(QStringLiteral("name"));
+    // Sent as its length was checked: without the blanks around it.
+    const QString name = data.value(QStringLiteral("name")).trimmed();
     const QString email = MyStringUtils::normalizeEmail(data.value(QStringLiteral("email")));
     const QString password = data.value(QStringLiteral("password"));
     const QString language = ThemeCustomizer::instance().language.code().toLower();

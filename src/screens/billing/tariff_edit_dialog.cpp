@@ -1,5 +1,6 @@
 #include "screens/billing/tariff_edit_dialog.h"
 
+#include "app/forms/typed_input.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,7 +74,7 @@ TariffEditDialog::Reading TariffEditDialog::readForm(const QString& name, const 
     const QString periodText = period.trimmed();
     const QString maxText = maxMembers.trimmed();
     if (v.name.isEmpty() || v.price.isEmpty()) {
-        r.errorKey = TR_KEY("admin_tariff_fields_required");
+        r.error = kitTranslate(TR_KEY("admin_tariff_fields_required"));
         r.field = v.name.isEmpty() ? Field::name : Field::price;
         return r;
     }
@@ -82,29 +82,31 @@ TariffEditDialog::Reading TariffEditDialog::readForm(const QString& name, const 
     // sign, a word or a second separator is refused, never dropped.
     const std::optional<QString> sentPrice = typedDecimal(v.price, TypedDecimalRange::notNegative);
     if (!sentPrice || v.price.startsWith(QLatin1Char('-'))) {
-        r.errorKey = TR_KEY("admin_tariff_price_invalid");
+        r.error = kitTranslate(TR_KEY("admin_tariff_price_invalid"));
         r.field = Field::price;
         return r;
     }
     v.price = *sentPrice;
-    if (!periodText.isEmpty()) {
-        bool ok = false;
-        const int days = periodText.toInt(&ok);
-        if (!ok || days < 0) {
-            r.errorKey = TR_KEY("admin_tariff_period_invalid");
-            r.field = Field::period;
-            return r;
-        }
-        if (days > 0) {
-            v.periodDays = days;
-        }
+    // The period and the member limit: whole numbers from 0, read whole; a
+    // text that is not one is refused beneath its field, never read as
+    // none (no period, no limit).
+    const TypedInput::Reading<qint64> days = TypedInput::whole(periodText, {});
+    if (days.refused()) {
+        r.error = kitTranslate(TR_KEY("admin_tariff_period_invalid"));
+        r.field = Field::period;
+        return r;
     }
-    if (!maxText.isEmpty()) {
-        bool ok = false;
-        const int members = maxText.toInt(&ok);
-        if (ok && members >= 0) {
-            v.maxMembers = members;
-        }
+    if (days.value && *days.value > 0) {
+        v.periodDays = int(*days.value);
+    }
+    const TypedInput::Reading<qint64> members = TypedInput::whole(maxText, {});
+    if (members.refused()) {
+        r.error = members.reason();
+        r.field = Field::maxMembers;
+        return r;
+    }
+    if (members.value) {
+        v.maxMembers = int(*members.value);
     }
     r.values = v;
     return r;
@@ -168,10 +170,9 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
     _priceError = errorFor(_priceCtrl);
     addField(TR_KEY("admin_tariff_price"), _priceCtrl, false, _priceError);
 
-    const auto digitsOnly = [](QLineEdit* edit) {
-        edit->setInputMethodHints(Qt::ImhDigitsOnly);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    };
+    // No key filter either: "1e3" typed stays "1e3" and is refused, where a
+    // filter would have kept 13.
+    const auto digitsOnly = [](QLineEdit* edit) { edit->setInputMethodHints(Qt::ImhDigitsOnly); };
     _periodCtrl = lineField(TR_KEY("admin_tariff_period_hint"));
     _periodCtrl->setObjectName(QStringLiteral("tariffPeriod"));
     digitsOnly(_periodCtrl);
@@ -181,7 +182,8 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
     _maxMembersCtrl = lineField(TR_KEY("admin_tariff_max_members_hint"));
     _maxMembersCtrl->setObjectName(QStringLiteral("tariffMaxMembers"));
     digitsOnly(_maxMembersCtrl);
-    addField(TR_KEY("admin_tariff_max_members"), _maxMembersCtrl, true);
+    _maxMembersError = errorFor(_maxMembersCtrl);
+    addField(TR_KEY("admin_tariff_max_members"), _maxMembersCtrl, true, _maxMembersError);
 
     if (plan) {
         _nameCtrl->setText(plan->name);
@@ -230,8 +232,8 @@ QCoro::Task<void> TariffEditDialog::_doSave()
     }
     const Reading reading = readForm(_nameCtrl->text(), _descCtrl->toPlainText(), _priceCtrl->text(),
                                      _periodCtrl->text(), _maxMembersCtrl->text());
-    for (const Field f : {Field::name, Field::price, Field::period}) {
-        fieldError(f)->setError(f == reading.field ? kitTranslate(reading.errorKey) : QString());
+    for (const Field f : {Field::name, Field::price, Field::period, Field::maxMembers}) {
+        fieldError(f)->setError(f == reading.field ? reading.error : QString());
     }
     if (!reading.values) {
         co_return;
@@ -265,6 +267,8 @@ KitFieldError* TariffEditDialog::fieldError(Field field) const
         return _priceError;
     case Field::period:
         return _periodError;
+    case Field::maxMembers:
+        return _maxMembersError;
     case Field::none:
         break;
     }

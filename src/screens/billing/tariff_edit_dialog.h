@@ -30,9 +30,11 @@ struct TariffFormValues {
 using TariffSaveCallback = std::function<QCoro::Task<bool>(TariffFormValues)>;
 
 // Creates a new tariff plan (no plan given) or edits one: name, description,
-// price, period in days and member limit. The period and member fields take
-// digits only, the price digits and one decimal separator. A save that the
-// callback refuses leaves the dialog open with its values.
+// price, period in days and member limit. The period and the member limit
+// are whole numbers from 0, the price a number from 0 with one decimal
+// point; a field that holds anything else is refused beneath it with the
+// reason and nothing is sent. A save that the callback refuses leaves the
+// dialog open with its values.
 class TariffEditDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -53,12 +55,12 @@ public:
     FormOutlinedButton* cancelButton() const { return _cancel; }
 
     // The fields a reading can refuse.
-    enum class Field { none, name, price, period };
-    // The values of the five texts, or the key of the error to show and the
-    // field it is shown under (every refusal names one).
+    enum class Field { none, name, price, period, maxMembers };
+    // The values of the five texts, or the error to show (in the interface
+    // language) and the field it is shown under (every refusal names one).
     struct Reading {
         std::optional<TariffFormValues> values;
-        QString errorKey;
+        QString error;
         Field field = Field::none;
     };
     static Reading readForm(const QString& name, const QString& description, const QString& price,
@@ -79,6 +81,7 @@ private:
     KitFieldError* _nameError;
     KitFieldError* _priceError;
     KitFieldError* _periodError;
+    KitFieldError* _maxMembersError;
     FormPrimaryButton* _save = nullptr;
     FormOutlinedButton* _cancel = nullptr;
     bool _isSaving = false;

@@ -366,7 +366,11 @@ void WsStockListScreen::rebuildProducts()
     p.rowHeight = 48;
     p.toolbarTrailing = _counter;
     p.headerView = _productToolbar;
-    p.checkedRowsOnTop = true;
+    // The rows come with the ticked ones first, ticked from the controller's
+    // selection (productRows): the table keeps no ticks of its own, which
+    // would outlive a load or a change of stock and show a row gone since
+    // (or another stock's) ticked at the top.
+    p.checkedRowsOnTop = false;
     p.reloadKey = _controller->productsRevision();
     p.onRowChecked = [self](const GenericTableRowCheckedEvent& e) {
         if (!self)

@@ -1,5 +1,6 @@
 #include "screens/workspaces/workspace_balance_dialog.h"
 
+#include "app/forms/typed_input.h"
 #include "core/i18n/text_keys.h"
 #include "core/text/exact_decimal.h"
 #include "core/utils/detach_task.h"
@@ -109,11 +110,16 @@ void WorkspaceBalanceDialog::refresh()
 
 QCoro::Task<void> WorkspaceBalanceDialog::submit()
 {
-    if (_amount->text().trimmed().isEmpty() || _busy) {
+    if (_busy) {
         co_return;
     }
-    // Sent with "." whatever the point typed ("250,75" as "250.75"); a sign,
-    // a letter or zero is refused, never dropped.
+    // Sent with "." whatever the point typed ("250,75" as "250.75"); an
+    // empty field, a sign, a letter or zero is refused with its reason,
+    // never dropped.
+    if (TypedInput::decimal(_amount->text(), {}).fault == TypedInput::Fault::empty) {
+        _amountError->setError(kitTranslate(TR_KEY("workspace_balance_amount_required")));
+        co_return;
+    }
     const std::optional<QString> amount = typedDecimal(_amount->text(), TypedDecimalRange::positive);
     if (!amount) {
         _amountError->setError(kitTranslate(TR_KEY("workspace_top_up_amount_positive")));

@@ -1,5 +1,6 @@
 #include "screens/workspaces/workspace_invite_create_dialog.h"
 
+#include "app/forms/typed_input.h"
 #include "app/session/permissions/ws_permission_localizer.h"
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_translate.h"
 
@@ -69,20 +71,28 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
     column->addSpacing(8);
     _maxUses = workspaceFilledEdit(TR_KEY("workspace_invite_max_uses"));
     _maxUses->setObjectName(QStringLiteral("maxUses"));
+    _maxUses->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(_maxUses);
-    column->addSpacing(12);
+    _maxUsesError = KitFieldError::clearedOnEdit(_maxUses);
+    _maxUsesError->setObjectName(QStringLiteral("maxUsesError"));
+    column->addSpacing(4);
+    column->addWidget(_maxUsesError);
+    column->addSpacing(8);
     column->addWidget(workspaceLabel(TR_KEY("workspace_invite_expires")));
     column->addSpacing(8);
     auto* expiryRow = new QHBoxLayout;
     expiryRow->setSpacing(4);
+    // The day is typed (dd.mm.yyyy) or picked; a typed text that is no such
+    // day, or one the picker would not offer, is refused beneath on save.
     _expiry = workspaceFilledEdit(QString());
     _expiry->setPlaceholderText(kitTranslate(TR_KEY("workspace_invite_expires_hint")));
-    _expiry->setReadOnly(true);
     _expiry->setObjectName(QStringLiteral("expiry"));
     expiryRow->addWidget(_expiry, 1);
     _clearDate = new KitIconButton(KitGlyph::close, 14, 6);
     _clearDate->setToolTip(kitTranslate(TR_KEY("cancel")));
     connect(_clearDate, &QAbstractButton::clicked, this, [this] { setExpiryDate(std::nullopt); });
+    connect(_expiry, &QLineEdit::textChanged, this,
+            [this](const QString& text) { _clearDate->setVisible(!text.trimmed().isEmpty()); });
     expiryRow->addWidget(_clearDate);
     auto* calendar = new QToolButton;
     calendar->setObjectName(QStringLiteral("calendarButton"));
@@ -92,7 +102,11 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
     connect(calendar, &QToolButton::clicked, this, [this] { pickDate(); });
     expiryRow->addWidget(calendar);
     column->addLayout(expiryRow);
-    column->addSpacing(20);
+    _expiryError = KitFieldError::clearedOnEdit(_expiry);
+    _expiryError->setObjectName(QStringLiteral("expiryError"));
+    column->addSpacing(4);
+    column->addWidget(_expiryError);
+    column->addSpacing(16);
     auto* buttons = new QWidget;
     buttons->setFixedWidth(260);
     auto* buttonColumn = kitBareColumn(buttons);
@@ -109,20 +123,38 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
 
 void WorkspaceInviteCreateDialog::setExpiryDate(std::optional<QDate> day)
 {
-    _day = day;
-    _expiry->setText(day ? day->toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    _expiry->setText(day ? TypedInput::dateText(*day) : QString());
     _clearDate->setVisible(day.has_value());
+    _expiryError->setError(QString());
+}
+
+TypedInput::DateRule WorkspaceInviteCreateDialog::expiryRule()
+{
+    // The days the picker offers.
+    const QDate today = QDate::currentDate();
+    TypedInput::DateRule rule;
+    rule.earliest = today;
+    rule.latest = today.addDays(kLastDay);
+    return rule;
+}
+
+std::optional<QDate> WorkspaceInviteCreateDialog::expiryDate() const
+{
+    return TypedInput::date(_expiry->text(), expiryRule()).value;
 }
 
 void WorkspaceInviteCreateDialog::pickDate()
 {
-    const QDate today = QDate::currentDate();
+    const TypedInput::DateRule rule = expiryRule();
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto* picker = new QCalendarWidget;
-    picker->setMinimumDate(today);
-    picker->setMaximumDate(today.addDays(3650));
-    picker->setSelectedDate(_day.value_or(today.addDays(30)));
+    picker->setMinimumDate(rule.earliest);
+    picker->setMaximumDate(rule.latest);
+    // Days are typed into the field, where a day that does not exist is
+    // refused with a reason; the calendar's own typing would drop it.
+    picker->setDateEditEnabled(false);
+    picker->setSelectedDate(expiryDate().value_or(rule.earliest.addDays(30)));
     auto* action = new QWidgetAction(menu);
     action->setDefaultWidget(picker);
     menu->addAction(action);
@@ -157,13 +189,22 @@ QCoro::Task<void> WorkspaceInviteCreateDialog::doSave()
     if (_saving) {
         co_return;
     }
+    // A limit or a day the fields cannot read is refused beneath them, and
+    // nothing is sent (neither is read as none).
+    const TypedInput::Reading<qint64> uses = TypedInput::whole(_maxUses->text(), {});
+    const TypedInput::Reading<QDate> day = TypedInput::date(_expiry->text(), expiryRule());
+    _maxUsesError->setError(uses.reason());
+    _expiryError->setError(day.reason());
+    if (uses.refused() || day.refused()) {
+        co_return;
+    }
     QPointer<WorkspaceInviteCreateDialog> self(this);
     _saving = true;
     refresh();
-    const std::optional<int> maxUses = WorkspaceMemberTexts::maxUsesFromText(_maxUses->text());
+    const std::optional<int> maxUses = uses.value ? std::optional<int>(int(*uses.value)) : std::nullopt;
     const qint64 acl = Acl::fromBits(_roles->selectedBits().values()).toInt64();
     const std::optional<QString> expiresAt =
-        _day ? std::optional<QString>(WorkspaceMemberTexts::expiryForDay(*_day)) : std::nullopt;
+        day.value ? std::optional<QString>(WorkspaceMemberTexts::expiryForDay(*day.value)) : std::nullopt;
     try {
         const auto onCreate = _onCreate;
         const bool ok = co_await onCreate(acl, expiresAt, maxUses);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forms/typed_input.h"
 #include "domain/account/acl_role.h"
 #include "ui/kit/form_modal_template.h"
 
@@ -13,12 +14,15 @@
 class AclRolesSelectorBox;
 class FormOutlinedButton;
 class FormPrimaryButton;
+class KitFieldError;
 class KitIconButton;
 class QLineEdit;
 
 // The form of a new invitation: roles, an optional use limit and an
-// optional last day. The chosen day counts to its end, so an invitation is
-// never made already expired.
+// optional last day, typed (dd.mm.yyyy) or picked from today on for ten
+// years. The chosen day counts to its end, so an invitation is never made
+// already expired. A limit or a day the form cannot read is refused beneath
+// its field with the reason, and nothing is sent.
 class WorkspaceInviteCreateDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -32,11 +36,18 @@ public:
     QLineEdit* maxUsesEdit() const { return _maxUses; }
     QLineEdit* expiryEdit() const { return _expiry; }
     void setExpiryDate(std::optional<QDate> day);
-    std::optional<QDate> expiryDate() const { return _day; }
+    // The day the field holds; none when it holds none or one refused.
+    std::optional<QDate> expiryDate() const;
+    KitFieldError* maxUsesError() const { return _maxUsesError; }
+    KitFieldError* expiryError() const { return _expiryError; }
     bool isCreated() const { return _created; }
     QCoro::Task<void> doSave();
 
+    // The last day offered, in days from today.
+    static constexpr int kLastDay = 3650;
+
 private:
+    static TypedInput::DateRule expiryRule();
     void refresh();
     void pickDate();
 
@@ -45,9 +56,10 @@ private:
     QLineEdit* _maxUses;
     QLineEdit* _expiry;
     KitIconButton* _clearDate;
+    KitFieldError* _maxUsesError;
+    KitFieldError* _expiryError;
     FormPrimaryButton* _save;
     FormOutlinedButton* _cancel;
-    std::optional<QDate> _day;
     bool _saving = false;
     bool _created = false;
 };

@@ -45,6 +45,8 @@ public:
     virtual QCoro::Task<void> bulk() = 0;
     // The screen's delete of one row.
     virtual QCoro::Task<bool> removeOne(const QString& name) = 0;
+    // The id of the row as the table carries it.
+    virtual QString idText(const QString& name) const = 0;
     virtual QStringList rows() const = 0;
     virtual QStringList selected() const = 0;
     virtual void select(const QString& name, bool selected) = 0;
@@ -82,6 +84,7 @@ public:
     QCoro::Task<void> selectAll() override { return _c->selectAll(); }
     QCoro::Task<void> bulk() override { return _bulk(*_c); }
     QCoro::Task<bool> removeOne(const QString& name) override { return _remove(*_c, *_c->findRow(idOf(name))); }
+    QString idText(const QString& name) const override { return listIdText(idOf(name)); }
 
     QStringList rows() const override
     {
@@ -137,6 +140,10 @@ struct ListScreenCase
     const char* rowMethod;
     std::function<void(ListStateTest&, const QStringList&)> seed;
     std::function<std::unique_ptr<ListHandle>(ListStateTest&)> open;
+    // The service's id list of the whole list (what select-all asks).
+    const char* idsMethod;
+    // Another client deletes the row with this id (as the table carries it).
+    std::function<void(ListStateTest&, const QString&)> removeElsewhere;
 };
 
 void PrintTo(const ListScreenCase& c, std::ostream* os)
@@ -313,6 +320,49 @@ TEST_P(ListStateTest, BulkActionLeavesASelectedRowTheSearchHides)
     EXPECT_EQ(list->rows(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta two")}));
 }
 
+// A refresh of the first page holds the ticks against what the service
+// has: a ticked row another client deleted leaves the selection, on the
+// reloaded page or past it (past it the service's id list tells), while a
+// tick on a row of a page not loaded again stays, and is sent.
+TEST_P(ListStateTest, ARefreshDropsTheTicksOfDeletedRowsAndKeepsTheRest)
+{
+    auto list = open(numbered(45));
+    runSync(list->fetch(true));
+    runSync(list->fetch(false));
+    const QStringList loaded = list->rows();
+    ASSERT_EQ(loaded.size(), 40);
+    // Two rows of the first page and two of the second; one of each goes.
+    const QString kept = loaded[0];
+    const QString gone = loaded[1];
+    const QString keptPast = loaded[24];
+    const QString gonePast = loaded[29];
+    for (const QString& name : {kept, gone, keptPast, gonePast}) {
+        list->select(name, true);
+    }
+    ASSERT_EQ(list->table().bulkCount(), 4);
+    for (const QString& name : {gone, gonePast}) {
+        GetParam().removeElsewhere(*this, list->idText(name));
+    }
+
+    service.recorder().clear();
+    runSync(list->fetch(true)); // the refresh: the first page again
+    EXPECT_FALSE(list->rows().contains(keptPast));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->table().bulkCount() == 2; }, kWaitMs))
+        << list->selected().join(u'|').toStdString();
+    QStringList expected{kept, keptPast};
+    expected.sort();
+    EXPECT_EQ(list->selected(), expected);
+    EXPECT_EQ(service.recorder().count(GetParam().idsMethod), 1u);
+
+    runSync(list->bulk());
+    ASSERT_FALSE(sink.infos.isEmpty());
+    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (2)"))) << sink.infos.last().toStdString();
+    runSync(list->fetch(false));
+    runSync(list->fetch(false));
+    EXPECT_EQ(list->rows().size(), 41);
+    EXPECT_FALSE(list->rows().contains(keptPast));
+}
+
 // Rows are busy while an operation holds them; the list is busy while any
 // row is, and a bulk action holds its rows until its reload is done.
 TEST_P(ListStateTest, BusyMarksHoldRowsAndTheList)
@@ -402,7 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
                                std::make_unique<UnitListController>(t.units), [](const Unit& u) { return u.name; },
                                [](UnitListController& c) { return c.deleteSelectedUnits(); },
                                [](UnitListController& c, Unit u) { return c.deleteUnit(u); });
-                       }},
+                       },
+                       "/morlan.UnitsService/ListID",
+                       [](ListStateTest& t, const QString& id) { runSync(t.units->deleteUnit(id.toInt())); }},
         ListScreenCase{"WorkspaceUnitSets", "/morlan.WsUnitsService/List", "/morlan.WsUnitsService/DeleteBatch",
                        "/morlan.WsUnitsService/Delete",
                        [](ListStateTest& t, const QStringList& names) {
@@ -416,7 +468,9 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const WsUnit& u) { return u.name; },
                                [](WsUnitListController& c) { return c.deleteSelectedUnits(); },
                                [](WsUnitListController& c, WsUnit u) { return c.deleteUnit(u); });
-                       }},
+                       },
+                       "/morlan.WsUnitsService/ListID",
+                       [](ListStateTest& t, const QString& id) { runSync(t.wsUnits->deleteWsUnit(id.toInt())); }},
         ListScreenCase{"Organisations", "/morlan.OrgsService/List", "/morlan.OrgsService/DeleteBatch",
                        "/morlan.OrgsService/Delete",
                        [](ListStateTest& t, const QStringList& names) {
@@ -435,7 +489,9 @@ INSTANTIATE_TEST_SUITE_P(
                                std::make_unique<OrgListController>(t.orgs), [](const Org& o) { return o.fullName; },
                                [](OrgListController& c) { return c.deleteSelectedOrgs(); },
                                [](OrgListController& c, Org o) { return c.deleteOrg(o); });
-                       }},
+                       },
+                       "/morlan.OrgsService/ListINNs",
+                       [](ListStateTest& t, const QString& inn) { runSync(t.orgs->deleteOrg(inn)); }},
         ListScreenCase{"Products", "/morlan.WsProductsService/List", "/morlan.WsProductsService/DeleteBatch",
                        "/morlan.WsProductsService/Delete",
                        [](ListStateTest& t, const QStringList& names) {
@@ -450,5 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const Product& p) { return p.name; },
                                [](ProductListController& c) { return c.deleteSelectedProducts(); },
                                [](ProductListController& c, Product p) { return c.deleteProduct(p); });
-                       }}),
+                       },
+                       "/morlan.WsProductsService/ListIDs",
+                       [](ListStateTest& t, const QString& id) { runSync(t.products.products->deleteProduct(id)); }}),
     [](const ::testing::TestParamInfo<ListScreenCase>& info) { return std::string(info.param.name); });

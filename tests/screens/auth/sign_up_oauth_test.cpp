@@ -189,7 +189,7 @@ TEST_F(SignUpOAuthTest, SignUpSendsTheAcceptanceAndNoLocalPath)
     ASSERT_TRUE(call.has_value());
     const auto &request = static_cast<const morlan::RegisterRequest &>(*call->request);
     EXPECT_EQ(request.email(), "anna@yandex.ru");
-    EXPECT_EQ(request.name(), " Анна Петрова ");
+    EXPECT_EQ(request.name(), "Анна Петрова");
     ASSERT_TRUE(request.has_legal());
     EXPECT_FALSE(request.legal().bundleid().empty());
     EXPECT_GT(request.legal().items_size(), 0);
@@ -200,6 +200,26 @@ TEST_F(SignUpOAuthTest, SignUpSendsTheAcceptanceAndNoLocalPath)
     EXPECT_TRUE(sink.keys.contains(QStringLiteral("auth.signup.success")) || QTest::qWaitFor([this] {
         return sink.keys.contains(QStringLiteral("auth.signup.success"));
     }, kWaitMs));
+}
+
+// The name's length is counted without the blanks around it, and the name
+// goes out as it was counted: a name of 50 letters and a blank passes and
+// is sent as its 50 letters, never as 51 characters.
+TEST_F(SignUpOAuthTest, TheNameGoesOutAsItsLengthWasCounted)
+{
+    const QString fifty(50, QChar(u'я'));
+    SignUpScreen *page = openSignUp();
+    ASSERT_NE(page, nullptr);
+    page->controller()->toggleLegal(true);
+    fill(page, fifty + QLatin1Char(' '), QStringLiteral("fifty@mail.ru"), QStringLiteral("fifty-pass-1"),
+         QStringLiteral("fifty-pass-1"));
+    runSync(page->controller()->onLogin());
+    ASSERT_TRUE(QTest::qWaitFor([] { return route() == QStringLiteral("/auth/login"); }, kWaitMs)) << route().toStdString();
+    const auto call = app->service.recorder().last("/morlan.AuthService/Register");
+    ASSERT_TRUE(call.has_value());
+    EXPECT_EQ(QString::fromStdString(static_cast<const morlan::RegisterRequest &>(*call->request).name()), fifty);
+    // The success message comes after the next frame: it lands here.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sink.keys.contains(QStringLiteral("auth.signup.success")); }, kWaitMs));
 }
 
 TEST_F(SignUpOAuthTest, CallbackWithErrorOrForeignStateSendsNothing)

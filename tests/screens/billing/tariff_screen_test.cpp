@@ -1,6 +1,7 @@
 // The plan dialog's save step, the table's rows and the tariff page's
 // toolbar against the local test service.
 #include "../../data/workspaces/workspace_billing_fixture.h"
+#include "app/forms/typed_input.h"
 
 #include "core/i18n/localization_extension.h"
 #include "core/messages/app_message_sink.h"
@@ -62,27 +63,34 @@ struct DialogHarness {
 } // namespace
 
 TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
+    using Field = TariffEditDialog::Field;
+    const auto key = [](const char *k) { return LocalizationExtension::key(QString::fromLatin1(k)); };
     struct Case {
         const char *name, *price, *period, *max;
-        const char *errorKey; // empty: sent
+        Field field; // none: sent
+        QString error;
         std::optional<int> periodDays, maxMembers;
         const char *sentPrice = "10";
     };
     const Case cases[] = {
-        {"", "10", "", "", "admin_tariff_fields_required", {}, {}},
-        {"Basic", "   ", "", "", "admin_tariff_fields_required", {}, {}},
-        {"Basic", "10", "", "", "", std::nullopt, std::nullopt},
-        {"Basic", "10", "0", "0", "", std::nullopt, 0},
-        {"Basic", "10", " 30 ", "5", "", 30, 5},
-        {"Basic", "10", "99999999999", "", "admin_tariff_period_invalid", {}, {}},
-        {"Basic", "10", "", "99999999999", "", std::nullopt, std::nullopt}, // unreadable: none, silently
-        {"Basic", "-5", "", "", "admin_tariff_price_invalid", {}, {}},
-        {"Basic", "-0", "", "", "admin_tariff_price_invalid", {}, {}},
-        {"Basic", "12.5x", "", "", "admin_tariff_price_invalid", {}, {}},
-        {"Basic", "1,2,3", "", "", "admin_tariff_price_invalid", {}, {}},
-        {"Basic", "1e3", "", "", "admin_tariff_price_invalid", {}, {}},
-        {"Basic", " 2490,50 ", "", "", "", std::nullopt, std::nullopt, "2490.50"},
-        {"Basic", "0", "", "", "", std::nullopt, std::nullopt, "0"},
+        {"", "10", "", "", Field::name, key("admin_tariff_fields_required"), {}, {}},
+        {"Basic", "   ", "", "", Field::price, key("admin_tariff_fields_required"), {}, {}},
+        {"Basic", "10", "", "", Field::none, {}, std::nullopt, std::nullopt},
+        {"Basic", "10", "0", "0", Field::none, {}, std::nullopt, 0},
+        {"Basic", "10", " 30 ", "5", Field::none, {}, 30, 5},
+        {"Basic", "10", "99999999999", "", Field::period, key("admin_tariff_period_invalid"), {}, {}},
+        {"Basic", "10", "3a0", "", Field::period, key("admin_tariff_period_invalid"), {}, {}},
+        // A limit the field cannot read is refused, never read as no limit.
+        {"Basic", "10", "", "99999999999", Field::maxMembers, TypedInput::reason(TypedInput::Fault::tooLarge, QStringLiteral("2147483647")), {}, {}},
+        {"Basic", "10", "", "1e3", Field::maxMembers, TypedInput::reason(TypedInput::Fault::notWhole), {}, {}},
+        {"Basic", "10", "", "-5", Field::maxMembers, TypedInput::reason(TypedInput::Fault::negative), {}, {}},
+        {"Basic", "-5", "", "", Field::price, key("admin_tariff_price_invalid"), {}, {}},
+        {"Basic", "-0", "", "", Field::price, key("admin_tariff_price_invalid"), {}, {}},
+        {"Basic", "12.5x", "", "", Field::price, key("admin_tariff_price_invalid"), {}, {}},
+        {"Basic", "1,2,3", "", "", Field::price, key("admin_tariff_price_invalid"), {}, {}},
+        {"Basic", "1e3", "", "", Field::price, key("admin_tariff_price_invalid"), {}, {}},
+        {"Basic", " 2490,50 ", "", "", Field::none, {}, std::nullopt, std::nullopt, "2490.50"},
+        {"Basic", "0", "", "", Field::none, {}, std::nullopt, std::nullopt, "0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + "|" + c.price + "|" + c.period + "|" + c.max);
@@ -94,15 +102,12 @@ TEST(TariffEditDialog, SaveReadsTheFieldsOrRefuses) {
         d->periodField()->setText(QString::fromUtf8(c.period));
         d->maxMembersField()->setText(QString::fromUtf8(c.max));
         runSync(d->_doSave());
-        if (*c.errorKey) {
+        if (c.field != Field::none) {
             // Said beside the refused field, and only there.
             EXPECT_TRUE(h.sent.isEmpty());
-            const TariffEditDialog::Field field = !*c.name ? TariffEditDialog::Field::name
-                                                  : std::string_view(c.errorKey) == "admin_tariff_period_invalid"
-                                                      ? TariffEditDialog::Field::period
-                                                      : TariffEditDialog::Field::price;
-            EXPECT_EQ(d->fieldError(field)->error(), LocalizationExtension::key(QString::fromLatin1(c.errorKey)));
-            EXPECT_TRUE(d->fieldError(field)->isVisibleTo(d));
+            EXPECT_FALSE(c.error.isEmpty());
+            EXPECT_EQ(d->fieldError(c.field)->error(), c.error);
+            EXPECT_TRUE(d->fieldError(c.field)->isVisibleTo(d));
             EXPECT_TRUE(h.sink.texts.isEmpty());
             EXPECT_TRUE(d->isVisible());
             if (QString::fromUtf8(c.price) == QStringLiteral("-5")) {
@@ -152,10 +157,12 @@ TEST(TariffEditDialog, RefusedSaveStaysOpenAndASecondPressWaits) {
     EXPECT_TRUE(d->periodField()->text().isEmpty());
     EXPECT_EQ(d->maxMembersField()->text(), QStringLiteral("10"));
 
-    // Letters and signs do not get into the number fields.
+    // What is typed into a number field stays as typed (a filter would make
+    // "3a-0" another number, 30); the save refuses it.
     d->periodField()->setFocus();
     QTest::keyClicks(d->periodField(), QStringLiteral("3a-0"));
-    EXPECT_EQ(d->periodField()->text(), QStringLiteral("30"));
+    EXPECT_EQ(d->periodField()->text(), QStringLiteral("3a-0"));
+    d->periodField()->setText(QStringLiteral("30"));
     // The price keeps what was typed; the save refuses a sign or a word.
     d->priceField()->clear();
     QTest::keyClicks(d->priceField(), QStringLiteral("-12.5x"));

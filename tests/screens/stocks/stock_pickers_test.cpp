@@ -272,10 +272,6 @@ TEST(StockPickerDialogTest, StocksThatCannotLoadAreSaidSoAndLoadAgain)
 
 TEST(EditSupplyPlanDialogTest, SendsExactDecimalsAndKeepsInputOnFailure)
 {
-    EXPECT_EQ(EditSupplyPlanDialog::leadingNumber(QStringLiteral("12,5x7")), QStringLiteral("12,5"));
-    EXPECT_EQ(EditSupplyPlanDialog::leadingNumber(QStringLiteral("1.2.3")), QStringLiteral("1.2"));
-    EXPECT_EQ(EditSupplyPlanDialog::leadingNumber(QStringLiteral("-3")), QString());
-
     QWidget host;
     host.resize(900, 700);
     host.show();

@@ -484,9 +484,6 @@ TEST(HubTexts, EmailAclCaptionAndExpiry) {
     }
     EXPECT_EQ(WorkspaceMemberTexts::resolveAclLabel(0), QStringLiteral("—"));
     EXPECT_EQ(WorkspaceMemberTexts::expiryForDay(QDate(2026, 12, 31)), QStringLiteral("2026-12-31T23:59:59.999"));
-    EXPECT_EQ(WorkspaceMemberTexts::maxUsesFromText(QStringLiteral(" 7 ")), 7);
-    EXPECT_FALSE(WorkspaceMemberTexts::maxUsesFromText(QStringLiteral("seven")));
-    EXPECT_FALSE(WorkspaceMemberTexts::maxUsesFromText(QString()));
 
     WorkspaceInvite invite;
     invite.isActive = true;

@@ -1,5 +1,6 @@
 #include "screens/shared/catalogue/unit_form_dialog.h"
 
+#include "app/forms/typed_input.h"
 #include "core/i18n/text_keys.h"
 #include "core/utils/detach_task.h"
 #include "screens/shared/catalogue/catalogue_fields.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,9 +100,11 @@ void UnitFormDialog::build(const QString& name, const QString& baseName, const Q
     _baseFullName->setText(baseFullName);
     column->addSpacing(12);
     _precision = CatalogueFields::lineField(column, TR_KEY("admin_unit_precision"));
-    _precision->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _precision));
+    // No key filter: what is typed or pasted stays, and a precision that is
+    // not a whole number from 0 is refused beneath the field on save.
     _precision->setInputMethodHints(Qt::ImhDigitsOnly);
     _precision->setText(precision);
+    _precisionError = refusalLineUnder(column, _precision);
     for (QLineEdit* e : {_baseName, _baseFullName, _precision}) {
         CatalogueFields::setReadOnly(e, _baseReadOnly);
     }
@@ -272,6 +274,12 @@ QCoro::Task<void> UnitFormDialog::save()
     };
     refuse(_name, _nameError, name.isEmpty() && !_nameReadOnly, TR_KEY("admin_unit_name_required"));
     refuse(_baseName, _baseNameError, base.isEmpty(), TR_KEY("admin_unit_name_required"));
+    // An empty precision means the default; any other text must read whole.
+    const TypedInput::Reading<qint64> precision = TypedInput::whole(_precision->text(), {});
+    _precisionError->setError(precision.reason());
+    if (precision.refused() && firstRefused == nullptr) {
+        firstRefused = _precision;
+    }
     for (const Row& r : _rows) {
         // A factor of zero, a negative one or a word would make every
         // quantity in that unit meaningless.

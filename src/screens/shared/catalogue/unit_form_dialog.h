@@ -76,6 +76,7 @@ public:
     // Why a field was refused, under it (hidden otherwise).
     KitFieldError* nameError() const { return _nameError; }
     KitFieldError* baseNameError() const { return _baseNameError; }
+    KitFieldError* precisionError() const { return _precisionError; }
     KitFieldError* factorError(int row) const { return _rows.at(row).factorError; }
 
     QCoro::Task<void> save();
@@ -106,6 +107,7 @@ private:
     KitFieldError* _baseNameError = nullptr;
     QLineEdit* _baseFullName = nullptr;
     QLineEdit* _precision = nullptr;
+    KitFieldError* _precisionError = nullptr;
     QVBoxLayout* _rowsLayout = nullptr;
     QList<Row> _rows;
     FormPrimaryButton* _save = nullptr;

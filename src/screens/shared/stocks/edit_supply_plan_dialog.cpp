@@ -32,23 +32,6 @@ FormModalTemplateOptions editOptions()
 
 } // namespace
 
-QString EditSupplyPlanDialog::leadingNumber(const QString& text)
-{
-    QString out;
-    bool separator = false;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 128) {
-            out.append(c);
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !separator) {
-            separator = true;
-            out.append(c);
-        } else {
-            break;
-        }
-    }
-    return out;
-}
-
 EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional<QString>& note,
                                            const QString& quantity, OnSave onSave, const QString& productName,
                                            const QString& providerName)
@@ -82,7 +65,9 @@ EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional
     _quantity = qty.edit;
     _quantity->setObjectName(QStringLiteral("supplyPlanQuantity"));
     _quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _quantity->setText(leadingNumber(quantity));
+    // No key filter: what is typed or pasted stays as it is, and a text that
+    // is not a quantity is refused beneath the field on save.
+    _quantity->setText(quantity);
     column->addWidget(qty.box);
     column->addSpacing(4);
     _quantityError = new KitFieldError(_quantity);
@@ -98,13 +83,7 @@ EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional
     _buttons = new StockSaveCancelButtons(TR_KEY("save"));
     column->addWidget(_buttons);
 
-    connect(_quantity, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = leadingNumber(text);
-        if (kept != text) {
-            const int pos = std::min<int>(_quantity->cursorPosition(), int(kept.size()));
-            _quantity->setText(kept);
-            _quantity->setCursorPosition(pos);
-        }
+    connect(_quantity, &QLineEdit::textEdited, this, [this] {
         if (_refused) {
             _refused = false;
             _quantityError->setError(QString());

@@ -37,9 +37,6 @@ public:
 
     QCoro::Task<void> save();
 
-    // What the quantity filter keeps of a typed text.
-    static QString leadingNumber(const QString& text);
-
 private:
     void refresh();
 

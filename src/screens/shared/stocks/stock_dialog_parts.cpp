@@ -1,5 +1,6 @@
 #include "screens/shared/stocks/stock_dialog_parts.h"
 
+#include "app/forms/typed_input.h"
 #include "core/i18n/text_keys.h"
 #include "core/text/exact_decimal.h"
 #include "screens/shared/stocks/stock_toolbar_button.h"
@@ -14,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -64,23 +64,30 @@ StockStyledField stockStyledField(const QString& labelKey, const QString& hintKe
 
 QString stockQuantityRefusal(const QString& typed, const StockQuantityRule& rule)
 {
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return rule.required ? kitTranslate(TR_KEY("ws_stock_qty_required")) : QString();
-    const std::optional<ExactDecimal> q = ExactDecimal::parse(text);
-    if (!q) {
-        // Digits with at most one sign and one separator: a number, only too long.
-        static const QRegularExpression plainNumber(QStringLiteral(R"(^[+-]?[0-9]*[.,]?[0-9]*$)"));
-        const bool number = plainNumber.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
-        return kitTranslate(number ? TR_KEY("ws_stock_qty_too_long") : TR_KEY("ws_stock_qty_not_number"));
-    }
-    if (q->isNegative())
+    // Read as every form reads a decimal; the quantity's own words.
+    TypedInput::DecimalRule read;
+    read.required = rule.required;
+    read.zeroAllowed = rule.allowZero;
+    const TypedInput::Reading<ExactDecimal> q = TypedInput::decimal(typed, read);
+    switch (q.fault) {
+    case TypedInput::Fault::none:
+        break;
+    case TypedInput::Fault::empty:
+        return kitTranslate(TR_KEY("ws_stock_qty_required"));
+    case TypedInput::Fault::tooLong:
+        return kitTranslate(TR_KEY("ws_stock_qty_too_long"));
+    case TypedInput::Fault::negative:
         return kitTranslate(TR_KEY("ws_stock_qty_negative"));
-    if (q->isZero() && !rule.allowZero)
+    case TypedInput::Fault::zero:
         return kitTranslate(TR_KEY("ws_stock_qty_zero"));
+    default:
+        return kitTranslate(TR_KEY("ws_stock_qty_not_number"));
+    }
+    if (!q.value)
+        return QString(); // empty, and may be
     if (rule.atMost) {
         const ExactDecimal limit = ExactDecimal::parse(*rule.atMost).value_or(ExactDecimal());
-        if (*q > limit)
+        if (*q.value > limit)
             return kitTranslate(TR_KEY("ws_stock_qty_over_balance"))
                 .replace(QStringLiteral("{balance}"), rule.atMost->trimmed().isEmpty() ? QStringLiteral("0") : *rule.atMost);
     }

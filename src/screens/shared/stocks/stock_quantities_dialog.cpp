@@ -16,7 +16,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -117,7 +116,10 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
         cellColumn->addStretch(1);
         edit->setObjectName(QStringLiteral("qty:") + id);
         edit->setAlignment(Qt::AlignCenter);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), edit));
+        // No key filter: a sign, a letter or a second point typed or pasted
+        // stays visible and is refused with its reason beneath, never
+        // dropped into another number ("-100" into 100, "1e3" into 13).
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         edit->setText(self->_texts.value(id));
         edit->setReadOnly(self->_busy);
         const auto restyle = [self, edit, why, id] {

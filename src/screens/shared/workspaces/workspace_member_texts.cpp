@@ -59,10 +59,3 @@ QString WorkspaceMemberTexts::expiryForDay(const QDate& day)
 {
     return QDateTime(day, QTime(23, 59, 59, 999)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
-
-std::optional<int> WorkspaceMemberTexts::maxUsesFromText(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}

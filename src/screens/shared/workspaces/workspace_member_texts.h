@@ -32,6 +32,4 @@ public:
     // The expiry sent for a chosen day: the end of that day in local time,
     // as ISO-8601 text without a zone (yyyy-MM-ddTHH:mm:ss.zzz).
     static QString expiryForDay(const QDate& day);
-    // The use limit typed: none when empty or not a whole number.
-    static std::optional<int> maxUsesFromText(const QString& text);
 };

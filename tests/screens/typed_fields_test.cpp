@@ -1,0 +1,322 @@
+// The number and date fields of the forms take what is typed or pasted as
+// it stands: a text the field cannot read as the number or date it asks for
+// is refused beside the field with the reason, and nothing is sent; one it
+// can read goes out as the value written. No field cuts a paste into
+// another number ("1 000,5" into 1, "1e3" into 13, "-100" into 100), none
+// reads an unreadable one as none (a limit too large as no limit), and none
+// does nothing without a word (an empty amount).
+#include "support/coro.h"
+#include "support/languages.h"
+#include "support/shot_by_hand.h"
+
+#include "app/forms/typed_input.h"
+#include "core/messages/app_message_sink.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "screens/billing/tariff_edit_dialog.h"
+#include "screens/shared/catalogue/unit_form_dialog.h"
+#include "screens/shared/stocks/edit_supply_plan_dialog.h"
+#include "screens/shared/stocks/stock_quantities_dialog.h"
+#include "screens/workspaces/workspace_balance_dialog.h"
+#include "screens/workspaces/workspace_invite_create_dialog.h"
+#include "ui/kit/kit_field_error.h"
+#include "ui/kit/my_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QMap>
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+using morlan::test::runSync;
+
+namespace {
+
+// One field of one dialog, opened afresh: the field, how the form is
+// submitted, the reason shown beside the field, and what the form sent
+// (none: nothing).
+struct OpenField
+{
+    QDialog* dialog = nullptr;
+    QLineEdit* edit = nullptr;
+    std::function<void()> submit;
+    std::function<QString()> reason;
+    std::shared_ptr<std::optional<QString>> sent = std::make_shared<std::optional<QString>>();
+};
+
+using FieldOpener = std::function<OpenField(QWidget* host)>;
+
+StockProductEntry boltWithBalance()
+{
+    StockProductEntry e;
+    e.productId = QStringLiteral("bolt");
+    e.productName = QStringLiteral("Bolt");
+    e.balance = QStringLiteral("10.5");
+    return e;
+}
+
+OpenField quantityField(QWidget* host, StockQuantitiesDialog::Mode mode)
+{
+    OpenField f;
+    auto sent = f.sent;
+    auto* d = new StockQuantitiesDialog(
+        host, mode,
+        [sent](ProductQuantities q, std::optional<QString>, std::optional<QStringList>) -> QCoro::Task<bool> {
+            *sent = q.value(0).second;
+            co_return false;
+        },
+        {boltWithBalance()}, QStringLiteral("Go"), QStringLiteral("Main"), QStringLiteral("Go"));
+    f.dialog = d;
+    // The field is drawn in the table's cell once the dialog shows.
+    d->show();
+    QCoreApplication::processEvents();
+    f.edit = d->findChild<QLineEdit*>(QStringLiteral("qty:bolt"));
+    f.submit = [d] { runSync(d->submit()); };
+    f.reason = [d] {
+        auto* why = d->findChild<MyText*>(QStringLiteral("qtyError:bolt"));
+        return why && why->isVisibleTo(d) ? why->shownText() : QString();
+    };
+    return f;
+}
+
+const QMap<QString, FieldOpener>& typedFields()
+{
+    static const QMap<QString, FieldOpener> openers{
+        {QStringLiteral("supply plan quantity"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             auto* d = new EditSupplyPlanDialog(
+                 host, std::nullopt, QStringLiteral("4"),
+                 [sent](QString q, std::optional<QString>) -> QCoro::Task<bool> {
+                     *sent = q;
+                     co_return false;
+                 },
+                 QStringLiteral("Bolt"), QStringLiteral("Factory"));
+             f.dialog = d;
+             f.edit = d->quantityEdit();
+             f.submit = [d] { runSync(d->save()); };
+             f.reason = [d] { return d->quantityError()->error(); };
+             return f;
+         }},
+        {QStringLiteral("move quantity"),
+         [](QWidget* host) { return quantityField(host, StockQuantitiesDialog::Mode::move); }},
+        {QStringLiteral("inventory quantity"),
+         [](QWidget* host) { return quantityField(host, StockQuantitiesDialog::Mode::inventory); }},
+        {QStringLiteral("balance amount"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             auto* d = new WorkspaceBalanceDialog(host, QStringLiteral("workspace_top_up_balance"),
+                                                  [sent](QString amount) -> QCoro::Task<bool> {
+                                                      *sent = amount;
+                                                      co_return false;
+                                                  });
+             f.dialog = d;
+             f.edit = d->amountEdit();
+             f.submit = [d] { runSync(d->submit()); };
+             f.reason = [d] { return d->amountError()->error(); };
+             return f;
+         }},
+        {QStringLiteral("tariff member limit"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             auto* d = new TariffEditDialog(
+                 host,
+                 [sent](TariffFormValues v) -> QCoro::Task<bool> {
+                     *sent = v.maxMembers ? QString::number(*v.maxMembers) : QStringLiteral("none");
+                     co_return false;
+                 },
+                 std::nullopt);
+             d->nameField()->setText(QStringLiteral("Basic"));
+             d->priceField()->setText(QStringLiteral("10"));
+             f.dialog = d;
+             f.edit = d->maxMembersField();
+             f.submit = [d] { runSync(d->_doSave()); };
+             f.reason = [d] { return d->fieldError(TariffEditDialog::Field::maxMembers)->error(); };
+             return f;
+         }},
+        {QStringLiteral("tariff period"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             auto* d = new TariffEditDialog(
+                 host,
+                 [sent](TariffFormValues v) -> QCoro::Task<bool> {
+                     *sent = v.periodDays ? QString::number(*v.periodDays) : QStringLiteral("none");
+                     co_return false;
+                 },
+                 std::nullopt);
+             d->nameField()->setText(QStringLiteral("Basic"));
+             d->priceField()->setText(QStringLiteral("10"));
+             f.dialog = d;
+             f.edit = d->periodField();
+             f.submit = [d] { runSync(d->_doSave()); };
+             f.reason = [d] { return d->fieldError(TariffEditDialog::Field::period)->error(); };
+             return f;
+         }},
+        {QStringLiteral("invitation max uses"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             auto* d = new WorkspaceInviteCreateDialog(
+                 host,
+                 [sent](qint64, std::optional<QString>, std::optional<int> maxUses) -> QCoro::Task<bool> {
+                     *sent = maxUses ? QString::number(*maxUses) : QStringLiteral("none");
+                     co_return false;
+                 },
+                 {});
+             f.dialog = d;
+             f.edit = d->maxUsesEdit();
+             f.submit = [d] { runSync(d->doSave()); };
+             f.reason = [d] { return d->maxUsesError()->error(); };
+             return f;
+         }},
+        {QStringLiteral("invitation valid until"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             auto* d = new WorkspaceInviteCreateDialog(
+                 host,
+                 [sent](qint64, std::optional<QString> expiresAt, std::optional<int>) -> QCoro::Task<bool> {
+                     *sent = expiresAt.value_or(QStringLiteral("none"));
+                     co_return false;
+                 },
+                 {});
+             f.dialog = d;
+             f.edit = d->expiryEdit();
+             f.submit = [d] { runSync(d->doSave()); };
+             f.reason = [d] { return d->expiryError()->error(); };
+             return f;
+         }},
+        {QStringLiteral("unit precision"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             UnitCreateDialogOptions options;
+             options.initialName = QStringLiteral("Pieces");
+             options.initialBaseName = QStringLiteral("pcs");
+             auto* d = new UnitFormDialog(host, options, [sent](QWidget*, QString, UnitData data) -> QCoro::Task<bool> {
+                 *sent = QString::number(data.precision);
+                 co_return false;
+             });
+             f.dialog = d;
+             f.edit = d->precisionEdit();
+             f.submit = [d] { runSync(d->save()); };
+             f.reason = [d] { return d->precisionError()->error(); };
+             return f;
+         }},
+    };
+    return openers;
+}
+
+// The messages a save may show besides (the callbacks here show none).
+class QuietSink : public AppMessageSink
+{
+public:
+    void showAppMessage(const QString&, const ResolvedAppMessage& m) override { shown << m.text; }
+    QStringList shown;
+};
+
+} // namespace
+
+TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
+{
+    morlan::test::ScopedLanguage english(morlan::test::kEn);
+    ASSERT_TRUE(english.loaded);
+    QuietSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    QWidget host;
+    host.resize(1100, 900);
+    host.show();
+    const QString tomorrow = TypedInput::dateText(QDate::currentDate().addDays(1));
+    struct Case
+    {
+        const char* field;
+        QString pasted;
+        // None: refused beside the field, nothing sent.
+        std::optional<QString> sent;
+    };
+    const Case cases[] = {
+        {"supply plan quantity", QStringLiteral("1 000,5"), std::nullopt},
+        {"supply plan quantity", QStringLiteral("250,7,5"), std::nullopt},
+        {"supply plan quantity", QStringLiteral("1e3"), std::nullopt},
+        {"supply plan quantity", QStringLiteral("-3"), std::nullopt},
+        {"supply plan quantity", QStringLiteral(" 12,5 "), QStringLiteral("12.5")},
+        {"move quantity", QStringLiteral("-100"), std::nullopt},
+        {"move quantity", QStringLiteral("1e3"), std::nullopt},
+        {"move quantity", QStringLiteral("1 0"), std::nullopt},
+        {"move quantity", QStringLiteral("2,5"), QStringLiteral("2.5")},
+        {"inventory quantity", QStringLiteral("-100"), std::nullopt},
+        {"inventory quantity", QStringLiteral("1e3"), std::nullopt},
+        {"inventory quantity", QStringLiteral("7"), QStringLiteral("7")},
+        {"balance amount", QString(), std::nullopt},
+        {"balance amount", QStringLiteral("1 000"), std::nullopt},
+        {"balance amount", QStringLiteral("-5"), std::nullopt},
+        {"balance amount", QStringLiteral("250,75"), QStringLiteral("250.75")},
+        {"tariff member limit", QStringLiteral("99999999999"), std::nullopt},
+        {"tariff member limit", QStringLiteral("1e3"), std::nullopt},
+        {"tariff member limit", QStringLiteral("12"), QStringLiteral("12")},
+        {"tariff member limit", QString(), QStringLiteral("none")},
+        {"tariff period", QStringLiteral("3a0"), std::nullopt},
+        {"tariff period", QStringLiteral("30"), QStringLiteral("30")},
+        {"invitation max uses", QStringLiteral("abc-1e9,5"), std::nullopt},
+        {"invitation max uses", QStringLiteral("-1"), std::nullopt},
+        {"invitation max uses", QStringLiteral(" 7 "), QStringLiteral("7")},
+        {"invitation valid until", QStringLiteral("31.02.2020"), std::nullopt},
+        {"invitation valid until", QStringLiteral("31.02.2099"), std::nullopt},
+        {"invitation valid until", QStringLiteral("01.01.2020"), std::nullopt},
+        {"invitation valid until", QStringLiteral("2099-01-01"), std::nullopt},
+        {"invitation valid until", tomorrow,
+         QDateTime(QDate::currentDate().addDays(1), QTime(23, 59, 59, 999)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))},
+        {"unit precision", QStringLiteral("-2"), std::nullopt},
+        {"unit precision", QStringLiteral("1e3"), std::nullopt},
+        {"unit precision", QStringLiteral("99999999999999999999"), std::nullopt},
+        {"unit precision", QStringLiteral("4"), QStringLiteral("4")},
+    };
+    QSet<QString> shot;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " | " + c.pasted.toStdString());
+        const FieldOpener open = typedFields().value(QString::fromLatin1(c.field));
+        ASSERT_TRUE(open);
+        OpenField f = open(&host);
+        ASSERT_TRUE(f.dialog && f.edit);
+        // A paste reaches the field (a read-only one takes none from the user).
+        EXPECT_FALSE(f.edit->isReadOnly());
+        f.dialog->show();
+        f.edit->setFocus();
+        f.edit->selectAll();
+        f.edit->del();
+        QApplication::clipboard()->setText(c.pasted);
+        f.edit->paste();
+        // The paste stands as it came: nothing dropped or cut.
+        EXPECT_EQ(f.edit->text(), c.pasted);
+        f.submit();
+        if (c.sent) {
+            EXPECT_EQ(f.sent->value_or(QStringLiteral("nothing")), *c.sent);
+            EXPECT_TRUE(f.reason().isEmpty()) << f.reason().toStdString();
+        } else {
+            EXPECT_FALSE(f.sent->has_value()) << f.sent->value_or(QString()).toStdString();
+            EXPECT_FALSE(f.reason().isEmpty()) << "refused without a reason";
+            // The first refusal of each field, for a look by hand.
+            if (!shot.contains(QString::fromLatin1(c.field))) {
+                shot << QString::fromLatin1(c.field);
+                morlan::test::saveShotByHand(f.dialog, QString::fromLatin1(c.field).replace(u' ', u'_') +
+                                                           QStringLiteral("_refused.png"));
+            }
+        }
+        EXPECT_TRUE(sink.shown.isEmpty()) << sink.shown.join(u'|').toStdString();
+        sink.shown.clear();
+        delete f.dialog;
+    }
+    AppTooltipNotifier::instance().clearSink(&sink);
+}
