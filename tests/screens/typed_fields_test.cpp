@@ -1,6 +1,6 @@
-// The number and date fields of the forms take what is typed or pasted as
-// it stands: a text the field cannot read as the number or date it asks for
-// is refused beside the field with the reason, and nothing is sent; one it
+// The number fields of the forms take what is typed or pasted as it
+// stands: a text the field cannot read as the number it asks for is
+// refused beside the field with the reason, and nothing is sent; one it
 // can read goes out as the value written. No field cuts a paste into
 // another number ("1 000,5" into 1, "1e3" into 13, "-100" into 100), none
 // reads an unreadable one as none (a limit too large as no limit), and none
@@ -23,8 +23,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDate>
-#include <QDateTime>
 #include <QLineEdit>
 #include <QMap>
 #include <QSet>
@@ -181,23 +179,6 @@ const QMap<QString, FieldOpener>& typedFields()
              f.reason = [d] { return d->maxUsesError()->error(); };
              return f;
          }},
-        {QStringLiteral("invitation valid until"),
-         [](QWidget* host) {
-             OpenField f;
-             auto sent = f.sent;
-             auto* d = new WorkspaceInviteCreateDialog(
-                 host,
-                 [sent](qint64, std::optional<QString> expiresAt, std::optional<int>) -> QCoro::Task<bool> {
-                     *sent = expiresAt.value_or(QStringLiteral("none"));
-                     co_return false;
-                 },
-                 {});
-             f.dialog = d;
-             f.edit = d->expiryEdit();
-             f.submit = [d] { runSync(d->doSave()); };
-             f.reason = [d] { return d->expiryError()->error(); };
-             return f;
-         }},
         {QStringLiteral("unit precision"),
          [](QWidget* host) {
              OpenField f;
@@ -238,7 +219,6 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
     QWidget host;
     host.resize(1100, 900);
     host.show();
-    const QString tomorrow = TypedInput::dateText(QDate::currentDate().addDays(1));
     struct Case
     {
         const char* field;
@@ -272,12 +252,6 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         {"invitation max uses", QStringLiteral("abc-1e9,5"), std::nullopt},
         {"invitation max uses", QStringLiteral("-1"), std::nullopt},
         {"invitation max uses", QStringLiteral(" 7 "), QStringLiteral("7")},
-        {"invitation valid until", QStringLiteral("31.02.2020"), std::nullopt},
-        {"invitation valid until", QStringLiteral("31.02.2099"), std::nullopt},
-        {"invitation valid until", QStringLiteral("01.01.2020"), std::nullopt},
-        {"invitation valid until", QStringLiteral("2099-01-01"), std::nullopt},
-        {"invitation valid until", tomorrow,
-         QDateTime(QDate::currentDate().addDays(1), QTime(23, 59, 59, 999)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))},
         {"unit precision", QStringLiteral("-2"), std::nullopt},
         {"unit precision", QStringLiteral("1e3"), std::nullopt},
         {"unit precision", QStringLiteral("99999999999999999999"), std::nullopt},

@@ -78,37 +78,6 @@ TypedInput::Reading<qint64> TypedInput::whole(QStringView text, WholeRule rule)
     return r;
 }
 
-TypedInput::Reading<QDate> TypedInput::date(QStringView text, DateRule rule)
-{
-    Reading<QDate> r;
-    const QString t = text.trimmed().toString();
-    if (t.isEmpty()) {
-        r.fault = rule.required ? Fault::empty : Fault::none;
-        return r;
-    }
-    static const QRegularExpression written(QStringLiteral(R"(^([0-9]{1,2})\.([0-9]{1,2})\.([0-9]{4})$)"));
-    const QRegularExpressionMatch m = written.match(t);
-    const QDate day = m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt())
-                                   : QDate();
-    if (!day.isValid()) {
-        r.fault = Fault::notDate;
-    } else if (rule.earliest.isValid() && day < rule.earliest) {
-        r.fault = Fault::tooEarly;
-        r.limit = dateText(rule.earliest);
-    } else if (rule.latest.isValid() && day > rule.latest) {
-        r.fault = Fault::tooLate;
-        r.limit = dateText(rule.latest);
-    } else {
-        r.value = day;
-    }
-    return r;
-}
-
-QString TypedInput::dateText(const QDate& day)
-{
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
 QString TypedInput::reason(Fault fault, const QString& limit)
 {
     switch (fault) {
@@ -128,12 +97,6 @@ QString TypedInput::reason(Fault fault, const QString& limit)
         return Translator::translate(TR_KEY("input_not_whole"));
     case Fault::tooLarge:
         return Translator::translate(TR_KEY("input_too_large"), {{QStringLiteral("max"), limit}});
-    case Fault::notDate:
-        return Translator::translate(TR_KEY("input_not_date"));
-    case Fault::tooEarly:
-        return Translator::translate(TR_KEY("input_date_too_early"), {{QStringLiteral("date"), limit}});
-    case Fault::tooLate:
-        return Translator::translate(TR_KEY("input_date_too_late"), {{QStringLiteral("date"), limit}});
     }
     return QString();
 }

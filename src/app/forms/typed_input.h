@@ -2,7 +2,6 @@
 
 #include "core/text/exact_decimal.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -10,17 +9,16 @@
 #include <limits>
 #include <optional>
 
-// How a form reads the number or the date typed or pasted into a field: the
-// whole text, or nothing. What the field cannot read as the number or date
-// it asks for is refused with the reason (shown beside the field) and never
-// cut or bent into another value; the form then sends nothing.
+// How a form reads the number typed or pasted into a field: the whole text,
+// or nothing. What the field cannot read as the number it asks for is
+// refused with the reason (shown beside the field) and never cut or bent
+// into another value; the form then sends nothing.
 //
 // Numbers: the blanks around the text are ignored; "," or "." is the
 // decimal point, once; a leading "+" is allowed. Anything else is refused:
 // letters, an exponent ("1e3"), a second point ("250,7,5"), blanks or
 // other marks between the digits ("1 000,5"), a sign where negatives are
-// not asked for ("-100"). Dates are written day.month.year ("31.12.2026",
-// "1.2.2026"), and a day the calendar lacks ("31.02.2020") is refused.
+// not asked for ("-100").
 class TypedInput
 {
 public:
@@ -37,12 +35,6 @@ public:
         notWhole,
         // Above the largest value the field takes (`limit`).
         tooLarge,
-        // Not a day.month.year date, or a day the calendar lacks.
-        notDate,
-        // Before the first day the field takes (`limit`).
-        tooEarly,
-        // After the last day the field takes (`limit`).
-        tooLate,
     };
 
     template <typename T>
@@ -78,18 +70,6 @@ public:
         qint64 max = std::numeric_limits<int>::max();
     };
     static Reading<qint64> whole(QStringView text, WholeRule rule);
-
-    // A day from `earliest` to `latest` (an invalid bound: none).
-    struct DateRule
-    {
-        bool required = false;
-        QDate earliest{};
-        QDate latest{};
-    };
-    static Reading<QDate> date(QStringView text, DateRule rule);
-
-    // How a date is written in the fields and in the reasons.
-    static QString dateText(const QDate& day);
 
     // Why a text is refused, in the interface language; empty for none.
     static QString reason(Fault fault, const QString& limit = QString());

@@ -82,17 +82,14 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
     column->addSpacing(8);
     auto* expiryRow = new QHBoxLayout;
     expiryRow->setSpacing(4);
-    // The day is typed (dd.mm.yyyy) or picked; a typed text that is no such
-    // day, or one the picker would not offer, is refused beneath on save.
     _expiry = workspaceFilledEdit(QString());
     _expiry->setPlaceholderText(kitTranslate(TR_KEY("workspace_invite_expires_hint")));
+    _expiry->setReadOnly(true);
     _expiry->setObjectName(QStringLiteral("expiry"));
     expiryRow->addWidget(_expiry, 1);
     _clearDate = new KitIconButton(KitGlyph::close, 14, 6);
     _clearDate->setToolTip(kitTranslate(TR_KEY("cancel")));
     connect(_clearDate, &QAbstractButton::clicked, this, [this] { setExpiryDate(std::nullopt); });
-    connect(_expiry, &QLineEdit::textChanged, this,
-            [this](const QString& text) { _clearDate->setVisible(!text.trimmed().isEmpty()); });
     expiryRow->addWidget(_clearDate);
     auto* calendar = new QToolButton;
     calendar->setObjectName(QStringLiteral("calendarButton"));
@@ -102,11 +99,7 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
     connect(calendar, &QToolButton::clicked, this, [this] { pickDate(); });
     expiryRow->addWidget(calendar);
     column->addLayout(expiryRow);
-    _expiryError = KitFieldError::clearedOnEdit(_expiry);
-    _expiryError->setObjectName(QStringLiteral("expiryError"));
-    column->addSpacing(4);
-    column->addWidget(_expiryError);
-    column->addSpacing(16);
+    column->addSpacing(20);
     auto* buttons = new QWidget;
     buttons->setFixedWidth(260);
     auto* buttonColumn = kitBareColumn(buttons);
@@ -123,48 +116,35 @@ WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCre
 
 void WorkspaceInviteCreateDialog::setExpiryDate(std::optional<QDate> day)
 {
-    _expiry->setText(day ? TypedInput::dateText(*day) : QString());
+    _day = day;
+    _expiry->setText(day ? day->toString(QStringLiteral("dd.MM.yyyy")) : QString());
     _clearDate->setVisible(day.has_value());
-    _expiryError->setError(QString());
-}
-
-TypedInput::DateRule WorkspaceInviteCreateDialog::expiryRule()
-{
-    // The days the picker offers.
-    const QDate today = QDate::currentDate();
-    TypedInput::DateRule rule;
-    rule.earliest = today;
-    rule.latest = today.addDays(kLastDay);
-    return rule;
-}
-
-std::optional<QDate> WorkspaceInviteCreateDialog::expiryDate() const
-{
-    return TypedInput::date(_expiry->text(), expiryRule()).value;
 }
 
 void WorkspaceInviteCreateDialog::pickDate()
 {
-    const TypedInput::DateRule rule = expiryRule();
+    const QDate today = QDate::currentDate();
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto* picker = new QCalendarWidget;
-    picker->setMinimumDate(rule.earliest);
-    picker->setMaximumDate(rule.latest);
-    // Days are typed into the field, where a day that does not exist is
-    // refused with a reason; the calendar's own typing would drop it.
+    picker->setMinimumDate(today);
+    picker->setMaximumDate(today.addDays(kLastDay));
+    // A day is clicked, or chosen with the keys and Enter; the calendar's
+    // own typed date would be taken by neither.
     picker->setDateEditEnabled(false);
-    picker->setSelectedDate(expiryDate().value_or(rule.earliest.addDays(30)));
+    picker->setSelectedDate(_day.value_or(today.addDays(30)));
     auto* action = new QWidgetAction(menu);
     action->setDefaultWidget(picker);
     menu->addAction(action);
     QPointer<WorkspaceInviteCreateDialog> self(this);
-    connect(picker, &QCalendarWidget::clicked, menu, [self, menu](const QDate& date) {
+    const auto choose = [self, menu](const QDate& date) {
         if (self) {
             self->setExpiryDate(date);
         }
         menu->close();
-    });
+    };
+    connect(picker, &QCalendarWidget::clicked, menu, choose);
+    connect(picker, &QCalendarWidget::activated, menu, choose);
     menu->popup(_expiry->mapToGlobal(QPoint(0, _expiry->height())));
 }
 
@@ -189,13 +169,11 @@ QCoro::Task<void> WorkspaceInviteCreateDialog::doSave()
     if (_saving) {
         co_return;
     }
-    // A limit or a day the fields cannot read is refused beneath them, and
-    // nothing is sent (neither is read as none).
+    // A limit the field cannot read is refused beneath it, and nothing is
+    // sent (it is not read as none).
     const TypedInput::Reading<qint64> uses = TypedInput::whole(_maxUses->text(), {});
-    const TypedInput::Reading<QDate> day = TypedInput::date(_expiry->text(), expiryRule());
     _maxUsesError->setError(uses.reason());
-    _expiryError->setError(day.reason());
-    if (uses.refused() || day.refused()) {
+    if (uses.refused()) {
         co_return;
     }
     QPointer<WorkspaceInviteCreateDialog> self(this);
@@ -204,7 +182,7 @@ QCoro::Task<void> WorkspaceInviteCreateDialog::doSave()
     const std::optional<int> maxUses = uses.value ? std::optional<int>(int(*uses.value)) : std::nullopt;
     const qint64 acl = Acl::fromBits(_roles->selectedBits().values()).toInt64();
     const std::optional<QString> expiresAt =
-        day.value ? std::optional<QString>(WorkspaceMemberTexts::expiryForDay(*day.value)) : std::nullopt;
+        _day ? std::optional<QString>(WorkspaceMemberTexts::expiryForDay(*_day)) : std::nullopt;
     try {
         const auto onCreate = _onCreate;
         const bool ok = co_await onCreate(acl, expiresAt, maxUses);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/forms/typed_input.h"
 #include "domain/account/acl_role.h"
 #include "ui/kit/form_modal_template.h"
 
@@ -19,10 +18,10 @@ class KitIconButton;
 class QLineEdit;
 
 // The form of a new invitation: roles, an optional use limit and an
-// optional last day, typed (dd.mm.yyyy) or picked from today on for ten
-// years. The chosen day counts to its end, so an invitation is never made
-// already expired. A limit or a day the form cannot read is refused beneath
-// its field with the reason, and nothing is sent.
+// optional last day, picked from today on for ten years. The chosen day
+// counts to its end, so an invitation is never made already expired. A
+// limit the form cannot read is refused beneath its field with the reason,
+// and nothing is sent.
 class WorkspaceInviteCreateDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -36,10 +35,8 @@ public:
     QLineEdit* maxUsesEdit() const { return _maxUses; }
     QLineEdit* expiryEdit() const { return _expiry; }
     void setExpiryDate(std::optional<QDate> day);
-    // The day the field holds; none when it holds none or one refused.
-    std::optional<QDate> expiryDate() const;
+    std::optional<QDate> expiryDate() const { return _day; }
     KitFieldError* maxUsesError() const { return _maxUsesError; }
-    KitFieldError* expiryError() const { return _expiryError; }
     bool isCreated() const { return _created; }
     QCoro::Task<void> doSave();
 
@@ -47,7 +44,6 @@ public:
     static constexpr int kLastDay = 3650;
 
 private:
-    static TypedInput::DateRule expiryRule();
     void refresh();
     void pickDate();
 
@@ -57,9 +53,9 @@ private:
     QLineEdit* _expiry;
     KitIconButton* _clearDate;
     KitFieldError* _maxUsesError;
-    KitFieldError* _expiryError;
     FormPrimaryButton* _save;
     FormOutlinedButton* _cancel;
+    std::optional<QDate> _day;
     bool _saving = false;
     bool _created = false;
 };
