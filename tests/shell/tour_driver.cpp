@@ -586,7 +586,7 @@ int TourDriver::clickAndCloseWhatOpens(QWidget* button)
                 lastClosed = closed;
                 quiet.restart();
             }
-            bool open = m_service.host().openCalls() > 0;
+            bool open = clientCallsOut() > 0 || m_service.host().openCalls() > 0;
             for (QWidget* w : openWindows())
                 open = open || !alreadyOpen.contains(w);
             if (open)
