@@ -43,16 +43,19 @@ protected:
     // A subclass that tears down calls this once nothing it runs starts new
     // calls (its pollers stopped).
     void TearDown() override {
-        const auto out = [this] {
-            int n = 0;
-            for (const std::weak_ptr<GrpcApiClient> &made : clients) {
-                if (const auto client = made.lock())
-                    n += client->callsOut();
-            }
-            return n;
-        };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return out() == 0; }, morlan::test::kWaitMs))
-            << out() << " calls still out as the test ends (" << service.host().openCalls() << " at the service)";
+        EXPECT_TRUE(QTest::qWaitFor([this] { return callsOut() == 0; }, morlan::test::kWaitMs))
+            << callsOut() << " calls still out as the test ends (" << service.host().openCalls() << " at the service)";
+    }
+
+    // The calls the clients made here have sent and not had answered yet
+    // (one may be on its way to the service, or its reply on its way back).
+    int callsOut() const {
+        int n = 0;
+        for (const std::weak_ptr<GrpcApiClient> &made : clients) {
+            if (const auto client = made.lock())
+                n += client->callsOut();
+        }
+        return n;
     }
 
     // A new "baseClient" over the running service (after a restart of it).
