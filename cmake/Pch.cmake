@@ -32,7 +32,8 @@ set(_morlan_pch_widgets ${_morlan_pch_core}
   <QPlainTextEdit> <QPushButton> <QScrollArea> <QScrollBar> <QStackedWidget>
   <QStyle> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>)
 set(_morlan_pch_test ${_morlan_pch_widgets}
-  <map> <string> <vector> <gtest/gtest.h> <gmock/gmock.h> <QDir> <QFile> <QTemporaryDir>)
+  <map> <string> <vector> <gtest/gtest.h> <gmock/gmock.h> <QDir> <QFile> <QTemporaryDir>
+  ${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h)
 # The local test service (no Qt, no position-independent code: it makes its
 # own header).
 set(_morlan_pch_service

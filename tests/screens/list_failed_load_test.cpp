@@ -134,13 +134,15 @@ TEST_P(ListFailedLoadTest, AFailedRefreshKeepsTheRowsAndItsRetryLoadsTheList)
     GetParam().add(*this, QStringLiteral("Beta"));
     QWidget* shown = openScreen();
     // The grid's own first page has come (the list also loads one as it
-    // starts): the refresh is the newest load.
+    // starts), and every call of the list's start has been answered: the
+    // refresh is the newest load, and the next call of its method is the
+    // refresh's.
     auto* box = shown->findChild<ListTableBox*>();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const GenericTableInfiniteScroll* paging = box->table()->infiniteScroll();
             return box->grid() && paging->lastPageCame() && !paging->running()
-                   && (!GetParam().settled || GetParam().settled(shown));
+                   && (!GetParam().settled || GetParam().settled(shown)) && callsOut() == 0;
         },
         morlan::test::kWaitMs));
     expectRefreshKeepsTheRowsWhenTheServiceIsDown(service, shown, GetParam().refreshName,

@@ -16,15 +16,28 @@
 #include "ui/kit/table/generic_table_view.h"
 
 #include "fault.h"
+#include "support/pending_timers.h"
 #include "support/wait.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <functional>
 
 #include <grpcpp/support/status.h>
 #include <gtest/gtest.h>
+
+// Waits until `box` has measured what it shows: the pauses its timers keep
+// (after a change of its size) are over and the steps they put off to the
+// next turn have run. A measure that finds the rows too few to fill the
+// grid asks for the first page again: left for later, it would overtake the
+// load a test starts next.
+inline void waitUntilMeasured(const ListTableBox& box)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return morlan::test::pendingTimersDone(box); }, morlan::test::kWaitMs));
+    QCoreApplication::processEvents();
+}
 
 // A check shared by the list screens whose header refresh loads the list
 // again in place of its rows (users, the journal, workspaces, tariffs): when
@@ -37,6 +50,13 @@ void expectAFailedReloadSaysSoAndRetries(Service& service, QWidget* screen, QAbs
     auto* box = screen->findChild<ListTableBox*>();
     ASSERT_TRUE(box && refresh);
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() && box->grid()->rows().size() == rows; }, morlan::test::kWaitMs));
+    waitUntilMeasured(*box);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const GenericTableInfiniteScroll* paging = box->table()->infiniteScroll();
+            return !(paging && paging->running()) && refresh->isEnabled();
+        },
+        morlan::test::kWaitMs));
     auto shownRows = [&] { return int(box->grid()->rows().size()); };
 
     service.faults().failNext(listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
@@ -73,6 +93,8 @@ void expectRefreshKeepsTheRowsWhenTheServiceIsDown(Service& service, QWidget* sc
         return box->table()->infiniteScroll()->running() || box->listController()->isListBusy();
     };
     // The refresh is offered again once the list's view has caught up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->grid() != nullptr; }, morlan::test::kWaitMs));
+    waitUntilMeasured(*box);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return box->grid() && box->grid()->rows().size() == rows && !loading() && refresh->isEnabled(); },
         morlan::test::kWaitMs));

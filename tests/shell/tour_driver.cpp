@@ -1,8 +1,10 @@
 #include "tour_driver.h"
 
+#include "app/frame_scheduler.h"
 #include "app/navigation/navigation_service.h"
 #include "app/session/auth_service.h"
 #include "core/storage/theme_customizer.h"
+#include "data/client/grpc_api_client.h"
 #include "screens/shared/journal/journal_entry_status_label.h"
 #include "screens/shared/stocks/stock_tree_row.h"
 #include "shell/locator.h"
@@ -11,6 +13,7 @@
 #include "ui/kit/morlan_text_field.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
+#include "ui/kit/table/generic_table_infinite_scroll.h"
 #include "ui/navigation/navigator.h"
 
 #include "service_host.h"
@@ -21,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -126,6 +130,9 @@ TourDriver::~TourDriver()
 {
     closeWindows(CloseBy::closeButton);
     delete window();
+    // What the closed pages left out is answered before the service goes.
+    EXPECT_TRUE(waitUntil([this] { return clientCallsOut() == 0 && m_service.host().openCalls() == 0; }))
+        << "calls still out as the tour ends: " << clientCallsOut();
     settle(50);
 }
 
@@ -288,22 +295,64 @@ bool TourDriver::pageLoading() const
             continue;
         if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("KitProgressRing"))
             return true;
-        if (auto* table = qobject_cast<GenericTable*>(w); table && table->state() == GenericTable::State::loading)
+        if (auto* table = qobject_cast<GenericTable*>(w); table && tableLoading(*table))
             return true;
     }
     return false;
 }
 
+bool TourDriver::tableLoading(const GenericTable& table)
+{
+    if (table.state() == GenericTable::State::loading)
+        return true;
+    // The owner's pages or operation; a table with rows shows its reload
+    // only as a ring over the grid.
+    const GenericTableParams& params = table.params();
+    if (params.loading || params.loadingMore || params.busy)
+        return true;
+    // A grid shown but not mounted yet asks for its rows (and a table that
+    // loads its own pages for its first one) only once it is.
+    if (table.state() == GenericTable::State::grid && !table.isGridReady())
+        return true;
+    return table.infiniteScroll() && table.infiniteScroll()->running();
+}
+
+int TourDriver::clientCallsOut()
+{
+    const auto client = std::dynamic_pointer_cast<GrpcApiClient>(getIt().getShared<ApiClient>(LocatorNames::baseClient));
+    return client ? client->callsOut() : 0;
+}
+
 bool TourDriver::waitForQuiet(int quietMs)
 {
+    // Besides nothing out, the events queued meanwhile must have been handled
+    // (the rows, cell widgets and layouts a page makes after the frame that
+    // asked for them): twice in a row, a mark put at the end of the queue
+    // came back while nothing was out.
+    struct Marks {
+        int generation = 0;
+        int back = 0;
+        bool posted = false;
+    };
+    const auto marks = std::make_shared<Marks>();
     QElapsedTimer quiet;
     quiet.start();
     return waitUntil([&] {
-        if (m_service.host().openCalls() > 0 || pageLoading()) {
+        if (clientCallsOut() > 0 || m_service.host().openCalls() > 0 || pageLoading()) {
             quiet.restart();
+            ++marks->generation;
+            marks->back = 0;
             return false;
         }
-        return quiet.elapsed() >= quietMs;
+        if (!marks->posted) {
+            marks->posted = true;
+            FrameScheduler::postFrame(QCoreApplication::instance(), [marks, generation = marks->generation] {
+                marks->posted = false;
+                if (generation == marks->generation)
+                    ++marks->back;
+            });
+        }
+        return quiet.elapsed() >= quietMs && marks->back >= 2;
     });
 }
 
@@ -537,7 +586,7 @@ int TourDriver::clickAndCloseWhatOpens(QWidget* button)
                 lastClosed = closed;
                 quiet.restart();
             }
-            bool open = m_service.host().openCalls() > 0;
+            bool open = clientCallsOut() > 0 || m_service.host().openCalls() > 0;
             for (QWidget* w : openWindows())
                 open = open || !alreadyOpen.contains(w);
             if (open)

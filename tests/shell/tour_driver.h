@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+class GenericTable;
 class QAbstractButton;
 
 namespace tour {
@@ -78,10 +79,14 @@ public:
     // of one page compare whatever their order.
     QStringList pageTexts() const;
     // True while the page in front shows a progress ring or a table that
-    // loads.
+    // loads (its first page, a next page, a reload, an operation, or a grid
+    // about to ask for its rows).
     bool pageLoading() const;
-    // Waits until the client has no call out at the service and its page
-    // has stayed still (no call, no progress) for `quietMs`.
+    // The calls the client has sent and not had answered yet.
+    static int clientCallsOut();
+    // Waits until neither the client nor the service has a call out and the
+    // page shows no load, for `quietMs` and until the events queued
+    // meanwhile have been handled.
     bool waitForQuiet(int quietMs = 300);
 
     // The visible, enabled buttons of the page's content (not the frame's
@@ -129,6 +134,7 @@ public:
     static void clickWidget(QWidget* widget);
 
 private:
+    static bool tableLoading(const GenericTable& table);
     // Waits until the top bar whose account button was `oldAccountButton`
     // has been built anew, and the page is quiet again.
     void frameRebuilt(const QPointer<QWidget>& oldAccountButton);

@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
 
 GrpcApiClient::Stubs::Stubs(const std::shared_ptr<grpc::Channel> &channel)
@@ -239,7 +240,10 @@ QCoro::Task<> GrpcApiClient::_runRpc(QString method, std::shared_ptr<grpc_frame:
     // A named awaiter: GCC 12 destroys a braced temporary in a co_await
     // expression while the coroutine is suspended.
     grpc_frame::CallAwaiter call{state};
+    const std::shared_ptr<std::atomic<int>> out = _callsOut;
+    ++*out;
     co_await call;
+    --*out;
 
     if (!state->status.ok()) {
         const GrpcCallError error = grpc_frame::callErrorFrom(state->status, state->context);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -61,6 +62,11 @@ public:
     ~GrpcApiClient() override;
     GrpcApiClient(const GrpcApiClient &) = delete;
     GrpcApiClient &operator=(const GrpcApiClient &) = delete;
+
+    // The calls sent and not answered yet: a call counts until its reply
+    // or its failure has been handed back to its caller on the UI thread.
+    // Zero when the client waits for nothing.
+    int callsOut() const { return *_callsOut; }
 
     MORLAN_API_CLIENT_OPERATIONS(MORLAN_API_OVERRIDE)
 
@@ -116,6 +122,8 @@ private:
                           std::function<GrpcCallOptions()> options);
 
     NetworkDebugLogStore *_log;
+    // Shared with the calls: a call may end after the client is gone.
+    std::shared_ptr<std::atomic<int>> _callsOut = std::make_shared<std::atomic<int>>(0);
     GrpcChannelMaker _makeChannel;
     GrpcClientSettings _settings;
     std::shared_ptr<Connection> _current;

@@ -77,6 +77,7 @@ protected:
         SessionCheckService::instance().stop();
         NotificationsInboxService::instance().stop();
         AdminIssuesBadgeService::instance().stop();
+        RepositoryFixture::TearDown();
         SessionCheckService::instance().setBackend({});
         auth.setRegistry({});
         auth.setEndSessionAction({});

@@ -2,14 +2,6 @@
 
 #include <QString>
 
-#include <ostream>
-
-// A text in failure messages as itself, in quotes, instead of its bytes.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 // A UTF-8 literal of a test as text.
 inline QString q(const char* s)
 {

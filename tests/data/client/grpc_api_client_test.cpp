@@ -380,9 +380,35 @@ TEST_F(GrpcApiClientTest, CallsRunTogetherAndResumeOnTheUiThread) {
 
     auto calls = all();
     EXPECT_TRUE(QTest::qWaitFor([&] { return gate->held() == 3; }, morlan::test::kWaitMs)) << gate->held();
+    EXPECT_EQ(client->callsOut(), 3);
     gate->open();
     EXPECT_EQ(runSync(std::move(calls)), (QStringList{"2.4.1", "ann@example.test", "2024.1"}));
     EXPECT_EQ(resumedOnUi, 3);
+    EXPECT_EQ(client->callsOut(), 0);
+}
+
+// A call counts as out until its outcome is back with its caller, a failure
+// as much as a reply; one that fails before it is sent never counts.
+TEST_F(GrpcApiClientTest, ACallCountsAsOutUntilItsFailureIsHandedBack) {
+    const auto gate = service.faults().holdNext(kHealth, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    auto client = makeClient();
+    auto call = client->health();
+    bool failed = false;
+    auto run = [](QCoro::Task<HealthResponseModel> c, bool *out) -> QCoro::Task<void> {
+        try {
+            co_await std::move(c);
+        } catch (const ApiException &) {
+            *out = true;
+        }
+    }(std::move(call), &failed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
+    EXPECT_EQ(client->callsOut(), 1);
+    gate->open();
+    runSync(std::move(run));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(client->callsOut(), 0);
+    (void)failureOf<ApiException>(client->getCurrentUser(QString()));
+    EXPECT_EQ(client->callsOut(), 0);
 }
 
 // An old channel is replaced between calls by one made and set connecting

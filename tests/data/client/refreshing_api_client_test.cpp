@@ -102,7 +102,10 @@ protected:
             });
     }
 
-    void TearDown() override { NetworkDebugLogStore::instance().setWriter({}); }
+    void TearDown() override {
+        ServiceUserFixture::TearDown();
+        NetworkDebugLogStore::instance().setWriter({});
+    }
 
     int logged(const QString &method) const {
         int n = 0;

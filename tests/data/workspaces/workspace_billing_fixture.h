@@ -54,7 +54,10 @@ protected:
             [&](testservice::BillingState &b) { b.balanceCents[workspaceId.toStdString()] = 0; });
     }
 
-    void TearDown() override { WorkspaceSessionService::instance().setDisconnected(); }
+    void TearDown() override {
+        AuthorizedClientFixture::TearDown();
+        WorkspaceSessionService::instance().setDisconnected();
+    }
 
     // The registry's reconnect: connects the workspace the session holds.
     QCoro::Task<TokenPairModel> reconnectWorkspace() override {

@@ -36,6 +36,7 @@
 #include "support/shown_dialog.h"
 #include "ui/kit/delete_confirm_content.h"
 #include "ui/kit/form_modal_template.h"
+#include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/list/list_table_box.h"
 #include "ui/kit/my_text.h"

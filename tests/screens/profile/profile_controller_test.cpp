@@ -99,6 +99,9 @@ TEST_F(ProfileControllerTest, RoleListTimesOutAfterEightSecondsSilently) {
     EXPECT_TRUE(c.aclItems.isEmpty());
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.texts().join(' ').toStdString();
     EXPECT_EQ(c.nameController->text(), QStringLiteral("Ann"));
+    // The role list's call, given up by the profile, would otherwise be out
+    // until its deadline: the service ends it.
+    service.stop();
 }
 
 // A failed load is shown while the profile's dialog is open; once it has
