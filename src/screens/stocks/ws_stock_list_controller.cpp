@@ -701,9 +701,10 @@ QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
         QList<Org> orgs = r.orgs;
         co_return orgs;
     } catch (...) {
+        // Said here; the search dialog says that the search failed.
         showFailure(ERR_KEY("root.fetch_org.failed"));
+        throw;
     }
-    co_return QList<Org>{};
 }
 
 QCoro::Task<std::optional<Product>> WsStockListController::getProduct(QString id)
@@ -746,9 +747,10 @@ QCoro::Task<PaginatedUnits> WsStockListController::listUnits(int page, int limit
         PaginatedUnits result = co_await _services.units->listUnits(limit, page, search);
         co_return result;
     } catch (...) {
+        // Said here; the unit picker says that its list could not be loaded.
         showFailure(ERR_KEY("root.units_list.failed"));
+        throw;
     }
-    co_return PaginatedUnits{{}, 1, 20, 0, 0};
 }
 
 QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)

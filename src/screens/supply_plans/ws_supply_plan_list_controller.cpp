@@ -399,6 +399,7 @@ void WsSupplyPlanListController::clearPlans()
     _plansTotal = 0;
     _plansIncomplete = false;
     _plansLoading = false;
+    _plansFailed = false;
     _selectedPlanIds.clear();
     update({kPlansRegion});
 }
@@ -442,6 +443,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForStock(QString stockId)
         _plans = page.items;
         _plansTotal = int(std::max<qint64>(page.total, page.items.size()));
         _plansIncomplete = page.isIncomplete();
+        _plansFailed = false;
     } catch (...) {
         if (!self || generation != _plansGeneration) {
             co_return;
@@ -449,6 +451,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForStock(QString stockId)
         _plans.clear();
         _plansTotal = 0;
         _plansIncomplete = false;
+        _plansFailed = true;
         showFailure(ERR_KEY("ws_supply_plan.load.failed"));
     }
     ++_plansRevision;
@@ -481,6 +484,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForChecked(QStringList id
         _plans.clear();
         _plansTotal = 0;
         _plansIncomplete = false;
+        _plansFailed = true;
         ++_plansRevision;
         _plansLoading = false;
         showFailure(ERR_KEY("ws_supply_plan.load.failed"));
@@ -490,6 +494,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForChecked(QStringList id
     _plans = joined;
     _plansTotal = int(joined.size());
     _plansIncomplete = incomplete;
+    _plansFailed = false;
     ++_plansRevision;
     _plansLoading = false;
     update({kPlansRegion});
@@ -691,9 +696,18 @@ QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page
 
 QCoro::Task<PaginatedUnits> WsSupplyPlanListController::listUnits(int page, int limit, std::optional<QString> search)
 {
-    const auto call = [=, this] { return unitsApi().listUnits(limit, page, search); };
-    QCoro::Task<PaginatedUnits> request = runFormRequest(call, emptyUnitPage(), ERR_KEY("root.units_list.failed"));
-    co_return co_await std::move(request);
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
+        QCoro::Task<PaginatedUnits> request = unitsApi().listUnits(limit, page, search);
+        PaginatedUnits result = co_await std::move(request);
+        co_return result;
+    } catch (...) {
+        // Said here; the unit picker says that its list could not be loaded.
+        if (self) {
+            showFailure(ERR_KEY("root.units_list.failed"));
+        }
+        throw;
+    }
 }
 
 QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
@@ -702,16 +716,20 @@ QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
     if (q.isEmpty()) {
         co_return QList<Org>{};
     }
-    const auto call = [q, this] {
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
         QStringList status;
         status << QStringLiteral("ACTIVE");
-        return [](QCoro::Task<SearchOrgsResult> search) -> QCoro::Task<QList<Org>> {
-            const SearchOrgsResult r = co_await std::move(search);
-            co_return r.orgs;
-        }(orgsApi().searchOrgs(q, status));
-    };
-    QCoro::Task<QList<Org>> request = runFormRequest(call, QList<Org>{}, ERR_KEY("root.fetch_org.failed"));
-    co_return co_await std::move(request);
+        QCoro::Task<SearchOrgsResult> request = orgsApi().searchOrgs(q, status);
+        const SearchOrgsResult r = co_await std::move(request);
+        co_return r.orgs;
+    } catch (...) {
+        // Said here; the search dialog says that the search failed.
+        if (self) {
+            showFailure(ERR_KEY("root.fetch_org.failed"));
+        }
+        throw;
+    }
 }
 
 QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString inn)
