@@ -32,6 +32,14 @@ ResolvedAppMessage message(AppMessageStatus status, const QString& text)
     return ResolvedAppMessage{status, text, std::nullopt};
 }
 
+// The text of `key` with its parameters; it follows a change of language.
+ResolvedAppMessage keyMessage(AppMessageStatus status, const QString& key, const Translator::Params& params = {})
+{
+    ResolvedAppMessage m{status, Translator::translate(key, params), std::nullopt};
+    m.retranslate = [key, params](const QString&) { return Translator::translate(key, params); };
+    return m;
+}
+
 void showMessage(AppMessageStatus status, const QString& text)
 {
     AppTooltipNotifier::instance().showResolved(message(status, text));
@@ -42,7 +50,7 @@ template <typename R>
 QCoro::Task<ResolvedAppMessage> informing(QCoro::Task<R> request, QString key)
 {
     co_await std::move(request);
-    co_return message(AppMessageStatus::info, Translator::translate(key));
+    co_return keyMessage(AppMessageStatus::info, key);
 }
 
 // Awaits a batch request and answers how many went through (the text of
@@ -53,14 +61,11 @@ QCoro::Task<ResolvedAppMessage> batchOutcome(QCoro::Task<BatchResult> request, Q
     const BatchResult result = co_await std::move(request);
     const QString count = QString::number(result.count);
     if (result.errors.isEmpty()) {
-        co_return message(AppMessageStatus::info, Translator::translate(infoKey, {{QStringLiteral("count"), count}}));
+        co_return keyMessage(AppMessageStatus::info, infoKey, {{QStringLiteral("count"), count}});
     }
-    co_return message(AppMessageStatus::warn,
-                      Translator::translate(warnKey, {{QStringLiteral("count"), count},
-                                                      {QStringLiteral("errors"), QString::number(result.errors.size())}}));
+    co_return keyMessage(AppMessageStatus::warn, warnKey,
+                         {{QStringLiteral("count"), count}, {QStringLiteral("errors"), QString::number(result.errors.size())}});
 }
-
-PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
 
 // The service of the registry, taken on first use.
 template <typename T>
@@ -331,7 +336,7 @@ QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id,
             co_return true;
         }
         ok = true;
-        showMessage(AppMessageStatus::info, Translator::translate(messageKey));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::info, messageKey);
         if (op == StockOp::remove && selectedNode() && selectedNode()->stock.id == id) {
             tree().forgetSelectedIf(id);
             clearPlans();
@@ -646,7 +651,7 @@ QCoro::Task<std::optional<QString>> WsSupplyPlanListController::createProduct(QS
         }
         QString id = co_await productsApi().createProduct(article, description, fullName, inn, model, name, units);
         if (self) {
-            showMessage(AppMessageStatus::info, Translator::translate(TR_KEY("ws_stock_product_created")));
+            AppTooltipNotifier::instance().showKey(AppMessageStatus::info, TR_KEY("ws_stock_product_created"));
         }
         co_return id;
     } catch (...) {
