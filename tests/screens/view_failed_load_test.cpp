@@ -48,6 +48,7 @@
 #include "orgs_state.h"
 #include "vesper_state.h"
 
+#include "support/shot_by_hand.h"
 #include "support/wait.h"
 
 #include <QAbstractButton>
@@ -281,6 +282,7 @@ TEST_P(ViewFailedLoadTest, AFailedFirstLoadSaysSoAndItsRetryLoadsTheView)
     EXPECT_EQ(service.faults().pending(), 0);
     EXPECT_FALSE(c.looksEmpty(view)) << "a failed load reads as an empty result";
     EXPECT_FALSE(c.showsRows(view));
+    morlan::test::saveShotByHand(view, QStringLiteral("failed_load_%1.png").arg(QLatin1String(c.name)));
 
     retry->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.showsRows(view); }, kWaitMs));
