@@ -3,6 +3,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/utils/detach_task.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 #include "ui/kit/kit_load_failed.h"

@@ -8,10 +8,11 @@
 #include "ui/kit/my_constant.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr int kMinButtonHeight = 40;

@@ -13,6 +13,7 @@
 #include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/morlan_text_field.h"
+#include "ui/kit/my_text.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/kit/table/generic_table_search_field.h"
 #include "ui/theme/app_style.h"
@@ -21,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
