@@ -113,6 +113,7 @@ void NotificationsInboxService::stop()
     _languageListener = 0;
     unreadCount.set(0);
     preview.set({});
+    pollFailed.set(false);
     _locallyRead.clear();
     _readAllIds.clear();
     _watchers = 0;
@@ -161,10 +162,12 @@ QCoro::Task<void> NotificationsInboxService::refresh(bool forceRevision)
                     items.append(item);
             }
             publish(static_cast<int>(std::clamp<qint64>(count, 0, INT_MAX)), std::move(items), forced);
+            pollFailed.set(false);
         } catch (const std::exception &) {
             // A failed poll keeps what was published; the next one may succeed.
             if (generation != _generation)
                 co_return;
+            pollFailed.set(true);
         }
         if (!_rerun || !signedIn())
             break;

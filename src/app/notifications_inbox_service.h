@@ -47,6 +47,10 @@ public:
     Observable<int> unreadCount{0};
     Observable<QList<AppNotification>> preview{{}};
     Observable<int> revision{0};
+    // The last poll failed (none has gone through since). With nothing
+    // published, the inbox's views say that it could not be loaded rather
+    // than that it is empty.
+    Observable<bool> pollFailed{false};
 
     // Starts the inbox; refreshes it when it already runs. While it runs, a
     // change of interface language reads it again (forced): the service
@@ -57,7 +61,7 @@ public:
     bool isStarted() const { return _started; }
 
     // One poll of the service, published when something changed or when
-    // forced. Never throws; a failed poll changes nothing.
+    // forced. Never throws; a failed poll changes nothing but pollFailed.
     QCoro::Task<void> refresh(bool forceRevision = false);
 
     // A view that shows the inbox opens (`hideOsPopup`: it also holds OS

@@ -158,6 +158,11 @@ QCoro::Task<bool> Translator::changeLanguage(Language language) {
     co_return true;
 }
 
+bool Translator::has(const QString &key) {
+    const auto &tables = currentTables();
+    return tables && tables->texts.contains(key);
+}
+
 bool Translator::hasTables() {
     return currentTables() != nullptr;
 }

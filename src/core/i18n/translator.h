@@ -34,6 +34,8 @@ public:
     static void preload();
 
     static QString translate(const QString &key, const Params &params = {});
+    // Whether the current tables hold a text for `key` (nothing recorded).
+    static bool has(const QString &key);
     // The key's text in a variant ("csv", a language code): the variant's
     // member when non-empty, else its "en" member when non-empty, else translate.
     static QString translateVariant(const QString &key, const QString &variant);

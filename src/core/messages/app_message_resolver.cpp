@@ -116,18 +116,40 @@ ResolvedAppMessage AppMessageResolver::resolveApiException(const ApiException &e
         const QString clientKey = e.clientKey && !e.clientKey->isEmpty() ? *e.clientKey : effectiveFallback;
         return resolveClientKey(clientKey, effectiveFallback, &e, &e);
     }
-    const QString text = e.message.trimmed().isEmpty() ? fallbackText(effectiveFallback) : e.message;
+    const bool serviceWords = !e.message.trimmed().isEmpty();
+    const QString text = serviceWords ? e.message : fallbackText(effectiveFallback);
     const bool warn = isWarnCode(*e.code) || e.httpStatus == 402 || e.httpStatus == 429;
     const QString key = QStringLiteral("server.") + QString::number(*e.code);
     logResolution(QStringLiteral("SERVER"), key, text, &e, &e);
-    return ResolvedAppMessage{warn ? AppMessageStatus::warn : AppMessageStatus::error, text, key};
+    ResolvedAppMessage resolved{warn ? AppMessageStatus::warn : AppMessageStatus::error, text, key};
+    if (!serviceWords) {
+        resolved.retranslate = [effectiveFallback](const QString &) {
+            return AppMessageResolver::instance().fallbackText(effectiveFallback);
+        };
+    } else if (e.texts && !e.texts->isEmpty()) {
+        // The service sent its words in several languages: the one asked for
+        // when there is one, else the words shown.
+        resolved.retranslate = [texts = *e.texts, text](const QString &code) {
+            for (const AppErrorText &t : texts) {
+                if (t.locale.compare(code, Qt::CaseInsensitive) == 0 && !t.text.trimmed().isEmpty())
+                    return t.text;
+            }
+            return text;
+        };
+    }
+    return resolved;
 }
 
 ResolvedAppMessage AppMessageResolver::resolveClientKey(const QString &clientKey, const QString &fallbackKey,
                                                         const std::exception *error, const ApiException *api) {
     const QString text = AppMessageCatalog::instance().textByErrorKey(clientKey).value_or(fallbackText(fallbackKey));
     logResolution(QStringLiteral("CLIENT"), clientKey, text, error, api);
-    return ResolvedAppMessage{AppMessageStatus::error, text, clientKey};
+    ResolvedAppMessage resolved{AppMessageStatus::error, text, clientKey};
+    resolved.retranslate = [clientKey, fallbackKey](const QString &) {
+        return AppMessageCatalog::instance().textByErrorKey(clientKey).value_or(
+            AppMessageResolver::instance().fallbackText(fallbackKey));
+    };
+    return resolved;
 }
 
 void AppMessageResolver::logResolution(const QString &source, const QString &rule, const QString &text,
@@ -155,5 +177,11 @@ std::optional<ResolvedAppMessage> AppMessageResolver::resolveEvent(const QString
     const std::optional<AppEventMessage> event = AppMessageCatalog::instance().eventByKey(key);
     if (!event || !event->view)
         return std::nullopt;
-    return ResolvedAppMessage{event->stat, event->text, key};
+    ResolvedAppMessage resolved{event->stat, event->text, key};
+    const QString shown = event->text;
+    resolved.retranslate = [key, shown](const QString &) {
+        const std::optional<AppEventMessage> again = AppMessageCatalog::instance().eventByKey(key);
+        return again ? again->text : shown;
+    };
+    return resolved;
 }

@@ -3,10 +3,40 @@
 #include "core/logs/log_redaction.h"
 #include "core/logs/network_debug_log_store.h"
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_catalog.h"
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAppTooltip, "AppTooltip")
+
+namespace {
+
+// A message that is exactly the text of its key (a translation, an error or
+// an event of the catalogs) is made again from that key after a change of
+// language.
+ResolvedAppMessage withRetranslation(ResolvedAppMessage message) {
+    if (message.retranslate || !message.key || message.key->isEmpty())
+        return message;
+    const QString key = *message.key;
+    const AppMessageCatalog &catalog = AppMessageCatalog::instance();
+    if (Translator::has(key) && Translator::translate(key) == message.text) {
+        message.retranslate = [key](const QString &) { return Translator::translate(key); };
+    } else if (catalog.textByErrorKey(key) == message.text) {
+        const QString shown = message.text;
+        message.retranslate = [key, shown](const QString &) {
+            return AppMessageCatalog::instance().textByErrorKey(key).value_or(shown);
+        };
+    } else if (const auto event = catalog.eventByKey(key); event && event->text == message.text) {
+        const QString shown = message.text;
+        message.retranslate = [key, shown](const QString &) {
+            const auto again = AppMessageCatalog::instance().eventByKey(key);
+            return again ? again->text : shown;
+        };
+    }
+    return message;
+}
+
+} // namespace
 
 AppTooltipNotifier &AppTooltipNotifier::instance() {
     static AppTooltipNotifier notifier;
@@ -35,7 +65,7 @@ void AppTooltipNotifier::showResolved(const ResolvedAppMessage &message) {
             QLatin1Char('[') + status + QStringLiteral("] ") + message.key.value_or(QStringLiteral("null")) +
                 QStringLiteral(": ") + message.text);
         if (_sink)
-            _sink->showAppMessage(title, message);
+            _sink->showAppMessage(title, withRetranslation(message));
     } catch (...) {
         qCWarning(lcAppTooltip) << "A message could not be shown";
     }
@@ -47,6 +77,12 @@ void AppTooltipNotifier::showErrorFromException(std::exception_ptr error, const 
 
 void AppTooltipNotifier::showErrorFromException(const std::exception &error, const QString &fallbackKey) {
     showResolved(AppMessageResolver::instance().resolveError(error, fallbackKey));
+}
+
+void AppTooltipNotifier::showKey(AppMessageStatus status, const QString &key) {
+    ResolvedAppMessage message{status, Translator::translate(key), key};
+    message.retranslate = [key](const QString &) { return Translator::translate(key); };
+    showResolved(message);
 }
 
 void AppTooltipNotifier::showErrorText(const QString &text) {

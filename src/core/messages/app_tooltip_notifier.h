@@ -21,8 +21,12 @@ public:
                                 const QString &fallbackKey = AppMessageResolver::unknownErrorKey);
     void showErrorFromException(const std::exception &error,
                                 const QString &fallbackKey = AppMessageResolver::unknownErrorKey);
-    // A plain, already translated text shown as an error without a key.
+    // A plain, already translated text shown as an error without a key: it
+    // stays in its language after a change of language.
     void showErrorText(const QString &text);
+    // The text of a translation key, shown with the status; it follows a
+    // change of language.
+    void showKey(AppMessageStatus status, const QString &key);
     // A failure nothing caught on its way out of an event handler, a slot
     // or a task left to run on its own: written to the support log with
     // where it escaped (`where`), then shown as showErrorFromException does

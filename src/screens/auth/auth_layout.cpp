@@ -67,6 +67,9 @@ AuthLayout::AuthLayout(QWidget *child, QWidget *parent)
     cardColumn->setContentsMargins(24, 24, 24, 24);
     _scroll = new QScrollArea(_card);
     _scroll->setObjectName(QStringLiteral("AuthCardScroll"));
+    // No stop of its own for Tab (it would show nothing): the form's
+    // controls take the focus, and the area follows the focused one.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

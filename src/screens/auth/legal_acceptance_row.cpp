@@ -58,7 +58,10 @@ void LegalAcceptanceRow::restyle()
     _box->setStyleSheet(QStringLiteral("QCheckBox { background: transparent; }"
                                        "QCheckBox::indicator { width: 16px; height: 16px;"
                                        " border: 1px solid %1; border-radius: 3px; background: transparent; }"
-                                       "QCheckBox::indicator:checked { background: %2; border-color: %2; }")
+                                       "QCheckBox::indicator:checked { background: %2; border-color: %2; }"
+                                       // The focus: a frame that stands out, ticked or not.
+                                       "QCheckBox::indicator:focus { border: 2px solid %2; }"
+                                       "QCheckBox::indicator:checked:focus { border: 2px solid %1; }")
                             .arg(palette.onSurface.name(), palette.primary.name()));
 }
 

@@ -49,8 +49,10 @@ void OAuthBrandChip::paintEvent(QPaintEvent *)
         p.fillPath(shape, overlay);
     }
     if (hasFocus()) {
-        p.setPen(QPen(fg, 1, Qt::DotLine));
-        p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 6, 6);
+        // A solid ring in the caption's colour inside the edge, as the
+        // kit's filled buttons show their focus.
+        p.setPen(QPen(fg, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 6, 6);
     }
 
     QFont f = font();

@@ -510,11 +510,12 @@ QCoro::Task<PaginatedUnits> ProductListController::listUnitsForPicker(int limit,
     try {
         co_return co_await unitsApi().listUnits(limit, page, std::move(search));
     } catch (...) {
+        // Said here; the unit picker says that its list could not be loaded.
         if (self) {
             showFailure(ERR_KEY("root.units_list.failed"));
         }
+        throw;
     }
-    co_return emptyUnitPage();
 }
 
 QCoro::Task<PaginatedUnits> ProductListController::listWsUnitsForPicker(int limit, int page,
@@ -604,11 +605,12 @@ QCoro::Task<QList<Org>> ProductListController::searchOrgsForManufacturer(QString
         const SearchOrgsResult r = co_await orgsApi().searchOrgs(q, status);
         co_return r.orgs;
     } catch (...) {
+        // Said here; the search dialog says that the search failed.
         if (self) {
             showFailure(ERR_KEY("root.fetch_org.failed"));
         }
+        throw;
     }
-    co_return QList<Org>{};
 }
 
 QCoro::Task<PaginatedBankAccounts> ProductListController::listBankAccounts(QString inn, std::optional<int> limit,

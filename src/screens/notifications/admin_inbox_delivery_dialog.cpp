@@ -57,6 +57,13 @@ QList<GenericTableColumn> deviceColumns()
             column(QStringLiteral("eligible"), TR_KEY("admin_inbox_col_eligible"), 120, 90)};
 }
 
+// The retry of a failed load of the report, while the dialog lives.
+QCoro::Task<void> loadDeliveryAgain(QPointer<AdminInboxDeliveryDialog> dialog)
+{
+    if (dialog)
+        co_await dialog->reload();
+}
+
 } // namespace
 
 AdminInboxDeliveryDialog::AdminInboxDeliveryDialog(QWidget *context, AppNotification notification, ViewAction onView,
@@ -193,6 +200,8 @@ void AdminInboxDeliveryDialog::render()
     p.rows = rows;
     p.loading = _loading;
     p.busy = _loading;
+    p.loadFailed = _failed;
+    p.onRefresh = [self] { return loadDeliveryAgain(self); };
     _table->setParams(std::move(p));
 }
 
@@ -213,13 +222,20 @@ QCoro::Task<void> AdminInboxDeliveryDialog::load()
         if (!self)
             co_return;
         _recipient = found;
-    } catch (const std::exception &e) {
+        _failed = false;
+    } catch (...) {
         if (!self)
             co_return;
-        AppTooltipNotifier::instance().showErrorFromException(e);
+        _failed = true;
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
     }
     _loading = false;
     render();
+}
+
+QCoro::Task<void> AdminInboxDeliveryDialog::reload()
+{
+    co_await load();
 }
 
 QCoro::Task<void> AdminInboxDeliveryDialog::view()

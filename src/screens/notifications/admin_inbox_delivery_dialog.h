@@ -29,6 +29,9 @@ public:
                              std::shared_ptr<NotificationsUseCases> useCases = {});
 
     bool isLoading() const { return _loading; }
+    // The delivery report could not be loaded: the devices table says so,
+    // with a retry.
+    bool loadFailed() const { return _failed; }
     const std::optional<BroadcastReportRecipient> &recipient() const { return _recipient; }
     QString recipientLabel() const;
     bool isUnread() const;
@@ -38,6 +41,8 @@ public:
     FormOutlinedButton *viewButton() const { return _viewButton; }
 
     QCoro::Task<void> view();
+    // Asks for the delivery report again (the retry of a failed load).
+    QCoro::Task<void> reload();
 
 private:
     QCoro::Task<void> load();
@@ -48,6 +53,7 @@ private:
     std::shared_ptr<NotificationsUseCases> _useCases;
     std::optional<BroadcastReportRecipient> _recipient;
     bool _loading = false;
+    bool _failed = false;
     QLabel *_recipientText;
     QHBoxLayout *_chips;
     QList<QLabel *> _chipLabels;

@@ -32,12 +32,15 @@ namespace {
 
 void showErrorKey(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorText(Translator::translate(key));
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key);
 }
 
-void showInfo(const QString& text)
+// The text of `key` with its parameters; it follows a change of language.
+void showInfo(const QString& key, const Translator::Params& params = {})
 {
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, text, std::nullopt});
+    ResolvedAppMessage message{AppMessageStatus::info, Translator::translate(key, params), std::nullopt};
+    message.retranslate = [key, params](const QString&) { return Translator::translate(key, params); };
+    AppTooltipNotifier::instance().showResolved(message);
 }
 
 // The text of `infoKey` with the count when every item went through, else
@@ -46,13 +49,18 @@ void showInfo(const QString& text)
 void showBatchResult(const MoveProductResult& r, const QString& infoKey, const QString& warnKey)
 {
     if (r.errors.isEmpty()) {
-        showInfo(Translator::translate(infoKey, {{QStringLiteral("count"), r.count}}));
+        showInfo(infoKey, {{QStringLiteral("count"), r.count}});
         return;
     }
-    const QString text = Translator::translate(warnKey, {{QStringLiteral("count"), r.count},
-                                                         {QStringLiteral("errors"), int(r.errors.size())}})
-                         + QLatin1Char('\n') + CatalogueMessages::rowErrorsText(r.errors);
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::warn, text, warnKey, true});
+    // The reasons are the service's words; the rest follows the language.
+    const auto text = [r, warnKey](const QString&) -> QString {
+        return Translator::translate(warnKey, {{QStringLiteral("count"), r.count},
+                                               {QStringLiteral("errors"), int(r.errors.size())}})
+               + QLatin1Char('\n') + CatalogueMessages::rowErrorsText(r.errors);
+    };
+    ResolvedAppMessage message{AppMessageStatus::warn, text(QString()), warnKey, true};
+    message.retranslate = text;
+    AppTooltipNotifier::instance().showResolved(message);
 }
 
 // The canonical text of a quantity the user typed; none when unusable.
@@ -440,7 +448,7 @@ QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString in
         co_await call();
         if (!self)
             co_return false;
-        showInfo(Translator::translate(infoKey));
+        showInfo(infoKey);
         ok = true;
     } catch (...) {
         if (self)
@@ -509,7 +517,7 @@ QCoro::Task<bool> WsStockListController::deleteStock(QString id)
         co_await services().stocks->deleteStock(id);
         if (!self)
             co_return false;
-        showInfo(Translator::translate(TR_KEY("ws_stock_deleted")));
+        showInfo(TR_KEY("ws_stock_deleted"));
         ok = true;
     } catch (...) {
         if (self)
@@ -615,7 +623,7 @@ QCoro::Task<bool> WsStockListController::addProductToStock(QString stockId, QStr
         co_await services().stocks->createJournalEntry(productId, *exact, stockId, me.id, note, documentIds);
         if (!self)
             co_return false;
-        showInfo(Translator::translate(TR_KEY("ws_stock_product_added")));
+        showInfo(TR_KEY("ws_stock_product_added"));
         ok = true;
         co_await refreshProducts();
     } catch (...) {
@@ -716,9 +724,10 @@ QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
         QList<Org> orgs = r.orgs;
         co_return orgs;
     } catch (...) {
+        // Said here; the search dialog says that the search failed.
         showFailure(ERR_KEY("root.fetch_org.failed"));
+        throw;
     }
-    co_return QList<Org>{};
 }
 
 QCoro::Task<std::optional<Product>> WsStockListController::getProduct(QString id)
@@ -745,7 +754,7 @@ QCoro::Task<std::optional<QString>> WsStockListController::createProduct(QString
             inn = manufacturer->inn.trimmed();
         QString id = co_await services().products->createProduct(article, description, fullName, inn, model, name,
                                                                  units);
-        showInfo(Translator::translate(TR_KEY("ws_stock_product_created")));
+        showInfo(TR_KEY("ws_stock_product_created"));
         co_return id;
     } catch (...) {
         showFailure(ERR_KEY("root.create_product.failed"));
@@ -761,9 +770,10 @@ QCoro::Task<PaginatedUnits> WsStockListController::listUnits(int page, int limit
         PaginatedUnits result = co_await _services.units->listUnits(limit, page, search);
         co_return result;
     } catch (...) {
+        // Said here; the unit picker says that its list could not be loaded.
         showFailure(ERR_KEY("root.units_list.failed"));
+        throw;
     }
-    co_return PaginatedUnits{{}, 1, 20, 0, 0};
 }
 
 QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)

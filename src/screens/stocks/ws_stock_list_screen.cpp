@@ -21,6 +21,7 @@
 #include "screens/shared/catalogue/product_form_dialog.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -121,6 +122,13 @@ WsStockListScreen::WsStockListScreen(WsStockListController* controller, QWidget*
     treeColumn->addWidget(_treeToolbar);
     treeColumn->addSpacing(12);
     treeColumn->addWidget(_treeSpinner, 1, Qt::AlignCenter);
+    _treeFailed = new KitLoadFailed(TR_KEY("ws_stock_picker_failed"), [self] {
+        if (self)
+            detachTask(self->_controller->loadTree());
+    });
+    _treeFailed->setObjectName(QStringLiteral("stockTreeFailed"));
+    _treeFailed->hide();
+    treeColumn->addWidget(_treeFailed, 1);
     treeColumn->addWidget(_treeList, 1);
     auto* card = new MyCard(MyShadow(MyShadowPosition::bottom, 1), treeInner);
     _treeCard = card;
@@ -227,9 +235,12 @@ void WsStockListScreen::rebuildTree()
 {
     StockTree* tree = _controller->tree();
     const bool loading = tree->treeLoading();
+    // A tree that could not be loaded is no empty one: said so, with a retry.
+    const bool failed = !loading && tree->loadFailed() && tree->roots().isEmpty();
     _treeSpinner->setVisible(loading);
-    _treeList->setVisible(!loading);
-    if (loading)
+    _treeFailed->setVisible(failed);
+    _treeList->setVisible(!loading && !failed);
+    if (loading || failed)
         return;
     QPointer<WsStockListScreen> self(this);
     QList<StockTreeRow*> rows;
@@ -347,11 +358,10 @@ void WsStockListScreen::rebuildProducts()
     p.loading = _controller->productsLoading();
     p.busy = _controller->busy();
     p.searchHint = TR_KEY("filter");
-    p.emptyText = _controller->productsFailed()
-                      ? TR_KEY("ws_stock_products_failed")
-                      : (_controller->tree()->selectedNode() || !_controller->tree()->checkedIds().isEmpty()
-                             ? TR_KEY("ws_stock_no_products")
-                             : TR_KEY("ws_stock_select_hint"));
+    p.emptyText = _controller->tree()->selectedNode() || !_controller->tree()->checkedIds().isEmpty()
+                      ? TR_KEY("ws_stock_no_products")
+                      : TR_KEY("ws_stock_select_hint");
+    p.loadFailed = _controller->productsFailed();
     p.onSearchChanged = [self](const QString& text) {
         if (self)
             self->setSearchText(text);

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class GenericTable;
+class KitLoadFailed;
 class KitProgressRing;
 class MyText;
 class StockSplitBody;
@@ -29,6 +30,7 @@ public:
     WsStockListController* controller() const { return _controller; }
     StockSplitBody* body() const { return _body; }
     StockTreeRowList* treeList() const { return _treeList; }
+    KitLoadFailed* treeFailed() const { return _treeFailed; }
     GenericTable* table() const { return _table; }
     QList<StockToolbarButton*> stockButtons() const { return _stockButtons; }
     QList<StockToolbarButton*> productButtons() const { return _productButtons; }
@@ -70,6 +72,7 @@ private:
     QWidget* _treeCard = nullptr;
     QWidget* _treeToolbar = nullptr;
     KitProgressRing* _treeSpinner = nullptr;
+    KitLoadFailed* _treeFailed = nullptr;
     StockTreeRowList* _treeList = nullptr;
     GenericTable* _table = nullptr;
     QWidget* _productToolbar = nullptr;

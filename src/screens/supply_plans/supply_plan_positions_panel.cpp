@@ -210,6 +210,7 @@ void SupplyPlanPositionsPanel::rebuild()
     GenericTableParams params = _table->params();
     params.columns = columns();
     params.loading = _controller->plansLoading();
+    params.loadFailed = _controller->plansFailed();
     params.busy = _controller->busy();
     params.emptyText = (_controller->selectedStock() || !_controller->checkedStockIds().isEmpty())
                            ? TR_KEY("ws_supply_plan_no_products")

@@ -233,6 +233,12 @@ void SupplyPlanSubstitutionsDialog::refresh()
     const QList<SubstitutionRow> list = rows();
     LinkedItemsListBody::Params p;
     p.loading = _loading;
+    p.loadFailed = _loadFailed;
+    p.onRetry = [self] {
+        if (self) {
+            detachTask(self->load());
+        }
+    };
     p.isEmpty = list.isEmpty();
     p.emptyText = kitTranslate(TR_KEY("ws_substitution_no_analogs"));
     p.itemCount = int(list.size());
@@ -378,6 +384,7 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::load()
         _analogs = analogs;
         _items = page.items;
         _incomplete = page.isIncomplete();
+        _loadFailed = false;
         refresh();
         if (_incomplete) {
             AppTooltipNotifier::instance().showResolved(
@@ -388,6 +395,7 @@ QCoro::Task<void> SupplyPlanSubstitutionsDialog::load()
         if (!self) {
             co_return;
         }
+        _loadFailed = true;
         showFailure(ERR_KEY("substitutions.list.failed"));
     }
     if (self) {

@@ -42,6 +42,8 @@ public:
 
     const SupplyPlan& plan() const { return _plan; }
     bool loading() const { return _loading; }
+    // The substitutions could not be loaded: the list says so, with a retry.
+    bool loadFailed() const { return _loadFailed; }
     bool canWrite() const;
     QList<SubstitutionRow> rows() const { return SubstitutionRow::build(_analogs, _items); }
     // The position had more substitutions than one request returns.
@@ -93,6 +95,7 @@ private:
     FormSubmitScope* _scope = nullptr;
     LinkedItemsListBody* _body = nullptr;
     bool _loading = true;
+    bool _loadFailed = false;
     bool _incomplete = false;
     QList<ProductAnalog> _analogs;
     QList<SupplyPlanSubstitutionView> _items;

@@ -3,8 +3,10 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/utils/detach_task.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/linked_item_badge.h"
@@ -105,8 +107,16 @@ SupplyPlanTreePanel::SupplyPlanTreePanel(WsSupplyPlanListController* controller,
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     _scroll->viewport()->setAutoFillBackground(false);
+    QPointer<WsSupplyPlanListController> c(_controller);
+    _failed = new KitLoadFailed(TR_KEY("ws_stock_picker_failed"), [c] {
+        if (c) {
+            detachTask(c->loadTree());
+        }
+    });
+    _failed->setObjectName(QStringLiteral("supplyPlanTreeFailed"));
     _stack->addWidget(_loading);
     _stack->addWidget(_scroll);
+    _stack->addWidget(_failed);
     rebuild();
     // The rows' colours and texts follow a change of theme or language.
     new ThemeRebuildMixin(this, [this] { rebuild(); });
@@ -142,6 +152,11 @@ void SupplyPlanTreePanel::rebuild()
     }
     if (_controller->treeLoading()) {
         _stack->setCurrentWidget(_loading);
+        return;
+    }
+    // A tree that could not be loaded is no empty one: said so, with a retry.
+    if (_controller->tree().loadFailed() && _controller->nodes().isEmpty()) {
+        _stack->setCurrentWidget(_failed);
         return;
     }
     const int scrollValue = _list ? _scroll->verticalScrollBar()->value() : 0;

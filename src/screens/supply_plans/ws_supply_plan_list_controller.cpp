@@ -32,6 +32,14 @@ ResolvedAppMessage message(AppMessageStatus status, const QString& text)
     return ResolvedAppMessage{status, text, std::nullopt};
 }
 
+// The text of `key` with its parameters; it follows a change of language.
+ResolvedAppMessage keyMessage(AppMessageStatus status, const QString& key, const Translator::Params& params = {})
+{
+    ResolvedAppMessage m{status, Translator::translate(key, params), std::nullopt};
+    m.retranslate = [key, params](const QString&) { return Translator::translate(key, params); };
+    return m;
+}
+
 void showMessage(AppMessageStatus status, const QString& text)
 {
     AppTooltipNotifier::instance().showResolved(message(status, text));
@@ -42,7 +50,7 @@ template <typename R>
 QCoro::Task<ResolvedAppMessage> informing(QCoro::Task<R> request, QString key)
 {
     co_await std::move(request);
-    co_return message(AppMessageStatus::info, Translator::translate(key));
+    co_return keyMessage(AppMessageStatus::info, key);
 }
 
 // Awaits a batch request and answers how many went through (the text of
@@ -53,14 +61,11 @@ QCoro::Task<ResolvedAppMessage> batchOutcome(QCoro::Task<BatchResult> request, Q
     const BatchResult result = co_await std::move(request);
     const QString count = QString::number(result.count);
     if (result.errors.isEmpty()) {
-        co_return message(AppMessageStatus::info, Translator::translate(infoKey, {{QStringLiteral("count"), count}}));
+        co_return keyMessage(AppMessageStatus::info, infoKey, {{QStringLiteral("count"), count}});
     }
-    co_return message(AppMessageStatus::warn,
-                      Translator::translate(warnKey, {{QStringLiteral("count"), count},
-                                                      {QStringLiteral("errors"), QString::number(result.errors.size())}}));
+    co_return keyMessage(AppMessageStatus::warn, warnKey,
+                         {{QStringLiteral("count"), count}, {QStringLiteral("errors"), QString::number(result.errors.size())}});
 }
-
-PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
 
 // The service of the registry, taken on first use.
 template <typename T>
@@ -331,7 +336,7 @@ QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id,
             co_return true;
         }
         ok = true;
-        showMessage(AppMessageStatus::info, Translator::translate(messageKey));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::info, messageKey);
         if (op == StockOp::remove && selectedNode() && selectedNode()->stock.id == id) {
             tree().forgetSelectedIf(id);
             clearPlans();
@@ -399,6 +404,7 @@ void WsSupplyPlanListController::clearPlans()
     _plansTotal = 0;
     _plansIncomplete = false;
     _plansLoading = false;
+    _plansFailed = false;
     _selectedPlanIds.clear();
     update({kPlansRegion});
 }
@@ -442,6 +448,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForStock(QString stockId)
         _plans = page.items;
         _plansTotal = int(std::max<qint64>(page.total, page.items.size()));
         _plansIncomplete = page.isIncomplete();
+        _plansFailed = false;
     } catch (...) {
         if (!self || generation != _plansGeneration) {
             co_return;
@@ -449,6 +456,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForStock(QString stockId)
         _plans.clear();
         _plansTotal = 0;
         _plansIncomplete = false;
+        _plansFailed = true;
         showFailure(ERR_KEY("ws_supply_plan.load.failed"));
     }
     ++_plansRevision;
@@ -481,6 +489,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForChecked(QStringList id
         _plans.clear();
         _plansTotal = 0;
         _plansIncomplete = false;
+        _plansFailed = true;
         ++_plansRevision;
         _plansLoading = false;
         showFailure(ERR_KEY("ws_supply_plan.load.failed"));
@@ -490,6 +499,7 @@ QCoro::Task<void> WsSupplyPlanListController::loadPlansForChecked(QStringList id
     _plans = joined;
     _plansTotal = int(joined.size());
     _plansIncomplete = incomplete;
+    _plansFailed = false;
     ++_plansRevision;
     _plansLoading = false;
     update({kPlansRegion});
@@ -649,7 +659,7 @@ QCoro::Task<std::optional<QString>> WsSupplyPlanListController::createProduct(QS
         }
         QString id = co_await productsApi().createProduct(article, description, fullName, inn, model, name, units);
         if (self) {
-            showMessage(AppMessageStatus::info, Translator::translate(TR_KEY("ws_stock_product_created")));
+            AppTooltipNotifier::instance().showKey(AppMessageStatus::info, TR_KEY("ws_stock_product_created"));
         }
         co_return id;
     } catch (...) {
@@ -699,9 +709,18 @@ QCoro::Task<PaginatedProducts> WsSupplyPlanListController::listProducts(int page
 
 QCoro::Task<PaginatedUnits> WsSupplyPlanListController::listUnits(int page, int limit, std::optional<QString> search)
 {
-    const auto call = [=, this] { return unitsApi().listUnits(limit, page, search); };
-    QCoro::Task<PaginatedUnits> request = runFormRequest(call, emptyUnitPage(), ERR_KEY("root.units_list.failed"));
-    co_return co_await std::move(request);
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
+        QCoro::Task<PaginatedUnits> request = unitsApi().listUnits(limit, page, search);
+        PaginatedUnits result = co_await std::move(request);
+        co_return result;
+    } catch (...) {
+        // Said here; the unit picker says that its list could not be loaded.
+        if (self) {
+            showFailure(ERR_KEY("root.units_list.failed"));
+        }
+        throw;
+    }
 }
 
 QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
@@ -710,16 +729,20 @@ QCoro::Task<QList<Org>> WsSupplyPlanListController::searchOrgs(QString query)
     if (q.isEmpty()) {
         co_return QList<Org>{};
     }
-    const auto call = [q, this] {
+    QPointer<WsSupplyPlanListController> self(this);
+    try {
         QStringList status;
         status << QStringLiteral("ACTIVE");
-        return [](QCoro::Task<SearchOrgsResult> search) -> QCoro::Task<QList<Org>> {
-            const SearchOrgsResult r = co_await std::move(search);
-            co_return r.orgs;
-        }(orgsApi().searchOrgs(q, status));
-    };
-    QCoro::Task<QList<Org>> request = runFormRequest(call, QList<Org>{}, ERR_KEY("root.fetch_org.failed"));
-    co_return co_await std::move(request);
+        QCoro::Task<SearchOrgsResult> request = orgsApi().searchOrgs(q, status);
+        const SearchOrgsResult r = co_await std::move(request);
+        co_return r.orgs;
+    } catch (...) {
+        // Said here; the search dialog says that the search failed.
+        if (self) {
+            showFailure(ERR_KEY("root.fetch_org.failed"));
+        }
+        throw;
+    }
 }
 
 QCoro::Task<std::optional<Org>> WsSupplyPlanListController::fetchOrgData(QString inn)

@@ -102,6 +102,9 @@ public:
     // --- positions ---
     const QList<SupplyPlan>& plans() const { return _plans; }
     bool plansLoading() const { return _plansLoading; }
+    // The last load of the positions failed: the panel says so, with a
+    // retry, rather than that the stock has none.
+    bool plansFailed() const { return _plansFailed; }
     int plansTotal() const { return _plansTotal; }
     int plansRevision() const { return _plansRevision; }
     // Some stock had more positions than one request returns (1000): the
@@ -189,6 +192,7 @@ private:
 
     QList<SupplyPlan> _plans;
     bool _plansLoading = false;
+    bool _plansFailed = false;
     int _plansTotal = 0;
     int _plansRevision = 0;
     bool _plansIncomplete = false;

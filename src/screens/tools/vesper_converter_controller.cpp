@@ -33,12 +33,17 @@ QCoro::Task<void> VesperConverterController::loadHistory()
         if (generation == _historyGeneration) {
             _conversions = page.items;
             _total = page.total;
+            _historyFailed = false;
             ++_revision;
         }
     } catch (...) {
-        // A failed reload keeps the list shown; nothing to tell.
+        // A failed reload keeps the list shown, and the table says that it
+        // could not be loaded, with a retry: never an empty history.
         if (!self) {
             co_return;
+        }
+        if (generation == _historyGeneration) {
+            _historyFailed = true;
         }
     }
     if (generation == _historyGeneration) {

@@ -41,6 +41,8 @@ public:
     const QByteArray& fileBytes() const { return _fileBytes; }
     bool converting() const { return _converting; }
     bool historyLoading() const { return _historyLoading; }
+    // The last load of the history failed.
+    bool historyFailed() const { return _historyFailed; }
     const QList<VesperConversion>& conversions() const { return _conversions; }
     qint64 total() const { return _total; }
     int revision() const { return _revision; }
@@ -56,6 +58,7 @@ private:
     bool _converting = false;
     QList<VesperConversion> _conversions;
     bool _historyLoading = false;
+    bool _historyFailed = false;
     qint64 _total = 0;
     int _revision = 0;
     int _historyGeneration = 0;

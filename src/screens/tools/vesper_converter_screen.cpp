@@ -41,10 +41,15 @@ QToolButton* actionButton(QWidget* parent, char32_t glyph, const QString& key, c
 
 } // namespace
 
-VesperConverterScreen::VesperConverterScreen(QWidget* parent) : QWidget(parent)
+VesperConverterScreen::VesperConverterScreen(QWidget* parent)
+    : VesperConverterScreen(getIt().getShared<VesperUseCases>(), parent)
 {
-    _controller = ControllerRegistry::instance().put(
-        new VesperConverterController(getIt().getShared<VesperUseCases>()), kTag);
+}
+
+VesperConverterScreen::VesperConverterScreen(std::shared_ptr<VesperUseCases> useCases, QWidget* parent)
+    : QWidget(parent)
+{
+    _controller = ControllerRegistry::instance().put(new VesperConverterController(std::move(useCases)), kTag);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 16, 24, 10);
@@ -107,6 +112,7 @@ void VesperConverterScreen::rebuildHistory()
     p.showRefresh = false;
     p.emptyText = TR_KEY("no_data");
     p.loading = _controller->historyLoading();
+    p.loadFailed = _controller->historyFailed();
     p.onRefresh = [self = QPointer<VesperConverterScreen>(this)]() {
         return [](QPointer<VesperConverterScreen> self) -> QCoro::Task<void> {
             if (self) {

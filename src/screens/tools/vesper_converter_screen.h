@@ -2,11 +2,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class GenericTable;
 class Layout;
 class QPushButton;
 class QToolButton;
 class VesperConverterController;
+class VesperUseCases;
 
 // "/app/tools/vesper-converter": converts Vesper ".json" exports into
 // workbooks on the service and lists the newest 20 conversions.
@@ -16,6 +19,8 @@ class VesperConverterScreen : public QWidget
 
 public:
     explicit VesperConverterScreen(QWidget* parent = nullptr);
+    // Over these use cases rather than the registry's.
+    explicit VesperConverterScreen(std::shared_ptr<VesperUseCases> useCases, QWidget* parent = nullptr);
     ~VesperConverterScreen() override;
 
     VesperConverterController* controller() const { return _controller; }

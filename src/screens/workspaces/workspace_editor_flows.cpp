@@ -62,11 +62,13 @@ QCoro::Task<void> showEventsDialog(QPointer<QWidget> screen, QPointer<WorkspaceL
     if (!c) {
         co_return;
     }
-    QList<WorkspaceAuditEvent> events = co_await c->fetchWorkspaceEvents(workspace.id);
-    if (!screen) {
+    std::optional<QList<WorkspaceAuditEvent>> events = co_await c->fetchWorkspaceEvents(workspace.id);
+    // A journal that could not be read is not shown as an empty one: the
+    // failure's message says why, and the button asks again.
+    if (!screen || !events) {
         co_return;
     }
-    co_await showWorkspaceEventsDialog(screen, std::move(events));
+    co_await showWorkspaceEventsDialog(screen, std::move(*events));
 }
 
 QCoro::Task<void> showInvitationsDialog(QPointer<QWidget> screen, QPointer<WorkspaceListController> c,
@@ -131,12 +133,12 @@ QCoro::Task<void> showSubscriptionsDialog(QPointer<QWidget> screen, QPointer<Wor
     // Both requests are under way before either is awaited.
     auto subscriptionsTask = c->fetchWorkspaceSubscriptions(workspace.id);
     auto plansTask = c->fetchAllPlans(std::nullopt);
-    QList<BillingSubscription> subscriptions = co_await subscriptionsTask;
+    std::optional<QList<BillingSubscription>> subscriptions = co_await subscriptionsTask;
     auto plans = co_await plansTask;
-    if (!screen) {
-        co_return;
+    if (!screen || !subscriptions) {
+        co_return; // the failure's message says why, as for the events
     }
-    auto dialog = showWorkspaceSubscriptionsDialog(plans.items, screen, std::move(subscriptions), plans.hasMore);
+    auto dialog = showWorkspaceSubscriptionsDialog(plans.items, screen, std::move(*subscriptions), plans.hasMore);
     co_await dialog;
 }
 
@@ -147,10 +149,10 @@ QCoro::Task<void> showTransactionsDialog(QPointer<QWidget> screen, QPointer<Work
         co_return;
     }
     auto transactions = co_await c->fetchWorkspaceTransactions(workspace.id);
-    if (!screen) {
-        co_return;
+    if (!screen || !transactions) {
+        co_return; // the failure's message says why, as for the events
     }
-    auto dialog = showWorkspaceTransactionsDialog(screen, transactions.items, transactions.hasMore);
+    auto dialog = showWorkspaceTransactionsDialog(screen, transactions->items, transactions->hasMore);
     co_await dialog;
 }
 

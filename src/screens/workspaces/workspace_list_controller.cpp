@@ -596,14 +596,16 @@ QCoro::Task<bool> WorkspaceListController::deactivateWorkspaceInvite(QString inv
     co_return false;
 }
 
-QCoro::Task<QList<WorkspaceAuditEvent>> WorkspaceListController::fetchWorkspaceEvents(QString workspaceId)
+QCoro::Task<std::optional<QList<WorkspaceAuditEvent>>>
+WorkspaceListController::fetchWorkspaceEvents(QString workspaceId)
 {
     try {
-        co_return co_await _useCases.workspaces->listActivityJournal(workspaceId);
+        QList<WorkspaceAuditEvent> events = co_await _useCases.workspaces->listActivityJournal(workspaceId);
+        co_return events;
     } catch (...) {
         showFailure(ERR_KEY("root.list_activity_journal.failed"));
     }
-    co_return {};
+    co_return std::nullopt;
 }
 
 QCoro::Task<QList<AclRole>> WorkspaceListController::fetchWsAclRoles()
@@ -856,29 +858,32 @@ WorkspaceListController::fetchAllPlans(std::optional<QString> workspaceId)
     co_return out;
 }
 
-QCoro::Task<WorkspaceListController::CutList<BalanceTransaction>>
+QCoro::Task<std::optional<WorkspaceListController::CutList<BalanceTransaction>>>
 WorkspaceListController::fetchWorkspaceTransactions(QString workspaceId)
 {
-    CutList<BalanceTransaction> out;
     try {
         const PaginatedTransactions page = co_await _useCases.billing->listTransactions(workspaceId);
+        CutList<BalanceTransaction> out;
         out.items = page.items;
         out.hasMore = page.total > page.items.size();
+        co_return out;
     } catch (...) {
         showFailure(ERR_KEY("root.list_transactions.failed"));
     }
-    co_return out;
+    co_return std::nullopt;
 }
 
-QCoro::Task<QList<BillingSubscription>> WorkspaceListController::fetchWorkspaceSubscriptions(QString workspaceId)
+QCoro::Task<std::optional<QList<BillingSubscription>>>
+WorkspaceListController::fetchWorkspaceSubscriptions(QString workspaceId)
 {
     try {
         const SubscriptionsList list = co_await _useCases.billing->listSubscriptions(workspaceId);
-        co_return list.items;
+        QList<BillingSubscription> items = list.items;
+        co_return items;
     } catch (...) {
         showFailure(ERR_KEY("root.list_subscriptions.failed"));
     }
-    co_return {};
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<YooKassaPaymentSession>>

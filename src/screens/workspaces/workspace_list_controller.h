@@ -139,7 +139,9 @@ public:
     QCoro::Task<bool> createWorkspaceInvite(qint64 acl, std::optional<QString> expiresAt, std::optional<int> maxUses,
                                             QString workspaceId);
     QCoro::Task<bool> deactivateWorkspaceInvite(QString inviteId, QString workspaceId);
-    QCoro::Task<QList<WorkspaceAuditEvent>> fetchWorkspaceEvents(QString workspaceId);
+    // None after a failure (its message shown): the dialog that shows them
+    // is not opened to read as empty.
+    QCoro::Task<std::optional<QList<WorkspaceAuditEvent>>> fetchWorkspaceEvents(QString workspaceId);
     QCoro::Task<QList<AclRole>> fetchWsAclRoles();
 
     // --- Editor, billing and payments
@@ -167,8 +169,9 @@ public:
     // Up to 200 plans (offered for the workspace when an id is given); an
     // empty list on failure, silently.
     QCoro::Task<CutList<BillingPlan>> fetchAllPlans(std::optional<QString> workspaceId);
-    QCoro::Task<CutList<BalanceTransaction>> fetchWorkspaceTransactions(QString workspaceId);
-    QCoro::Task<QList<BillingSubscription>> fetchWorkspaceSubscriptions(QString workspaceId);
+    // None after a failure (its message shown), as the events.
+    QCoro::Task<std::optional<CutList<BalanceTransaction>>> fetchWorkspaceTransactions(QString workspaceId);
+    QCoro::Task<std::optional<QList<BillingSubscription>>> fetchWorkspaceSubscriptions(QString workspaceId);
 
     // Starts an online payment (busy-guarded); none after a failure.
     QCoro::Task<std::optional<YooKassaPaymentSession>> createYooKassaPayment(Workspace workspace, QString amount,

@@ -8,6 +8,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -71,19 +72,13 @@ WorkspaceRemoteListDialog::WorkspaceRemoteListDialog(QWidget* context, const QSt
     auto* progressLayout = new QVBoxLayout(progress);
     progressLayout->addWidget(new KitProgressRing, 0, Qt::AlignCenter);
     _stack->addWidget(progress); // 0: not loaded yet
-    auto* failed = new QWidget;
-    auto* failedLayout = new QVBoxLayout(failed);
-    failedLayout->addStretch();
-    auto* failedText = new MyText(TR_KEY("no_data"));
-    failedText->setTextAlign(Qt::AlignCenter);
-    failedLayout->addWidget(failedText);
-    failedLayout->addSpacing(8);
-    failedLayout->addLayout(kitCentred(new FormTextActionButton(kitKeyLabel(TR_KEY("refresh"), workspaceBlue), [self] {
+    // A list that could not be loaded is no empty list.
+    auto* failed = new KitLoadFailed([self] {
         if (self) {
             detachTask(self->loadList(self->_query));
         }
-    })));
-    failedLayout->addStretch();
+    });
+    failed->setObjectName(QStringLiteral("remoteListFailed"));
     _stack->addWidget(failed); // 1: failed without rows
     auto* empty = new MyText(TR_KEY("no_data"));
     empty->setTextAlign(Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include "ui/frame/frame_colors.h"
 #include "ui/frame/shell_navigation.h"
 #include "ui/frame/shell_text.h"
+#include "ui/kit/kit_load_failed.h"
 
 #include <QCoroTimer>
 #include <QHBoxLayout>
@@ -144,6 +145,11 @@ NotificationsInboxPanel::NotificationsInboxPanel(std::function<void()> closeRequ
     _empty->setPalette(ep);
     _empty->setStyleSheet(QStringLiteral("color: %1; padding: 16px;").arg(FrameColors::muted().name()));
     col->addWidget(_empty);
+    // Polls that failed with nothing shown: said so, with a retry, rather
+    // than "no notifications".
+    _failed = new KitLoadFailed([] { detachTask(NotificationsInboxService::instance().refresh(true)); }, this);
+    _failed->setObjectName(QStringLiteral("notificationsFailed"));
+    col->addWidget(_failed);
 
     _scroll = new QScrollArea(this);
     _scroll->setWidgetResizable(true);
@@ -169,6 +175,7 @@ NotificationsInboxPanel::NotificationsInboxPanel(std::function<void()> closeRequ
     });
     connect(_readAll, &QPushButton::clicked, this, [this] { detachTask(readAll()); });
     NotificationsInboxService::instance().preview.watch(this, [this](const QList<AppNotification> &) { rebuild(); });
+    NotificationsInboxService::instance().pollFailed.watch(this, [this](bool) { rebuild(); });
     rebuild();
 }
 
@@ -202,7 +209,9 @@ void NotificationsInboxPanel::rebuild()
     }
     _listColumn->addStretch(1);
     _readAll->setEnabled(anyUnread);
-    _empty->setVisible(items.isEmpty());
+    const bool failed = items.isEmpty() && NotificationsInboxService::instance().pollFailed.value();
+    _empty->setVisible(items.isEmpty() && !failed);
+    _failed->setVisible(failed);
     _scroll->setVisible(!items.isEmpty());
     // The list grows with its tiles up to 320 pixels, then scrolls.
     // Wrapped texts are measured at the list's real width.

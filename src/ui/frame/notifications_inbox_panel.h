@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class KitLoadFailed;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -46,6 +47,8 @@ public:
     QList<NotificationTile *> tiles() const;
     // The dimmed text shown when the preview is empty; null otherwise.
     QLabel *emptyText() const { return _empty; }
+    // Shown instead when the polls failed and nothing is shown.
+    KitLoadFailed *failedView() const { return _failed; }
 
     // Opens a notification the way a tap does (also for tests).
     QCoro::Task<void> open(AppNotification notification);
@@ -61,4 +64,5 @@ private:
     QWidget *_list = nullptr;
     QVBoxLayout *_listColumn = nullptr;
     QLabel *_empty = nullptr;
+    KitLoadFailed *_failed = nullptr;
 };

@@ -4,9 +4,9 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/my_spacing.h"
-#include "ui/kit/my_text.h"
 #include "ui/kit/my_text.h"
 
 #include <QScrollArea>
@@ -30,6 +30,9 @@ QString LinkedItemsListBody::shownState() const
 {
     if (_params.loading) {
         return QStringLiteral("loading");
+    }
+    if (_params.loadFailed && _params.isEmpty) {
+        return QStringLiteral("failed");
     }
     return _params.isEmpty ? QStringLiteral("empty") : QStringLiteral("list");
 }
@@ -58,6 +61,9 @@ void LinkedItemsListBody::rebuild()
         centre->addStretch();
         area = box;
         area->setObjectName(QStringLiteral("linkedLoading"));
+    } else if (_params.loadFailed && _params.isEmpty) {
+        area = new KitLoadFailed(_params.onRetry);
+        area->setObjectName(QStringLiteral("linkedFailed"));
     } else if (_params.isEmpty) {
         auto* empty = MyText::data(_params.emptyText, MyTextType::bodyMedium);
         empty->setExtraMuted(true);

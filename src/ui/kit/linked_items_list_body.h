@@ -9,7 +9,8 @@ class QVBoxLayout;
 
 // The body of a dialog listing the items linked to one entity (product
 // analogs, plan substitutions): a progress ring while loading, else the
-// empty text, else the items with 4 px gaps; below them, centred and
+// failed-load state when they could not be loaded and none are held, else
+// the empty text, else the items with 4 px gaps; below them, centred and
 // 260 px wide, an optional add button and the cancel button. Stateless:
 // the owner calls update() with new values.
 class LinkedItemsListBody : public QWidget
@@ -20,6 +21,10 @@ public:
     struct Params
     {
         bool loading = false;
+        // The items could not be loaded: said so with a retry (onRetry)
+        // in place of the empty text.
+        bool loadFailed = false;
+        std::function<void()> onRetry;
         bool isEmpty = true;
         QString emptyText;
         int itemCount = 0;
@@ -35,7 +40,7 @@ public:
     void update(Params params);
     const Params& params() const { return _params; }
 
-    // Which state shows: "loading", "empty" or "list".
+    // Which state shows: "loading", "failed", "empty" or "list".
     QString shownState() const;
 
 private:

@@ -32,6 +32,7 @@ MorlanTextField::MorlanTextField(FormTextController *controller, MyFormValidator
     _edit = new QLineEdit(_box);
     _edit->setFrame(false);
     _edit->setMinimumHeight(44);
+    _edit->installEventFilter(this);
     _edit->setEchoMode(_options.obscureText ? QLineEdit::Password : QLineEdit::Normal);
     if (_controller)
         _edit->setText(_controller->text());
@@ -124,14 +125,31 @@ void MorlanTextField::changeEvent(QEvent *event)
         restyle();
 }
 
-void MorlanTextField::restyle()
+bool MorlanTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        restyleFrame();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MorlanTextField::restyleFrame()
 {
     const KitPalette p = KitPalette::current();
     const QColor fill = kitWithAlpha(p.primary, 15); // 6 % of 255
+    // The field with the focus says so with its frame in the primary colour
+    // (transparent otherwise, so that nothing moves).
+    const QColor frame = _edit->hasFocus() ? p.primary : QColor(Qt::transparent);
+    _box->setStyleSheet(
+        QStringLiteral("#MorlanTextFieldBox { background: %1; border-radius: 8px; border: 2px solid %2; }")
+            .arg(fill.name(QColor::HexArgb), frame.name(QColor::HexArgb)));
+}
+
+void MorlanTextField::restyle()
+{
+    const KitPalette p = KitPalette::current();
     QColor muted = p.onSurface;
     muted.setAlpha(140);
-    _box->setStyleSheet(QStringLiteral("#MorlanTextFieldBox { background: %1; border-radius: 8px; border: none; }")
-                            .arg(fill.name(QColor::HexArgb)));
+    restyleFrame();
     _edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1;"
                                         " font-size: 14px; font-weight: 600; padding: 0; }")
                              .arg(p.onSurface.name()));

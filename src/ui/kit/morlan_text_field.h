@@ -12,7 +12,8 @@ class QLabel;
 class QLineEdit;
 
 // The styled single-line input of the sign-in forms: filled with the
-// primary colour at 6 %, rounded, no border line, semibold text, an
+// primary colour at 6 %, rounded, no border line (a frame in the primary
+// colour while it has the focus), semibold text, an
 // optional trailing control, and its validation message below it. It shows
 // and edits the text of a FormTextController; the message appears only when
 // the form validates (never while typing).
@@ -48,9 +49,11 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void restyle();
+    void restyleFrame();
 
     QPointer<FormTextController> _controller;
     MyFormValidator::Validation _validator;

@@ -8,10 +8,11 @@
 #include "ui/kit/my_constant.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr int kMinButtonHeight = 40;
@@ -25,7 +26,9 @@ MyButton::MyButton(MyButtonType type, QWidget* child, QWidget* parent)
     , _radius(MyConstant::constant().buttonRadius)
 {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
+    // A text action (a link) is reached by Tab; a click on it leaves the
+    // focus where it was.
+    setFocusPolicy(type == MyButtonType::text ? Qt::TabFocus : Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     _layout->setSpacing(0);
     _layout->setAlignment(Qt::AlignCenter);
@@ -356,13 +359,20 @@ void MyButton::paintEvent(QPaintEvent*)
         p.setBrush(overlay);
         p.drawRoundedRect(shape, rad, rad);
     }
-    // Text buttons show the ring only when the keyboard brought the focus
-    // there, so Enter never presses a button that does not look focused.
-    if (hasFocus() && (_type != MyButtonType::text || _keyboardFocus)) {
-        QPen focus(kitWithAlpha(KitPalette::current().primary, 120), 1.5);
-        p.setPen(focus);
+    // A focused button always shows it: Enter presses it. On a filled
+    // button the ring is drawn inside its edge in the colour that stands out
+    // from the fill (the primary colour would vanish on a primary button).
+    if (hasFocus()) {
+        const QColor fill = currentBackground();
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(shape.adjusted(1, 1, -1, -1), rad, rad);
+        if (_type == MyButtonType::elevated && fill.alpha() > 0) {
+            const QColor ring = fill.lightnessF() < 0.6 ? QColor(Qt::white) : QColor(0x1A, 0x1A, 0x1A);
+            p.setPen(QPen(ring, 2));
+            p.drawRoundedRect(shape.adjusted(3, 3, -3, -3), std::max(0.0, rad - 2), std::max(0.0, rad - 2));
+        } else {
+            p.setPen(QPen(KitPalette::current().primary, 2));
+            p.drawRoundedRect(shape.adjusted(1, 1, -1, -1), rad, rad);
+        }
     }
 }
 
@@ -386,13 +396,9 @@ bool MyButton::event(QEvent* event)
     case QEvent::HoverLeave:
         update();
         break;
-    case QEvent::FocusIn: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        _keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-        break;
-    }
+    case QEvent::FocusIn:
     case QEvent::FocusOut:
-        _keyboardFocus = false;
+        update();
         break;
     default:
         break;

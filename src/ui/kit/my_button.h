@@ -105,5 +105,4 @@ private:
     std::optional<QColor> _shadowColor;
     std::optional<QColor> _splashColor;
     MyTapTargetSize _tapTarget = MyTapTargetSize::padded;
-    bool _keyboardFocus = false; // the focus came by Tab or Backtab
 };

@@ -1,6 +1,9 @@
 #include "ui/kit/shift_enter_text_field.h"
 
+#include "ui/kit/kit_palette.h"
+
 #include <QKeyEvent>
+#include <QPainter>
 
 ShiftEnterTextField::ShiftEnterTextField(std::function<void()> onSubmit, QWidget* parent)
     : QPlainTextEdit(parent)
@@ -38,6 +41,39 @@ void ShiftEnterTextField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void ShiftEnterTextField::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(KitPalette::current().primary, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
+}
+
+void ShiftEnterTextField::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void ShiftEnterTextField::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ShiftEnterTextField::scrollContentsBy(int dx, int dy)
+{
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    if (hasFocus()) {
+        viewport()->update();
+    }
 }
 
 #include "moc_shift_enter_text_field.cpp"

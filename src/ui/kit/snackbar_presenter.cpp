@@ -1,6 +1,8 @@
 #include "ui/kit/snackbar_presenter.h"
 
+#include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/storage/theme_customizer.h"
 #include "ui/kit/overlay_host.h"
 #include "ui/kit/snackbar_view.h"
 
@@ -17,6 +19,12 @@ SnackbarPresenter::SnackbarPresenter(QWidget* window, SnackbarQueue::Scheduler s
     , _queue(new SnackbarQueue(std::move(scheduler), this))
 {
     connect(_queue, &SnackbarQueue::phaseChanged, this, &SnackbarPresenter::onPhaseChanged);
+    _languageListener = ThemeCustomizer::addListener(
+        this, [this](const ThemeCustomizer& previous, const ThemeCustomizer& current) {
+            if (!(previous.language == current.language)) {
+                retranslate(current.language.code());
+            }
+        });
 }
 
 SnackbarPresenter* SnackbarPresenter::install(QWidget* window)
@@ -28,6 +36,7 @@ SnackbarPresenter* SnackbarPresenter::install(QWidget* window)
 
 SnackbarPresenter::~SnackbarPresenter()
 {
+    ThemeCustomizer::removeListener(_languageListener);
     AppTooltipNotifier::instance().clearSink(this);
     dropView();
 }
@@ -48,55 +57,86 @@ void SnackbarPresenter::dropView()
     _view = nullptr;
 }
 
-bool SnackbarPresenter::windowOpenOverMain() const
+bool SnackbarPresenter::isOverMain(const QWidget* w) const
 {
-    if (!_window) {
+    if (!_window || !w || w == _window->window() || w == _view || !w->isWindow() || !w->isVisible()
+        || w->isMinimized()) {
         return false;
     }
-    const QWidget* main = _window->window();
-    const QList<QWidget*> windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget* w) {
-        if (w == main || w == _view || !w->isVisible() || w->isMinimized()) {
-            return false;
-        }
-        switch (w->windowType()) {
-        case Qt::Popup:
-        case Qt::ToolTip:
-        case Qt::SplashScreen:
-        case Qt::Desktop:
-            return false;
-        default:
-            return true;
-        }
-    });
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
 }
 
-void SnackbarPresenter::floatView()
+QWidget* SnackbarPresenter::frontWindow(const QWidget* leaving) const
 {
-    if (!_view || !_window || _view->isWindow()) {
+    const auto candidate = [&](QWidget* w) { return w != leaving && isOverMain(w) ? w : nullptr; };
+    if (QWidget* active = candidate(QApplication::activeWindow())) {
+        return active;
+    }
+    if (QWidget* modal = candidate(QApplication::activeModalWidget())) {
+        return modal;
+    }
+    // A window opened from another is its child: the deepest is in front.
+    QWidget* front = nullptr;
+    int frontDepth = -1;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!candidate(w)) {
+            continue;
+        }
+        int depth = 0;
+        for (const QObject* p = w->parent(); p; p = p->parent()) {
+            ++depth;
+        }
+        if (depth >= frontDepth) {
+            front = w;
+            frontDepth = depth;
+        }
+    }
+    return front;
+}
+
+void SnackbarPresenter::floatView(QWidget* over)
+{
+    if (!_view || !_window) {
         return;
     }
-    if (OverlayHost* host = OverlayHost::of(_view)) {
-        disconnect(host, nullptr, _view, nullptr);
-        _view->removeEventFilter(host);
+    QWidget* owner = over ? over : _window.data();
+    if (_view->isWindow() && _view->parentWidget() == owner) {
+        _view->raise();
+        return;
     }
-    // Owned by the window, drawn in a window of its own above the others;
-    // it never takes the focus from them.
-    _view->setParent(_window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    if (!_view->isWindow()) {
+        if (OverlayHost* host = OverlayHost::of(_view)) {
+            disconnect(host, nullptr, _view, nullptr);
+            _view->removeEventFilter(host);
+        }
+    }
+    // A window of its own, drawn above the window in front and belonging to
+    // it: a window of the main window would be blocked by a modal dialog
+    // (no tap would reach it) and stacked with the main window, under the
+    // dialog. It never takes the focus.
+    _view->setParent(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     _view->setAttribute(Qt::WA_ShowWithoutActivating);
     placeFloating();
     _view->show();
 }
 
-void SnackbarPresenter::keepAboveWindows()
+void SnackbarPresenter::keepAboveWindows(QPointer<QWidget> shown)
 {
-    if (!_view || !windowOpenOverMain()) {
+    if (!_view) {
         return;
     }
-    if (_view->isWindow()) {
-        _view->raise();
-    } else {
-        floatView();
+    // The window just shown is in front when it counts; else whichever is.
+    QWidget* front = shown && isOverMain(shown) ? shown.data() : frontWindow();
+    if (front) {
+        floatView(front);
     }
 }
 
@@ -122,7 +162,17 @@ bool SnackbarPresenter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         // A window is shown before it is mapped: look again once it is.
         if (watched != _view && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-            QMetaObject::invokeMethod(this, &SnackbarPresenter::keepAboveWindows, Qt::QueuedConnection);
+            const QPointer<QWidget> shown(static_cast<QWidget*>(watched));
+            QMetaObject::invokeMethod(
+                this, [this, shown] { keepAboveWindows(shown); }, Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::Hide:
+        // The window the message belongs to closes (perhaps on its way to
+        // being deleted): the message goes with the window now in front, or
+        // floats over the main window alone, before it could go with it.
+        if (_view && _view->isWindow() && watched == _view->parentWidget() && watched != _window) {
+            floatView(frontWindow(static_cast<QWidget*>(watched)));
         }
         break;
     default:
@@ -153,8 +203,8 @@ void SnackbarPresenter::onPhaseChanged(SnackbarQueue::Phase phase, const Snackba
         connect(host, &OverlayHost::resized, view, [view](const QSize& size) { view->placeIn(size); });
         host->insert(view);
         view->placeIn(host->size());
-        if (windowOpenOverMain()) {
-            floatView();
+        if (QWidget* front = frontWindow()) {
+            floatView(front);
         }
         qApp->installEventFilter(this);
         fadeTo(1.0, SnackbarQueue::animationMs);
@@ -168,6 +218,24 @@ void SnackbarPresenter::onPhaseChanged(SnackbarQueue::Phase phase, const Snackba
     case SnackbarQueue::Phase::Idle:
         dropView();
         break;
+    }
+}
+
+void SnackbarPresenter::retranslate(const QString& languageCode)
+{
+    _queue->rewrite([&languageCode](SnackbarQueue::Snackbar& snackbar) {
+        snackbar.title = Translator::translate(appMessageStatusTitleKey(snackbar.message.status));
+        snackbar.message.text = snackbar.message.textIn(languageCode);
+    });
+    const std::optional<SnackbarQueue::Snackbar> current = _queue->current();
+    if (!_view || !current) {
+        return;
+    }
+    _view->setTexts(current->title, current->message.text);
+    if (_view->isWindow()) {
+        placeFloating();
+    } else if (OverlayHost* host = OverlayHost::of(_view)) {
+        _view->placeIn(host->size());
     }
 }
 

@@ -33,6 +33,16 @@ void SnackbarQueue::dismiss()
     }
 }
 
+void SnackbarQueue::rewrite(const std::function<void(Snackbar&)>& change)
+{
+    if (_current) {
+        change(*_current);
+    }
+    for (Snackbar& waiting : _waiting) {
+        change(waiting);
+    }
+}
+
 void SnackbarQueue::startNext()
 {
     if (_waiting.isEmpty()) {

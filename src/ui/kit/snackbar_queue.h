@@ -40,6 +40,9 @@ public:
 
     void enqueue(const QString& title, const ResolvedAppMessage& message);
     void dismiss();
+    // Changes the shown snackbar and those waiting in place (their texts
+    // after a change of language); order, phase and timing stay.
+    void rewrite(const std::function<void(Snackbar&)>& change);
 
     Phase phase() const { return _phase; }
     std::optional<Snackbar> current() const { return _current; }

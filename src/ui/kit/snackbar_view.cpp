@@ -74,6 +74,14 @@ QString SnackbarView::text() const
     return _text->text();
 }
 
+void SnackbarView::setTexts(const QString& title, const QString& text)
+{
+    _title->setText(title);
+    _text->setText(text);
+    // The height follows the new text; the owner places it again.
+    updateGeometry();
+}
+
 void SnackbarView::placeIn(const QSize& area)
 {
     const int width = std::max(0, std::min(maxWidth, area.width() - 2 * sideMargin));

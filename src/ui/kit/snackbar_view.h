@@ -21,6 +21,8 @@ public:
     QColor background() const { return _background; }
     QString title() const;
     QString text() const;
+    // New words for the same message (after a change of language).
+    void setTexts(const QString& title, const QString& text);
 
     // Places the snackbar at the bottom centre of an area of that size.
     void placeIn(const QSize& area);

@@ -1,6 +1,7 @@
 #include "ui/theme/palette_sharing_style.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QStyleOption>
 
 namespace {
@@ -45,6 +46,16 @@ void PaletteSharingStyle::drawComplexControl(ComplexControl control, const QStyl
         return;
     }
     draw(option);
+    // A tool button (a glyph button that rises under the mouse) shows no
+    // focus of its own: a ring in the highlight colour says it.
+    if (control == CC_ToolButton && (option->state & State_HasFocus)) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 4, 4);
+        painter->restore();
+    }
 }
 
 void PaletteSharingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -69,6 +80,26 @@ void PaletteSharingStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
             return;
         }
         break;
+    case PE_IndicatorCheckBox:
+    case PE_IndicatorRadioButton:
+        draw(option);
+        // The platform's style hints at the focus with a tint hardly seen
+        // (and not at all on a box without a text): a ring in the
+        // highlight colour says it.
+        if (option->state & State_HasFocus) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+            painter->setBrush(Qt::NoBrush);
+            const QRectF ring = QRectF(option->rect).adjusted(1, 1, -1, -1);
+            if (element == PE_IndicatorRadioButton) {
+                painter->drawEllipse(ring);
+            } else {
+                painter->drawRoundedRect(ring, 3, 3);
+            }
+            painter->restore();
+        }
+        return;
     default:
         break;
     }

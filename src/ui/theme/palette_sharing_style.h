@@ -3,7 +3,9 @@
 #include <QProxyStyle>
 
 // The platform's style, drawing controls whose palette has the application
-// palette's colours with the application palette itself.
+// palette's colours with the application palette itself, and a focus ring
+// in the highlight colour on check boxes, radio buttons and tool buttons,
+// whose focus the platform's style hardly shows.
 //
 // Once the application palette is set, every widget resolves its own copy of
 // it, and each copy has its own cache key. The style caches the pictures of

@@ -18,8 +18,10 @@
 
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "support/focus_ink.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -352,4 +354,46 @@ TEST_F(AuthScreensTest, SignInCardFollowsTheThemeSwitch)
         EXPECT_TRUE(card->styleSheet().contains(fill)) << card->styleSheet().toStdString();
     }
     ThemeCustomizer::setTheme(start);
+}
+
+// Every stop of Tab on the sign-in page shows that it has the focus, in both
+// themes: Enter acts on the control that has it (a stop that shows nothing
+// let Enter run "Forgot password?" unseen). The walk goes once round.
+TEST_F(AuthScreensTest, EveryStopOfTabOnTheSignInPageShowsTheFocus)
+{
+    const ThemeMode before = ThemeCustomizer::instance().theme;
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        SCOPED_TRACE(mode == ThemeMode::light ? "light" : "dark");
+        ThemeCustomizer::setTheme(mode);
+        LoginScreen* page = openLogin();
+        ASSERT_NE(page, nullptr);
+        QWidget* window = page->window();
+        window->resize(1280, 800);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* first = page->emailField()->lineEdit();
+        first->setFocus(Qt::TabFocusReason);
+        QStringList stops;
+        for (QWidget* focused = first; stops.size() < 20;) {
+            const QString name =
+                focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className()) : focused->objectName();
+            stops << name;
+            EXPECT_TRUE(focused->isVisible()) << name.toStdString();
+            const int ink = morlan::test::focusInk(window, focused);
+            EXPECT_GE(ink, focused->width() + focused->height())
+                << name.toStdString() << ": focus shown by " << ink << " pixels";
+            focused->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(focused, Qt::Key_Tab);
+            focused = QApplication::focusWidget();
+            if (focused == nullptr || focused == first)
+                break;
+        }
+        // The form's controls, in their order; nothing without a look of its own.
+        EXPECT_EQ(stops, (QStringList{QStringLiteral("QLineEdit"), QStringLiteral("QLineEdit"),
+                                      QStringLiteral("RememberMe"), QStringLiteral("ForgotPasswordLink"),
+                                      QStringLiteral("LoginButton"), QStringLiteral("yandex-id-button"),
+                                      QStringLiteral("OAuthVkLoginButton"), QStringLiteral("RegisterLink")}));
+    }
+    ThemeCustomizer::setTheme(before);
 }

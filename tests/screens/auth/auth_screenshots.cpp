@@ -68,6 +68,32 @@ int main(int argc, char** argv)
     shoot(root, QStringLiteral("login_wide_dark"), wide);
     shoot(root, QStringLiteral("login_narrow_dark"), narrow);
 
+    // The focus of the keyboard on each control of the page in turn, as
+    // Tab takes it there, in both themes.
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        authtest::App::openSignedOut(QStringLiteral("/auth/login"));
+        root->resize(wide);
+        root->activateWindow();
+        settle();
+        QWidget* first = QApplication::focusWidget();
+        for (int i = 0; i < 20 && QApplication::focusWidget(); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            const QString what = focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                                                 : focused->objectName();
+            shoot(root, QStringLiteral("login_focus_%1_%2_%3")
+                            .arg(mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark"))
+                            .arg(i, 2, 10, QLatin1Char('0'))
+                            .arg(what),
+                  wide);
+            QTest::keyClick(focused, Qt::Key_Tab);
+            settle();
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+    }
+    setTheme(ThemeMode::light);
+
     // The same page in Russian, then back.
     setTheme(ThemeMode::light);
     morlan::test::runSync(ThemeCustomizer::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru"))));

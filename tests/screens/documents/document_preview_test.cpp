@@ -229,9 +229,12 @@ TEST(DocumentPreview, PdfImageTextAndMarkdown) {
     empty->close();
 }
 
-// Without the PDF view's library a PDF is said not to be shown, in place of
-// its pages, and an unreadable PDF is said so over its empty view.
-TEST(DocumentPreview, PdfWithoutItsLibraryOrUnreadable) {
+// A file the preview cannot decode says so in the preview itself, in place
+// of an empty viewer: bytes no image decoder reads (a blank pane before), a
+// PDF the viewer cannot open (a grey pane before, its message shown outside
+// the window), a PDF without the viewer's library. A PDF also says so in a
+// message, as before.
+TEST(DocumentPreview, AFileThatCannotBeDecodedSaysSoInThePreview) {
     AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
     morlan::test::runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en"))));
     QWidget host;
@@ -240,22 +243,41 @@ TEST(DocumentPreview, PdfWithoutItsLibraryOrUnreadable) {
     morlan::test::CapturingSink sink;
     AppTooltipNotifier::instance().setSink(&sink);
     const auto unhook = qScopeGuard([&sink] { AppTooltipNotifier::instance().clearSink(&sink); });
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise.append(char((i * 7919 + 13) % 251));
 
-    PdfViewModule::setPath(QDir::temp().filePath(QStringLiteral("no_such_pdf_view")));
-    auto *missing = openPreview(&host, QStringLiteral("waybill.pdf"), pdfBytes());
-    EXPECT_EQ(qobject_cast<QPdfView *>(missing->content()), nullptr);
-    const auto *said = missing->content()->findChild<MyText *>(QStringLiteral("previewMessage"));
-    ASSERT_NE(said, nullptr);
-    EXPECT_EQ(said->shownText(), QStringLiteral("The file could not be shown"));
-    missing->close();
-
+    const struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString pdfLibrary;
+        bool message; // also said in a message
+    } cases[] = {
+        {"noise.png", noise, QString(), false},
+        {"noise.jpg", noise, QString(), false},
+        {"noise.pdf", noise, QStringLiteral(MORLAN_PDF_VIEW_PATH), true},
+        {"broken.pdf", QByteArray("%PDF-1.4 not a document"), QStringLiteral(MORLAN_PDF_VIEW_PATH), true},
+        {"waybill.pdf", pdfBytes(), QDir::temp().filePath(QStringLiteral("no_such_pdf_view")), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.errors.clear();
+        if (!c.pdfLibrary.isEmpty())
+            PdfViewModule::setPath(c.pdfLibrary);
+        auto *preview = openPreview(&host, QString::fromLatin1(c.name), c.bytes);
+        EXPECT_EQ(preview->content()->findChild<QPdfView *>(), nullptr);
+        EXPECT_EQ(qobject_cast<QPdfView *>(preview->content()), nullptr);
+        EXPECT_EQ(preview->content()->findChild<QGraphicsView *>(), nullptr);
+        const auto *said = preview->content()->findChild<MyText *>(QStringLiteral("previewMessage"));
+        EXPECT_NE(said, nullptr);
+        if (said) {
+            EXPECT_TRUE(QTest::qWaitFor([said] { return said->isVisible(); }, kWaitMs));
+            EXPECT_EQ(said->shownText(), QStringLiteral("The file could not be shown"));
+        }
+        EXPECT_EQ(sink.errors, c.message ? QStringList{QStringLiteral("The file could not be shown")} : QStringList{});
+        closeAndWait(preview);
+    }
     PdfViewModule::setPath(QStringLiteral(MORLAN_PDF_VIEW_PATH));
-    auto *broken = openPreview(&host, QStringLiteral("broken.pdf"), QByteArray("%PDF-1.4 not a document"));
-    auto *view = qobject_cast<QPdfView *>(broken->content());
-    ASSERT_NE(view, nullptr);
-    EXPECT_NE(view->document()->status(), QPdfDocument::Status::Ready);
-    EXPECT_EQ(sink.errors, QStringList{QStringLiteral("The file could not be shown")});
-    broken->close();
 }
 
 TEST(DocumentPreview, EncryptedZipOpensThroughThePasswordDialog) {

@@ -313,8 +313,25 @@ TEST_F(SupplyPlanControllerTest, TheProductFormRequestsAnswerOrFallBackWithAnErr
              }
              return false;
          }},
-        {"/morlan.UnitsService/List", [&] { return runSync(c.listUnits(1, 20, std::nullopt)).items.isEmpty(); }},
-        {"/morlan.OrgsService/Search", [&] { return runSync(c.searchOrgs(QStringLiteral("Acme"))).isEmpty(); }},
+        // So do the unit picker's page and the organisation search.
+        {"/morlan.UnitsService/List",
+         [&] {
+             try {
+                 runSync(c.listUnits(1, 20, std::nullopt));
+             } catch (const std::exception&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"/morlan.OrgsService/Search",
+         [&] {
+             try {
+                 runSync(c.searchOrgs(QStringLiteral("Acme")));
+             } catch (const std::exception&) {
+                 return true;
+             }
+             return false;
+         }},
         {"/morlan.OrgsService/FetchUpdate",
          [&] { return !runSync(c.fetchOrgData(QStringLiteral("7700000002"))).has_value(); }},
         {"/morlan.OrgsService/Update", [&] { return !runSync(c.updateOrg(Org{})); }},

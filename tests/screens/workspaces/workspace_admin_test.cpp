@@ -32,6 +32,7 @@
 #include "ui/kit/table/generic_table_model.h"
 #include "ui/kit/table/generic_table_view.h"
 #include "ui/kit/form_primary_button.h"
+#include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -218,7 +219,7 @@ TEST_F(Admin, TransactionsAreCutAtFiftyAndSaySo) {
             b.move(workspaceId.toStdString(), "topup", 100, "Gift " + std::to_string(i), userId, {});
     });
     auto c = makeFull();
-    const auto txs = runSync(c->fetchWorkspaceTransactions(workspaceId));
+    const auto txs = *runSync(c->fetchWorkspaceTransactions(workspaceId));
     EXPECT_EQ(txs.items.size(), 50);
     EXPECT_TRUE(txs.hasMore);
     EXPECT_EQ(txs.items.front().description, "Gift 54"); // newest first, as sent
@@ -233,6 +234,44 @@ TEST_F(Admin, TransactionsAreCutAtFiftyAndSaySo) {
     EXPECT_EQ(dialog->counterText(), "0");
     EXPECT_TRUE(dialog->showsNoData());
     delete dialog;
+}
+
+// The editor's events, subscriptions and transactions are read before their
+// dialog opens: when the read fails, its message says so and no dialog opens
+// to read as an empty list; read again, the dialog opens.
+TEST_F(Admin, AListThatCouldNotBeReadOpensNoEmptyDialog) {
+    using Flow = QCoro::Task<void> (*)(QPointer<QWidget>, QPointer<WorkspaceListController>, Workspace);
+    const struct Case {
+        const char* method;
+        Flow flow;
+    } cases[] = {
+        {"/morlan.WorkspaceService/ListActivityJournal", &WorkspaceEditorFlows::showEventsDialog},
+        {"/morlan.BillingService/ListSubscriptions", &WorkspaceEditorFlows::showSubscriptionsDialog},
+        {"/morlan.BillingService/ListTransactions", &WorkspaceEditorFlows::showTransactionsDialog},
+    };
+    auto c = makeFull();
+    QPointer<WorkspaceListController> cp(c.get());
+    Host host;
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.method);
+        service.faults().failNext(k.method, grpc::Status(grpc::StatusCode::INTERNAL, "boom"));
+        bool ended = false;
+        QCoro::connect(k.flow(&host, cp, north(*c)), &host, [&ended] { ended = true; });
+        ASSERT_TRUE(waitUntil([&] { return ended || KitDialogRunner::runningCount() > 0; }));
+        EXPECT_EQ(KitDialogRunner::runningCount(), 0) << "a dialog opened with nothing to show";
+        KitDialogRunner::closeAll();
+        ASSERT_TRUE(waitUntil([&] { return ended; }));
+        EXPECT_EQ(sink.errors.size(), 1) << "the failure is not said";
+        sink.errors.clear();
+
+        auto shown = k.flow(&host, cp, north(*c));
+        EXPECT_TRUE(waitUntil([] { return KitDialogRunner::runningCount() == 1; }));
+        KitDialogRunner::closeAll();
+        runSync(std::move(shown));
+    }
+    AppTooltipNotifier::instance().clearSink(&sink);
 }
 
 TEST_F(Admin, TaxNumberLookupPrefersTheShortName) {
@@ -712,7 +751,7 @@ TEST_F(Admin, PaymentEndsWithTheServicesConfirmationOrNotPaid) {
     wait->accept();
     EXPECT_EQ(runSync(std::move(paid)), "150.00");
     // The company paid: its name and number are in the transaction.
-    const auto txs = runSync(c->fetchWorkspaceTransactions(workspaceId));
+    const auto txs = *runSync(c->fetchWorkspaceTransactions(workspaceId));
     EXPECT_EQ(WorkspaceTransactionsDialog::transactionLines(txs.items.front()).last(),
               QStringLiteral("Описание: Online payment (ООО Ромашка ИНН 7707083893)"));
 

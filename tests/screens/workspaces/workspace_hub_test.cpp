@@ -316,7 +316,8 @@ TEST_F(Hub, MembersAndInvitationsRoundTrip) {
     EXPECT_FALSE(invites[0].isActive);
 
     const auto events = runSync(c->fetchWorkspaceEvents(workspaceId));
-    EXPECT_FALSE(events.isEmpty());
+    ASSERT_TRUE(events.has_value());
+    EXPECT_FALSE(events->isEmpty());
 }
 
 // The invitations dialog's counter, scrolled through 30 invitations: the

@@ -1,4 +1,10 @@
+#include "core/errors/api_exception.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_catalog.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/storage/theme_customizer.h"
+#include "screens/shared/catalogue/catalogue_messages.h"
 #include "ui/kit/overlay_host.h"
 #include "ui/kit/snackbar_presenter.h"
 #include "ui/kit/snackbar_queue.h"
@@ -12,10 +18,15 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "support/coro.h"
+#include "support/languages.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -349,4 +360,181 @@ TEST(SnackbarPresenter, IsTheNotifiersHostWhileItsWindowLives)
     delete window;
     EXPECT_EQ(AppTooltipNotifier::instance().sink(), nullptr);
     AppTooltipNotifier::instance().showErrorText(QStringLiteral("only logged"));
+}
+
+// A message about a dialog's action is a window of the dialog in front, not
+// of the main window: a window of the main window is blocked by the modal
+// dialog (the user's tap on it, the close button of a warning kept until
+// closed, never arrive) and window managers stack it with the main window,
+// under the dialog. When that dialog closes the message stays, with the
+// window now in front, or over the main window alone.
+TEST(SnackbarPresenter, AFloatingMessageBelongsToTheDialogInFront)
+{
+    FakeClock clock;
+    QWidget window;
+    window.setGeometry(100, 100, 800, 600);
+    window.show();
+    SnackbarPresenter presenter(&window, clock.scheduler());
+    // As the kit's dialogs are: modal to the window that opens them.
+    auto openDialog = [](QWidget* over) {
+        auto* dialog = new QDialog(over);
+        dialog->setGeometry(250, 150, 400, 500);
+        dialog->open();
+        dialog->activateWindow();
+        QApplication::processEvents();
+        return dialog;
+    };
+    // A tap as the window system delivers it.
+    auto tap = [](SnackbarView* view) {
+        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, view->rect().center());
+    };
+    ResolvedAppMessage kept = msg(AppMessageStatus::warn, "Rows refused");
+    kept.keptUntilClosed = true;
+
+    QDialog* edit = openDialog(&window);
+    presenter.showAppMessage(QStringLiteral("Error"), msg(AppMessageStatus::error, "Product not found"));
+    SnackbarView* view = presenter.currentView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isWindow());
+    EXPECT_EQ(view->parentWidget(), edit);
+    clock.advance(SnackbarQueue::animationMs);
+    tap(view);
+    EXPECT_EQ(presenter.queue()->phase(), SnackbarQueue::Phase::Leaving) << "the tap was blocked by the dialog";
+    clock.advance(SnackbarQueue::animationMs);
+
+    // A warning kept until closed, then a dialog opened from the first one.
+    presenter.showAppMessage(QStringLiteral("Warning"), kept);
+    view = presenter.currentView();
+    ASSERT_NE(view, nullptr);
+    QDialog* picker = openDialog(edit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->parentWidget() == picker; }, 30000));
+    EXPECT_TRUE(view->isVisible());
+
+    // The picker closes: the warning goes with the edit dialog; that one
+    // closes: it stays over the main window.
+    delete picker;
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.currentView(), view);
+    EXPECT_EQ(view->parentWidget(), edit);
+    EXPECT_TRUE(view->isVisible());
+    delete edit;
+    QApplication::processEvents();
+    ASSERT_EQ(presenter.currentView(), view);
+    EXPECT_TRUE(view->isWindow());
+    EXPECT_EQ(view->parentWidget(), &window);
+    EXPECT_TRUE(view->isVisible());
+    auto* close = view->findChild<QToolButton*>(QStringLiteral("snackbarClose"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_EQ(presenter.queue()->phase(), SnackbarQueue::Phase::Leaving);
+    clock.advance(SnackbarQueue::animationMs);
+    EXPECT_EQ(presenter.currentView(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// After a change of language the message shown and those waiting are in the
+// new language: the title always; the text where it is the program's own
+// (a translation, an error or an event of the catalogs, a text made of them
+// such as an import's outcome kept until closed) or the service sent it in
+// both languages; words the service sent in one language and data stay.
+TEST(SnackbarPresenter, MessagesFollowALanguageChange)
+{
+    ThemeCustomizer::resetForTesting();
+    morlan::test::ScopedLanguage english(morlan::test::kEn);
+    ASSERT_TRUE(english.loaded);
+    ASSERT_TRUE(morlan::test::runSync(AppMessageCatalog::instance().changeLanguage(morlan::test::kEn)));
+    const auto switchTo = [](const Language& language) {
+        morlan::test::runSync(ThemeCustomizer::changeLanguage(language));
+        ThemeCustomizer::notify();
+    };
+    const auto serviceError = [](std::optional<QList<AppErrorText>> texts) {
+        return std::make_exception_ptr(ApiException(404, 30010, 5, QStringLiteral("Product not found"), texts));
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        // The title and text once in Russian.
+        QString title;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"a failure of the catalog",
+         [] {
+             AppTooltipNotifier::instance().showErrorFromException(std::make_exception_ptr(std::runtime_error("x")),
+                                                                   ERR_KEY("root.update_product.failed"));
+         },
+         QStringLiteral("Ошибка"), QString()},
+        {"the text of a translation key",
+         [] { AppTooltipNotifier::instance().showKey(AppMessageStatus::info, TR_KEY("ws_stock_deleted")); },
+         QStringLiteral("Готово"), QString()},
+        {"a message that is the text of its key",
+         [] {
+             AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
+                 AppMessageStatus::info, Translator::translate(TR_KEY("copied")), TR_KEY("copied")});
+         },
+         QStringLiteral("Готово"), QString()},
+        {"the service's words in both languages",
+         [&] {
+             AppTooltipNotifier::instance().showErrorFromException(
+                 serviceError(QList<AppErrorText>{{QStringLiteral("en"), QStringLiteral("Product not found")},
+                                                  {QStringLiteral("ru"), QStringLiteral("Товар не найден")}}));
+         },
+         QStringLiteral("Ошибка"), QStringLiteral("Товар не найден")},
+        {"the service's words in one language", [&] { AppTooltipNotifier::instance().showErrorFromException(serviceError(std::nullopt)); },
+         QStringLiteral("Ошибка"), QStringLiteral("Product not found")},
+        {"an import's outcome kept until closed",
+         [] { CatalogueMessages::imported(3, {QStringLiteral("line 6: the manufacturer 77 is not in the directory")}); },
+         QStringLiteral("Внимание"),
+         QStringLiteral("Товары загружены (3)\nНе загружено строк: 1\nline 6: the manufacturer 77 is not in the "
+                        "directory")},
+        {"a plain text", [] { AppTooltipNotifier::instance().showErrorText(QStringLiteral("Disk full")); },
+         QStringLiteral("Ошибка"), QStringLiteral("Disk full")},
+    };
+    // Russian texts of the catalogs, read once the language is switched.
+    const auto russianOf = [](const Case& c) -> QString {
+        if (!c.text.isEmpty())
+            return c.text;
+        if (QString(c.name) == QLatin1String("a failure of the catalog"))
+            return *AppMessageCatalog::instance().textByErrorKey(ERR_KEY("root.update_product.failed"));
+        if (QString(c.name) == QLatin1String("the text of a translation key"))
+            return Translator::translate(TR_KEY("ws_stock_deleted"));
+        return Translator::translate(TR_KEY("copied"));
+    };
+
+    for (const bool waiting : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (waiting ? ", waiting" : ", shown"));
+            FakeClock clock;
+            QWidget window;
+            window.resize(800, 600);
+            window.show();
+            SnackbarPresenter presenter(&window, clock.scheduler());
+            AppTooltipNotifier::instance().setSink(&presenter);
+            if (waiting) {
+                AppTooltipNotifier::instance().showErrorText(QStringLiteral("First"));
+            }
+            c.show();
+            const QString englishText = waiting ? presenter.queue()->waiting().value(0).message.text
+                                                : presenter.currentView()->text();
+            switchTo(morlan::test::kRu);
+            if (waiting) {
+                presenter.queue()->dismiss();
+                clock.advance(SnackbarQueue::animationMs);
+            }
+            SnackbarView* view = presenter.currentView();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->title(), c.title);
+            EXPECT_EQ(view->text(), russianOf(c));
+            if (c.text.isEmpty()) {
+                EXPECT_NE(view->text(), englishText);
+            }
+            EXPECT_GE(view->height(), view->heightForWidth(view->width())) << "placed for its new text";
+            switchTo(morlan::test::kEn);
+            EXPECT_EQ(view->text(), englishText);
+            AppTooltipNotifier::instance().clearSink(&presenter);
+        }
+    }
+    ThemeCustomizer::resetForTesting();
+    AppMessageCatalog::instance().clear();
 }

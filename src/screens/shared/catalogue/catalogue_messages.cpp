@@ -6,20 +6,42 @@
 #include "core/messages/app_tooltip_notifier.h"
 #include "ui/kit/kit_translate.h"
 
-namespace CatalogueMessages {
+namespace {
 
-void info(const QString& key, std::optional<qint64> count)
+QString countedMessageText(const QString& key, std::optional<qint64> count)
 {
     QString text = kitTranslate(key);
     if (count) {
         text += QStringLiteral(" (") + QString::number(*count) + QLatin1Char(')');
     }
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, text, std::nullopt});
+    return text;
+}
+
+QString cutOffText(const QString& key, const QString& reason, qint64 stored, int fromLine, const QStringList& refused)
+{
+    QString text = Translator::translate(key, {{QStringLiteral("reason"), reason},
+                                               {QStringLiteral("count"), stored},
+                                               {QStringLiteral("line"), fromLine}});
+    if (!refused.isEmpty()) {
+        text += QLatin1Char('\n') + CatalogueMessages::rowsRefusedText(refused);
+    }
+    return text;
+}
+
+} // namespace
+
+namespace CatalogueMessages {
+
+void info(const QString& key, std::optional<qint64> count)
+{
+    ResolvedAppMessage message{AppMessageStatus::info, countedMessageText(key, count), std::nullopt};
+    message.retranslate = [key, count](const QString&) { return countedMessageText(key, count); };
+    AppTooltipNotifier::instance().showResolved(message);
 }
 
 void errorKey(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorText(kitTranslate(key));
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key);
 }
 
 QString rowErrorsText(const QStringList& errors, int shown)
@@ -45,23 +67,29 @@ void imported(qint64 stored, const QStringList& refused)
         return;
     }
     const QString key = TR_KEY("admin_product_imported");
-    const QString text = kitTranslate(key) + QStringLiteral(" (") + QString::number(stored) + QStringLiteral(")\n")
-                         + rowsRefusedText(refused);
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::warn, text, key, true});
+    // The refused rows are the service's words; the rest follows the
+    // language.
+    const auto text = [key, stored, refused]() -> QString {
+        return countedMessageText(key, stored) + QLatin1Char('\n') + rowsRefusedText(refused);
+    };
+    ResolvedAppMessage message{AppMessageStatus::warn, text(), key, true};
+    message.retranslate = [text](const QString&) { return text(); };
+    AppTooltipNotifier::instance().showResolved(message);
 }
 
 void importCutOff(std::exception_ptr error, qint64 stored, int fromLine, const QStringList& refused)
 {
-    const QString reason =
-        AppMessageResolver::instance().resolveError(std::move(error), ERR_KEY("root.import_products.failed")).text;
+    const ResolvedAppMessage reason =
+        AppMessageResolver::instance().resolveError(std::move(error), ERR_KEY("root.import_products.failed"));
     const QString key = TR_KEY("admin_product_import_cut_off");
-    QString text = Translator::translate(key, {{QStringLiteral("reason"), reason},
-                                               {QStringLiteral("count"), stored},
-                                               {QStringLiteral("line"), fromLine}});
-    if (!refused.isEmpty()) {
-        text += QLatin1Char('\n') + rowsRefusedText(refused);
-    }
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::error, text, key, true});
+    ResolvedAppMessage message{AppMessageStatus::error, cutOffText(key, reason.text, stored, fromLine, refused), key,
+                               true};
+    // The reason follows the language where it can (the service's words in
+    // another language, or a text of the catalog).
+    message.retranslate = [key, reason, stored, fromLine, refused](const QString& languageCode) {
+        return cutOffText(key, reason.textIn(languageCode), stored, fromLine, refused);
+    };
+    AppTooltipNotifier::instance().showResolved(message);
 }
 
 void importStopped(const FlowBinding& binding, qint64 stored, int fromLine, const QStringList& refused)

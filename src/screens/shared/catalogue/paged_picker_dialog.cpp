@@ -5,6 +5,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -81,19 +82,10 @@ PagedPickerDialog::PagedPickerDialog(QWidget* context, Options options)
     ec->addWidget(noData, 0, Qt::AlignHCenter);
     ec->addStretch();
     // A first page that could not be loaded: said so, with a retry.
-    auto* failedPage = new QWidget;
+    auto* failedPage = new KitLoadFailed([this] { reload(); });
     failedPage->setObjectName(QStringLiteral("pickerFailed"));
-    auto* fc = new QVBoxLayout(failedPage);
-    fc->addStretch();
-    auto* failedText = new MyText(TR_KEY("table_rows_failed"));
-    failedText->setMuted(true);
-    fc->addWidget(failedText, 0, Qt::AlignHCenter);
-    _retry = new FormTextActionButton(kitKeyLabel(TR_KEY("table_retry"), QColor::fromRgba(0xFF1E88E5)), [this] {
-        reload();
-    });
+    _retry = failedPage->retryButton();
     _retry->setObjectName(QStringLiteral("pickerRetry"));
-    fc->addWidget(_retry, 0, Qt::AlignHCenter);
-    fc->addStretch();
     _list = new QListWidget;
     _list->setObjectName(QStringLiteral("pickerList"));
     _list->setUniformItemSizes(true);

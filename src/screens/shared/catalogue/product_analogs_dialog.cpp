@@ -119,6 +119,12 @@ void ProductAnalogsDialog::refresh()
     QPointer<ProductAnalogsDialog> self(this);
     LinkedItemsListBody::Params p;
     p.loading = _loading;
+    p.loadFailed = _loadFailed;
+    p.onRetry = [self] {
+        if (self) {
+            detachTask(self->load());
+        }
+    };
     p.isEmpty = _analogs.isEmpty();
     p.emptyText = kitTranslate(TR_KEY("ws_analog_empty"));
     p.itemCount = int(_analogs.size());
@@ -202,10 +208,12 @@ QCoro::Task<void> ProductAnalogsDialog::load()
             co_return;
         }
         _analogs = list;
+        _loadFailed = false;
         refresh();
         co_await loadMissingArticles();
     } catch (...) {
         if (self) {
+            _loadFailed = true;
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                                   ERR_KEY("analogs.list.failed"));
         }

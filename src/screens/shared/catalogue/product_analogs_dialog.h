@@ -41,6 +41,8 @@ public:
 
     const QList<ProductAnalog>& analogs() const { return _analogs; }
     bool loading() const { return _loading; }
+    // The analogs could not be loaded: the list says so, with a retry.
+    bool loadFailed() const { return _loadFailed; }
     bool mayWrite() const;
 
     QCoro::Task<void> load();
@@ -63,6 +65,7 @@ private:
     LinkedItemsListBody* _body;
     QList<ProductAnalog> _analogs;
     bool _loading = true;
+    bool _loadFailed = false;
     QSet<QString> _deletingIds;
     QHash<QString, QString> _articlesByProductId;
 };

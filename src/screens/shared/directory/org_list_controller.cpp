@@ -280,11 +280,12 @@ QCoro::Task<QList<Org>> OrgListController::searchOrgsForAdd(QString query)
         QList<Org> found = result.orgs;
         co_return found;
     } catch (...) {
+        // Said here; the search dialog says that the search failed.
         if (self) {
             showFailure(ERR_KEY("root.fetch_org.failed"));
         }
+        throw;
     }
-    co_return QList<Org>{};
 }
 
 void OrgListController::patchOrgContacts(const QString& inn, std::optional<QStringList> emails,

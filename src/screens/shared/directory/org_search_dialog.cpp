@@ -7,6 +7,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_glyph.h"
 #include "ui/kit/kit_glyph_icon.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -74,6 +75,12 @@ OrgSearchDialog::OrgSearchDialog(QWidget* context, bool allowExisting, const QSt
     _empty->setTextAlign(Qt::AlignCenter);
     _empty->setMinimumHeight(300);
     column->addWidget(_empty, 1);
+    // A search that failed is no search that found nothing: said so, with
+    // a retry of the same search.
+    _failed = new KitLoadFailed([this] { detachTask(runSearch()); });
+    _failed->setObjectName(QStringLiteral("orgSearchFailed"));
+    _failed->setMinimumHeight(300);
+    column->addWidget(_failed, 1);
 
     auto* cancel = new FormOutlinedButton(dirButtonLabel(TR_KEY("cancel"), kDirPrimary), [this] { reject(); });
     cancel->setFixedWidth(200);
@@ -90,6 +97,7 @@ OrgSearchDialog::OrgSearchDialog(QWidget* context, bool allowExisting, const QSt
             ++_generation;
             _results.clear();
             _searching = false;
+            _searchFailed = false;
             redraw();
             return;
         }
@@ -108,20 +116,30 @@ QCoro::Task<void> OrgSearchDialog::runSearch()
     if (query.isEmpty()) {
         _results.clear();
         _searching = false;
+        _searchFailed = false;
         redraw();
         co_return;
     }
     _searching = true;
+    _searchFailed = false;
     redraw();
     QPointer<OrgSearchDialog> self(this);
     const auto onSearch = _onSearch;
-    auto request = onSearch(query);
-    QList<Org> found = co_await std::move(request);
+    QList<Org> found;
+    bool failed = false;
+    try {
+        auto request = onSearch(query);
+        found = co_await std::move(request);
+    } catch (...) {
+        // The caller has said why; the list says that the search failed.
+        failed = true;
+    }
     if (!self || generation != _generation) {
         co_return; // closed, or a newer search superseded this one
     }
     _results = found;
     _searching = false;
+    _searchFailed = failed;
     redraw();
 }
 
@@ -151,7 +169,8 @@ void OrgSearchDialog::redraw()
     }
     const bool showList = !_results.isEmpty() || _searching;
     _list->setVisible(showList);
-    _empty->setVisible(!showList);
+    _failed->setVisible(!showList && _searchFailed);
+    _empty->setVisible(!showList && !_searchFailed);
     _empty->setText(_edit->text().isEmpty() ? TR_KEY("admin_org_search") : TR_KEY("admin_org_not_found"));
 }
 

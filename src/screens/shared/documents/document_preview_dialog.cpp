@@ -192,10 +192,15 @@ void DocumentPreviewDialog::showBody()
         case DocumentPreviewKind::pdf: {
             bool readable = false;
             _content = PdfViewModule::createView(_bytes, &readable);
+            if (_content && !readable) {
+                // An empty viewer would say nothing: the preview says that the
+                // file could not be shown, as well as the message does.
+                delete _content;
+                _content = nullptr;
+                AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("ws_document_preview_failed"));
+            }
             if (!_content) {
                 _content = centredText(TR_KEY("ws_document_preview_failed"), true, true);
-            } else if (!readable) {
-                AppTooltipNotifier::instance().showErrorText(MyText(TR_KEY("ws_document_preview_failed")).shownText());
             }
             break;
         }
@@ -219,6 +224,12 @@ void DocumentPreviewDialog::showBody()
 
 QWidget* DocumentPreviewDialog::buildImage()
 {
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(_bytes)) {
+        // Bytes no decoder reads would leave a blank pane: the preview says
+        // that the file could not be shown.
+        return centredText(TR_KEY("ws_document_preview_failed"), true, true);
+    }
     auto* box = new QWidget;
     auto* column = kitBareColumn(box);
     auto* row = new QHBoxLayout;
@@ -240,8 +251,6 @@ QWidget* DocumentPreviewDialog::buildImage()
     column->addLayout(row);
     column->addSpacing(8);
     auto* scene = new QGraphicsScene;
-    QPixmap pixmap;
-    pixmap.loadFromData(_bytes);
     _imageItem = scene->addPixmap(pixmap);
     _imageItem->setTransformationMode(Qt::SmoothTransformation);
     _imageItem->setTransformOriginPoint(_imageItem->boundingRect().center());

@@ -27,6 +27,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
@@ -250,10 +251,12 @@ QCoro::Task<void> DocumentsDialog::load()
             }
             showLoaded(list);
         }
+        _loadFailed = false;
     } catch (...) {
         if (!self) {
             co_return;
         }
+        _loadFailed = true;
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                               ERR_KEY("documents.list.failed"));
     }
@@ -573,6 +576,16 @@ void DocumentsDialog::rebuild()
         column->addStretch(1);
         if (_loading) {
             column->addLayout(kitCentred(new KitProgressRing));
+        } else if (_loadFailed) {
+            // A list that could not be loaded is no empty one.
+            QPointer<DocumentsDialog> self(this);
+            auto* failed = new KitLoadFailed([self] {
+                if (self) {
+                    detachTask(self->load());
+                }
+            });
+            failed->setObjectName(QStringLiteral("documentsFailed"));
+            column->addWidget(failed);
         } else {
             auto* empty = new MyText(TR_KEY("ws_document_empty"));
             empty->setMuted(true);

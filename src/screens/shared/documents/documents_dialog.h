@@ -43,6 +43,8 @@ public:
 
     bool isBound() const;
     bool isLoading() const { return _loading; }
+    // The list could not be loaded: said so, with a retry.
+    bool loadFailed() const { return _loadFailed; }
     bool isBusy() const { return _uploading || _downloadingAll; }
     const QList<Document>& documents() const { return _documents; }
     // The ids the window stands for: those of a draft not loaded (yet, or
@@ -80,6 +82,7 @@ private:
     QList<Document> _documents;
     QStringList _unloadedIds;
     bool _loading = true;
+    bool _loadFailed = false;
     bool _uploading = false;
     bool _downloadingAll = false;
     QSet<QString> _busyIds;

@@ -29,6 +29,14 @@ ReportModalSizing sizingFor(bool supplyPlan)
     return s;
 }
 
+// The retry of a failed load, while the window lives.
+QCoro::Task<void> loadJournalAgain(QPointer<ProductJournalWindow> window)
+{
+    if (window) {
+        co_await window->load();
+    }
+}
+
 GenericTableColumn column(const char* field, const QString& titleKey, double width, double minWidth)
 {
     return GenericTableColumn{QString::fromLatin1(field), kitTranslate(titleKey), width, minWidth};
@@ -152,8 +160,13 @@ QList<GenericTableRow> ProductJournalWindow::buildRows() const
 
 void ProductJournalWindow::refreshTable()
 {
-    _table->setRows(buildRows());
-    _table->setLoading(_loading);
+    GenericTableParams p = _table->params();
+    p.rows = buildRows();
+    p.loading = _loading;
+    p.loadFailed = _failed;
+    QPointer<ProductJournalWindow> self(this);
+    p.onRefresh = [self] { return loadJournalAgain(self); };
+    _table->setParams(std::move(p));
 }
 
 QCoro::Task<void> ProductJournalWindow::load()
@@ -178,10 +191,12 @@ QCoro::Task<void> ProductJournalWindow::load()
             co_return;
         }
         _entries = reply.items;
+        _failed = false;
     } catch (...) {
         if (!self) {
             co_return;
         }
+        _failed = true;
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                               ERR_KEY("root.journal_list.failed"));
     }

@@ -28,11 +28,14 @@ public:
     bool isSupplyPlanJournal() const { return _args.supplyPlanId.has_value(); }
     const ProductJournalArgs& args() const { return _args; }
     bool isLoading() const { return _loading; }
+    // The last load failed: the table says so, with a retry.
+    bool loadFailed() const { return _failed; }
     const QList<StockJournal>& entries() const { return _entries; }
     GenericTable* table() const { return _table; }
     QList<GenericTableRow> buildRows() const;
 
-    // Asks the service again; the entries stay as they were on a failure.
+    // Asks the service again; the entries stay as they were on a failure,
+    // which the table shows with its retry.
     QCoro::Task<void> load();
     QCoro::Task<void> openDocuments(QString entryId);
 
@@ -45,5 +48,6 @@ private:
     ProductJournalArgs _args;
     QList<StockJournal> _entries;
     bool _loading = true;
+    bool _failed = false;
     GenericTable* _table = nullptr;
 };

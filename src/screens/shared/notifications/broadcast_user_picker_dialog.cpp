@@ -14,6 +14,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -129,9 +130,13 @@ BroadcastUserPickerDialog::BroadcastUserPickerDialog(QWidget *context, QList<Bro
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setFocusPolicy(Qt::NoFocus);
     _list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 6px; }"));
+    // A page that could not be loaded: said so, with a retry.
+    _failed = new KitLoadFailed([this] { detachTask(load()); });
+    _failed->setObjectName(QStringLiteral("userPickerFailed"));
     _stack->addWidget(_spinner);
     _stack->addWidget(_empty);
     _stack->addWidget(_list);
+    _stack->addWidget(_failed);
     column->addWidget(_stack);
     column->addSpacing(16);
 
@@ -211,15 +216,18 @@ QCoro::Task<void> BroadcastUserPickerDialog::load()
         if (!self || ticket != self->_ticket)
             co_return; // closed, or a newer search was started
         _users = page.users;
+        _loadFailed = false;
         if (!search) {
             _total = page.total;
             _totalPages = std::max(1, page.totalPages);
         }
-    } catch (const std::exception &e) {
+    } catch (...) {
         if (!self)
             co_return;
-        if (ticket == _ticket)
-            AppTooltipNotifier::instance().showErrorFromException(e);
+        if (ticket == _ticket) {
+            _loadFailed = true;
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+        }
     }
     if (!self || ticket != _ticket)
         co_return;
@@ -315,7 +323,12 @@ void BroadcastUserPickerDialog::render()
     _all->setValue(allVisibleSelected());
     if (_users.isEmpty()) {
         _empty->setText(emptyText());
-        _stack->setCurrentWidget(_loading ? _spinner : _empty);
+        QWidget *shown = _empty;
+        if (_loading)
+            shown = _spinner;
+        else if (_loadFailed)
+            shown = _failed;
+        _stack->setCurrentWidget(shown);
         _list->clear();
         _renderedIds.clear();
         return;

@@ -10,6 +10,7 @@
 #include <optional>
 
 class BroadcastLabeledCheckbox;
+class KitLoadFailed;
 class KitProgressRing;
 class NotificationsUseCases;
 class QLabel;
@@ -50,6 +51,9 @@ public:
     int total() const { return int(_total); }
     int totalPages() const { return _totalPages; }
     bool isLoading() const { return _loading; }
+    // The last page could not be loaded: with no users shown, said so with
+    // a retry.
+    bool loadFailed() const { return _loadFailed; }
     // A typed search waits for its delay.
     bool isSearchPending() const;
     bool isRecipientsPicker() const { return _recipients; }
@@ -78,6 +82,7 @@ private:
     qint64 _total = 0;
     int _totalPages = 1;
     bool _loading = false;
+    bool _loadFailed = false;
     bool _confirming = false;
     quint64 _ticket = 0;
     std::optional<QList<BroadcastPickedUser>> _result;
@@ -90,6 +95,7 @@ private:
     QLabel *_count;
     QStackedWidget *_stack;
     QLabel *_empty;
+    KitLoadFailed *_failed;
     QListWidget *_list;
     QTimer *_timer;
 };

@@ -7,6 +7,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -43,21 +44,15 @@ StockPickerDialog::StockPickerDialog(QWidget* context, const QString& title, Sto
     _empty->setMuted(true);
     _empty->setTextAlign(Qt::AlignCenter);
     // A top level that could not be loaded: said so, with a retry.
-    _failed = new QWidget;
-    _failed->setObjectName(QStringLiteral("stockPickerFailed"));
-    auto* failedColumn = kitBareColumn(_failed);
-    failedColumn->setSpacing(8);
-    auto* failedText = new MyText(TR_KEY("ws_stock_picker_failed"), MyTextType::bodyMedium);
-    failedText->setMuted(true);
-    failedText->setTextAlign(Qt::AlignCenter);
-    failedColumn->addWidget(failedText, 0, Qt::AlignHCenter);
     QPointer<StockPickerDialog> guard(this);
-    _retry = new FormTextActionButton(kitKeyLabel(TR_KEY("table_retry"), stockBlue), [guard] {
+    auto* failed = new KitLoadFailed(TR_KEY("ws_stock_picker_failed"), [guard] {
         if (guard)
             detachTask(guard->_tree->load());
     });
+    failed->setObjectName(QStringLiteral("stockPickerFailed"));
+    _failed = failed;
+    _retry = failed->retryButton();
     _retry->setObjectName(QStringLiteral("stockPickerRetry"));
-    failedColumn->addWidget(_retry, 0, Qt::AlignHCenter);
     _list = new StockTreeRowList(480);
     column->addWidget(_spinner, 1, Qt::AlignCenter);
     column->addWidget(_empty, 1, Qt::AlignCenter);

@@ -98,6 +98,7 @@ QCoro::Task<void> StockTree::loadTree()
                 co_return;
         }
         _roots = roots;
+        _loadFailed = false;
         _selectedNode.reset();
         _rootSelected = true;
         _checkedIds.clear();
@@ -118,6 +119,7 @@ QCoro::Task<void> StockTree::loadTree()
     } catch (...) {
         if (!self || generation != _loadGeneration)
             co_return;
+        _loadFailed = true;
         showFailure(ERR_KEY("ws_stock.load_tree.failed"));
     }
     _treeLoading = false;

@@ -29,6 +29,9 @@ public:
 
     const QList<StockTreeNodePtr>& roots() const { return _roots; }
     bool treeLoading() const { return _treeLoading; }
+    // The last load of the top level failed. With no tree loaded before,
+    // the views say that the stocks could not be loaded, with a retry.
+    bool loadFailed() const { return _loadFailed; }
     const StockTreeNodePtr& selectedNode() const { return _selectedNode; }
     bool rootSelected() const { return _rootSelected; }
     // Checked stock ids in the order they were checked.
@@ -36,7 +39,8 @@ public:
     bool isChecked(const QString& id) const { return _checkedIds.contains(id); }
 
     // Reloads the top level, then restores expansion, selection and checks
-    // by stock id. A failure keeps the old tree. A load overtaken by a newer
+    // by stock id. A failure keeps the old tree and is remembered
+    // (loadFailed) until a load goes through. A load overtaken by a newer
     // one drops its result.
     QCoro::Task<void> loadTree();
     // Expands (loading the next level once) or collapses.
@@ -80,6 +84,7 @@ private:
     std::shared_ptr<WsStocksUseCases> _stocks;
     QList<StockTreeNodePtr> _roots;
     bool _treeLoading = false;
+    bool _loadFailed = false;
     StockTreeNodePtr _selectedNode;
     bool _rootSelected = true;
     QStringList _checkedIds;

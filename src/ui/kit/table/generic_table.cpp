@@ -363,8 +363,17 @@ void GenericTable::setParams(GenericTableParams params)
     }
     _headerHolder->setVisible(bool(_params.headerView));
 
-    _emptyLabel->setText(_params.emptyText);
-    _noRowsLabel->setText(_params.emptyText);
+    // A list that could not be loaded is no empty list: the empty text
+    // goes, the retry bar says so.
+    _emptyLabel->setText(_params.loadFailed ? QString() : _params.emptyText);
+    _noRowsLabel->setText(_params.loadFailed ? QString() : _params.emptyText);
+    if (!gridPaged()) {
+        const bool failed = _params.loadFailed && !_params.loading;
+        if (failed) {
+            _retryText->setText(TR_KEY("table_rows_failed"));
+        }
+        _retryBar->setVisible(failed);
+    }
 
     // Grid paging.
     if (gridPaged() && !_infinite) {
@@ -818,6 +827,8 @@ void GenericTable::retryFailedPage()
     _retryBar->hide();
     if (_infinite) {
         _infinite->retry();
+    } else if (_params.loadFailed) {
+        runRefresh();
     }
 }
 

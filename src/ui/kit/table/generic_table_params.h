@@ -13,8 +13,6 @@
 #include <QWidget>
 
 #include <exception>
-
-#include <exception>
 #include <functional>
 #include <optional>
 
@@ -43,6 +41,12 @@ struct GenericTableParams
     // A failed refresh or page of the grid; without it the error is shown
     // through the notifier.
     std::function<void(std::exception_ptr)> onError{};
+    // Owner-paged: the owner's last load of its rows failed. The table says
+    // that the list could not be loaded (its retry bar; never the empty
+    // text), and the retry runs onRefresh. Rows still passed (a reload that
+    // failed) stay shown. Not used in grid-paged mode, where the table
+    // knows of its own failures.
+    bool loadFailed = false;
     // Owner-paged: asked to load the next page.
     std::function<void()> onLoadMore{};
     bool hasMore = false;

@@ -1,0 +1,525 @@
+// The views that load from the service and are no list screens (the stock
+// trees, the panels beside them, the windows, dialogs and pickers that load
+// their own content, the bell's panel): each one fed a failing first load
+// says that it could not be loaded, with a retry, and never reads as an
+// empty result; the retry loads it once the service answers.
+#include "supply_plans/supply_plan_fixture.h"
+
+#include "../app/notifications/fake_os_toast_host.h"
+
+#include "app/notifications_inbox_service.h"
+#include "app/os_notifications_service.h"
+#include "core/config/app_assets.h"
+#include "core/i18n/language.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_catalog.h"
+#include "core/storage/in_memory_secret_store.h"
+#include "core/storage/local_storage.h"
+#include "core/utils/detach_task.h"
+#include "data/converter/vesper_repository_impl.h"
+#include "data/notifications/notifications_repository_impl.h"
+#include "domain/converter/vesper_use_cases.h"
+#include "domain/notifications/create_broadcast_input.h"
+#include "domain/notifications/notifications_use_cases.h"
+#include "screens/notifications/admin_inbox_delivery_dialog.h"
+#include "screens/notifications/admin_inbox_list_controller.h"
+#include "screens/shared/catalogue/product_analogs_dialog.h"
+#include "screens/shared/directory/org_search_dialog.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/journal/product_journal_window.h"
+#include "screens/shared/notifications/broadcast_user_picker_dialog.h"
+#include "screens/shared/stocks/stock_dialog_parts.h"
+#include "screens/stocks/ws_stock_list_controller.h"
+#include "screens/stocks/ws_stock_list_screen.h"
+#include "screens/supply_plans/supply_plan_positions_panel.h"
+#include "screens/supply_plans/supply_plan_substitutions_dialog.h"
+#include "screens/supply_plans/supply_plan_tree_panel.h"
+#include "screens/supply_plans/ws_supply_plan_list_screen.h"
+#include "screens/tools/vesper_converter_controller.h"
+#include "screens/tools/vesper_converter_screen.h"
+#include "ui/frame/notifications_inbox_panel.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_load_failed.h"
+#include "ui/kit/linked_items_list_body.h"
+#include "ui/kit/my_text.h"
+#include "ui/kit/table/generic_table.h"
+
+#include "notifications_state.h"
+#include "orgs_state.h"
+#include "vesper_state.h"
+
+#include "support/shot_by_hand.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using morlan::test::kWaitMs;
+using morlan::test::runSync;
+
+namespace {
+
+class ViewFailedLoadTest;
+
+struct FailedLoadCase
+{
+    const char* name;
+    // The call that fails at the view's first load.
+    const char* method;
+    // Puts what the view shows on the service.
+    std::function<void(ViewFailedLoadTest&)> seed;
+    // Shows the view over `host` and starts its first load.
+    std::function<QWidget*(ViewFailedLoadTest&, QWidget* host)> open;
+    // The view shows what it would show with nothing to show.
+    std::function<bool(QWidget*)> looksEmpty;
+    // The view shows what the service holds.
+    std::function<bool(QWidget*)> showsRows;
+};
+
+void PrintTo(const FailedLoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A visible text of the kit or a label saying `key`'s text.
+bool showsText(QWidget* view, const QString& key)
+{
+    for (MyText* t : view->findChildren<MyText*>()) {
+        if (t->isVisible() && t->text() == key) {
+            return true;
+        }
+    }
+    const QString translated = Translator::translate(key);
+    for (QLabel* l : view->findChildren<QLabel*>()) {
+        if (l->isVisible() && l->text() == translated) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The failed-load state the view shows: its retry button, or null.
+QAbstractButton* shownRetry(QWidget* view)
+{
+    for (KitLoadFailed* f : view->findChildren<KitLoadFailed*>()) {
+        if (f->isVisible()) {
+            return f->retryButton();
+        }
+    }
+    for (GenericTable* table : view->findChildren<GenericTable*>()) {
+        QWidget* bar = table->retryBar();
+        auto* said = bar->findChild<MyText*>();
+        if (bar->isVisible() && said && said->text() == TR_KEY("table_rows_failed")) {
+            return bar->findChild<QPushButton*>(QStringLiteral("tableRetryButton"));
+        }
+    }
+    return nullptr;
+}
+
+int tableRows(QWidget* view)
+{
+    auto* table = view->findChild<GenericTable*>();
+    return table ? int(table->params().rows.size()) : 0;
+}
+
+// Shown over `host` as the program shows it.
+template <typename W>
+W* shown(W* widget)
+{
+    widget->resize(1100, 760);
+    widget->show();
+    return widget;
+}
+
+class ViewFailedLoadTest : public SupplyPlanFixture, public ::testing::WithParamInterface<FailedLoadCase>
+{
+protected:
+    void SetUp() override
+    {
+        SupplyPlanFixture::SetUp();
+        AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
+        const Language english = Language::getLanguageFromCode(QStringLiteral("en"));
+        ASSERT_TRUE(runSync(Translator::changeLanguage(english)));
+        ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(english)));
+        ASSERT_TRUE(prefs.isValid());
+        runSync(LocalStorage::init(
+            {prefs.filePath(QStringLiteral("prefs.json")), std::make_shared<InMemorySecretStore>()}));
+        notifications = std::make_shared<NotificationsUseCases>(std::make_shared<NotificationsRepositoryImpl>(
+            authorized, tokens, [] { return QStringLiteral("en"); }));
+        auto& inbox = NotificationsInboxService::instance();
+        inbox.setUseCasesProvider([this] { return notifications; });
+        inbox.setSignedInProvider([this] { return signedIn; });
+        inbox.setPushActiveProvider([] { return false; });
+        OsNotificationsService::instance().setHost(&toastHost);
+        OsNotificationsService::instance().setUserIdProvider([this] { return QString::fromStdString(userId); });
+        host.resize(1200, 800);
+        host.show();
+    }
+
+    void TearDown() override
+    {
+        delete view;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto& inbox = NotificationsInboxService::instance();
+        signedIn = false;
+        inbox.start();
+        inbox.stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !inbox.isRefreshing(); }, kWaitMs));
+        inbox.setUseCasesProvider({});
+        inbox.setSignedInProvider({});
+        inbox.setPushActiveProvider({});
+        OsNotificationsService::instance().setHost(nullptr);
+        OsNotificationsService::instance().setUserIdProvider({});
+        LocalStorage::close();
+        Translator::reset();
+        AppAssets::setBaseDir({});
+        SupplyPlanFixture::TearDown();
+    }
+
+public:
+    using SupplyPlanFixture::authorized;
+    using SupplyPlanFixture::documents;
+    using SupplyPlanFixture::me;
+    using SupplyPlanFixture::service;
+    using SupplyPlanFixture::services;
+    using SupplyPlanFixture::site;
+    using SupplyPlanFixture::stocks;
+    using SupplyPlanFixture::supplyPlans;
+    using SupplyPlanFixture::tokens;
+    using SupplyPlanFixture::userId;
+
+    WsStockListServices stockServices() const
+    {
+        WsStockListServices s;
+        s.stocks = stocks;
+        s.orgs = services.orgs;
+        s.products = services.products;
+        s.units = services.units;
+        s.users = user;
+        s.mayWrite = [] { return true; };
+        return s;
+    }
+
+    // The stock screen with its tree loaded (when its load is not the one
+    // that fails).
+    WsStockListScreen* stockScreen(QWidget* parent)
+    {
+        return shown(new WsStockListScreen(new WsStockListController(stockServices()), parent));
+    }
+
+    WsSupplyPlanListScreen* supplyPlanScreen(QWidget* parent)
+    {
+        return shown(new WsSupplyPlanListScreen(new WsSupplyPlanListController(services), parent));
+    }
+
+    // A new unread notification for Ann.
+    void deliver(const QString& title)
+    {
+        service.state().with<testservice::NotificationsState>([&](testservice::NotificationsState& s) {
+            s.deliver("user_issue_reply", "user", "user_issue", "issue-1", "", "", {{"en", title.toStdString()}},
+                      {{"en", "Body"}}, {{userId, "ann@example.test"}});
+        });
+    }
+
+    // A broadcast to Ann alone; returns its id.
+    QString broadcastToAnn()
+    {
+        CreateBroadcastInput input;
+        input.title = LocaleTexts{{QStringLiteral("en"), QStringLiteral("Release")}};
+        input.body = LocaleTexts{{QStringLiteral("en"), QStringLiteral("Body")}};
+        input.target = QStringLiteral("ids");
+        input.userIds = {QString::fromStdString(userId)};
+        return runSync(notifications->createBroadcast(input)).id;
+    }
+
+    std::shared_ptr<NotificationsUseCases> notifications;
+    FakeOsToastHost toastHost;
+    bool signedIn = true;
+    QTemporaryDir prefs;
+    QWidget host;
+    QPointer<QWidget> view;
+    std::optional<AppNotification> delivered;
+    QString documentOwner = QStringLiteral("op-1");
+};
+
+template <typename W>
+W* as(QWidget* view)
+{
+    return static_cast<W*>(view);
+}
+
+// Waits until the stock trees of both screens have their top level.
+bool treeShown(WsStockListScreen* screen)
+{
+    return QTest::qWaitFor([&] { return !screen->controller()->tree()->treeLoading(); }, kWaitMs);
+}
+
+bool treeShown(WsSupplyPlanListScreen* screen)
+{
+    return QTest::qWaitFor([&] { return !screen->controller()->treeLoading(); }, kWaitMs);
+}
+
+} // namespace
+
+TEST_P(ViewFailedLoadTest, AFailedFirstLoadSaysSoAndItsRetryLoadsTheView)
+{
+    const FailedLoadCase& c = GetParam();
+    c.seed(*this);
+    service.faults().failNext(c.method, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    view = c.open(*this, &host);
+    ASSERT_NE(view, nullptr);
+    QAbstractButton* retry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (retry = shownRetry(view)) != nullptr; }, kWaitMs))
+        << "no failed-load state; messages: " << sink.all().toStdString();
+    EXPECT_EQ(service.faults().pending(), 0);
+    EXPECT_FALSE(c.looksEmpty(view)) << "a failed load reads as an empty result";
+    EXPECT_FALSE(c.showsRows(view));
+    morlan::test::saveShotByHand(view, QStringLiteral("failed_load_%1.png").arg(QLatin1String(c.name)));
+
+    retry->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.showsRows(view); }, kWaitMs));
+    EXPECT_EQ(shownRetry(view), nullptr);
+    EXPECT_FALSE(c.looksEmpty(view));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ViewFailedLoadTest,
+    ::testing::Values(
+        FailedLoadCase{
+            "StockTree", "/morlan.WsStocksService/ListTopLevelStocks", [](ViewFailedLoadTest&) {},
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* { return t.stockScreen(host); },
+            // Only the root row, as if the workspace had no stocks.
+            [](QWidget* v) {
+                auto* s = as<WsStockListScreen>(v);
+                return s->treeList()->isVisible() && s->controller()->tree()->roots().isEmpty();
+            },
+            [](QWidget* v) {
+                auto* s = as<WsStockListScreen>(v);
+                return s->controller()->tree()->roots().size() == 3 && s->treeList()->isVisible();
+            }},
+        FailedLoadCase{
+            "SupplyPlanTree", "/morlan.WsStocksService/ListTopLevelStocks", [](ViewFailedLoadTest&) {},
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* { return t.supplyPlanScreen(host); },
+            [](QWidget* v) {
+                SupplyPlanTreePanel* tree = as<WsSupplyPlanListScreen>(v)->treePanel();
+                return tree->rows().size() == 1 && tree->rows().first()->isVisible();
+            },
+            [](QWidget* v) {
+                SupplyPlanTreePanel* tree = as<WsSupplyPlanListScreen>(v)->treePanel();
+                return tree->rows().size() == 4 && tree->rows().first()->isVisible();
+            }},
+        FailedLoadCase{
+            "StockBalances", "/morlan.WsStocksService/GetStockBalances",
+            [](ViewFailedLoadTest& t) {
+                runSync(t.stocks->createJournalEntry(QStringLiteral("p1"), QStringLiteral("4"), t.site, t.me()));
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                WsStockListScreen* screen = t.stockScreen(host);
+                if (!treeShown(screen)) {
+                    return screen;
+                }
+                detachTask(screen->controller()->selectNode(screen->controller()->tree()->findNodeById(t.site)));
+                return screen;
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("ws_stock_no_products")); },
+            [](QWidget* v) { return tableRows(v) == 1; }},
+        FailedLoadCase{
+            "SupplyPlanPositions", "/morlan.WsSupplyPlansService/ListPaginated", [](ViewFailedLoadTest&) {},
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                WsSupplyPlanListScreen* screen = t.supplyPlanScreen(host);
+                if (!treeShown(screen)) {
+                    return screen;
+                }
+                detachTask(screen->controller()->selectNode(screen->controller()->tree().findNodeById(t.site)));
+                return screen;
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("ws_supply_plan_no_products")); },
+            [](QWidget* v) { return as<WsSupplyPlanListScreen>(v)->controller()->plans().size() == 2
+                                    && tableRows(as<WsSupplyPlanListScreen>(v)->positionsPanel()) == 2; }},
+        FailedLoadCase{
+            "ProductJournal", "/morlan.WsStocksService/ListJournal",
+            [](ViewFailedLoadTest& t) {
+                runSync(t.stocks->createJournalEntry(QStringLiteral("p1"), QStringLiteral("4"), t.site, t.me()));
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                ProductJournalArgs args;
+                args.productId = QStringLiteral("p1");
+                args.productName = QStringLiteral("Bolt");
+                args.useCases = t.stocks;
+                auto* window = shown(new ProductJournalWindow(host, args));
+                detachTask(window->load());
+                return window;
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("ws_product_journal_empty")); },
+            [](QWidget* v) { return tableRows(v) == 1; }},
+        FailedLoadCase{
+            "DeliveryReport", "/morlan.NotificationsService/GetBroadcastReport",
+            [](ViewFailedLoadTest& t) {
+                runSync(t.notifications->registerPushDevice(QStringLiteral("endpoint-1"), QStringLiteral("ru"),
+                                                            QStringLiteral("windows"), QStringLiteral("1.6.0")));
+                t.broadcastToAnn();
+                AdminInboxListController list(t.notifications);
+                const BroadcastPickedUser ann{QString::fromStdString(t.userId), QStringLiteral("ann@example.test"),
+                                              QStringLiteral("Ann")};
+                runSync(list.setFilterUsers({ann}));
+                ASSERT_EQ(list.items().size(), 1);
+                t.delivered = list.items().first();
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                const auto onView = []() -> QCoro::Task<void> { co_return; };
+                return shown(new AdminInboxDeliveryDialog(host, *t.delivered, onView, t.notifications));
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("admin_inbox_no_devices")); },
+            [](QWidget* v) { return tableRows(v) == 1; }},
+        FailedLoadCase{
+            "BellPanel", "/morlan.NotificationsService/GetUnreadCount",
+            [](ViewFailedLoadTest& t) { t.deliver(QStringLiteral("Reply")); },
+            [](ViewFailedLoadTest&, QWidget* host) -> QWidget* {
+                auto* panel = new NotificationsInboxPanel({}, host);
+                panel->show();
+                NotificationsInboxService::instance().start();
+                return panel;
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("no_notifications")); },
+            [](QWidget* v) { return as<NotificationsInboxPanel>(v)->tiles().size() == 1; }},
+        FailedLoadCase{
+            "NewStockOrganisation", "/morlan.OrgsService/Search",
+            [](ViewFailedLoadTest& t) {
+                t.service.state().with<testservice::OrgsState>([](testservice::OrgsState& o) {
+                    morlan::Org acme;
+                    acme.set_inn("7701234567");
+                    acme.set_fullname("Acme Supply");
+                    o.directory["7701234567"] = acme;
+                });
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                // The picker of the stock screen's "create stock" at the top
+                // level, over the screen's own search.
+                auto* controller = new WsStockListController(t.stockServices());
+                QPointer<WsStockListController> c(controller);
+                const OrgSearchDialog::Search search = [c](QString q) {
+                    return [](QPointer<WsStockListController> c, QString q) -> QCoro::Task<QList<Org>> {
+                        QList<Org> found = co_await c->searchOrgs(q);
+                        co_return found;
+                    }(c, std::move(q));
+                };
+                auto* dialog = shown(new OrgSearchDialog(host, true, QStringLiteral("Organisation"), search,
+                                                         [](QDialog*, const Org&) {}));
+                controller->setParent(dialog);
+                dialog->searchEdit()->setText(QStringLiteral("Acme"));
+                return dialog;
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("admin_org_not_found")); },
+            [](QWidget* v) {
+                auto* d = as<OrgSearchDialog>(v);
+                return d->results().size() == 1 && d->resultList()->isVisible();
+            }},
+        FailedLoadCase{
+            "ConverterHistory", "/morlan.VesperService/ListConversions",
+            [](ViewFailedLoadTest& t) {
+                t.service.state().with<testservice::VesperState>([&](testservice::VesperState& v) {
+                    testservice::StoredConversion c;
+                    c.record.set_id("conv-1");
+                    c.record.set_userid(t.userId);
+                    c.record.set_name("March");
+                    c.sequence = ++v.lastSequence;
+                    v.conversions.push_back(c);
+                });
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                auto cases = std::make_shared<VesperUseCases>(std::make_shared<VesperRepositoryImpl>(t.authorized, t.tokens));
+                return shown(new VesperConverterScreen(cases, host));
+            },
+            // The history the service asked for says "No data".
+            [](QWidget* v) { return showsText(v, TR_KEY("no_data")); },
+            [](QWidget* v) { return tableRows(v) == 1; }},
+        FailedLoadCase{
+            "ProductAnalogs", "/morlan.WsProductsService/ListAnalogs",
+            [](ViewFailedLoadTest& t) {
+                t.service.state().with<testservice::ProductsState>([](testservice::ProductsState& s) {
+                    morlan::ProductAnalog a;
+                    a.set_id("a1");
+                    a.set_productid("p1");
+                    a.set_analogproductid("p2");
+                    a.set_ratio("1");
+                    s.analogs["a1"] = a;
+                });
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                Product bolt;
+                bolt.id = QStringLiteral("p1");
+                bolt.name = QStringLiteral("Bolt");
+                const auto noPage = [](int, int, std::optional<QString>) -> QCoro::Task<PaginatedProducts> {
+                    co_return PaginatedProducts{};
+                };
+                return shown(new ProductAnalogsDialog(host, bolt, noPage, t.services.products, [] { return true; }));
+            },
+            [](QWidget* v) { return showsText(v, Translator::translate(TR_KEY("ws_analog_empty"))); },
+            [](QWidget* v) { return as<ProductAnalogsDialog>(v)->analogs().size() == 1; }},
+        FailedLoadCase{
+            "PlanSubstitutions", "/morlan.WsSupplyPlansService/ListSubstitutions",
+            [](ViewFailedLoadTest& t) {
+                t.service.state().with<testservice::ProductsState>([](testservice::ProductsState& s) {
+                    morlan::ProductAnalog a;
+                    a.set_id("a1");
+                    a.set_productid("p1");
+                    a.set_analogproductid("p3");
+                    a.set_ratio("1");
+                    s.analogs["a1"] = a;
+                });
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                const SupplyPlan plan = runSync(t.supplyPlans->listSupplyPlansPaginated(t.site)).items.first();
+                SupplyPlanSubstitutionsDialog::Services s{t.supplyPlans, t.services.products, [] { return true; }};
+                const auto noPage = [](int, int, std::optional<QString>) -> QCoro::Task<PaginatedProducts> {
+                    co_return PaginatedProducts{};
+                };
+                return shown(new SupplyPlanSubstitutionsDialog(host, plan, noPage, s));
+            },
+            [](QWidget* v) { return showsText(v, Translator::translate(TR_KEY("ws_substitution_no_analogs"))); },
+            [](QWidget* v) {
+                return as<SupplyPlanSubstitutionsDialog>(v)->listBody()->shownState() == QLatin1String("list");
+            }},
+        FailedLoadCase{
+            "Documents", "/morlan.DocumentsService/ListByEntity",
+            [](ViewFailedLoadTest& t) {
+                runSync(t.documents->upload(QByteArray("%PDF-1.4"), t.documentOwner,
+                                            QStringLiteral("stock_operation"), QStringLiteral("act.pdf"),
+                                            std::nullopt));
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                DocumentsDialogArgs args;
+                args.entityType = QStringLiteral("stock_operation");
+                args.entityId = t.documentOwner;
+                args.useCases = t.documents;
+                return shown(new DocumentsDialog(host, args, [](QStringList) {}));
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("ws_document_empty")); },
+            [](QWidget* v) { return as<DocumentsDialog>(v)->documents().size() == 1; }},
+        FailedLoadCase{
+            "BroadcastRecipientPicker", "/morlan.NotificationsService/ListBroadcastRecipients",
+            [](ViewFailedLoadTest&) {},
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                const QString id = t.broadcastToAnn();
+                return shown(new BroadcastUserPickerDialog(host, {}, false,
+                                                           broadcastRecipientsLoader(t.notifications, id)));
+            },
+            [](QWidget* v) {
+                const QString empty = as<BroadcastUserPickerDialog>(v)->emptyText();
+                for (QLabel* l : v->findChildren<QLabel*>()) {
+                    if (l->isVisible() && l->text() == empty) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            [](QWidget* v) { return as<BroadcastUserPickerDialog>(v)->visibleUsers().size() == 1; }}),
+    [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });
