@@ -7,6 +7,7 @@
 // while the list loads; when it is down they stay, the retry bar says the
 // list could not be loaded, and its retry loads the list again.
 
+#include "app/list/list_table_controller.h"
 #include "core/i18n/text_keys.h"
 #include "ui/kit/list/list_table_box.h"
 #include "ui/kit/my_text.h"

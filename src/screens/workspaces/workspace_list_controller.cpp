@@ -861,9 +861,9 @@ WorkspaceListController::fetchAllPlans(std::optional<QString> workspaceId)
 QCoro::Task<std::optional<WorkspaceListController::CutList<BalanceTransaction>>>
 WorkspaceListController::fetchWorkspaceTransactions(QString workspaceId)
 {
+    CutList<BalanceTransaction> out;
     try {
         const PaginatedTransactions page = co_await _useCases.billing->listTransactions(workspaceId);
-        CutList<BalanceTransaction> out;
         out.items = page.items;
         out.hasMore = page.total > page.items.size();
         co_return out;

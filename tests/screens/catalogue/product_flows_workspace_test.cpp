@@ -65,7 +65,9 @@ protected:
         });
         auto workspaces = std::make_shared<WorkspaceUseCases>(
             std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
-        hub = std::make_unique<WorkspaceListController>(false, WorkspaceListController::UseCases{workspaces});
+        WorkspaceListController::UseCases useCases;
+        useCases.workspaces = workspaces;
+        hub = std::make_unique<WorkspaceListController>(false, useCases);
         User ann;
         ann.id = QString::fromStdString(userId);
         AuthService::instance().applyUser(ann);
