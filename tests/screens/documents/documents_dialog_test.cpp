@@ -392,7 +392,7 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
     struct Case {
         const char *name;
         QStringList ids;
-        bool slow; // continue pressed while the documents still load
+        bool slow; // continue pressed while the documents' read is held at the service
     };
     for (const Case &c : {Case{"one id cannot be read", {kept, QStringLiteral("missing-id")}, false},
                           Case{"still loading", {kept}, true}}) {
@@ -408,7 +408,7 @@ TEST_F(DocumentsDialogTest, ContinueAfterAFailedOrUnfinishedLoadKeepsTheOperatio
         QTimer press;
         QObject::connect(&press, &QTimer::timeout, [&] {
             auto *dialog = findTopLevel<DocumentsDialog>();
-            if (!dialog || dialog->isLoading() != c.slow)
+            if (!dialog || (c.slow ? gate->held() != 1 : dialog->isLoading()))
                 return;
             press.stop();
             dialog->findChild<QAbstractButton *>(QStringLiteral("continue"))->click();
