@@ -52,6 +52,27 @@ struct OpenField
 
 using FieldOpener = std::function<OpenField(QWidget* host)>;
 
+// One of a new tariff's whole-number fields, the others filled in.
+OpenField openTariffField(QWidget* host, TariffEditDialog::Field field, std::optional<int> TariffFormValues::*value)
+{
+    OpenField f;
+    auto sent = f.sent;
+    auto* d = new TariffEditDialog(
+        host,
+        [sent, value](TariffFormValues v) -> QCoro::Task<bool> {
+            *sent = v.*value ? QString::number(*(v.*value)) : QStringLiteral("none");
+            co_return false;
+        },
+        std::nullopt);
+    d->nameField()->setText(QStringLiteral("Basic"));
+    d->priceField()->setText(QStringLiteral("10"));
+    f.dialog = d;
+    f.edit = field == TariffEditDialog::Field::maxMembers ? d->maxMembersField() : d->periodField();
+    f.submit = [d] { runSync(d->_doSave()); };
+    f.reason = [d, field] { return d->fieldError(field)->error(); };
+    return f;
+}
+
 StockProductEntry boltWithBalance()
 {
     StockProductEntry e;
@@ -126,41 +147,11 @@ const QMap<QString, FieldOpener>& typedFields()
          }},
         {QStringLiteral("tariff member limit"),
          [](QWidget* host) {
-             OpenField f;
-             auto sent = f.sent;
-             auto* d = new TariffEditDialog(
-                 host,
-                 [sent](TariffFormValues v) -> QCoro::Task<bool> {
-                     *sent = v.maxMembers ? QString::number(*v.maxMembers) : QStringLiteral("none");
-                     co_return false;
-                 },
-                 std::nullopt);
-             d->nameField()->setText(QStringLiteral("Basic"));
-             d->priceField()->setText(QStringLiteral("10"));
-             f.dialog = d;
-             f.edit = d->maxMembersField();
-             f.submit = [d] { runSync(d->_doSave()); };
-             f.reason = [d] { return d->fieldError(TariffEditDialog::Field::maxMembers)->error(); };
-             return f;
+             return openTariffField(host, TariffEditDialog::Field::maxMembers, &TariffFormValues::maxMembers);
          }},
         {QStringLiteral("tariff period"),
          [](QWidget* host) {
-             OpenField f;
-             auto sent = f.sent;
-             auto* d = new TariffEditDialog(
-                 host,
-                 [sent](TariffFormValues v) -> QCoro::Task<bool> {
-                     *sent = v.periodDays ? QString::number(*v.periodDays) : QStringLiteral("none");
-                     co_return false;
-                 },
-                 std::nullopt);
-             d->nameField()->setText(QStringLiteral("Basic"));
-             d->priceField()->setText(QStringLiteral("10"));
-             f.dialog = d;
-             f.edit = d->periodField();
-             f.submit = [d] { runSync(d->_doSave()); };
-             f.reason = [d] { return d->fieldError(TariffEditDialog::Field::period)->error(); };
-             return f;
+             return openTariffField(host, TariffEditDialog::Field::period, &TariffFormValues::periodDays);
          }},
         {QStringLiteral("invitation max uses"),
          [](QWidget* host) {

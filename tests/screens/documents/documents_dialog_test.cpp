@@ -3,9 +3,9 @@
 // download of everything as one ZIP.
 #include "../../data/workspace_fixture.h"
 #include "../list_picker.h"
+#include "support/languages.h"
 #include "support/message_log.h"
 #include "support/pending_timers.h"
-#include "support/message_log.h"
 #include "support/wait.h"
 
 #include "app/service_locator.h"
@@ -19,7 +19,6 @@
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
 #include "core/i18n/text_keys.h"
-#include "core/messages/app_tooltip_notifier.h"
 #include "domain/documents/documents_repository.h"
 #include "screens/shared/documents/document_file_saver.h"
 #include "app/forms/form_text_controller.h"
@@ -41,11 +40,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 using morlan::test::MessageLog;
 using morlan::test::picker;
@@ -101,6 +103,29 @@ protected:
         dialog->show();
         EXPECT_TRUE(waitFor([dialog] { return !dialog->isLoading(); }));
         return dialog;
+    }
+    // Confirms the delete of `id` in a dialog opened on `args` and closes
+    // the dialog while the delete's first call (the link's removal) is
+    // held at the service by `gate`.
+    void deleteThenCloseWhileUnlinkIsHeld(const DocumentsDialogArgs &args, const QString &id,
+                                          std::shared_ptr<testservice::ReplyGate> &gate,
+                                          std::optional<QCoro::Task<void>> &deleting) {
+        QPointer<DocumentsDialog> dialog = open(args);
+        ASSERT_EQ(dialog->documents().size(), 1);
+        gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
+        deleting.emplace(dialog->confirmDelete(id));
+        QDialog *confirmation = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !qobject_cast<DocumentsDialog *>(d))
+                    confirmation = d;
+            }
+            return confirmation != nullptr;
+        }));
+        confirmation->done(1); // the confirmation's confirm code
+        ASSERT_TRUE(waitFor([&] { return gate->held() == 1; }, 30000));
+        dialog->close();
+        ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }, 30000));
     }
     QWidget host;
     QTemporaryDir dir;
@@ -272,25 +297,12 @@ TEST_F(DocumentsDialogTest, ClosingTheWindowWhileADocumentIsDeletedFinishesTheDe
     DocumentsDialogArgs args;
     args.entityType = QStringLiteral("stock_operation");
     args.entityId = QStringLiteral("op-a");
-    QPointer<DocumentsDialog> dialog = open(args);
-    ASSERT_EQ(dialog->documents().size(), 1);
-    auto gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
-    QCoro::Task<void> deleting = dialog->confirmDelete(doc.id);
-    QDialog *confirmation = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !qobject_cast<DocumentsDialog *>(d))
-                confirmation = d;
-        }
-        return confirmation != nullptr;
-    }));
-    confirmation->done(1); // the confirmation's confirm code
-    ASSERT_TRUE(waitFor([&] { return gate->held() == 1; }, 30000));
-
-    dialog->close();
-    ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }, 30000));
+    std::shared_ptr<testservice::ReplyGate> gate;
+    std::optional<QCoro::Task<void>> deleting;
+    deleteThenCloseWhileUnlinkIsHeld(args, doc.id, gate, deleting);
+    ASSERT_FALSE(HasFatalFailure());
     gate->open();
-    runSync(std::move(deleting));
+    runSync(std::move(*deleting));
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 1u);
     EXPECT_THROW(runSync(documents->getDocument(doc.id)), std::exception);
 }
@@ -300,19 +312,11 @@ TEST_F(DocumentsDialogTest, ClosingTheWindowWhileADocumentIsDeletedFinishesTheDe
 // is deleted with the next workspace's session), and the user is told how
 // far it got in which workspace. The same for a batch of uploads.
 TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWereAskedIn) {
-    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    const morlan::test::ScopedLanguage english(morlan::test::kEn);
+    ASSERT_TRUE(english.loaded);
     morlan::test::MessageLog told;
     AppTooltipNotifier::instance().setSink(&told);
-    struct Reset {
-        morlan::test::MessageLog *told;
-        ~Reset()
-        {
-            AppTooltipNotifier::instance().clearSink(told);
-            AppAssets::setBaseDir({});
-            Translator::reset();
-        }
-    } reset{&told};
+    const auto reset = qScopeGuard([&told] { AppTooltipNotifier::instance().clearSink(&told); });
     WorkspaceSessionService::instance().setConnected(QStringLiteral("North"));
     const Document doc = runSync(documents->upload("%PDF-1.4", QStringLiteral("op-a"),
                                                    QStringLiteral("stock_operation"), QStringLiteral("a.pdf"),
@@ -320,26 +324,14 @@ TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWere
     DocumentsDialogArgs args;
     args.entityType = QStringLiteral("stock_operation");
     args.entityId = QStringLiteral("op-a");
-    QPointer<DocumentsDialog> dialog = open(args);
-    ASSERT_EQ(dialog->documents().size(), 1);
-    auto gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
-    QCoro::Task<void> deleting = dialog->confirmDelete(doc.id);
-    QDialog *confirmation = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !qobject_cast<DocumentsDialog *>(d))
-                confirmation = d;
-        }
-        return confirmation != nullptr;
-    }));
-    confirmation->done(1);
-    ASSERT_TRUE(waitFor([&] { return gate->held() == 1; }, 30000));
-    dialog->close();
-    ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }, 30000));
+    std::shared_ptr<testservice::ReplyGate> gate;
+    std::optional<QCoro::Task<void>> deleting;
+    deleteThenCloseWhileUnlinkIsHeld(args, doc.id, gate, deleting);
+    ASSERT_FALSE(HasFatalFailure());
 
     WorkspaceSessionService::instance().beginReplace();
     gate->open();
-    runSync(std::move(deleting));
+    runSync(std::move(*deleting));
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Unlink"), 1u);
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 0u);
     EXPECT_EQ(told.texts(), QStringList{QStringLiteral("Deleting “a.pdf” stopped when the workspace was left: links "

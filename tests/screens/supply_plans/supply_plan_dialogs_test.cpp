@@ -22,6 +22,7 @@
 #include "screens/supply_plans/supply_plan_toolbar_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_field_error.h"
+#include "support/languages.h"
 #include "support/shown_dialog.h"
 #include "support/wait.h"
 #include "ui/kit/kit_translate.h"
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -431,17 +433,10 @@ TEST_F(SubstitutionsDialogTest, AnEditClosedWithTheOldStillActiveTriesOnceMoreOr
 // that both stay active in North.
 TEST_F(SubstitutionsDialogTest, AnEditClosedAcrossAWorkspaceSwitchCancelsNothingThere)
 {
-    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    const morlan::test::ScopedLanguage english(morlan::test::kEn);
+    ASSERT_TRUE(english.loaded);
     WorkspaceSessionService& session = WorkspaceSessionService::instance();
-    struct Reset {
-        ~Reset()
-        {
-            WorkspaceSessionService::instance().clear();
-            AppAssets::setBaseDir({});
-            Translator::reset();
-        }
-    } reset;
+    const auto reset = qScopeGuard([] { WorkspaceSessionService::instance().clear(); });
     session.setWorkspaceId(QStringLiteral("ws-1"));
     session.setConnected(QStringLiteral("North"));
     const TokenPair north = *wsTokens->cached();
@@ -609,17 +604,10 @@ TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)
 // user is told.
 TEST_F(SupplyPlanFixture, ACsvImportSendsNothingPastItsWorkspace)
 {
-    AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
+    const morlan::test::ScopedLanguage english(morlan::test::kEn);
+    ASSERT_TRUE(english.loaded);
     WorkspaceSessionService& session = WorkspaceSessionService::instance();
-    struct Reset {
-        ~Reset()
-        {
-            WorkspaceSessionService::instance().clear();
-            AppAssets::setBaseDir({});
-            Translator::reset();
-        }
-    } reset;
+    const auto reset = qScopeGuard([] { WorkspaceSessionService::instance().clear(); });
     WsSupplyPlanListController c(services);
     SupplyPlanPositionsPanel panel(&c);
     runSync(c.loadTree());
