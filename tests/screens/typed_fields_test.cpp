@@ -216,6 +216,8 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         QString pasted;
         // None: refused beside the field, nothing sent.
         std::optional<QString> sent;
+        // Where it matters which: a part of the reason given.
+        QString reason = {};
     };
     const Case cases[] = {
         {"supply plan quantity", QStringLiteral("1 000,5"), std::nullopt},
@@ -230,9 +232,10 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         {"inventory quantity", QStringLiteral("-100"), std::nullopt},
         {"inventory quantity", QStringLiteral("1e3"), std::nullopt},
         {"inventory quantity", QStringLiteral("7"), QStringLiteral("7")},
-        {"balance amount", QString(), std::nullopt},
-        {"balance amount", QStringLiteral("1 000"), std::nullopt},
-        {"balance amount", QStringLiteral("-5"), std::nullopt},
+        {"balance amount", QString(), std::nullopt, QStringLiteral("Enter the amount")},
+        {"balance amount", QStringLiteral("1 000"), std::nullopt, QStringLiteral("Enter a number")},
+        {"balance amount", QStringLiteral("abc"), std::nullopt, QStringLiteral("Enter a number")},
+        {"balance amount", QStringLiteral("-5"), std::nullopt, QStringLiteral("more than 0")},
         {"balance amount", QStringLiteral("250,75"), QStringLiteral("250.75")},
         {"tariff member limit", QStringLiteral("99999999999"), std::nullopt},
         {"tariff member limit", QStringLiteral("1e3"), std::nullopt},
@@ -272,6 +275,7 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         } else {
             EXPECT_FALSE(f.sent->has_value()) << f.sent->value_or(QString()).toStdString();
             EXPECT_FALSE(f.reason().isEmpty()) << "refused without a reason";
+            EXPECT_TRUE(f.reason().contains(c.reason)) << f.reason().toStdString();
             // The first refusal of each field, for a look by hand.
             if (!shot.contains(QString::fromLatin1(c.field))) {
                 shot << QString::fromLatin1(c.field);

@@ -28,7 +28,7 @@ bool ListRights::check(Action action) const
     if (allows(action)) {
         return true;
     }
-    AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(_refusalKey));
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, _refusalKey);
     return false;
 }
 

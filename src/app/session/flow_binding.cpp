@@ -55,20 +55,26 @@ QString FlowBinding::stopText(const QString &workspaceKey, const QString &sessio
 }
 
 void FlowBinding::reportStop(const QString &workspaceKey, const QString &sessionKey, Translator::Params params,
-                             const QString &details) const
+                             std::function<QString()> details) const
 {
     const End end = ended();
     if (end == End::none) {
         return;
     }
     const QString key = end == End::workspaceLeft ? workspaceKey : sessionKey;
-    QString text = stopText(workspaceKey, sessionKey, std::move(params));
-    if (!details.isEmpty()) {
-        text += QLatin1Char('\n') + details;
-    }
     if (!mayTellCurrentUser()) {
         qCInfo(lcFlowBinding) << "a flow of the previous user stopped:" << key;
         return;
     }
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::error, text, key, true});
+    params.append({QStringLiteral("workspace"), _workspaceName});
+    const auto text = [key, params, details] {
+        QString text = Translator::translate(key, params);
+        if (const QString more = details ? details() : QString(); !more.isEmpty()) {
+            text += QLatin1Char('\n') + more;
+        }
+        return text;
+    };
+    ResolvedAppMessage message{AppMessageStatus::error, text(), key, true};
+    message.retranslate = [text](const QString &) { return text(); };
+    AppTooltipNotifier::instance().showResolved(message);
 }

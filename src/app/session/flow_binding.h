@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What a flow of several calls (an import in chunks, a save in parts, a
@@ -46,11 +47,12 @@ public:
     // (the session ended) with `params` and {workspace}, the name of the
     // workspace the flow started in; empty while both hold.
     QString stopText(const QString &workspaceKey, const QString &sessionKey, Translator::Params params = {}) const;
-    // Shows stopText, and `details` on the lines below when given, as an
-    // error kept until it is closed; to another user signed in meanwhile it
-    // is only logged. Nothing while both hold.
+    // Shows stopText, and what `details` makes on the lines below when
+    // given, as an error kept until it is closed; both are made again after
+    // a change of language. To another user signed in meanwhile it is only
+    // logged. Nothing while both hold.
     void reportStop(const QString &workspaceKey, const QString &sessionKey, Translator::Params params = {},
-                    const QString &details = {}) const;
+                    std::function<QString()> details = {}) const;
 
 private:
     quint64 _sessionGeneration = 0;

@@ -14,7 +14,7 @@ void info(const QString& key, std::optional<qint64> count)
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, text, std::nullopt});
 }
 
-void errorKey(const QString& key) { AppTooltipNotifier::instance().showErrorText(kitTranslate(key)); }
+void errorKey(const QString& key) { AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key); }
 
 void rowErrors(const QStringList& errors, int shown)
 {

@@ -30,7 +30,7 @@ namespace {
 
 void fail(const QString &key)
 {
-    AppTooltipNotifier::instance().showErrorText(kitTranslate(key));
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key);
 }
 
 } // namespace

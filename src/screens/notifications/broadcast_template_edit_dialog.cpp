@@ -71,7 +71,7 @@ QCoro::Task<void> BroadcastTemplateEditDialog::save()
     else if (!isBroadcastVersion(input.version))
         error = TR_KEY("admin_broadcast_version_invalid");
     if (!error.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(error));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, error);
         co_return;
     }
     // Awaited by name: GCC 12 destroys the captures of a lambda written

@@ -32,7 +32,7 @@ namespace {
 
 void showError(const QString &key)
 {
-    AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(key));
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key);
 }
 
 void showFailure(std::exception_ptr failure, const QString &fallbackKey)

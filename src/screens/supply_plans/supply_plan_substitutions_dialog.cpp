@@ -411,7 +411,7 @@ QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsD
     const std::optional<QString> plannedQty = SupplyPlanQuantity::normalizePositive(planned);
     const std::optional<QString> substituteQty = SupplyPlanQuantity::normalizePositive(substitute);
     if (!plannedQty || !substituteQty) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("ws_substitution_qty_required")));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("ws_substitution_qty_required"));
         co_return SaveOutcome::notSaved;
     }
     if (!canWrite()) {

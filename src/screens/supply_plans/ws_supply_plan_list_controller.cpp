@@ -141,7 +141,7 @@ bool WsSupplyPlanListController::checkWriteRights()
     if (mayWrite()) {
         return true;
     }
-    AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(TR_KEY("ws_supply_plan_no_rights")));
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("ws_supply_plan_no_rights"));
     return false;
 }
 
@@ -259,8 +259,7 @@ QCoro::Task<bool> WsSupplyPlanListController::updateStock(QString id, QString na
 QCoro::Task<bool> WsSupplyPlanListController::moveStock(Stock stock, Stock newParent)
 {
     if (StockTree::isSameOrDescendant(stock, newParent)) {
-        AppTooltipNotifier::instance().showErrorText(
-            LocalizationExtension::key(TR_KEY("ws_supply_plan_move_into_descendant")));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("ws_supply_plan_move_into_descendant"));
         co_return false;
     }
     const QString none;
@@ -288,7 +287,7 @@ QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id,
 {
     const QString trimmed = name.trimmed();
     if ((op == StockOp::create || op == StockOp::update) && trimmed.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(Translator::translate(TR_KEY("ws_stock_name_required")));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("ws_stock_name_required"));
         co_return false;
     }
     if (!checkWriteRights()) {

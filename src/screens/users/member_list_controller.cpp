@@ -130,7 +130,7 @@ void MemberListController::showInfo(const QString& key, const QString& suffix)
 
 void MemberListController::showCheck(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorText(Translator::translate(key));
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key);
 }
 
 QCoro::Task<void> MemberListController::_loadAclRoles()

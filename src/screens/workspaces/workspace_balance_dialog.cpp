@@ -116,8 +116,13 @@ QCoro::Task<void> WorkspaceBalanceDialog::submit()
     // Sent with "." whatever the point typed ("250,75" as "250.75"); an
     // empty field, a sign, a letter or zero is refused with its reason,
     // never dropped.
-    if (TypedInput::decimal(_amount->text(), {}).fault == TypedInput::Fault::empty) {
+    const TypedInput::Reading<ExactDecimal> read = TypedInput::decimal(_amount->text(), {});
+    if (read.fault == TypedInput::Fault::empty) {
         _amountError->setError(kitTranslate(TR_KEY("workspace_balance_amount_required")));
+        co_return;
+    }
+    if (read.fault == TypedInput::Fault::notNumber || read.fault == TypedInput::Fault::tooLong) {
+        _amountError->setError(read.reason());
         co_return;
     }
     const std::optional<QString> amount = typedDecimal(_amount->text(), TypedDecimalRange::positive);

@@ -366,7 +366,7 @@ QCoro::Task<bool> WorkspaceListController::createWorkspace(QString description, 
 {
     const QString n = name.trimmed();
     if (n.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("workspace_name_required")));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("workspace_name_required"));
         co_return false;
     }
     if (isCreateWorkspaceSubmitting()) {
@@ -512,7 +512,7 @@ QCoro::Task<bool> WorkspaceListController::addMemberToWorkspace(qint64 acl, QStr
     // session; connecting for it would switch the user's workspace.
     const WorkspaceSessionService& session = WorkspaceSessionService::instance();
     if (!session.isConnected() || session.workspaceId() != workspaceId) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("workspace_member_add_needs_connection")));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("workspace_member_add_needs_connection"));
         co_return false;
     }
     try {
@@ -529,7 +529,7 @@ QCoro::Task<bool> WorkspaceListController::updateMemberAclForWorkspace(QString m
                                                                        QString workspaceId)
 {
     if (const auto refusal = memberAclRefusal(memberId, acl, workspaceId)) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(*refusal));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, *refusal);
         co_return false;
     }
     try {
@@ -545,7 +545,7 @@ QCoro::Task<bool> WorkspaceListController::updateMemberAclForWorkspace(QString m
 QCoro::Task<bool> WorkspaceListController::removeMemberFromWorkspace(QString memberId, QString workspaceId)
 {
     if (const auto refusal = memberRemovalRefusal(memberId, workspaceId)) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(*refusal));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, *refusal);
         co_return false;
     }
     try {
@@ -795,7 +795,7 @@ QCoro::Task<bool> WorkspaceListController::editWorkspace(QString description, QS
     const QString trimmedName = name.trimmed();
     const QString trimmedDescription = description.trimmed();
     if (trimmedName.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("workspace_name_required")));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("workspace_name_required"));
         co_return false;
     }
     const QString id = workspace.id;

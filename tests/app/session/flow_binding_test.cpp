@@ -168,14 +168,21 @@ TEST_F(FlowBindingTest, TheStopIsToldWithItsWorkspaceToNoOtherUser)
     EXPECT_TRUE(log.messages.isEmpty());
 
     ws.beginReplace();
-    binding.reportStop(left, ended, {}, QStringLiteral("3 documents left"));
+    binding.reportStop(left, ended, {}, [] { return Translator::translate(QStringLiteral("files_refused_empty")); });
     ASSERT_EQ(log.messages.size(), 1);
     EXPECT_EQ(log.messages.first().text,
               QStringLiteral("The operation was not sent: the workspace “North” was left before it went out.\n"
-                             "3 documents left"));
+                             "the file is empty"));
     EXPECT_EQ(log.messages.first().key, left);
     EXPECT_EQ(log.messages.first().status, AppMessageStatus::error);
     EXPECT_TRUE(log.messages.first().keptUntilClosed);
+    // Shown while the language changes, it is made again in the new one,
+    // its details too.
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("ru")))));
+    EXPECT_EQ(log.messages.first().textIn(QStringLiteral("ru")),
+              QStringLiteral("Операция не отправлена: до её отправки был выполнен выход из рабочего пространства "
+                             "«North».\nфайл пустой"));
+    ASSERT_TRUE(runSync(Translator::changeLanguage(Language::getLanguageFromCode(QStringLiteral("en")))));
 
     const struct {
         const char *name;

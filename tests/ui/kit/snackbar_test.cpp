@@ -4,7 +4,9 @@
 #include "core/messages/app_message_catalog.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/theme_customizer.h"
+#include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/catalogue/catalogue_messages.h"
+#include "screens/shared/documents/refused_files.h"
 #include "ui/kit/overlay_host.h"
 #include "ui/kit/snackbar_presenter.h"
 #include "ui/kit/snackbar_queue.h"
@@ -488,6 +490,18 @@ TEST(SnackbarPresenter, MessagesFollowALanguageChange)
          QStringLiteral("Внимание"),
          QStringLiteral("Товары загружены (3)\nНе загружено строк: 1\nline 6: the manufacturer 77 is not in the "
                         "directory")},
+        {"the files a pick refused, kept until closed",
+         [] {
+             RefusedFiles refused;
+             refused.add(QStringLiteral("c_empty.txt"), RefusedFiles::emptyKey);
+             refused.show();
+         },
+         QStringLiteral("Ошибка"), QStringLiteral("Эти файлы не добавлены:\nc_empty.txt: файл пустой")},
+        {"an empty file given to import",
+         [] {
+             (void)CatalogueFiles::normaliseCsvImport(QByteArray(), [](const QByteArray&) { return CsvImportResult(); }, QString());
+         },
+         QStringLiteral("Ошибка"), QStringLiteral("Файл пуст: загружать нечего")},
         {"a plain text", [] { AppTooltipNotifier::instance().showErrorText(QStringLiteral("Disk full")); },
          QStringLiteral("Ошибка"), QStringLiteral("Disk full")},
     };

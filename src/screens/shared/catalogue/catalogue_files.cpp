@@ -42,21 +42,25 @@ std::optional<CsvImportResult> normaliseCsvImport(const QByteArray& bytes,
 {
     AppTooltipNotifier& notifier = AppTooltipNotifier::instance();
     if (bytes.isEmpty()) {
-        notifier.showErrorText(kitTranslate(TR_KEY("csv_file_empty")));
+        notifier.showKey(AppMessageStatus::error, TR_KEY("csv_file_empty"));
         return std::nullopt;
     }
     CsvImportResult normalised;
     try {
         normalised = normalise(bytes);
     } catch (const CsvFormatException& e) {
-        notifier.showErrorText(e.emptyFile() ? kitTranslate(TR_KEY("csv_file_empty")) : badHeaderText);
+        if (e.emptyFile()) {
+            notifier.showKey(AppMessageStatus::error, TR_KEY("csv_file_empty"));
+        } else {
+            notifier.showErrorText(badHeaderText);
+        }
         return std::nullopt;
     } catch (const std::exception& e) {
         notifier.showErrorText(QString::fromUtf8(e.what()));
         return std::nullopt;
     }
     if (!normalised.hasRows()) {
-        notifier.showErrorText(kitTranslate(TR_KEY("csv_file_no_rows")));
+        notifier.showKey(AppMessageStatus::error, TR_KEY("csv_file_no_rows"));
         return std::nullopt;
     }
     return normalised;

@@ -96,7 +96,7 @@ void importStopped(const FlowBinding& binding, qint64 stored, int fromLine, cons
 {
     binding.reportStop(TR_KEY("admin_product_import_left_workspace"), TR_KEY("admin_product_import_session_ended"),
                        {{QStringLiteral("count"), stored}, {QStringLiteral("line"), fromLine}},
-                       refused.isEmpty() ? QString() : rowsRefusedText(refused));
+                       [refused] { return refused.isEmpty() ? QString() : rowsRefusedText(refused); });
 }
 
 void rowErrors(const QStringList& errors, int shown)

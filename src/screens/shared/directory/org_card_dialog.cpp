@@ -221,7 +221,7 @@ QCoro::Task<void> OrgCardDialog::doSave()
         valid = f->validateNow() && valid;
     }
     if (!valid) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("admin_org_fix_fields")));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("admin_org_fix_fields"));
         co_return;
     }
     QPointer<OrgCardDialog> self(this);

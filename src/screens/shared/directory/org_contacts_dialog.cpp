@@ -343,7 +343,7 @@ void ContactFormDialog::doSave()
     const std::optional<QString> value = OrgContactsDialog::checkedValue(_kind, _field->text(), &errorKey);
     if (!value) {
         _field->validateNow();
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(errorKey));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, errorKey);
         return;
     }
     _result = ContactEditResult{value, false};

@@ -13,7 +13,7 @@ namespace {
 
 void showErrorKey(const QString& key)
 {
-    AppTooltipNotifier::instance().showErrorText(LocalizationExtension::key(key));
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key);
 }
 
 void showFailure(const QString& fallbackKey)

@@ -491,7 +491,7 @@ QCoro::Task<void> OrgRecordFormDialog::doSubmit()
         for (DirStyledField* f : std::as_const(_fields)) {
             f->validateNow();
         }
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(errorKey));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, errorKey);
         co_return;
     }
     QPointer<OrgRecordFormDialog> self(this);

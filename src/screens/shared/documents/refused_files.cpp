@@ -11,8 +11,7 @@ const QString RefusedFiles::limitKey = TR_KEY("files_refused_limit");
 
 void RefusedFiles::add(const QString& filename, const QString& reasonKey)
 {
-    // The name is data, shown as given; the reason is a text of the program.
-    _lines.append(filename + QStringLiteral(": ") + kitTranslate(reasonKey));
+    _files.append({filename, reasonKey});
 }
 
 bool RefusedFiles::addUnread(const PickedAttachment& file)
@@ -32,7 +31,12 @@ bool RefusedFiles::addUnread(const PickedAttachment& file)
 
 QString RefusedFiles::text() const
 {
-    return kitTranslate(TR_KEY("files_refused_title")) + QLatin1Char('\n') + _lines.join(QLatin1Char('\n'));
+    QString text = kitTranslate(TR_KEY("files_refused_title"));
+    for (const Refused& file : _files) {
+        // The name is data, shown as given; the reason is a text of the program.
+        text += QLatin1Char('\n') + file.filename + QStringLiteral(": ") + kitTranslate(file.reasonKey);
+    }
+    return text;
 }
 
 void RefusedFiles::show() const
@@ -40,6 +44,7 @@ void RefusedFiles::show() const
     if (isEmpty()) {
         return;
     }
-    AppTooltipNotifier::instance().showResolved(
-        ResolvedAppMessage{AppMessageStatus::error, text(), TR_KEY("files_refused_title"), true});
+    ResolvedAppMessage message{AppMessageStatus::error, text(), TR_KEY("files_refused_title"), true};
+    message.retranslate = [refused = *this](const QString&) { return refused.text(); };
+    AppTooltipNotifier::instance().showResolved(message);
 }

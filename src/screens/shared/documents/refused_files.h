@@ -16,11 +16,13 @@ public:
     // A file the pick could not read; false when it was read.
     bool addUnread(const PickedAttachment& file);
 
-    bool isEmpty() const { return _lines.isEmpty(); }
-    int size() const { return int(_lines.size()); }
-    // The message: a heading, then a line per file, in the order added.
+    bool isEmpty() const { return _files.isEmpty(); }
+    int size() const { return int(_files.size()); }
+    // The message: a heading, then a line per file, in the order added, in
+    // the language of the moment.
     QString text() const;
-    // Shows the message as an error (nothing when no file was refused).
+    // Shows the message as an error kept until closed, which follows a
+    // change of language (nothing when no file was refused).
     void show() const;
 
     static const QString emptyKey;
@@ -29,5 +31,9 @@ public:
     static const QString limitKey;
 
 private:
-    QList<QString> _lines;
+    struct Refused {
+        QString filename;
+        QString reasonKey;
+    };
+    QList<Refused> _files;
 };

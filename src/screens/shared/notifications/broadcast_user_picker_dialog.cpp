@@ -409,7 +409,7 @@ QCoro::Task<std::optional<QStringList>> pickPurgeIds(QWidget *context, Broadcast
     if (!picked)
         co_return std::nullopt;
     if (picked->isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(kitTranslate(TR_KEY("admin_broadcast_users_required")));
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("admin_broadcast_users_required"));
         co_return std::nullopt;
     }
     QStringList ids;
