@@ -507,18 +507,21 @@ TEST(WorkspaceEditorTest, SectionsAndButtonsFollowTheDetailAndTheMode) {
 
 // What is typed into an amount stays in the field as typed; a decimal comma
 // is read as the point and the request carries a point; anything that is not
-// an amount above zero is refused beneath the field and sends nothing.
+// an amount above zero is refused beneath the field and sends nothing (in
+// the administrator's balance dialog, a text that is no number says so).
 TEST_F(Admin, TypedAmountsGoOutWithAPointOrAreRefusedBesideTheField) {
     const ScopedLanguage russian(morlan::test::kRu);
     const QString refused = "Сумма должна быть больше 0";
+    const QString notNumber = "Введите число без пробелов и букв, например 1000 или 2,5";
     const struct {
         QString typed;
         std::optional<QString> sent; // none: refused
+        bool number = true;          // read as a number, if not above zero
     } cases[] = {
-        {"250,75", "250.75"}, {"250.75", "250.75"}, {"1,5", "1.5"},  {" 1500 ", "1500"},
-        {",5", "0.5"},        {"+7", "7"},          {"-100", {}},     {"0", {}},
-        {"0,00", {}},         {"1,2.3", {}},        {"12a", {}},      {"1e3", {}},
-        {"25 075", {}},       {"-0,5", {}},
+        {"250,75", "250.75"}, {"250.75", "250.75"}, {"1,5", "1.5"},      {" 1500 ", "1500"},
+        {",5", "0.5"},        {"+7", "7"},          {"-100", {}},        {"0", {}},
+        {"0,00", {}},         {"1,2.3", {}, false}, {"12a", {}, false},  {"1e3", {}, false},
+        {"25 075", {}, false}, {"-0,5", {}},
     };
     auto c = makeFull();
     QPointer<WorkspaceListController> cp(c.get());
@@ -557,7 +560,7 @@ TEST_F(Admin, TypedAmountsGoOutWithAPointOrAreRefusedBesideTheField) {
             EXPECT_FALSE(dialog->isVisible());
         } else {
             EXPECT_EQ(callsOf(kTopUp).size(), before);
-            EXPECT_EQ(dialog->amountError()->error(), refused);
+            EXPECT_EQ(dialog->amountError()->error(), k.number ? refused : notNumber);
             EXPECT_TRUE(dialog->isVisible());
             // The reason goes with the next edit.
             QTest::keyClick(dialog->amountEdit(), Qt::Key_Backspace);
