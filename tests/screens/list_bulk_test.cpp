@@ -261,6 +261,17 @@ public:
 
 class ListBulkTest : public ListTicksFixture, public ::testing::WithParamInterface<ListBulkCase>
 {
+protected:
+    // Runs the list's bulk action; the request its call sent, as text
+    // (empty, with a failure, when it sent none).
+    std::string bulkSent(BulkHandle& list)
+    {
+        service.recorder().clear();
+        runSync(list.bulk());
+        const std::optional<testservice::RecordedCall> call = service.recorder().last(GetParam().bulkMethod);
+        EXPECT_TRUE(call.has_value()) << "no " << GetParam().bulkMethod;
+        return call ? call->request->ShortDebugString() : std::string();
+    }
 };
 
 class ListTicksTest : public ListTicksFixture
@@ -319,11 +330,8 @@ TEST_P(ListBulkTest, TheCountAndTheActionTakeTheTickedRowsTheListShows)
     if (!GetParam().bulkMethod) {
         return;
     }
-    service.recorder().clear();
-    runSync(list->bulk());
-    const std::optional<testservice::RecordedCall> call = service.recorder().last(GetParam().bulkMethod);
-    ASSERT_TRUE(call.has_value()) << "no " << GetParam().bulkMethod;
-    const std::string sent = call->request->ShortDebugString();
+    const std::string sent = bulkSent(*list);
+    ASSERT_FALSE(sent.empty());
     EXPECT_NE(sent.find(sentId(shownId)), std::string::npos) << sent;
     EXPECT_EQ(sent.find(sentId(hiddenId)), std::string::npos) << "the row the search hides was sent: " << sent;
     EXPECT_EQ(sent.find(sentId(untickedId)), std::string::npos) << "the unticked row was sent: " << sent;
@@ -359,11 +367,8 @@ TEST_P(ListBulkTest, ARowDeletedElsewhereIsNeitherCountedNorSent)
     if (!GetParam().bulkMethod) {
         return;
     }
-    service.recorder().clear();
-    runSync(list->bulk());
-    const std::optional<testservice::RecordedCall> call = service.recorder().last(GetParam().bulkMethod);
-    ASSERT_TRUE(call.has_value()) << "no " << GetParam().bulkMethod;
-    const std::string sent = call->request->ShortDebugString();
+    const std::string sent = bulkSent(*list);
+    ASSERT_FALSE(sent.empty());
     EXPECT_NE(sent.find(sentId(keptId)), std::string::npos) << sent;
     EXPECT_EQ(sent.find(sentId(goneId)), std::string::npos) << "the deleted row was sent: " << sent;
 }

@@ -15,6 +15,7 @@
 #include "core/messages/app_message_catalog.h"
 #include "core/storage/in_memory_secret_store.h"
 #include "core/storage/local_storage.h"
+#include "core/storage/theme_customizer.h"
 #include "core/utils/detach_task.h"
 #include "data/converter/vesper_repository_impl.h"
 #include "data/notifications/notifications_repository_impl.h"
@@ -48,6 +49,7 @@
 #include "orgs_state.h"
 #include "vesper_state.h"
 
+#include "support/screenshot_session.h"
 #include "support/shot_by_hand.h"
 #include "support/wait.h"
 
@@ -160,6 +162,9 @@ protected:
         inbox.setPushActiveProvider([] { return false; });
         OsNotificationsService::instance().setHost(&toastHost);
         OsNotificationsService::instance().setUserIdProvider([this] { return QString::fromStdString(userId); });
+        // Pictures asked for in the dark theme (MORLAN_SHOTS_THEME=dark).
+        if (morlan::test::ScreenshotSession::darkAsked())
+            ThemeCustomizer::setTheme(ThemeMode::dark);
         host.resize(1200, 800);
         host.show();
     }
@@ -178,6 +183,7 @@ protected:
         inbox.setPushActiveProvider({});
         OsNotificationsService::instance().setHost(nullptr);
         OsNotificationsService::instance().setUserIdProvider({});
+        ThemeCustomizer::resetForTesting();
         LocalStorage::close();
         Translator::reset();
         AppAssets::setBaseDir({});

@@ -44,6 +44,7 @@
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QScreen>
 #include <QDir>
@@ -52,6 +53,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using morlan::test::runSync;
 

@@ -68,10 +68,7 @@ protected:
         WorkspaceListController::UseCases useCases;
         useCases.workspaces = workspaces;
         hub = std::make_unique<WorkspaceListController>(false, useCases);
-        User ann;
-        ann.id = QString::fromStdString(userId);
-        AuthService::instance().applyUser(ann);
-        connect(north, "North");
+        annInNorth();
 
         services.products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
         services.orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
@@ -96,6 +93,14 @@ protected:
         w.name = QString::fromLatin1(name);
         runSync(hub->connectWorkspace(w));
         ASSERT_EQ(WorkspaceSessionService::instance().workspaceName(), w.name);
+    }
+    // Ann signed in, in North.
+    void annInNorth()
+    {
+        User ann;
+        ann.id = QString::fromStdString(userId);
+        AuthService::instance().applyUser(ann);
+        connect(north, "North");
     }
     // After Ann's sign-out, Bob's sign-in and his workspace connected: what
     // the client holds after another user has taken over.
@@ -257,10 +262,7 @@ TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsSessionEnds)
         // Ann again, in North, for the next case.
         AuthService::instance().clearSession();
         signIn();
-        User ann;
-        ann.id = QString::fromStdString(userId);
-        AuthService::instance().applyUser(ann);
-        connect(north, "North");
+        annInNorth();
     }
 }
 

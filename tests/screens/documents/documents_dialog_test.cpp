@@ -104,16 +104,29 @@ protected:
         EXPECT_TRUE(waitFor([dialog] { return !dialog->isLoading(); }));
         return dialog;
     }
-    // Confirms the delete of `id` in a dialog opened on `args` and closes
-    // the dialog while the delete's first call (the link's removal) is
-    // held at the service by `gate`.
-    void deleteThenCloseWhileUnlinkIsHeld(const DocumentsDialogArgs &args, const QString &id,
-                                          std::shared_ptr<testservice::ReplyGate> &gate,
-                                          std::optional<QCoro::Task<void>> &deleting) {
-        QPointer<DocumentsDialog> dialog = open(args);
+    // The documents of the operation "op-a".
+    static DocumentsDialogArgs operationA() {
+        DocumentsDialogArgs args;
+        args.entityType = QStringLiteral("stock_operation");
+        args.entityId = QStringLiteral("op-a");
+        return args;
+    }
+    // A delete held at the service as it removes the document's link, its
+    // dialog closed meanwhile.
+    struct HeldDelete {
+        Document doc;
+        std::shared_ptr<testservice::ReplyGate> gate;
+        std::optional<QCoro::Task<void>> deleting;
+    };
+    // Uploads "a.pdf" to op-a, confirms its delete in a dialog on op-a and
+    // closes the dialog while the delete's first call is held.
+    void deleteThenCloseWhileUnlinkIsHeld(HeldDelete &held) {
+        held.doc = runSync(documents->upload("%PDF-1.4", QStringLiteral("op-a"), QStringLiteral("stock_operation"),
+                                             QStringLiteral("a.pdf"), std::nullopt));
+        QPointer<DocumentsDialog> dialog = open(operationA());
         ASSERT_EQ(dialog->documents().size(), 1);
-        gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
-        deleting.emplace(dialog->confirmDelete(id));
+        held.gate = service.faults().holdNext("/morlan.DocumentsService/Unlink");
+        held.deleting.emplace(dialog->confirmDelete(held.doc.id));
         QDialog *confirmation = nullptr;
         ASSERT_TRUE(waitFor([&] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -123,7 +136,7 @@ protected:
             return confirmation != nullptr;
         }));
         confirmation->done(1); // the confirmation's confirm code
-        ASSERT_TRUE(waitFor([&] { return gate->held() == 1; }, 30000));
+        ASSERT_TRUE(waitFor([&] { return held.gate->held() == 1; }, 30000));
         dialog->close();
         ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }, 30000));
     }
@@ -265,10 +278,7 @@ TEST_F(DocumentsDialogTest, DeletingADocumentAnotherEntityHoldsRemovesOnlyThisLi
                                        QStringList{doc.id}));
     ASSERT_EQ(runSync(documents->getDocument(doc.id)).links.size(), 2);
 
-    DocumentsDialogArgs args;
-    args.entityType = QStringLiteral("stock_operation");
-    args.entityId = QStringLiteral("op-a");
-    DocumentsDialog *dialog = open(args);
+    DocumentsDialog *dialog = open(operationA());
     ASSERT_EQ(dialog->documents().size(), 1);
     QTimer::singleShot(100, [] {
         for (QWidget *w : QApplication::allWidgets()) {
@@ -291,20 +301,13 @@ TEST_F(DocumentsDialogTest, DeletingADocumentAnotherEntityHoldsRemovesOnlyThisLi
 // The window closed while a document is being deleted: the delete is
 // finished without it, and nothing of the closed window is read.
 TEST_F(DocumentsDialogTest, ClosingTheWindowWhileADocumentIsDeletedFinishesTheDelete) {
-    const Document doc = runSync(documents->upload("%PDF-1.4", QStringLiteral("op-a"),
-                                                   QStringLiteral("stock_operation"), QStringLiteral("a.pdf"),
-                                                   std::nullopt));
-    DocumentsDialogArgs args;
-    args.entityType = QStringLiteral("stock_operation");
-    args.entityId = QStringLiteral("op-a");
-    std::shared_ptr<testservice::ReplyGate> gate;
-    std::optional<QCoro::Task<void>> deleting;
-    deleteThenCloseWhileUnlinkIsHeld(args, doc.id, gate, deleting);
+    HeldDelete held;
+    deleteThenCloseWhileUnlinkIsHeld(held);
     ASSERT_FALSE(HasFatalFailure());
-    gate->open();
-    runSync(std::move(*deleting));
+    held.gate->open();
+    runSync(std::move(*held.deleting));
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 1u);
-    EXPECT_THROW(runSync(documents->getDocument(doc.id)), std::exception);
+    EXPECT_THROW(runSync(documents->getDocument(held.doc.id)), std::exception);
 }
 
 // The window closed while a document is being deleted and the workspace
@@ -318,31 +321,24 @@ TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWere
     AppTooltipNotifier::instance().setSink(&told);
     const auto reset = qScopeGuard([&told] { AppTooltipNotifier::instance().clearSink(&told); });
     WorkspaceSessionService::instance().setConnected(QStringLiteral("North"));
-    const Document doc = runSync(documents->upload("%PDF-1.4", QStringLiteral("op-a"),
-                                                   QStringLiteral("stock_operation"), QStringLiteral("a.pdf"),
-                                                   std::nullopt));
-    DocumentsDialogArgs args;
-    args.entityType = QStringLiteral("stock_operation");
-    args.entityId = QStringLiteral("op-a");
-    std::shared_ptr<testservice::ReplyGate> gate;
-    std::optional<QCoro::Task<void>> deleting;
-    deleteThenCloseWhileUnlinkIsHeld(args, doc.id, gate, deleting);
+    HeldDelete held;
+    deleteThenCloseWhileUnlinkIsHeld(held);
     ASSERT_FALSE(HasFatalFailure());
 
     WorkspaceSessionService::instance().beginReplace();
-    gate->open();
-    runSync(std::move(*deleting));
+    held.gate->open();
+    runSync(std::move(*held.deleting));
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Unlink"), 1u);
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Delete"), 0u);
     EXPECT_EQ(told.texts(), QStringList{QStringLiteral("Deleting “a.pdf” stopped when the workspace was left: links "
                                                        "removed in “North”: 1 of 1; the document was not deleted.")});
-    EXPECT_TRUE(runSync(documents->getDocument(doc.id)).links.isEmpty()); // kept, unlinked
+    EXPECT_TRUE(runSync(documents->getDocument(held.doc.id)).links.isEmpty()); // kept, unlinked
 
     // A batch of uploads, the workspace left while the first is out: the
     // second file is not sent.
     WorkspaceSessionService::instance().setConnected(QStringLiteral("North"));
     told.messages.clear();
-    QPointer<DocumentsDialog> again = open(args);
+    QPointer<DocumentsDialog> again = open(operationA());
     picker()->files = {std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("one.txt"), "1")),
                        std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("two.txt"), "2"))};
     service.recorder().clear();

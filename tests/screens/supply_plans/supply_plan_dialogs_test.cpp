@@ -206,6 +206,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->loading(); }, kWaitMs));
         return dialog;
     }
+    // The substitutions by p2 of the plan that are not cancelled, as the
+    // service holds them.
+    int activeOfP2()
+    {
+        int n = 0;
+        for (const SupplyPlanSubstitutionView& v : runSync(supplyPlans->listSubstitutions(plan.id)).items)
+            n += v.substitution.substituteProductId == QLatin1String("p2") && !v.substitution.cancelledAt;
+        return n;
+    }
     std::optional<SubstitutionRow> row(SupplyPlanSubstitutionsDialog& d, const char* product)
     {
         for (const SubstitutionRow& r : d.rows())
@@ -292,12 +301,6 @@ TEST_F(SubstitutionsDialogTest, AFailedCancelOfAnEditKeepsTheFormToTryItAgain)
 {
     auto d = open();
     const SupplyPlanSubstitution old = row(*d, "p2")->substitution->substitution;
-    const auto activeOfP2 = [&] {
-        int n = 0;
-        for (const SupplyPlanSubstitutionView& v : runSync(supplyPlans->listSubstitutions(plan.id)).items)
-            n += v.substitution.substituteProductId == QLatin1String("p2") && !v.substitution.cancelledAt;
-        return n;
-    };
     d->openForm(*row(*d, "p2"), true);
     auto* form = morlan::test::shownDialog<LinkedItemFormScaffold>();
     ASSERT_TRUE(form);
@@ -344,12 +347,6 @@ TEST_F(SubstitutionsDialogTest, AFailedCancelOfAnEditKeepsTheFormToTryItAgain)
 // too the user is told that both are active, through the app-wide notifier.
 TEST_F(SubstitutionsDialogTest, AnEditClosedWithTheOldStillActiveTriesOnceMoreOrTells)
 {
-    const auto activeOfP2 = [&] {
-        int n = 0;
-        for (const SupplyPlanSubstitutionView& v : runSync(supplyPlans->listSubstitutions(plan.id)).items)
-            n += v.substitution.substituteProductId == QLatin1String("p2") && !v.substitution.cancelledAt;
-        return n;
-    };
     const auto cancelFails = [&](int times) {
         service.faults().failNext("/morlan.WsSupplyPlansService/CancelSubstitution",
                                   grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"), times);
@@ -440,12 +437,6 @@ TEST_F(SubstitutionsDialogTest, AnEditClosedAcrossAWorkspaceSwitchCancelsNothing
     session.setWorkspaceId(QStringLiteral("ws-1"));
     session.setConnected(QStringLiteral("North"));
     const TokenPair north = *wsTokens->cached();
-    const auto activeOfP2 = [&] {
-        int n = 0;
-        for (const SupplyPlanSubstitutionView& v : runSync(supplyPlans->listSubstitutions(plan.id)).items)
-            n += v.substitution.substituteProductId == QLatin1String("p2") && !v.substitution.cancelledAt;
-        return n;
-    };
 
     auto d = open();
     d->openForm(*row(*d, "p2"), true);

@@ -21,6 +21,7 @@
 #include "screens/support/issue_list_controller.h"
 #include "screens/support/issue_list_screen.h"
 #include "ui/kit/snackbar_presenter.h"
+#include "ui/kit/snackbar_queue.h"
 #include "ui/kit/snackbar_view.h"
 #include "ui/theme/app_style.h"
 
@@ -185,9 +186,10 @@ TEST_F(SupportShots, DraftFilesWithSomeRefused)
                 return true;
         return false;
     }, kWaitMs));
-    SnackbarPresenter::install(&host);
+    SnackbarPresenter *presenter = SnackbarPresenter::install(&host);
     runSync(files->attachFiles());
-    QTest::qWait(1200);
+    // The message kept until closed has come in and stays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->queue()->phase() == SnackbarQueue::Phase::Shown; }, kWaitMs));
     morlan::test::settle();
     // The message floats in a window of its own above the dialog: the
     // screen's picture shows both.
