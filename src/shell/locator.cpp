@@ -36,6 +36,7 @@
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
 #include "app/session/session_check_service.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "core/messages/app_message_resolver.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -135,27 +136,8 @@ std::shared_ptr<ApiClient> makeAuthorizedClient()
             wsTokens->save(toDomain(pair));
             return []() -> QCoro::Task<void> { co_return; }();
         },
-        // reconnectWs: connect the workspace the session holds again.
-        []() -> QCoro::Task<TokenPairModel> {
-            const QString id = WorkspaceSessionService::instance().workspaceId();
-            if (id.isEmpty()) {
-                throw std::runtime_error("Нет активного подключения к рабочему пространству");
-            }
-            // Through "authorizedClient": the global token goes out and is
-            // refreshed when needed. The pair it replaces is not revoked.
-            const std::shared_ptr<ApiClient> client = lookup<ApiClient>(LocatorNames::authorizedClient);
-            TokenPairModel pair = co_await client->connect(QString(), id);
-            if (WorkspaceSessionService::instance().workspaceId() != id) {
-                // The user left (or changed) the workspace meanwhile: the new
-                // session is ended at once and never stored.
-                try {
-                    co_await lookup<ApiClient>(LocatorNames::baseClient)->logoutWs(pair.accessToken);
-                } catch (...) {
-                }
-                throw std::runtime_error("Нет активного подключения к рабочему пространству");
-            }
-            co_return pair;
-        });
+        // The sign-in and the workspace session a call is made in.
+        &SessionScope::current);
 }
 
 // The session services reach the registry, the dialogs and the navigator
@@ -299,7 +281,8 @@ void setupLocator()
     r.registerLazySingleton<WorkspaceRepository>([] {
         return std::make_shared<WorkspaceRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),
                                                          lookup<ApiClient>(LocatorNames::baseClient),
-                                                         lookup<AuthTokenManager>(), lookup<WsTokenManager>());
+                                                         lookup<AuthTokenManager>(), lookup<WsTokenManager>(),
+                                                         &SessionScope::current);
     });
     r.registerLazySingleton<IssuesRepository>([] {
         return std::make_shared<IssuesRepositoryImpl>(lookup<ApiClient>(LocatorNames::authorizedClient),

@@ -2,10 +2,14 @@
 
 // "authorizedClient" over the local test service for the directory
 // repositories: the signed-in account of ServiceUserFixture, and a
-// workspace pair the test can hold or drop.
+// workspace pair the test can hold or drop. The client is made as the
+// registry makes it: a call's scope is the session's (AuthService and
+// WorkspaceSessionService), and a workspace is reconnected by connecting
+// the workspace that scope names.
 
 #include "service_user_fixture.h"
 
+#include "app/session/session_scope.h"
 #include "data/client/refreshing_api_client.h"
 #include "domain/state_exception.h"
 
@@ -29,15 +33,7 @@ protected:
                 wsTokens->save(toDomain(pair));
                 co_return;
             },
-            [this]() { return reconnectWorkspace(); });
-    }
-
-    // How the client reconnects the workspace session: here with a fresh
-    // pair of the same account, counted in wsReconnects.
-    virtual QCoro::Task<TokenPairModel> reconnectWorkspace() {
-        ++wsReconnects;
-        co_return toModel(TokenPair{QString::fromStdString(issueAccess(std::chrono::minutes(15))),
-                                    QStringLiteral("ws-refresh")});
+            &SessionScope::current);
     }
 
     // Signs in and holds a workspace pair of the same account.
@@ -48,5 +44,4 @@ protected:
     }
 
     std::shared_ptr<RefreshingApiClient> authorized;
-    int wsReconnects = 0; // the workspace session reconnected by the client
 };

@@ -629,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
                          auto c = new WorkspaceListController(
                              false, WorkspaceListController::UseCases{
                                         .workspaces = t.make<WorkspaceUseCases, WorkspaceRepositoryImpl>(
-                                            t.authorized, t.base, t.tokens, t.wsTokens),
+                                            t.authorized, t.base, t.tokens, t.wsTokens, &SessionScope::current),
                                         .users = t.user,
                                         .info = t.make<InfoUseCases, InfoRepositoryImpl>(t.base),
                                         .billing = {},

@@ -1,5 +1,5 @@
 // The workspace reconnect as the service registry wires it: the refreshing
-// client connects the workspace the session holds again, and a reconnect
+// client connects the workspace a call was made in again, and a reconnect
 // that ends after the user has left stores nothing.
 
 #include "app/session/workspace_session_service.h"
@@ -7,6 +7,7 @@
 #include "data/tokens/auth_token_manager.h"
 #include "data/tokens/token_storage_in_memory.h"
 #include "data/tokens/ws_token_manager.h"
+#include "core/errors/call_scope_ended_exception.h"
 #include "domain/workspaces/workspace_use_cases.h"
 #include "shell/locator.h"
 
@@ -77,7 +78,7 @@ TEST(WorkspaceReconnect, TheRegistryReconnectsTheHeldWorkspaceAndNotOneTheUserLe
     wsTokens.clear();
     WorkspaceSessionService::instance().setDisconnected();
     gate->open();
-    EXPECT_THROW(runSync(std::move(call)), std::runtime_error);
+    EXPECT_THROW(runSync(std::move(call)), CallScopeEndedException);
     EXPECT_FALSE(wsTokens.cached()); // nothing stored
     const auto ended = service.state().with<testservice::AuthState>(
         [](testservice::AuthState &a) { return a.endedWorkspaceTokens; });

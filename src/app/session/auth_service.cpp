@@ -64,33 +64,46 @@ void AuthService::applyUser(const User &user)
     _avatarId = user.avatarId ? nonEmpty(user.avatarId->trimmed().toLower()) : std::nullopt;
     _acl = user.permissions();
     ++_sessionGeneration;
+    WorkspaceSessionService::instance().clear();
     setSignedIn(true);
     bumpUserInfo();
 }
 
-void AuthService::updateCurrentUserName(const QString &name)
+bool AuthService::updateCurrentUserName(quint64 signIn, const QString &name)
 {
+    if (signIn != _sessionGeneration)
+        return false;
     _userName = nonEmpty(name.trimmed());
     bumpUserInfo();
+    return true;
 }
 
-void AuthService::updateCurrentUserAvatarId(const QString &avatarId)
+bool AuthService::updateCurrentUserAvatarId(quint64 signIn, const QString &avatarId)
 {
+    if (signIn != _sessionGeneration)
+        return false;
     _avatarId = nonEmpty(avatarId.trimmed().toLower());
     bumpUserInfo();
+    return true;
 }
 
-void AuthService::updateCurrentUserAvatarBytes(const QByteArray &bytes)
+bool AuthService::updateCurrentUserAvatarBytes(quint64 signIn, const QByteArray &bytes)
 {
+    if (signIn != _sessionGeneration)
+        return false;
     _avatarBytes = bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(QByteArray(bytes.constData(), bytes.size()));
     bumpUserInfo();
+    return true;
 }
 
-void AuthService::clearCurrentUserAvatar()
+bool AuthService::clearCurrentUserAvatar(quint64 signIn)
 {
+    if (signIn != _sessionGeneration)
+        return false;
     _avatarId.reset();
     _avatarBytes.reset();
     bumpUserInfo();
+    return true;
 }
 
 void AuthService::clearSession()
@@ -216,6 +229,7 @@ QCoro::Task<QList<AclRole>> AuthService::getAclInfo()
 
 QCoro::Task<void> AuthService::refreshCurrentUserAvatar(std::optional<QString> avatarId, bool hasAvatar)
 {
+    const quint64 signIn = _sessionGeneration;
     if (!hasAvatar) {
         _avatarBytes.reset();
         bumpUserInfo();
@@ -233,7 +247,8 @@ QCoro::Task<void> AuthService::refreshCurrentUserAvatar(std::optional<QString> a
         qCInfo(lcAuthService) << "avatar not loaded:" << e.what();
         bytes.clear();
     }
-    updateCurrentUserAvatarBytes(bytes);
+    if (!updateCurrentUserAvatarBytes(signIn, bytes))
+        qCInfo(lcAuthService) << "an avatar of a sign-in that has ended is dropped";
 }
 
 bool AuthService::hasPermissionSync(int bit) const

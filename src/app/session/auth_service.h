@@ -55,12 +55,18 @@ public:
     // started under (FlowBinding).
     quint64 sessionGeneration() const { return _sessionGeneration; }
 
-    // Takes the signed-in user's id, name, avatar id and global roles.
+    // Takes the signed-in user's id, name, avatar id and global roles: a
+    // new sign-in, which starts without the workspace session of the one
+    // before.
     void applyUser(const User &user);
-    void updateCurrentUserName(const QString &name);
-    void updateCurrentUserAvatarId(const QString &avatarId);
-    void updateCurrentUserAvatarBytes(const QByteArray &bytes);
-    void clearCurrentUserAvatar();
+    // What a call answered about the signed-in user, applied only while the
+    // sign-in `signIn` (the sessionGeneration() read when the call was made)
+    // holds: an answer that comes back after a sign-out is not the next
+    // user's. False when it was dropped.
+    bool updateCurrentUserName(quint64 signIn, const QString &name);
+    bool updateCurrentUserAvatarId(quint64 signIn, const QString &avatarId);
+    bool updateCurrentUserAvatarBytes(quint64 signIn, const QByteArray &bytes);
+    bool clearCurrentUserAvatar(quint64 signIn);
     // Forgets the signed-in user and the workspace session.
     void clearSession();
 

@@ -73,10 +73,15 @@ QCoro::Task<void> WorkspaceSessionService::loadAclWsInfo(QString workspaceId)
     // must not stand in for a member who is not found here.
     _memberAcl.reset();
     setWorkspaceId(workspaceId);
+    // Another workspace chosen meanwhile, a leave or a sign-out: what comes
+    // back belongs to a session that is gone.
+    const int version = _sessionVersion;
     try {
         if (!_backend.getAclWsInfo)
             throw std::runtime_error("no workspace role list");
         const QList<AclRole> roles = co_await _backend.getAclWsInfo();
+        if (_sessionVersion != version)
+            co_return;
         WsAclInfoService::instance().setAclWsList(roles);
         co_await WsPermissionLocalizer::ensureLoaded();
     } catch (const std::exception &e) {
@@ -86,12 +91,11 @@ QCoro::Task<void> WorkspaceSessionService::loadAclWsInfo(QString workspaceId)
         if (!_backend.currentUserId || !_backend.listMembers)
             throw std::runtime_error("no member list");
         const QString userId = co_await _backend.currentUserId();
-        for (int page = 1;; ++page) {
+        for (int page = 1; _sessionVersion == version; ++page) {
             const MemberPage reply = co_await _backend.listMembers(workspaceId, page, 100);
             for (const MemberPage::Member &m : reply.items) {
                 if (m.userId == userId) {
-                    // Another workspace may have been chosen meanwhile.
-                    if (_workspaceId == workspaceId)
+                    if (_sessionVersion == version)
                         setMemberAcl(Acl::fromInt64(m.acl));
                     co_return;
                 }

@@ -1,5 +1,6 @@
 #include "core/messages/app_tooltip_notifier.h"
 
+#include "core/errors/call_scope_ended_exception.h"
 #include "core/logs/log_redaction.h"
 #include "core/logs/network_debug_log_store.h"
 #include "core/i18n/translator.h"
@@ -72,10 +73,25 @@ void AppTooltipNotifier::showResolved(const ResolvedAppMessage &message) {
 }
 
 void AppTooltipNotifier::showErrorFromException(std::exception_ptr error, const QString &fallbackKey) {
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        showErrorFromException(e, fallbackKey);
+        return;
+    } catch (...) {
+    }
     showResolved(AppMessageResolver::instance().resolveError(error, fallbackKey));
 }
 
 void AppTooltipNotifier::showErrorFromException(const std::exception &error, const QString &fallbackKey) {
+    // A call of a sign-in that has ended failed: whoever is there now did not
+    // ask for it, and another user must not learn of it.
+    if (const auto *ended = dynamic_cast<const CallScopeEndedException *>(&error);
+        ended && ended->ended == CallScopeEndedException::Ended::signIn) {
+        qCInfo(lcAppTooltip) << "a call of a sign-in that has ended failed; not shown";
+        return;
+    }
     showResolved(AppMessageResolver::instance().resolveError(error, fallbackKey));
 }
 

@@ -57,7 +57,7 @@ QCoro::Task<> AuthRepositoryImpl::_savePair(TokenPair pair) {
     // Without a usable credential store the pair lives in memory for this
     // run only: the sign-in works, it is just not kept for the next start.
     try {
-        co_await _tokens->save(pair);
+        co_await _tokens->saveSignIn(pair);
     } catch (const TokenStorageException &e) {
         qCWarning(lcAuthRepository) << "sign-in not saved for the next start:" << e.what();
     }

@@ -1,6 +1,7 @@
 #include "data/client/refreshing_api_client.h"
 
 #include "core/errors/app_error_codes.h"
+#include "core/errors/call_scope_ended_exception.h"
 #include "core/errors/session_expired_exception.h"
 #include "data/grpc/api_exception_from_grpc.h"
 #include "data/tokens/jwt_access.h"
@@ -46,7 +47,7 @@ bool isExpiryCode(const std::optional<int> &code) {
 RefreshingApiClient::RefreshingApiClient(std::shared_ptr<ApiClient> inner, ReadTokens readTokens,
                                          SaveTokens saveTokens, ClearTokens clearTokens,
                                          OnSessionExpired onSessionExpired, ReadTokens readWsTokens,
-                                         SaveTokens saveWsTokens, ReconnectWs reconnectWs)
+                                         SaveTokens saveWsTokens, CallScopeReader readScope)
     : _inner(std::move(inner))
     , _readTokens(std::move(readTokens))
     , _saveTokens(std::move(saveTokens))
@@ -54,7 +55,7 @@ RefreshingApiClient::RefreshingApiClient(std::shared_ptr<ApiClient> inner, ReadT
     , _onSessionExpired(std::move(onSessionExpired))
     , _readWsTokens(std::move(readWsTokens))
     , _saveWsTokens(std::move(saveWsTokens))
-    , _reconnectWsFn(std::move(reconnectWs))
+    , _readScopeFn(std::move(readScope))
 {
 }
 
@@ -132,15 +133,18 @@ QCoro::Task<void> RefreshingApiClient::_callUnderPolicy(QString operation, Token
     const std::optional<RetryPolicy> policy = RefreshingApiClientPolicyTable::policyOf(operation);
     if (!policy || *policy == RetryPolicy::Forward)
         throw unknownOperation(operation);
+    // Read as the call leaves: whatever its repetition needs is taken in
+    // this scope only.
+    const CallScope scope = _readScope();
     switch (*policy) {
     case RetryPolicy::AuthRetry:
-        co_await _withAuthRetry(std::move(op));
+        co_await _withAuthRetry(std::move(op), scope);
         co_return;
     case RetryPolicy::Retry:
-        co_await _withRetry(std::move(op));
+        co_await _withRetry(std::move(op), scope);
         co_return;
     case RetryPolicy::WsRetry:
-        co_await _withWsRetry(std::move(op));
+        co_await _withWsRetry(std::move(op), scope);
         co_return;
     case RetryPolicy::Forward:
         break;
@@ -148,7 +152,7 @@ QCoro::Task<void> RefreshingApiClient::_callUnderPolicy(QString operation, Token
     throw unknownOperation(operation);
 }
 
-QCoro::Task<void> RefreshingApiClient::_withAuthRetry(TokenCall op)
+QCoro::Task<void> RefreshingApiClient::_withAuthRetry(TokenCall op, CallScope scope)
 {
     const std::optional<TokenPairModel> pair = _readTokens ? _readTokens() : std::nullopt;
     if (!pair || pair->accessToken.isEmpty())
@@ -165,13 +169,15 @@ QCoro::Task<void> RefreshingApiClient::_withAuthRetry(TokenCall op)
                 throw;
         }
     }
-    const TokenPairModel fresh = co_await _refreshDeduplicated(*pair);
-    co_await op(fresh.accessToken);
+    co_await _repeat(std::move(op), _refreshDeduplicated(*pair, scope), scope, false);
 }
 
-QCoro::Task<void> RefreshingApiClient::_withRetry(TokenCall op)
+QCoro::Task<void> RefreshingApiClient::_withRetry(TokenCall op, CallScope scope)
 {
-    const QString token = _readActiveToken();
+    // The workspace pair while one is held, else the global one.
+    const std::optional<TokenPairModel> ws = _readWsPair();
+    const std::optional<TokenPairModel> global = _readTokens ? _readTokens() : std::nullopt;
+    const QString token = ws ? ws->accessToken : global ? global->accessToken : QString();
     if (token.isEmpty())
         throw StateException(kAuthRequired);
 
@@ -185,16 +191,18 @@ QCoro::Task<void> RefreshingApiClient::_withRetry(TokenCall op)
                 throw;
         }
     }
-    co_await _retryWithRefreshedToken(std::move(op));
+    // A client without scopes knows no workspace to reconnect: the global
+    // pair is refreshed instead.
+    if (ws && _readScopeFn) {
+        co_await _repeat(std::move(op), _reconnectWsDeduplicated(scope), scope, true);
+    } else if (global && !global->accessToken.isEmpty()) {
+        co_await _repeat(std::move(op), _refreshDeduplicated(*global, scope), scope, false);
+    } else {
+        throw StateException(kAuthRequired);
+    }
 }
 
-QCoro::Task<void> RefreshingApiClient::_retryWithRefreshedToken(TokenCall op)
-{
-    const TokenPairModel fresh = co_await _freshActivePair();
-    co_await op(fresh.accessToken);
-}
-
-QCoro::Task<void> RefreshingApiClient::_withWsRetry(TokenCall op)
+QCoro::Task<void> RefreshingApiClient::_withWsRetry(TokenCall op, CallScope scope)
 {
     const std::optional<TokenPairModel> ws = _readWsPair();
     if (!ws)
@@ -210,11 +218,36 @@ QCoro::Task<void> RefreshingApiClient::_withWsRetry(TokenCall op)
                 throw;
         }
     }
-    const TokenPairModel fresh = co_await _reconnectWsDeduplicated();
-    co_await op(fresh.accessToken);
+    co_await _repeat(std::move(op), _reconnectWsDeduplicated(scope), scope, true);
 }
 
-// --- tokens --------------------------------------------------------------
+QCoro::Task<void> RefreshingApiClient::_repeat(TokenCall op, QCoro::Task<TokenPairModel> fresh, CallScope scope,
+                                               bool workspace)
+{
+    const TokenPairModel pair = co_await std::move(fresh);
+    // A renewal shared with other calls may finish after this call's scope
+    // has ended.
+    _checkScope(scope, workspace);
+    co_await op(pair.accessToken);
+}
+
+// --- scopes and tokens ---------------------------------------------------
+
+CallScope RefreshingApiClient::_readScope() const {
+    return _readScopeFn ? _readScopeFn() : CallScope{};
+}
+
+void RefreshingApiClient::_checkScope(const CallScope &scope, bool workspace) const {
+    const CallScope now = _readScope();
+    if (!now.sameSignIn(scope)) {
+        logError(QStringLiteral("CALL_SCOPE_ENDED"), kSessionTarget, QStringLiteral("sign-in ended"));
+        throw CallScopeEndedException(CallScopeEndedException::Ended::signIn);
+    }
+    if (workspace && !now.sameWorkspaceSession(scope)) {
+        logError(QStringLiteral("CALL_SCOPE_ENDED"), kSessionTarget, QStringLiteral("workspace session ended"));
+        throw CallScopeEndedException(CallScopeEndedException::Ended::workspace);
+    }
+}
 
 std::optional<TokenPairModel> RefreshingApiClient::_readWsPair() const {
     if (!_readWsTokens)
@@ -225,34 +258,24 @@ std::optional<TokenPairModel> RefreshingApiClient::_readWsPair() const {
     return ws;
 }
 
-QString RefreshingApiClient::_readActiveToken() const {
-    if (const auto ws = _readWsPair())
-        return ws->accessToken;
-    if (const auto pair = _readTokens ? _readTokens() : std::nullopt)
-        return pair->accessToken;
-    return {};
-}
-
-QCoro::Task<TokenPairModel> RefreshingApiClient::_freshActivePair() {
-    if (_readWsPair() && _reconnectWsFn)
-        return _reconnectWsDeduplicated();
-    const std::optional<TokenPairModel> pair = _readTokens ? _readTokens() : std::nullopt;
-    if (pair && !pair->accessToken.isEmpty())
-        return _refreshDeduplicated(*pair);
-    return failed(StateException(kAuthRequired));
-}
-
 // --- global refresh ------------------------------------------------------
 
 // The decision is made at once, before any suspension; each outcome is a
 // coroutine of its own.
-QCoro::Task<TokenPairModel> RefreshingApiClient::_refreshDeduplicated(const TokenPairModel &pair) {
-    if (_refreshInFlight) {
+QCoro::Task<TokenPairModel> RefreshingApiClient::_refreshDeduplicated(TokenPairModel pair, CallScope scope) {
+    try {
+        _checkScope(scope, false);
+    } catch (...) {
+        return failed(std::current_exception());
+    }
+    if (_refreshInFlight && _refreshScope.sameSignIn(scope)) {
         logRequest(QStringLiteral("REFRESH_TOKEN_WAIT"), kRefreshTarget,
                    QVariantMap{{QStringLiteral("reason"), QStringLiteral("refresh_already_in_flight")}});
         return awaitShared(*_refreshInFlight);
     }
 
+    // Within one sign-in a pair that differs from the call's was renewed by
+    // another call meanwhile.
     const std::optional<TokenPairModel> current = _readTokens ? _readTokens() : std::nullopt;
     if (current && !current->refreshToken.isEmpty() && current->refreshToken != pair.refreshToken) {
         logRequest(QStringLiteral("REFRESH_TOKEN_SKIP"), kRefreshTarget,
@@ -263,8 +286,9 @@ QCoro::Task<TokenPairModel> RefreshingApiClient::_refreshDeduplicated(const Toke
     auto promise = std::make_shared<QPromise<TokenPairModel>>();
     promise->start();
     _refreshInFlight = promise->future();
+    _refreshScope = scope;
     const quint64 generation = ++_refreshGeneration;
-    return _runShared(_refresh(pair), promise, &_refreshInFlight, generation, &_refreshGeneration);
+    return _runShared(_refresh(std::move(pair), scope), promise, &_refreshInFlight, generation, &_refreshGeneration);
 }
 
 QCoro::Task<TokenPairModel> RefreshingApiClient::awaitShared(QFuture<TokenPairModel> running) {
@@ -299,7 +323,7 @@ QCoro::Task<TokenPairModel> RefreshingApiClient::_runShared(QCoro::Task<TokenPai
     co_return *result;
 }
 
-QCoro::Task<TokenPairModel> RefreshingApiClient::_refresh(TokenPairModel pair) {
+QCoro::Task<TokenPairModel> RefreshingApiClient::_refresh(TokenPairModel pair, CallScope scope) {
     if (pair.refreshToken.isEmpty()) {
         co_await _expireSession(QStringLiteral("Refresh token is missing"));
         throw SessionExpiredException(kSessionExpired);
@@ -309,34 +333,52 @@ QCoro::Task<TokenPairModel> RefreshingApiClient::_refresh(TokenPairModel pair) {
                QVariantMap{{QStringLiteral("has_access_token"), !pair.accessToken.isEmpty()},
                            {QStringLiteral("has_refresh_token"), true}});
 
+    std::optional<TokenPairModel> fresh;
+    std::exception_ptr failure;
     std::optional<QString> expiryReason;
     try {
-        TokenPairModel fresh = co_await _inner->refreshToken(pair.accessToken, pair.refreshToken);
-        co_await _saveTokens(fresh);
-        logResponse(QStringLiteral("REFRESH_TOKEN_SUCCESS"), kRefreshTarget,
-                    QVariantMap{{QStringLiteral("access_token_updated"), !fresh.accessToken.isEmpty()},
-                                {QStringLiteral("refresh_token_updated"), !fresh.refreshToken.isEmpty()}});
-        co_return fresh;
+        fresh = co_await _inner->refreshToken(pair.accessToken, pair.refreshToken);
     } catch (const ApiException &e) {
+        failure = std::current_exception();
         logError(QStringLiteral("REFRESH_TOKEN_FAIL"), kRefreshTarget, e.message, e.httpStatus);
-        if (!_isRefreshExpiredApi(e))
-            throw;
-        expiryReason = e.message;
+        if (_isRefreshExpiredApi(e))
+            expiryReason = e.message;
     } catch (const GrpcCallError &g) {
+        failure = std::current_exception();
         const QString message = g.message.value_or(QString());
         logError(QStringLiteral("REFRESH_TOKEN_FAIL"), kRefreshTarget,
                  message.isEmpty() ? QStringLiteral("Refresh token failed") : message, g.code);
-        if (!_shouldRefreshGrpc(g))
-            throw;
-        expiryReason = message.isEmpty() ? QStringLiteral("Refresh token expired") : message;
+        if (_shouldRefreshGrpc(g))
+            expiryReason = message.isEmpty() ? QStringLiteral("Refresh token expired") : message;
     } catch (const std::exception &e) {
+        failure = std::current_exception();
         logError(QStringLiteral("REFRESH_TOKEN_FAIL"), kRefreshTarget, QString::fromUtf8(e.what()));
-        throw;
     } catch (...) {
+        failure = std::current_exception();
         logError(QStringLiteral("REFRESH_TOKEN_FAIL"), kRefreshTarget, QStringLiteral("unknown failure"));
-        throw;
     }
 
+    // The sign-in ended while the refresh was out: whatever came back is
+    // nobody's now. A renewed pair is not stored (the session it renewed is
+    // ended at the service), and a refusal ends no sign-in that came after.
+    if (!_readScope().sameSignIn(scope)) {
+        if (fresh) {
+            try {
+                co_await _inner->logout(fresh->accessToken);
+            } catch (...) {
+            }
+        }
+        _checkScope(scope, false);
+    }
+    if (fresh) {
+        co_await _saveTokens(*fresh);
+        logResponse(QStringLiteral("REFRESH_TOKEN_SUCCESS"), kRefreshTarget,
+                    QVariantMap{{QStringLiteral("access_token_updated"), !fresh->accessToken.isEmpty()},
+                                {QStringLiteral("refresh_token_updated"), !fresh->refreshToken.isEmpty()}});
+        co_return *fresh;
+    }
+    if (!expiryReason)
+        std::rethrow_exception(failure);
     co_await _expireSession(*expiryReason);
     throw SessionExpiredException(kSessionExpired);
 }
@@ -352,27 +394,45 @@ QCoro::Task<void> RefreshingApiClient::_expireSession(QString reason) {
 
 // --- workspace reconnect -------------------------------------------------
 
-QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWs() {
-    TokenPairModel pair = co_await _reconnectWsFn();
+QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWs(CallScope scope) {
+    // Through this client's own policy: the global token goes out and is
+    // refreshed within the same sign-in when needed. The pair it replaces
+    // is not revoked.
+    TokenPairModel pair = co_await connect(QString(), scope.workspaceId);
+    if (!_readScope().sameWorkspaceSession(scope)) {
+        // Left (or another one connected, or signed out) meanwhile: the new
+        // session is ended at once and never stored.
+        try {
+            co_await _inner->logoutWs(pair.accessToken);
+        } catch (...) {
+        }
+        _checkScope(scope, true);
+    }
     if (_saveWsTokens)
         co_await _saveWsTokens(pair);
     co_return pair;
 }
 
-QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWsDeduplicated() {
-    if (_wsReconnectInFlight)
+QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWsDeduplicated(CallScope scope) {
+    try {
+        _checkScope(scope, true);
+        if (scope.workspaceId.isEmpty())
+            throw StateException(kWorkspaceRequired);
+    } catch (...) {
+        return failed(std::current_exception());
+    }
+    if (_wsReconnectInFlight && _wsReconnectScope.sameWorkspaceSession(scope))
         return awaitShared(*_wsReconnectInFlight);
-    if (!_reconnectWsFn)
-        return failed(StateException(QStringLiteral("reconnectWs не задан")));
 
     auto promise = std::make_shared<QPromise<TokenPairModel>>();
     promise->start();
     _wsReconnectInFlight = promise->future();
+    _wsReconnectScope = scope;
     const quint64 generation = ++_wsReconnectGeneration;
-    return _runShared(_reconnectWs(), promise, &_wsReconnectInFlight, generation, &_wsReconnectGeneration);
+    return _runShared(_reconnectWs(scope), promise, &_wsReconnectInFlight, generation, &_wsReconnectGeneration);
 }
 
-QCoro::Task<TokenPairModel> RefreshingApiClient::failed(StateException e) {
-    throw e;
+QCoro::Task<TokenPairModel> RefreshingApiClient::failed(std::exception_ptr e) {
+    std::rethrow_exception(e);
     co_return {};
 }

@@ -5,6 +5,7 @@
 #include "core/errors/grpc_call_error.h"
 #include "data/account/token_pair_model.h"
 #include "data/client/refreshing_api_client_policy_table.h"
+#include "domain/account/call_scope.h"
 #include "domain/state_exception.h"
 
 #include <QCoroTask>
@@ -29,18 +30,27 @@
 // global session cannot be refreshed, both pairs are cleared, the
 // session-expired handler runs and the call fails with
 // SessionExpiredException.
+//
+// A call stays in the scope it was made in (CallScope: the sign-in, and the
+// workspace session when it carries the workspace pair): its refresh renews
+// that sign-in's pair, its reconnect connects that workspace, and once
+// either has ended it is not sent again but fails with
+// CallScopeEndedException. A pair renewed or a workspace session opened for
+// a scope that ended meanwhile is never stored; such a workspace session is
+// ended at the service at once.
 class RefreshingApiClient : public ApiClient {
 public:
     using ReadTokens = std::function<std::optional<TokenPairModel>()>;
     using SaveTokens = std::function<QCoro::Task<void>(TokenPairModel)>;
     using ClearTokens = std::function<QCoro::Task<void>()>;
     using OnSessionExpired = std::function<QCoro::Task<void>(bool silent)>;
-    using ReconnectWs = std::function<QCoro::Task<TokenPairModel>()>;
 
-    // The last three are left out by a client that knows no workspace.
+    // The workspace pair is left out by a client that knows no workspace.
+    // Without `readScope` every call counts as made in one scope that never
+    // ends and names no workspace, so a workspace is never reconnected.
     RefreshingApiClient(std::shared_ptr<ApiClient> inner, ReadTokens readTokens, SaveTokens saveTokens,
                         ClearTokens clearTokens, OnSessionExpired onSessionExpired, ReadTokens readWsTokens = {},
-                        SaveTokens saveWsTokens = {}, ReconnectWs reconnectWs = {});
+                        SaveTokens saveWsTokens = {}, CallScopeReader readScope = {});
     ~RefreshingApiClient() override;
 
     MORLAN_API_CLIENT_OPERATIONS(MORLAN_API_OVERRIDE)
@@ -72,22 +82,23 @@ private:
     using TokenCall = std::function<QCoro::Task<void>(QString token)>;
 
     QCoro::Task<void> _callUnderPolicy(QString operation, TokenCall op);
-    QCoro::Task<void> _withAuthRetry(TokenCall op);
-    QCoro::Task<void> _withRetry(TokenCall op);
-    QCoro::Task<void> _retryWithRefreshedToken(TokenCall op);
-    QCoro::Task<void> _withWsRetry(TokenCall op);
+    QCoro::Task<void> _withAuthRetry(TokenCall op, CallScope scope);
+    QCoro::Task<void> _withRetry(TokenCall op, CallScope scope);
+    QCoro::Task<void> _withWsRetry(TokenCall op, CallScope scope);
+    // Sends the repetition with the fresh pair, unless the scope the call was
+    // made in has ended while the pair was being renewed.
+    QCoro::Task<void> _repeat(TokenCall op, QCoro::Task<TokenPairModel> fresh, CallScope scope, bool workspace);
 
-    QString _readActiveToken() const;
+    CallScope _readScope() const;
+    // Throws CallScopeEndedException when the sign-in of `scope` has ended,
+    // or (for a call that carries the workspace pair) its workspace session.
+    void _checkScope(const CallScope &scope, bool workspace) const;
     std::optional<TokenPairModel> _readWsPair() const;
-    QCoro::Task<TokenPairModel> _refreshDeduplicated(const TokenPairModel &pair);
-    // The new pair for a repetition under the workspace-data policy: the
-    // workspace reconnected while one is held, else the global pair
-    // refreshed.
-    QCoro::Task<TokenPairModel> _freshActivePair();
-    QCoro::Task<TokenPairModel> _refresh(TokenPairModel pair);
+    QCoro::Task<TokenPairModel> _refreshDeduplicated(TokenPairModel pair, CallScope scope);
+    QCoro::Task<TokenPairModel> _refresh(TokenPairModel pair, CallScope scope);
     QCoro::Task<void> _expireSession(QString reason);
-    QCoro::Task<TokenPairModel> _reconnectWsDeduplicated();
-    QCoro::Task<TokenPairModel> _reconnectWs();
+    QCoro::Task<TokenPairModel> _reconnectWsDeduplicated(CallScope scope);
+    QCoro::Task<TokenPairModel> _reconnectWs(CallScope scope);
     // Runs `work` as the shared operation behind `promise`, kept in `slot`
     // while it runs.
     static QCoro::Task<TokenPairModel> _runShared(QCoro::Task<TokenPairModel> work,
@@ -96,7 +107,7 @@ private:
                                                   const quint64 *currentGeneration);
     static QCoro::Task<TokenPairModel> awaitShared(QFuture<TokenPairModel> running);
     static QCoro::Task<TokenPairModel> ready(TokenPairModel pair);
-    static QCoro::Task<TokenPairModel> failed(StateException e);
+    static QCoro::Task<TokenPairModel> failed(std::exception_ptr e);
     static bool isExpired(const QString &accessToken);
     static std::logic_error unknownOperation(const QString &operation);
 
@@ -107,11 +118,15 @@ private:
     OnSessionExpired _onSessionExpired;
     ReadTokens _readWsTokens;
     SaveTokens _saveWsTokens;
-    ReconnectWs _reconnectWsFn;
+    CallScopeReader _readScopeFn;
 
+    // The refresh and the reconnect in flight, each with the scope it runs
+    // for: a call of another scope never shares it.
     std::optional<QFuture<TokenPairModel>> _refreshInFlight;
+    CallScope _refreshScope;
     quint64 _refreshGeneration = 0;
     std::optional<QFuture<TokenPairModel>> _wsReconnectInFlight;
+    CallScope _wsReconnectScope;
     quint64 _wsReconnectGeneration = 0;
 };
 

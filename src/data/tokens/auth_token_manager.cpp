@@ -25,6 +25,11 @@ QCoro::Task<> AuthTokenManager::save(TokenPair pair) {
     co_await _storage->save(toModel(pair));
 }
 
+QCoro::Task<> AuthTokenManager::saveSignIn(TokenPair pair) {
+    _wsCached.reset();
+    co_await save(std::move(pair));
+}
+
 QCoro::Task<> AuthTokenManager::clear() {
     _cached.reset();
     _wsCached.reset();

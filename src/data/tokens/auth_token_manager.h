@@ -21,6 +21,9 @@ public:
     QCoro::Task<std::optional<TokenPair>> load();
     // Caches the pair at once, then writes it to the storage.
     QCoro::Task<> save(TokenPair pair);
+    // The pair of a new sign-in: as save(), and the workspace pair of the
+    // sign-in before goes at once.
+    QCoro::Task<> saveSignIn(TokenPair pair);
     // Drops both pairs at once, then clears the storage.
     QCoro::Task<> clear();
 

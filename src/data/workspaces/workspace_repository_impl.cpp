@@ -1,5 +1,6 @@
 #include "data/workspaces/workspace_repository_impl.h"
 
+#include "core/errors/call_scope_ended_exception.h"
 #include "data/account/repository_tokens.h"
 #include "data/account/token_pair_mappers.h"
 #include "data/client/api_client.h"
@@ -32,11 +33,13 @@ PaginatedWorkspaceDetails toPage(const ListWorkspacesDetailResponseDto &dto) {
 WorkspaceRepositoryImpl::WorkspaceRepositoryImpl(std::shared_ptr<ApiClient> authorizedClient,
                                                  std::shared_ptr<ApiClient> baseClient,
                                                  std::shared_ptr<AuthTokenManager> tokens,
-                                                 std::shared_ptr<WsTokenManager> wsTokens)
+                                                 std::shared_ptr<WsTokenManager> wsTokens,
+                                                 CallScopeReader readScope)
     : _client(std::move(authorizedClient))
     , _baseClient(std::move(baseClient))
     , _tokens(std::move(tokens))
     , _wsTokens(std::move(wsTokens))
+    , _readScope(std::move(readScope))
 {
 }
 
@@ -141,21 +144,24 @@ QCoro::Task<QList<WorkspaceAuditEvent>> WorkspaceRepositoryImpl::listActivityJou
 // --- the workspace session ----------------------------------------------
 
 QCoro::Task<TokenPair> WorkspaceRepositoryImpl::connect(QString workspaceId) {
+    const CallScope asked = _readScope();
     const QString token = _token();
     TokenPairModel fresh = co_await _client->connect(token, workspaceId);
-    co_return co_await _keep(std::move(fresh));
+    co_return co_await _keep(std::move(fresh), asked);
 }
 
 QCoro::Task<TokenPair> WorkspaceRepositoryImpl::connectByInvite(QString inviteToken) {
+    const CallScope asked = _readScope();
     const QString token = _token();
     TokenPairModel fresh = co_await _client->connectByInvite(token, inviteToken);
-    co_return co_await _keep(std::move(fresh));
+    co_return co_await _keep(std::move(fresh), asked);
 }
 
 QCoro::Task<TokenPair> WorkspaceRepositoryImpl::createAndConnect(QString description, QString name) {
+    const CallScope asked = _readScope();
     const QString token = _token();
     TokenPairModel fresh = co_await _client->createAndConnect(token, description, name);
-    co_return co_await _keep(std::move(fresh));
+    co_return co_await _keep(std::move(fresh), asked);
 }
 
 QCoro::Task<void> WorkspaceRepositoryImpl::createWithoutConnect(QString description, QString name) {
@@ -166,8 +172,14 @@ QCoro::Task<void> WorkspaceRepositoryImpl::createWithoutConnect(QString descript
     co_await _revokePreviousWsSession(fresh.accessToken);
 }
 
-QCoro::Task<TokenPair> WorkspaceRepositoryImpl::_keep(TokenPairModel fresh) {
+QCoro::Task<TokenPair> WorkspaceRepositoryImpl::_keep(TokenPairModel fresh, CallScope asked) {
     const TokenPair pair = toDomain(fresh);
+    if (!_readScope().sameSignIn(asked)) {
+        // Signed out (and perhaps someone else signed in) meanwhile: the
+        // session opened for nobody is ended, and the pair held stays.
+        co_await _revokePreviousWsSession(pair.accessToken);
+        throw CallScopeEndedException(CallScopeEndedException::Ended::signIn);
+    }
     // The pair replaced is read when the new one is stored, not when the
     // connect started: of two connects running at once, the second
     // replaces (and so ends) the session the first opened.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/account/call_scope.h"
 #include "domain/workspaces/workspace_repository.h"
 
 #include <memory>
@@ -11,11 +12,14 @@ struct TokenPairModel;
 
 // Workspaces over "authorizedClient". Connecting stores the new workspace
 // pair and ends the workspace session it replaces through "baseClient",
-// with exactly that session's access token.
+// with exactly that session's access token. A pair answered after the
+// sign-in that asked for it has ended is not stored: its session is ended
+// the same way and the call fails with CallScopeEndedException.
 class WorkspaceRepositoryImpl : public WorkspaceRepository {
 public:
     WorkspaceRepositoryImpl(std::shared_ptr<ApiClient> authorizedClient, std::shared_ptr<ApiClient> baseClient,
-                            std::shared_ptr<AuthTokenManager> tokens, std::shared_ptr<WsTokenManager> wsTokens);
+                            std::shared_ptr<AuthTokenManager> tokens, std::shared_ptr<WsTokenManager> wsTokens,
+                            CallScopeReader readScope);
 
     QCoro::Task<PaginatedWorkspaceDetails> listWorkspacesPaginated(int limit, int page, std::optional<QString> search,
                                                                    std::optional<QString> sortBy,
@@ -57,12 +61,14 @@ public:
 
 private:
     QString _token() const;
-    // Stores the new pair and ends the session of the pair it replaces.
-    QCoro::Task<TokenPair> _keep(TokenPairModel fresh);
+    // Stores the new pair and ends the session of the pair it replaces,
+    // while the sign-in of `asked` holds.
+    QCoro::Task<TokenPair> _keep(TokenPairModel fresh, CallScope asked);
     QCoro::Task<void> _revokePreviousWsSession(QString previousAccessToken);
 
     std::shared_ptr<ApiClient> _client;
     std::shared_ptr<ApiClient> _baseClient;
     std::shared_ptr<AuthTokenManager> _tokens;
     std::shared_ptr<WsTokenManager> _wsTokens;
+    CallScopeReader _readScope;
 };

@@ -3,6 +3,7 @@
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
+#include "core/errors/call_scope_ended_exception.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
@@ -487,6 +488,12 @@ QCoro::Task<ProductListController::Upload> ProductListController::upload(std::sh
             CatalogueMessages::imported(created, errors);
             done.complete = true;
         }
+    } catch (const CallScopeEndedException&) {
+        // The chunk out was refused once the workspace or the session had
+        // ended and was not sent again: nothing of it is stored, and the
+        // import stops as it does before a chunk.
+        const int fromLine = headerLine + chunks[answered].firstLine - 1;
+        CatalogueMessages::importStopped(binding, created, fromLine, errors);
     } catch (...) {
         if (answered > 0 && answered < chunks.size()) {
             // The chunks sent before stay imported: say how far the file got.

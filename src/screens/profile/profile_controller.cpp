@@ -183,6 +183,7 @@ QCoro::Task<void> ProfileController::loadProfile()
     isLoading = true;
     update();
     std::exception_ptr failure;
+    const quint64 signIn = AuthService::instance().sessionGeneration();
     try {
         const User user = co_await userUseCases().getCurrentUser();
         if (!self) {
@@ -194,9 +195,10 @@ QCoro::Task<void> ProfileController::loadProfile()
         nameController->setText(user.name);
         avatarId = user.avatarId;
         hasPassword = user.hasPassword;
-        AuthService::instance().updateCurrentUserName(user.name);
-        AuthService::instance().updateCurrentUserAvatarId(user.avatarId.value_or(QString()));
-        co_await AuthService::instance().refreshCurrentUserAvatar(user.avatarId, user.hasAvatar());
+        if (AuthService::instance().updateCurrentUserName(signIn, user.name)) {
+            AuthService::instance().updateCurrentUserAvatarId(signIn, user.avatarId.value_or(QString()));
+            co_await AuthService::instance().refreshCurrentUserAvatar(user.avatarId, user.hasAvatar());
+        }
         if (!self) {
             co_return;
         }
@@ -311,14 +313,17 @@ QCoro::Task<bool> ProfileController::uploadAvatar(QByteArray bytes, QString file
     isAvatarBusy = true;
     update();
     std::exception_ptr failure;
+    // The picture is the signed-in user's only while that sign-in holds.
+    const quint64 signIn = AuthService::instance().sessionGeneration();
     try {
         const UserAvatar avatar = co_await userUseCases().uploadAvatar(bytes, fileName);
         if (self) {
             avatarId = avatar.id;
         }
-        AuthService::instance().updateCurrentUserAvatarId(avatar.id);
-        AuthService::instance().updateCurrentUserAvatarBytes(bytes);
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.uploaded"));
+        if (AuthService::instance().updateCurrentUserAvatarId(signIn, avatar.id)) {
+            AuthService::instance().updateCurrentUserAvatarBytes(signIn, bytes);
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.uploaded"));
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -341,13 +346,15 @@ QCoro::Task<bool> ProfileController::deleteAvatar()
     isAvatarBusy = true;
     update();
     std::exception_ptr failure;
+    const quint64 signIn = AuthService::instance().sessionGeneration();
     try {
         co_await userUseCases().deleteAvatar();
         if (self) {
             avatarId.reset();
         }
-        AuthService::instance().clearCurrentUserAvatar();
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.deleted"));
+        if (AuthService::instance().clearCurrentUserAvatar(signIn)) {
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.deleted"));
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -372,14 +379,15 @@ QCoro::Task<bool> ProfileController::saveProfileAndCloseDialogOnResult()
     isSaving = true;
     update();
     bool ok = false;
+    const quint64 signIn = AuthService::instance().sessionGeneration();
     try {
         co_await userUseCases().updateName(name);
         ok = true;
     } catch (...) {
         showFailure(std::current_exception(), ERR_KEY("user.update_name.failed"));
     }
-    if (ok) {
-        AuthService::instance().updateCurrentUserName(name);
+    // Saved for a sign-in that has ended: nothing of it is the next user's.
+    if (ok && AuthService::instance().updateCurrentUserName(signIn, name)) {
         if (self) {
             co_await loadProfile();
         }

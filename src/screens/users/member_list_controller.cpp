@@ -481,14 +481,14 @@ QCoro::Task<bool> MemberListController::uploadUserAvatar(QByteArray bytes, QStri
     beginUserBusy(userId);
     update({dialogsViewId});
     bool ok = false;
+    const quint64 signIn = AuthService::instance().sessionGeneration();
     try {
         const UserAvatar avatar = co_await _rootUseCases->uploadUserAvatar(bytes, fileName, userId);
         if (!self)
             co_return false;
         _patchUserAvatarId(userId, avatar.id);
-        if (isSelf(userId)) {
-            AuthService::instance().updateCurrentUserAvatarId(avatar.id);
-            AuthService::instance().updateCurrentUserAvatarBytes(bytes);
+        if (isSelf(userId) && AuthService::instance().updateCurrentUserAvatarId(signIn, avatar.id)) {
+            AuthService::instance().updateCurrentUserAvatarBytes(signIn, bytes);
         }
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.uploaded"));
         ok = true;
@@ -509,13 +509,14 @@ QCoro::Task<bool> MemberListController::deleteUserAvatar(QString userId)
     beginUserBusy(userId);
     update({dialogsViewId});
     bool ok = false;
+    const quint64 signIn = AuthService::instance().sessionGeneration();
     try {
         co_await _rootUseCases->deleteUserAvatar(userId);
         if (!self)
             co_return false;
         _patchUserAvatarId(userId, std::nullopt);
         if (isSelf(userId))
-            AuthService::instance().clearCurrentUserAvatar();
+            AuthService::instance().clearCurrentUserAvatar(signIn);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.deleted"));
         ok = true;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "app/navigation/navigation_service.h"
 #include "app/navigation/route_names.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/acl/acl.h"
@@ -230,6 +231,10 @@ QCoro::Task<void> WorkspaceListController::connectWorkspace(Workspace workspace)
     }
     QPointer<WorkspaceListController> self(this);
     beginWorkspaceBusy(id);
+    // The workspace is connected for the sign-in that asked: after a
+    // sign-out nothing of the answer is applied (a pair that came back then
+    // is not stored and its session is ended).
+    const CallScope asked = SessionScope::current();
     bool connected = false;
     try {
         WorkspaceSessionService& session = WorkspaceSessionService::instance();
@@ -237,9 +242,13 @@ QCoro::Task<void> WorkspaceListController::connectWorkspace(Workspace workspace)
         // recorded: what still runs in the one held stops first.
         session.beginReplace();
         co_await _useCases.workspaces->connect(id);
-        co_await session.loadAclWsInfo(id);
-        session.setConnected(workspace.name);
-        connected = true;
+        if (SessionScope::holds(asked)) {
+            co_await session.loadAclWsInfo(id);
+        }
+        if (SessionScope::holds(asked)) {
+            session.setConnected(workspace.name);
+            connected = true;
+        }
     } catch (...) {
         if (self) {
             showFailure(ERR_KEY("root.connect_workspace.failed"));
@@ -280,6 +289,9 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
     }
     QPointer<WorkspaceListController> self(this);
     beginWorkspaceBusy(joinBusyId);
+    // Each step goes on only while the hub is there and the sign-in that
+    // asked holds (see connectWorkspace).
+    const CallScope asked = SessionScope::current();
     // The service names the joined workspace only through the user's list
     // of workspaces: the one that appears with the join is the one the
     // invitation named, whatever the table is filtered by.
@@ -287,21 +299,21 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
     QString targetName;
     try {
         const QStringList before = co_await _useCases.workspaces->listAllWorkspaceIDs();
-        if (!self) {
+        if (!self || !SessionScope::holds(asked)) {
             co_return false;
         }
         // Its answer replaces the workspace pair (see connectWorkspace).
         WorkspaceSessionService::instance().beginReplace();
         co_await _useCases.workspaces->connectByInvite(token);
-        if (!self) {
+        if (!self || !SessionScope::holds(asked)) {
             co_return false;
         }
         co_await loadWorkspaces();
-        if (!self) {
+        if (!self || !SessionScope::holds(asked)) {
             co_return false;
         }
         const QStringList after = co_await _useCases.workspaces->listAllWorkspaceIDs();
-        if (!self) {
+        if (!self || !SessionScope::holds(asked)) {
             co_return false;
         }
         QStringList fresh;
@@ -319,7 +331,7 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
                 for (int n = 1, pages = 1; n <= pages && targetName.isEmpty(); ++n) {
                     const PaginatedWorkspaceDetails result =
                         co_await _useCases.workspaces->listWorkspacesPaginated(n, std::nullopt);
-                    if (!self) {
+                    if (!self || !SessionScope::holds(asked)) {
                         co_return false;
                     }
                     pages = result.totalPages;
@@ -337,6 +349,9 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
             // told apart from the user's other workspaces, so it is ended
             // rather than shown under another workspace's name.
             co_await _useCases.workspaces->disconnect();
+            if (!SessionScope::holds(asked)) {
+                co_return false;
+            }
             session.clear();
             if (self) {
                 showInfo(TR_KEY("workspace_join_already_member"));
@@ -345,6 +360,9 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
             co_return true;
         }
         co_await session.loadAclWsInfo(*targetId);
+        if (!SessionScope::holds(asked)) {
+            co_return false;
+        }
         session.setConnected(targetName);
     } catch (...) {
         if (self) {
@@ -374,6 +392,7 @@ QCoro::Task<bool> WorkspaceListController::createWorkspace(QString description, 
     }
     QPointer<WorkspaceListController> self(this);
     beginWorkspaceBusy(createBusyId);
+    const CallScope asked = SessionScope::current();
     bool ok = false;
     try {
         // A connected workspace keeps its pair and its session; otherwise
@@ -384,7 +403,7 @@ QCoro::Task<bool> WorkspaceListController::createWorkspace(QString description, 
             co_await _useCases.workspaces->createAndConnect(description.trimmed(), n);
         }
         ok = true;
-        if (self) {
+        if (self && SessionScope::holds(asked)) {
             requestReload();
             showInfo(TR_KEY("workspace_created"));
         }

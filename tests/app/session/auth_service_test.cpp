@@ -73,6 +73,27 @@ TEST_F(AuthServiceTest, AppliedUserIsNormalised) {
     EXPECT_EQ(auth.avatarId(), QStringLiteral("abc"));
 }
 
+// A new sign-in starts without the workspace session of the one before, and
+// what a call answers about the user is applied only within the sign-in it
+// was made under.
+TEST_F(AuthServiceTest, ASignInStartsAfreshAndLateAnswersAreDropped) {
+    const quint64 annsSignIn = auth.sessionGeneration();
+    ASSERT_TRUE(WorkspaceSessionService::instance().isConnected());
+    auth.applyUser(User{.id = QStringLiteral("u2"), .name = QStringLiteral("Bob")});
+    EXPECT_FALSE(WorkspaceSessionService::instance().isConnected());
+    EXPECT_TRUE(WorkspaceSessionService::instance().workspaceId().isEmpty());
+
+    EXPECT_FALSE(auth.updateCurrentUserName(annsSignIn, QStringLiteral("Ann Lee")));
+    EXPECT_FALSE(auth.updateCurrentUserAvatarId(annsSignIn, QStringLiteral("ann-pic")));
+    EXPECT_FALSE(auth.updateCurrentUserAvatarBytes(annsSignIn, QByteArray("png")));
+    EXPECT_EQ(auth.userName(), QStringLiteral("Bob"));
+    EXPECT_FALSE(auth.avatarId().has_value());
+    EXPECT_FALSE(auth.hasCurrentUserAvatar());
+
+    EXPECT_TRUE(auth.updateCurrentUserName(auth.sessionGeneration(), QStringLiteral("Bob B.")));
+    EXPECT_EQ(auth.userName(), QStringLiteral("Bob B."));
+}
+
 TEST_F(AuthServiceTest, ExpiryReportedTwiceRunsOnce) {
     QSignalSpy ending(&auth, &AuthService::sessionEnding);
     runSync(awaitAll(auth.handleSessionExpired(), auth.handleSessionExpired()));

@@ -112,8 +112,8 @@ TEST_F(FlowBindingTest, EachEndOfTheSessionOrTheWorkspaceEndsItAndNothingElseDoe
          End::workspaceLeft},
         {"the user's name and avatar changed",
          [&](const FlowBinding &) {
-             auth.updateCurrentUserName(QStringLiteral("Ann B."));
-             auth.updateCurrentUserAvatarBytes(QByteArray("png"));
+             auth.updateCurrentUserName(auth.sessionGeneration(), QStringLiteral("Ann B."));
+             auth.updateCurrentUserAvatarBytes(auth.sessionGeneration(), QByteArray("png"));
          },
          End::none},
     };

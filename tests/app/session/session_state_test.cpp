@@ -5,6 +5,9 @@
 #include "app/legal_bundle_cache.h"
 #include "app/system_info_service.h"
 #include "app/acl_role_bits.h"
+#include "app/ws_acl_info_service.h"
+
+#include "support/coro.h"
 
 #include <QSignalSpy>
 
@@ -69,4 +72,28 @@ TEST(WorkspaceSessionService, ConnectionAndMemberRoles) {
     EXPECT_FALSE(ws.isConnected());
     EXPECT_TRUE(ws.workspaceId().isEmpty());
     EXPECT_EQ(changed.count(), 4);
+}
+
+// The role list and the member's rights answered for a workspace session
+// that has gone meanwhile (a sign-out, a leave, another workspace) are not
+// applied to whatever is held now.
+TEST(WorkspaceSessionService, RolesAnsweredForASessionThatWentAreDropped) {
+    WorkspaceSessionService &ws = WorkspaceSessionService::instance();
+    ws.clear();
+    WorkspaceSessionService::Backend backend;
+    backend.getAclWsInfo = [&ws]() -> QCoro::Task<QList<AclRole>> {
+        ws.clear(); // the session ends while the list is out
+        co_return QList<AclRole>{AclRole{}};
+    };
+    backend.currentUserId = []() -> QCoro::Task<QString> { co_return QStringLiteral("u1"); };
+    backend.listMembers = [](QString, int, int) -> QCoro::Task<WorkspaceSessionService::MemberPage> {
+        co_return WorkspaceSessionService::MemberPage{{{QStringLiteral("u1"), 8}}, 1};
+    };
+    ws.setBackend(backend);
+
+    morlan::test::runSync(ws.loadAclWsInfo(QStringLiteral("w1")));
+
+    EXPECT_TRUE(WsAclInfoService::instance().aclWsList().isEmpty());
+    EXPECT_FALSE(ws.memberAcl().has_value());
+    ws.setBackend({});
 }

@@ -14,6 +14,9 @@
 #include "auth_state.h"
 
 #include "auth.pb.h"
+#include "auth_sessions.h"
+
+#include <functional>
 
 using morlan::test::failureOf;
 using morlan::test::runSync;
@@ -57,6 +60,25 @@ TEST_F(AuthRepositoryTest, LoginSavesThePairBeforeReadingTheUser) {
     EXPECT_EQ(failureOf<ApiException>(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1"))).code, 30001);
     EXPECT_FALSE(tokens->cached().has_value());
     EXPECT_TRUE(storedAccessToken().isEmpty());
+}
+
+// A workspace pair left over from the sign-in before (stored by an answer
+// that came back late) is not the new sign-in's: signing in drops it, by
+// password and with tokens from elsewhere alike.
+TEST_F(AuthRepositoryTest, ASignInStartsWithoutTheWorkspacePairOfTheOneBefore) {
+    const std::function<void()> signIns[] = {
+        [this] { runSync(auth->login(QStringLiteral("ann@example.test"), QStringLiteral("password1"))); },
+        [this] {
+            const TokenPair pair =
+                toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), userId)));
+            runSync(auth->loginWithTokens(pair.accessToken, pair.refreshToken));
+        },
+    };
+    for (const auto &signInNow : signIns) {
+        wsTokens->save(TokenPair{QStringLiteral("ws-of-before"), QStringLiteral("ws-refresh")});
+        signInNow();
+        EXPECT_FALSE(wsTokens->cached().has_value());
+    }
 }
 
 TEST_F(AuthRepositoryTest, RefusedSignInSavesNothing) {

@@ -17,6 +17,7 @@
 #include "domain/account/user_use_cases.h"
 #include "app/session/auth_service.h"
 #include "app/session/avatar_cache.h"
+#include "app/session/session_scope.h"
 
 #include "user.pb.h"
 
@@ -42,7 +43,12 @@ protected:
                 return tokens->cached() ? std::optional(toModel(*tokens->cached())) : std::nullopt;
             },
             [this](TokenPairModel pair) { return tokens->save(toDomain(pair)); },
-            [this]() { return clearBoth(); }, onExpired, [this]() { return wsTokens->cachedModel(); });
+            [this]() { return clearBoth(); }, onExpired, [this]() { return wsTokens->cachedModel(); },
+            [this](TokenPairModel pair) -> QCoro::Task<void> {
+                wsTokens->save(toDomain(pair));
+                co_return;
+            },
+            &SessionScope::current);
         avatars = std::make_shared<AvatarCache>(avatarDir.path());
         auth = std::make_shared<AuthUseCases>(std::make_shared<AuthRepositoryImpl>(base, tokens, onExpired));
         info = std::make_shared<InfoUseCases>(std::make_shared<InfoRepositoryImpl>(base));

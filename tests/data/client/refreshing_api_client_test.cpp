@@ -1,12 +1,14 @@
 // RefreshingApiClient around a GrpcApiClient, against the local test
 // service: refresh before and after a rejection, single flight, session
-// expiry, workspace reconnect.
+// expiry, workspace reconnect, and calls kept inside the scope they were
+// made in.
 
 #include "../service_user_fixture.h"
 #include "client_test_methods.h"
 
 #include "core/logs/network_debug_log_store.h"
 #include "core/errors/api_exception.h"
+#include "core/errors/call_scope_ended_exception.h"
 #include "core/errors/session_expired_exception.h"
 #include "data/client/refreshing_api_client.h"
 #include "domain/state_exception.h"
@@ -14,6 +16,7 @@
 #include "app_error.h"
 #include "auth_sessions.h"
 #include "auth_state.h"
+#include "workspace_state.h"
 
 #include "user.pb.h"
 
@@ -32,6 +35,9 @@ using testservice::errorStatus;
 namespace {
 
 constexpr const char *kRefresh = "/morlan.AuthService/RefreshToken";
+constexpr const char *kWsConnect = "/morlan.WorkspaceService/Connect";
+constexpr const char *kSessionLogout = "/morlan.AuthService/Logout";
+constexpr const char *kWsLogout = "/morlan.AuthService/LogoutWs";
 
 // The refreshing client with a way to run any of its policies over a real
 // RPC: the policy comes from the named operation, the call is GetCurrentUser.
@@ -96,10 +102,10 @@ protected:
                 wsTokens->save(toDomain(pair));
                 co_return;
             },
-            [this]() -> QCoro::Task<TokenPairModel> {
-                ++reconnects;
-                co_return TokenPairModel::fromProto(testservice::openSession(service.state(), userId));
-            });
+            [this] { return scope; });
+        workspace = service.state().with<testservice::WorkspaceState>(
+            [&](testservice::WorkspaceState &w) { return w.create(userId, "North"); });
+        scope.workspaceId = QString::fromStdString(workspace);
     }
 
     void TearDown() override {
@@ -121,9 +127,13 @@ protected:
         return out;
     }
 
+    // The workspace sessions the client opened to reconnect.
+    std::size_t reconnects() { return service.recorder().count(kWsConnect); }
+
     QStringList log;
     std::unique_ptr<ProbeClient> client;
-    int reconnects = 0;
+    CallScope scope;       // what the session holds now, as the client reads it
+    std::string workspace; // Ann's, the one `scope` is in
 };
 
 } // namespace
@@ -329,7 +339,7 @@ TEST_F(RefreshingApiClientTest, WorkspaceContextErrorReconnectsWhileAWorkspaceIs
 
     runSync(client->currentUserAs(QStringLiteral("disconnect"))); // a workspace-data operation
 
-    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(reconnects(), 1u);
     EXPECT_EQ(service.recorder().count(kRefresh), 0u);
     const auto sent = tokensSentTo(kCurrentUser);
     ASSERT_EQ(sent.size(), 2u);
@@ -344,7 +354,7 @@ TEST_F(RefreshingApiClientTest, WorkspaceContextErrorWithoutWorkspaceRefreshesTh
 
     runSync(client->currentUserAs(QStringLiteral("disconnect")));
 
-    EXPECT_EQ(reconnects, 0);
+    EXPECT_EQ(reconnects(), 0u);
     EXPECT_EQ(service.recorder().count(kRefresh), 1u);
     EXPECT_EQ(service.recorder().count(kCurrentUser), 2u);
     EXPECT_NE(tokens->cached()->accessToken, pair.accessToken);
@@ -382,9 +392,145 @@ TEST_F(RefreshingApiClientTest, WorkspaceOnlyPolicyReconnectsAnExpiredWorkspaceT
 
     runSync(client->currentUserAs(QStringLiteral("deleteWsUnit")));
 
-    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(reconnects(), 1u);
     EXPECT_EQ(service.recorder().count(kCurrentUser), 1u);
     EXPECT_EQ(service.recorder().count(kRefresh), 0u);
+}
+
+// A call refused after the scope it was made in has ended is not sent
+// again: no refresh, no reconnect, nothing with another user's token or
+// into another workspace; it fails saying which ended.
+TEST_F(RefreshingApiClientTest, ARefusalAfterItsScopeEndedIsNotSentAgain) {
+    struct Case {
+        const char *name;
+        const char *operation; // its policy
+        bool workspacePair;    // the call carries the workspace pair
+        grpc::Status refusal;
+        bool signInEnds; // else the workspace session ends
+        CallScopeEndedException::Ended said;
+    };
+    const Case cases[] = {
+        {"workspace call, 21024, another workspace connected", "deleteWsUnit", true,
+         withCode(grpc::StatusCode::FAILED_PRECONDITION, "21024", 409), false,
+         CallScopeEndedException::Ended::workspace},
+        {"workspace call, 20003, another workspace connected", "disconnect", true,
+         withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401), false, CallScopeEndedException::Ended::workspace},
+        {"workspace call, 20003, another user signed in", "deleteWsUnit", true,
+         withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401), true, CallScopeEndedException::Ended::signIn},
+        {"global call, 20003, another user signed in", "uploadAvatar", false,
+         withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401), true, CallScopeEndedException::Ended::signIn},
+        // A global call belongs to no workspace: a switch does not stop it.
+        {"global call, 20003, another workspace connected", "uploadAvatar", false,
+         withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401), false, CallScopeEndedException::Ended{}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.recorder().clear();
+        signIn();
+        if (c.workspacePair)
+            wsTokens->save(TokenPair{QString::fromStdString(issueAccess(15min)), QStringLiteral("ws-refresh")});
+        else
+            wsTokens->clear();
+        const auto gate = service.faults().holdNext(kCurrentUser, c.refusal);
+        auto call = client->currentUserAs(QString::fromLatin1(c.operation));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+        if (c.signInEnds) {
+            ++scope.signIn;
+            signIn(); // the next user's pair (the account does not matter here)
+        } else {
+            ++scope.workspaceSession;
+        }
+        const std::vector<std::string> held = {"Bearer " + tokens->cached()->accessToken.toStdString()};
+        gate->open();
+
+        const bool stops = c.signInEnds || c.workspacePair;
+        if (stops) {
+            try {
+                runSync(std::move(call));
+                ADD_FAILURE() << "expected CallScopeEndedException";
+            } catch (const CallScopeEndedException &e) {
+                EXPECT_EQ(e.ended, c.said);
+            }
+            EXPECT_EQ(service.recorder().count(kCurrentUser), 1u);
+            EXPECT_EQ(service.recorder().count(kRefresh), 0u);
+            EXPECT_EQ(reconnects(), 0u);
+        } else {
+            runSync(std::move(call));
+            EXPECT_EQ(service.recorder().count(kCurrentUser), 2u);
+        }
+        EXPECT_TRUE(expiredCalls.empty());
+    }
+}
+
+// A refresh still out when its sign-in ends: a renewed pair is not stored
+// (the session it renewed is ended at the service), a refusal ends nobody's
+// session, and a call of the next sign-in does not share it.
+TEST_F(RefreshingApiClientTest, ARefreshAnsweredAfterItsSignInEndedIsNobodys) {
+    const std::string bobId = service.state().with<testservice::UserAccounts>(
+        [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob", "password2", 0); });
+    struct Case {
+        const char *name;
+        std::optional<grpc::Status> refreshRefused;
+    };
+    const Case cases[] = {{"renewed", std::nullopt},
+                          {"refused as expired", withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.recorder().clear();
+        service.faults().clear();
+        const TokenPair ann = signIn();
+        runSync(tokens->save(TokenPair{QString::fromStdString(issueAccess(-10s)), ann.refreshToken}));
+        const auto refresh = c.refreshRefused ? service.faults().holdNext(kRefresh, *c.refreshRefused)
+                                              : service.faults().holdNext(kRefresh);
+        auto annsCall = client->getCurrentUser(QString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refresh->held() == 1; }, kWaitMs));
+
+        // Ann signs out, Bob signs in; his token is refused, and his refresh
+        // is his own.
+        ++scope.signIn;
+        const TokenPair bob = toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), bobId)));
+        runSync(tokens->saveSignIn(bob));
+        service.faults().failNext(kCurrentUser, withCode(grpc::StatusCode::UNAUTHENTICATED, "20003", 401));
+        EXPECT_EQ(runSync(client->getCurrentUser(QString())).id.toStdString(), bobId);
+        const TokenPair bobRenewed = *tokens->cached();
+        EXPECT_NE(bobRenewed.refreshToken, bob.refreshToken);
+
+        refresh->open();
+        try {
+            runSync(std::move(annsCall));
+            ADD_FAILURE() << "expected CallScopeEndedException";
+        } catch (const CallScopeEndedException &e) {
+            EXPECT_EQ(e.ended, CallScopeEndedException::Ended::signIn);
+        }
+        EXPECT_EQ(tokens->cached(), bobRenewed);
+        EXPECT_TRUE(expiredCalls.empty());
+        EXPECT_EQ(service.recorder().count(kRefresh), 2u);
+        // Bob's refused call and its repetition; Ann's call never went out.
+        EXPECT_EQ(tokensSentTo(kCurrentUser).size(), 2u);
+        EXPECT_EQ(service.recorder().count(kSessionLogout), c.refreshRefused ? 0u : 1u);
+    }
+}
+
+// A reconnect answered after the workspace was left: the new session is
+// ended at the service and never stored, and the call is not repeated.
+TEST_F(RefreshingApiClientTest, AReconnectAnsweredAfterItsWorkspaceWasLeftIsEnded) {
+    signIn();
+    const TokenPair held{QString::fromStdString(issueAccess(15min)), QStringLiteral("ws-refresh")};
+    wsTokens->save(held);
+    service.faults().failNext(kCurrentUser, withCode(grpc::StatusCode::FAILED_PRECONDITION, "21024", 409));
+    const auto connecting = service.faults().holdNext(kWsConnect);
+    auto call = client->currentUserAs(QStringLiteral("deleteWsUnit"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting->held() == 1; }, kWaitMs));
+    ++scope.workspaceSession; // the user leaves
+    connecting->open();
+
+    EXPECT_THROW(runSync(std::move(call)), CallScopeEndedException);
+    EXPECT_EQ(wsTokens->cached(), held);
+    EXPECT_EQ(service.recorder().count(kCurrentUser), 1u);
+    ASSERT_EQ(service.recorder().count(kWsLogout), 1u);
+    const int open = service.state().with<testservice::WorkspaceState>(
+        [&](testservice::WorkspaceState &w) { return w.openSessions(workspace); });
+    EXPECT_EQ(open, 0);
 }
 
 // Which failures of a call start a refresh, and which failures of the

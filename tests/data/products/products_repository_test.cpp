@@ -3,6 +3,7 @@
 #include "../authorized_client_fixture.h"
 #include "../log_capture.h"
 
+#include "app/session/workspace_session_service.h"
 #include "core/errors/api_exception.h"
 #include "core/errors/grpc_call_error.h"
 #include "data/orgs/orgs_repository_impl.h"
@@ -13,6 +14,7 @@
 #include "directory_demo_seed.h"
 #include "workspace_scope.h"
 #include "products_state.h"
+#include "workspace_state.h"
 
 #include <functional>
 
@@ -195,15 +197,24 @@ TEST_F(ProductsRepositoryTest, DemoDataHangsTogether) {
 }
 
 TEST_F(ProductsRepositoryTest, ImportRefusedForAnExpiredSessionIsRepeatedOnce) {
-    connectWorkspace();
+    // Connected to a workspace of the account, as the workspace list connects.
+    signIn();
+    const QString id = QString::fromStdString(service.state().with<testservice::WorkspaceState>(
+        [&](testservice::WorkspaceState &w) { return w.create(userId, "North"); }));
+    wsTokens->save(toDomain(runSync(authorized->connect(QString(), id))));
+    WorkspaceSessionService::instance().setWorkspaceId(id);
+    const auto reconnects = [&] { return service.recorder().count("/morlan.WorkspaceService/Connect"); };
+    service.recorder().clear();
+
     const QByteArray csv = "name,full_name,model,article,description,unit,inn_manufacturer\nBolt,,,,,pcs,\n";
     service.state().with<testservice::ProductsState>([](testservice::ProductsState &s) { s.expiredImportReplies = 1; });
     EXPECT_EQ(runSync(products->createProductCSV(csv)).created, 1);
     EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 2u);
-    EXPECT_EQ(wsReconnects, 1);
+    EXPECT_EQ(reconnects(), 1u);
 
     // When the repetition is refused the same way, that failure reaches the caller.
     service.state().with<testservice::ProductsState>([](testservice::ProductsState &s) { s.expiredImportReplies = 2; });
     EXPECT_THROW(runSync(products->createProductCSV(csv)), GrpcCallError);
-    EXPECT_EQ(wsReconnects, 2);
+    EXPECT_EQ(reconnects(), 2u);
+    WorkspaceSessionService::instance().setDisconnected();
 }

@@ -2,7 +2,7 @@
 
 // The client as the service registry builds it for workspaces and billing,
 // over the local test service: "authorizedClient" with the workspace
-// callbacks (the reconnect connects the workspace the session holds), the
+// callbacks (a reconnect connects the workspace a call was made in), the
 // repositories and their use cases; one workspace owned by Ann with Bob as
 // a member.
 
@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         AuthorizedClientFixture::SetUp();
         workspaces = std::make_shared<WorkspaceUseCases>(
-            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
+            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
         billing = std::make_shared<BillingUseCases>(std::make_shared<BillingRepositoryImpl>(authorized, tokens));
 
         bobId = service.state().with<testservice::UserAccounts>(
@@ -57,14 +57,6 @@ protected:
     void TearDown() override {
         AuthorizedClientFixture::TearDown();
         WorkspaceSessionService::instance().setDisconnected();
-    }
-
-    // The registry's reconnect: connects the workspace the session holds.
-    QCoro::Task<TokenPairModel> reconnectWorkspace() override {
-        const QString id = WorkspaceSessionService::instance().workspaceId();
-        if (id.isEmpty())
-            throw std::runtime_error("Нет активного подключения к рабочему пространству");
-        co_return co_await authorized->connect(QString(), id);
     }
 
     // Makes another account the signed-in one.

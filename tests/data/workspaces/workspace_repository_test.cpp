@@ -9,6 +9,7 @@
 #include "app/session/avatar_cache.h"
 #include "core/errors/api_exception.h"
 #include "core/errors/format_exception.h"
+#include "core/utils/without_result.h"
 #include "data/account/user_repository_impl.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/state_exception.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using morlan::test::failureOf;
 using morlan::test::runSync;
@@ -324,4 +326,49 @@ TEST_F(WorkspaceSession, InvitationAndConfirmationTokensStayOutOfTheLog) {
     EXPECT_FALSE(payment.confirmationToken.isEmpty());
     EXPECT_FALSE(all.contains(payment.confirmationToken));
     EXPECT_TRUE(all.contains(QStringLiteral("WorkspaceService.ConnectByInvite")));
+}
+
+// The service refuses a workspace session that has ended, whichever way it
+// ended, on every workspace-scoped call with code 21024, as the real service
+// does: no call with its token reaches the workspace's data.
+TEST_F(WorkspaceSession, AnEndedWorkspaceSessionIsRefusedOnEveryWorkspaceCall) {
+    const std::function<QCoro::Task<void>(QString token)> calls[] = {
+        [this](QString t) { return withoutResult(base->listProducts(t, 20, std::nullopt, 1, std::nullopt, std::nullopt, std::nullopt)); },
+        [this](QString t) { return withoutResult(base->listWsUnits(t, 20, 1, std::nullopt, std::nullopt, std::nullopt)); },
+        [this](QString t) { return withoutResult(base->listWsOrgs(t, 20, 1, std::nullopt, std::nullopt, std::nullopt)); },
+        [this](QString t) { return withoutResult(base->copyGlobalOrg(t, QStringLiteral("7700000001"))); },
+        [this](QString t) { return withoutResult(base->listTopLevelStocks(t)); },
+        [this](QString t) {
+            return withoutResult(base->listDocumentsByEntity(t, QStringLiteral("s-1"), QStringLiteral("stock")));
+        },
+    };
+    const struct {
+        const char *name;
+        std::function<void(const QString &token)> end;
+    } ends[] = {
+        {"LogoutWs", [this](const QString &t) { runSync(base->logoutWs(t)); }},
+        {"Disconnect", [this](const QString &t) { runSync(base->disconnect(t)); }},
+    };
+    signIn();
+    for (const auto &e : ends) {
+        SCOPED_TRACE(e.name);
+        const QString token = runSync(workspaces->connect(workspaceId)).accessToken;
+        int n = 0;
+        for (const auto &call : calls) {
+            SCOPED_TRACE(++n);
+            // Refusals other than the session's (a missing org, no rights) say
+            // the session held.
+            try {
+                runSync(call(token));
+            } catch (const ApiException &e) {
+                EXPECT_NE(e.code, 21024);
+            }
+        }
+        e.end(token);
+        n = 0;
+        for (const auto &call : calls) {
+            SCOPED_TRACE(++n);
+            EXPECT_EQ(failureOf<ApiException>(call(token)).code, 21024);
+        }
+    }
 }

@@ -26,6 +26,7 @@
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/workspaces/workspace_list_controller.h"
 
+#include "app_error.h"
 #include "auth_sessions.h"
 #include "products_state.h"
 #include "user_service_state.h"
@@ -64,7 +65,7 @@ protected:
             bobs = w.create(bobId, "Bob's shop");
         });
         auto workspaces = std::make_shared<WorkspaceUseCases>(
-            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
+            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
         WorkspaceListController::UseCases useCases;
         useCases.workspaces = workspaces;
         hub = std::make_unique<WorkspaceListController>(false, useCases);
@@ -157,30 +158,39 @@ protected:
 
 // The user leaves the product page while the import's second chunk is out
 // and connects South: the third chunk is not sent, nothing lands in South,
-// and the import says what it stored in North and from which line nothing
-// was sent, instead of reporting success. The same when the chunk answers
-// while the connect is still finishing (South's pair already held, the
-// session of North being ended).
+// and the import says what North holds of the file and from which line
+// nothing was stored, instead of reporting success. A chunk refused because
+// North's session was ended by the switch, or refused as expired, is not
+// sent again (not into South, not into North reconnected); one answered
+// while South's connect is still finishing (South's pair already held, the
+// session of North being ended) is stored in North and counted.
 TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsWorkspaceIsLeft)
 {
     int rows = 0;
     const CsvImportResult file = threeChunks(&rows);
     ASSERT_EQ(ProductCsv::splitForUpload(file.bytes).size(), 3);
-    const auto [stored, nextLine] = sentAndNextLine(file, 2);
-    ASSERT_LT(stored, rows);
     Workspace southRow;
     southRow.id = QString::fromStdString(south);
     southRow.name = QStringLiteral("South");
+    const grpc::Status expired = testservice::appErrorStatus(grpc::StatusCode::UNAUTHENTICATED, 401, "20003",
+                                                             "Token expired", "Токен истёк");
     const struct {
         const char *name;
+        std::optional<grpc::Status> refusal; // what the held chunk is answered with, else the service's answer
+        int chunksStored;
         std::function<void(testservice::ReplyGate &chunk)> switchAndAnswer;
     } cases[] = {
-        {"South connected, then the chunk answers",
+        {"South connected, then the chunk is refused: North's session has ended", std::nullopt, 1,
          [&](testservice::ReplyGate &chunk) {
              connect(south, "South");
              chunk.open();
          }},
-        {"the chunk answers while South's connect is finishing",
+        {"South connected, then the chunk is refused as expired", expired, 1,
+         [&](testservice::ReplyGate &chunk) {
+             connect(south, "South");
+             chunk.open();
+         }},
+        {"the chunk answers while South's connect is finishing", std::nullopt, 2,
          [&](testservice::ReplyGate &chunk) {
              const auto ending = service.faults().holdNext("/morlan.AuthService/LogoutWs");
              QCoro::Task<void> connecting = hub->connectWorkspace(southRow);
@@ -197,9 +207,11 @@ TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsWorkspaceIsLeft)
         service.recorder().clear();
         sink.shown.clear();
         sink.infos.clear();
+        const int inNorth = productsIn(north);
         auto *controller = new ProductListController(services);
         service.faults().add(kCreateCsv, testservice::Fault{}); // the first chunk answers
-        const auto gate = service.faults().holdNext(kCreateCsv);
+        const auto gate = c.refusal ? service.faults().holdNext(kCreateCsv, *c.refusal)
+                                    : service.faults().holdNext(kCreateCsv);
         QCoro::Task<bool> importing = controller->importProductsFromFile(file.bytes, file.headerLine);
         ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
         delete controller; // the page is left
@@ -207,8 +219,11 @@ TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsWorkspaceIsLeft)
         c.switchAndAnswer(*gate);
         EXPECT_FALSE(runSync(std::move(importing)));
 
+        const auto [stored, nextLine] = sentAndNextLine(file, c.chunksStored);
         EXPECT_EQ(service.recorder().count(kCreateCsv), 2u);
+        EXPECT_EQ(service.recorder().count("/morlan.WorkspaceService/Connect"), 1u); // South's, no reconnect
         EXPECT_EQ(productsIn(south), 0);
+        EXPECT_EQ(productsIn(north) - inNorth, stored);
         EXPECT_TRUE(sink.infos.isEmpty()) << sink.infos.join(u'|').toStdString();
         ASSERT_EQ(sink.shown.size(), 1);
         EXPECT_EQ(sink.shown.first().text,
@@ -221,22 +236,37 @@ TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsWorkspaceIsLeft)
 }
 
 // The session ends while a chunk is out: no further chunk goes with the
-// tokens held afterwards. Ann, signed out, is told how far the import got;
+// tokens held afterwards, and a chunk refused meanwhile (its workspace
+// session ended, or its token expired) is not sent again with the tokens of
+// whoever signed in next. Ann, signed out, is told how far the import got;
 // Bob, who signed in meanwhile, is not told of Ann's workspace.
 TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsSessionEnds)
 {
     int rows = 0;
     const CsvImportResult file = threeChunks(&rows);
+    const grpc::Status contextGone = testservice::appErrorStatus(
+        grpc::StatusCode::FAILED_PRECONDITION, 409, "21024", "The workspace session is not active", "Сессия не активна");
+    const grpc::Status expired = testservice::appErrorStatus(grpc::StatusCode::UNAUTHENTICATED, 401, "20003",
+                                                             "Token expired", "Токен истёк");
     const struct {
         const char *name;
         bool bobSignsIn;
-    } cases[] = {{"signed out", false}, {"signed out, then Bob signed in", true}};
+        std::optional<grpc::Status> refusal; // what the held chunk is answered with, else stored
+    } cases[] = {
+        {"signed out", false, std::nullopt},
+        {"signed out, then Bob signed in", true, std::nullopt},
+        {"signed out, the chunk refused: its workspace session ended", false, contextGone},
+        {"signed out, then Bob signed in, the chunk refused: its workspace session ended", true, contextGone},
+        {"signed out, then Bob signed in, the chunk refused as expired", true, expired},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ProductListController controller(services);
         service.recorder().clear();
         sink.shown.clear();
-        const auto gate = service.faults().holdNext(kCreateCsv);
+        const int inNorth = productsIn(north);
+        const auto gate = c.refusal ? service.faults().holdNext(kCreateCsv, *c.refusal)
+                                    : service.faults().holdNext(kCreateCsv);
         QCoro::Task<bool> importing = controller.importProductsFromFile(file.bytes, file.headerLine);
         ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
 
@@ -247,8 +277,11 @@ TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsSessionEnds)
         EXPECT_FALSE(runSync(std::move(importing)));
 
         EXPECT_EQ(service.recorder().count(kCreateCsv), 1u);
+        EXPECT_EQ(service.recorder().count("/morlan.WorkspaceService/Connect"), 0u);
+        EXPECT_EQ(service.recorder().count("/morlan.AuthService/RefreshToken"), 0u);
         EXPECT_EQ(productsIn(bobs), 0);
-        const auto [stored, nextLine] = sentAndNextLine(file, 1);
+        const auto [stored, nextLine] = sentAndNextLine(file, c.refusal ? 0 : 1);
+        EXPECT_EQ(productsIn(north) - inNorth, stored);
         if (c.bobSignsIn) {
             EXPECT_TRUE(sink.shown.isEmpty()) << sink.errors.join(u'|').toStdString();
         } else {

@@ -324,3 +324,71 @@ TEST_F(ProfileControllerTest, AnAccountWithoutPasswordSetsOneWithoutTheOldOne) {
     EXPECT_TRUE(call->requestAs<morlan::ChangePasswordRequest>()->oldpassword().empty());
     EXPECT_EQ(account().password, "first-pass");
 }
+
+// Ann's avatar upload or name change is answered after she has signed out
+// and Bob has signed in: nothing of the answer reaches Bob's session (his
+// name and picture in the top bar stay his, no message is shown to him),
+// and a refused upload is not sent again with Bob's token.
+TEST_F(ProfileControllerTest, AnAnswerAfterTheSignInEndedIsNotTheNextUsers) {
+    const std::string bobId = service.state().with<testservice::UserAccounts>(
+        [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob", "password2", 0); });
+    const QByteArray image("\x89PNG\r\n\x1a\nANN", 11);
+    const grpc::Status expired =
+        testservice::appErrorStatus(grpc::StatusCode::UNAUTHENTICATED, 401, "20003", "Token expired", "Истёк");
+    struct Case {
+        const char *name;
+        const char *method;
+        std::optional<grpc::Status> refusal;
+        std::function<QCoro::Task<bool>(ProfileController &)> act;
+    };
+    const Case cases[] = {
+        {"avatar uploaded", "/morlan.UserService/UploadAvatar", std::nullopt,
+         [&](ProfileController &c) { return c.uploadAvatar(image, QStringLiteral("ann.png")); }},
+        {"avatar upload refused as expired", "/morlan.UserService/UploadAvatar", expired,
+         [&](ProfileController &c) { return c.uploadAvatar(image, QStringLiteral("ann.png")); }},
+        {"name saved", "/morlan.UserService/UpdateName", std::nullopt,
+         [](ProfileController &c) {
+             c.nameController->setText(QStringLiteral("Ann Lee"));
+             return c.saveProfileAndCloseDialogOnResult();
+         }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        // Ann, signed in, her profile open.
+        runSync(tokens->saveSignIn(signIn()));
+        User ann;
+        ann.id = QString::fromStdString(userId);
+        ann.name = QStringLiteral("Ann");
+        AuthService::instance().applyUser(ann);
+        auto c = loaded();
+        service.recorder().clear();
+        const auto gate = k.refusal ? service.faults().holdNext(k.method, *k.refusal) : service.faults().holdNext(k.method);
+        QCoro::Task<bool> asked = k.act(*c);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
+
+        // Ann signs out, Bob signs in.
+        AuthService::instance().clearSession();
+        const TokenPair bob = toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), bobId)));
+        runSync(tokens->saveSignIn(bob));
+        User bobUser;
+        bobUser.id = QString::fromStdString(bobId);
+        bobUser.name = QStringLiteral("Bob");
+        AuthService::instance().applyUser(bobUser);
+        sink.messages.clear();
+        gate->open();
+        runSync(std::move(asked));
+
+        EXPECT_EQ(AuthService::instance().userName(), QStringLiteral("Bob"));
+        EXPECT_FALSE(AuthService::instance().avatarId().has_value());
+        EXPECT_FALSE(AuthService::instance().hasCurrentUserAvatar());
+        EXPECT_TRUE(sink.messages.isEmpty()) << sink.texts().join(' ').toStdString();
+        const auto sent = service.recorder().callsTo(k.method);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_NE(sent.front().header("authorization"), "Bearer " + bob.accessToken.toStdString());
+        const testservice::UserAccount bobAccount = service.state().with<testservice::UserAccounts>(
+            [&](testservice::UserAccounts &a) { return a.byId.at(bobId); });
+        EXPECT_TRUE(bobAccount.user.avatarid().empty());
+        EXPECT_EQ(bobAccount.user.name(), "Bob");
+        AuthService::instance().clearSession();
+    }
+}

@@ -5,6 +5,7 @@
 // light or dark, in English or Russian.
 #include "app/controller_registry.h"
 #include "app/session/avatar_cache.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "core/config/app_assets.h"
 #include "core/i18n/translator.h"
@@ -218,9 +219,10 @@ int main(int argc, char **argv)
             wsTokens->save(toDomain(pair));
             co_return;
         },
-        []() -> QCoro::Task<TokenPairModel> { throw std::runtime_error("no reconnect here"); });
+        &SessionScope::current);
     auto workspaces =
-        std::make_shared<WorkspaceUseCases>(std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
+        std::make_shared<WorkspaceUseCases>(
+            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
     QTemporaryDir avatars;
     auto users = std::make_shared<UserUseCases>(
         std::make_shared<UserRepositoryImpl>(authorized, tokens, std::make_shared<AvatarCache>(avatars.path())));

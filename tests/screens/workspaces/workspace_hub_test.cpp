@@ -5,7 +5,9 @@
 #include "support/capturing_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 
+#include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
+#include "core/utils/without_result.h"
 #include "screens/shared/workspaces/workspace_member_texts.h"
 #include "screens/workspaces/workspace_invitations_dialog.h"
 #include "screens/workspaces/workspaces_table_box.h"
@@ -265,6 +267,87 @@ TEST_F(Hub, ConnectOpensTheWorkspaceAndCreatingKeepsItsPair) {
 
     runSync(c->loadWorkspaces());
     EXPECT_TRUE(names(c->workspaces()).contains(QStringLiteral("South yard")));
+}
+
+// Connecting, joining by invitation and creating a workspace, each answered
+// after Ann has signed out (and Bob perhaps signed in): the pair that came
+// back is not stored and its session is ended at the service, nothing is
+// connected or opened, and Bob is told nothing of Ann's workspace.
+TEST_F(Hub, AConnectAnsweredAfterTheSignInEndedIsNobodys) {
+    const QString joined = addWorkspace(bobId, "Joined by Ann", false);
+    addInvite(service.state(), joined, "JOIN-LATE");
+    const std::string carolId = service.state().with<testservice::UserAccounts>(
+        [](testservice::UserAccounts &a) { return a.add("carol@example.test", "Carol", "password3", 0); });
+    struct Case {
+        const char *name;
+        const char *method;
+        bool anotherSignsIn;
+        std::function<QCoro::Task<void>(WorkspaceListController &)> act;
+    };
+    const auto connect = [this](WorkspaceListController &c) {
+        Workspace w;
+        w.id = workspaceId;
+        w.name = QStringLiteral("North warehouse");
+        return c.connectWorkspace(w);
+    };
+    const auto join = [](WorkspaceListController &c) { return withoutResult(c.joinWorkspaceByInvite(QStringLiteral("JOIN-LATE"))); };
+    const auto create = [](WorkspaceListController &c) {
+        return withoutResult(c.createWorkspace(QString(), QStringLiteral("Late yard")));
+    };
+    const Case cases[] = {
+        {"connect, nobody signed in since", "/morlan.WorkspaceService/Connect", false, connect},
+        {"connect, Carol signed in", "/morlan.WorkspaceService/Connect", true, connect},
+        {"join, Carol signed in", "/morlan.WorkspaceService/ConnectByInvite", true, join},
+        {"create and connect, Carol signed in", "/morlan.WorkspaceService/CreateAndConnect", true, create},
+    };
+    morlan::test::CapturingSink sink;
+    AppTooltipNotifier::instance().setSink(&sink);
+    WorkspaceSessionService &session = WorkspaceSessionService::instance();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        User ann;
+        ann.id = QString::fromStdString(userId);
+        AuthService::instance().applyUser(ann);
+        signIn();
+        wsTokens->clear();
+        auto c = makeController();
+        service.recorder().clear();
+        const auto gate = service.faults().holdNext(k.method);
+        QCoro::Task<void> asked = k.act(*c);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
+
+        // Ann signs out: the session's state and both pairs go.
+        AuthService::instance().clearSession();
+        runSync(tokens->clear());
+        if (k.anotherSignsIn) {
+            runSync(tokens->saveSignIn(
+                toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), carolId)))));
+            User carol;
+            carol.id = QString::fromStdString(carolId);
+            AuthService::instance().applyUser(carol);
+        }
+        sink.shown.clear();
+        gate->open();
+        runSync(std::move(asked));
+
+        EXPECT_FALSE(wsTokens->cached().has_value());
+        EXPECT_FALSE(session.isConnected());
+        EXPECT_TRUE(session.workspaceId().isEmpty());
+        EXPECT_TRUE(navigator.stack.isEmpty());
+        EXPECT_TRUE(sink.shown.isEmpty()) << sink.errors.join(u'|').toStdString();
+        // The session the answer opened is ended at the service at once.
+        const auto opened = callsOf(k.method);
+        ASSERT_EQ(opened.size(), 1u);
+        const int open = service.state().with<testservice::WorkspaceState>([](testservice::WorkspaceState &w) {
+            int n = 0;
+            for (const auto &[token, record] : w.sessionsByAccessToken)
+                n += record.ended ? 0 : 1;
+            return n;
+        });
+        EXPECT_EQ(open, 0);
+        AuthService::instance().clearSession();
+    }
+    AppTooltipNotifier::instance().clearSink(&sink);
 }
 
 TEST_F(Hub, MembersAndInvitationsRoundTrip) {

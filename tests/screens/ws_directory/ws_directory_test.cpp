@@ -77,7 +77,7 @@ protected:
         wsOrgs = std::make_shared<WsOrgsUseCases>(std::make_shared<WsOrgsRepositoryImpl>(authorized, tokens));
         wsUnits = std::make_shared<WsUnitsUseCases>(std::make_shared<WsUnitsRepositoryImpl>(authorized, wsTokens));
         workspaces = std::make_shared<WorkspaceUseCases>(
-            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
+            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
         AppTooltipNotifier::instance().setSink(&sink);
         WsWriteRights::overrideForTests() = [this] { return mayWrite; };
     }

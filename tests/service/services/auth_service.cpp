@@ -4,6 +4,7 @@
 #include "app_error.h"
 #include "auth_sessions.h"
 #include "auth_state.h"
+#include "workspace_state.h"
 #include "jwt_helper.h"
 #include "legal_state.h"
 #include "service_host.h"
@@ -317,6 +318,11 @@ grpc::ServerUnaryReactor* AuthService::LogoutWs(grpc::CallbackServerContext* ctx
                                 const std::string token = bearerToken(call);
                                 m_host.state().with<AuthState>(
                                     [&](AuthState& auth) { auth.endedWorkspaceTokens.push_back(token); });
+                                m_host.state().with<WorkspaceState>([&](WorkspaceState& w) {
+                                    if (const auto it = w.sessionsByAccessToken.find(token);
+                                        it != w.sessionsByAccessToken.end())
+                                        it->second.ended = true;
+                                });
                                 out.set_message("Workspace session ended");
                                 return grpc::Status::OK;
                             });

@@ -5,6 +5,7 @@
 #include "documents_state.h"
 #include "jwt_helper.h"
 #include "service_host.h"
+#include "workspace_caller.h"
 #include "ws_scope.h"
 #include "service_text.h"
 
@@ -46,6 +47,8 @@ grpc::Status withDocuments(ServiceState& state, const RecordedCall& call, Body b
     std::string userId;
     if (grpc::Status auth = authenticate(state, call, &userId); !auth.ok())
         return auth;
+    if (workspaceSessionEnded(state, call))
+        return wserr::contextGone();
     // A workspace's documents travel with its token, whether a test scoped it
     // or a session opened by Connect issued it; other documents live under "".
     const std::string workspaceId = scopedWorkspace(state, call).value_or(std::string());

@@ -54,6 +54,8 @@ grpc::ServerUnaryReactor* serveProducts(ServiceHost& host, grpc::CallbackServerC
                       [&host, body, write = isWriteMethod(method)](const Req& in, Resp& out,
                                                                    const RecordedCall& call) {
                           return asSignedIn(host.state(), call, [&](const std::string& userId) {
+                              if (workspaceSessionEnded(host.state(), call))
+                                  return wserr::contextGone();
                               const std::string ws =
                                   scopedWorkspace(host.state(), call).value_or(workspaceIdOf(userId));
                               auto lock = host.state().lock();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jwt_helper.h"
+#include "workspace_caller.h"
 #include "ws_scope.h"
 
 #include <string>
@@ -18,6 +19,8 @@ template <typename Body>
 grpc::Status inWorkspace(ServiceState& state, const RecordedCall& call, Body body)
 {
     return asSignedIn(state, call, [&](const std::string& userId) {
+        if (workspaceSessionEnded(state, call))
+            return wserr::contextGone();
         return body(scopedWorkspace(state, call).value_or(workspaceIdOf(userId)));
     });
 }

@@ -48,7 +48,7 @@ struct WorkspaceSessionRecord {
     std::string userId;
     std::string workspaceId;
     std::string refreshToken;
-    bool ended = false; // ended by Disconnect (LogoutWs is kept in AuthState)
+    bool ended = false; // ended by Disconnect, LogoutWs or the deletion of its workspace
 };
 
 // The data of WorkspaceService. Tests read and change it through

@@ -2,7 +2,11 @@
 
 #include "app_error.h"
 #include "jwt_helper.h"
+#include "auth_state.h"
+#include "workspace_caller.h"
 #include "workspace_state.h"
+
+#include <algorithm>
 
 namespace testservice {
 
@@ -14,12 +18,34 @@ std::string issueWorkspaceAccessToken(ServiceState& state, const std::string& us
     return token;
 }
 
+namespace {
+
+bool endedSession(ServiceState& state, ServiceState::Lock& lock, const std::string& token)
+{
+    const auto& loggedOut = state.get<AuthState>(lock).endedWorkspaceTokens;
+    if (std::find(loggedOut.begin(), loggedOut.end(), token) != loggedOut.end())
+        return true;
+    const auto& sessions = state.get<WorkspaceState>(lock).sessionsByAccessToken;
+    const auto it = sessions.find(token);
+    return it != sessions.end() && it->second.ended;
+}
+
+} // namespace
+
+bool workspaceSessionEnded(ServiceState& state, const RecordedCall& call)
+{
+    auto lock = state.lock();
+    return endedSession(state, lock, bearerToken(call));
+}
+
 std::optional<std::string> scopedWorkspace(ServiceState& state, const RecordedCall& call)
 {
     // A token is scoped either by a test (issueWorkspaceAccessToken) or by a
     // live session that Connect opened; an ended session is none.
     const std::string token = bearerToken(call);
     auto lock = state.lock();
+    if (endedSession(state, lock, token))
+        return std::nullopt;
     const auto& scoped = state.get<WorkspaceScopes>(lock).workspaceByToken;
     if (const auto it = scoped.find(token); it != scoped.end())
         return it->second;
@@ -34,6 +60,8 @@ grpc::Status authenticateWorkspace(ServiceState& state, const RecordedCall& call
 {
     if (grpc::Status auth = authenticate(state, call, userId); !auth.ok())
         return auth;
+    if (workspaceSessionEnded(state, call))
+        return wserr::contextGone();
     const std::optional<std::string> scoped = scopedWorkspace(state, call);
     if (!scoped)
         return appErrorStatus(grpc::StatusCode::FAILED_PRECONDITION, 403, "21024", "Workspace session required",

@@ -23,8 +23,14 @@ std::string issueWorkspaceAccessToken(ServiceState& state, const std::string& us
                                       const std::string& workspaceId,
                                       std::chrono::seconds ttl = std::chrono::minutes(15));
 
-// The workspace the call's token was issued for, if any.
+// The workspace the call's token was issued for, if any; none for a token
+// whose workspace session has ended.
 std::optional<std::string> scopedWorkspace(ServiceState& state, const RecordedCall& call);
+
+// Whether the call's token belongs to a workspace session that has ended
+// (Disconnect, LogoutWs, the workspace deleted): every workspace-scoped call
+// with it is refused with 21024 (wserr::contextGone), as the service does.
+bool workspaceSessionEnded(ServiceState& state, const RecordedCall& call);
 
 // The signed-in user and the workspace of the call's token. A valid token
 // without a workspace is answered with the workspace-session code 21024.

@@ -28,6 +28,8 @@ inline bool isReadMethod(const std::string& method, std::initializer_list<const 
 inline grpc::Status checkWorkspaceWriter(ServiceState& state, const RecordedCall& call)
 {
     return asSignedIn(state, call, [&](const std::string& userId) {
+        if (workspaceSessionEnded(state, call))
+            return wserr::contextGone();
         const std::string ws = scopedWorkspace(state, call).value_or(workspaceIdOf(userId));
         auto lock = state.lock();
         WorkspaceRecord* record = state.get<WorkspaceState>(lock).find(ws);

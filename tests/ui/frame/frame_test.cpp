@@ -451,7 +451,7 @@ TEST_F(FrameTest, AccountButtonShowsPlaceholderWithoutName)
     auto* name = frame->topBar()->accountButton()->findChild<QLabel*>();
     ASSERT_NE(name, nullptr);
     EXPECT_FALSE(name->text().isEmpty());
-    AuthService::instance().updateCurrentUserName(QStringLiteral("Иван"));
+    AuthService::instance().updateCurrentUserName(AuthService::instance().sessionGeneration(), QStringLiteral("Иван"));
     QApplication::processEvents();
     EXPECT_EQ(name->text(), "Иван");
 }
