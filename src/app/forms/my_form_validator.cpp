@@ -161,7 +161,7 @@ std::function<QString()> MyFormValidator::firstErrorMaker() const
     for (const QString &name : _errorOrder) {
         const QString text = messageText(_errors.value(name));
         if (!text.isEmpty())
-            return [text] { return text; };
+            return [text]() -> QString { return text; };
     }
     const QMap<QString, QString> data = getData();
     for (const QString &name : _order) {
@@ -172,8 +172,8 @@ std::function<QString()> MyFormValidator::firstErrorMaker() const
             // outlive the form.
             const auto it = _fields.constFind(name);
             if (it == _fields.constEnd() || errorFor(name))
-                return [text = *message] { return text; };
-            return [rules = it->rules, label = labelOf(name), value = data.value(name), shown = *message] {
+                return [text = *message]() -> QString { return text; };
+            return [rules = it->rules, label = labelOf(name), value = data.value(name), shown = *message]() -> QString {
                 return ruleMessage(rules, label, value).value_or(shown);
             };
         }

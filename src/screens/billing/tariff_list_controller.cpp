@@ -177,7 +177,7 @@ void TariffListController::showBatchResult(const ListBulkResult& result)
     // below the count; the count's words follow a change of language.
     const qint64 count = result.count;
     const QStringList errors = result.errors;
-    const auto text = [count, errors] {
+    const auto text = [count, errors]() -> QString {
         QString text = LocalizationExtension::key(TR_KEY("admin_batch_done"),
                                                   {{QStringLiteral("count"), QString::number(count)}});
         if (!errors.isEmpty()) {

@@ -8,7 +8,7 @@ namespace JournalMessages {
 void info(const QString& key, std::optional<qint64> count)
 {
     // Made again after a change of language.
-    const auto text = [key, count] {
+    const auto text = [key, count]() -> QString {
         QString text = kitTranslate(key);
         if (count) {
             text += QStringLiteral(" (") + QString::number(*count) + QLatin1Char(')');

@@ -26,7 +26,7 @@ void showFailure(const QString& fallbackKey)
 void OrgListController::showInfo(const QString& key, const QString& suffix)
 {
     AppTooltipNotifier::instance().showMade(
-        AppMessageStatus::info, [key, suffix] { return LocalizationExtension::key(key) + suffix; }, key);
+        AppMessageStatus::info, [key, suffix]() -> QString { return LocalizationExtension::key(key) + suffix; }, key);
 }
 
 std::optional<QString> OrgListController::searchArg(const QString& text)
@@ -183,7 +183,7 @@ void OrgListController::reportDeleted(const ListBulkResult& result)
     // language.
     const qint64 count = result.count;
     const QStringList errors = result.errors;
-    const auto text = [count, errors] {
+    const auto text = [count, errors]() -> QString {
         QString done = LocalizationExtension::key(TR_KEY("admin_org_deleted")) + QStringLiteral(" (%1)").arg(count);
         if (!errors.isEmpty()) {
             done += QLatin1Char('\n') + errors.join(QLatin1Char('\n'));
