@@ -123,7 +123,7 @@ void expectManufacturerCardReachesTheDirectorysDialogs(Service& service, Product
         ManufacturerCardMessages seen;
         morlan::test::runSync(accountForm->doSubmit());
         EXPECT_EQ(seen.texts, QStringList{ManufacturerContacts::refusalText()}) << "one message, the refusal";
-        EXPECT_EQ(seen.keys, QStringList{QStringLiteral("root.manufacturer.no_rights")});
+        EXPECT_EQ(seen.keys, QStringList{ManufacturerContacts::refusal().key});
     }
     EXPECT_EQ(calls("CreateBankAccount"), 0u);
     accountForm->reject();

@@ -23,7 +23,9 @@
 #include "screens/journal/journal_messages.h"
 #include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/directory/manufacturer_contacts.h"
+#include "screens/shared/directory/directory_dialog_kit.h"
 #include "screens/shared/directory/org_list_controller.h"
+#include "screens/shared/directory/org_records_dialog.h"
 #include "screens/shared/stocks/stock_csv.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/supply_plans/supply_plan_positions_panel.h"
@@ -104,6 +106,21 @@ TEST(MessagesFollowLanguage, EachIsMadeAgainInTheNewLanguage)
          refusalEn, refusalRu},
         {"a manufacturer's contact change refused", [] { ManufacturerContacts::showRefusal(); }, refusalEn,
          refusalRu},
+        {"a manufacturer's bank account refused in its form",
+         [&host] {
+             // As the manufacturer's records dialogs are given their calls.
+             OrgRecordsDialog::Callbacks cb;
+             cb.onCreate = [](QString, OrgRecord) -> QCoro::Task<void> {
+                 throw ManufacturerContacts::refusal();
+                 co_return;
+             };
+             auto* form = new OrgRecordFormDialog(&host, OrgRecordsDialog::Kind::branches, QStringLiteral("7707083893"),
+                                                  std::nullopt, cb);
+             form->field(QStringLiteral("kpp"))->setText(QStringLiteral("770701001"));
+             runSync(form->doSubmit());
+             delete form;
+         },
+         refusalEn, refusalRu},
         {"a tariff batch with a plan refused",
          [] { TariffListController::showBatchResult(ListBulkResult{2, {QStringLiteral("p3: plan not found")}}); },
          QStringLiteral("Done: 2\np3: plan not found"), QStringLiteral("Выполнено: 2\np3: plan not found")},

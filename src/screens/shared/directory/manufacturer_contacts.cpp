@@ -1,12 +1,12 @@
 #include "screens/shared/directory/manufacturer_contacts.h"
 
 #include "core/i18n/text_keys.h"
-#include "core/messages/app_message_resolver.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "screens/shared/directory/org_list_controller.h"
 #include "screens/shared/directory/org_list_screen.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_translate.h"
 
 #include <QPointer>
 
@@ -19,19 +19,19 @@ ManufacturerContacts::ManufacturerContacts(std::shared_ptr<OrgsUseCases> orgs, s
 {
 }
 
-ApiException ManufacturerContacts::refusal()
+RefusalException ManufacturerContacts::refusal()
 {
-    return ApiException::client(403, ERR_KEY("root.manufacturer.no_rights"), QString());
+    return RefusalException(TR_KEY("ws_product_no_rights"));
 }
 
 void ManufacturerContacts::showRefusal()
 {
-    AppTooltipNotifier::instance().showErrorFromException(refusal());
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, refusal().key);
 }
 
 QString ManufacturerContacts::refusalText()
 {
-    return AppMessageResolver::instance().resolveError(refusal()).text;
+    return kitTranslate(refusal().key);
 }
 
 OrgContactOpeners ManufacturerContacts::openers()

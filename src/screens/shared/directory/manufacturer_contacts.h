@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors/api_exception.h"
+#include "core/errors/refusal_exception.h"
 #include "domain/orgs/org.h"
 #include "screens/shared/directory/org_contacts_dialog.h"
 #include "screens/shared/directory/org_records_dialog.h"
@@ -51,9 +51,9 @@ public:
     // Openers bound to this object; once it is gone they open nothing.
     OrgContactOpeners openers();
     // What a change of a manufacturer that the member may not make is
-    // refused with, wherever the product form was opened: a failure of the
-    // client's own whose message follows a change of language.
-    static ApiException refusal();
+    // refused with, wherever the product form was opened: the product
+    // form's own refusal, whose message follows a change of language.
+    static RefusalException refusal();
     // Shows the refusal as an error.
     static void showRefusal();
     // The refusal's text in the language of the moment.
