@@ -15,7 +15,8 @@ namespace CatalogueFields {
 void styleInput(QWidget* input)
 {
     // Filled, with the kit's focus frame.
-    const QString type = qobject_cast<QPlainTextEdit*>(input) ? QStringLiteral("QPlainTextEdit") : QStringLiteral("QLineEdit");
+    const QString type =
+        qobject_cast<QPlainTextEdit*>(input) ? QStringLiteral("QPlainTextEdit") : QStringLiteral("QLineEdit");
     KitFieldStyle::Look look;
     look.fill = QStringLiteral("rgba(30,136,229,18)");
     look.paddingX = 8;
