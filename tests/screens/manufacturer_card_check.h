@@ -17,6 +17,7 @@
 #include "screens/shared/directory/org_card_dialog.h"
 #include "screens/shared/directory/org_contacts_dialog.h"
 #include "screens/shared/directory/org_form_controllers.h"
+#include "screens/shared/directory/directory_dialog_kit.h"
 #include "screens/shared/directory/org_records_dialog.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -36,9 +37,14 @@ struct ManufacturerCardMessages : AppMessageSink {
         AppTooltipNotifier::instance().setSink(this);
     }
     ~ManufacturerCardMessages() override { AppTooltipNotifier::instance().setSink(before); }
-    void showAppMessage(const QString&, const ResolvedAppMessage& m) override { texts << m.text; }
+    void showAppMessage(const QString&, const ResolvedAppMessage& m) override
+    {
+        texts << m.text;
+        keys << m.key.value_or(QString());
+    }
     AppMessageSink* before;
     QStringList texts;
+    QStringList keys;
 };
 
 // `form` is open; `mayWrite` is what the screen's controller asks for the
@@ -103,6 +109,27 @@ void expectManufacturerCardReachesTheDirectorysDialogs(Service& service, Product
     }
     EXPECT_EQ(calls("CreateEmail"), 0u);
     EXPECT_EQ(calls("FetchUpdate"), 0u);
+    // A bank account added without them: its form says why, not that
+    // something unknown went wrong.
+    accountsButton->click();
+    OrgRecordsDialog* refusedAccounts = shownDialog<OrgRecordsDialog>();
+    ASSERT_TRUE(refusedAccounts);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !refusedAccounts->isLoading(); }, morlan::test::kWaitMs));
+    auto adding = refusedAccounts->doAdd();
+    OrgRecordFormDialog* accountForm = shownDialog<OrgRecordFormDialog>();
+    ASSERT_TRUE(accountForm);
+    accountForm->field(QStringLiteral("settlementAccount"))->setText(QStringLiteral("40702810900000000001"));
+    {
+        ManufacturerCardMessages seen;
+        morlan::test::runSync(accountForm->doSubmit());
+        EXPECT_EQ(seen.texts, QStringList{ManufacturerContacts::refusalText()}) << "one message, the refusal";
+        EXPECT_EQ(seen.keys, QStringList{ManufacturerContacts::refusal().key});
+    }
+    EXPECT_EQ(calls("CreateBankAccount"), 0u);
+    accountForm->reject();
+    morlan::test::runSync(std::move(adding));
+    refusedAccounts->reject();
+    service.recorder().clear();
     mayWrite = true;
 
     // The bank accounts of the directory.

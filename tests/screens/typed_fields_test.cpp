@@ -4,7 +4,10 @@
 // can read goes out as the value written. No field cuts a paste into
 // another number ("1 000,5" into 1, "1e3" into 13, "-100" into 100), none
 // reads an unreadable one as none (a limit too large as no limit), and none
-// does nothing without a word (an empty amount).
+// does nothing without a word (an empty amount). The fields of a fixed
+// number of digits (the KPP, the BIC, an account, a tax number) keep a
+// paste whole too: a 10-digit INN pasted into the 9-digit KPP is refused
+// with its reason, not cut to its first 9 digits.
 #include "support/coro.h"
 #include "support/languages.h"
 #include "support/shot_by_hand.h"
@@ -13,11 +16,15 @@
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/billing/tariff_edit_dialog.h"
+#include "screens/shared/directory/directory_dialog_kit.h"
+#include "screens/shared/directory/org_card_dialog.h"
+#include "screens/shared/directory/org_records_dialog.h"
 #include "screens/shared/catalogue/unit_form_dialog.h"
 #include "screens/shared/stocks/edit_supply_plan_dialog.h"
 #include "screens/shared/stocks/stock_quantities_dialog.h"
 #include "screens/workspaces/workspace_balance_dialog.h"
 #include "screens/workspaces/workspace_invite_create_dialog.h"
+#include "screens/workspaces/workspace_top_up_dialog.h"
 #include "ui/kit/kit_field_error.h"
 #include "ui/kit/my_text.h"
 
@@ -48,6 +55,8 @@ struct OpenField
     std::function<void()> submit;
     std::function<QString()> reason;
     std::shared_ptr<std::optional<QString>> sent = std::make_shared<std::optional<QString>>();
+    // The form also tells its outcome above (a refusal, a record saved).
+    bool tellsAbove = false;
 };
 
 using FieldOpener = std::function<OpenField(QWidget* host)>;
@@ -103,6 +112,34 @@ OpenField quantityField(QWidget* host, StockQuantitiesDialog::Mode mode)
         auto* why = d->findChild<MyText*>(QStringLiteral("qtyError:bolt"));
         return why && why->isVisibleTo(d) ? why->shownText() : QString();
     };
+    return f;
+}
+
+// One digit field of a new bank account or branch, the required account
+// filled in.
+OpenField recordField(QWidget* host, OrgRecordsDialog::Kind kind, const char* name)
+{
+    OpenField f;
+    auto sent = f.sent;
+    const QString field = QString::fromLatin1(name);
+    OrgRecordsDialog::Callbacks cb;
+    cb.onCreate = [sent, field](QString, OrgRecord r) -> QCoro::Task<void> {
+        const std::optional<QString> value = field == QLatin1String("kpp")
+                                                 ? (r.branch.kpp ? r.branch.kpp : r.account.kpp)
+                                             : field == QLatin1String("bik") ? r.account.bik
+                                                                             : r.account.settlementAccount;
+        *sent = value.value_or(QStringLiteral("none"));
+        co_return;
+    };
+    auto* d = new OrgRecordFormDialog(host, kind, QStringLiteral("7707083893"), std::nullopt, cb);
+    if (kind == OrgRecordsDialog::Kind::bankAccounts && field != QLatin1String("settlementAccount")) {
+        d->field(QStringLiteral("settlementAccount"))->setText(QStringLiteral("40702810900000000001"));
+    }
+    f.dialog = d;
+    f.edit = d->field(field)->edit();
+    f.submit = [d] { runSync(d->doSubmit()); };
+    f.reason = [d, field] { return d->field(field)->shownError(); };
+    f.tellsAbove = true;
     return f;
 }
 
@@ -187,6 +224,71 @@ const QMap<QString, FieldOpener>& typedFields()
              f.reason = [d] { return d->precisionError()->error(); };
              return f;
          }},
+        {QStringLiteral("top-up amount"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             auto* d = new WorkspaceTopUpDialog(
+                 host,
+                 [sent](YooKassaTopUpInput input) -> QCoro::Task<bool> {
+                     *sent = input.amount;
+                     co_return false;
+                 },
+                 [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+             f.dialog = d;
+             f.edit = d->amountEdit();
+             f.submit = [d] { runSync(d->doSubmit()); };
+             f.reason = [d] { return d->errors().amount.value_or(QString()); };
+             return f;
+         }},
+        {QStringLiteral("top-up INN"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             auto* d = new WorkspaceTopUpDialog(
+                 host,
+                 [sent](YooKassaTopUpInput input) -> QCoro::Task<bool> {
+                     *sent = input.payerInn.value_or(QStringLiteral("none"));
+                     co_return false;
+                 },
+                 [](QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("Romashka"); });
+             d->setPayerType(YooKassaPayerType::legalEntity);
+             d->amountEdit()->setText(QStringLiteral("100"));
+             f.dialog = d;
+             f.edit = d->innEdit();
+             f.submit = [d] { runSync(d->doSubmit()); };
+             f.reason = [d] { return d->errors().inn.value_or(QString()); };
+             return f;
+         }},
+        {QStringLiteral("bank account KPP"),
+         [](QWidget* host) { return recordField(host, OrgRecordsDialog::Kind::bankAccounts, "kpp"); }},
+        {QStringLiteral("bank account BIC"),
+         [](QWidget* host) { return recordField(host, OrgRecordsDialog::Kind::bankAccounts, "bik"); }},
+        {QStringLiteral("settlement account"),
+         [](QWidget* host) { return recordField(host, OrgRecordsDialog::Kind::bankAccounts, "settlementAccount"); }},
+        {QStringLiteral("branch KPP"),
+         [](QWidget* host) { return recordField(host, OrgRecordsDialog::Kind::branches, "kpp"); }},
+        {QStringLiteral("organisation card KPP"),
+         [](QWidget* host) {
+             OpenField f;
+             auto sent = f.sent;
+             Org org;
+             org.inn = QStringLiteral("7707083893");
+             org.ogrn = QStringLiteral("1027700132195");
+             org.fullName = QStringLiteral("Maker");
+             OrgCardDialog::Callbacks cb;
+             cb.onSave = [sent](Org saved) -> QCoro::Task<bool> {
+                 *sent = saved.kpp.value_or(QStringLiteral("none"));
+                 co_return false;
+             };
+             auto* d = new OrgCardDialog(host, org, cb);
+             f.dialog = d;
+             f.edit = d->field(QStringLiteral("kpp"))->edit();
+             f.submit = [d] { runSync(d->doSave()); };
+             f.reason = [d] { return d->field(QStringLiteral("kpp"))->shownError(); };
+             f.tellsAbove = true;
+             return f;
+         }},
     };
     return openers;
 }
@@ -250,6 +352,26 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         {"unit precision", QStringLiteral("1e3"), std::nullopt},
         {"unit precision", QStringLiteral("99999999999999999999"), std::nullopt},
         {"unit precision", QStringLiteral("4"), QStringLiteral("4")},
+        // Read as the balance amount is, with its reasons.
+        {"top-up amount", QString(), std::nullopt, QStringLiteral("Enter the amount to top up")},
+        {"top-up amount", QStringLiteral("abc"), std::nullopt, QStringLiteral("Enter a number")},
+        {"top-up amount", QStringLiteral("1e3"), std::nullopt, QStringLiteral("Enter a number")},
+        {"top-up amount", QStringLiteral("1 000,5"), std::nullopt, QStringLiteral("Enter a number")},
+        {"top-up amount", QStringLiteral("-5"), std::nullopt, QStringLiteral("more than 0")},
+        {"top-up amount", QStringLiteral("250,75"), QStringLiteral("250.75")},
+        // Cut to 12 digits it would be a tax number of the right length.
+        {"top-up INN", QStringLiteral("1234567890123"), std::nullopt, QStringLiteral("10 or 12 digits")},
+        {"top-up INN", QStringLiteral("770708389a"), std::nullopt, QStringLiteral("digits only")},
+        {"bank account KPP", QStringLiteral("7707083893"), std::nullopt, QStringLiteral("9 digits")},
+        {"bank account KPP", QStringLiteral("77070100a"), std::nullopt, QStringLiteral("digits only")},
+        {"bank account KPP", QStringLiteral("770701001"), QStringLiteral("770701001")},
+        {"bank account BIC", QStringLiteral("0445252251"), std::nullopt, QStringLiteral("9 digits")},
+        {"settlement account", QStringLiteral("407028109000000000012"), std::nullopt, QStringLiteral("20 digits")},
+        {"settlement account", QStringLiteral("4070281090000000000a"), std::nullopt, QStringLiteral("digits only")},
+        {"branch KPP", QStringLiteral("7707083893"), std::nullopt, QStringLiteral("9 digits")},
+        {"branch KPP", QStringLiteral("770701001"), QStringLiteral("770701001")},
+        {"organisation card KPP", QStringLiteral("7707083893"), std::nullopt, QStringLiteral("9 digits")},
+        {"organisation card KPP", QStringLiteral("770701001"), QStringLiteral("770701001")},
     };
     QSet<QString> shot;
     for (const Case& c : cases) {
@@ -283,7 +405,9 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
                                                            QStringLiteral("_refused.png"));
             }
         }
-        EXPECT_TRUE(sink.shown.isEmpty()) << sink.shown.join(u'|').toStdString();
+        if (!f.tellsAbove) {
+            EXPECT_TRUE(sink.shown.isEmpty()) << sink.shown.join(u'|').toStdString();
+        }
         sink.shown.clear();
         delete f.dialog;
     }

@@ -79,6 +79,21 @@ std::optional<QString> MyFormValidator::errorFor(const QString &name) const
     return messageText(*it);
 }
 
+std::optional<QString> MyFormValidator::ruleMessage(const Rules &rules, const QString &label,
+                                                    const std::optional<QString> &value)
+{
+    // Blanks are no value: a name or an address of spaces is required like
+    // an empty one.
+    if (value && !value->trimmed().isEmpty()) {
+        for (const auto &rule : rules) {
+            if (auto message = rule->validate(value))
+                return message;
+        }
+        return std::nullopt;
+    }
+    return label + QStringLiteral(" is required");
+}
+
 MyFormValidator::Validation MyFormValidator::getValidation(const QString &name) const
 {
     if (!_fields.contains(name))
@@ -86,19 +101,10 @@ MyFormValidator::Validation MyFormValidator::getValidation(const QString &name) 
     return [this, name](const std::optional<QString> &value) -> std::optional<QString> {
         if (const auto error = errorFor(name))
             return error;
-        // Blanks are no value: a name or an address of spaces is required
-        // like an empty one.
-        if (value && !value->trimmed().isEmpty()) {
-            const auto it = _fields.constFind(name);
-            if (it == _fields.constEnd())
-                return std::nullopt;
-            for (const auto &rule : it->rules) {
-                if (auto message = rule->validate(value))
-                    return message;
-            }
+        const auto it = _fields.constFind(name);
+        if (it == _fields.constEnd())
             return std::nullopt;
-        }
-        return labelOf(name) + QStringLiteral(" is required");
+        return ruleMessage(it->rules, labelOf(name), value);
     };
 }
 
@@ -143,26 +149,44 @@ void MyFormValidator::detachForm(FormState *form)
 
 std::optional<QString> MyFormValidator::firstErrorMessage() const
 {
+    const std::function<QString()> make = firstErrorMaker();
+    if (!make)
+        return std::nullopt;
+    return make();
+}
+
+std::function<QString()> MyFormValidator::firstErrorMaker() const
+{
+    // The service's words stay as they came.
     for (const QString &name : _errorOrder) {
         const QString text = messageText(_errors.value(name));
         if (!text.isEmpty())
-            return text;
+            return [text]() -> QString { return text; };
     }
     const QMap<QString, QString> data = getData();
     for (const QString &name : _order) {
         const auto message = getValidation(name)(data.value(name));
-        if (message && !message->isEmpty())
-            return message;
+        if (message && !message->isEmpty()) {
+            // A rule's message is asked of the rule again in the language of
+            // the moment; what it is made from is copied, so the message may
+            // outlive the form.
+            const auto it = _fields.constFind(name);
+            if (it == _fields.constEnd() || errorFor(name))
+                return [text = *message]() -> QString { return text; };
+            return [rules = it->rules, label = labelOf(name), value = data.value(name), shown = *message]() -> QString {
+                return ruleMessage(rules, label, value).value_or(shown);
+            };
+        }
     }
-    return std::nullopt;
+    return {};
 }
 
 bool MyFormValidator::validateForm()
 {
     const bool passed = _form != nullptr && _form->validateFields();
     if (!passed) {
-        if (const auto message = firstErrorMessage())
-            AppTooltipNotifier::instance().showErrorText(*message);
+        if (const std::function<QString()> make = firstErrorMaker())
+            AppTooltipNotifier::instance().showMade(AppMessageStatus::error, make);
     }
     return passed;
 }

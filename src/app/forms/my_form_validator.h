@@ -20,7 +20,8 @@
 // attaches itself as the form's state, and the controller validates the
 // form, reads the texts, shows the service's messages under the fields and
 // clears the form after success. A failed validation shows each message
-// under its field and the first one as an error snackbar.
+// under its field and the first one as an error snackbar, which follows a
+// change of language where its rule has words in both.
 class MyFormValidator {
 public:
     using Rules = QList<std::shared_ptr<MyFieldValidatorRule>>;
@@ -69,6 +70,11 @@ public:
     // The message shown in the snackbar: the first service message in the
     // order added, else the first failing field in registration order.
     std::optional<QString> firstErrorMessage() const;
+    // What makes that message, in the language of the moment (a rule's
+    // message is made again by the rule, the service's words stay); empty
+    // when every field passes. It holds copies only, so it may outlive the
+    // validator.
+    std::function<QString()> firstErrorMaker() const;
 
 private:
     struct Field {
@@ -77,6 +83,10 @@ private:
         std::optional<QString> label;
     };
     QString labelOf(const QString &name) const;
+    // The message of the first rule `value` fails ("<label> is required"
+    // for a value of blanks); none when it passes them all.
+    static std::optional<QString> ruleMessage(const Rules &rules, const QString &label,
+                                              const std::optional<QString> &value);
     std::optional<QString> errorFor(const QString &name) const;
 
     QStringList _order;

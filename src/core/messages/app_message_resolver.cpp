@@ -4,9 +4,11 @@
 #include "core/logs/network_debug_log_store.h"
 #include "core/errors/platform_exception.h"
 #include "core/errors/platform_file_read_exception.h"
+#include "core/errors/refusal_exception.h"
 #include "core/errors/log_api_exception.h"
 #include "core/errors/or_null.h"
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/messages/app_message_catalog.h"
 
 #include <QLoggingCategory>
@@ -92,6 +94,13 @@ ResolvedAppMessage AppMessageResolver::resolveError(const std::exception &error,
         }
         if (const auto *api = dynamic_cast<const ApiException *>(&error))
             return resolveApiException(*api, fallbackKey);
+        if (const auto *refusal = dynamic_cast<const RefusalException *>(&error)) {
+            const QString key = refusal->key;
+            ResolvedAppMessage resolved{AppMessageStatus::error, Translator::translate(key), key};
+            logResolution(QStringLiteral("REFUSAL"), key, resolved.text, &error, nullptr);
+            resolved.retranslate = [key](const QString &) { return Translator::translate(key); };
+            return resolved;
+        }
         if (const auto *platform = dynamic_cast<const PlatformException *>(&error)) {
             QString key;
             if (platform->code == QLatin1String("picker_failed") || platform->code == QLatin1String("already_active"))

@@ -101,6 +101,19 @@ void AppTooltipNotifier::showKey(AppMessageStatus status, const QString &key) {
     showResolved(message);
 }
 
+void AppTooltipNotifier::showMade(AppMessageStatus status, std::function<QString()> make,
+                                  const std::optional<QString> &key, bool keptUntilClosed) {
+    if (!make)
+        return;
+    try {
+        ResolvedAppMessage message{status, make(), key, keptUntilClosed};
+        message.retranslate = [make](const QString &) { return make(); };
+        showResolved(message);
+    } catch (...) {
+        qCWarning(lcAppTooltip) << "A message could not be made";
+    }
+}
+
 void AppTooltipNotifier::showErrorText(const QString &text) {
     showResolved(ResolvedAppMessage{AppMessageStatus::error, text, std::nullopt});
 }

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
+#include <optional>
 
 // The one way to tell the user about a result or a failure: resolves it,
 // logs it (developer log "AppTooltip" and the support log) and hands it to
@@ -27,6 +29,12 @@ public:
     // The text of a translation key, shown with the status; it follows a
     // change of language.
     void showKey(AppMessageStatus status, const QString &key);
+    // A text made of the program's texts (and data placed among them, such
+    // as a count or the service's reasons) by `make`, shown with the status;
+    // `make` is called again after a change of language, so the message
+    // follows it. `key`, when given, names the message in the logs.
+    void showMade(AppMessageStatus status, std::function<QString()> make,
+                  const std::optional<QString> &key = std::nullopt, bool keptUntilClosed = false);
     // A failure nothing caught on its way out of an event handler, a slot
     // or a task left to run on its own: written to the support log with
     // where it escaped (`where`), then shown as showErrorFromException does

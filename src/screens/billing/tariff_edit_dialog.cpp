@@ -11,6 +11,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -42,21 +43,26 @@ MyText* fieldLabel(const QString& key)
 }
 
 // The dense outlined look of the dialog's fields: a thin rounded outline in
-// the theme's outline colour (the primary colour while typing in it) with
-// room around the text.
-QString outlinedFieldStyle(const char* type)
+// the theme's outline colour with room around the text, and the kit's focus
+// frame.
+void styleOutlinedField(QWidget* field, const char* type)
 {
-    const KitPalette palette = KitPalette::current();
-    return QStringLiteral("%1 { background: transparent; border: 1px solid %2; border-radius: 6px; padding: 6px 10px; }"
-                          "%1:focus { border-color: %3; }")
-        .arg(QLatin1String(type), palette.outline.name(), palette.primary.name());
+    KitFieldStyle::apply(field, QLatin1String(type), [] {
+        KitFieldStyle::Look look;
+        look.radius = 6;
+        look.paddingX = 10;
+        look.paddingY = 6;
+        look.resting = KitPalette::current().outline;
+        look.restingWidth = 1;
+        return look;
+    });
 }
 
 QLineEdit* lineField(const QString& hint, bool hintIsKey = true)
 {
     auto* edit = new QLineEdit;
     edit->setPlaceholderText(hintIsKey ? kitTranslate(hint) : hint);
-    edit->setStyleSheet(outlinedFieldStyle("QLineEdit"));
+    styleOutlinedField(edit, "QLineEdit");
     return edit;
 }
 
@@ -156,7 +162,7 @@ TariffEditDialog::TariffEditDialog(QWidget* context, TariffSaveCallback onSave, 
     _descCtrl->setObjectName(QStringLiteral("tariffDescription"));
     _descCtrl->setPlaceholderText(kitTranslate(TR_KEY("admin_tariff_description")));
     _descCtrl->setTabChangesFocus(true);
-    _descCtrl->setStyleSheet(outlinedFieldStyle("QPlainTextEdit"));
+    styleOutlinedField(_descCtrl, "QPlainTextEdit");
     const int line = QFontMetrics(_descCtrl->font()).lineSpacing();
     _descCtrl->setMinimumHeight(2 * line + 14);
     _descCtrl->setMaximumHeight(4 * line + 14);

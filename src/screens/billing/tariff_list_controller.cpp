@@ -173,15 +173,20 @@ QCoro::Task<bool> TariffListController::deActivatePlan(QString id)
 
 void TariffListController::showBatchResult(const ListBulkResult& result)
 {
-    const QString done = LocalizationExtension::key(TR_KEY("admin_batch_done"),
-                                                    {{QStringLiteral("count"), QString::number(result.count)}});
-    if (result.errors.isEmpty()) {
-        AppTooltipNotifier::instance().showResolved({AppMessageStatus::info, done, std::nullopt});
-        return;
-    }
-    // The service's own texts, one per plan that failed, shown as given.
-    AppTooltipNotifier::instance().showResolved(
-        {AppMessageStatus::warn, done + QLatin1Char('\n') + result.errors.join(QLatin1Char('\n')), std::nullopt});
+    // The service's own texts, one per plan that failed, shown as given
+    // below the count; the count's words follow a change of language.
+    const qint64 count = result.count;
+    const QStringList errors = result.errors;
+    const auto text = [count, errors]() -> QString {
+        QString text = LocalizationExtension::key(TR_KEY("admin_batch_done"),
+                                                  {{QStringLiteral("count"), QString::number(count)}});
+        if (!errors.isEmpty()) {
+            text += QLatin1Char('\n') + errors.join(QLatin1Char('\n'));
+        }
+        return text;
+    };
+    AppTooltipNotifier::instance().showMade(errors.isEmpty() ? AppMessageStatus::info : AppMessageStatus::warn, text,
+                                            TR_KEY("admin_batch_done"));
 }
 
 QCoro::Task<ListBulkResult> TariffListController::batchCall(Change change, QStringList ids)

@@ -73,6 +73,11 @@ public:
     QCoro::Task<bool> activatePlanBatch(QStringList ids);
     QCoro::Task<bool> deActivatePlanBatch(QStringList ids);
 
+    // The outcome of a batch: how many plans were changed, and below it the
+    // service's reason for each plan it refused; the count's words follow a
+    // change of language.
+    static void showBatchResult(const ListBulkResult& result);
+
 private:
     enum class Change { activate, deactivate, remove };
 
@@ -81,7 +86,6 @@ private:
     QCoro::Task<bool> changeOne(Change change, QString id);
     QCoro::Task<bool> changeBatch(Change change, QStringList ids);
     QCoro::Task<ListBulkResult> batchCall(Change change, QStringList ids);
-    static void showBatchResult(const ListBulkResult& result);
 
     std::shared_ptr<BillingUseCases> _billing;
 };

@@ -425,7 +425,7 @@ QCoro::Task<void> ProductListScreen::importFromFile()
             return CsvHeaderController::productColumns().normalizeImportForUpload(
                 picked, CsvHeaderController::stockAndPlanColumns());
         },
-        kitTranslate(TR_KEY("admin_product_csv_bad_headers")));
+        []() -> QString { return kitTranslate(TR_KEY("admin_product_csv_bad_headers")); });
     if (!normalised) {
         co_return;
     }

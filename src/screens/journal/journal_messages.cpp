@@ -7,11 +7,15 @@ namespace JournalMessages {
 
 void info(const QString& key, std::optional<qint64> count)
 {
-    QString text = kitTranslate(key);
-    if (count) {
-        text += QStringLiteral(" (") + QString::number(*count) + QLatin1Char(')');
-    }
-    AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, text, std::nullopt});
+    // Made again after a change of language.
+    const auto text = [key, count]() -> QString {
+        QString text = kitTranslate(key);
+        if (count) {
+            text += QStringLiteral(" (") + QString::number(*count) + QLatin1Char(')');
+        }
+        return text;
+    };
+    AppTooltipNotifier::instance().showMade(AppMessageStatus::info, text, key);
 }
 
 void errorKey(const QString& key) { AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key); }

@@ -5,6 +5,7 @@
 #include "app/forms/form_text_controller.h"
 #include "app/session/auth_service.h"
 #include "domain/notifications/broadcast_texts.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/my_text.h"
 
 #include <QLineEdit>
@@ -29,12 +30,24 @@ QString broadcastFormFill(bool readOnly)
     return QStringLiteral("rgba(100, 116, 139, %1)").arg(readOnly ? 18 : 36);
 }
 
+namespace {
+
+// Filled and rounded, with the kit's focus frame.
+KitFieldStyle::Look broadcastFieldLook(bool readOnly)
+{
+    KitFieldStyle::Look look;
+    look.fill = broadcastFormFill(readOnly);
+    look.paddingX = 8;
+    look.paddingY = 6;
+    return look;
+}
+
+} // namespace
+
 void styleBroadcastLineEdit(QLineEdit *edit, bool readOnly)
 {
     edit->setReadOnly(readOnly);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 8px;"
-                                       " padding: 8px 10px; }")
-                            .arg(broadcastFormFill(readOnly)));
+    KitFieldStyle::apply(edit, QStringLiteral("QLineEdit"), broadcastFieldLook(readOnly));
 }
 
 void bindBroadcastLineEdit(QLineEdit *edit, FormTextController *controller)

@@ -19,7 +19,7 @@ MyText *broadcastFormLabel(const QString &key);
 MyText *broadcastFormHint(const QString &key);
 // The fill of the form's boxes: slate at alpha 36, or 18 when read-only.
 QString broadcastFormFill(bool readOnly);
-// A dense, filled, borderless rounded single-line field.
+// A dense, filled, rounded single-line field with the kit's focus frame.
 void styleBroadcastLineEdit(QLineEdit *edit, bool readOnly);
 // Binds a line edit to a text controller both ways.
 void bindBroadcastLineEdit(QLineEdit *edit, FormTextController *controller);

@@ -20,6 +20,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_tool_tip_key.h"
 #include "ui/kit/kit_translate.h"
@@ -52,11 +53,14 @@ MyText* label(const QString& key, MyTextType type = MyTextType::bodyMedium)
     return text;
 }
 
-// The profile's filled, borderless, rounded field.
-QString fieldStyle()
+// The profile's filled, rounded field, with the kit's focus frame.
+void profileStyleField(QLineEdit* edit)
 {
-    return QStringLiteral("QLineEdit { background: rgba(74, 96, 120, 36); border: none; border-radius: 8px;"
-                          " padding: 8px 10px; }");
+    KitFieldStyle::Look look;
+    look.fill = QStringLiteral("rgba(74, 96, 120, 36)");
+    look.paddingX = 8;
+    look.paddingY = 6;
+    KitFieldStyle::apply(edit, QStringLiteral("QLineEdit"), look);
 }
 
 QFrame* framedBox()
@@ -108,7 +112,7 @@ QLineEdit* passwordField(const QString& hintKey, QVBoxLayout* column)
     edit->setObjectName(QStringLiteral("passwordField"));
     edit->setEchoMode(QLineEdit::Password);
     edit->setPlaceholderText(kitTranslate(hintKey));
-    edit->setStyleSheet(fieldStyle());
+    profileStyleField(edit);
     edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     auto* eye = roundButton(kEyeOffGlyph, QColor::fromRgba(0xFF757575));
     eye->setFixedSize(30, 30);
@@ -238,7 +242,7 @@ void ProfileScreen::buildBody(QVBoxLayout* outer)
     _name = new QLineEdit;
     _name->setObjectName(QStringLiteral("profileName"));
     _name->setPlaceholderText(kitTranslate(TR_KEY("name")));
-    _name->setStyleSheet(fieldStyle());
+    profileStyleField(_name);
     connect(_name, &QLineEdit::textEdited, this, [self](const QString& text) {
         if (self) {
             self->_controller->nameController->setText(text);
@@ -532,7 +536,7 @@ QCoro::Task<void> ProfileScreen::_startEmailVerificationFlow()
     code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), code));
     code->setInputMethodHints(Qt::ImhDigitsOnly);
     code->setPlaceholderText(kitTranslate(TR_KEY("profile_enter_verification_code")));
-    code->setStyleSheet(fieldStyle());
+    profileStyleField(code);
     column->addLayout(kitCentred(code));
     column->addSpacing(20);
     auto* buttons = new QWidget;

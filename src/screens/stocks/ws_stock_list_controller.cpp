@@ -149,7 +149,7 @@ bool WsStockListController::checkManufacturerRights()
 {
     if (mayWrite())
         return true;
-    AppTooltipNotifier::instance().showErrorText(ManufacturerContacts::refusalText());
+    ManufacturerContacts::showRefusal();
     return false;
 }
 

@@ -466,7 +466,8 @@ QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteAr
         headerMatches = false;
     }
     if (!headerMatches) {
-        AppTooltipNotifier::instance().showErrorText(StockCsv::headerMismatchText());
+        AppTooltipNotifier::instance().showMade(AppMessageStatus::error, &StockCsv::headerMismatchText,
+                                                TR_KEY("csv_header_mismatch"));
         co_await discardDocuments(documentIds, binding);
         co_return false;
     }

@@ -150,7 +150,7 @@ bool WsSupplyPlanListController::checkManufacturerRights()
     if (mayWrite()) {
         return true;
     }
-    AppTooltipNotifier::instance().showErrorText(ManufacturerContacts::refusalText());
+    ManufacturerContacts::showRefusal();
     return false;
 }
 

@@ -212,8 +212,7 @@ WorkspaceAdminEditDialog::WorkspaceAdminEditDialog(QList<BillingPlan> plans, QWi
     _description->setPlaceholderText(kitTranslate(TR_KEY("workspace_description")));
     _description->setTabChangesFocus(true);
     _description->setFixedHeight(3 * _description->fontMetrics().lineSpacing() + 24);
-    _description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(74, 96, 120, 36); border: none; "
-                                               "border-radius: 8px; padding: 6px 8px; }"));
+    workspaceStyleField(_description, QStringLiteral("QPlainTextEdit"), 36, 4, 6);
     column->addWidget(_description);
     connect(_name, &QLineEdit::returnPressed, _description, qOverload<>(&QWidget::setFocus));
 

@@ -1,10 +1,9 @@
 #include "screens/workspaces/workspace_balance_dialog.h"
 
-#include "app/forms/typed_input.h"
 #include "core/i18n/text_keys.h"
-#include "core/text/exact_decimal.h"
 #include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
+#include "screens/workspaces/workspace_amount.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_submit_scope.h"
@@ -116,21 +115,12 @@ QCoro::Task<void> WorkspaceBalanceDialog::submit()
     // Sent with "." whatever the point typed ("250,75" as "250.75"); an
     // empty field, a sign, a letter or zero is refused with its reason,
     // never dropped.
-    const TypedInput::Reading<ExactDecimal> read = TypedInput::decimal(_amount->text(), {});
-    if (read.fault == TypedInput::Fault::empty) {
-        _amountError->setError(kitTranslate(TR_KEY("workspace_balance_amount_required")));
+    const WorkspaceAmount read = WorkspaceAmount::read(_amount->text(), TR_KEY("workspace_balance_amount_required"));
+    if (!read.amount) {
+        _amountError->setError(read.refusal);
         co_return;
     }
-    if (read.fault == TypedInput::Fault::notNumber || read.fault == TypedInput::Fault::tooLong) {
-        _amountError->setError(read.reason());
-        co_return;
-    }
-    const std::optional<QString> amount = typedDecimal(_amount->text(), TypedDecimalRange::positive);
-    if (!amount) {
-        _amountError->setError(kitTranslate(TR_KEY("workspace_top_up_amount_positive")));
-        co_return;
-    }
-    const QString text = *amount;
+    const QString text = *read.amount;
     QPointer<WorkspaceBalanceDialog> self(this);
     _busy = true;
     refresh();

@@ -62,8 +62,7 @@ WorkspaceCreateDialog::WorkspaceCreateDialog(QWidget* context, OnSubmit onSubmit
     _description->setPlaceholderText(kitTranslate(TR_KEY("workspace_description")));
     _description->setTabChangesFocus(true);
     _description->setFixedHeight(_description->fontMetrics().lineSpacing() * 3 + 24);
-    _description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(74, 96, 120, 36); border: none; "
-                                               "border-radius: 8px; padding: 4px 8px; }"));
+    workspaceStyleField(_description, QStringLiteral("QPlainTextEdit"), 36, 2, 6);
     column->addWidget(_description);
     column->addSpacing(20);
     _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white));

@@ -1,9 +1,9 @@
 #include "screens/workspaces/workspace_top_up_dialog.h"
 
 #include "core/i18n/text_keys.h"
-#include "core/text/exact_decimal.h"
 #include "screens/workspaces/legal_consent_block.h"
 #include "screens/workspaces/payer_radio_tile.h"
+#include "screens/workspaces/workspace_amount.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,9 +100,10 @@ WorkspaceTopUpDialog::WorkspaceTopUpDialog(QWidget* context, Submit submit, Look
     _inn = workspaceFilledEdit(QString());
     _inn->setObjectName(QStringLiteral("topUpInn"));
     _inn->setPlaceholderText(QStringLiteral("7707083893"));
-    _inn->setMaxLength(12);
+    // No length limit and no key filter: a number pasted too long or with a
+    // letter stays whole and is refused beneath with the reason, never cut
+    // to another number.
     _inn->setInputMethodHints(Qt::ImhDigitsOnly);
-    _inn->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}")), _inn));
     innRow->addWidget(_inn, 1);
     _innSpinner = MyText::data(QStringLiteral("…"));
     _innSpinner->hide();
@@ -213,8 +213,11 @@ void WorkspaceTopUpDialog::setPayerType(YooKassaPayerType type)
     refresh();
 }
 
-void WorkspaceTopUpDialog::onInnChanged(const QString& text)
+void WorkspaceTopUpDialog::onInnChanged(const QString& typed)
 {
+    // A number pasted with blanks around it is read without them, as it is
+    // sent.
+    const QString text = typed.trimmed();
     _lookupTimer->stop();
     _errors.inn = validateInnLive(text);
     const bool complete = text.size() == 10 || text.size() == 12;
@@ -252,7 +255,7 @@ QCoro::Task<void> WorkspaceTopUpDialog::performLookup(QString inn)
     }
     // A number changed while its lookup ran: the newer number's own lookup
     // decides the name.
-    if (_inn->text() != inn) {
+    if (_inn->text().trimmed() != inn) {
         co_return;
     }
     _lookingUp = false;
@@ -277,7 +280,8 @@ QCoro::Task<void> WorkspaceTopUpDialog::doSubmit()
     }
     YooKassaTopUpInput input;
     // Sent with "." whatever the point typed ("1,5" as "1.5").
-    input.amount = typedDecimal(_amount->text(), TypedDecimalRange::positive).value_or(QString());
+    input.amount =
+        WorkspaceAmount::read(_amount->text(), TR_KEY("workspace_top_up_amount_required")).amount.value_or(QString());
     input.payerType = _payerType;
     if (_payerType == YooKassaPayerType::legalEntity) {
         input.payerName = _name->text().trimmed();

@@ -2,7 +2,9 @@
 
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
-#include "core/text/exact_decimal.h"
+#include "screens/workspaces/workspace_amount.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,8 +20,9 @@ QString payerTypeCode(YooKassaPayerType type)
     return type == YooKassaPayerType::legalEntity ? QStringLiteral("legal_entity") : QStringLiteral("individual");
 }
 
-std::optional<QString> validateInnLive(const QString& inn)
+std::optional<QString> validateInnLive(const QString& typed)
 {
+    const QString inn = typed.trimmed();
     if (inn.isEmpty()) {
         return std::nullopt;
     }
@@ -36,10 +39,10 @@ YooKassaTopUpErrors validateTopUp(const QString& amount, YooKassaPayerType payer
                                   const QString& inn)
 {
     YooKassaTopUpErrors errors;
-    if (amount.trimmed().isEmpty()) {
-        errors.amount = Translator::translate(TR_KEY("workspace_top_up_amount_required"));
-    } else if (!typedDecimal(amount, TypedDecimalRange::positive)) {
-        errors.amount = Translator::translate(TR_KEY("workspace_top_up_amount_positive"));
+    // Read as the balance dialog reads its amount, with the same reasons.
+    if (const WorkspaceAmount read = WorkspaceAmount::read(amount, TR_KEY("workspace_top_up_amount_required"));
+        !read.amount) {
+        errors.amount = read.refusal;
     }
     if (payer == YooKassaPayerType::legalEntity) {
         if (name.trimmed().isEmpty()) {

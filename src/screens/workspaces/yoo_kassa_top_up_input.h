@@ -27,7 +27,8 @@ struct YooKassaTopUpErrors {
     bool isValid() const { return !amount && !name && !inn; }
 };
 
-// The check of a tax number as it is typed: only digits, at most 12.
+// The check of a tax number as it is typed (the blanks around it aside):
+// only digits, at most 12.
 std::optional<QString> validateInnLive(const QString& inn);
 // The check on submit. An individual's name and tax number are not read.
 YooKassaTopUpErrors validateTopUp(const QString& amount, YooKassaPayerType payer, const QString& name,

@@ -5,6 +5,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_spacing.h"
@@ -33,7 +34,10 @@ QSpinBox* digits(int max, int value, const QString& name)
     f.setPixelSize(48);
     box->setFont(f);
     box->setFixedSize(104, 80);
-    box->setStyleSheet(QStringLiteral("QSpinBox { border-radius: 8px; background: rgba(30,136,229,28); border: none; }"));
+    KitFieldStyle::Look look;
+    look.fill = QStringLiteral("rgba(30,136,229,28)");
+    look.paddingX = 0;
+    KitFieldStyle::apply(box, QStringLiteral("QSpinBox"), look);
     return box;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/kit/morlan_text_field.h"
 
 #include "app/forms/form_text_controller.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "core/storage/theme_customizer.h"
@@ -136,12 +137,14 @@ void MorlanTextField::restyleFrame()
 {
     const KitPalette p = KitPalette::current();
     const QColor fill = kitWithAlpha(p.primary, 15); // 6 % of 255
-    // The field with the focus says so with its frame in the primary colour
-    // (transparent otherwise, so that nothing moves).
-    const QColor frame = _edit->hasFocus() ? p.primary : QColor(Qt::transparent);
+    // The field with the focus says so with the kit's frame (transparent
+    // otherwise, so that nothing moves).
+    const QColor frame = KitFieldStyle::frame(_edit->hasFocus());
     _box->setStyleSheet(
-        QStringLiteral("#MorlanTextFieldBox { background: %1; border-radius: 8px; border: 2px solid %2; }")
-            .arg(fill.name(QColor::HexArgb), frame.name(QColor::HexArgb)));
+        QStringLiteral("#MorlanTextFieldBox { background: %1; border-radius: 8px; border: %2px solid %3; }")
+            .arg(fill.name(QColor::HexArgb))
+            .arg(KitFieldStyle::frameWidth)
+            .arg(frame.name(QColor::HexArgb)));
 }
 
 void MorlanTextField::restyle()

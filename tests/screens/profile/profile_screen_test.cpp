@@ -17,6 +17,7 @@
 #include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 
+#include "../fields_focus_check.h"
 #include "support/capturing_sink.h"
 #include "support/shown_dialog.h"
 #include "support/wait.h"
@@ -194,6 +195,37 @@ TEST_F(ProfileScreenTest, CodeAndPasswordWindowsStackTheirButtonsAtOneWidth) {
         ASSERT_TRUE(cancel);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ok->width() == 260 && cancel->width() == 260; }, kWaitMs))
             << ok->width() << " " << cancel->width();
+        ASSERT_TRUE(morlan::test::rejectDialogsUntil([&] { return flow.isReady(); }));
+    }
+    delete screen;
+}
+
+// The profile's own fields (the name, the e-mail code, the passwords) show
+// their focus by the kit's measure, as every screen's fields do.
+TEST_F(ProfileScreenTest, EveryFieldShowsItsFocus) {
+    service.state().with<testservice::UserAccounts>(
+        [&](testservice::UserAccounts &a) { a.byId.at(userId).user.set_vemail(false); });
+    ProfileScreen *screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    {
+        SCOPED_TRACE("the profile");
+        const QList<QWidget *> fields = morlan::test::expectEveryFieldShowsItsFocus(screen);
+        EXPECT_TRUE(fields.contains(screen->nameField()));
+    }
+    struct Case { const char *window; std::function<QCoro::Task<void>()> open; };
+    const Case cases[] = {
+        {"ProfilePasswordDialog", [screen] { return screen->_showChangePasswordDialog(); }},
+        {"ProfileCodeDialog", [screen] { return screen->_startEmailVerificationFlow(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        auto flow = c.open();
+        QWidget *dialog = morlan::test::shownWindowNamed(QString::fromLatin1(c.window));
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        morlan::test::expectEveryFieldShowsItsFocus(dialog);
         ASSERT_TRUE(morlan::test::rejectDialogsUntil([&] { return flow.isReady(); }));
     }
     delete screen;

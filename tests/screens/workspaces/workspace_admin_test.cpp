@@ -508,7 +508,8 @@ TEST(WorkspaceEditorTest, SectionsAndButtonsFollowTheDetailAndTheMode) {
 // What is typed into an amount stays in the field as typed; a decimal comma
 // is read as the point and the request carries a point; anything that is not
 // an amount above zero is refused beneath the field and sends nothing (in
-// the administrator's balance dialog, a text that is no number says so).
+// the administrator's balance dialog and the online top-up alike, a text
+// that is no number says so).
 TEST_F(Admin, TypedAmountsGoOutWithAPointOrAreRefusedBesideTheField) {
     const ScopedLanguage russian(morlan::test::kRu);
     const QString refused = "Сумма должна быть больше 0";
@@ -597,7 +598,9 @@ TEST_F(Admin, TypedAmountsGoOutWithAPointOrAreRefusedBesideTheField) {
             EXPECT_EQ(topUp->errors().amount, std::nullopt);
         } else {
             EXPECT_EQ(callsOf(kCreate).size(), before);
-            EXPECT_EQ(topUp->errors().amount, refused);
+            // The balance dialog's reasons: a text that is no number is
+            // said to be none.
+            EXPECT_EQ(topUp->errors().amount, k.number ? refused : notNumber);
         }
     }
     delete topUp;

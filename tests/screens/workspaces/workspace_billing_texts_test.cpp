@@ -199,6 +199,8 @@ TEST(YooKassaTopUp, ValidationTable)
     };
     const QString noAmount = "Укажите сумму пополнения";
     const QString notPositive = "Сумма должна быть больше 0";
+    // As the balance dialog says it.
+    const QString notNumber = "Введите число без пробелов и букв, например 1000 или 2,5";
     const QString digits = "ИНН должен содержать только цифры";
     const QString length = "ИНН должен содержать 10 или 12 цифр";
     const std::vector<Case> cases{
@@ -209,8 +211,11 @@ TEST(YooKassaTopUp, ValidationTable)
         {"  ", P::individual, "", "", noAmount, {}, {}},
         {"0", P::individual, "", "", notPositive, {}, {}},
         {"0.00", P::individual, "", "", notPositive, {}, {}},
-        {".", P::individual, "", "", notPositive, {}, {}},
-        {"1.2.3", P::individual, "", "", notPositive, {}, {}},
+        {".", P::individual, "", "", notNumber, {}, {}},
+        {"1.2.3", P::individual, "", "", notNumber, {}, {}},
+        {"abc", P::individual, "", "", notNumber, {}, {}},
+        {"1e3", P::individual, "", "", notNumber, {}, {}},
+        {"1 000,5", P::individual, "", "", notNumber, {}, {}},
         {"250,75", P::individual, "", "", {}, {}, {}},
         {"-100", P::individual, "", "", notPositive, {}, {}},
         // An individual's leftover company fields are not read.
@@ -231,6 +236,8 @@ TEST(YooKassaTopUp, ValidationTable)
     EXPECT_EQ(validateInnLive("77070"), std::nullopt);
     EXPECT_EQ(validateInnLive("77a"), digits);
     EXPECT_EQ(validateInnLive("1234567890123"), length);
+    // Pasted with blanks around it, read as it is sent.
+    EXPECT_EQ(validateInnLive(" 7707083893 "), std::nullopt);
     {
         const morlan::test::ScopedLanguage english(morlan::test::kEn);
         EXPECT_EQ(validateTopUp("0", P::legalEntity, "", "12").amount, QStringLiteral("The amount must be more than 0"));

@@ -499,7 +499,7 @@ TEST(SnackbarPresenter, MessagesFollowALanguageChange)
          QStringLiteral("Ошибка"), QStringLiteral("Эти файлы не добавлены:\nc_empty.txt: файл пустой")},
         {"an empty file given to import",
          [] {
-             (void)CatalogueFiles::normaliseCsvImport(QByteArray(), [](const QByteArray&) { return CsvImportResult(); }, QString());
+             (void)CatalogueFiles::normaliseCsvImport(QByteArray(), [](const QByteArray&) { return CsvImportResult(); }, {});
          },
          QStringLiteral("Ошибка"), QStringLiteral("Файл пуст: загружать нечего")},
         {"a plain text", [] { AppTooltipNotifier::instance().showErrorText(QStringLiteral("Disk full")); },

@@ -1,5 +1,6 @@
 #include "screens/shared/catalogue/catalogue_fields.h"
 
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -13,11 +14,16 @@ namespace CatalogueFields {
 
 void styleInput(QWidget* input)
 {
-    input->setStyleSheet(QStringLiteral(
-        "QLineEdit, QPlainTextEdit { background: rgba(30,136,229,18); border: none; border-radius: 8px;"
-        " padding: 8px 10px; font-weight: 500; }"
-        "QLineEdit:focus, QPlainTextEdit:focus { background: rgba(30,136,229,30); }"
-        "QLineEdit:disabled, QPlainTextEdit:disabled { color: palette(mid); background: rgba(127,127,127,18); }"));
+    // Filled, with the kit's focus frame.
+    const QString type =
+        qobject_cast<QPlainTextEdit*>(input) ? QStringLiteral("QPlainTextEdit") : QStringLiteral("QLineEdit");
+    KitFieldStyle::Look look;
+    look.fill = QStringLiteral("rgba(30,136,229,18)");
+    look.paddingX = 8;
+    look.paddingY = 6;
+    look.more = QStringLiteral("font-weight: 500;");
+    look.rules = QStringLiteral("%1:disabled { color: palette(mid); background: rgba(127,127,127,18); }").arg(type);
+    KitFieldStyle::apply(input, type, look);
 }
 
 QLineEdit* lineField(QVBoxLayout* column, const QString& key, bool showLabel)

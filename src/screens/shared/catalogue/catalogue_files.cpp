@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QByteArray>> pickFileBytes(QWidget* parent, QString ex
 
 std::optional<CsvImportResult> normaliseCsvImport(const QByteArray& bytes,
                                                   const std::function<CsvImportResult(const QByteArray&)>& normalise,
-                                                  const QString& badHeaderText)
+                                                  const std::function<QString()>& badHeaderText)
 {
     AppTooltipNotifier& notifier = AppTooltipNotifier::instance();
     if (bytes.isEmpty()) {
@@ -52,7 +52,7 @@ std::optional<CsvImportResult> normaliseCsvImport(const QByteArray& bytes,
         if (e.emptyFile()) {
             notifier.showKey(AppMessageStatus::error, TR_KEY("csv_file_empty"));
         } else {
-            notifier.showErrorText(badHeaderText);
+            notifier.showMade(AppMessageStatus::error, badHeaderText, TR_KEY("csv_header_mismatch"));
         }
         return std::nullopt;
     } catch (const std::exception& e) {

@@ -23,11 +23,11 @@ std::function<QString(const QString& extension)>& choosePathForTests();
 // The picked bytes of a CSV import normalised for the upload, or none when
 // there is nothing to send; each refusal is shown through the notifier: an
 // empty file (or one of blank lines only), a header that does not match
-// (`badHeaderText`), a file of only its header, or the normalisation's own
-// failure.
+// (what `badHeaderText` makes, made again after a change of language), a
+// file of only its header, or the normalisation's own failure.
 std::optional<CsvImportResult> normaliseCsvImport(const QByteArray& bytes,
                                                   const std::function<CsvImportResult(const QByteArray&)>& normalise,
-                                                  const QString& badHeaderText);
+                                                  const std::function<QString()>& badHeaderText);
 
 // Offers the bytes under the proposed name (reduced to a plain file name)
 // in a save dialog with the text of `titleKey` as its title; true when they

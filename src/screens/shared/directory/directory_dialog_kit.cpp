@@ -6,6 +6,7 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -17,7 +18,6 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 void dirShowInfo(const QString& key)
@@ -104,11 +104,10 @@ DirStyledField::DirStyledField(const QString& label, const QString& text, Option
     _edit->setPlaceholderText(_options.hint.isEmpty() ? label : _options.hint);
     _edit->setMinimumHeight(40);
     _edit->setTextMargins(8, 0, 8, 0);
-    if (_options.maxLength > 0) {
-        _edit->setMaxLength(_options.maxLength);
-    }
+    // No length limit and no key filter: a paste too long or with a letter
+    // is kept whole, and the validator says beneath why it is refused,
+    // instead of the field cutting it to what fits.
     if (_options.digitsOnly) {
-        _edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), _edit));
         _edit->setInputMethodHints(Qt::ImhDigitsOnly);
     }
     if (_options.readOnly) {
@@ -186,9 +185,14 @@ void DirStyledField::restyle()
     // The platform's frame and hint colours hardly show on the dark theme's
     // cards, and its hint looked like a value there.
     const KitPalette palette = KitPalette::current();
-    const QColor frame = _refused ? kDirDanger : kitWithAlpha(palette.outline, 140);
-    _edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 6px; background: %2; }")
-                             .arg(frame.name(QColor::HexArgb), palette.card.name()));
+    // The kit's frame shows the focus over either.
+    KitFieldStyle::Look look;
+    look.fill = palette.card.name();
+    look.radius = 6;
+    look.paddingX = 2;
+    look.resting = _refused ? kDirDanger : kitWithAlpha(palette.outline, 140);
+    look.restingWidth = 1;
+    _edit->setStyleSheet(KitFieldStyle::sheet(QStringLiteral("QLineEdit"), look));
     QPalette colours = _edit->palette();
     colours.setColor(QPalette::Text, palette.onSurface);
     colours.setColor(QPalette::Disabled, QPalette::Text, kitWithAlpha(palette.onSurface, 190));

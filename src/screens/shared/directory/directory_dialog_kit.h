@@ -46,6 +46,9 @@ QWidget* dirReadonlyDateField(const QString& captionKey, const std::optional<QDa
 
 // A labelled text field. The validator's message shows under the field
 // once the user has edited it (never before, never without a validator).
+// What is typed or pasted stays as it came: a field of digits of a fixed
+// length neither drops a letter nor cuts a longer paste, its validator
+// says why the text does not fit.
 class DirStyledField : public QWidget
 {
     Q_OBJECT
@@ -54,8 +57,8 @@ public:
     using Validator = std::function<std::optional<QString>(const QString&)>;
     struct Options
     {
+        // Asks an on-screen keyboard for digits; filters nothing.
         bool digitsOnly = false;
-        int maxLength = 0; // 0: no limit
         Validator validator{};
         bool readOnly = false;
         QString hint{}; // shown as given; empty: the label's text

@@ -3,7 +3,6 @@
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/orgs/orgs_use_cases.h"
-#include "domain/state_exception.h"
 #include "screens/shared/directory/org_list_controller.h"
 #include "screens/shared/directory/org_list_screen.h"
 #include "ui/kit/kit_dialog_runner.h"
@@ -20,9 +19,19 @@ ManufacturerContacts::ManufacturerContacts(std::shared_ptr<OrgsUseCases> orgs, s
 {
 }
 
+RefusalException ManufacturerContacts::refusal()
+{
+    return RefusalException(TR_KEY("ws_product_no_rights"));
+}
+
+void ManufacturerContacts::showRefusal()
+{
+    AppTooltipNotifier::instance().showKey(AppMessageStatus::error, refusal().key);
+}
+
 QString ManufacturerContacts::refusalText()
 {
-    return kitTranslate(TR_KEY("ws_product_no_rights"));
+    return kitTranslate(refusal().key);
 }
 
 OrgContactOpeners ManufacturerContacts::openers()
@@ -80,7 +89,7 @@ QCoro::Task<std::optional<QStringList>> ManufacturerContacts::openContacts(QWidg
         return [self, call](auto... args) {
             return [](QPointer<ManufacturerContacts> self, auto call, auto... args) -> QCoro::Task<bool> {
                 if (!self || !self->_mayWrite || !self->_mayWrite()) {
-                    AppTooltipNotifier::instance().showErrorText(refusalText());
+                    showRefusal();
                     co_return false;
                 }
                 auto pending = call(args...);
@@ -122,7 +131,9 @@ QCoro::Task<void> ManufacturerContacts::openRecords(QWidget* context, OrgRecords
         return [self, call](QString i, auto value) {
             return [](QPointer<ManufacturerContacts> self, auto call, QString i, auto value) -> QCoro::Task<void> {
                 if (!self || !self->_mayWrite || !self->_mayWrite()) {
-                    throw StateException(refusalText());
+                    // The dialog shows the failure it meets: this one says
+                    // why.
+                    throw refusal();
                 }
                 auto pending = call(i, value);
                 co_await std::move(pending);

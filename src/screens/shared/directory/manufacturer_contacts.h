@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors/refusal_exception.h"
 #include "domain/orgs/org.h"
 #include "screens/shared/directory/org_contacts_dialog.h"
 #include "screens/shared/directory/org_records_dialog.h"
@@ -36,7 +37,7 @@ struct OrgContactOpeners {
 // an organisation of the directory, for every screen that opens the product
 // form. Reading is open to every member; each change needs the rights that
 // `mayWrite` reports (the manager rights every manufacturer edit needs) and
-// is refused with "ws_product_no_rights" before any call otherwise. After a
+// is refused with `refusal()` before any call otherwise. After a
 // phones or e-mails dialog the organisation is read again from the
 // directory only: the outside registry is never asked here.
 class ManufacturerContacts : public QObject
@@ -50,7 +51,12 @@ public:
     // Openers bound to this object; once it is gone they open nothing.
     OrgContactOpeners openers();
     // What a change of a manufacturer that the member may not make is
-    // refused with, wherever the product form was opened.
+    // refused with, wherever the product form was opened: the product
+    // form's own refusal, whose message follows a change of language.
+    static RefusalException refusal();
+    // Shows the refusal as an error.
+    static void showRefusal();
+    // The refusal's text in the language of the moment.
     static QString refusalText();
 
     QCoro::Task<std::optional<QStringList>> openContacts(QWidget* context, OrgContactsDialog::Kind kind, Org org);

@@ -85,7 +85,7 @@ OrgCardDialog::OrgCardDialog(QWidget* context, Org org, Callbacks callbacks)
 
     add(QStringLiteral("ogrn"), TR_KEY("admin_org_ogrn"), v.ogrn, {.readOnly = true});
     add(QStringLiteral("kpp"), TR_KEY("admin_org_kpp"), v.kpp,
-        {.digitsOnly = true, .maxLength = 9, .validator = wrap(&RussianOrgValidators::validateKpp)});
+        {.digitsOnly = true, .validator = wrap(&RussianOrgValidators::validateKpp)});
     const QString fullNameCaption = kitTranslate(TR_KEY("admin_org_full_name"));
     add(QStringLiteral("fullName"), TR_KEY("admin_org_full_name"), v.fullName,
         {.validator = [fullNameCaption](const QString& t) {

@@ -25,8 +25,8 @@ void showFailure(const QString& fallbackKey)
 
 void OrgListController::showInfo(const QString& key, const QString& suffix)
 {
-    AppTooltipNotifier::instance().showResolved(
-        ResolvedAppMessage{AppMessageStatus::info, LocalizationExtension::key(key) + suffix, key});
+    AppTooltipNotifier::instance().showMade(
+        AppMessageStatus::info, [key, suffix]() -> QString { return LocalizationExtension::key(key) + suffix; }, key);
 }
 
 std::optional<QString> OrgListController::searchArg(const QString& text)
@@ -178,14 +178,20 @@ QCoro::Task<ListBulkResult> OrgListController::deleteOrgsBatch(QStringList inns)
 
 void OrgListController::reportDeleted(const ListBulkResult& result)
 {
-    // What the service did, not what was asked.
-    const QString done = LocalizationExtension::key(TR_KEY("admin_org_deleted")) + QStringLiteral(" (%1)").arg(result.count);
-    if (!result.errors.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(done + QLatin1Char('\n') + result.errors.join(QLatin1Char('\n')));
-    } else {
-        AppTooltipNotifier::instance().showResolved(
-            ResolvedAppMessage{AppMessageStatus::info, done, TR_KEY("admin_org_deleted")});
-    }
+    // What the service did, not what was asked; the service's reasons are
+    // shown as given below the count, whose words follow a change of
+    // language.
+    const qint64 count = result.count;
+    const QStringList errors = result.errors;
+    const auto text = [count, errors]() -> QString {
+        QString done = LocalizationExtension::key(TR_KEY("admin_org_deleted")) + QStringLiteral(" (%1)").arg(count);
+        if (!errors.isEmpty()) {
+            done += QLatin1Char('\n') + errors.join(QLatin1Char('\n'));
+        }
+        return done;
+    };
+    AppTooltipNotifier::instance().showMade(errors.isEmpty() ? AppMessageStatus::info : AppMessageStatus::error, text,
+                                            TR_KEY("admin_org_deleted"));
 }
 
 QCoro::Task<bool> OrgListController::refreshOrg(Org org)

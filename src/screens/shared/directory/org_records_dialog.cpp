@@ -353,15 +353,15 @@ OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, RecordKind kind, QStr
     if (kind == RecordKind::bankAccounts) {
         const OrgBankAccount a = _existing ? _existing->account : OrgBankAccount{};
         add("settlementAccount", kitTranslate(TR_KEY("admin_org_settlement_account")) + QStringLiteral(" *"), a.settlementAccount,
-            {.digitsOnly = true, .maxLength = 20, .validator = rule(&RussianOrgValidators::validateSettlementAccount),
+            {.digitsOnly = true, .validator = rule(&RussianOrgValidators::validateSettlementAccount),
              .hint = kitTranslate(TR_KEY("admin_org_settlement_account"))});
         add("bankName", kitTranslate(TR_KEY("admin_org_bank_name")), a.bankName, {});
         add("bik", kitTranslate(TR_KEY("admin_org_bik")), a.bik,
-            {.digitsOnly = true, .maxLength = 9, .validator = rule(&RussianOrgValidators::validateBik)});
+            {.digitsOnly = true, .validator = rule(&RussianOrgValidators::validateBik)});
         add("correspondentAccount", kitTranslate(TR_KEY("admin_org_correspondent_account")), a.correspondentAccount,
-            {.digitsOnly = true, .maxLength = 20, .validator = rule(&RussianOrgValidators::validateCorrespondentAccount)});
+            {.digitsOnly = true, .validator = rule(&RussianOrgValidators::validateCorrespondentAccount)});
         add("kpp", kitTranslate(TR_KEY("admin_org_kpp")), a.kpp,
-            {.digitsOnly = true, .maxLength = 9, .validator = rule(&RussianOrgValidators::validateKpp)});
+            {.digitsOnly = true, .validator = rule(&RussianOrgValidators::validateKpp)});
         created = a.createdAt;
         updated = a.updatedAt;
     } else {
@@ -371,7 +371,7 @@ OrgRecordFormDialog::OrgRecordFormDialog(QWidget* context, RecordKind kind, QStr
             {[caption](const std::optional<QString>& t) { return RussianOrgValidators::validateRequired(t, caption); },
              &RussianOrgValidators::validateKpp});
         add("kpp", caption + QStringLiteral(" *"), b.kpp,
-            {.digitsOnly = true, .maxLength = 9, .validator = [both](const QString& t) { return both(t); }, .hint = caption});
+            {.digitsOnly = true, .validator = [both](const QString& t) { return both(t); }, .hint = caption});
         add("addressFull", kitTranslate(TR_KEY("admin_org_full_address")), b.addressFull, {});
         created = b.createdAt;
         updated = b.updatedAt;
@@ -466,6 +466,12 @@ std::optional<OrgRecord> OrgRecordFormDialog::checkedRecord(QString* errorKey) c
         }
         r.branch.kpp = k;
         r.branch.addressFull = orNone(text("addressFull"));
+    }
+    // Of the right length but not all digits: its field says why.
+    for (const DirStyledField* f : _fields) {
+        if (f->currentError()) {
+            return fail(TR_KEY("admin_org_fix_fields"));
+        }
     }
     return r;
 }

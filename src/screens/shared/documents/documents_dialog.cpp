@@ -29,6 +29,7 @@
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -129,9 +130,14 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
         _note = new QPlainTextEdit;
         _note->setPlaceholderText(kitTranslate(TR_KEY("ws_document_note_placeholder")));
         _note->setFixedHeight(56);
-        _note->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: 1px solid %1;"
-                                            " border-radius: 8px; padding: 2px 6px; }")
-                                 .arg(KitPalette::current().outline.name()));
+        KitFieldStyle::apply(_note, QStringLiteral("QPlainTextEdit"), [] {
+            KitFieldStyle::Look look;
+            look.resting = KitPalette::current().outline;
+            look.restingWidth = 1;
+            look.paddingX = 6;
+            look.paddingY = 2;
+            return look;
+        });
         column->addWidget(_note);
     }
     column->addSpacing(16);

@@ -4,6 +4,7 @@
 #include "core/i18n/text_keys.h"
 #include "screens/shared/documents/documents_attach_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -52,12 +53,17 @@ OperationNoteWithDocuments::OperationNoteWithDocuments(FormTextController* note,
         });
         _field = edit;
     }
-    // A filled field without an outline, as the dialogs' other fields.
-    const KitPalette pal = KitPalette::current();
-    _field->setStyleSheet(QStringLiteral("%1 { background: %2; color: %3; border: none; border-radius: 8px;"
-                                         " padding: 6px 8px; }")
-                              .arg(QLatin1String(_field->metaObject()->className()), pal.fieldFill.name(),
-                                   pal.contentText.name()));
+    // A filled field without an outline, as the dialogs' other fields, with
+    // the kit's focus frame.
+    KitFieldStyle::apply(_field, QLatin1String(_field->metaObject()->className()), [] {
+        const KitPalette pal = KitPalette::current();
+        KitFieldStyle::Look look;
+        look.fill = pal.fieldFill.name();
+        look.paddingX = 6;
+        look.paddingY = 4;
+        look.more = QStringLiteral("color: %1;").arg(pal.contentText.name());
+        return look;
+    });
     _field->setEnabled(options.enabled);
     column->addWidget(_field);
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
@@ -92,8 +93,11 @@ BroadcastUserPickerDialog::BroadcastUserPickerDialog(QWidget *context, QList<Bro
     _search->setObjectName(QStringLiteral("search"));
     _search->setPlaceholderText(kitTranslate(TR_KEY("search")));
     _search->setClearButtonEnabled(true);
-    _search->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(100, 116, 139, 36); border: none;"
-                                          " border-radius: 8px; padding: 8px 10px; }"));
+    KitFieldStyle::Look searchLook;
+    searchLook.fill = QStringLiteral("rgba(100, 116, 139, 36)");
+    searchLook.paddingX = 8;
+    searchLook.paddingY = 6;
+    KitFieldStyle::apply(_search, QStringLiteral("QLineEdit"), searchLook);
     searchRow->addWidget(_search, 1);
     _searchState = new KitProgressRing(18, 2);
     _searchState->hide();

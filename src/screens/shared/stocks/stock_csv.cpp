@@ -66,7 +66,7 @@ QCoro::Task<std::optional<StockCsvUpload>> pickStockCsvUpload(QWidget* context, 
     std::optional<CsvImportResult> normalised = CatalogueFiles::normaliseCsvImport(
         *bytes,
         [](const QByteArray& picked) { return CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(picked); },
-        StockCsv::headerMismatchText());
+        &StockCsv::headerMismatchText);
     if (!normalised)
         co_return std::nullopt;
     StockCsvUpload upload;

@@ -9,6 +9,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_field_error.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -53,11 +54,15 @@ StockStyledField stockStyledField(const QString& labelKey, const QString& hintKe
     auto* edit = new QLineEdit;
     edit->setPlaceholderText(kitTranslate(hintKey));
     edit->setMinimumHeight(44);
-    const KitPalette pal = KitPalette::current();
-    const QColor fill = pal.fieldFill;
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 8px;"
-                                       " padding: 0 12px; font-size: 14px; }")
-                            .arg(fill.name(), pal.contentText.name()));
+    // Filled in the theme's colours, with the kit's focus frame.
+    KitFieldStyle::apply(edit, QStringLiteral("QLineEdit"), [] {
+        const KitPalette pal = KitPalette::current();
+        KitFieldStyle::Look look;
+        look.fill = pal.fieldFill.name();
+        look.paddingX = 10;
+        look.more = QStringLiteral("color: %1; font-size: 14px;").arg(pal.contentText.name());
+        return look;
+    });
     column->addWidget(edit);
     return {box, edit};
 }

@@ -9,6 +9,7 @@
 #include "screens/shared/stocks/stock_toolbar_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
@@ -36,7 +37,6 @@ ReportModalSizing quantitiesSizing()
     return s;
 }
 
-const QColor kBlue = QColor::fromRgb(0x1E, 0x88, 0xE5);
 const QColor kDarkBlue = QColor::fromRgb(0x0D, 0x47, 0xA1);
 
 ExactDecimal balanceOf(const StockProductEntry& p)
@@ -129,19 +129,21 @@ StockQuantitiesDialog::StockQuantitiesDialog(QWidget* context, Mode mode, Quanti
             why->setText(refusal);
             why->setToolTip(refusal);
             why->setVisible(!refusal.isEmpty());
-            QString style;
-            if (self->isQtyInvalid(id))
-                style = QStringLiteral("QLineEdit { color: %1; border: 1.5px solid %1; border-radius: 6px; }")
-                            .arg(StockColors::red.name());
-            else if (self->_mode == Mode::inventory && self->isQtyChanged(id))
-                style = QStringLiteral("QLineEdit { color: %1; font-weight: 600; border: 1px solid %2;"
-                                       " border-radius: 6px; }")
-                            .arg(kDarkBlue.name(), QColor::fromRgb(0x90, 0xCA, 0xF9).name());
-            else
-                style = QStringLiteral("QLineEdit { border: 1px solid #9AA4B2; border-radius: 6px; }"
-                                       "QLineEdit:focus { border: 1.5px solid %1; }")
-                            .arg(kBlue.name());
-            edit->setStyleSheet(style);
+            // A refused quantity in red, a changed count in blue; the focus
+            // shown by the kit's frame over either.
+            KitFieldStyle::Look look;
+            look.radius = 6;
+            look.paddingX = 2;
+            look.restingWidth = 1;
+            look.resting = QColor::fromRgb(0x9A, 0xA4, 0xB2);
+            if (self->isQtyInvalid(id)) {
+                look.resting = StockColors::red;
+                look.more = QStringLiteral("color: %1;").arg(StockColors::red.name());
+            } else if (self->_mode == Mode::inventory && self->isQtyChanged(id)) {
+                look.resting = QColor::fromRgb(0x90, 0xCA, 0xF9);
+                look.more = QStringLiteral("color: %1; font-weight: 600;").arg(kDarkBlue.name());
+            }
+            edit->setStyleSheet(KitFieldStyle::sheet(QStringLiteral("QLineEdit"), look));
         };
         restyle();
         QObject::connect(edit, &QLineEdit::textChanged, edit, [self, id, restyle](const QString& text) {

@@ -3,6 +3,7 @@
 #include "core/utils/date_texts.h"
 #include "ui/kit/form_button.h"
 #include "ui/kit/form_modal_template.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -40,9 +41,17 @@ QLineEdit* workspaceFilledEdit(const QString& hintKey, QWidget* parent)
     auto* edit = new QLineEdit(parent);
     edit->setPlaceholderText(kitTranslate(hintKey));
     edit->setMinimumHeight(44);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(74, 96, 120, 36); border: none; "
-                                       "border-radius: 8px; padding: 0 12px; }"));
+    workspaceStyleField(edit, QStringLiteral("QLineEdit"));
     return edit;
+}
+
+void workspaceStyleField(QWidget* field, const QString& type, int fillAlpha, int paddingY, int paddingX)
+{
+    KitFieldStyle::Look look;
+    look.fill = QStringLiteral("rgba(74, 96, 120, %1)").arg(fillAlpha);
+    look.paddingX = paddingX;
+    look.paddingY = paddingY;
+    KitFieldStyle::apply(field, type, look);
 }
 
 QWidget* workspaceReadOnlyField(const QString& labelKey, const QString& value, QWidget* trailing)
@@ -58,8 +67,7 @@ QWidget* workspaceReadOnlyField(const QString& labelKey, const QString& value, Q
     edit->setReadOnly(true);
     edit->setMinimumHeight(44);
     edit->setCursorPosition(0);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(74, 96, 120, 18); border: none; "
-                                       "border-radius: 8px; padding: 0 12px; }"));
+    workspaceStyleField(edit, QStringLiteral("QLineEdit"), 18);
     row->addWidget(edit, 1);
     if (trailing) {
         row->addWidget(trailing);

@@ -30,8 +30,15 @@ QString workspaceDateTime(const std::optional<QDateTime>& time);
 // A semi-bold label of a key.
 MyText* workspaceLabel(const QString& key);
 
-// A filled, rounded, borderless single-line field; `hintKey` is looked up.
+// A filled, rounded single-line field with the kit's focus frame;
+// `hintKey` is looked up.
 QLineEdit* workspaceFilledEdit(const QString& hintKey, QWidget* parent = nullptr);
+// The look of the workspace dialogs' filled fields (`type`: "QLineEdit",
+// "QPlainTextEdit"), set on `field` with the kit's focus frame; `fillAlpha`
+// of the fill colour, lower for a read-only field; the padding inside the
+// frame.
+void workspaceStyleField(QWidget* field, const QString& type, int fillAlpha = 36, int paddingY = 0,
+                         int paddingX = 10);
 
 // A label above a read-only filled field holding `value` (data).
 QWidget* workspaceReadOnlyField(const QString& labelKey, const QString& value, QWidget* trailing = nullptr);
