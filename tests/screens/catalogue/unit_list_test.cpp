@@ -151,10 +151,13 @@ TEST_F(UnitListTest, BulkDeleteReportsTheServicesCount) {
 
     c.setUnitSelected(c.units()[0].id, true);
     c.setUnitSelected(c.units()[1].id, true);
-    c.setUnitSelected(987654, true); // gone meanwhile: the service deletes two
+    // Gone meanwhile: the service deletes two and does not find the third,
+    // which was deleted all the same.
+    c.setUnitSelected(987654, true);
     runSync(c.deleteSelectedUnits());
     ASSERT_FALSE(sink.infos.isEmpty());
-    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (2)"))) << sink.infos.last().toStdString();
+    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (3)"))) << sink.infos.last().toStdString();
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
     EXPECT_TRUE(c.selectedUnitIds().isEmpty());
     EXPECT_FALSE(c.hasBusyUnits());
     EXPECT_EQ(c.units().size(), 1); // reloaded from the first page
