@@ -1,11 +1,14 @@
 // The lists' bulk actions take the rows the list shows and the user ticked,
-// and only those, on every list with ticks: with three rows ticked and one
-// of them unticked again, a search that hides the third leaves one row to
-// act on. The toolbar counts it (bulkCount, which the confirmations name
-// too), and the action sends it and neither the row the search hides nor
-// the unticked one, whether the service searches (a new page) or the list
-// filters its loaded rows. A ticked row another client deletes is, after
-// the list's refresh, neither counted nor sent. The stocks and the supply
+// and only those, on every list with ticks, each list longer than a page:
+// with three rows ticked and one of them unticked again, a search that
+// hides the third leaves one row to act on. The toolbar counts it
+// (bulkCount, which the confirmations name too), and the action sends it
+// and neither the row the search hides nor the unticked one, whether the
+// service searches (a new page) or the list filters its loaded rows. A
+// ticked row past the first page that another client deletes is, after the
+// list's refresh of its first page, neither counted nor sent; one deleted
+// after the list last looked is sent, and the delete that meets it gone
+// says the rows are deleted, with no error. The stocks and the supply
 // plans keep their ticks in their own controllers: a load there starts
 // with no row ticked, and their tables show no tick of a row gone since.
 #include "lists_fixture.h"
@@ -65,6 +68,7 @@
 #include "workspace_state.h"
 #include "ws_scope.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -83,6 +87,10 @@ public:
     virtual ListTableController& list() = 0;
     // The first page under `search`.
     virtual QCoro::Task<void> load(QString search) = 0;
+    // Every page without a search.
+    virtual QCoro::Task<void> loadAll() = 0;
+    // The next page.
+    virtual QCoro::Task<void> more() = 0;
     // What the list's refresh runs.
     virtual QCoro::Task<void> refresh() = 0;
     virtual QCoro::Task<void> bulk() = 0;
@@ -110,6 +118,21 @@ public:
     {
         _c->resetSearchState(search);
         auto page = _c->fetchPage(true);
+        co_await std::move(page);
+    }
+
+    QCoro::Task<void> loadAll() override
+    {
+        co_await load(QString());
+        while (_c->hasMorePages()) {
+            auto page = _c->fetchPage(false);
+            co_await std::move(page);
+        }
+    }
+
+    QCoro::Task<void> more() override
+    {
+        auto page = _c->fetchPage(false);
         co_await std::move(page);
     }
 
@@ -167,6 +190,9 @@ struct ListBulkCase
     std::function<std::unique_ptr<BulkHandle>(ListBulkTest&)> open;
     // Another client deletes the row with this id (as the table carries it).
     std::function<void(ListBulkTest&, const QString&)> removeElsewhere;
+    // A refresh keeps a tick on a row past its first page (the support
+    // requests keep only the ticks of the rows their reload brought back).
+    bool keepsTicksPastTheFirstPage = true;
 };
 
 void PrintTo(const ListBulkCase& c, std::ostream* os)
@@ -262,14 +288,42 @@ public:
 class ListBulkTest : public ListTicksFixture, public ::testing::WithParamInterface<ListBulkCase>
 {
 protected:
+    // Seeds `names` amid a page's worth of other rows on either side, so
+    // that they lie past the first page (20 rows on every list) whether the
+    // list is in the order rows were made or by name, either way round.
+    void seedPastTheFirstPage(const QStringList& names)
+    {
+        QStringList all;
+        for (int i = 1; i <= 21; ++i) {
+            all << QStringLiteral("Aaa %1").arg(i, 2, 10, QLatin1Char('0'));
+        }
+        all << names;
+        for (int i = 1; i <= 21; ++i) {
+            all << QStringLiteral("Zzz %1").arg(i, 2, 10, QLatin1Char('0'));
+        }
+        GetParam().seed(*this, all);
+    }
+    // Whether the list's bulk action deletes rows.
+    static bool deletes()
+    {
+        const char* method = GetParam().bulkMethod;
+        return method && (std::string(method).find("Delete") != std::string::npos
+                          || std::string(method).find("Purge") != std::string::npos);
+    }
+
     // Runs the list's bulk action; the request its call sent, as text
-    // (empty, with a failure, when it sent none).
+    // (empty, with a failure, when it sent none). A list that sends one row
+    // in a call of its own sends several in the batch of the same name.
     std::string bulkSent(BulkHandle& list)
     {
         service.recorder().clear();
         runSync(list.bulk());
-        const std::optional<testservice::RecordedCall> call = service.recorder().last(GetParam().bulkMethod);
-        EXPECT_TRUE(call.has_value()) << "no " << GetParam().bulkMethod;
+        const std::string method = GetParam().bulkMethod;
+        std::optional<testservice::RecordedCall> call = service.recorder().last(method);
+        if (!call) {
+            call = service.recorder().last(method + "Batch");
+        }
+        EXPECT_TRUE(call.has_value()) << "no " << method;
         return call ? call->request->ShortDebugString() : std::string();
     }
 };
@@ -310,9 +364,11 @@ TEST_P(ListBulkTest, TheCountAndTheActionTakeTheTickedRowsTheListShows)
     const QString shown = QStringLiteral("Alpha red");
     const QString unticked = QStringLiteral("Alpha blue");
     const QString hidden = QStringLiteral("Beta");
-    GetParam().seed(*this, {shown, unticked, hidden});
+    seedPastTheFirstPage({shown, unticked, hidden});
     std::unique_ptr<BulkHandle> list = GetParam().open(*this);
-    runSync(list->load(QString()));
+    runSync(list->loadAll());
+    ASSERT_FALSE(list->list().hasMorePages());
+    ASSERT_GT(list->list().totalPages, 1);
     const QString shownId = list->idOf(shown);
     const QString untickedId = list->idOf(unticked);
     const QString hiddenId = list->idOf(hidden);
@@ -322,7 +378,12 @@ TEST_P(ListBulkTest, TheCountAndTheActionTakeTheTickedRowsTheListShows)
     list->list().selectAllFiltered();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->list().bulkCount() >= 3; }, morlan::test::kWaitMs));
     list->list().setRowSelected(untickedId, false);
+    // A list that filters its loaded rows finds what it loads again.
     runSync(list->load(QStringLiteral("Alpha")));
+    while (list->list().hasMorePages()) {
+        runSync(list->more());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->list().isSelectionBeingChecked(); }, morlan::test::kWaitMs));
     ASSERT_FALSE(list->idOf(shown).isEmpty());
     EXPECT_TRUE(list->idOf(hidden).isEmpty()) << "the search shows the hidden row";
     EXPECT_EQ(list->list().bulkCount(), 1);
@@ -337,17 +398,18 @@ TEST_P(ListBulkTest, TheCountAndTheActionTakeTheTickedRowsTheListShows)
     EXPECT_EQ(sent.find(sentId(untickedId)), std::string::npos) << "the unticked row was sent: " << sent;
 }
 
-// Ticked, then deleted by another client, then the list refreshed: the
-// row is gone from the rows, the count and what the action sends, while
-// the other ticked row stays ticked.
+// Ticked on a later page, then deleted by another client, then the list
+// refreshed (its first page again): once the list has checked its ticks
+// with the service the row is gone from the ticks, the count and what the
+// action sends, while the other ticked row stays ticked.
 TEST_P(ListBulkTest, ARowDeletedElsewhereIsNeitherCountedNorSent)
 {
     const QString kept = QStringLiteral("Alpha kept");
     const QString gone = QStringLiteral("Alpha gone");
     const QString other = QStringLiteral("Beta other");
-    GetParam().seed(*this, {kept, gone, other});
+    seedPastTheFirstPage({kept, gone, other});
     std::unique_ptr<BulkHandle> list = GetParam().open(*this);
-    runSync(list->load(QString()));
+    runSync(list->loadAll());
     const QString keptId = list->idOf(kept);
     const QString goneId = list->idOf(gone);
     ASSERT_FALSE(keptId.isEmpty() || goneId.isEmpty()) << list->loadedNames().join(u'|').toStdString();
@@ -357,13 +419,28 @@ TEST_P(ListBulkTest, ARowDeletedElsewhereIsNeitherCountedNorSent)
 
     GetParam().removeElsewhere(*this, goneId);
     runSync(list->refresh());
+    ASSERT_TRUE(list->list().hasMorePages());
+    ASSERT_FALSE(list->loadedNames().contains(kept)) << "the ticked rows are on the first page";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->list().isSelectionBeingChecked(); }, morlan::test::kWaitMs));
+    EXPECT_EQ(list->list().isRowSelected(keptId), GetParam().keepsTicksPastTheFirstPage);
+    EXPECT_FALSE(list->list().isRowSelected(goneId));
+    // A list that filters its loaded rows counts the ticks it shows: none
+    // of this page; one that pages on the service counts the kept one.
+    EXPECT_LE(list->list().bulkCount(), 1);
+    EXPECT_TRUE(listSelectionCountText(list->list()).endsWith(QStringLiteral(" - %1").arg(list->list().bulkCount())))
+        << listSelectionCountText(list->list()).toStdString();
+
+    // Read on to the end of the list: the kept row is the one ticked.
+    while (list->list().hasMorePages()) {
+        runSync(list->more());
+    }
     ASSERT_FALSE(list->loadedNames().contains(gone)) << list->loadedNames().join(u'|').toStdString();
+    if (!GetParam().keepsTicksPastTheFirstPage) {
+        list->list().setRowSelected(keptId, true);
+    }
     EXPECT_EQ(list->list().bulkCount(), 1);
     EXPECT_TRUE(listSelectionCountText(list->list()).endsWith(QStringLiteral(" - 1")))
         << listSelectionCountText(list->list()).toStdString();
-    EXPECT_TRUE(list->list().isRowSelected(keptId));
-    EXPECT_FALSE(list->list().isRowSelected(goneId));
-
     if (!GetParam().bulkMethod) {
         return;
     }
@@ -371,6 +448,43 @@ TEST_P(ListBulkTest, ARowDeletedElsewhereIsNeitherCountedNorSent)
     ASSERT_FALSE(sent.empty());
     EXPECT_NE(sent.find(sentId(keptId)), std::string::npos) << sent;
     EXPECT_EQ(sent.find(sentId(goneId)), std::string::npos) << "the deleted row was sent: " << sent;
+}
+
+// Ticked, then deleted by another client after the list last looked: the
+// bulk delete sends it, the service answers that it does not have it, and
+// the user reads that the rows are deleted: no error, no raw id, and a
+// count, where the message gives one, of both rows.
+TEST_P(ListBulkTest, ARowGoneBeforeTheDeleteCountsAsDeleted)
+{
+    if (!deletes()) {
+        GTEST_SKIP() << "the bulk action deletes nothing";
+    }
+    const QString kept = QStringLiteral("Alpha kept");
+    const QString gone = QStringLiteral("Alpha gone");
+    seedPastTheFirstPage({kept, gone});
+    std::unique_ptr<BulkHandle> list = GetParam().open(*this);
+    runSync(list->loadAll());
+    const QString keptId = list->idOf(kept);
+    const QString goneId = list->idOf(gone);
+    ASSERT_FALSE(keptId.isEmpty() || goneId.isEmpty()) << list->loadedNames().join(u'|').toStdString();
+    list->list().setRowSelected(keptId, true);
+    list->list().setRowSelected(goneId, true);
+    ASSERT_EQ(list->list().bulkCount(), 2);
+    GetParam().removeElsewhere(*this, goneId);
+
+    log.messages.clear();
+    const std::string sent = bulkSent(*list);
+    EXPECT_NE(sent.find(sentId(goneId)), std::string::npos) << sent;
+    ASSERT_FALSE(log.messages.isEmpty());
+    static const QRegularExpression counted(QStringLiteral("\\((\\d+)\\)"));
+    for (const ResolvedAppMessage& m : std::as_const(log.messages)) {
+        EXPECT_EQ(m.status, AppMessageStatus::info) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains(QString::fromStdString(sentId(goneId)))) << m.text.toStdString();
+        const QRegularExpressionMatch count = counted.match(m.text);
+        if (count.hasMatch()) {
+            EXPECT_EQ(count.captured(1), QStringLiteral("2")) << m.text.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -515,7 +629,8 @@ INSTANTIATE_TEST_SUITE_P(
                              state.byId.erase(id.toStdString());
                              std::erase(state.order, id.toStdString());
                          });
-                     }},
+                     },
+                     false},
         ListBulkCase{"Organisations", "/morlan.OrgsService/DeleteBatch",
                      [](ListBulkTest& t, const QStringList& names) {
                          auto orgs = t.make<OrgsUseCases, OrgsRepositoryImpl>(t.authorized, t.tokens);
@@ -800,10 +915,11 @@ TEST_F(ListTicksTest, SupplyPlansTickOnlyThePositionsShown)
 }
 
 // A list with no id list on the service (the tariffs): after a refresh of
-// its first page a ticked row past that page is neither dropped nor known
-// gone; the page that ends the list shows which one another client
-// deleted, and only that one leaves the selection.
-TEST_F(ListTicksTest, WithoutAnIdListATickPastTheFirstPageWaitsForTheLastPage)
+// its first page the ticks past that page are looked for on the later
+// pages. Until they are found the list shows no count and its bulk actions
+// send nothing; then the row another client deleted has left the ticks and
+// the others stay, with no later page added to the rows.
+TEST_F(ListTicksTest, WithoutAnIdListTheTicksPastTheFirstPageAreLookedForOnTheLaterPages)
 {
     QStringList names;
     service.state().with<testservice::BillingState>([&](testservice::BillingState& b) {
@@ -828,15 +944,106 @@ TEST_F(ListTicksTest, WithoutAnIdListATickPastTheFirstPageWaitsForTheLastPage)
     }
     runSync(billing->deletePlan(gone));
 
+    // The refresh's first page passes; the second page, read for the
+    // ticks, is held.
+    const char* listPlans = "/morlan.BillingService/ListPlans";
+    service.faults().delayNext(listPlans, std::chrono::milliseconds(0));
+    const auto gate = service.faults().holdNext(listPlans);
     runSync(c.loadPlans());
     EXPECT_EQ(c.rows().size(), 20);
-    EXPECT_EQ(c.bulkCount(), 3) << "a tick on a row not loaded again is kept";
-    runSync(c.fetchPage(false));
-    EXPECT_EQ(c.rows().size(), 24);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
+    EXPECT_TRUE(c.isSelectionBeingChecked());
+    EXPECT_EQ(c.bulkCount(), 0);
+    EXPECT_TRUE(listSelectionCountText(c).endsWith(QStringLiteral(" - …"))) << listSelectionCountText(c).toStdString();
+    service.recorder().clear();
+    EXPECT_FALSE(runSync(c.deletePlanBatch(c.selectedIds())));
+    EXPECT_FALSE(service.recorder().last("/morlan.BillingService/DeletePlanBatch").has_value());
+
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isSelectionBeingChecked(); }, morlan::test::kWaitMs));
+    EXPECT_EQ(c.rows().size(), 20);
     EXPECT_EQ(c.bulkCount(), 2);
+    EXPECT_TRUE(listSelectionCountText(c).endsWith(QStringLiteral(" - 2"))) << listSelectionCountText(c).toStdString();
     EXPECT_TRUE(c.isSelected(first));
     EXPECT_TRUE(c.isSelected(past));
     EXPECT_FALSE(c.isSelected(gone));
+    EXPECT_TRUE(runSync(c.deletePlanBatch(c.selectedIds())));
+    const std::optional<testservice::RecordedCall> call = service.recorder().last("/morlan.BillingService/DeletePlanBatch");
+    ASSERT_TRUE(call.has_value());
+    const std::string sent = call->request->ShortDebugString();
+    EXPECT_NE(sent.find(past.toStdString()), std::string::npos) << sent;
+    EXPECT_EQ(sent.find(gone.toStdString()), std::string::npos) << sent;
+}
+
+// The products ask their id list about the ticks past the first page:
+// until it answers the toolbar gives no count it may have to take back,
+// and the delete sends nothing.
+TEST_F(ListTicksTest, TheProductsCountWaitsForTheIdList)
+{
+    auto products = make<ProductsUseCases, ProductsRepositoryImpl>(authorized, wsTokens);
+    for (int i = 1; i <= 25; ++i) {
+        runSync(products->createProduct(QString(), QString(), QString(), std::nullopt, QString(),
+                                        QStringLiteral("Product %1").arg(i, 2, 10, QLatin1Char('0')), pieceUnits()));
+    }
+    ProductListServices s;
+    s.products = products;
+    s.mayWrite = [] { return true; };
+    ProductListController c(s);
+    runSync(c.fetchPage(true));
+    runSync(c.fetchPage(false));
+    ASSERT_EQ(c.rows().size(), 25);
+    const QString kept = c.rows()[21].id;
+    const QString gone = c.rows()[22].id;
+    c.setSelected(kept, true);
+    c.setSelected(gone, true);
+    runSync(products->deleteProduct(gone));
+
+    const auto gate = service.faults().holdNext("/morlan.WsProductsService/ListIDs");
+    runSync(c.fetchPage(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
+    EXPECT_EQ(c.bulkCount(), 0);
+    EXPECT_TRUE(listSelectionCountText(c).endsWith(QStringLiteral(" - …"))) << listSelectionCountText(c).toStdString();
+    service.recorder().clear();
+    runSync(c.deleteSelectedProducts());
+    EXPECT_FALSE(service.recorder().last("/morlan.WsProductsService/DeleteBatch").has_value());
+
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isSelectionBeingChecked(); }, morlan::test::kWaitMs));
+    EXPECT_EQ(c.bulkCount(), 1);
+    EXPECT_TRUE(listSelectionCountText(c).endsWith(QStringLiteral(" - 1"))) << listSelectionCountText(c).toStdString();
+    EXPECT_TRUE(c.isSelected(kept));
+    EXPECT_FALSE(c.isSelected(gone));
+}
+
+// The workspace's organisations send one organisation in a delete of its
+// own: one another client deleted meanwhile is deleted all the same.
+TEST_F(ListTicksTest, AWorkspaceOrganisationGoneBeforeItsDeleteCountsAsDeleted)
+{
+    auto orgs = make<OrgsUseCases, OrgsRepositoryImpl>(authorized, tokens);
+    auto wsOrgs = make<WsOrgsUseCases, WsOrgsRepositoryImpl>(authorized, tokens);
+    Org o;
+    o.inn = nextInn();
+    o.ogrn = QStringLiteral("1020000000000");
+    o.fullName = QStringLiteral("Solo");
+    o.shortName = o.fullName;
+    runSync(orgs->createOrg(o));
+    runSync(wsOrgs->copyGlobalOrg(o.inn));
+    WsOrgListController c(wsOrgs, orgs);
+    runSync(c.fetchPage(true));
+    c.setSelected(o.inn, true);
+    ASSERT_EQ(c.bulkCount(), 1);
+    runSync(wsOrgs->deleteWsOrg(o.inn));
+
+    log.messages.clear();
+    service.recorder().clear();
+    runSync(c.deleteSelectedOrgs());
+    EXPECT_TRUE(service.recorder().last("/morlan.WsOrgsService/Delete").has_value());
+    ASSERT_FALSE(log.messages.isEmpty());
+    for (const ResolvedAppMessage& m : std::as_const(log.messages)) {
+        EXPECT_EQ(m.status, AppMessageStatus::info) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains(o.inn)) << m.text.toStdString();
+    }
+    EXPECT_TRUE(log.messages.last().text.endsWith(QStringLiteral("(1)"))) << log.messages.last().text.toStdString();
 }
 
 // A list that reloads its first page on its own (the notifications, also

@@ -40,12 +40,16 @@
 // only when a load shows it: when a first page comes (a refresh, a reload,
 // the grid paging anew) and the list's pages end with it, a selected row the
 // list does not hold leaves the selection; when more pages follow, the
-// selected rows that page did not bring are asked of the service's id list
-// (the select-all source, where the list has one) and those it does not know
-// leave, while the others stay until a later page brings them or the last
-// page shows they are gone. A tick on a row of a page not loaded now is kept.
-// Under a search on the service only the selected rows the search was known
-// to find are judged: a row the search hides is not gone.
+// selected rows that page did not bring are checked with the service: asked
+// of its id list (the select-all source, where the list has one), else
+// looked for on the pages after the first, read for that alone. Those the
+// service no longer has leave the selection, the others stay ticked (a tick
+// on a row of a page not loaded now is kept). While that check runs the
+// list cannot say what its bulk actions would take: bulkIds() is empty, so
+// the toolbar shows no count and the actions wait. A later page that brings
+// the rows, or the last page, settles them too. Under a search on the
+// service only the selected rows the search was known to find are judged:
+// a row the search hides is not gone.
 template <typename Row, typename Id>
 class ListState : public ListTableController
 {
@@ -525,12 +529,23 @@ public:
     // counts, and what its confirmations name.
     int bulkCount() const override { return int(bulkIds().size()); }
 
+    // A refresh left selected rows past its first page, and the service is
+    // being asked whether they still exist (see the class comment).
+    bool isSelectionBeingChecked() const override
+    {
+        return _checkedGeneration && isCurrentListGeneration(*_checkedGeneration) && !_unconfirmed.isEmpty();
+    }
+
     // Bulk operations act on the selected rows the list shows: without a
     // search every selected row but one the shown rule refuses, else the
     // selected rows among the rows loaded for the search and the ids its
-    // select-all found; under a local filter, the selected rows shown.
+    // select-all found; under a local filter, the selected rows shown. None
+    // while the selected rows past the first page are being checked.
     QList<Id> bulkIds() const
     {
+        if (isSelectionBeingChecked()) {
+            return {};
+        }
         if (_search.isEmpty() && !_localFilter && !_shownRule) {
             return _selection.ids();
         }
@@ -565,12 +580,15 @@ public:
 
     // runBulk over `ids`: bulkIds() less what the screen leaves out. An id
     // of a row the list does not show (one the search or a filter hides) is
-    // not sent.
+    // not sent; nothing is sent while one of them is a selected row being
+    // checked with the service.
     QCoro::Task<bool> runBulkOn(QList<Id> ids, std::function<QCoro::Task<ListBulkResult>(QList<Id>)> call,
                                 BulkReport report, QString errorKey, AfterBulk after)
     {
         ids.removeIf([this](const Id& id) { return !bulkTakes(id); });
-        if (ids.isEmpty() || _bulkRunning) {
+        const bool waits = isSelectionBeingChecked()
+                           && std::any_of(ids.cbegin(), ids.cend(), [this](const Id& id) { return _unconfirmed.contains(id); });
+        if (ids.isEmpty() || _bulkRunning || waits) {
             co_return false;
         }
         QPointer<MyController> alive(_owner);
@@ -717,9 +735,8 @@ private:
             dropUnconfirmed();
             return;
         }
-        if (_selectAllIds) {
-            detachTask(confirmSelection(listGeneration()));
-        }
+        _checkedGeneration = listGeneration();
+        detachTask(confirmSelection(listGeneration()));
     }
 
     // A later page came: once the list has ended, a selected row waiting
@@ -729,9 +746,14 @@ private:
         if (_unconfirmed.isEmpty()) {
             return;
         }
+        const bool checked = isSelectionBeingChecked();
         _unconfirmed.removeIf([this](const Id& id) { return _rows.contains(id) || !_selection.contains(id); });
         if (!hasMorePages()) {
             dropUnconfirmed();
+        }
+        if (checked && !isSelectionBeingChecked()) {
+            // The pages answered before the check did: the count is known.
+            _owner->update(views({_views.toolbar, _views.dialogs}));
         }
     }
 
@@ -758,33 +780,72 @@ private:
         }
     }
 
-    // Asks the service's id list about the selected rows the first page of
-    // `generation` did not bring: those it does not know leave the
-    // selection. Nothing changes when the call fails or a newer load came.
+    // Checks with the service the selected rows the first page of
+    // `generation` did not bring: through its id list where the list has
+    // one, else on the pages after the first. Those it does not have leave
+    // the selection. When the check fails the rows stay selected (a bulk
+    // call reports what it could not do); when a newer load came, its own
+    // check decides.
     QCoro::Task<void> confirmSelection(quint64 generation)
     {
         QPointer<MyController> alive(_owner);
         const auto fetch = _selectAllIds;
-        QList<Id> known;
+        std::optional<QSet<Id>> listed;
         try {
-            auto call = fetch();
-            known = co_await std::move(call);
+            if (fetch) {
+                auto call = fetch();
+                const QList<Id> known = co_await std::move(call);
+                listed = QSet<Id>(known.cbegin(), known.cend());
+            } else {
+                auto walk = idsPastFirstPage(generation);
+                listed = co_await std::move(walk);
+            }
         } catch (...) {
-            // The rows stay selected; a bulk call reports what it could not do.
-            co_return;
+            listed.reset();
         }
         if (!alive || !isCurrentListGeneration(generation)) {
             co_return;
         }
-        const QSet<Id> listed(known.cbegin(), known.cend());
-        QSet<Id> gone;
-        for (const Id& id : std::as_const(_unconfirmed)) {
-            if (!listed.contains(id)) {
-                gone.insert(id);
+        _checkedGeneration.reset();
+        if (listed) {
+            QSet<Id> gone;
+            for (const Id& id : std::as_const(_unconfirmed)) {
+                if (!listed->contains(id)) {
+                    gone.insert(id);
+                }
+            }
+            _unconfirmed.subtract(gone);
+            dropGone(gone);
+        }
+        // The count is shown again, whatever the answer.
+        _owner->update(views({_views.toolbar, _views.dialogs}));
+    }
+
+    // The ids of the rows on the current search's pages after the first, read
+    // page by page until every selected row waiting for a page is seen or
+    // the pages end; what was read so far when a newer load comes.
+    QCoro::Task<QSet<Id>> idsPastFirstPage(quint64 generation)
+    {
+        QPointer<MyController> alive(_owner);
+        const PageFetch fetch = _searchIdsFetch ? _searchIdsFetch : _fetch;
+        const QString search = _search;
+        const int pageSize = _pageSize;
+        QSet<Id> seen;
+        for (int p = 2;; ++p) {
+            auto call = fetch(p, pageSize, search);
+            const ListFetch<Row> reply = co_await std::move(call);
+            if (!alive || !isCurrentListGeneration(generation)) {
+                co_return seen;
+            }
+            for (const Row& row : reply.items) {
+                seen.insert(idOf(row));
+            }
+            const bool allSeen = std::all_of(_unconfirmed.cbegin(), _unconfirmed.cend(),
+                                             [&seen](const Id& id) { return seen.contains(id); });
+            if (allSeen || reply.items.isEmpty() || p >= reply.totalPages) {
+                co_return seen;
             }
         }
-        _unconfirmed.subtract(gone);
-        dropGone(gone);
     }
 
     enum class FirstPage { taken, overtaken, failed, ownerGone };
@@ -894,8 +955,11 @@ private:
     // Ids select-all found for the current search beyond the loaded rows.
     QSet<Id> _matched;
     // Selected ids the last first page did not bring though it speaks for
-    // them: they wait for a later page or the service's id list.
+    // them: they wait for a later page or the service's answer.
     QSet<Id> _unconfirmed;
+    // The load whose selected rows past its first page are being checked
+    // with the service; none when no check runs.
+    std::optional<quint64> _checkedGeneration;
     bool _selectingAll = false;
     bool _allSelected = false;
     ListBusyMarks<Id> _busy;

@@ -49,6 +49,10 @@ public:
     // selected row that the search or a filter hides is not taken). The
     // toolbar counts them and a confirmation names their number.
     virtual int bulkCount() const = 0;
+    // The list is checking with the service whether selected rows it does
+    // not hold still exist: until it knows, it counts none (bulkCount is 0)
+    // and the toolbar shows that the count is coming.
+    virtual bool isSelectionBeingChecked() const { return false; }
 
     // Paging position: the last page loaded (1-based, 0 before any), rows
     // matching the search on the service, pages on the service.

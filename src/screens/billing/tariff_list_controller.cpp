@@ -1,5 +1,6 @@
 #include "screens/billing/tariff_list_controller.h"
 
+#include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
 #include "app/session/auth_service.h"
 #include "core/i18n/localization_extension.h"
@@ -192,6 +193,7 @@ void TariffListController::showBatchResult(const ListBulkResult& result)
 QCoro::Task<ListBulkResult> TariffListController::batchCall(Change change, QStringList ids)
 {
     BatchResult result;
+    const QStringList sent = ids;
     switch (change) {
     case Change::activate: {
         auto call = useCases().activatePlanBatch(std::move(ids));
@@ -206,7 +208,7 @@ QCoro::Task<ListBulkResult> TariffListController::batchCall(Change change, QStri
     case Change::remove: {
         auto call = useCases().deletePlanBatch(std::move(ids));
         result = co_await std::move(call);
-        break;
+        co_return listDeleteResult(result.count, result.errors, sent);
     }
     }
     co_return ListBulkResult{result.count, result.errors};

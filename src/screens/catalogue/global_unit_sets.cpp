@@ -1,5 +1,6 @@
 #include "screens/catalogue/global_unit_sets.h"
 
+#include "app/list/list_bulk_result.h"
 #include "domain/units/units_use_cases.h"
 
 QCoro::Task<ListFetch<Unit>> GlobalUnitSets::list(std::shared_ptr<UnitsUseCases> cases, int limit, int page,
@@ -41,6 +42,6 @@ QCoro::Task<void> GlobalUnitSets::remove(std::shared_ptr<UnitsUseCases> cases, i
 
 QCoro::Task<ListBulkResult> GlobalUnitSets::removeBatch(std::shared_ptr<UnitsUseCases> cases, QList<int> ids)
 {
-    const DeleteUnitBatchResult result = co_await cases->deleteUnitBatch(std::move(ids));
-    co_return ListBulkResult{result.deleted, result.errors};
+    const DeleteUnitBatchResult result = co_await cases->deleteUnitBatch(ids);
+    co_return listDeleteResult(result.deleted, result.errors, ids);
 }

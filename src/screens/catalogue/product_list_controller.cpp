@@ -1,5 +1,6 @@
 #include "screens/catalogue/product_list_controller.h"
 
+#include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
@@ -426,9 +427,9 @@ QCoro::Task<ListBulkResult> ProductListController::bulkCall(Bulk kind, QStringLi
     case Bulk::remove:
         break;
     }
-    auto call = productsApi().deleteProductBatch(std::move(ids));
+    auto call = productsApi().deleteProductBatch(ids);
     const auto r = co_await std::move(call);
-    co_return ListBulkResult{r.deleted, r.errors};
+    co_return listDeleteResult(r.deleted, r.errors, ids);
 }
 
 QCoro::Task<void> ProductListController::activateSelectedProducts() { co_await runSelectedBulk(Bulk::activate); }

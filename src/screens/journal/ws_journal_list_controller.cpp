@@ -1,5 +1,6 @@
 #include "screens/journal/ws_journal_list_controller.h"
 
+#include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
@@ -116,9 +117,9 @@ QCoro::Task<bool> WsJournalListController::deleteSelectedEntries()
 
 QCoro::Task<ListBulkResult> WsJournalListController::deleteBatch(QStringList ids)
 {
-    auto call = stocksApi().deleteJournalBatch(std::move(ids));
+    auto call = stocksApi().deleteJournalBatch(ids);
     const MoveProductResult result = co_await std::move(call);
-    co_return ListBulkResult{result.count, result.errors};
+    co_return listDeleteResult(result.count, result.errors, ids);
 }
 
 QCoro::Task<bool> WsJournalListController::stornoEntry(QString id, std::optional<QStringList> documentIds,

@@ -1,5 +1,6 @@
 #include "screens/notifications/admin_inbox_list_controller.h"
 
+#include "app/list/list_bulk_result.h"
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
@@ -163,11 +164,11 @@ QCoro::Task<void> AdminInboxListController::purgeSelected()
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runNoticeBulk(
         keys,
-        [cases, pairs](QStringList) {
-            return [](QCoro::Task<BroadcastBatchDeletedResult> call) -> QCoro::Task<ListBulkResult> {
+        [cases, pairs](QStringList sent) {
+            return [](QCoro::Task<BroadcastBatchDeletedResult> call, QStringList sent) -> QCoro::Task<ListBulkResult> {
                 const BroadcastBatchDeletedResult result = co_await std::move(call);
-                co_return ListBulkResult{result.deleted, result.errors};
-            }(cases->adminPurgeRecipients(pairs));
+                co_return listDeleteResult(result.deleted, result.errors, sent);
+            }(cases->adminPurgeRecipients(pairs), sent);
         },
         EVENT_KEY("notifications.inbox_purged"), true);
     co_await std::move(run);

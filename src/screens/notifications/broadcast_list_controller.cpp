@@ -2,6 +2,7 @@
 
 #include "app/acl_role_bits.h"
 #include "app/broadcast_labels.h"
+#include "app/list/list_bulk_result.h"
 #include "app/notifications_inbox_service.h"
 #include "app/session/auth_service.h"
 #include "core/i18n/text_keys.h"
@@ -26,9 +27,9 @@ QCoro::Task<ListBulkResult> cancelBatch(std::shared_ptr<NotificationsUseCases> c
 
 QCoro::Task<ListBulkResult> deleteBatch(std::shared_ptr<NotificationsUseCases> cases, QStringList ids)
 {
-    auto call = cases->deleteBroadcastsBatch(std::move(ids));
+    auto call = cases->deleteBroadcastsBatch(ids);
     const BroadcastBatchDeletedResult result = co_await std::move(call);
-    co_return ListBulkResult{result.deleted, result.errors};
+    co_return listDeleteResult(result.deleted, result.errors, ids);
 }
 
 } // namespace

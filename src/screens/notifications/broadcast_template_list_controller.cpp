@@ -1,6 +1,7 @@
 #include "screens/notifications/broadcast_template_list_controller.h"
 
 #include "app/broadcast_labels.h"
+#include "app/list/list_bulk_result.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/without_result.h"
@@ -36,10 +37,10 @@ QCoro::Task<void> BroadcastTemplateListController::deleteSelected()
     auto run = runNoticeBulk(
         bulkIds(),
         [cases](QStringList ids) {
-            return [](QCoro::Task<BroadcastBatchDeletedResult> call) -> QCoro::Task<ListBulkResult> {
+            return [](QCoro::Task<BroadcastBatchDeletedResult> call, QStringList sent) -> QCoro::Task<ListBulkResult> {
                 const BroadcastBatchDeletedResult result = co_await std::move(call);
-                co_return ListBulkResult{result.deleted, result.errors};
-            }(cases->deleteBroadcastTemplatesBatch(std::move(ids)));
+                co_return listDeleteResult(result.deleted, result.errors, sent);
+            }(cases->deleteBroadcastTemplatesBatch(ids), ids);
         },
         EVENT_KEY("notifications.broadcast_template_deleted"), false);
     co_await std::move(run);

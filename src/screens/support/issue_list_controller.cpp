@@ -3,6 +3,7 @@
 #include "app/controller_registry.h"
 #include "app/issue_labels.h"
 #include "app/issues_list_sync.h"
+#include "app/list/list_bulk_result.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
@@ -31,6 +32,15 @@ QCoro::Task<QStringList> batchErrors(QCoro::Task<Reply> call)
 {
     const Reply reply = co_await std::move(call);
     co_return reply.errors;
+}
+
+// The errors of a delete less those of the rows that were gone already:
+// they are what the delete was for.
+template <typename Reply>
+QCoro::Task<QStringList> deleteErrors(QCoro::Task<Reply> call, QStringList ids)
+{
+    const Reply reply = co_await std::move(call);
+    co_return listDeleteResult(0, reply.errors, ids).errors;
 }
 
 } // namespace
@@ -548,7 +558,7 @@ QCoro::Task<bool> IssueListController::deleteSelected()
     // Named first: a capturing lambda inside a co_await expression is
     // destroyed twice by GCC 12.
     std::function<QCoro::Task<QStringList>()> request = [useCases, ids] {
-        return batchErrors(useCases->deleteBatch(ids));
+        return deleteErrors(useCases->deleteBatch(ids), ids);
     };
     const QString event = EVENT_KEY("issues.deleted_batch");
     const bool ok = co_await runBulkAction(Bulk::remove, ids, request, event);

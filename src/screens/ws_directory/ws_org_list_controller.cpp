@@ -1,6 +1,8 @@
 #include "screens/ws_directory/ws_org_list_controller.h"
 
+#include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
+#include "core/errors/api_exception.h"
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -12,6 +14,9 @@
 #include <QPointer>
 
 namespace {
+
+// The gRPC status of a record the service does not have.
+constexpr int kNotFound = 5;
 
 // A page of the workspace's records in the directory's form.
 template <typename Page, typename Reply, typename Convert>
@@ -161,13 +166,20 @@ QCoro::Task<void> WsOrgListController::deleteCall(QString inn)
 QCoro::Task<ListBulkResult> WsOrgListController::deleteOrgsBatch(QStringList inns)
 {
     if (inns.size() == 1) {
-        auto call = ws().deleteWsOrg(inns.first());
-        co_await std::move(call);
+        try {
+            auto call = ws().deleteWsOrg(inns.first());
+            co_await std::move(call);
+        } catch (const ApiException& e) {
+            // An organisation the service no longer has was deleted already.
+            if (e.grpcCode != kNotFound && e.httpStatus != 404) {
+                throw;
+            }
+        }
         co_return ListBulkResult{1, {}};
     }
     auto call = ws().deleteWsOrgBatch(inns);
     const DeleteWsOrgBatchResult result = co_await std::move(call);
-    co_return ListBulkResult{result.deleted, result.errors};
+    co_return listDeleteResult(result.deleted, result.errors, inns);
 }
 
 void WsOrgListController::reportDeleted(const ListBulkResult& result)

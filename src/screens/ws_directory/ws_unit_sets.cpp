@@ -1,5 +1,6 @@
 #include "screens/ws_directory/ws_unit_sets.h"
 
+#include "app/list/list_bulk_result.h"
 #include "domain/units/ws_units_use_cases.h"
 #include "screens/ws_directory/ws_write_rights.h"
 
@@ -42,8 +43,8 @@ QCoro::Task<void> WsUnitSets::remove(std::shared_ptr<WsUnitsUseCases> cases, int
 
 QCoro::Task<ListBulkResult> WsUnitSets::removeBatch(std::shared_ptr<WsUnitsUseCases> cases, QList<int> ids)
 {
-    const DeleteWsUnitBatchResult result = co_await cases->deleteWsUnitBatch(std::move(ids));
-    co_return ListBulkResult{result.deleted, result.errors};
+    const DeleteWsUnitBatchResult result = co_await cases->deleteWsUnitBatch(ids);
+    co_return listDeleteResult(result.deleted, result.errors, ids);
 }
 
 ListRights WsUnitSets::rights()

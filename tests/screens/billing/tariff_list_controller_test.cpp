@@ -204,8 +204,9 @@ TEST_F(TariffListControllerTest, BatchKeepsTheSelectionOnFailureAndShowsTheServi
     EXPECT_FALSE(controller.hasBusyPlans());
     EXPECT_FALSE(controller.reloadRequested);
 
-    // One id the service no longer knows: the count and its error are shown,
-    // and exactly the ids sent leave the selection.
+    // One id the service no longer knows: it was deleted all the same, so
+    // the count takes it and no error names it; exactly the ids sent leave
+    // the selection.
     controller.setPlanSelected(QStringLiteral("00000000-0000-4000-8000-000000000999"), true);
     controller.setPlanSelected(ids[5], true);
     const QStringList sent = controller.selectedPlanIds();
@@ -216,13 +217,24 @@ TEST_F(TariffListControllerTest, BatchKeepsTheSelectionOnFailureAndShowsTheServi
     EXPECT_EQ(controller.selectedPlanIds(), (QStringList{ids[7]}));
     EXPECT_TRUE(controller.reloadRequested);
     ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_EQ(sink.messages[0].status, AppMessageStatus::info);
+    EXPECT_EQ(sink.messages[0].text,
+              LocalizationExtension::key(QStringLiteral("admin_batch_done"), {{QStringLiteral("count"), 4}}));
+    runSync(controller.fetchPageForScroll(true));
+    EXPECT_EQ(controller.total, 22);
+
+    // An activation does not find it either: that is a failure, shown with
+    // the service's own text beneath the count.
+    sink.messages.clear();
+    controller.setPlanSelected(QStringLiteral("00000000-0000-4000-8000-000000000999"), true);
+    controller.setPlanSelected(ids[8], true);
+    EXPECT_TRUE(runSync(controller.activatePlanBatch(controller.selectedPlanIds())));
+    ASSERT_EQ(sink.messages.size(), 1);
     EXPECT_EQ(sink.messages[0].status, AppMessageStatus::warn);
     EXPECT_TRUE(sink.messages[0].text.contains(QStringLiteral("not found")));
     EXPECT_TRUE(sink.messages[0].text.startsWith(
-        LocalizationExtension::key(QStringLiteral("admin_batch_done"), {{QStringLiteral("count"), 3}})))
+        LocalizationExtension::key(QStringLiteral("admin_batch_done"), {{QStringLiteral("count"), 2}})))
         << sink.messages[0].text.toStdString();
-    runSync(controller.fetchPageForScroll(true));
-    EXPECT_EQ(controller.total, 22);
 }
 
 // A plan that a single change still holds stays busy after a batch that

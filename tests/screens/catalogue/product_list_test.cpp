@@ -247,10 +247,12 @@ TEST_F(ProductListTest, BulkAndImportReportTheServicesCountsAndRowErrors) {
     runSync(c.fetchPageForScroll(true));
     c.setProductSelected(a, true);
     c.setProductSelected(b, true);
+    // A product the service no longer has was deleted all the same.
     c.setProductSelected(QStringLiteral("gone"), true);
     runSync(c.deleteSelectedProducts());
     ASSERT_FALSE(sink.infos.isEmpty());
-    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (2)"))) << sink.infos.last().toStdString();
+    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (3)"))) << sink.infos.last().toStdString();
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
     EXPECT_FALSE(c.hasSelectedProducts());
     EXPECT_FALSE(c.hasBusyProducts());
 

@@ -18,6 +18,8 @@
 #include "ui/kit/kit_field_error.h"
 #include "ui/kit/kit_translate.h"
 
+#include "units.pb.h"
+
 #include <QLineEdit>
 #include <QTest>
 #include <QTemporaryDir>
@@ -149,10 +151,13 @@ TEST_F(UnitListTest, BulkDeleteReportsTheServicesCount) {
 
     c.setUnitSelected(c.units()[0].id, true);
     c.setUnitSelected(c.units()[1].id, true);
-    c.setUnitSelected(987654, true); // gone meanwhile: the service deletes two
+    // Gone meanwhile: the service deletes two and does not find the third,
+    // which was deleted all the same.
+    c.setUnitSelected(987654, true);
     runSync(c.deleteSelectedUnits());
     ASSERT_FALSE(sink.infos.isEmpty());
-    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (2)"))) << sink.infos.last().toStdString();
+    EXPECT_TRUE(sink.infos.last().endsWith(QStringLiteral(" (3)"))) << sink.infos.last().toStdString();
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
     EXPECT_TRUE(c.selectedUnitIds().isEmpty());
     EXPECT_FALSE(c.hasBusyUnits());
     EXPECT_EQ(c.units().size(), 1); // reloaded from the first page
@@ -171,6 +176,54 @@ TEST_F(UnitListTest, ImportSendsBytesUnchangedAndFailuresAreShown) {
     EXPECT_FALSE(runSync(c.importUnitsFromFile(QByteArrayLiteral("{\"name\": 5}"))));
     EXPECT_FALSE(sink.errors.isEmpty());
     EXPECT_FALSE(c.isCreateUnitSubmitting());
+}
+
+// The precision the dialog reads is the one the service receives: each
+// way of writing a whole number arrives as that number, an empty field as
+// the default, and a text the field refuses says why beneath it and sends
+// nothing.
+TEST_F(UnitListTest, TheUnitDialogSendsThePrecisionItRead) {
+    QWidget host;
+    host.resize(1200, 900);
+    host.show();
+    UnitListController c(units);
+    const struct {
+        const char *typed;
+        std::optional<int> sent; // none: refused
+    } cases[] = {
+        {"4", 4}, {"4.0", 4}, {"+4", 4}, {"4,", 4}, {" 4 ", 4}, {"0", 0}, {"", 3},
+        {"4.5", std::nullopt}, {"-4", std::nullopt}, {"four", std::nullopt}, {"1e3", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    int n = 0;
+    for (const auto &t : cases) {
+        const std::string label = std::string("\"") + t.typed + "\"";
+        service.recorder().clear();
+        const QString name = QStringLiteral("Precision %1").arg(++n);
+        auto *dialog = new UnitFormDialog(&host, UnitCreateDialogOptions{},
+                                          [&c](QWidget *, QString n, UnitData d) { return c.createUnit(n, d); });
+        dialog->show();
+        dialog->nameEdit()->setText(name);
+        dialog->baseNameEdit()->setText(QStringLiteral("pc"));
+        dialog->precisionEdit()->setText(QString::fromUtf8(t.typed));
+        runSync(dialog->save());
+        const std::optional<testservice::RecordedCall> call = service.recorder().last("/morlan.UnitsService/Create");
+        if (t.sent) {
+            ASSERT_TRUE(call.has_value()) << label;
+            const auto *request = call->requestAs<morlan::CreateUnitRequest>();
+            ASSERT_NE(request, nullptr) << label;
+            EXPECT_EQ(request->name(), name.toStdString()) << label;
+            ASSERT_TRUE(request->units().has_precision()) << label;
+            EXPECT_EQ(request->units().precision(), *t.sent) << label;
+            EXPECT_FALSE(dialog->precisionError()->isVisibleTo(dialog)) << label;
+        } else {
+            EXPECT_FALSE(call.has_value()) << label << " was sent";
+            EXPECT_TRUE(dialog->precisionError()->isVisibleTo(dialog)) << label;
+            EXPECT_FALSE(dialog->precisionError()->error().isEmpty()) << label;
+        }
+        delete dialog;
+    }
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
 }
 
 TEST(UnitsFile, GoldenBytes) {
@@ -248,14 +301,7 @@ TEST(UnitsFile, ImportCheckAndFileName) {
 }
 
 TEST(UnitDataBuilder, RowsPrecisionAndFactors) {
-    using UnitDataBuilder::parsePrecision;
-    EXPECT_EQ(parsePrecision(QString()), 3);
-    EXPECT_EQ(parsePrecision(QStringLiteral(" 007 ")), 7);
-    EXPECT_EQ(parsePrecision(QStringLiteral("0")), 0);
-    EXPECT_EQ(parsePrecision(QStringLiteral("99999999999999999999")), 3);
-    EXPECT_EQ(parsePrecision(QStringLiteral("-2")), 3);
-
-    const UnitData d = UnitDataBuilder::build(QStringLiteral(" pcs "), QStringLiteral(" pieces "), QString(),
+    const UnitData d = UnitDataBuilder::build(QStringLiteral(" pcs "), QStringLiteral(" pieces "), 3,
                                               {{QStringLiteral(" box "), QStringLiteral("first"), QStringLiteral("10")},
                                                {QStringLiteral(""), QStringLiteral("dropped"), QStringLiteral("5")},
                                                {QStringLiteral("pack"), QString(), QString()},
@@ -273,7 +319,7 @@ TEST(UnitDataBuilder, RowsPrecisionAndFactors) {
         EXPECT_FALSE(UnitDataBuilder::isPositiveFactor(QString::fromUtf8(bad))) << bad;
 
     // A factor typed with a comma is sent with a point.
-    const UnitData comma = UnitDataBuilder::build(QStringLiteral("kg"), QString(), QString(),
+    const UnitData comma = UnitDataBuilder::build(QStringLiteral("kg"), QString(), 3,
                                                   {{QStringLiteral("bag"), QString(), QStringLiteral(" 1,50 ")}});
     EXPECT_EQ(comma.additional[0].second.toBase, QStringLiteral("1.50"));
 }

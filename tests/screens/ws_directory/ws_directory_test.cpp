@@ -306,7 +306,8 @@ TEST_F(WsDirectoryTest, UnitSetsAndTheirFiles)
     ASSERT_EQ(copy.initialAdditional.size(), 1);
     EXPECT_EQ(copy.initialAdditional[0].toBase, QStringLiteral("10"));
 
-    // Update keeps the created time; bulk delete reports the service's count.
+    // Update keeps the created time; bulk delete reports the service's
+    // count, with the set it no longer has (999) as deleted.
     EXPECT_TRUE(runSync(c.updateUnit(kg.id, QStringLiteral("Kilo"), threePlacePieces())));
     EXPECT_EQ(c.getUnitById(kg.id)->createdAt, kg.createdAt);
     c.setUnitSelected(c.units()[1].id, true);
@@ -315,7 +316,7 @@ TEST_F(WsDirectoryTest, UnitSetsAndTheirFiles)
     sink.infos.clear();
     runSync(c.deleteSelectedUnits());
     ASSERT_FALSE(sink.infos.isEmpty());
-    EXPECT_TRUE(sink.infos.first().endsWith(QStringLiteral(" (2)"))) << sink.infos.first().toStdString();
+    EXPECT_TRUE(sink.infos.first().endsWith(QStringLiteral(" (3)"))) << sink.infos.first().toStdString();
     EXPECT_EQ(c.units().size(), 1);
     EXPECT_FALSE(c.hasBusyUnits());
 }

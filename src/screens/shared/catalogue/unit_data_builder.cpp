@@ -2,23 +2,7 @@
 
 #include "core/text/exact_decimal.h"
 
-#include <QRegularExpression>
-
-#include <limits>
-
 namespace UnitDataBuilder {
-
-int parsePrecision(const QString& text)
-{
-    const QString t = text.trimmed();
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (t.isEmpty() || !ok || !digits.match(t).hasMatch() || v > std::numeric_limits<int>::max()) {
-        return 3;
-    }
-    return static_cast<int>(v);
-}
 
 UnitData::Entries additionalFrom(const QList<AdditionalUnitEntry>& rows)
 {
@@ -47,13 +31,13 @@ UnitData::Entries additionalFrom(const QList<AdditionalUnitEntry>& rows)
     return out;
 }
 
-UnitData build(const QString& baseName, const QString& baseFullName, const QString& precisionText,
+UnitData build(const QString& baseName, const QString& baseFullName, int precision,
                const QList<AdditionalUnitEntry>& rows)
 {
     UnitData d;
     d.base = UnitItem{baseName.trimmed(), baseFullName.trimmed(), QStringLiteral("1")};
     d.additional = additionalFrom(rows);
-    d.precision = parsePrecision(precisionText);
+    d.precision = precision;
     return d;
 }
 

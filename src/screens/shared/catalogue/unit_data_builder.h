@@ -9,9 +9,8 @@
 // Turns what the unit dialogs hold into a UnitData.
 namespace UnitDataBuilder {
 
-// The precision text trimmed, read as a non-negative integer; 3 when it is
-// empty or not a number that fits.
-int parsePrecision(const QString& text);
+// The precision of a unit set whose precision field is left empty.
+inline constexpr int kDefaultPrecision = 3;
 
 // Additional units keyed by their trimmed names in row order; rows without
 // a name are dropped; a later row with the same name replaces the earlier
@@ -19,8 +18,9 @@ int parsePrecision(const QString& text);
 // decimal is written with "." ("1,5" gives "1.5").
 UnitData::Entries additionalFrom(const QList<AdditionalUnitEntry>& rows);
 
-// The whole set: base unit with factor "1", additional units, precision.
-UnitData build(const QString& baseName, const QString& baseFullName, const QString& precisionText,
+// The whole set: base unit with factor "1", additional units, and the
+// precision as the form read it.
+UnitData build(const QString& baseName, const QString& baseFullName, int precision,
                const QList<AdditionalUnitEntry>& rows);
 
 // The rows of a unit set's additional units, in its order.

@@ -294,7 +294,10 @@ QCoro::Task<void> UnitFormDialog::save()
     const QList<AdditionalUnitEntry> entries = rows();
     QPointer<UnitFormDialog> self(this);
     setSaving(true);
-    const UnitData data = UnitDataBuilder::build(base, _baseFullName->text(), _precision->text(), entries);
+    // The precision sent is the one read above ("4.0" and "+4" are 4).
+    const int precisionValue =
+        precision.value ? static_cast<int>(*precision.value) : UnitDataBuilder::kDefaultPrecision;
+    const UnitData data = UnitDataBuilder::build(base, _baseFullName->text(), precisionValue, entries);
     // A copy: the dialog, and the callback with it, may be deleted while
     // the save is out.
     const UnitSaveCallback onSave = _onSave;

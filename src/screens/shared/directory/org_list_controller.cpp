@@ -1,5 +1,6 @@
 #include "screens/shared/directory/org_list_controller.h"
 
+#include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
 #include "core/errors/app_error_codes.h"
 #include "core/i18n/localization_extension.h"
@@ -171,9 +172,9 @@ QCoro::Task<void> OrgListController::deleteSelectedOrgs()
 
 QCoro::Task<ListBulkResult> OrgListController::deleteOrgsBatch(QStringList inns)
 {
-    auto call = useCases().deleteOrgBatch(std::move(inns));
+    auto call = useCases().deleteOrgBatch(inns);
     const DeleteOrgBatchResult result = co_await std::move(call);
-    co_return ListBulkResult{result.deleted, result.errors};
+    co_return listDeleteResult(result.deleted, result.errors, inns);
 }
 
 void OrgListController::reportDeleted(const ListBulkResult& result)

@@ -7,7 +7,10 @@
 
 QString listSelectionCountText(const ListTableController& list)
 {
-    return kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") + QString::number(list.bulkCount());
+    // While the list checks its ticks with the service it shows no number
+    // it may have to take back.
+    const QString count = list.isSelectionBeingChecked() ? QStringLiteral("…") : QString::number(list.bulkCount());
+    return kitTranslate(TR_KEY("admin_selected")) + QStringLiteral(" - ") + count;
 }
 
 QString listBulkMessage(int count, const QString& warningKey)

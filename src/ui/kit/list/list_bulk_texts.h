@@ -7,7 +7,8 @@ class ListTableController;
 // The texts of a list's bulk actions, each naming the rows the actions take
 // (the selected rows the list shows, ListTableController::bulkCount).
 
-// The toolbar's count: "Selected - 3".
+// The toolbar's count: "Selected - 3"; "Selected - …" while the list checks
+// its ticks with the service.
 QString listSelectionCountText(const ListTableController& list);
 
 // The message of a confirmation of a bulk action: the number of rows it
