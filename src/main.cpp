@@ -2,6 +2,7 @@
 #include "core/config/local_time_zone.h"
 #include "core/config/qt_main_thread.h"
 #include "core/utils/detach_task.h"
+#include "shell/app_startup.h"
 #include "shell/locator.h"
 #include "shell/my_app.h"
 #include "shell/settled_frame_probe.h"
@@ -112,15 +113,14 @@ int main(int argc, char** argv)
     }
 
     ShellStartup startup(argc, argv);
-    bool shown = false;
+    std::optional<AppStartup::Outcome> outcome;
     // `run` is a local of main, alive until the event loop has ended.
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     auto run = [&]() -> QCoro::Task<> {
-        shown = co_await startup.run(arguments);
-        if (!shown) {
-            if (auto* app = QCoreApplication::instance()) {
-                QTimer::singleShot(0, app, &QCoreApplication::quit);
-            }
+        // Without a window the start ends the event loop itself, with a
+        // failure reported first.
+        outcome = co_await startup.start(arguments);
+        if (*outcome != AppStartup::Outcome::windowShown) {
             co_return;
         }
         // The start-up time, from process start to the first painted window.
@@ -146,11 +146,13 @@ int main(int argc, char** argv)
             }
         });
     };
-    // A start-up that fails is written to the support log, not dropped.
     detachTask(run());
     earlyWorker.reset(); // the application exists by now
     if (QCoreApplication::instance() == nullptr) {
-        return 0; // the title bar of the OAuth window: nothing else to do
+        // The start ended before the application was made: the title bar of
+        // the OAuth window (nothing else to do), or a step that failed and
+        // was written to the log.
+        return outcome ? AppStartup::exitCode(*outcome) : 1;
     }
     return QApplication::exec();
 }

@@ -2,10 +2,15 @@
 
 #include "core/utils/detach_task.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
+#include <QLoggingCategory>
 #include <QPromise>
+#include <QTimer>
 
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcAppStartup, "morlan.startup")
 
 namespace {
 
@@ -53,6 +58,61 @@ QCoro::Task<bool> AppStartup::run(QStringList arguments)
     attachPushListeners();
     showRoot();
     co_return true;
+}
+
+QCoro::Task<AppStartup::Outcome> AppStartup::start(QStringList arguments)
+{
+    Outcome outcome = Outcome::failed;
+    std::exception_ptr failure;
+    try {
+        const bool shown = co_await run(std::move(arguments));
+        outcome = shown ? Outcome::windowShown : Outcome::titleBarOnly;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        try {
+            co_await reportFailure(failure);
+        } catch (...) {
+            qCCritical(lcAppStartup) << "the start-up's failure could not be reported";
+        }
+    }
+    if (outcome != Outcome::windowShown) {
+        endEventLoop(exitCode(outcome));
+    }
+    co_return outcome;
+}
+
+void AppStartup::endEventLoop(int code)
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        // Queued: an exit asked for before the loop runs is lost.
+        QTimer::singleShot(0, app, [code] { QCoreApplication::exit(code); });
+    }
+}
+
+int AppStartup::exitCode(Outcome outcome)
+{
+    return outcome == Outcome::failed ? 1 : 0;
+}
+
+QString AppStartup::failureText(const std::exception_ptr& failure)
+{
+    try {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown exception");
+}
+
+QCoro::Task<> AppStartup::reportFailure(std::exception_ptr failure)
+{
+    qCCritical(lcAppStartup).noquote() << "the program could not start:" << failureText(failure);
+    co_return;
 }
 
 QCoro::Task<> AppStartup::settled()

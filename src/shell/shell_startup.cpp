@@ -33,7 +33,12 @@
 #include "ui/frame/guarded_application.h"
 #include "ui/theme/app_notifier.h"
 
+#include "core/i18n/text_keys.h"
+#include "core/logs/network_debug_log_store.h"
+#include "ui/kit/kit_dialog_runner.h"
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QPromise>
 #include <QScreen>
 #include <QLoggingCategory>
@@ -224,4 +229,27 @@ void ShellStartup::showRoot()
 void ShellStartup::onFirstFrame()
 {
     detachTask(cancelLinuxOsNotifications());
+}
+
+QCoro::Task<> ShellStartup::reportFailure(std::exception_ptr failure)
+{
+    co_await AppStartup::reportFailure(failure);
+    const QString reason = failureText(failure);
+    NetworkDebugLogStore::instance().logError(reason, QStringLiteral("start-up failed"), QString(),
+                                              QStringLiteral("UI"));
+    // A process with no application of windows can show nothing: the logs
+    // say it.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        co_return;
+    // No window to stand over: the box is a window of its own. The texts are
+    // those of the language loaded so far, if any; the reason is shown as
+    // given.
+    auto* box = new QMessageBox;
+    box->setObjectName(QStringLiteral("startupFailedDialog"));
+    box->setIcon(QMessageBox::Critical);
+    box->setWindowTitle(Translator::translate(TR_KEY("startup_failed")));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(Translator::translate(TR_KEY("startup_failed_message")) + QStringLiteral("\n\n") + reason);
+    box->addButton(Translator::translate(TR_KEY("ok")), QMessageBox::AcceptRole);
+    co_await KitDialogRunner::run(box);
 }

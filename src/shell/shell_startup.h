@@ -28,6 +28,9 @@ protected:
     void initStyle() override;
     void showRoot() override;
     void onFirstFrame() override;
+    // Writes the failure to the log and the support log and, where there is
+    // an application of windows, shows it in a message box of its own.
+    QCoro::Task<> reportFailure(std::exception_ptr failure) override;
 
 private:
     int& _argc;

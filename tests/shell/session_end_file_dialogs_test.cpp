@@ -1,11 +1,12 @@
 // The session ends at the service while a file dialog is open over a dialog
 // of the session, as when the bell's poll finds it expired: the file dialog
 // and the dialog under it close, nothing is written or added, the work that
-// opened the file dialog ends, and the user is on the sign-in page. The file
-// dialog was opened with its own event loop, with the file dialog on the
-// stack; the dialog under it was deleted inside that loop, and its children
-// with it. The session ends from inside whatever event loop shows the file
-// dialog. In the sanitizer build any memory fault ends the test.
+// opened the file dialog ends, and the user is on the sign-in page. The
+// session ends from inside whatever event loop shows the file dialog; in the
+// last two cases from inside the loop Qt runs itself for a question of the
+// file dialog ("replace it?", "file not found"), with the file dialog's
+// accept() on the stack under it. In the sanitizer build any memory fault
+// ends the test.
 
 #include "tour_driver.h"
 
@@ -28,11 +29,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -82,6 +88,48 @@ T* shownDialog()
             return dialog;
     }
     return nullptr;
+}
+
+// Calls `act` with the message box Qt shows over `owner` (a file dialog's
+// own question) once it is up, from inside the loop Qt runs for it.
+class OnQuestion {
+public:
+    OnQuestion(const QPointer<QFileDialog>& owner, std::function<void(QMessageBox*)> act)
+    {
+        QObject::connect(&_poll, &QTimer::timeout, [this, &owner, act = std::move(act)] {
+            if (!owner || acted)
+                return;
+            for (QMessageBox* box : owner->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) {
+                if (!box->isVisible())
+                    continue;
+                acted = true;
+                _poll.stop();
+                act(box);
+                return;
+            }
+        });
+        _poll.start(20);
+    }
+    bool acted = false;
+
+private:
+    QTimer _poll;
+};
+
+// The file name field and the accept button ("Save", "Open") of Qt's own
+// file dialog.
+QLineEdit* fileNameField(QFileDialog* dialog)
+{
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+QPushButton* acceptButton(QFileDialog* dialog)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (!box)
+        return nullptr;
+    return box->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                        : QDialogButtonBox::Open);
 }
 
 // The service ends the user's sessions, and the client's next call finds
@@ -185,4 +233,122 @@ TEST(SessionEndOverFileDialogs, AnOpenFileDialogOverTheRequestFilesDialog)
     runSync(std::move(attach));
     EXPECT_EQ(runSync(std::move(shown)), std::nullopt);
     EXPECT_TRUE(TourDriver::waitUntil([&] { return !open && !files; }));
+}
+
+// "Download" in the documents dialog, a file name that exists typed into the
+// save dialog and "Save" pressed: Qt asks "replace it?" in a loop of its own,
+// inside the save dialog's accept(), and the session ends while it asks. The
+// question goes, the file stays as it was, and the save dialog and the
+// dialog under it are deleted only once that loop has returned.
+TEST(SessionEndOverFileDialogs, TheOverwriteQuestionOfASaveDialogOverTheDocumentsDialog)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    const Document doc = runSync(getIt().getShared<DocumentsUseCases>()->upload(
+        QByteArrayLiteral("delivery note"), QStringLiteral("op-session-end"), QStringLiteral("stock_operation"),
+        QStringLiteral("note.txt"), std::nullopt));
+
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-session-end");
+    QCoro::Task<std::optional<QStringList>> shown = showDocumentsDialog(tour.window(), args);
+    QPointer<DocumentsDialog> documents;
+    ASSERT_TRUE(TourDriver::waitUntil([&] {
+        documents = shownDialog<DocumentsDialog>();
+        return documents && !documents->isLoading() && documents->documents().size() == 1;
+    }));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("kept.txt"));
+    QFile existing(target);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly) && existing.write("kept") == 4);
+    existing.close();
+
+    QPointer<QFileDialog> save;
+    QPointer<QMessageBox> question;
+    bool questionClosed = false;
+    OnQuestion onQuestion(save, [&](QMessageBox* box) {
+        question = box;
+        endSessionAtTheService(tour);
+        questionClosed = !box->isVisible();
+        if (!questionClosed)
+            box->reject(); // the loop must end for the test to go on
+    });
+    OnFileDialog onSave([&](QFileDialog* dialog) {
+        save = dialog;
+        ASSERT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->setDirectory(folder.path());
+        QLineEdit* name = fileNameField(dialog);
+        QPushButton* accept = acceptButton(dialog);
+        ASSERT_TRUE(name && accept);
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("kept.txt"));
+        ASSERT_TRUE(accept->isEnabled());
+        accept->click(); // returns once the question's loop has returned
+    });
+    QCoro::Task<> download = documents->download(doc.id);
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return onSave.acted; }));
+
+    EXPECT_TRUE(onQuestion.acted) << "the overwrite question was never asked";
+    EXPECT_TRUE(questionClosed) << "the question stayed up after the session ended";
+    runSync(std::move(download));
+    runSync(std::move(shown));
+    EXPECT_TRUE(TourDriver::waitUntil([&] { return !save && !documents && !question; }));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArrayLiteral("kept"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
+    EXPECT_EQ(tour.route(), RouteNames::login);
+}
+
+// "Add" in the request files dialog, a file chosen in the open dialog and
+// taken away by another program before "Open" is pressed: Qt says "file not
+// found" in a loop of its own, inside the open dialog's accept(), and the
+// session ends while it says so. The warning goes, nothing is added, and the
+// dialogs are deleted only once that loop has returned.
+TEST(SessionEndOverFileDialogs, TheFileNotFoundWarningOfAnOpenDialogOverTheRequestFilesDialog)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    QTemporaryDir folder;
+    const QString picked = folder.filePath(QStringLiteral("photo.txt"));
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("bytes") == 5);
+    file.close();
+
+    QCoro::Task<std::optional<QList<IssueAttachment>>> shown =
+        showIssueAttachmentsDialog(tour.window(), {}, std::nullopt);
+    QPointer<IssueFilesDialog> files;
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return (files = shownDialog<IssueFilesDialog>()) != nullptr; }));
+    QPointer<QFileDialog> open;
+    QPointer<QMessageBox> warning;
+    bool warningClosed = false;
+    OnQuestion onWarning(open, [&](QMessageBox* box) {
+        warning = box;
+        endSessionAtTheService(tour);
+        warningClosed = !box->isVisible();
+        if (!warningClosed)
+            box->reject(); // the loop must end for the test to go on
+    });
+    OnFileDialog onOpen([&](QFileDialog* dialog) {
+        open = dialog;
+        ASSERT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        dialog->setDirectory(folder.path());
+        QLineEdit* name = fileNameField(dialog);
+        QPushButton* accept = acceptButton(dialog);
+        ASSERT_TRUE(name && accept);
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("photo.txt"));
+        ASSERT_TRUE(accept->isEnabled());
+        ASSERT_TRUE(QFile::remove(picked));
+        accept->click(); // returns once the warning's loop has returned
+    });
+    QCoro::Task<> attach = files->attachFiles();
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return onOpen.acted; }));
+
+    EXPECT_TRUE(onWarning.acted) << "the file-not-found warning was never shown";
+    EXPECT_TRUE(warningClosed) << "the warning stayed up after the session ended";
+    runSync(std::move(attach));
+    EXPECT_EQ(runSync(std::move(shown)), std::nullopt);
+    EXPECT_TRUE(TourDriver::waitUntil([&] { return !open && !files && !warning; }));
+    EXPECT_EQ(tour.route(), RouteNames::login);
 }

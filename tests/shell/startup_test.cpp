@@ -13,9 +13,15 @@
 
 #include "shell_run.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -23,58 +29,89 @@ using morlan::test::kWaitMs;
 
 namespace {
 
-// Records the order of the steps; every step does nothing else.
+// Records the order of the steps; every step does nothing else, except
+// the step named `throwAt`, which throws once recorded. Records too what the
+// start reports and the code it ends the event loop with.
 class RecordingStartup : public AppStartup {
 public:
     QStringList steps;
     bool titleBar = false;
+    QString throwAt;
+    QStringList reported;
+    std::optional<int> endedWith;
 
 protected:
+    void step(const QString& name)
+    {
+        steps << name;
+        if (name == throwAt)
+            throw std::runtime_error("step " + name.toStdString() + " failed");
+    }
     bool consumeDesktopWebViewTitleBar(const QStringList& args) override
     {
-        steps << "titleBar";
+        step("titleBar");
         return titleBar || args.contains("--desktop-webview-title-bar");
     }
-    void ensureInitialized() override { steps << "binding"; }
+    void ensureInitialized() override { step("binding"); }
     QCoro::Task<> cancelLinuxOsNotifications() override
     {
-        steps << "cancelLinuxOsNotifications";
+        step("cancelLinuxOsNotifications");
         co_return;
     }
     QCoro::Task<> initLocalStorage() override
     {
-        steps << "localStorage";
+        step("localStorage");
         co_return;
     }
-    void setupLocator() override { steps << "setupLocator"; }
+    void setupLocator() override { step("setupLocator"); }
     QCoro::Task<> initLanguage() override
     {
-        steps << "language";
-        co_return;
+        // Resumed later, as a step that reads a file on a worker.
+        co_await morlan::test::pause(1);
+        step("language");
     }
     QCoro::Task<> changeLanguage() override
     {
-        steps << "translations";
+        step("translations");
         co_return;
     }
     QCoro::Task<> bootstrapAuth() override
     {
-        steps << "bootstrap";
+        step("bootstrap");
         co_return;
     }
     QCoro::Task<> fetchLegalBundle() override
     {
-        steps << "legalBundle";
+        step("legalBundle");
         co_return;
     }
-    void initStyle() override { steps << "style"; }
+    void initStyle() override { step("style"); }
     QCoro::Task<> initOsNotifications() override
     {
-        steps << "osNotifications";
+        step("osNotifications");
         co_return;
     }
-    void attachPushListeners() override { steps << "pushListeners"; }
-    void showRoot() override { steps << "root"; }
+    void attachPushListeners() override { step("pushListeners"); }
+    void showRoot() override { step("root"); }
+    QCoro::Task<> reportFailure(std::exception_ptr failure) override
+    {
+        reported << failureText(failure);
+        co_return;
+    }
+    void endEventLoop(int code) override { endedWith = code; }
+};
+
+// The program's own start whose local storage cannot be opened.
+class ShellStartupWithUnreadableStorage : public ShellStartup {
+public:
+    using ShellStartup::ShellStartup;
+
+protected:
+    QCoro::Task<> initLocalStorage() override
+    {
+        throw std::runtime_error("the preferences cannot be read");
+        co_return;
+    }
 };
 
 } // namespace
@@ -93,6 +130,80 @@ TEST(Startup, TitleBarProcessDoesNothingElse)
     RecordingStartup s;
     EXPECT_FALSE(morlan::test::runSync(s.run({"morlan_client", "--desktop-webview-title-bar"})));
     EXPECT_EQ(s.steps, QStringList{"titleBar"});
+}
+
+// A step that throws ends the start there: nothing after it runs, the
+// failure is reported with its reason, and the program ends with a code of
+// failure instead of running on with no window. The title bar's process
+// ends with 0; a window shown leaves the program running.
+TEST(Startup, AStepThatThrowsIsReportedAndTheProgramEndsWithAFailure)
+{
+    using Outcome = AppStartup::Outcome;
+    const QStringList all{"titleBar", "binding", "cancelLinuxOsNotifications", "localStorage",
+                          "setupLocator", "language", "translations", "bootstrap", "legalBundle",
+                          "style", "osNotifications", "pushListeners", "root"};
+    struct Case {
+        QString throwAt;
+        bool titleBar;
+        Outcome outcome;
+        int stepsRun;
+        std::optional<int> endedWith;
+    };
+    const QList<Case> cases{
+        {"binding", false, Outcome::failed, 2, 1},     // before the application exists
+        {"language", false, Outcome::failed, 6, 1},    // after a wait
+        {"root", false, Outcome::failed, 13, 1},       // the window's own step
+        {QString(), true, Outcome::titleBarOnly, 1, 0},
+        {QString(), false, Outcome::windowShown, 13, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.throwAt.isEmpty() ? (c.titleBar ? "title bar" : "no failure") : c.throwAt.toStdString());
+        RecordingStartup s;
+        s.throwAt = c.throwAt;
+        s.titleBar = c.titleBar;
+        EXPECT_EQ(morlan::test::runSync(s.start({"morlan_client"})), c.outcome);
+        EXPECT_EQ(s.steps, all.mid(0, c.stepsRun));
+        EXPECT_EQ(s.endedWith, c.endedWith);
+        if (c.outcome == Outcome::failed) {
+            EXPECT_EQ(s.reported, QStringList{"step " + c.throwAt + " failed"});
+            EXPECT_NE(AppStartup::exitCode(c.outcome), 0);
+        } else {
+            EXPECT_TRUE(s.reported.isEmpty());
+            EXPECT_EQ(AppStartup::exitCode(c.outcome), 0);
+        }
+    }
+}
+
+// The program's own start with a step that throws before the window is
+// shown: a message box says that it could not start and why, and once it is
+// closed the event loop ends with a code of failure.
+TEST(Startup, AFailedStartIsShownAndEndsTheEventLoopWithAFailure)
+{
+    int argc = 1;
+    char arg0[] = "morlan_client";
+    char* argv[] = {arg0, nullptr};
+    ShellStartupWithUnreadableStorage startup(argc, argv);
+    QCoro::Task<AppStartup::Outcome> started = startup.start({"morlan_client"});
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == QLatin1String("startupFailedDialog"))
+                box = qobject_cast<QMessageBox*>(w);
+        }
+        return box != nullptr;
+    }, kWaitMs));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("the preferences cannot be read"))) << box->text().toStdString();
+    EXPECT_EQ(startup.root(), nullptr);
+    ASSERT_EQ(box->buttons().size(), 1);
+    box->buttons().first()->click();
+    // A loop that is not ended fails here rather than hang.
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    hang.start(kWaitMs);
+    EXPECT_EQ(QApplication::exec(), 1);
+    hang.stop();
+    EXPECT_EQ(morlan::test::runSync(std::move(started)), AppStartup::Outcome::failed);
 }
 
 // The real sequence against a service that cannot be reached: the root is

@@ -123,7 +123,7 @@ TourDriver::TourDriver()
     }
     root->resize(kWindowWidth, kWindowHeight);
     root->show();
-    waitForQuiet();
+    expectQuiet("the first window was shown");
 }
 
 TourDriver::~TourDriver()
@@ -224,7 +224,8 @@ void TourDriver::signIn(const QString& email, const QString& password)
     })) << "still on " << route().toStdString();
     ASSERT_TRUE(waitUntil([this] { return !navigationRoutes().isEmpty(); }))
         << "the left bar offers nothing after signing in, on " << route().toStdString();
-    EXPECT_TRUE(waitForQuiet()) << "the first page still loads, on " << route().toStdString();
+    EXPECT_TRUE(waitForQuiet()) << "the first page still loads, on " << route().toStdString() << ": "
+                                << notQuietBecause();
 }
 
 void TourDriver::pressAccountMenuEntry(const QString& key)
@@ -255,7 +256,7 @@ void TourDriver::signOut()
     ASSERT_TRUE(waitUntil([this] {
         return !AuthService::instance().isSignedIn() && route() == QStringLiteral("/auth/login");
     })) << "still on " << route().toStdString();
-    waitForQuiet();
+    expectQuiet("signing out");
 }
 
 QStringList TourDriver::navigationRoutes() const
@@ -282,7 +283,7 @@ void TourDriver::openRoute(const QString& target)
     ASSERT_TRUE(waitUntil([&] { return route() == target; }))
         << "clicking " << target.toStdString() << " left the route at " << route().toStdString();
     // The page's first load.
-    EXPECT_TRUE(waitForQuiet()) << "the page of " << target.toStdString() << " still loads";
+    EXPECT_TRUE(waitForQuiet()) << "the page of " << target.toStdString() << " still loads: " << notQuietBecause();
 }
 
 bool TourDriver::pageLoading() const
@@ -353,7 +354,27 @@ bool TourDriver::waitForQuiet(int quietMs)
             });
         }
         return quiet.elapsed() >= quietMs && marks->back >= 2;
-    });
+    }, m_quietLimitMs);
+}
+
+void TourDriver::expectQuiet(const std::string& after)
+{
+    EXPECT_TRUE(waitForQuiet()) << "the window did not settle after " << after << ", on " << route().toStdString()
+                                << ": " << notQuietBecause();
+}
+
+std::string TourDriver::notQuietBecause()
+{
+    QStringList busy;
+    if (const int out = clientCallsOut(); out > 0)
+        busy << QStringLiteral("%1 call(s) of the client unanswered").arg(out);
+    if (const int open = m_service.host().openCalls(); open > 0)
+        busy << QStringLiteral("%1 call(s) open at the service").arg(open);
+    if (pageLoading())
+        busy << QStringLiteral("the page still loads");
+    if (busy.isEmpty())
+        busy << QStringLiteral("events still queued");
+    return busy.join(QStringLiteral(", ")).toStdString();
 }
 
 void TourDriver::expectPageShowsSomething() const
@@ -726,7 +747,7 @@ void TourDriver::frameRebuilt(const QPointer<QWidget>& oldAccountButton)
     EXPECT_TRUE(waitUntil([&] {
         return !oldAccountButton && shownWidget(QStringLiteral("AccountButton")) != nullptr;
     })) << "the top bar was not built anew on " << route().toStdString();
-    waitForQuiet();
+    expectQuiet("the top bar was built anew");
 }
 
 void TourDriver::connectWorkspace(const QString& name)
@@ -770,7 +791,7 @@ void TourDriver::connectWorkspace(const QString& name)
         return navigationRoutes().contains(QStringLiteral("/app/ws/warehouses")) ||
                navigationRoutes().contains(QStringLiteral("/app/ws/journal"));
     })) << "the left bar shows no workspace entries after connecting; on " << route().toStdString();
-    waitForQuiet();
+    expectQuiet("connecting " + name.toStdString());
 }
 
 } // namespace tour

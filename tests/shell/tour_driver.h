@@ -87,7 +87,16 @@ public:
     // Waits until neither the client nor the service has a call out and the
     // page shows no load, for `quietMs` and until the events queued
     // meanwhile have been handled.
-    bool waitForQuiet(int quietMs = 300);
+    [[nodiscard]] bool waitForQuiet(int quietMs = 300);
+    // Waits for quiet as above, and fails there when it does not come,
+    // naming what was awaited (`after`: what was done before the wait) and
+    // what was still busy.
+    void expectQuiet(const std::string& after);
+    // What keeps the window from being quiet now, for the message of a
+    // wait for quiet that gave up.
+    std::string notQuietBecause();
+    // How long a wait for quiet waits before it gives up.
+    void setQuietLimit(int ms) { m_quietLimitMs = ms; }
 
     // The visible, enabled buttons of the page's content (not the frame's
     // bars), and the row actions of the first row of its table.
@@ -143,6 +152,7 @@ private:
     testservice::DemoSeed m_demo;
     std::unique_ptr<ShellRun> m_shell;
     CloseBy m_nextClose = CloseBy::closeButton;
+    int m_quietLimitMs = morlan::test::kWaitMs;
 };
 
 } // namespace tour

@@ -14,6 +14,8 @@
 #include "tour_driver.h"
 
 #include "app/navigation/route_names.h"
+#include "app/service_locator.h"
+#include "domain/notifications/notifications_use_cases.h"
 #include "screens/shared/documents/pdf_view_module.h"
 
 #include "documents_state.h"
@@ -22,6 +24,7 @@
 #include "units_state.h"
 #include "user_service_state.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,6 +47,8 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
 #include "ui/kit/table/generic_table_model.h"
+
+#include "support/coro.h"
 
 #include <google/protobuf/util/time_util.h>
 
@@ -274,7 +279,7 @@ void selectFirstStock(TourDriver& tour)
     for (QWidget* row : tour.page()->findChildren<QWidget*>()) {
         if (row->objectName().startsWith(QLatin1String("stockRow:")) && row->isVisible()) {
             QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
-            tour.waitForQuiet();
+            tour.expectQuiet("a click on a stock row");
             return;
         }
     }
@@ -366,7 +371,7 @@ TEST(Tour, PagesOfTheAccountMenuAndTheBell)
         tour.pressAccountMenuEntry(QString::fromLatin1(key));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); })) << key << " opened nothing";
-        tour.waitForQuiet(); // what the dialog loads
+        tour.expectQuiet("opening the dialog of the account menu entry " + std::string(key));
         EXPECT_GE(tour.closeWindows(how), 1) << key;
         how = how == CloseBy::escape ? CloseBy::closeButton : CloseBy::escape;
     }
@@ -408,6 +413,34 @@ TEST(Tour, LanguageAndThemeTwiceThenSignOutAndIn)
     tour.expectPageShowsSomething();
 }
 
+// The driver's own wait: a theme switch whose window never settles (a call
+// is held at the service) fails at the wait that gave up, once, and says
+// what it waited for and what was still busy.
+TEST(Tour, AWaitForQuietThatTimesOutFailsThereAndSaysWhy)
+{
+    TourDriver tour;
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    const auto gate = tour.service().faults().holdNext("/morlan.NotificationsService/GetUnreadCount");
+    QCoro::Task<qint64> held = getIt().getShared<NotificationsUseCases>()->unreadCount();
+    ASSERT_TRUE(TourDriver::waitUntil([&] { return gate->held() == 1; }));
+
+    // Well within the deadline of the call held.
+    tour.setQuietLimit(3000);
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter capture(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        tour.toggleTheme();
+    }
+    tour.setQuietLimit(morlan::test::kWaitMs);
+    gate->open();
+    morlan::test::runSync(std::move(held));
+    ASSERT_EQ(failures.size(), 1);
+    const std::string message = failures.GetTestPartResult(0).message();
+    EXPECT_NE(message.find("did not settle after the top bar was built anew"), std::string::npos) << message;
+    EXPECT_NE(message.find("open at the service"), std::string::npos) << message;
+}
+
 // Every text of a page follows a change of language at once: the page shows
 // what it shows when opened afresh in the new language.
 TEST(Tour, LanguageSwitchedOnEveryAdministrationPage)
@@ -428,14 +461,14 @@ TEST(Tour, LanguageSwitchedOnThePagesOfTheAccountMenuAndTheBell)
         tour.openRoute(away);
         tour.pressAccountMenuEntry(QStringLiteral("issue_my_list"));
         ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.route() == RouteNames::myIssues; }));
-        tour.waitForQuiet();
+        tour.expectQuiet("opening my support requests");
     };
     const auto openNotifications = [&] {
         tour.openRoute(away);
         showAllNotifications(tour);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.route() == RouteNames::notifications; }));
-        tour.waitForQuiet();
+        tour.expectQuiet("opening all notifications");
     };
     for (const auto& open : {std::function<void()>(openMyIssues), std::function<void()>(openNotifications)}) {
         open();
@@ -527,7 +560,7 @@ void clickStock(TourDriver& tour, const QString& name)
         return found != nullptr;
     })) << "no " << name.toStdString() << " on " << tour.route().toStdString();
     TourDriver::clickWidget(found);
-    tour.waitForQuiet();
+    tour.expectQuiet("a click on " + name.toStdString());
 }
 
 } // namespace
@@ -619,7 +652,7 @@ TEST(Tour, TickedRowsComeFirstWhereTheListKeepsThemFirst)
         }
         c.open();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        tour.waitForQuiet();
+        tour.expectQuiet("opening the list");
         GenericTable* table = nullptr;
         ASSERT_TRUE(TourDriver::waitUntil([&] {
             table = tickableTable(tour);
@@ -633,7 +666,7 @@ TEST(Tour, TickedRowsComeFirstWhereTheListKeepsThemFirst)
             return model->rowCount() > 0 && model->rowAt(0).rowKey() == ticked && model->rowAt(0).checked();
         };
         if (c.ticked == Ticked::inPlace) {
-            tour.waitForQuiet();
+            tour.expectQuiet("ticking a row");
             EXPECT_EQ(rowKeys(table), loaded);
             EXPECT_TRUE(table->model()->rowAt(1).checked());
         } else {
@@ -647,7 +680,7 @@ TEST(Tour, TickedRowsComeFirstWhereTheListKeepsThemFirst)
         const QStringList kept = c.ticked == Ticked::firstAlsoSearchedAway ? QStringList{ticked} : QStringList{};
         EXPECT_TRUE(TourDriver::waitUntil([&] { return rowKeys(table) == kept; }))
             << "shown: " << rowKeys(table).join(QLatin1Char(' ')).toStdString();
-        tour.waitForQuiet();
+        tour.expectQuiet("a search that matches nothing");
         EXPECT_EQ(rowKeys(table), kept);
 
         // The search cleared: the list comes again, as loaded or ticked first.
@@ -655,7 +688,7 @@ TEST(Tour, TickedRowsComeFirstWhereTheListKeepsThemFirst)
         QTest::keyClick(search, Qt::Key_Backspace);
         EXPECT_TRUE(TourDriver::waitUntil([&] { return table->model()->rowCount() == loaded.size(); }));
         if (c.ticked == Ticked::inPlace) {
-            tour.waitForQuiet();
+            tour.expectQuiet("the search was cleared");
             EXPECT_EQ(rowKeys(table), loaded);
         } else {
             EXPECT_TRUE(TourDriver::waitUntil(shownFirst)) << rowKeys(table).join(QLatin1Char(' ')).toStdString();
@@ -683,7 +716,7 @@ TEST(TourRecipes, UnitSetEditClosedByItsCrossThenAnotherEntry)
     })) << "the unit set row has no edit action";
     edit->click();
     ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); }));
-    tour.waitForQuiet(); // what the dialog loads
+    tour.expectQuiet("opening the unit set editor");
     EXPECT_EQ(tour.closeWindows(CloseBy::closeButton), 1);
     tour.openRoute(RouteNames::wsUsers);
     tour.openRoute(RouteNames::wsProducts);
@@ -714,7 +747,7 @@ TEST(TourRecipes, UsersFilteredToTwoRowsThenAnotherEntry)
         }
         return table != nullptr;
     })) << "the filter 'ivan' does not show two rows";
-    tour.waitForQuiet();
+    tour.expectQuiet("filtering the users");
     // The filter cleared again: the whole list comes back.
     filter->selectAll();
     QTest::keyClick(filter, Qt::Key_Backspace);
@@ -734,7 +767,7 @@ TEST(TourRecipes, ResolvingASupportRequestWithANote)
     ASSERT_NE(resolved, nullptr);
     if (resolved->isChecked())
         resolved->click();
-    tour.waitForQuiet(); // the list loaded again without the resolved requests
+    tour.expectQuiet("hiding the resolved requests");
     ASSERT_TRUE(TourDriver::waitUntil([&] { return tour.tickRow(0); })) << "no request to tick";
     QAbstractButton* resolve = nullptr;
     ASSERT_TRUE(TourDriver::waitUntil([&] {
@@ -744,7 +777,7 @@ TEST(TourRecipes, ResolvingASupportRequestWithANote)
     resolve->click();
     ASSERT_TRUE(TourDriver::waitUntil([&] { return !tour.openWindows().isEmpty(); }));
     QWidget* dialog = tour.openWindows().last();
-    tour.waitForQuiet();
+    tour.expectQuiet("opening the resolve dialog");
     if (auto* note = visibleChild(dialog, "QPlainTextEdit"))
         QTest::keyClicks(note, QStringLiteral("Fixed in the last update."));
     else if (auto* text = visibleChild(dialog, "QTextEdit"))
@@ -762,7 +795,7 @@ TEST(TourRecipes, ResolvingASupportRequestWithANote)
     EXPECT_TRUE(TourDriver::waitUntil([&] {
         return tour.service().recorder().last("/morlan.IssuesService/ResolveIssuesBatch").has_value();
     }));
-    tour.waitForQuiet();
+    tour.expectQuiet("resolving the requests");
     tour.openRoute(RouteNames::adminInbox);
     tour.expectPageShowsSomething();
 }

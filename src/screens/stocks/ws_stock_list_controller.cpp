@@ -16,7 +16,14 @@
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/units/units_use_cases.h"
+#include "core/csv/csv_header_controller.h"
+#include "core/csv/csv_import_result.h"
+#include "domain/documents/documents_use_cases.h"
+#include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/catalogue/catalogue_messages.h"
+#include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/documents/unsent_documents.h"
+#include "screens/shared/stocks/stock_csv.h"
 #include "screens/shared/directory/manufacturer_contacts.h"
 
 #include <QHash>
@@ -693,6 +700,54 @@ QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::opti
         TR_KEY("ws_stock_csv_inventory_done"), TR_KEY("ws_stock_csv_inventory_partly"),
         ERR_KEY("ws_stock.inventory_csv.failed"));
     co_return co_await std::move(batch);
+}
+
+QCoro::Task<bool> WsStockListController::uploadCsv(std::optional<QByteArray> picked, QStringList documentIds,
+                                                   QString stockId, bool inventory, FlowBinding binding)
+{
+    QPointer<WsStockListController> self(this);
+    std::optional<CsvImportResult> normalised;
+    if (picked) {
+        // Refusals go through the notifier, so they are also in the support log.
+        normalised = CatalogueFiles::normaliseCsvImport(
+            *picked,
+            [](const QByteArray& bytes) {
+                return CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(bytes);
+            },
+            &StockCsv::headerMismatchText);
+    }
+    if (!normalised) {
+        co_await discardDocuments(documentIds, binding);
+        co_return false;
+    }
+    if (!binding.holds()) {
+        // Its documents stay where they were uploaded: deleting them now
+        // would go to another workspace or user.
+        binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"), TR_KEY("ws_operation_not_sent_session_ended"));
+        co_return false;
+    }
+    const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
+    bool sent = false;
+    if (inventory) {
+        sent = co_await inventoryCSV(normalised->bytes, documents, stockId);
+    } else {
+        sent = co_await addProductCSV(normalised->bytes, documents, stockId);
+    }
+    if (!sent && self) {
+        co_await discardDocuments(documentIds, binding);
+    }
+    co_return sent;
+}
+
+QCoro::Task<void> WsStockListController::discardDocuments(QStringList documentIds, FlowBinding binding)
+{
+    if (documentIds.isEmpty()) {
+        co_return;
+    }
+    if (!_services.documents) {
+        _services.documents = getIt().getShared<DocumentsUseCases>();
+    }
+    co_await UnsentDocuments::discard(_services.documents, std::move(documentIds), std::move(binding), this);
 }
 
 // ---- wrappers -----------------------------------------------------------

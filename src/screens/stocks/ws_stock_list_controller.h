@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/my_controller.h"
+#include "app/session/flow_binding.h"
 #include "domain/products/paginated_products.h"
 #include "domain/products/product.h"
 #include "domain/units/paginated_units.h"
@@ -9,6 +10,7 @@
 #include "domain/stocks/ws_stocks_repository.h"
 #include "screens/shared/stocks/stock_tree.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QStringList>
 
@@ -16,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class DocumentsUseCases;
 class ManufacturerContacts;
 class OrgsUseCases;
 class ProductsUseCases;
@@ -37,6 +40,9 @@ struct WsStockListServices {
     // Whether the member may change stocks and balances (manager rights or
     // above); by default asked of the workspace session.
     std::function<bool()> mayWrite;
+    // Deletes the documents of an upload that was not sent; taken from the
+    // registry on first use.
+    std::shared_ptr<DocumentsUseCases> documents;
 };
 
 // State of the stock screen: the stock tree (shared with the supply-plan
@@ -122,6 +128,14 @@ public:
                                      std::optional<QStringList> documentIds);
     QCoro::Task<bool> addProductCSV(QByteArray data, std::optional<QStringList> documentIds, QString stockId);
     QCoro::Task<bool> inventoryCSV(QByteArray data, std::optional<QStringList> documentIds, QString stockId);
+    // A file picked for an upload to the stock (its products added, or taken
+    // as its inventory) with the documents uploaded for it: normalised and
+    // sent, each refusal shown. The documents are deleted again when the
+    // file is not sent (none picked, empty, a header that does not match)
+    // or the service refuses it; nothing is sent or deleted past the
+    // workspace and the session of `binding` (the upload's). True when sent.
+    QCoro::Task<bool> uploadCsv(std::optional<QByteArray> picked, QStringList documentIds, QString stockId,
+                                bool inventory, FlowBinding binding);
 
     // Wrappers for the dialogs.
     QCoro::Task<PaginatedProducts> listProducts(int page, int limit, std::optional<QString> search);
@@ -158,6 +172,8 @@ private:
     QCoro::Task<bool> runStockOperation(Call call, QString infoKey, QString failureKey);
     template <typename Call>
     QCoro::Task<bool> runProductBatch(Call call, QString infoKey, QString warnKey, QString failureKey);
+    // Deletes the documents of an upload that was not sent (UnsentDocuments).
+    QCoro::Task<void> discardDocuments(QStringList documentIds, FlowBinding binding);
 
     mutable WsStockListServices _services;
     mutable bool _servicesResolved = false;

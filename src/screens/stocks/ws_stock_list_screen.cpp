@@ -4,7 +4,10 @@
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/text/exact_decimal.h"
+#include "app/session/flow_binding.h"
+#include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/directory/org_search_dialog.h"
+#include "screens/shared/documents/documents_dialog.h"
 #include "screens/shared/journal/product_journal_dialog.h"
 #include "screens/shared/stocks/stock_csv.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
@@ -685,16 +688,25 @@ QCoro::Task<void> WsStockListScreen::importCsv(bool inventory)
     const StockTreeNodePtr node = _controller->tree()->selectedNode();
     if (!node)
         co_return;
+    QPointer<WsStockListScreen> self(this);
     QPointer<WsStockListController> c(_controller);
     const QString stockId = node->stock.id;
+    // The documents are uploaded, the file sent and the documents of a file
+    // not sent deleted in the workspace and the session of this start.
+    const FlowBinding binding = FlowBinding::current();
     const QString titleKey = inventory ? TR_KEY("ws_stock_inventory_csv") : TR_KEY("ws_stock_add_product_csv");
-    const std::optional<StockCsvUpload> upload = co_await pickStockCsvUpload(this, titleKey);
-    if (!c || !upload)
+    const std::optional<QStringList> documents = co_await showBulkOperationDocumentsDialog(this, kitTranslate(titleKey));
+    if (!self || !c || !documents)
         co_return;
-    if (inventory)
-        co_await c->inventoryCSV(upload->data, upload->documentIds, stockId);
-    else
-        co_await c->addProductCSV(upload->data, upload->documentIds, stockId);
+    std::optional<QByteArray> picked;
+    if (self->isVisible()) {
+        picked = co_await CatalogueFiles::pickFileBytes(self, QStringLiteral("csv"));
+        if (!self || !c)
+            co_return;
+    }
+    // Nothing picked (the screen left meanwhile) sends nothing and deletes
+    // the documents again.
+    co_await c->uploadCsv(std::move(picked), *documents, stockId, inventory, binding);
 }
 
 #include "moc_ws_stock_list_screen.cpp"

@@ -3,7 +3,6 @@
 #include "app/service_locator.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
-#include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_tooltip_notifier.h"
@@ -16,6 +15,7 @@
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
 #include "domain/units/units_use_cases.h"
 #include "screens/shared/directory/manufacturer_contacts.h"
+#include "screens/shared/documents/unsent_documents.h"
 #include "screens/shared/stocks/stock_tree.h"
 
 #include <QLoggingCategory>
@@ -27,22 +27,12 @@ Q_LOGGING_CATEGORY(lcSupplyPlans, "morlan.screens.supply_plans")
 
 namespace {
 
-ResolvedAppMessage message(AppMessageStatus status, const QString& text)
-{
-    return ResolvedAppMessage{status, text, std::nullopt};
-}
-
 // The text of `key` with its parameters; it follows a change of language.
 ResolvedAppMessage keyMessage(AppMessageStatus status, const QString& key, const Translator::Params& params = {})
 {
     ResolvedAppMessage m{status, Translator::translate(key, params), std::nullopt};
     m.retranslate = [key, params](const QString&) { return Translator::translate(key, params); };
     return m;
-}
-
-void showMessage(AppMessageStatus status, const QString& text)
-{
-    AppTooltipNotifier::instance().showResolved(message(status, text));
 }
 
 // Awaits a position request and answers the info message of `key`.
@@ -599,36 +589,8 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlanCSV(QByteArray dat
 
 QCoro::Task<int> WsSupplyPlanListController::discardDocuments(QStringList documentIds, FlowBinding binding)
 {
-    QPointer<WsSupplyPlanListController> self(this);
-    int left = 0;
-    for (const QString& id : documentIds) {
-        if (!binding.holds()) {
-            // A delete now would go to another workspace or user.
-            ++left;
-            continue;
-        }
-        bool deleted = false;
-        try {
-            co_await documentsApi().deleteDocument(id);
-            deleted = true;
-        } catch (...) {
-            qCWarning(lcSupplyPlans) << "document" << id << "of an import not sent was not deleted";
-        }
-        if (!self) {
-            co_return left;
-        }
-        if (!deleted) {
-            ++left;
-        }
-    }
-    if (left > 0 && !binding.holds()) {
-        binding.reportStop(TR_KEY("ws_supply_plan_csv_documents_left_workspace"),
-                           TR_KEY("ws_supply_plan_csv_documents_session_ended"), {{QStringLiteral("count"), left}});
-    } else if (left > 0) {
-        showMessage(AppMessageStatus::warn, LocalizationExtension::key(TR_KEY("ws_supply_plan_csv_documents_left")) +
-                                                QStringLiteral(": ") + QString::number(left));
-    }
-    co_return left;
+    documentsApi();
+    co_return co_await UnsentDocuments::discard(_services.documents, std::move(documentIds), std::move(binding), this);
 }
 
 // --- products and organisations ---

@@ -8,7 +8,9 @@ class QDialog;
 
 // Shows a dialog without a nested event loop and completes with its
 // result. A dialog destroyed before it finishes (its window closed)
-// completes as rejected. The dialog is deleted afterwards.
+// completes as rejected. The dialog is deleted afterwards, once every event
+// loop started since it was opened has returned: Qt runs loops of its own
+// inside some dialogs (a file dialog's "replace it?" question).
 class KitDialogRunner : public QObject
 {
     Q_OBJECT
@@ -18,7 +20,10 @@ public:
 
     // Closes the open menus and popups, then every dialog running now, the
     // newest first, as rejected; each run completes once, as after its
-    // close icon. The windows of a session that ended go this way.
+    // close icon. A question Qt shows over one of them with a loop of its
+    // own goes first, from the top down, so that loop returns before the
+    // dialog under it is deleted. The windows of a session that ended go
+    // this way.
     static void closeAll();
     // How many dialogs are running.
     static int runningCount();

@@ -5,7 +5,9 @@
 // and the member's rights.
 #include "../../data/workspace_fixture.h"
 
+#include "app/session/flow_binding.h"
 #include "app/session/workspace_session_service.h"
+#include "core/csv/csv_header_controller.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/orgs/orgs_repository_impl.h"
@@ -27,6 +29,7 @@
 #include "support/wait.h"
 
 #include "../../data/org_lookup_check.h"
+#include "documents_state.h"
 #include "../manufacturer_card_check.h"
 
 #include <QApplication>
@@ -251,6 +254,73 @@ TEST_F(StockListControllerTest, ACsvInventoryListsTheRowsRefusedWithTheirReasons
                                                       "line 3: unknown product X-9\n"
                                                       "line 4: invalid quantity many"));
     EXPECT_EQ(balanceOf(a, QStringLiteral("p1")), QStringLiteral("5"));
+}
+
+// A stock file uploaded with documents attached and then not stored (its
+// header refused here, the service refusing it, no file picked): the
+// documents uploaded for it are deleted again, and none is left unlinked
+// in the workspace. A file stored keeps them, linked to its operation.
+TEST_F(StockListControllerTest, TheDocumentsOfARefusedCsvUploadAreNotLeftInTheWorkspace)
+{
+    const ScopedLanguage english(kEn);
+    services.documents = documents;
+    WsStockListController c(services);
+    runSync(c.loadTree());
+    ASSERT_TRUE(runSync(c.blockStock(b)));
+    const QByteArray good =
+        CsvHeaderController::stockAndPlanColumns().localizedHeaders().join(QLatin1Char(';')).toUtf8() +
+        "\nBolt;;;B-1;;;;4;\n";
+    const QByteArray badHeader = "product;amount\nBolt;3\n";
+    const auto stored = [&] {
+        return service.state().with<testservice::DocumentsState>([](testservice::DocumentsState& state) {
+            std::size_t n = 0;
+            for (const auto& [workspace, docs] : state.byWorkspace)
+                n += docs.size();
+            return n;
+        });
+    };
+    const auto upload = [&] {
+        return runSync(documents->upload(QByteArray("waybill"), std::nullopt, std::nullopt,
+                                         QStringLiteral("waybill.pdf"), std::nullopt))
+            .id;
+    };
+    const struct {
+        const char* name;
+        bool inventory;
+        std::optional<QByteArray> picked;
+        QString stock;
+        const char* error;
+    } refused[] = {
+        {"an inventory whose header does not match", true, badHeader, a, "Wrong CSV header"},
+        {"an arrival whose header does not match", false, badHeader, a, "Wrong CSV header"},
+        {"an inventory the service refuses", true, good, b, "The stock is blocked"},
+        {"an arrival the service refuses", false, good, b, "The stock is blocked"},
+        {"no file picked", true, std::nullopt, a, nullptr},
+    };
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.name);
+        const QString doc = upload();
+        ASSERT_EQ(stored(), 1u);
+        sink.shown.clear();
+        EXPECT_FALSE(runSync(c.uploadCsv(k.picked, {doc}, k.stock, k.inventory, FlowBinding::current())));
+        EXPECT_EQ(stored(), 0u) << "a document of the refused file is left in the workspace";
+        // The refusal is said, and nothing about documents left.
+        QStringList said;
+        for (const ResolvedAppMessage& m : sink.shown)
+            said << m.text;
+        if (k.error) {
+            ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+            EXPECT_TRUE(said.first().contains(QLatin1String(k.error))) << said.first().toStdString();
+        } else {
+            EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+        }
+    }
+
+    const QString kept = upload();
+    EXPECT_TRUE(runSync(c.uploadCsv(good, {kept}, a, true, FlowBinding::current())));
+    EXPECT_EQ(balanceOf(a, QStringLiteral("p1")), QStringLiteral("4"));
+    EXPECT_EQ(stored(), 1u);
+    EXPECT_FALSE(runSync(documents->getDocument(kept)).links.isEmpty()) << "the stored file's document is unlinked";
 }
 
 // Each stock operation asks who the user is before it is sent: when the

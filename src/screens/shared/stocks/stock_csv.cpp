@@ -6,10 +6,7 @@
 #include "core/i18n/translator.h"
 #include "core/text/exact_decimal.h"
 #include "screens/shared/catalogue/catalogue_files.h"
-#include "screens/shared/documents/documents_dialog.h"
-#include "ui/kit/kit_translate.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace StockCsv {
@@ -51,26 +48,4 @@ QCoro::Task<void> saveStockProductsCsv(QWidget* context, QList<StockProductEntry
     const QByteArray bytes = StockCsv::exportBytes(products);
     co_await CatalogueFiles::saveBytesQuietly(context, bytes, QStringLiteral("stock_products.csv"),
                                               TR_KEY("ws_stock_save_to_file"));
-}
-
-QCoro::Task<std::optional<StockCsvUpload>> pickStockCsvUpload(QWidget* context, QString titleKey)
-{
-    QPointer<QWidget> ctx(context);
-    const std::optional<QStringList> documents = co_await showBulkOperationDocumentsDialog(context, kitTranslate(titleKey));
-    if (!ctx || !documents || !ctx->isVisible())
-        co_return std::nullopt;
-    const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(ctx, QStringLiteral("csv"));
-    if (!ctx || !bytes)
-        co_return std::nullopt;
-    // Refusals go through the notifier, so they are also in the support log.
-    std::optional<CsvImportResult> normalised = CatalogueFiles::normaliseCsvImport(
-        *bytes,
-        [](const QByteArray& picked) { return CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(picked); },
-        &StockCsv::headerMismatchText);
-    if (!normalised)
-        co_return std::nullopt;
-    StockCsvUpload upload;
-    upload.data = std::move(normalised->bytes);
-    upload.documentIds = documentIdsOrNull(*documents);
-    co_return upload;
 }

@@ -27,14 +27,3 @@ QString headerMismatchText();
 
 // Offers the export under "stock_products.csv".
 QCoro::Task<void> saveStockProductsCsv(QWidget* context, QList<StockProductEntry> products);
-
-// What an upload sends: the normalised file and the attached documents.
-struct StockCsvUpload {
-    QByteArray data;
-    std::optional<QStringList> documentIds;
-};
-
-// The documents dialog (documents may be attached), then the file; none when
-// either is cancelled, the file is empty, or its header does not match
-// (which is reported through the notifier).
-QCoro::Task<std::optional<StockCsvUpload>> pickStockCsvUpload(QWidget* context, QString titleKey);

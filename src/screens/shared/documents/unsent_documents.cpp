@@ -1,0 +1,50 @@
+#include "screens/shared/documents/unsent_documents.h"
+
+#include "core/i18n/localization_extension.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_tooltip_notifier.h"
+#include "domain/documents/documents_use_cases.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcUnsentDocuments, "morlan.screens.documents")
+
+QCoro::Task<int> UnsentDocuments::discard(std::shared_ptr<DocumentsUseCases> documents, QStringList documentIds,
+                                          FlowBinding binding, QPointer<QObject> context)
+{
+    int left = 0;
+    for (const QString& id : documentIds) {
+        if (!binding.holds() || !documents) {
+            // A delete now would go to another workspace or user.
+            ++left;
+            continue;
+        }
+        bool deleted = false;
+        try {
+            co_await documents->deleteDocument(id);
+            deleted = true;
+        } catch (...) {
+            qCWarning(lcUnsentDocuments) << "document" << id << "of an operation not sent was not deleted";
+        }
+        if (!context) {
+            co_return left;
+        }
+        if (!deleted) {
+            ++left;
+        }
+    }
+    if (!context) {
+        co_return left;
+    }
+    if (left > 0 && !binding.holds()) {
+        binding.reportStop(TR_KEY("ws_import_documents_left_workspace"), TR_KEY("ws_import_documents_session_ended"),
+                           {{QStringLiteral("count"), left}});
+    } else if (left > 0) {
+        AppTooltipNotifier::instance().showResolved(
+            ResolvedAppMessage{AppMessageStatus::warn,
+                               LocalizationExtension::key(TR_KEY("ws_import_documents_left")) + QStringLiteral(": ") +
+                                   QString::number(left),
+                               std::nullopt});
+    }
+    co_return left;
+}
