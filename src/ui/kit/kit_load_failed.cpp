@@ -6,6 +6,7 @@
 #include "ui/kit/my_text.h"
 
 #include <QColor>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 KitLoadFailed::KitLoadFailed(std::function<void()> onRetry, QWidget* parent)
@@ -14,21 +15,44 @@ KitLoadFailed::KitLoadFailed(std::function<void()> onRetry, QWidget* parent)
 }
 
 KitLoadFailed::KitLoadFailed(const QString& textKey, std::function<void()> onRetry, QWidget* parent)
+    : KitLoadFailed(textKey, std::move(onRetry), false, 0, parent)
+{
+}
+
+KitLoadFailed* KitLoadFailed::line(const QString& textKey, std::function<void()> onRetry, int indent,
+                                   QWidget* parent)
+{
+    return new KitLoadFailed(textKey, std::move(onRetry), true, indent, parent);
+}
+
+KitLoadFailed::KitLoadFailed(const QString& textKey, std::function<void()> onRetry, bool line, int indent,
+                             QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("loadFailed"));
+    _text = new MyText(textKey, line ? MyTextType::bodySmall : MyTextType::bodyMedium);
+    _text->setObjectName(QStringLiteral("loadFailedText"));
+    _text->setMuted(true);
+    _retry = new FormTextActionButton(kitKeyLabel(TR_KEY("table_retry"), QColor::fromRgba(0xFF1E88E5)),
+                                      std::move(onRetry));
+    _retry->setObjectName(QStringLiteral("loadFailedRetry"));
+    if (line) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(indent, 2, 8, 2);
+        row->setSpacing(8);
+        _text->setMaxLines(1);
+        _text->setOverflow(MyTextOverflow::ellipsis);
+        row->addWidget(_text, 0, Qt::AlignVCenter);
+        row->addWidget(_retry, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        return;
+    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
     column->addStretch(1);
-    _text = new MyText(textKey, MyTextType::bodyMedium);
-    _text->setObjectName(QStringLiteral("loadFailedText"));
-    _text->setMuted(true);
     _text->setTextAlign(Qt::AlignCenter);
     column->addWidget(_text, 0, Qt::AlignHCenter);
-    _retry = new FormTextActionButton(kitKeyLabel(TR_KEY("table_retry"), QColor::fromRgba(0xFF1E88E5)),
-                                      std::move(onRetry));
-    _retry->setObjectName(QStringLiteral("loadFailedRetry"));
     column->addWidget(_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }

@@ -1,3 +1,4 @@
+#include "core/i18n/text_keys.h"
 #include "ui/kit/acl_roles_selector_box.h"
 #include "ui/kit/app_time_picker.h"
 #include "ui/kit/form_modal_template.h"
@@ -198,7 +199,7 @@ TEST(AclRolesSelectorBox, RowsCaptionsAndToggles)
                     AclRole{QStringLiteral("viewer"), 3}};
     params.selectedBits = {1};
     params.onChanged = [&changes](QSet<int> bits) { changes << bits; };
-    params.emptyText = QStringLiteral("No data");
+    params.emptyKey = TR_KEY("no_data");
     params.resolveBitName = [](int bit) -> std::optional<QString> {
         return bit == 1 ? std::optional<QString>(QStringLiteral("Administrator")) : std::nullopt;
     };
