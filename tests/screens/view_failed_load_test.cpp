@@ -170,9 +170,11 @@ protected:
     {
         SupplyPlanFixture::SetUp();
         AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-        const Language english = Language::getLanguageFromCode(QStringLiteral("en"));
-        ASSERT_TRUE(runSync(Translator::changeLanguage(english)));
-        ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(english)));
+        // English, or the language pictures are asked for in (MORLAN_SHOTS_LANG).
+        const Language language =
+            Language::getLanguageFromCode(qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en")));
+        ASSERT_TRUE(runSync(Translator::changeLanguage(language)));
+        ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(language)));
         ASSERT_TRUE(prefs.isValid());
         runSync(LocalStorage::init(
             {prefs.filePath(QStringLiteral("prefs.json")), std::make_shared<InMemorySecretStore>()}));

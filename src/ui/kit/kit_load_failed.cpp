@@ -6,7 +6,6 @@
 #include "ui/kit/my_text.h"
 
 #include <QColor>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 KitLoadFailed::KitLoadFailed(std::function<void()> onRetry, QWidget* parent)
@@ -37,14 +36,13 @@ KitLoadFailed::KitLoadFailed(const QString& textKey, std::function<void()> onRet
                                       std::move(onRetry));
     _retry->setObjectName(QStringLiteral("loadFailedRetry"));
     if (line) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(indent, 2, 8, 2);
-        row->setSpacing(8);
-        _text->setMaxLines(1);
-        _text->setOverflow(MyTextOverflow::ellipsis);
-        row->addWidget(_text, 0, Qt::AlignVCenter);
-        row->addWidget(_retry, 0, Qt::AlignVCenter);
-        row->addStretch(1);
+        // The retry under the text, not beside it: it stays in sight where
+        // the list is narrower than its rows (a picker scrolls sideways).
+        auto* lines = new QVBoxLayout(this);
+        lines->setContentsMargins(indent, 4, 8, 4);
+        lines->setSpacing(0);
+        lines->addWidget(_text, 0, Qt::AlignLeft);
+        lines->addWidget(_retry, 0, Qt::AlignLeft);
         return;
     }
     auto* column = new QVBoxLayout(this);

@@ -11,8 +11,8 @@ class MyText;
 // failed: the text of "table_rows_failed" (or the caller's key), centred and
 // muted, and below it the retry ("table_retry"), as the tables say it in
 // their retry bar. A failed load never reads as an empty result. The line
-// form says the same in one row (small text, the retry beside it, from the
-// left edge plus `indent`), for a part of a list, such as a tree's level.
+// form says the same in small text with the retry under it, from the left
+// edge plus `indent`, for a part of a list, such as a tree's level.
 class KitLoadFailed : public QWidget
 {
     Q_OBJECT

@@ -181,7 +181,6 @@ KitLoadFailed* makeStockLevelFailedLine(int level, std::function<void()> onRetry
     // Where the rows of the next level start.
     KitLoadFailed* line = KitLoadFailed::line(TR_KEY("ws_stock_children_failed"), std::move(onRetry), 8 + 24 * (level + 1));
     line->setObjectName(QStringLiteral("stockLevelFailed"));
-    line->setMinimumHeight(32);
     return line;
 }
 
