@@ -205,6 +205,7 @@ TEST_F(StockTreeTest, FailuresKeepWhatIsHeldAndALevelNotReadIsReadAgain)
     // A failed subtree request leaves the node checked and its level
     // unread; the retry reads the subtree and checks it.
     StockTreeNodePtr s = tree.findNodeById(hall);
+    ASSERT_NE(s, nullptr);
     service.faults().failNext("/morlan.WsStocksService/ListStockSubtree", down);
     runSync(tree.toggleCheck(s));
     EXPECT_TRUE(tree.isChecked(hall));
