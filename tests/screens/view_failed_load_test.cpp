@@ -1,6 +1,7 @@
 // The views that load from the service and are no list screens (the stock
-// trees, the panels beside them, the windows, dialogs and pickers that load
-// their own content, the bell's panel): each one fed a failing first load
+// trees and the next level of a stock in each of them, the panels beside
+// them, the windows, dialogs and pickers that load their own content, the
+// role list of a form, the bell's panel): each one fed a failing first load
 // says that it could not be loaded, with a retry, and never reads as an
 // empty result; the retry loads it once the service answers.
 #include "supply_plans/supply_plan_fixture.h"
