@@ -683,9 +683,9 @@ INSTANTIATE_TEST_SUITE_P(
                 t.opened.emplace_back(members);
                 QTest::mouseClick(members->addButton(), Qt::LeftButton);
                 WorkspaceMemberAddDialog* form = nullptr;
-                QTest::qWaitFor([&] { return (form = host->findChild<WorkspaceMemberAddDialog*>()) && form->isVisible(); },
-                                kWaitMs);
-                return form;
+                const bool opened = QTest::qWaitFor(
+                    [&] { return (form = host->findChild<WorkspaceMemberAddDialog*>()) && form->isVisible(); }, kWaitMs);
+                return opened ? form : nullptr;
             },
             [](QWidget* v) { return shownNamed(v, QStringLiteral("rolesEmpty")); },
             [](QWidget* v) {
