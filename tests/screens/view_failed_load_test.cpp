@@ -1,6 +1,7 @@
 // The views that load from the service and are no list screens (the stock
-// trees, the panels beside them, the windows, dialogs and pickers that load
-// their own content, the bell's panel): each one fed a failing first load
+// trees and the next level of a stock in each of them, the panels beside
+// them, the windows, dialogs and pickers that load their own content, the
+// role list of a form, the bell's panel): each one fed a failing first load
 // says that it could not be loaded, with a retry, and never reads as an
 // empty result; the retry loads it once the service answers.
 #include "supply_plans/supply_plan_fixture.h"
@@ -8,6 +9,12 @@
 #include "../app/notifications/fake_os_toast_host.h"
 
 #include "app/notifications_inbox_service.h"
+#include "data/system/info_repository_impl.h"
+#include "data/issues/issues_repository_impl.h"
+#include "data/workspaces/workspace_repository_impl.h"
+#include "domain/system/info_use_cases.h"
+#include "domain/issues/issues_use_cases.h"
+#include "domain/workspaces/workspace_use_cases.h"
 #include "app/os_notifications_service.h"
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"
@@ -25,19 +32,34 @@
 #include "screens/notifications/admin_inbox_delivery_dialog.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
 #include "screens/shared/catalogue/product_analogs_dialog.h"
+#include "screens/shared/directory/org_contacts_dialog.h"
+#include "screens/shared/directory/org_list_controller.h"
+#include "screens/shared/directory/org_list_screen.h"
 #include "screens/shared/directory/org_search_dialog.h"
 #include "screens/shared/documents/documents_dialog.h"
 #include "screens/shared/journal/product_journal_window.h"
 #include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
+#include "screens/shared/stocks/stock_picker_dialog.h"
+#include "screens/shared/stocks/stock_tree_row.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/stocks/ws_stock_list_screen.h"
+#include "screens/support/issue_card_controller.h"
+#include "screens/support/issue_card_dialog.h"
+#include "screens/support/issue_card_services.h"
 #include "screens/supply_plans/supply_plan_positions_panel.h"
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 #include "screens/supply_plans/supply_plan_tree_panel.h"
 #include "screens/supply_plans/ws_supply_plan_list_screen.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "screens/tools/vesper_converter_screen.h"
+#include "screens/workspaces/workspace_editor_flows.h"
+#include "screens/workspaces/workspace_invitations_dialog.h"
+#include "screens/workspaces/workspace_list_controller.h"
+#include "screens/workspaces/workspace_member_add_dialog.h"
+#include "screens/workspaces/workspace_members_dialog.h"
+#include "ui/kit/acl_roles_selector_box.h"
+#include "ui/kit/form_primary_button.h"
 #include "ui/frame/notifications_inbox_panel.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_load_failed.h"
@@ -48,6 +70,7 @@
 #include "notifications_state.h"
 #include "orgs_state.h"
 #include "vesper_state.h"
+#include "workspace_state.h"
 
 #include "support/screenshot_session.h"
 #include "support/shot_by_hand.h"
@@ -148,9 +171,11 @@ protected:
     {
         SupplyPlanFixture::SetUp();
         AppAssets::setBaseDir(QStringLiteral(MORLAN_SOURCE_ROOT));
-        const Language english = Language::getLanguageFromCode(QStringLiteral("en"));
-        ASSERT_TRUE(runSync(Translator::changeLanguage(english)));
-        ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(english)));
+        // English, or the language pictures are asked for in (MORLAN_SHOTS_LANG).
+        const Language language =
+            Language::getLanguageFromCode(qEnvironmentVariable("MORLAN_SHOTS_LANG", QStringLiteral("en")));
+        ASSERT_TRUE(runSync(Translator::changeLanguage(language)));
+        ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(language)));
         ASSERT_TRUE(prefs.isValid());
         runSync(LocalStorage::init(
             {prefs.filePath(QStringLiteral("prefs.json")), std::make_shared<InMemorySecretStore>()}));
@@ -165,6 +190,7 @@ protected:
         // Pictures asked for in the dark theme (MORLAN_SHOTS_THEME=dark).
         if (morlan::test::ScreenshotSession::darkAsked())
             ThemeCustomizer::setTheme(ThemeMode::dark);
+        issueServices = IssueCardServices::current();
         host.resize(1200, 800);
         host.show();
     }
@@ -172,7 +198,11 @@ protected:
     void TearDown() override
     {
         delete view;
+        // The dialogs under which the view was opened, the last one first.
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+            delete it->data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        IssueCardServices::current() = issueServices;
         auto& inbox = NotificationsInboxService::instance();
         signedIn = false;
         inbox.start();
@@ -246,7 +276,48 @@ public:
         return runSync(notifications->createBroadcast(input)).id;
     }
 
+    // The workspace hub's controller over a workspace Ann owns, with a
+    // member and an invitation; its parent holds it.
+    WorkspaceListController* hubController(QObject* parent)
+    {
+        WorkspaceListController::UseCases cases;
+        cases.workspaces = std::make_shared<WorkspaceUseCases>(
+            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
+        cases.info = std::make_shared<InfoUseCases>(std::make_shared<InfoRepositoryImpl>(base));
+        return new WorkspaceListController(false, cases, parent);
+    }
+
+    void seedHubWorkspace()
+    {
+        hubWorkspace = QString::fromStdString(
+            service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState& w) {
+                const std::string id = w.create(userId, "North warehouse");
+                morlan::WorkspaceInvite invite;
+                invite.set_id(w.nextId("inv"));
+                invite.set_token("INVITE-NORTH-1");
+                invite.set_acl(testservice::kWsMemberAcl);
+                invite.set_isactive(true);
+                w.find(id)->invites.push_back(invite);
+                return id;
+            }));
+    }
+
+    // The stock picker of one stock over the workspace's tree, each level
+    // read as it is expanded.
+    StockPickerDialog* stockPicker(QWidget* host)
+    {
+        StockPickerTree::Options o;
+        auto cases = stocks;
+        o.loadTopLevel = [cases] { return cases->listTopLevelStocks(); };
+        o.loadChildren = [cases](QString id) { return cases->listNextLevelStocks(id); };
+        return shown(new StockPickerDialog(host, QString(), o));
+    }
+
     std::shared_ptr<NotificationsUseCases> notifications;
+    QString hubWorkspace;
+    QString issueId;
+    std::function<IssueCardServices()> issueServices;
+    std::vector<QPointer<QWidget>> opened;
     FakeOsToastHost toastHost;
     bool signedIn = true;
     QTemporaryDir prefs;
@@ -271,6 +342,34 @@ bool treeShown(WsStockListScreen* screen)
 bool treeShown(WsSupplyPlanListScreen* screen)
 {
     return QTest::qWaitFor([&] { return !screen->controller()->treeLoading(); }, kWaitMs);
+}
+
+StockTreeNodePtr named(const QList<StockTreeNodePtr>& nodes, const QString& name)
+{
+    for (const StockTreeNodePtr& n : nodes) {
+        if (n->stock.name == name) {
+            return n;
+        }
+    }
+    return {};
+}
+
+// The node's level was read and had nothing: what a failed read of it
+// used to look like.
+bool readAsEmpty(const StockTreeNodePtr& node)
+{
+    return node && node->children && node->children->isEmpty();
+}
+
+// A shown widget of `view` with the object name.
+bool shownNamed(QWidget* view, const QString& name)
+{
+    for (QWidget* w : view->findChildren<QWidget*>(name)) {
+        if (w->isVisible()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -527,5 +626,185 @@ INSTANTIATE_TEST_SUITE_P(
                 }
                 return false;
             },
-            [](QWidget* v) { return as<BroadcastUserPickerDialog>(v)->visibleUsers().size() == 1; }}),
+            [](QWidget* v) { return as<BroadcastUserPickerDialog>(v)->visibleUsers().size() == 1; }},
+        FailedLoadCase{
+            "WorkspaceMembers", "/morlan.WorkspaceService/ListMembers",
+            [](ViewFailedLoadTest& t) { t.seedHubWorkspace(); },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                QPointer<WorkspaceListController> c(t.hubController(nullptr));
+                const QString id = t.hubWorkspace;
+                WorkspaceMembersDialog::Callbacks callbacks;
+                callbacks.onFetch = [c, id](std::optional<QString> search) {
+                    return c->fetchWorkspaceMembers(id, search);
+                };
+                auto* dialog = new WorkspaceMembersDialog(host, callbacks, {});
+                c->setParent(dialog);
+                return shown(dialog);
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("no_data")); },
+            [](QWidget* v) {
+                auto* d = as<WorkspaceMembersDialog>(v);
+                return d->items().size() == 1 && d->list()->isVisible();
+            }},
+        FailedLoadCase{
+            "WorkspaceInvitations", "/morlan.WorkspaceService/ListInvites",
+            [](ViewFailedLoadTest& t) { t.seedHubWorkspace(); },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                QPointer<WorkspaceListController> c(t.hubController(nullptr));
+                const QString id = t.hubWorkspace;
+                WorkspaceInvitationsDialog::Callbacks callbacks;
+                callbacks.onFetch = [c, id](std::optional<QString> search) {
+                    return c->fetchWorkspaceInvites(id, search);
+                };
+                auto* dialog = new WorkspaceInvitationsDialog(host, callbacks, {});
+                c->setParent(dialog);
+                return shown(dialog);
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("no_data")); },
+            [](QWidget* v) {
+                auto* d = as<WorkspaceInvitationsDialog>(v);
+                return d->items().size() == 1 && d->list()->isVisible();
+            }},
+        FailedLoadCase{
+            // The role list of the member form, opened from the members
+            // dialog as the hub opens them.
+            "WorkspaceRoles", "/morlan.InfoService/GetAclWsInfo",
+            [](ViewFailedLoadTest& t) { t.seedHubWorkspace(); },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                QPointer<WorkspaceListController> c(t.hubController(host));
+                Workspace workspace;
+                workspace.id = t.hubWorkspace;
+                detachTask(WorkspaceEditorFlows::showMembersDialog(host, c, workspace));
+                WorkspaceMembersDialog* members = nullptr;
+                if (!QTest::qWaitFor([&] { return (members = host->findChild<WorkspaceMembersDialog*>()) && members->isLoaded(); },
+                                     kWaitMs)) {
+                    return nullptr;
+                }
+                t.opened.emplace_back(members);
+                QTest::mouseClick(members->addButton(), Qt::LeftButton);
+                WorkspaceMemberAddDialog* form = nullptr;
+                const bool opened = QTest::qWaitFor(
+                    [&] { return (form = host->findChild<WorkspaceMemberAddDialog*>()) && form->isVisible(); }, kWaitMs);
+                return opened ? form : nullptr;
+            },
+            [](QWidget* v) { return shownNamed(v, QStringLiteral("rolesEmpty")); },
+            [](QWidget* v) {
+                AclRolesSelectorBox* roles = as<WorkspaceMemberAddDialog>(v)->roles();
+                return roles->roles().size() == 4 && roles->scrollArea() && roles->scrollArea()->isVisible();
+            }},
+        FailedLoadCase{
+            "OrgEmails", "/morlan.OrgsService/GetEmails",
+            [](ViewFailedLoadTest& t) {
+                t.service.state().with<testservice::OrgsState>([](testservice::OrgsState& o) {
+                    morlan::Org acme;
+                    acme.set_inn("7701234567");
+                    acme.set_fullname("Acme Supply");
+                    acme.add_emails("orders@acme.test");
+                    o.directory["7701234567"] = acme;
+                });
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                auto* directory = new OrgListController(t.services.orgs);
+                Org acme;
+                acme.inn = QStringLiteral("7701234567");
+                acme.fullName = QStringLiteral("Acme Supply");
+                auto* dialog = new OrgContactsDialog(
+                    host, OrgContactsDialog::Kind::emails, acme,
+                    OrgListScreen::contactCallbacks(directory, OrgContactsDialog::Kind::emails));
+                directory->setParent(dialog);
+                return shown(dialog);
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("admin_org_no_emails")); },
+            [](QWidget* v) {
+                auto* d = as<OrgContactsDialog>(v);
+                return d->values() == QStringList{QStringLiteral("orders@acme.test")} && d->list()->isVisible();
+            }},
+        FailedLoadCase{
+            // A level below the top one, expanded on the stock screen.
+            "StockSubLevel", "/morlan.WsStocksService/ListNextLevelStocks", [](ViewFailedLoadTest&) {},
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                WsStockListScreen* screen = t.stockScreen(host);
+                if (!treeShown(screen)) {
+                    return screen;
+                }
+                detachTask(screen->controller()->toggleNode(screen->controller()->tree()->findNodeById(t.site)));
+                return screen;
+            },
+            [](QWidget* v) {
+                return readAsEmpty(named(as<WsStockListScreen>(v)->controller()->tree()->flatVisibleNodes(),
+                                         QStringLiteral("Site")));
+            },
+            [](QWidget* v) {
+                for (StockTreeRow* row : as<WsStockListScreen>(v)->treeList()->rows()) {
+                    if (row->look().name == QLatin1String("Yard") && row->isVisible()) {
+                        return true;
+                    }
+                }
+                return false;
+            }},
+        FailedLoadCase{
+            "SupplyPlanSubLevel", "/morlan.WsStocksService/ListNextLevelStocks", [](ViewFailedLoadTest&) {},
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                WsSupplyPlanListScreen* screen = t.supplyPlanScreen(host);
+                if (!treeShown(screen)) {
+                    return screen;
+                }
+                detachTask(screen->controller()->toggleNode(screen->controller()->tree().findNodeById(t.site)));
+                return screen;
+            },
+            [](QWidget* v) {
+                return readAsEmpty(named(as<WsSupplyPlanListScreen>(v)->controller()->flatVisibleNodes(),
+                                         QStringLiteral("Site")));
+            },
+            [](QWidget* v) {
+                auto* s = as<WsSupplyPlanListScreen>(v);
+                const StockTreeNodePtr yard = named(s->controller()->flatVisibleNodes(), QStringLiteral("Yard"));
+                QWidget* row = yard ? s->treePanel()->rowFor(yard->stock.id) : nullptr;
+                return row && row->isVisible();
+            }},
+        FailedLoadCase{
+            "StockPickerSubLevel", "/morlan.WsStocksService/ListNextLevelStocks", [](ViewFailedLoadTest&) {},
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                StockPickerDialog* picker = t.stockPicker(host);
+                if (!QTest::qWaitFor([&] { return !picker->tree()->loading(); }, kWaitMs)) {
+                    return picker;
+                }
+                detachTask(picker->tree()->toggleNode(named(picker->tree()->flatVisible(), QStringLiteral("Site"))));
+                return picker;
+            },
+            [](QWidget* v) {
+                return readAsEmpty(named(as<StockPickerDialog>(v)->tree()->flatVisible(), QStringLiteral("Site")));
+            },
+            [](QWidget* v) {
+                auto* d = as<StockPickerDialog>(v);
+                const QList<StockTreeNodePtr> nodes = d->tree()->flatVisible();
+                return named(nodes, QStringLiteral("Yard")) && d->rowList()->rows().size() == nodes.size()
+                       && d->rowList()->isVisible();
+            }},
+        FailedLoadCase{
+            // The card opened from a notification, without its row.
+            "SupportRequestCard", "/morlan.IssuesService/GetIssue",
+            [](ViewFailedLoadTest& t) {
+                auto issues = std::make_shared<IssuesUseCases>(std::make_shared<IssuesRepositoryImpl>(t.authorized, t.tokens));
+                const QByteArray zip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+                t.issueId = runSync(issues->create(zip, QStringLiteral("Bolts M8 are off by 12."), QStringLiteral("logs.zip"),
+                                                   {}, QStringLiteral("Balance does not match"), std::nullopt))
+                                .id;
+                IssueCardServices services;
+                services.useCases = [issues] { return issues; };
+                services.privileged = [] { return false; };
+                services.root = [] { return false; };
+                const QString me = QString::fromStdString(t.userId);
+                services.userId = [me] { return me; };
+                services.refreshInbox = []() -> QCoro::Task<void> { co_return; };
+                IssueCardServices::current() = [services] { return services; };
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                return shown(new IssueCardDialog(host, false, t.issueId, std::nullopt));
+            },
+            [](QWidget* v) { return shownNamed(v, QStringLiteral("noData")); },
+            [](QWidget* v) {
+                auto* summary = v->findChild<MyText*>(QStringLiteral("summary"));
+                return summary && summary->isVisible() && summary->text() == QLatin1String("Balance does not match");
+            }}),
     [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });

@@ -207,6 +207,18 @@ QCoro::Task<void> WsStockListController::toggleCheck(StockTreeNodePtr node)
     co_await reloadProductsAfterTree();
 }
 
+QCoro::Task<void> WsStockListController::loadChildrenAgain(StockTreeNodePtr node)
+{
+    QPointer<WsStockListController> self(this);
+    const bool checked = tree()->isChecked(node->stock.id);
+    co_await tree()->loadChildrenAgain(node);
+    if (!self || !checked)
+        co_return;
+    // The checked subtree grew: its balances too.
+    update({toolbarView, productsView});
+    co_await reloadProductsAfterTree();
+}
+
 QCoro::Task<void> WsStockListController::selectNode(StockTreeNodePtr node)
 {
     tree()->selectNode(node);

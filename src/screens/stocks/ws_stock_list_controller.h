@@ -70,6 +70,9 @@ public:
     QCoro::Task<void> loadTree();
     QCoro::Task<void> toggleNode(StockTreeNodePtr node);
     QCoro::Task<void> toggleCheck(StockTreeNodePtr node);
+    // The retry of a level that could not be read (of a checked node: its
+    // subtree, checked, and the balances again).
+    QCoro::Task<void> loadChildrenAgain(StockTreeNodePtr node);
     QCoro::Task<void> selectNode(StockTreeNodePtr node);
     void selectRoot();
     QCoro::Task<QString> nextChildPath(StockTreeNodePtr parent);

@@ -246,7 +246,7 @@ void WsStockListScreen::rebuildTree()
     if (loading || failed)
         return;
     QPointer<WsStockListScreen> self(this);
-    QList<StockTreeRow*> rows;
+    QList<QWidget*> rows;
     StockTreeRow::Look root;
     root.rootRow = true;
     root.showExpander = true;
@@ -297,8 +297,14 @@ void WsStockListScreen::rebuildTree()
                 detachTask(self->_controller->toggleCheck(node));
         });
         rows << row;
+        if (node->childrenFailed && !node->loading) {
+            rows << makeStockLevelFailedLine(look.level, [self, node] {
+                if (self)
+                    detachTask(self->_controller->loadChildrenAgain(node));
+            });
+        }
     }
-    _treeList->setRows(rows);
+    _treeList->setLines(rows);
 }
 
 bool WsStockListScreen::productMatches(const StockProductEntry& p, const QString& q)

@@ -6,6 +6,7 @@
 #include "screens/shared/stocks/stock_tree.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
+#include "screens/shared/stocks/stock_tree_row.h"
 #include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
@@ -168,8 +169,16 @@ void SupplyPlanTreePanel::rebuild()
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);
     _rows->addWidget(rootRow());
+    QPointer<WsSupplyPlanListController> c(_controller);
     for (const StockTreeNodePtr& node : _controller->flatVisibleNodes()) {
         _rows->addWidget(stockRow(node));
+        if (node->childrenFailed && !node->loading) {
+            _rows->addWidget(makeStockLevelFailedLine(node->level(), [c, node] {
+                if (c) {
+                    detachTask(c->loadChildrenAgain(node));
+                }
+            }));
+        }
     }
     _rows->addStretch();
     _scroll->setWidget(_list);

@@ -209,6 +209,21 @@ QCoro::Task<void> WsSupplyPlanListController::toggleCheck(StockTreeNodePtr node)
     }
 }
 
+QCoro::Task<void> WsSupplyPlanListController::loadChildrenAgain(StockTreeNodePtr node)
+{
+    if (!node) {
+        co_return;
+    }
+    QPointer<WsSupplyPlanListController> self(this);
+    const bool checked = tree().isChecked(node->stock.id);
+    co_await tree().loadChildrenAgain(node);
+    if (self && checked) {
+        // The checked subtree grew: its plans too.
+        update({kPlansRegion});
+        co_await reloadPlansForTree();
+    }
+}
+
 QCoro::Task<void> WsSupplyPlanListController::selectNode(StockTreeNodePtr node)
 {
     if (!node) {

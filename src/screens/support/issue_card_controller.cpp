@@ -66,6 +66,16 @@ void IssueCardController::open()
     detachTask(openCard());
 }
 
+void IssueCardController::loadAgain()
+{
+    if (_closed || _loading)
+        return;
+    _loading = true;
+    _loadFailed = false;
+    Q_EMIT changed();
+    detachTask(openCard());
+}
+
 void IssueCardController::close()
 {
     _closed = true;
@@ -234,6 +244,8 @@ QCoro::Task<void> IssueCardController::openCard()
         }
         AppTooltipNotifier::instance().showErrorFromException(error);
         _loading = false;
+        // With the row it was opened from, the card shows that row.
+        _loadFailed = !_issue.has_value();
         Q_EMIT changed();
     }
 }

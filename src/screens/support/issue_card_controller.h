@@ -30,6 +30,8 @@ public:
 
     // Loads the issue and starts polling when it is active.
     void open();
+    // Loads the issue again after a load that failed.
+    void loadAgain();
     // The card goes away: stops the timer; later replies are dropped.
     void close();
     bool isClosed() const { return _closed; }
@@ -38,6 +40,9 @@ public:
     const std::optional<UserIssue> &issue() const { return _issue; }
     const QString &pollAfter() const { return _pollAfter; }
     bool loading() const { return _loading; }
+    // The last load failed with no issue to show: the card says so, with a
+    // retry (loadAgain), and never reads as empty.
+    bool loadFailed() const { return _loadFailed; }
     bool busy() const { return _busy; }
     bool sending() const { return _sending; }
     bool polling() const { return _polling; }
@@ -125,6 +130,7 @@ private:
     std::optional<UserIssue> _issue;
     QString _pollAfter;
     bool _loading = true;
+    bool _loadFailed = false;
     bool _busy = false;
     bool _sending = false;
     bool _polling = false;

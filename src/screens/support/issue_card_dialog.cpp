@@ -16,6 +16,7 @@
 #include "ui/kit/kit_data_tool_tip.h"
 #include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -397,6 +398,15 @@ void IssueCardDialog::rebuild()
         column->addStretch(1);
         if (c.loading()) {
             column->addLayout(kitCentred(new KitProgressRing));
+        } else if (c.loadFailed()) {
+            // A request that could not be read is no missing one.
+            QPointer<IssueCardController> controller(_controller);
+            auto *failed = new KitLoadFailed(TR_KEY("issue_card_failed"), [controller] {
+                if (controller)
+                    controller->loadAgain();
+            });
+            failed->setObjectName(QStringLiteral("issueCardFailed"));
+            column->addWidget(failed);
         } else {
             auto *none = new MyText(TR_KEY("no_data"));
             none->setObjectName(QStringLiteral("noData"));

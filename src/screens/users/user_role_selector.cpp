@@ -27,7 +27,7 @@ AclRolesSelectorBox* makeUserRoleSelector(const QList<AclRole>& roles, const QSe
     AclRolesSelectorBox::Params params;
     params.roles = roles;
     params.selectedBits = checked;
-    params.emptyText = TR_KEY("no_data");
+    params.emptyKey = TR_KEY("no_data");
     params.maxHeight = 196;
     params.resolveBitName = [](int bit) { return caption(bit, false); };
     params.resolveBitDescription = [](int bit) { return caption(bit, true); };

@@ -10,6 +10,7 @@
 #include "screens/workspaces/workspace_list_controller.h"
 #include "screens/workspaces/workspace_members_dialog.h"
 #include "screens/workspaces/workspace_payment_wait_dialog.h"
+#include "screens/workspaces/workspace_roles.h"
 #include "screens/workspaces/workspace_subscriptions_dialog.h"
 #include "screens/workspaces/workspace_top_up_dialog.h"
 #include "screens/workspaces/workspace_transactions_dialog.h"
@@ -49,6 +50,22 @@ QCoro::Task<std::optional<QString>> showNotImplemented(QPointer<QWidget> screen)
     co_return std::nullopt;
 }
 
+// The workspace's roles for the member and invitation dialogs; when they
+// cannot be read, the dialogs' role lists say so and read them again.
+QCoro::Task<WorkspaceRoles> readRoles(QPointer<WorkspaceListController> c)
+{
+    if (!c) {
+        co_return WorkspaceRoles();
+    }
+    std::optional<QList<AclRole>> roles = co_await c->fetchWsAclRoles();
+    if (roles) {
+        co_return WorkspaceRoles(std::move(*roles));
+    }
+    co_return WorkspaceRoles::unread([c] {
+        return c ? c->fetchWsAclRoles() : nothing<std::optional<QList<AclRole>>>();
+    });
+}
+
 void showWarningKey(const QString& key)
 {
     AppTooltipNotifier::instance().showResolved(
@@ -78,7 +95,7 @@ QCoro::Task<void> showInvitationsDialog(QPointer<QWidget> screen, QPointer<Works
     if (!screen || !c) {
         co_return;
     }
-    QList<AclRole> roles = co_await c->fetchWsAclRoles();
+    WorkspaceRoles roles = co_await readRoles(c);
     if (!screen || !c) {
         co_return;
     }
@@ -103,7 +120,7 @@ QCoro::Task<void> showMembersDialog(QPointer<QWidget> screen, QPointer<Workspace
     if (!screen || !c) {
         co_return;
     }
-    QList<AclRole> roles = co_await c->fetchWsAclRoles();
+    WorkspaceRoles roles = co_await readRoles(c);
     if (!screen || !c) {
         co_return;
     }

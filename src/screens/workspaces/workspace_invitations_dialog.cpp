@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 
-WorkspaceInvitationsDialog::WorkspaceInvitationsDialog(QWidget* context, Callbacks callbacks, QList<AclRole> roles)
+WorkspaceInvitationsDialog::WorkspaceInvitationsDialog(QWidget* context, Callbacks callbacks, WorkspaceRoles roles)
     : WorkspaceRemoteListDialog(context, TR_KEY("workspace_invitations_btn"), 460),
       _callbacks(std::move(callbacks)), _roles(std::move(roles))
 {
@@ -79,7 +79,7 @@ QCoro::Task<void> WorkspaceInvitationsDialog::onRowActivated(int row)
 }
 
 QCoro::Task<void> showWorkspaceInvitationsDialog(QWidget* context, WorkspaceInvitationsDialog::Callbacks callbacks,
-                                                 QList<AclRole> roles)
+                                                 WorkspaceRoles roles)
 {
     auto* dialog = new WorkspaceInvitationsDialog(context, std::move(callbacks), std::move(roles));
     co_await KitDialogRunner::run(dialog);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/account/acl_role.h"
+#include "screens/workspaces/workspace_roles.h"
 #include "domain/workspaces/workspace_invite.h"
 #include "screens/workspaces/workspace_remote_list_dialog.h"
 
@@ -20,7 +20,7 @@ public:
         std::function<QCoro::Task<QList<WorkspaceInvite>>(std::optional<QString> search)> onFetch;
     };
 
-    WorkspaceInvitationsDialog(QWidget* context, Callbacks callbacks, QList<AclRole> roles);
+    WorkspaceInvitationsDialog(QWidget* context, Callbacks callbacks, WorkspaceRoles roles);
 
     const QList<WorkspaceInvite>& items() const { return _items; }
 
@@ -33,10 +33,10 @@ protected:
 
 private:
     Callbacks _callbacks;
-    QList<AclRole> _roles;
+    WorkspaceRoles _roles;
     QList<WorkspaceInvite> _items;
 };
 
 // Opens the list and completes when it is closed.
 QCoro::Task<void> showWorkspaceInvitationsDialog(QWidget* context, WorkspaceInvitationsDialog::Callbacks callbacks,
-                                                 QList<AclRole> roles);
+                                                 WorkspaceRoles roles);

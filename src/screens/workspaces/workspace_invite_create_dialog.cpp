@@ -43,7 +43,7 @@ FormModalTemplateOptions createInviteOptions()
 
 } // namespace
 
-WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCreate onCreate, QList<AclRole> roles)
+WorkspaceInviteCreateDialog::WorkspaceInviteCreateDialog(QWidget* context, OnCreate onCreate, WorkspaceRoles roles)
     : FormModalTemplate(context, new FormSubmitScope(new QWidget), createInviteOptions()),
       _onCreate(std::move(onCreate))
 {

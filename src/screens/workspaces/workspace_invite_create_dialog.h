@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/account/acl_role.h"
+#include "screens/workspaces/workspace_roles.h"
 #include "ui/kit/form_modal_template.h"
 
 #include <QCoroTask>
@@ -29,7 +29,7 @@ class WorkspaceInviteCreateDialog : public FormModalTemplate
 public:
     using OnCreate = std::function<QCoro::Task<bool>(qint64 acl, std::optional<QString> expiresAt,
                                                      std::optional<int> maxUses)>;
-    WorkspaceInviteCreateDialog(QWidget* context, OnCreate onCreate, QList<AclRole> roles);
+    WorkspaceInviteCreateDialog(QWidget* context, OnCreate onCreate, WorkspaceRoles roles);
 
     AclRolesSelectorBox* roles() const { return _roles; }
     QLineEdit* maxUsesEdit() const { return _maxUses; }

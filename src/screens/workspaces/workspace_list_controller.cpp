@@ -491,9 +491,11 @@ QCoro::Task<QList<WorkspaceMember>> WorkspaceListController::fetchWorkspaceMembe
             200, workspaceId, 1, search.value_or(QString()));
         co_return found.items;
     } catch (...) {
+        // Said, and handed on: a list that could not be read is no empty
+        // one, and the dialog shows its failed state with a retry.
         showFailure(ERR_KEY("root.list_members.failed"));
+        throw;
     }
-    co_return {};
 }
 
 std::optional<QString> WorkspaceListController::memberRemovalRefusal(const QString& memberId,
@@ -585,9 +587,10 @@ QCoro::Task<QList<WorkspaceInvite>> WorkspaceListController::fetchWorkspaceInvit
             co_await _useCases.workspaces->listInvites(search.value_or(QString()), workspaceId);
         co_return found.items;
     } catch (...) {
+        // Said, and handed on, as for the members.
         showFailure(ERR_KEY("root.list_invites.failed"));
+        throw;
     }
-    co_return {};
 }
 
 QCoro::Task<bool> WorkspaceListController::createWorkspaceInvite(qint64 acl, std::optional<QString> expiresAt,
@@ -627,14 +630,17 @@ WorkspaceListController::fetchWorkspaceEvents(QString workspaceId)
     co_return std::nullopt;
 }
 
-QCoro::Task<QList<AclRole>> WorkspaceListController::fetchWsAclRoles()
+QCoro::Task<std::optional<QList<AclRole>>> WorkspaceListController::fetchWsAclRoles()
 {
     try {
-        co_return co_await _useCases.info->getAclWsInfo();
+        QList<AclRole> roles = co_await _useCases.info->getAclWsInfo();
+        co_return roles;
     } catch (...) {
-        // No roles: the selectors show "no_data".
+        // No empty list: the role selectors say the roles could not be
+        // read, with a retry.
+        showFailure(ERR_KEY("root.list_ws_roles.failed"));
     }
-    co_return {};
+    co_return std::nullopt;
 }
 
 // --- editor, billing and payments

@@ -131,6 +131,8 @@ public:
     QCoro::Task<bool> unblockWorkspace(Workspace workspace, QString reason);
 
     // --- Members, invitations, journal, roles
+    // The failures of the two lists are shown and thrown on: the dialogs
+    // show a list that could not be read as such, with a retry.
     QCoro::Task<QList<WorkspaceMember>> fetchWorkspaceMembers(QString workspaceId, std::optional<QString> search);
     QCoro::Task<bool> addMemberToWorkspace(qint64 acl, QString email, QString workspaceId);
     QCoro::Task<bool> updateMemberAclForWorkspace(QString memberId, qint64 acl, QString workspaceId);
@@ -142,7 +144,8 @@ public:
     // None after a failure (its message shown): the dialog that shows them
     // is not opened to read as empty.
     QCoro::Task<std::optional<QList<WorkspaceAuditEvent>>> fetchWorkspaceEvents(QString workspaceId);
-    QCoro::Task<QList<AclRole>> fetchWsAclRoles();
+    // None after a failure (its message shown).
+    QCoro::Task<std::optional<QList<AclRole>>> fetchWsAclRoles();
 
     // --- Editor, billing and payments
     // Billing activation and block with a reason (busy-guarded).

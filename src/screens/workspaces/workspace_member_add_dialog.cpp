@@ -35,7 +35,7 @@ FormModalTemplateOptions addOptions()
 
 } // namespace
 
-WorkspaceMemberAddDialog::WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd, QList<AclRole> roles)
+WorkspaceMemberAddDialog::WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd, WorkspaceRoles roles)
     : FormModalTemplate(context, new FormSubmitScope(new QWidget), addOptions()), _onAdd(std::move(onAdd))
 {
     setObjectName(QStringLiteral("WorkspaceMemberAddDialog"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/account/acl_role.h"
+#include "screens/workspaces/workspace_roles.h"
 #include "ui/kit/form_modal_template.h"
 
 #include <QCoroTask>
@@ -22,7 +22,7 @@ class WorkspaceMemberAddDialog : public FormModalTemplate
 
 public:
     using OnAdd = std::function<QCoro::Task<bool>(QString email, qint64 acl)>;
-    WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd, QList<AclRole> roles);
+    WorkspaceMemberAddDialog(QWidget* context, OnAdd onAdd, WorkspaceRoles roles);
 
     QLineEdit* emailEdit() const { return _email; }
     // Why the address was refused, under its field (hidden otherwise).

@@ -40,7 +40,7 @@ QSet<int> bitsOf(qint64 acl)
 } // namespace
 
 WorkspaceMemberCardDialog::WorkspaceMemberCardDialog(QWidget* context, WorkspaceMember member, OnRemove onRemove,
-                                                     OnUpdateAcl onUpdateAcl, QList<AclRole> roles)
+                                                     OnUpdateAcl onUpdateAcl, WorkspaceRoles roles)
     : FormModalTemplate(context, new FormSubmitScope(new QWidget), memberCardOptions()), _member(std::move(member)),
       _onRemove(std::move(onRemove)), _onUpdateAcl(std::move(onUpdateAcl))
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/account/acl_role.h"
+#include "screens/workspaces/workspace_roles.h"
 #include "domain/workspaces/workspace_member.h"
 #include "ui/kit/form_modal_template.h"
 
@@ -23,7 +23,7 @@ public:
     using OnRemove = std::function<QCoro::Task<bool>(QString userId)>;
     using OnUpdateAcl = std::function<QCoro::Task<bool>(QString userId, qint64 acl)>;
     WorkspaceMemberCardDialog(QWidget* context, WorkspaceMember member, OnRemove onRemove, OnUpdateAcl onUpdateAcl,
-                              QList<AclRole> roles);
+                              WorkspaceRoles roles);
 
     AclRolesSelectorBox* roles() const { return _roles; }
     FormTextActionButton* removeButton() const { return _remove; }

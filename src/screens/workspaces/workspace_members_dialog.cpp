@@ -15,7 +15,7 @@
 #include <QListWidget>
 #include <QPointer>
 
-WorkspaceMembersDialog::WorkspaceMembersDialog(QWidget* context, Callbacks callbacks, QList<AclRole> roles)
+WorkspaceMembersDialog::WorkspaceMembersDialog(QWidget* context, Callbacks callbacks, WorkspaceRoles roles)
     : WorkspaceRemoteListDialog(context, TR_KEY("workspace_members_btn"), 460), _callbacks(std::move(callbacks)),
       _roles(std::move(roles))
 {
@@ -77,7 +77,7 @@ QCoro::Task<void> WorkspaceMembersDialog::onRowActivated(int row)
 }
 
 QCoro::Task<void> showWorkspaceMembersDialog(QWidget* context, WorkspaceMembersDialog::Callbacks callbacks,
-                                             QList<AclRole> roles)
+                                             WorkspaceRoles roles)
 {
     auto* dialog = new WorkspaceMembersDialog(context, std::move(callbacks), std::move(roles));
     co_await KitDialogRunner::run(dialog);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/account/acl_role.h"
+#include "screens/workspaces/workspace_roles.h"
 #include "domain/workspaces/workspace_member.h"
 #include "screens/workspaces/workspace_remote_list_dialog.h"
 
@@ -20,7 +20,7 @@ public:
         std::function<QCoro::Task<bool>(QString userId, qint64 acl)> onUpdateAcl;
     };
 
-    WorkspaceMembersDialog(QWidget* context, Callbacks callbacks, QList<AclRole> roles);
+    WorkspaceMembersDialog(QWidget* context, Callbacks callbacks, WorkspaceRoles roles);
 
     const QList<WorkspaceMember>& items() const { return _items; }
 
@@ -33,9 +33,9 @@ protected:
 
 private:
     Callbacks _callbacks;
-    QList<AclRole> _roles;
+    WorkspaceRoles _roles;
     QList<WorkspaceMember> _items;
 };
 
 QCoro::Task<void> showWorkspaceMembersDialog(QWidget* context, WorkspaceMembersDialog::Callbacks callbacks,
-                                             QList<AclRole> roles);
+                                             WorkspaceRoles roles);

@@ -1,5 +1,8 @@
 #include "ui/kit/acl_roles_selector_box.h"
 
+#include "core/i18n/text_keys.h"
+#include "ui/kit/kit_load_failed.h"
+#include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/my_text.h"
 
 #include <QCheckBox>
@@ -166,10 +169,67 @@ void AclRolesSelectorBox::toggle(int bit)
     }
 }
 
+void AclRolesSelectorBox::setRoles(const QList<AclRole>& roles)
+{
+    _params.roles = roles;
+    _params.loadFailed = false;
+    _loading = false;
+    build();
+}
+
+void AclRolesSelectorBox::setLoading()
+{
+    _loading = true;
+    build();
+}
+
+void AclRolesSelectorBox::setLoadFailed()
+{
+    _params.roles.clear();
+    _params.loadFailed = true;
+    _loading = false;
+    build();
+}
+
+void AclRolesSelectorBox::clear()
+{
+    _scroll = nullptr;
+    _failed = nullptr;
+    while (QLayoutItem* item = _layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // The retry may be running its own click handler.
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 void AclRolesSelectorBox::build()
 {
+    clear();
+    if (_loading) {
+        auto* ring = new KitProgressRing(24, 2.4);
+        ring->setObjectName(QStringLiteral("rolesLoading"));
+        auto* holder = new QWidget;
+        auto* centre = new QHBoxLayout(holder);
+        centre->setContentsMargins(12, 12, 12, 12);
+        centre->addWidget(ring, 0, Qt::AlignCenter);
+        _layout->addWidget(holder);
+        return;
+    }
+    if (_params.roles.isEmpty() && _params.loadFailed) {
+        _failed = new KitLoadFailed(TR_KEY("acl_roles_failed"), _params.onRetry);
+        _failed->setObjectName(QStringLiteral("rolesFailed"));
+        _layout->addWidget(_failed);
+        return;
+    }
     if (_params.roles.isEmpty()) {
-        MyText* empty = MyText::data(_params.emptyText, MyTextType::bodySmall);
+        // A key: shown in the interface language, and in the next one after
+        // a switch.
+        auto* empty = new MyText(_params.emptyKey.isEmpty() ? TR_KEY("no_data") : _params.emptyKey,
+                                 MyTextType::bodySmall);
+        empty->setObjectName(QStringLiteral("rolesEmpty"));
         empty->setTextAlign(Qt::AlignCenter);
         empty->setContentsMargins(12, 12, 12, 12);
         _layout->addWidget(empty);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class KitLoadFailed;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -17,6 +18,8 @@ class QVBoxLayout;
 // Each row shows the role's caption and description. The box keeps no
 // selection of its own: it shows the bits it is given and reports every
 // toggle as a new set; its owner hands the set back with setSelectedBits.
+// Without roles it shows its empty text; a role list that could not be read
+// is no empty one: the box says so, with a retry, as the lists do.
 class AclRolesSelectorBox : public QFrame
 {
     Q_OBJECT
@@ -31,7 +34,13 @@ public:
         QList<AclRole> roles;
         QSet<int> selectedBits;
         std::function<void(QSet<int>)> onChanged;
-        QString emptyText;
+        // The key of the text shown without roles (in the interface
+        // language, following a switch).
+        QString emptyKey;
+        // The role list could not be read: the failed state and its retry
+        // are shown instead of the empty text.
+        bool loadFailed = false;
+        std::function<void()> onRetry;
         double maxHeight = 196;
         BitText resolveBitName;
         BitText resolveBitDescription;
@@ -42,6 +51,17 @@ public:
     void setSelectedBits(const QSet<int>& bits);
     const QSet<int>& selectedBits() const { return _params.selectedBits; }
     QScrollArea* scrollArea() const { return _scroll; }
+    const QList<AclRole>& roles() const { return _params.roles; }
+
+    // The role list read again: its rows replace what the box showed.
+    void setRoles(const QList<AclRole>& roles);
+    // The list is being read again: a progress ring in place of the rows.
+    void setLoading();
+    // The list could not be read (again): the failed state with its retry.
+    void setLoadFailed();
+    bool loadFailed() const { return _params.loadFailed; }
+    // The failed state while it is shown, else null.
+    KitLoadFailed* loadFailedView() const { return _failed; }
 
     // The caption shown for a role: the captions' text, else the role's own
     // name trimmed, else the bit number.
@@ -55,8 +75,12 @@ protected:
 
 private:
     void build();
+    // Drops what the box shows, before it shows something else.
+    void clear();
 
     Params _params;
     QScrollArea* _scroll = nullptr;
+    KitLoadFailed* _failed = nullptr;
+    bool _loading = false;
     QVBoxLayout* _layout;
 };

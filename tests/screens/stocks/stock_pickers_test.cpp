@@ -80,6 +80,8 @@ struct FakeTree {
     {
         return [this](QString id) -> QCoro::Task<QList<Stock>> {
             calls << QStringLiteral("subtree:") + id;
+            if (failing.contains(QStringLiteral("subtree:") + id))
+                throw std::runtime_error("down");
             QString path;
             for (const Stock& s : all)
                 if (s.id == id)
@@ -141,7 +143,7 @@ TEST(StockPickerTreeTest, SinglePickerFiltersEveryLevelAndFollowsCanSelect)
     EXPECT_EQ(t2.pathName(byName(t2, "Shop")->stock), QStringLiteral("Shop"));
 }
 
-TEST(StockPickerTreeTest, FailedLevelsAreEmptyAndNotRetriedAndTopLevelOnlyDoesNotExpand)
+TEST(StockPickerTreeTest, FailedLevelsAreReadAgainAndTopLevelOnlyDoesNotExpand)
 {
     FakeTree fake;
     fake.failing << QStringLiteral("c");
@@ -152,11 +154,52 @@ TEST(StockPickerTreeTest, FailedLevelsAreEmptyAndNotRetriedAndTopLevelOnlyDoesNo
     runSync(t.load());
     StockTreeNodePtr c = byName(t, "Central");
     runSync(t.toggleNode(c));
-    EXPECT_TRUE(c->children && c->children->isEmpty());
-    EXPECT_TRUE(c->stock.hasChildren); // the chevron stays
+    // No level is no empty level: unread, marked, folded, the chevron kept.
+    EXPECT_FALSE(c->children.has_value());
+    EXPECT_TRUE(c->childrenFailed);
+    EXPECT_FALSE(c->expanded);
+    EXPECT_TRUE(c->hasChildren());
+    // Expanding again reads it again, and so does the retry.
     runSync(t.toggleNode(c));
-    runSync(t.toggleNode(c));
-    EXPECT_EQ(fake.calls.count(QStringLiteral("next:c")), 1);
+    EXPECT_EQ(fake.calls.count(QStringLiteral("next:c")), 2);
+    fake.failing.clear();
+    runSync(t.loadChildrenAgain(c));
+    EXPECT_EQ(fake.calls.count(QStringLiteral("next:c")), 3);
+    EXPECT_FALSE(c->childrenFailed);
+    EXPECT_EQ(names(t.flatVisible()), (QStringList{"Central", "Hall", "Dock", "Shop"}));
+
+    // Expanded on opening: a level that fails stays unread too.
+    FakeTree opening;
+    opening.failing << QStringLiteral("c");
+    StockPickerTree::Options a = o;
+    a.loadTopLevel = opening.top();
+    a.loadChildren = opening.children();
+    a.autoExpandTopLevel = true;
+    StockPickerTree expanded(a);
+    runSync(expanded.load());
+    EXPECT_TRUE(byName(expanded, "Central")->childrenFailed);
+    EXPECT_FALSE(byName(expanded, "Central")->children.has_value());
+
+    // Ticked in the picker of several: a subtree that fails stays unread
+    // with the tick; the retry reads it and ticks it.
+    FakeTree ticking;
+    ticking.failing << QStringLiteral("subtree:c");
+    StockPickerTree::Options m;
+    m.loadTopLevel = ticking.top();
+    m.loadChildren = ticking.children();
+    m.loadSubtree = ticking.subtree();
+    m.several = true;
+    StockPickerTree several(m);
+    runSync(several.load());
+    StockTreeNodePtr central = byName(several, "Central");
+    runSync(several.toggleTick(central));
+    EXPECT_TRUE(several.isTicked(QStringLiteral("c")));
+    EXPECT_TRUE(central->childrenFailed);
+    EXPECT_FALSE(central->children.has_value());
+    ticking.failing.clear();
+    runSync(several.loadChildrenAgain(central));
+    EXPECT_FALSE(central->childrenFailed);
+    EXPECT_EQ(several.tickedCount(), 4);
 
     FakeTree other;
     other.failing << QStringLiteral("top");

@@ -170,7 +170,7 @@ TEST_F(StockTreeTest, ChecksTakeTheWholeSubtreeAndUncheckTheLoadedDescendants)
     EXPECT_TRUE(tree.rootSelected());
 }
 
-TEST_F(StockTreeTest, FailuresKeepWhatIsHeldAndDoNotRetry)
+TEST_F(StockTreeTest, FailuresKeepWhatIsHeldAndALevelNotReadIsReadAgain)
 {
     StockTree tree(stocks);
     runSync(tree.loadTree());
@@ -184,24 +184,47 @@ TEST_F(StockTreeTest, FailuresKeepWhatIsHeldAndDoNotRetry)
     EXPECT_FALSE(tree.treeLoading());
     EXPECT_EQ(sink.keys.size(), 1);
 
-    // A failed expand leaves the node expanded and empty; no retry.
+    // A failed expand is no empty level: the node stays folded with its
+    // expander, marked, and expanding it again reads the level.
     service.faults().failNext("/morlan.WsStocksService/ListNextLevelStocks", down);
     StockTreeNodePtr c = tree.findNodeById(central);
     runSync(tree.toggleNode(c));
-    EXPECT_TRUE(c->expanded);
+    EXPECT_FALSE(c->expanded);
     EXPECT_FALSE(c->loading);
-    EXPECT_FALSE(c->hasChildren());
-    runSync(tree.toggleNode(c));
+    EXPECT_FALSE(c->children.has_value());
+    EXPECT_TRUE(c->childrenFailed);
+    EXPECT_TRUE(c->hasChildren());
+    EXPECT_EQ(sink.keys.size(), 2);
     service.recorder().clear();
     runSync(tree.toggleNode(c));
-    EXPECT_EQ(service.recorder().count("/morlan.WsStocksService/ListNextLevelStocks"), 0u);
-    EXPECT_EQ(sink.keys.size(), 2);
+    EXPECT_EQ(service.recorder().count("/morlan.WsStocksService/ListNextLevelStocks"), 1u);
+    EXPECT_TRUE(c->expanded);
+    EXPECT_FALSE(c->childrenFailed);
+    EXPECT_EQ(names(tree.flatVisibleNodes()), (QStringList{"Central", "Hall", "Dock", "Shop"}));
 
-    // A failed subtree request leaves the node checked.
+    // A failed subtree request leaves the node checked and its level
+    // unread; the retry reads the subtree and checks it.
+    StockTreeNodePtr s = tree.findNodeById(hall);
+    ASSERT_NE(s, nullptr);
     service.faults().failNext("/morlan.WsStocksService/ListStockSubtree", down);
-    runSync(tree.toggleCheck(tree.findNodeById(shop)));
-    EXPECT_TRUE(tree.isChecked(shop));
+    runSync(tree.toggleCheck(s));
+    EXPECT_TRUE(tree.isChecked(hall));
     EXPECT_EQ(sink.keys.size(), 3);
+    EXPECT_TRUE(s->childrenFailed);
+    EXPECT_FALSE(s->children.has_value());
+    runSync(tree.loadChildrenAgain(s));
+    EXPECT_FALSE(s->childrenFailed);
+    ASSERT_TRUE(s->children.has_value());
+    EXPECT_TRUE(tree.isChecked(shelf));
+
+    // A level that fails while the tree is read again after a refresh stays
+    // unread and folded, not empty.
+    service.faults().failNext("/morlan.WsStocksService/ListNextLevelStocks", down);
+    runSync(tree.loadTree());
+    c = tree.findNodeById(central);
+    EXPECT_FALSE(c->expanded);
+    EXPECT_TRUE(c->childrenFailed);
+    EXPECT_TRUE(c->hasChildren());
 }
 
 TEST_F(StockTreeTest, NewStockPathsFollowTheLoadedLevel)

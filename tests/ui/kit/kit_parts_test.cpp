@@ -1,3 +1,4 @@
+#include "core/i18n/text_keys.h"
 #include "ui/kit/acl_roles_selector_box.h"
 #include "ui/kit/app_time_picker.h"
 #include "ui/kit/form_modal_template.h"
@@ -5,6 +6,9 @@
 #include "ui/kit/inbox_count_badge.h"
 #include "ui/kit/kit_drop_down.h"
 #include "ui/kit/kit_glyph_icon.h"
+#include "ui/kit/kit_load_failed.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/my_text.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
@@ -198,7 +202,7 @@ TEST(AclRolesSelectorBox, RowsCaptionsAndToggles)
                     AclRole{QStringLiteral("viewer"), 3}};
     params.selectedBits = {1};
     params.onChanged = [&changes](QSet<int> bits) { changes << bits; };
-    params.emptyText = QStringLiteral("No data");
+    params.emptyKey = TR_KEY("no_data");
     params.resolveBitName = [](int bit) -> std::optional<QString> {
         return bit == 1 ? std::optional<QString>(QStringLiteral("Administrator")) : std::nullopt;
     };
@@ -235,6 +239,28 @@ TEST(AclRolesSelectorBox, RowsCaptionsAndToggles)
     params.roles.clear();
     AclRolesSelectorBox empty(params);
     EXPECT_EQ(empty.scrollArea(), nullptr);
+    // The empty text is the key's text, not the key.
+    auto* none = empty.findChild<MyText*>(QStringLiteral("rolesEmpty"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->translates());
+    EXPECT_EQ(none->text(), QStringLiteral("no_data"));
+
+    // A list that could not be read: the failed state, whose retry asks the
+    // owner, and the roles once the owner hands them over.
+    int retries = 0;
+    params.loadFailed = true;
+    params.onRetry = [&retries] { ++retries; };
+    AclRolesSelectorBox failed(params);
+    failed.show();
+    ASSERT_NE(failed.loadFailedView(), nullptr);
+    EXPECT_EQ(failed.findChild<MyText*>(QStringLiteral("rolesEmpty")), nullptr);
+    failed.loadFailedView()->retryButton()->click();
+    EXPECT_EQ(retries, 1);
+    failed.setRoles({AclRole{QStringLiteral("admin"), 1}});
+    settle();
+    EXPECT_EQ(failed.loadFailedView(), nullptr);
+    EXPECT_FALSE(failed.loadFailed());
+    EXPECT_NE(failed.findChild<QWidget*>(QStringLiteral("role_1")), nullptr);
 }
 
 TEST(LinkedItems, BodyStatesButtonsAndFormSubmit)

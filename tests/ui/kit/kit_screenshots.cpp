@@ -4,6 +4,7 @@
 // hand under a display server:
 //   xvfb-run -a kit_screenshots /tmp
 
+#include "core/i18n/text_keys.h"
 #include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 #include "ui/theme/admin_theme.h"
@@ -317,7 +318,7 @@ void shootParts(const QString& dir, const QString& mode)
         roles.roles << AclRole{QString::fromLatin1(names[i]), i + 1};
     }
     roles.selectedBits = {1, 3};
-    roles.emptyText = "No data";
+    roles.emptyKey = TR_KEY("no_data");
     roles.resolveBitName = [](int bit) -> std::optional<QString> {
         if (bit == 1) return QStringLiteral("Administrator");
         if (bit == 2) return QStringLiteral("Support agent");

@@ -14,6 +14,7 @@
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_glyph_icon.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -24,6 +25,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -80,6 +83,15 @@ OrgContactsDialog::OrgContactsDialog(QWidget* context, Kind kind, Org org, Callb
     _empty->setMuted(true);
     _empty->setTextAlign(Qt::AlignCenter);
     bodyColumn->addWidget(_empty, 1);
+    _failed = new KitLoadFailed(kind == Kind::emails ? TR_KEY("admin_org_emails_failed")
+                                                     : TR_KEY("admin_org_phones_failed"),
+                                [self] {
+                                    if (self) {
+                                        detachTask(self->fetch());
+                                    }
+                                });
+    _failed->setObjectName(QStringLiteral("contactsFailed"));
+    bodyColumn->addWidget(_failed, 1);
     column->addWidget(bodyBox);
     column->addWidget(dirListFooter([self] { if (self) detachTask(self->doAdd()); },
                                     [self] { if (self) self->reject(); }, &_add));
@@ -109,6 +121,9 @@ QCoro::Task<void> OrgContactsDialog::fetch()
         co_return;
     }
     QPointer<OrgContactsDialog> self(this);
+    _loading = true;
+    _loadFailed = false;
+    redraw();
     try {
         const auto onGet = _callbacks.onGet;
         auto request = onGet(_org.inn);
@@ -119,8 +134,14 @@ QCoro::Task<void> OrgContactsDialog::fetch()
         _values = reply;
     } catch (...) {
         if (!self) {
-            co_return; // the organisation's own list stays, without a message
+            co_return;
         }
+        // The organisation's own list stays for the caller; the dialog
+        // says the service's could not be read, with a retry.
+        _loadFailed = true;
+        AppTooltipNotifier::instance().showErrorFromException(
+            std::current_exception(),
+            _kind == Kind::emails ? ERR_KEY("root.org_emails_list.failed") : ERR_KEY("root.org_phones_list.failed"));
     }
     _loading = false;
     redraw();
@@ -137,8 +158,9 @@ void OrgContactsDialog::redraw()
         f.setWeight(QFont::DemiBold);
         item->setFont(f);
     }
-    _list->setVisible(!_loading && !_values.isEmpty());
-    _empty->setVisible(!_loading && _values.isEmpty());
+    _list->setVisible(!_loading && !_loadFailed && !_values.isEmpty());
+    _empty->setVisible(!_loading && !_loadFailed && _values.isEmpty());
+    _failed->setVisible(!_loading && _loadFailed);
     _add->setEnabled(!_busy);
 }
 

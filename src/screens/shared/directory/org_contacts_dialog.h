@@ -11,13 +11,16 @@
 #include <optional>
 
 class FormPrimaryButton;
+class KitLoadFailed;
 class KitProgressRing;
 class MyText;
 class QListWidget;
 
 // The e-mail addresses or the phone numbers of one organisation: a list
 // with a small form to add, change or delete a value. Reads and writes go
-// through the caller's callbacks, which report their own failures.
+// through the caller's callbacks; the writes report their own failures. A
+// list that could not be read is no empty one: the dialog says so, with a
+// retry, and keeps the organisation's own list for its caller.
 class OrgContactsDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -40,6 +43,9 @@ public:
 
     const QStringList& values() const { return _values; }
     bool isLoading() const { return _loading; }
+    bool loadFailed() const { return _loadFailed; }
+    // Reads the list from the service again.
+    QCoro::Task<void> fetch();
     bool isBusy() const { return _busy; }
     QListWidget* list() const { return _list; }
 
@@ -55,7 +61,6 @@ public:
     static std::optional<QString> checkedValue(Kind kind, const QString& text, QString* errorKey = nullptr);
 
 private:
-    QCoro::Task<void> fetch();
     void redraw();
 
     Kind _kind;
@@ -64,7 +69,9 @@ private:
     QStringList _values;
     bool _busy = false;
     bool _loading = true;
+    bool _loadFailed = false;
     QListWidget* _list = nullptr;
+    KitLoadFailed* _failed = nullptr;
     MyText* _empty = nullptr;
     KitProgressRing* _ring = nullptr;
     FormPrimaryButton* _add = nullptr;

@@ -189,16 +189,25 @@ StockTreeRowList::StockTreeRowList(int minContentWidth, QWidget* parent)
 
 void StockTreeRowList::setRows(const QList<StockTreeRow*>& rows)
 {
+    setLines(QList<QWidget*>(rows.cbegin(), rows.cend()));
+}
+
+void StockTreeRowList::setLines(const QList<QWidget*>& lines)
+{
     // A row may be running its own click handler: let it finish first.
-    for (StockTreeRow* old : std::as_const(_rows)) {
+    for (QWidget* old : std::as_const(_lines)) {
         old->hide();
         _column->removeWidget(old);
         old->deleteLater();
     }
-    _rows = rows;
+    _lines = lines;
+    _rows.clear();
     int i = 0;
-    for (StockTreeRow* row : rows)
-        _column->insertWidget(i++, row);
+    for (QWidget* line : lines) {
+        _column->insertWidget(i++, line);
+        if (auto* row = qobject_cast<StockTreeRow*>(line))
+            _rows.append(row);
+    }
 }
 
 #include "moc_stock_dialog_parts.cpp"

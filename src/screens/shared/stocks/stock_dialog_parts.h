@@ -94,6 +94,10 @@ public:
     explicit StockTreeRowList(int minContentWidth = 0, QWidget* parent = nullptr);
 
     void setRows(const QList<StockTreeRow*>& rows);
+    // The rows with other lines between them (a level that could not be
+    // read says so under its stock).
+    void setLines(const QList<QWidget*>& lines);
+    // The stock rows, without the other lines.
     QList<StockTreeRow*> rows() const { return _rows; }
     QScrollArea* scrollArea() const { return _scroll; }
 
@@ -101,5 +105,6 @@ private:
     QScrollArea* _scroll;
     QWidget* _content;
     QVBoxLayout* _column;
+    QList<QWidget*> _lines;
     QList<StockTreeRow*> _rows;
 };

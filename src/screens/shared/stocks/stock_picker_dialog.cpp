@@ -88,7 +88,7 @@ void StockPickerDialog::rebuild()
     _list->setVisible(!loading && !empty && !failed);
 
     QPointer<StockPickerDialog> self(this);
-    QList<StockTreeRow*> rows;
+    QList<QWidget*> rows;
     if (!loading) {
         for (const StockTreeNodePtr& node : _tree->flatVisible()) {
             StockTreeRow::Look look;
@@ -127,9 +127,15 @@ void StockPickerDialog::rebuild()
                 });
             }
             rows.append(row);
+            if (node->childrenFailed && !node->loading) {
+                rows.append(makeStockLevelFailedLine(look.level, [self, node] {
+                    if (self)
+                        detachTask(self->_tree->loadChildrenAgain(node));
+                }));
+            }
         }
     }
-    _list->setRows(rows);
+    _list->setLines(rows);
 
     bool canConfirm = false;
     if (_several) {

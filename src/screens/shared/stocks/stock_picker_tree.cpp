@@ -70,13 +70,19 @@ QCoro::Task<void> StockPickerTree::expandRecursively(StockTreeNodePtr node)
     QPointer<StockPickerTree> self(this);
     if (!node->children) {
         QList<Stock> level;
+        bool failed = false;
         try {
             const StockChildrenLoader loader = _options.loadChildren;
             level = co_await loader(node->stock.id);
         } catch (...) {
-            level.clear();
+            failed = true;
         }
         if (!self)
+            co_return;
+        // A level that could not be read stays unknown and folded: the
+        // picker says so, with a retry.
+        node->childrenFailed = failed;
+        if (failed)
             co_return;
         node->children = makeChildren(node, level, true);
     }
@@ -120,23 +126,44 @@ QCoro::Task<void> StockPickerTree::toggleNode(StockTreeNodePtr node)
     }
     if (!node->children) {
         node->loading = true;
+        node->childrenFailed = false;
         Q_EMIT changed();
         QList<Stock> level;
+        bool failed = false;
         try {
             const StockChildrenLoader loader = _options.loadChildren;
             level = co_await loader(node->stock.id);
         } catch (...) {
-            level.clear();
+            failed = true;
         }
         if (!self)
             co_return;
-        node->children = makeChildren(node, level, !several);
         node->loading = false;
+        if (failed) {
+            // No level is no empty level: the node keeps its expander, and
+            // expanding it (or the retry) reads the level again.
+            node->childrenFailed = true;
+            if (!_closed)
+                Q_EMIT changed();
+            co_return;
+        }
+        node->children = makeChildren(node, level, !several);
     }
     if (_closed)
         co_return;
     node->expanded = true;
     Q_EMIT changed();
+}
+
+QCoro::Task<void> StockPickerTree::loadChildrenAgain(StockTreeNodePtr node)
+{
+    if (!node || node->loading || node->children)
+        co_return;
+    // A ticked node reads its whole subtree, as ticking it does.
+    if (_options.several && _ticked.contains(node->stock.id))
+        co_await loadTickedSubtree(node);
+    else
+        co_await toggleNode(node);
 }
 
 void StockPickerTree::select(const StockTreeNodePtr& node)
@@ -152,7 +179,6 @@ bool StockPickerTree::canConfirmSingle() const
 
 QCoro::Task<void> StockPickerTree::toggleTick(StockTreeNodePtr node)
 {
-    QPointer<StockPickerTree> self(this);
     if (_ticked.contains(node->stock.id)) {
         std::function<void(const StockTreeNodePtr&)> untick = [&](const StockTreeNodePtr& n) {
             _ticked.removeAll(n->stock.id);
@@ -165,8 +191,15 @@ QCoro::Task<void> StockPickerTree::toggleTick(StockTreeNodePtr node)
         co_return;
     }
     _ticked.append(node->stock.id);
+    co_await loadTickedSubtree(node);
+}
+
+QCoro::Task<void> StockPickerTree::loadTickedSubtree(StockTreeNodePtr node)
+{
+    QPointer<StockPickerTree> self(this);
     if (node->stock.hasChildren && _options.loadSubtree) {
         node->loading = true;
+        node->childrenFailed = false;
         Q_EMIT changed();
         QList<Stock> subtree;
         bool failed = false;
@@ -179,8 +212,9 @@ QCoro::Task<void> StockPickerTree::toggleTick(StockTreeNodePtr node)
         if (!self)
             co_return;
         if (failed) {
+            // A level not read before stays unknown: said so, with a retry.
             if (!node->children)
-                node->children = QList<StockTreeNodePtr>();
+                node->childrenFailed = true;
         } else {
             QHash<QString, QList<Stock>> groups;
             for (const Stock& s : subtree)

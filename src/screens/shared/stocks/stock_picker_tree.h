@@ -10,8 +10,8 @@
 // The state of a stock picker while it is open: the nodes its loaders
 // delivered, the path names ("Central/Hall/Shelf"), expansion, the selected
 // node (single choice) or the ticked ids (several). A top level that could
-// not be loaded is marked (loadFailed), and load() asks again; a failed
-// level below it is an empty one.
+// not be loaded is marked (loadFailed), and load() asks again; so is a level
+// below it (the node's childrenFailed), and loadChildrenAgain asks again.
 class StockPickerTree : public QObject {
     Q_OBJECT
 
@@ -39,6 +39,9 @@ public:
     bool showsExpander() const { return !_options.topLevelOnly; }
 
     QCoro::Task<void> toggleNode(StockTreeNodePtr node);
+    // The retry of a level that could not be read: expands the node, or,
+    // when it is ticked, reads and ticks its whole subtree.
+    QCoro::Task<void> loadChildrenAgain(StockTreeNodePtr node);
 
     // Single choice.
     void select(const StockTreeNodePtr& node);
@@ -64,6 +67,8 @@ Q_SIGNALS:
 private:
     QList<StockTreeNodePtr> makeChildren(const StockTreeNodePtr& parent, const QList<Stock>& stocks, bool filtered);
     QCoro::Task<void> expandRecursively(StockTreeNodePtr node);
+    // Reads a ticked node's subtree and ticks what it holds.
+    QCoro::Task<void> loadTickedSubtree(StockTreeNodePtr node);
 
     Options _options;
     QList<StockTreeNodePtr> _roots;

@@ -56,13 +56,19 @@ QCoro::Task<void> StockTree::restoreExpansion(QList<StockTreeNodePtr> nodes, QSt
             continue;
         if (!node->children) {
             QList<Stock> level;
+            bool failed = false;
             try {
                 level = co_await _stocks->listNextLevelStocks(node->stock.id);
             } catch (...) {
-                level.clear();
+                failed = true;
             }
             if (!self)
                 co_return;
+            // A level that could not be read stays unknown and folded: the
+            // views say so, with a retry.
+            node->childrenFailed = failed;
+            if (failed)
+                continue;
             node->children = makeStockTreeNodes(level);
         }
         node->expanded = true;
@@ -135,6 +141,7 @@ QCoro::Task<void> StockTree::toggleNode(StockTreeNodePtr node)
     } else {
         if (!node->children) {
             node->loading = true;
+            node->childrenFailed = false;
             Q_EMIT treeChanged();
             QList<Stock> level;
             bool failed = false;
@@ -147,12 +154,30 @@ QCoro::Task<void> StockTree::toggleNode(StockTreeNodePtr node)
             }
             if (!self)
                 co_return;
-            node->children = failed ? QList<StockTreeNodePtr>() : makeStockTreeNodes(level);
             node->loading = false;
+            if (failed) {
+                // No level is no empty level: the node keeps its expander,
+                // and expanding it (or the retry) reads the level again.
+                node->childrenFailed = true;
+                Q_EMIT treeChanged();
+                co_return;
+            }
+            node->children = makeStockTreeNodes(level);
         }
         node->expanded = true;
     }
     Q_EMIT treeChanged();
+}
+
+QCoro::Task<void> StockTree::loadChildrenAgain(StockTreeNodePtr node)
+{
+    if (!node || node->loading || node->children)
+        co_return;
+    // A checked node reads its whole subtree, as checking it does.
+    if (_checkedIds.contains(node->stock.id))
+        co_await checkAndExpandRecursive(node);
+    else
+        co_await toggleNode(node);
 }
 
 void StockTree::uncheckRecursive(const StockTreeNodePtr& node)
@@ -167,6 +192,7 @@ QCoro::Task<void> StockTree::checkAndExpandRecursive(StockTreeNodePtr node)
 {
     QPointer<StockTree> self(this);
     node->loading = true;
+    node->childrenFailed = false;
     Q_EMIT treeChanged();
     try {
         const QList<Stock> subtree = co_await _stocks->listStockSubtree(node->stock.id);
@@ -198,8 +224,9 @@ QCoro::Task<void> StockTree::checkAndExpandRecursive(StockTreeNodePtr node)
     } catch (...) {
         if (!self)
             co_return;
+        // A level not read before stays unknown: said so, with a retry.
         if (!node->children)
-            node->children = QList<StockTreeNodePtr>();
+            node->childrenFailed = true;
         showFailure(ERR_KEY("ws_stock.load_children.failed"));
     }
     node->loading = false;
@@ -271,18 +298,23 @@ QCoro::Task<QString> StockTree::nextChildPath(StockTreeNodePtr parent)
             parent->loading = true;
             Q_EMIT treeChanged();
             QList<Stock> level;
+            bool failed = false;
             try {
                 level = co_await _stocks->listNextLevelStocks(parent->stock.id);
             } catch (...) {
-                level.clear();
+                failed = true;
             }
-            parent->children = makeStockTreeNodes(level);
             parent->loading = false;
+            // A level that could not be read is not kept as an empty one.
+            parent->childrenFailed = failed;
+            if (!failed)
+                parent->children = makeStockTreeNodes(level);
             if (self)
                 Q_EMIT treeChanged();
         }
-        for (const StockTreeNodePtr& n : *parent->children)
-            paths.append(n->stock.path);
+        if (parent->children)
+            for (const StockTreeNodePtr& n : *parent->children)
+                paths.append(n->stock.path);
         prefix = parent->stock.path + QLatin1Char('.');
     }
     QString result = StockPaths::nextChildPath(prefix, paths);

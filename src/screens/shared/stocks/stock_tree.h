@@ -43,8 +43,12 @@ public:
     // (loadFailed) until a load goes through. A load overtaken by a newer
     // one drops its result.
     QCoro::Task<void> loadTree();
-    // Expands (loading the next level once) or collapses.
+    // Expands (loading the next level once) or collapses. A level that
+    // could not be read marks the node (childrenFailed) and stays unread.
     QCoro::Task<void> toggleNode(StockTreeNodePtr node);
+    // The retry of a level that could not be read: expands the node, or,
+    // when it is checked, reads and checks its whole subtree.
+    QCoro::Task<void> loadChildrenAgain(StockTreeNodePtr node);
     // Checks the node with its whole subtree (one request), or unchecks it
     // with its loaded descendants.
     QCoro::Task<void> toggleCheck(StockTreeNodePtr node);

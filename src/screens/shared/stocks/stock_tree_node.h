@@ -19,13 +19,17 @@ struct StockTreeNode {
     }
 
     Stock stock;
-    // None until the next level was requested; an empty list means it was
-    // requested and had nothing, or the request failed.
+    // None until the next level was read; an empty list means it was read
+    // and had nothing.
     std::optional<QList<StockTreeNodePtr>> children;
     // Only ever set once `children` is present.
     bool expanded = false;
     // A request for this node's children or subtree runs.
     bool loading = false;
+    // The last request for the next level failed: the level is still
+    // unknown (no children), the node stays expandable, and the views say
+    // the level could not be read, with a retry.
+    bool childrenFailed = false;
 
     int level() const { return stock.depth(); }
     bool hasChildren() const { return children ? !children->isEmpty() : stock.hasChildren; }

@@ -1,7 +1,9 @@
 #include "screens/shared/stocks/stock_tree_row.h"
 
 #include "screens/shared/stocks/stock_toolbar_button.h"
+#include "core/i18n/text_keys.h"
 #include "ui/kit/kit_data_tool_tip.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_progress_ring.h"
 
@@ -172,6 +174,14 @@ void StockTreeRow::mouseReleaseEvent(QMouseEvent* event)
         auto f = _onTap;
         f();
     }
+}
+
+KitLoadFailed* makeStockLevelFailedLine(int level, std::function<void()> onRetry)
+{
+    // Where the rows of the next level start.
+    KitLoadFailed* line = KitLoadFailed::line(TR_KEY("ws_stock_children_failed"), std::move(onRetry), 8 + 24 * (level + 1));
+    line->setObjectName(QStringLiteral("stockLevelFailed"));
+    return line;
 }
 
 #include "moc_stock_tree_row.cpp"

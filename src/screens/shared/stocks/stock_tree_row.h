@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class KitLoadFailed;
 class KitProgressRing;
 
 // One row of a stock tree (the stock screen's tree panel, the supply-plan
@@ -67,3 +68,7 @@ private:
     std::function<void()> _onToggle;
     std::function<void()> _onCheck;
 };
+
+// The line under a stock whose next level could not be read: says so, at the
+// indent of that level, with a retry.
+KitLoadFailed* makeStockLevelFailedLine(int level, std::function<void()> onRetry);
