@@ -282,7 +282,7 @@ public:
     {
         WorkspaceListController::UseCases cases;
         cases.workspaces = std::make_shared<WorkspaceUseCases>(
-            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens));
+            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
         cases.info = std::make_shared<InfoUseCases>(std::make_shared<InfoRepositoryImpl>(base));
         return new WorkspaceListController(false, cases, parent);
     }
