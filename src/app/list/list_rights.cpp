@@ -1,8 +1,7 @@
 #include "app/list/list_rights.h"
 
-#include "core/i18n/localization_extension.h"
+#include "core/errors/refusal_exception.h"
 #include "core/messages/app_tooltip_notifier.h"
-#include "domain/state_exception.h"
 
 #include <utility>
 
@@ -35,6 +34,6 @@ bool ListRights::check(Action action) const
 void ListRights::require(Action action) const
 {
     if (!allows(action)) {
-        throw StateException(LocalizationExtension::key(_refusalKey));
+        throw RefusalException(_refusalKey);
     }
 }

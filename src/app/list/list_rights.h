@@ -42,7 +42,7 @@ public:
     // when the member may not do it.
     bool check(Action action) const;
     // For calls whose caller shows their failures: throws the refusal (a
-    // StateException) when the member may not do it.
+    // RefusalException with the refusal's key) when the member may not do it.
     void require(Action action) const;
 
 private:

@@ -240,7 +240,7 @@ void SupplyPlanSubstitutionsDialog::refresh()
         }
     };
     p.isEmpty = list.isEmpty();
-    p.emptyText = kitTranslate(TR_KEY("ws_substitution_no_analogs"));
+    p.emptyKey = TR_KEY("ws_substitution_no_analogs");
     p.itemCount = int(list.size());
     p.itemBuilder = [self, list](int i) -> QWidget* { return self ? self->buildRow(list.at(i)) : nullptr; };
     p.canAdd = canWrite();

@@ -65,7 +65,7 @@ void LinkedItemsListBody::rebuild()
         area = new KitLoadFailed(_params.onRetry);
         area->setObjectName(QStringLiteral("linkedFailed"));
     } else if (_params.isEmpty) {
-        auto* empty = MyText::data(_params.emptyText, MyTextType::bodyMedium);
+        auto* empty = new MyText(_params.emptyKey, MyTextType::bodyMedium);
         empty->setExtraMuted(true);
         empty->setTextAlign(Qt::AlignCenter);
         area = empty;

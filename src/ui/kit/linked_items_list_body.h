@@ -26,7 +26,9 @@ public:
         bool loadFailed = false;
         std::function<void()> onRetry;
         bool isEmpty = true;
-        QString emptyText;
+        // The key of the text shown without items, in the interface
+        // language.
+        QString emptyKey;
         int itemCount = 0;
         std::function<QWidget*(int index)> itemBuilder;
         bool canAdd = false;

@@ -11,6 +11,8 @@
 #include "core/config/app_assets.h"
 #include "core/i18n/language.h"
 #include "core/storage/theme_customizer.h"
+#include "core/i18n/text_keys.h"
+#include "core/messages/app_message_resolver.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "data/account/user_repository_impl.h"
@@ -343,7 +345,17 @@ TEST_F(WsDirectoryTest, AMemberWhoMayOnlyReadIsRefusedByTheClientAndTheService)
     EXPECT_FALSE(runSync(o.updateOrg(o.orgs()[0])));
     EXPECT_FALSE(runSync(o.deleteOrg(o.orgs()[0])));
     EXPECT_FALSE(runSync(o.createEmail(QStringLiteral("7700000001"), QStringLiteral("a@b.test"))));
-    EXPECT_ANY_THROW(runSync(o.createBranch(QStringLiteral("7700000001"), OrgBranch{})));
+    // The contact forms show what their call fails with: the refusal's own text.
+    const std::exception_ptr refused = [&] {
+        try {
+            runSync(o.createBranch(QStringLiteral("7700000001"), OrgBranch{}));
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    }();
+    EXPECT_EQ(AppMessageResolver::instance().resolveError(refused, ERR_KEY("common.unknown_error")).key,
+              TR_KEY("ws_dir_no_rights"));
     EXPECT_FALSE(runSync(u.createUnit(QStringLiteral("Bolts"), threePlacePieces())));
     EXPECT_FALSE(runSync(u.deleteUnit(u.units()[0])));
     EXPECT_FALSE(runSync(u.importUnitsFromFile("[]")));

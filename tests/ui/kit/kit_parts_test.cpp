@@ -270,10 +270,17 @@ TEST(LinkedItems, BodyStatesButtonsAndFormSubmit)
     LinkedItemsListBody::Params p;
     p.loading = true;
     p.isEmpty = true;
-    p.emptyText = QStringLiteral("Nothing");
+    p.emptyKey = TR_KEY("no_data");
     p.onCancel = [&cancels] { ++cancels; };
     LinkedItemsListBody body(p);
     EXPECT_EQ(body.shownState(), QStringLiteral("loading")); // loading wins over empty
+    // Without items: the text of its key, in the interface language.
+    p.loading = false;
+    body.update(p);
+    auto* empty = body.findChild<MyText*>(QStringLiteral("linkedEmpty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->translates());
+    EXPECT_EQ(empty->text(), QStringLiteral("no_data"));
     EXPECT_EQ(body.findChild<QAbstractButton*>(QStringLiteral("addButton")), nullptr);
     auto* cancel = body.findChild<QAbstractButton*>(QStringLiteral("cancelButton"));
     ASSERT_NE(cancel, nullptr);

@@ -126,7 +126,7 @@ void ProductAnalogsDialog::refresh()
         }
     };
     p.isEmpty = _analogs.isEmpty();
-    p.emptyText = kitTranslate(TR_KEY("ws_analog_empty"));
+    p.emptyKey = TR_KEY("ws_analog_empty");
     p.itemCount = int(_analogs.size());
     p.itemBuilder = [self](int i) -> QWidget* { return self ? self->buildRow(i) : nullptr; };
     p.canAdd = mayWrite();
