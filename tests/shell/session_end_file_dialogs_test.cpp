@@ -160,6 +160,35 @@ void endSessionAtTheService(TourDriver& tour)
     EXPECT_THROW(runSync(std::move(poll)), SessionExpiredException);
 }
 
+// The documents dialog of a stock operation with one document, "note.txt",
+// shown with its list read, the owner signed in to "Demo warehouse".
+struct OpenDocuments {
+    Document doc;
+    QCoro::Task<std::optional<QStringList>> shown;
+    QPointer<DocumentsDialog> dialog; // none when it never showed its document
+};
+
+OpenDocuments openDocumentsOfAnOperation(TourDriver& tour)
+{
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
+    const Document doc = runSync(getIt().getShared<DocumentsUseCases>()->upload(
+        QByteArrayLiteral("delivery note"), QStringLiteral("op-session-end"), QStringLiteral("stock_operation"),
+        QStringLiteral("note.txt"), std::nullopt));
+    DocumentsDialogArgs args;
+    args.entityType = QStringLiteral("stock_operation");
+    args.entityId = QStringLiteral("op-session-end");
+    OpenDocuments opened{doc, showDocumentsDialog(tour.window(), args), QPointer<DocumentsDialog>()};
+    QPointer<DocumentsDialog> dialog;
+    const bool shown = TourDriver::waitUntil([&] {
+        dialog = shownDialog<DocumentsDialog>();
+        return dialog && !dialog->isLoading() && dialog->documents().size() == 1;
+    });
+    if (shown)
+        opened.dialog = dialog;
+    return opened;
+}
+
 } // namespace
 
 // "Download" of a document in the documents dialog, its save dialog left
@@ -167,21 +196,11 @@ void endSessionAtTheService(TourDriver& tour)
 TEST(SessionEndOverFileDialogs, ASaveDialogOverTheDocumentsDialog)
 {
     TourDriver tour;
-    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
-    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
-    const Document doc = runSync(getIt().getShared<DocumentsUseCases>()->upload(
-        QByteArrayLiteral("delivery note"), QStringLiteral("op-session-end"), QStringLiteral("stock_operation"),
-        QStringLiteral("note.txt"), std::nullopt));
-
-    DocumentsDialogArgs args;
-    args.entityType = QStringLiteral("stock_operation");
-    args.entityId = QStringLiteral("op-session-end");
-    QCoro::Task<std::optional<QStringList>> shown = showDocumentsDialog(tour.window(), args);
-    QPointer<DocumentsDialog> documents;
-    ASSERT_TRUE(TourDriver::waitUntil([&] {
-        documents = shownDialog<DocumentsDialog>();
-        return documents && !documents->isLoading() && documents->documents().size() == 1;
-    }));
+    OpenDocuments opened = openDocumentsOfAnOperation(tour);
+    const QPointer<DocumentsDialog> documents = opened.dialog;
+    ASSERT_TRUE(documents);
+    QCoro::Task<std::optional<QStringList>> shown = std::move(opened.shown);
+    const Document doc = opened.doc;
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("note.txt"));
     QPointer<QFileDialog> save;
@@ -243,21 +262,11 @@ TEST(SessionEndOverFileDialogs, AnOpenFileDialogOverTheRequestFilesDialog)
 TEST(SessionEndOverFileDialogs, TheOverwriteQuestionOfASaveDialogOverTheDocumentsDialog)
 {
     TourDriver tour;
-    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
-    tour.connectWorkspace(QStringLiteral("Demo warehouse"));
-    const Document doc = runSync(getIt().getShared<DocumentsUseCases>()->upload(
-        QByteArrayLiteral("delivery note"), QStringLiteral("op-session-end"), QStringLiteral("stock_operation"),
-        QStringLiteral("note.txt"), std::nullopt));
-
-    DocumentsDialogArgs args;
-    args.entityType = QStringLiteral("stock_operation");
-    args.entityId = QStringLiteral("op-session-end");
-    QCoro::Task<std::optional<QStringList>> shown = showDocumentsDialog(tour.window(), args);
-    QPointer<DocumentsDialog> documents;
-    ASSERT_TRUE(TourDriver::waitUntil([&] {
-        documents = shownDialog<DocumentsDialog>();
-        return documents && !documents->isLoading() && documents->documents().size() == 1;
-    }));
+    OpenDocuments opened = openDocumentsOfAnOperation(tour);
+    const QPointer<DocumentsDialog> documents = opened.dialog;
+    ASSERT_TRUE(documents);
+    QCoro::Task<std::optional<QStringList>> shown = std::move(opened.shown);
+    const Document doc = opened.doc;
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("kept.txt"));
     QFile existing(target);
@@ -283,7 +292,9 @@ TEST(SessionEndOverFileDialogs, TheOverwriteQuestionOfASaveDialogOverTheDocument
         ASSERT_TRUE(name && accept);
         name->clear();
         QTest::keyClicks(name, QStringLiteral("kept.txt"));
-        ASSERT_TRUE(accept->isEnabled());
+        // The dialog reads the folder on a thread of its own: on a busy
+        // machine the button waits for that.
+        ASSERT_TRUE(TourDriver::waitUntil([accept] { return accept->isEnabled(); }));
         accept->click(); // returns once the question's loop has returned
     });
     QCoro::Task<> download = documents->download(doc.id);
@@ -338,7 +349,9 @@ TEST(SessionEndOverFileDialogs, TheFileNotFoundWarningOfAnOpenDialogOverTheReque
         ASSERT_TRUE(name && accept);
         name->clear();
         QTest::keyClicks(name, QStringLiteral("photo.txt"));
-        ASSERT_TRUE(accept->isEnabled());
+        // The dialog reads the folder on a thread of its own: on a busy
+        // machine the button waits for that.
+        ASSERT_TRUE(TourDriver::waitUntil([accept] { return accept->isEnabled(); }));
         ASSERT_TRUE(QFile::remove(picked));
         accept->click(); // returns once the warning's loop has returned
     });
