@@ -26,6 +26,7 @@
 #include "screens/shared/directory/directory_dialog_kit.h"
 #include "screens/shared/directory/org_list_controller.h"
 #include "screens/shared/directory/org_records_dialog.h"
+#include "screens/shared/documents/unsent_documents.h"
 #include "screens/shared/stocks/stock_csv.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/supply_plans/supply_plan_positions_panel.h"
@@ -124,6 +125,14 @@ TEST(MessagesFollowLanguage, EachIsMadeAgainInTheNewLanguage)
         {"a tariff batch with a plan refused",
          [] { TariffListController::showBatchResult(ListBulkResult{2, {QStringLiteral("p3: plan not found")}}); },
          QStringLiteral("Done: 2\np3: plan not found"), QStringLiteral("Выполнено: 2\np3: plan not found")},
+        {"the documents of an import not sent that could not be deleted",
+         [&host] {
+             // No use cases to delete them with: both are left.
+             runSync(UnsentDocuments::discard(nullptr, {QStringLiteral("d-1"), QStringLiteral("d-2")},
+                                              FlowBinding::current(), &host));
+         },
+         QStringLiteral("Documents attached for the import stayed unlinked: 2"),
+         QStringLiteral("Документы, прикреплённые для импорта, остались без привязки: 2")},
         {"journal entries deleted", [] { JournalMessages::info(TR_KEY("admin_journal_deleted"), 3); },
          QStringLiteral("Journal entries deleted (3)"), QStringLiteral("Записи журнала удалены (3)")},
         {"organisations deleted, one refused",

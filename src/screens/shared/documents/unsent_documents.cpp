@@ -40,11 +40,13 @@ QCoro::Task<int> UnsentDocuments::discard(std::shared_ptr<DocumentsUseCases> doc
         binding.reportStop(TR_KEY("ws_import_documents_left_workspace"), TR_KEY("ws_import_documents_session_ended"),
                            {{QStringLiteral("count"), left}});
     } else if (left > 0) {
-        AppTooltipNotifier::instance().showResolved(
-            ResolvedAppMessage{AppMessageStatus::warn,
-                               LocalizationExtension::key(TR_KEY("ws_import_documents_left")) + QStringLiteral(": ") +
-                                   QString::number(left),
-                               std::nullopt});
+        AppTooltipNotifier::instance().showMade(
+            AppMessageStatus::warn,
+            [left]() -> QString {
+                return LocalizationExtension::key(TR_KEY("ws_import_documents_left")) + QStringLiteral(": ") +
+                       QString::number(left);
+            },
+            TR_KEY("ws_import_documents_left"));
     }
     co_return left;
 }
