@@ -132,6 +132,40 @@ QPushButton* acceptButton(QFileDialog* dialog)
                                                                         : QDialogButtonBox::Open);
 }
 
+// Types `name` into the file dialog's name field, as a user would: with the
+// dialog active and the field focused (a field without focus adds what it
+// names to what the list had selected, rather than replacing it), and waits
+// until that file alone is chosen and the accept button takes it. The
+// dialog reads the folder on a thread of its own: on a busy machine this
+// waits for that. On failure the dialog is rejected, so that the work
+// waiting on it ends, and the reason is given.
+::testing::AssertionResult typeFileName(QFileDialog* dialog, const QString& folder, const QString& name)
+{
+    dialog->setDirectory(folder);
+    QLineEdit* field = fileNameField(dialog);
+    QPushButton* accept = acceptButton(dialog);
+    if (!field || !accept) {
+        dialog->reject();
+        return ::testing::AssertionFailure() << "the file dialog has no name field or accept button";
+    }
+    dialog->activateWindow();
+    field->setFocus();
+    if (!TourDriver::waitUntil([&] { return dialog->isActiveWindow() && field->hasFocus(); })) {
+        dialog->reject();
+        return ::testing::AssertionFailure() << "the file dialog never took the focus";
+    }
+    field->clear();
+    QTest::keyClicks(field, name);
+    const QStringList chosen{QDir(folder).filePath(name)};
+    if (!TourDriver::waitUntil([&] { return dialog->selectedFiles() == chosen && accept->isEnabled(); })) {
+        const QStringList files = dialog->selectedFiles();
+        dialog->reject();
+        return ::testing::AssertionFailure() << "the file dialog chose " << files.join(QLatin1String(", ")).toStdString()
+                                             << " for " << name.toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The service ends the user's sessions, and the client's next call finds
 // out: its access token has expired and the refresh is refused. The alert
 // that says so is answered; then the user must be on the sign-in page.
@@ -285,17 +319,9 @@ TEST(SessionEndOverFileDialogs, TheOverwriteQuestionOfASaveDialogOverTheDocument
     });
     OnFileDialog onSave([&](QFileDialog* dialog) {
         save = dialog;
-        ASSERT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        dialog->setDirectory(folder.path());
-        QLineEdit* name = fileNameField(dialog);
-        QPushButton* accept = acceptButton(dialog);
-        ASSERT_TRUE(name && accept);
-        name->clear();
-        QTest::keyClicks(name, QStringLiteral("kept.txt"));
-        // The dialog reads the folder on a thread of its own: on a busy
-        // machine the button waits for that.
-        ASSERT_TRUE(TourDriver::waitUntil([accept] { return accept->isEnabled(); }));
-        accept->click(); // returns once the question's loop has returned
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        ASSERT_TRUE(typeFileName(dialog, folder.path(), QStringLiteral("kept.txt")));
+        acceptButton(dialog)->click(); // returns once the question's loop has returned
     });
     QCoro::Task<> download = documents->download(doc.id);
     ASSERT_TRUE(TourDriver::waitUntil([&] { return onSave.acted; }));
@@ -342,18 +368,13 @@ TEST(SessionEndOverFileDialogs, TheFileNotFoundWarningOfAnOpenDialogOverTheReque
     });
     OnFileDialog onOpen([&](QFileDialog* dialog) {
         open = dialog;
-        ASSERT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-        dialog->setDirectory(folder.path());
-        QLineEdit* name = fileNameField(dialog);
-        QPushButton* accept = acceptButton(dialog);
-        ASSERT_TRUE(name && accept);
-        name->clear();
-        QTest::keyClicks(name, QStringLiteral("photo.txt"));
-        // The dialog reads the folder on a thread of its own: on a busy
-        // machine the button waits for that.
-        ASSERT_TRUE(TourDriver::waitUntil([accept] { return accept->isEnabled(); }));
-        ASSERT_TRUE(QFile::remove(picked));
-        accept->click(); // returns once the warning's loop has returned
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        ASSERT_TRUE(typeFileName(dialog, folder.path(), QStringLiteral("photo.txt")));
+        if (!QFile::remove(picked)) {
+            dialog->reject();
+            FAIL() << "the chosen file could not be taken away";
+        }
+        acceptButton(dialog)->click(); // returns once the warning's loop has returned
     });
     QCoro::Task<> attach = files->attachFiles();
     ASSERT_TRUE(TourDriver::waitUntil([&] { return onOpen.acted; }));
