@@ -48,10 +48,11 @@ using tour::TourDriver;
 
 namespace {
 
-QFileDialog* shownFileDialog()
+template <typename T>
+T* shownDialog()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+        if (auto* dialog = qobject_cast<T*>(w); dialog && dialog->isVisible())
             return dialog;
     }
     return nullptr;
@@ -65,7 +66,7 @@ public:
     explicit OnFileDialog(std::function<void(QFileDialog*)> act)
     {
         QObject::connect(&_poll, &QTimer::timeout, [this, act = std::move(act)] {
-            QFileDialog* dialog = shownFileDialog();
+            QFileDialog* dialog = shownDialog<QFileDialog>();
             if (!dialog || acted)
                 return;
             acted = true;
@@ -79,16 +80,6 @@ public:
 private:
     QTimer _poll;
 };
-
-template <typename T>
-T* shownDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<T*>(w); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 // Calls `act` with the message box Qt shows over `owner` (a file dialog's
 // own question) once it is up, from inside the loop Qt runs for it.
@@ -223,6 +214,30 @@ OpenDocuments openDocumentsOfAnOperation(TourDriver& tour)
     return opened;
 }
 
+// The request files dialog of a new support request, shown to the owner,
+// and a file "photo.txt" in `folder` to pick.
+struct OpenRequestFiles {
+    QString picked;
+    QCoro::Task<std::optional<QList<IssueAttachment>>> shown;
+    QPointer<IssueFilesDialog> dialog; // none when it never showed
+};
+
+OpenRequestFiles openRequestFiles(TourDriver& tour, const QTemporaryDir& folder)
+{
+    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
+    const QString picked = folder.filePath(QStringLiteral("photo.txt"));
+    QFile file(picked);
+    if (!file.open(QIODevice::WriteOnly) || file.write("bytes") != 5)
+        ADD_FAILURE() << "could not write " << picked.toStdString();
+    file.close();
+    OpenRequestFiles opened{picked, showIssueAttachmentsDialog(tour.window(), {}, std::nullopt),
+                            QPointer<IssueFilesDialog>()};
+    QPointer<IssueFilesDialog> dialog;
+    if (TourDriver::waitUntil([&] { return (dialog = shownDialog<IssueFilesDialog>()) != nullptr; }))
+        opened.dialog = dialog;
+    return opened;
+}
+
 } // namespace
 
 // "Download" of a document in the documents dialog, its save dialog left
@@ -260,17 +275,12 @@ TEST(SessionEndOverFileDialogs, ASaveDialogOverTheDocumentsDialog)
 TEST(SessionEndOverFileDialogs, AnOpenFileDialogOverTheRequestFilesDialog)
 {
     TourDriver tour;
-    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
     QTemporaryDir folder;
-    const QString picked = folder.filePath(QStringLiteral("photo.txt"));
-    QFile file(picked);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("bytes") == 5);
-    file.close();
-
-    QCoro::Task<std::optional<QList<IssueAttachment>>> shown =
-        showIssueAttachmentsDialog(tour.window(), {}, std::nullopt);
-    QPointer<IssueFilesDialog> files;
-    ASSERT_TRUE(TourDriver::waitUntil([&] { return (files = shownDialog<IssueFilesDialog>()) != nullptr; }));
+    OpenRequestFiles opened = openRequestFiles(tour, folder);
+    const QPointer<IssueFilesDialog> files = opened.dialog;
+    ASSERT_TRUE(files);
+    QCoro::Task<std::optional<QList<IssueAttachment>>> shown = std::move(opened.shown);
+    const QString picked = opened.picked;
     QPointer<QFileDialog> open;
     OnFileDialog onOpen([&](QFileDialog* dialog) {
         open = dialog;
@@ -345,17 +355,12 @@ TEST(SessionEndOverFileDialogs, TheOverwriteQuestionOfASaveDialogOverTheDocument
 TEST(SessionEndOverFileDialogs, TheFileNotFoundWarningOfAnOpenDialogOverTheRequestFilesDialog)
 {
     TourDriver tour;
-    tour.signIn(TourDriver::ownerEmail(), TourDriver::ownerPassword());
     QTemporaryDir folder;
-    const QString picked = folder.filePath(QStringLiteral("photo.txt"));
-    QFile file(picked);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("bytes") == 5);
-    file.close();
-
-    QCoro::Task<std::optional<QList<IssueAttachment>>> shown =
-        showIssueAttachmentsDialog(tour.window(), {}, std::nullopt);
-    QPointer<IssueFilesDialog> files;
-    ASSERT_TRUE(TourDriver::waitUntil([&] { return (files = shownDialog<IssueFilesDialog>()) != nullptr; }));
+    OpenRequestFiles opened = openRequestFiles(tour, folder);
+    const QPointer<IssueFilesDialog> files = opened.dialog;
+    ASSERT_TRUE(files);
+    QCoro::Task<std::optional<QList<IssueAttachment>>> shown = std::move(opened.shown);
+    const QString picked = opened.picked;
     QPointer<QFileDialog> open;
     QPointer<QMessageBox> warning;
     bool warningClosed = false;
