@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -289,6 +290,12 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
     }
     QPointer<WorkspaceListController> self(this);
     beginWorkspaceBusy(joinBusyId);
+    // However the join ends, the hub that is still there takes it as done.
+    const auto endBusy = qScopeGuard([self] {
+        if (self) {
+            self->endWorkspaceBusy(joinBusyId);
+        }
+    });
     // Each step goes on only while the hub is there and the sign-in that
     // asked holds (see connectWorkspace).
     const CallScope asked = SessionScope::current();
@@ -355,7 +362,6 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
             session.clear();
             if (self) {
                 showInfo(TR_KEY("workspace_join_already_member"));
-                endWorkspaceBusy(joinBusyId);
             }
             co_return true;
         }
@@ -367,12 +373,8 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
     } catch (...) {
         if (self) {
             showFailure(ERR_KEY("root.join_workspace.failed"));
-            endWorkspaceBusy(joinBusyId);
         }
         co_return false;
-    }
-    if (self) {
-        endWorkspaceBusy(joinBusyId);
     }
     if (NavigationService* nav = NavigationService::instance()) {
         nav->replaceAllNamed(RouteNames::wsWarehouses);

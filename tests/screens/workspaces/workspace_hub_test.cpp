@@ -298,6 +298,8 @@ TEST_F(Hub, AConnectAnsweredAfterTheSignInEndedIsNobodys) {
         {"connect, nobody signed in since", "/morlan.WorkspaceService/Connect", false, connect},
         {"connect, Carol signed in", "/morlan.WorkspaceService/Connect", true, connect},
         {"join, Carol signed in", "/morlan.WorkspaceService/ConnectByInvite", true, join},
+        {"join, its first look at the list answered after Carol signed in", "/morlan.WorkspaceService/ListAllIDs",
+         true, join},
         {"create and connect, Carol signed in", "/morlan.WorkspaceService/CreateAndConnect", true, create},
     };
     morlan::test::CapturingSink sink;
@@ -335,6 +337,7 @@ TEST_F(Hub, AConnectAnsweredAfterTheSignInEndedIsNobodys) {
         EXPECT_TRUE(session.workspaceId().isEmpty());
         EXPECT_TRUE(navigator.stack.isEmpty());
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.errors.join(u'|').toStdString();
+        EXPECT_FALSE(c->hasBusyWorkspaces()) << "the hub still shows the call as running";
         // The session the answer opened is ended at the service at once.
         const auto opened = callsOf(k.method);
         ASSERT_EQ(opened.size(), 1u);
