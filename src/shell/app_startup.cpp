@@ -1,5 +1,6 @@
 #include "shell/app_startup.h"
 
+#include "core/errors/exception_text.h"
 #include "core/utils/detach_task.h"
 
 #include <QCoreApplication>
@@ -96,22 +97,9 @@ int AppStartup::exitCode(Outcome outcome)
     return outcome == Outcome::failed ? 1 : 0;
 }
 
-QString AppStartup::failureText(const std::exception_ptr& failure)
-{
-    try {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown exception");
-}
-
 QCoro::Task<> AppStartup::reportFailure(std::exception_ptr failure)
 {
-    qCCritical(lcAppStartup).noquote() << "the program could not start:" << failureText(failure);
+    qCCritical(lcAppStartup).noquote() << "the program could not start:" << exceptionText(failure);
     co_return;
 }
 

@@ -67,9 +67,6 @@ protected:
     // (it may not run yet); nothing without an application, whose main
     // returns the code itself.
     virtual void endEventLoop(int code);
-    // The text of a failure: the exception's own message, or a plain
-    // "unknown exception".
-    static QString failureText(const std::exception_ptr& failure);
 
 private:
     // Runs `step` on its own (detachTask: a failure is reported, not

@@ -5,6 +5,7 @@
 #include "shell/oauth/web_engine_oauth_browser.h"
 
 #include "core/config/app_config.h"
+#include "core/errors/exception_text.h"
 #include "core/config/qt_main_thread.h"
 #include "data/client/api_client.h"
 #include "data/grpc/grpc_channel_factory.h"
@@ -234,7 +235,7 @@ void ShellStartup::onFirstFrame()
 QCoro::Task<> ShellStartup::reportFailure(std::exception_ptr failure)
 {
     co_await AppStartup::reportFailure(failure);
-    const QString reason = failureText(failure);
+    const QString reason = exceptionText(failure);
     NetworkDebugLogStore::instance().logError(reason, QStringLiteral("start-up failed"), QString(),
                                               QStringLiteral("UI"));
     // A process with no application of windows can show nothing: the logs

@@ -3,6 +3,7 @@
 #include "shell/locator.h"
 #include "app/session/auth_service.h"
 #include "app/legal_bundle_cache.h"
+#include "core/errors/exception_text.h"
 #include "test_service.h"
 #include "shell/app_startup.h"
 #include "shell/my_app.h"
@@ -95,7 +96,7 @@ protected:
     void showRoot() override { step("root"); }
     QCoro::Task<> reportFailure(std::exception_ptr failure) override
     {
-        reported << failureText(failure);
+        reported << exceptionText(failure);
         co_return;
     }
     void endEventLoop(int code) override { endedWith = code; }

@@ -147,14 +147,6 @@ void MyFormValidator::detachForm(FormState *form)
         _form = nullptr;
 }
 
-std::optional<QString> MyFormValidator::firstErrorMessage() const
-{
-    const std::function<QString()> make = firstErrorMaker();
-    if (!make)
-        return std::nullopt;
-    return make();
-}
-
 std::function<QString()> MyFormValidator::firstErrorMaker() const
 {
     // The service's words stay as they came.
@@ -165,15 +157,18 @@ std::function<QString()> MyFormValidator::firstErrorMaker() const
     }
     const QMap<QString, QString> data = getData();
     for (const QString &name : _order) {
-        const auto message = getValidation(name)(data.value(name));
+        // A field the service answered for with no words passes.
+        const auto it = _fields.constFind(name);
+        if (it == _fields.constEnd() || errorFor(name))
+            continue;
+        const QString value = data.value(name);
+        const QString label = labelOf(name);
+        const auto message = ruleMessage(it->rules, label, value);
         if (message && !message->isEmpty()) {
-            // A rule's message is asked of the rule again in the language of
-            // the moment; what it is made from is copied, so the message may
+            // The message is asked of the rule again in the language of the
+            // moment; what it is made from is copied, so the message may
             // outlive the form.
-            const auto it = _fields.constFind(name);
-            if (it == _fields.constEnd() || errorFor(name))
-                return [text = *message]() -> QString { return text; };
-            return [rules = it->rules, label = labelOf(name), value = data.value(name), shown = *message]() -> QString {
+            return [rules = it->rules, label, value, shown = *message]() -> QString {
                 return ruleMessage(rules, label, value).value_or(shown);
             };
         }

@@ -67,16 +67,15 @@ public:
     // Empties every field, resets the form and forgets the service messages.
     void clearFormData();
 
-    // The message shown in the snackbar: the first service message in the
-    // order added, else the first failing field in registration order.
-    std::optional<QString> firstErrorMessage() const;
-    // What makes that message, in the language of the moment (a rule's
-    // message is made again by the rule, the service's words stay); empty
-    // when every field passes. It holds copies only, so it may outlive the
-    // validator.
-    std::function<QString()> firstErrorMaker() const;
 
 private:
+    // What makes the message shown in the snackbar, in the language of the
+    // moment: the first service message in the order added, else the first
+    // failing field's rule message in registration order (made again by the
+    // rule). Empty when every field passes. It holds copies only, so it may
+    // outlive the validator.
+    std::function<QString()> firstErrorMaker() const;
+
     struct Field {
         QPointer<FormTextController> controller;
         Rules rules;

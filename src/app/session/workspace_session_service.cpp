@@ -91,12 +91,13 @@ QCoro::Task<void> WorkspaceSessionService::loadAclWsInfo(QString workspaceId)
         if (!_backend.currentUserId || !_backend.listMembers)
             throw std::runtime_error("no member list");
         const QString userId = co_await _backend.currentUserId();
-        for (int page = 1; _sessionVersion == version; ++page) {
+        for (int page = 1;; ++page) {
             const MemberPage reply = co_await _backend.listMembers(workspaceId, page, 100);
+            if (_sessionVersion != version)
+                co_return;
             for (const MemberPage::Member &m : reply.items) {
                 if (m.userId == userId) {
-                    if (_sessionVersion == version)
-                        setMemberAcl(Acl::fromInt64(m.acl));
+                    setMemberAcl(Acl::fromInt64(m.acl));
                     co_return;
                 }
             }

@@ -1,6 +1,7 @@
 #include "core/messages/app_tooltip_notifier.h"
 
 #include "core/errors/call_scope_ended_exception.h"
+#include "core/errors/exception_text.h"
 #include "core/logs/log_redaction.h"
 #include "core/logs/network_debug_log_store.h"
 #include "core/i18n/translator.h"
@@ -120,14 +121,7 @@ void AppTooltipNotifier::showErrorText(const QString &text) {
 
 void AppTooltipNotifier::showEscapedException(std::exception_ptr error, const QString &where) {
     try {
-        QString what = QStringLiteral("unknown exception");
-        try {
-            if (error)
-                std::rethrow_exception(error);
-        } catch (const std::exception &e) {
-            what = QString::fromUtf8(e.what());
-        } catch (...) {
-        }
+        const QString what = exceptionText(error);
         qCCritical(lcAppTooltip).noquote() << LogRedaction::redactText(QStringLiteral("exception escaped from ") + where +
                                                                        QStringLiteral(": ") + what);
         NetworkDebugLogStore::instance().logError(what, QStringLiteral("uncaught exception"), where,

@@ -476,7 +476,15 @@ QCoro::Task<ProductListController::Upload> ProductListController::upload(std::sh
                 stopped = true;
                 break;
             }
-            const CreateProductCSVResult r = co_await products->createProductCSV(chunk.bytes);
+            CreateProductCSVResult r;
+            try {
+                r = co_await products->createProductCSV(chunk.bytes);
+            } catch (const CallScopeEndedException&) {
+                // Refused once the workspace or the session had ended, and
+                // not sent again: nothing of it is stored.
+                stopped = true;
+                break;
+            }
             ++answered;
             created += r.created;
             errors += r.errors;
@@ -489,12 +497,6 @@ QCoro::Task<ProductListController::Upload> ProductListController::upload(std::sh
             CatalogueMessages::imported(created, errors);
             done.complete = true;
         }
-    } catch (const CallScopeEndedException&) {
-        // The chunk out was refused once the workspace or the session had
-        // ended and was not sent again: nothing of it is stored, and the
-        // import stops as it does before a chunk.
-        const int fromLine = headerLine + chunks[answered].firstLine - 1;
-        CatalogueMessages::importStopped(binding, created, fromLine, errors);
     } catch (...) {
         if (answered > 0 && answered < chunks.size()) {
             // The chunks sent before stay imported: say how far the file got.

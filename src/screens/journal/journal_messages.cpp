@@ -1,22 +1,11 @@
 #include "screens/journal/journal_messages.h"
 
 #include "core/messages/app_tooltip_notifier.h"
-#include "ui/kit/kit_translate.h"
+#include "screens/shared/catalogue/catalogue_messages.h"
 
 namespace JournalMessages {
 
-void info(const QString& key, std::optional<qint64> count)
-{
-    // Made again after a change of language.
-    const auto text = [key, count]() -> QString {
-        QString text = kitTranslate(key);
-        if (count) {
-            text += QStringLiteral(" (") + QString::number(*count) + QLatin1Char(')');
-        }
-        return text;
-    };
-    AppTooltipNotifier::instance().showMade(AppMessageStatus::info, text, key);
-}
+void info(const QString& key, std::optional<qint64> count) { CatalogueMessages::info(key, count); }
 
 void errorKey(const QString& key) { AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key); }
 

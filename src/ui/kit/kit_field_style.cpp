@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-QColor KitFieldStyle::frame(bool focused, const QColor& resting)
+QColor KitFieldStyle::frame(bool focused)
 {
-    return focused ? KitPalette::current().primary : resting;
+    return focused ? KitPalette::current().primary : QColor(Qt::transparent);
 }
 
 QString KitFieldStyle::sheet(const QString& type, const Look& look)

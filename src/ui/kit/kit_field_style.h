@@ -18,8 +18,8 @@ public:
     static constexpr int frameWidth = 2;
 
     // The frame: the primary colour while the field has the focus, else
-    // `resting` (none by default, so that nothing moves).
-    static QColor frame(bool focused, const QColor& resting = QColor(Qt::transparent));
+    // none, so that nothing moves.
+    static QColor frame(bool focused);
 
     // A field's own look; the frame is the kit's.
     struct Look
