@@ -718,8 +718,8 @@ private:
 
     // A first page has replaced the rows `loadedBefore`: the judged selected
     // rows it did not bring are gone when the list ends with it; when more
-    // pages follow they wait for a later page, and the service's id list is
-    // asked about them.
+    // pages follow they wait for a later page, and the service is asked
+    // about them (see confirmSelection).
     void settleSelection(const QSet<Id>& loadedBefore)
     {
         _unconfirmed.clear();
