@@ -165,6 +165,45 @@ TEST(GenericTableModelTest, PassesTheModelTesterThroughEveryChange)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// The header's check box is drawn from the rows the model holds: every
+// change that can change how many of them are checked tells the header, or
+// it keeps showing "some checked" over rows of which none is, as after the
+// ticked rows were deleted and the page read again.
+TEST(GenericTableModelTest, TheHeaderCheckBoxIsToldOfEveryChangeOfTheRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GenericTableModel&)> change;
+        Qt::CheckState after;
+    };
+    const Case cases[] = {
+        {"all rows removed", [](GenericTableModel& m) { m.removeAllRows(); }, Qt::Unchecked},
+        {"the page read again after the removal",
+         [](GenericTableModel& m) {
+             m.removeAllRows();
+             m.appendRows(makeRows(1, 2) + makeRows(5, 4));
+         },
+         Qt::Unchecked},
+        {"the ticked rows cut off the end", [](GenericTableModel& m) { m.setRows(makeRows(1, 2)); }, Qt::Unchecked},
+        {"a ticked row inserted", [](GenericTableModel& m) { m.insertRowsAt(0, {makeRow(50, true)}); },
+         Qt::PartiallyChecked},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GenericTableModel model;
+        model.setColumns(makeColumns(true));
+        QList<GenericTableRow> rows = makeRows(1, 2);
+        rows << makeRow(3, true) << makeRow(4, true);
+        model.setRows(rows);
+        const int column = model.checkColumn();
+        ASSERT_GE(column, 0);
+        QSignalSpy told(&model, &QAbstractItemModel::headerDataChanged);
+        k.change(model);
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::CheckStateRole).toInt(), k.after);
+        EXPECT_FALSE(told.isEmpty()) << "the header was not told";
+    }
+}
+
 TEST(GenericTableModelTest, ShowsValuesAndRendererData)
 {
     GenericTableModel model;

@@ -107,7 +107,7 @@ bool GenericTableModel::setData(const QModelIndex& index, const QVariant& value,
     }
     r.setChecked(checked);
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), int(_columns.size()) - 1));
-    Q_EMIT headerDataChanged(Qt::Horizontal, _checkColumn, _checkColumn);
+    checkedRowsChanged();
     Q_EMIT rowCheckToggled(index.row(), checked);
     return true;
 }
@@ -245,9 +245,7 @@ void GenericTableModel::setRows(const QList<GenericTableRow>& rows)
         }
         endInsertRows();
     }
-    if (firstChanged >= 0 && _checkColumn >= 0) {
-        Q_EMIT headerDataChanged(Qt::Horizontal, _checkColumn, _checkColumn);
-    }
+    checkedRowsChanged();
 }
 
 void GenericTableModel::appendRows(const QList<GenericTableRow>& rows)
@@ -265,6 +263,7 @@ void GenericTableModel::insertRowsAt(int at, const QList<GenericTableRow>& rows)
     _rows.insert(at, rows.size(), GenericTableRow());
     std::copy(rows.cbegin(), rows.cend(), _rows.begin() + at);
     endInsertRows();
+    checkedRowsChanged();
 }
 
 void GenericTableModel::removeAllRows()
@@ -275,6 +274,7 @@ void GenericTableModel::removeAllRows()
     beginRemoveRows(QModelIndex(), 0, int(_rows.size()) - 1);
     _rows.clear();
     endRemoveRows();
+    checkedRowsChanged();
 }
 
 void GenericTableModel::setAllChecked(bool checked)
@@ -288,9 +288,14 @@ void GenericTableModel::setAllChecked(bool checked)
     }
     if (changed && !_columns.isEmpty()) {
         Q_EMIT dataChanged(index(0, 0), index(int(_rows.size()) - 1, int(_columns.size()) - 1));
-        if (_checkColumn >= 0) {
-            Q_EMIT headerDataChanged(Qt::Horizontal, _checkColumn, _checkColumn);
-        }
+        checkedRowsChanged();
+    }
+}
+
+void GenericTableModel::checkedRowsChanged()
+{
+    if (_checkColumn >= 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, _checkColumn, _checkColumn);
     }
 }
 

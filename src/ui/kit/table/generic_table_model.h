@@ -71,6 +71,9 @@ Q_SIGNALS:
 private:
     QVariant rendered(int row, int column, int role) const;
     void updateCheckColumn();
+    // The header's check box is drawn from the rows: it is told of every
+    // change that can change how many are checked.
+    void checkedRowsChanged();
 
     QList<GenericTableColumn> _columns;
     QList<GenericTableRow> _rows;
