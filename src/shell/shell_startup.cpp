@@ -5,8 +5,8 @@
 #include "shell/oauth/web_engine_oauth_browser.h"
 
 #include "core/config/app_config.h"
-#include "core/errors/exception_text.h"
 #include "core/config/qt_main_thread.h"
+#include "core/errors/exception_text.h"
 #include "data/client/api_client.h"
 #include "data/grpc/grpc_channel_factory.h"
 #include "shell/locator.h"

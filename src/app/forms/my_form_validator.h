@@ -67,7 +67,6 @@ public:
     // Empties every field, resets the form and forgets the service messages.
     void clearFormData();
 
-
 private:
     // What makes the message shown in the snackbar, in the language of the
     // moment: the first service message in the order added, else the first
