@@ -29,7 +29,7 @@
 #include "screens/shared/documents/unsent_documents.h"
 #include "screens/shared/stocks/stock_csv.h"
 #include "screens/stocks/ws_stock_list_controller.h"
-#include "screens/supply_plans/supply_plan_positions_panel.h"
+#include "domain/documents/documents_use_cases.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 
 #include <QWidget>
@@ -54,7 +54,7 @@ public:
 class DeletedOrgsReport : public OrgListController
 {
 public:
-    using OrgListController::reportDeleted;
+    using OrgListController::deletedReport;
 };
 
 // A form on screen whose fields all refuse, as the sign-in page's do.
@@ -126,10 +126,10 @@ TEST(MessagesFollowLanguage, EachIsMadeAgainInTheNewLanguage)
          [] { TariffListController::showBatchResult(ListBulkResult{2, {QStringLiteral("p3: plan not found")}}); },
          QStringLiteral("Done: 2\np3: plan not found"), QStringLiteral("Выполнено: 2\np3: plan not found")},
         {"the documents of an import not sent that could not be deleted",
-         [&host] {
+         [] {
              // No use cases to delete them with: both are left.
              runSync(UnsentDocuments::discard(nullptr, {QStringLiteral("d-1"), QStringLiteral("d-2")},
-                                              FlowBinding::current(), &host));
+                                              FlowBinding::current()));
          },
          QStringLiteral("Documents attached for the import stayed unlinked: 2"),
          QStringLiteral("Документы, прикреплённые для импорта, остались без привязки: 2")},
@@ -137,7 +137,7 @@ TEST(MessagesFollowLanguage, EachIsMadeAgainInTheNewLanguage)
          QStringLiteral("Journal entries deleted (3)"), QStringLiteral("Записи журнала удалены (3)")},
         {"organisations deleted, one refused",
          [] {
-             DeletedOrgsReport().reportDeleted(ListBulkResult{1, {QStringLiteral("7800000002: organisation not found")}});
+             DeletedOrgsReport().deletedReport()(ListBulkResult{1, {QStringLiteral("7800000002: organisation not found")}});
          },
          QStringLiteral("Organization deleted (1)\n7800000002: organisation not found"),
          QStringLiteral("Организация удалена (1)\n7800000002: organisation not found")},
@@ -159,16 +159,14 @@ TEST(MessagesFollowLanguage, EachIsMadeAgainInTheNewLanguage)
          QStringLiteral("The file's header does not name the product columns"),
          QStringLiteral("Заголовок файла не совпадает со столбцами товаров")},
         {"a supply plan import whose header does not match",
-         [&host] {
-             // The panel reads the stock tree's state; nothing is asked of
-             // the service before the header is read.
+         [] {
+             // Nothing is asked of the service before the header is read.
              SupplyPlanListServices services;
              services.stocks = std::make_shared<WsStocksUseCases>(nullptr);
+             services.documents = std::make_shared<DocumentsUseCases>(nullptr);
              services.mayWrite = [] { return true; };
              WsSupplyPlanListController plans(services);
-             auto* panel = new SupplyPlanPositionsPanel(&plans, &host);
-             EXPECT_FALSE(runSync(panel->importCsvBytes(kWrongHeader, {}, QStringLiteral("p"), QStringLiteral("t"))));
-             delete panel;
+             EXPECT_FALSE(runSync(plans.importCsv(kWrongHeader, {}, QStringLiteral("p"), QStringLiteral("t"))));
          },
          StockCsv::headerMismatchText(), QString()},
         {"a sign-in form's first refusal",

@@ -9,6 +9,8 @@
 #include "app/list/list_selection.h"
 #include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
+#include "app/session/session_scope.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 
@@ -116,6 +118,10 @@ public:
     // the page fetch (for a page fetch that does more than read rows).
     void setSearchIdsFetch(PageFetch fetch) { _searchIdsFetch = std::move(fetch); }
     int pageSize() const { return _pageSize; }
+    // The list shows the rows of the workspace connected: what it says
+    // concerns that workspace, and names it when the user stands in another
+    // one by then (a load's failure is then said to nobody).
+    void setWorkspaceList() { _workspaceList = true; }
     // A list whose search the client applies to the loaded rows (the
     // service pages without it): `shows` tells whether a row is shown under
     // a search, and may apply the screen's other filters too.
@@ -327,6 +333,7 @@ public:
             co_return;
         }
         QPointer<MyController> alive(_owner);
+        const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
         _loadingMore = true;
         _owner->update(views({_views.table}));
         const quint64 generation = listGeneration();
@@ -351,7 +358,7 @@ public:
             if (!alive) {
                 co_return;
             }
-            showListFailure(QString());
+            showListFailure(seen, QString());
         }
         _loadingMore = false;
         _owner->update(views({_views.table, _views.toolbar}));
@@ -434,6 +441,7 @@ public:
             co_return;
         }
         QPointer<MyController> alive(_owner);
+        const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
         _selectingAll = true;
         refreshAll();
         const QString search = _search;
@@ -457,7 +465,7 @@ public:
             for (const Row& row : shownRows()) {
                 _selection.add(idOf(row));
             }
-            showListFailure(_selectAllErrorKey);
+            showListFailure(seen, _selectAllErrorKey);
         }
         _selectingAll = false;
         rowsChanged = true; // the rows take their checks from the selection
@@ -568,10 +576,13 @@ public:
 
     // Runs one bulk call (one request or one batch) over bulkIds(): nothing
     // when there are none or another bulk call runs. The rows are busy for
-    // the whole run. On success the ids sent leave the selection, `report`
-    // shows the service's answer and `after` runs; a failure is shown with
-    // `errorKey` and the selection stays. Answers whether the call
-    // succeeded.
+    // the whole run. On success `report` says the service's answer, the ids
+    // sent leave the selection and `after` runs; a failure is said with
+    // `errorKey` and the selection stays. What it says is said to the user
+    // who asked whatever became of the owner (within the scope of the
+    // moment it started): `report` touches nothing of the owner, which
+    // `after` alone does, while the owner is there. Answers whether the
+    // call succeeded.
     QCoro::Task<bool> runBulk(std::function<QCoro::Task<ListBulkResult>(QList<Id>)> call, BulkReport report,
                               QString errorKey, AfterBulk after)
     {
@@ -592,12 +603,20 @@ public:
             co_return false;
         }
         QPointer<MyController> alive(_owner);
+        const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
         _bulkRunning = true;
         _busy.begin(ids);
         refreshAll();
         bool ok = false;
         try {
             const ListBulkResult result = co_await call(ids);
+            {
+                const AppMessageScopeGuard within(said);
+                if (report) {
+                    report(result);
+                }
+            }
+            ok = true;
             if (!alive) {
                 co_return true;
             }
@@ -605,10 +624,6 @@ public:
                 _selection.remove(id);
             }
             _allSelected = false;
-            if (report) {
-                report(result);
-            }
-            ok = true;
             if (after) {
                 co_await after();
                 if (!alive) {
@@ -616,10 +631,10 @@ public:
                 }
             }
         } catch (...) {
+            showListFailure(said, errorKey);
             if (!alive) {
-                co_return false;
+                co_return ok;
             }
-            showListFailure(errorKey);
         }
         _bulkRunning = false;
         _busy.end(ids);
@@ -627,30 +642,47 @@ public:
         co_return ok;
     }
 
+    // An `after` of a bulk call that only changes the list, at once.
+    static AfterBulk afterBulkChanging(std::function<void()> change)
+    {
+        return [change] { return changedAtOnce(change); };
+    }
+
     // One call on one row (or on a mark of its own, such as a create's):
     // `call` starts it (a task; its answer is not used). The row is busy
-    // while it runs; on success `done` changes the rows and says so, a
-    // failure is shown with `errorKey`. Answers whether the call succeeded.
+    // while it runs. On success `done` changes the rows while the owner is
+    // there, and `report` says so; a failure is said with `errorKey`. What
+    // it says is said to the user who asked whatever became of the owner
+    // (within the scope of the moment it started): `report` touches nothing
+    // of the owner. Answers whether the call succeeded.
     template <typename Call>
-    QCoro::Task<bool> runRowCall(Id id, Call call, std::function<void()> done, QString errorKey)
+    QCoro::Task<bool> runRowCall(Id id, Call call, std::function<void()> done, std::function<void()> report,
+                                 QString errorKey)
     {
         QPointer<MyController> alive(_owner);
+        const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
         beginBusy(id);
         bool ok = false;
         try {
             co_await call();
+            ok = true;
+            {
+                const AppMessageScopeGuard within(said);
+                if (report) {
+                    report();
+                }
+            }
             if (!alive) {
                 co_return true;
             }
             if (done) {
                 done();
             }
-            ok = true;
         } catch (...) {
+            showListFailure(said, errorKey);
             if (!alive) {
-                co_return false;
+                co_return ok;
             }
-            showListFailure(errorKey);
         }
         endBusy(id);
         co_return ok;
@@ -859,6 +891,7 @@ private:
     QCoro::Task<FirstPage> takeFirstPage(quint64 generation, bool silent, std::optional<QSet<Id>> loadedBefore)
     {
         QPointer<MyController> alive(_owner);
+        const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
         std::optional<ListFetch<Row>> reply;
         std::exception_ptr failure;
         try {
@@ -877,7 +910,7 @@ private:
         }
         if (failure) {
             if (!silent) {
-                showListFailure(_reloadErrorKey, failure);
+                showListFailure(seen, _reloadErrorKey, failure);
             }
             co_return FirstPage::failed;
         }
@@ -901,13 +934,29 @@ private:
         return named;
     }
 
-    static void showListFailure(const QString& fallbackKey, std::exception_ptr error = std::current_exception())
+    // Says a failure within `said`: a view's (a load) to nobody once its
+    // workspace was left, an operation's to its user.
+    static void showListFailure(const AppMessageScope& said, const QString& fallbackKey,
+                                std::exception_ptr error = std::current_exception())
     {
+        const AppMessageScopeGuard within(said);
         if (fallbackKey.isEmpty()) {
             AppTooltipNotifier::instance().showErrorFromException(error);
         } else {
             AppTooltipNotifier::instance().showErrorFromException(error, fallbackKey);
         }
+    }
+
+    // Whom what the list says from now on concerns.
+    AppMessageScope messageScope(AppMessageScope::Kind kind) const
+    {
+        return _workspaceList ? SessionScope::workspaceMessages(kind) : SessionScope::signInMessages(kind);
+    }
+
+    static QCoro::Task<void> changedAtOnce(std::function<void()> change)
+    {
+        change();
+        co_return;
     }
 
     void forgetRows()
@@ -947,6 +996,7 @@ private:
     quint64 _rowsRevision = 0;
     QString _search;
     bool _searchAsTyped = false;
+    bool _workspaceList = false;
     std::function<bool(const Row&, const QString&)> _localFilter;
     std::function<bool(const Row&)> _shownRule;
     bool _loading = false;

@@ -5,6 +5,7 @@
 #include "domain/system/info_use_cases.h"
 #include "domain/account/user_use_cases.h"
 #include "app/session/session_check_service.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "app/admin_issues_badge_service.h"
 #include "app/notifications_inbox_service.h"
@@ -17,6 +18,7 @@
 #include "core/i18n/translator.h"
 #include "core/logs/network_debug_log_store.h"
 #include "core/messages/app_message_resolver.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/my_string_utils.h"
 #include "domain/account/auth_session.h"
 
@@ -36,6 +38,11 @@ std::optional<QString> nonEmpty(const QString &s)
 }
 
 } // namespace
+
+AuthService::AuthService()
+{
+    AppTooltipNotifier::instance().setScopeReader([] { return SessionScope::workspaceMessages(); });
+}
 
 AuthService &AuthService::instance()
 {
@@ -57,13 +64,19 @@ void AuthService::bumpUserInfo()
     Q_EMIT userInfoVersionChanged(_userInfoVersion);
 }
 
+void AuthService::nextSessionGeneration()
+{
+    ++_sessionGeneration;
+    AppTooltipNotifier::instance().dropMessagesOfEndedSignIns();
+}
+
 void AuthService::applyUser(const User &user)
 {
     _userId = nonEmpty(user.id);
     _userName = nonEmpty(user.name.trimmed());
     _avatarId = user.avatarId ? nonEmpty(user.avatarId->trimmed().toLower()) : std::nullopt;
     _acl = user.permissions();
-    ++_sessionGeneration;
+    nextSessionGeneration();
     WorkspaceSessionService::instance().clear();
     setSignedIn(true);
     bumpUserInfo();
@@ -113,7 +126,7 @@ void AuthService::clearSession()
     _avatarId.reset();
     _avatarBytes.reset();
     _acl = Acl();
-    ++_sessionGeneration;
+    nextSessionGeneration();
     WorkspaceSessionService::instance().clear();
     SystemInfoService::instance().setAclList({});
     setSignedIn(false);
@@ -333,7 +346,7 @@ QCoro::Task<void> AuthService::logout()
     _logoutInProgress = true;
     // The session ends for the flows still running from here on: the calls
     // below still carry its tokens, and theirs must not follow.
-    ++_sessionGeneration;
+    nextSessionGeneration();
     // The device is unregistered while the session's token still holds;
     // its failure is silent and does not hold the sign-out back.
     co_await PushRegistrationService::instance().clearSession();

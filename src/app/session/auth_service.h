@@ -150,8 +150,11 @@ Q_SIGNALS:
     void sessionEnding();
 
 private:
-    AuthService() = default;
+    AuthService();
     void bumpUserInfo();
+    // Another sign-in begins (or none): the flows and messages of the one
+    // before are no longer anybody's.
+    void nextSessionGeneration();
     QCoro::Task<void> runSessionExpired(bool silent);
     void ensureRegistry();
     QCoro::Task<bool> restoreSession();

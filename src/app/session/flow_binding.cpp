@@ -2,14 +2,11 @@
 
 #include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/resolved_app_message.h"
 
-#include <QLoggingCategory>
-
 #include <utility>
-
-Q_LOGGING_CATEGORY(lcFlowBinding, "morlan.session.flows")
 
 FlowBinding FlowBinding::current()
 {
@@ -17,7 +14,6 @@ FlowBinding FlowBinding::current()
     const WorkspaceSessionService &ws = WorkspaceSessionService::instance();
     FlowBinding b;
     b._sessionGeneration = auth.sessionGeneration();
-    b._userId = auth.userId();
     b._workspace = ws.isConnected();
     if (b._workspace) {
         b._workspaceVersion = ws.sessionVersion();
@@ -38,20 +34,13 @@ FlowBinding::End FlowBinding::ended() const
     return End::none;
 }
 
-bool FlowBinding::mayTellCurrentUser() const
+AppMessageScope FlowBinding::messages() const
 {
-    const AuthService &auth = AuthService::instance();
-    return !auth.isSignedIn() || auth.userId() == _userId;
-}
-
-QString FlowBinding::stopText(const QString &workspaceKey, const QString &sessionKey, Translator::Params params) const
-{
-    const End end = ended();
-    if (end == End::none) {
-        return {};
-    }
-    params.append({QStringLiteral("workspace"), _workspaceName});
-    return Translator::translate(end == End::workspaceLeft ? workspaceKey : sessionKey, params);
+    AppMessageScope scope;
+    scope.signIn = _sessionGeneration;
+    scope.workspaceId = _workspaceId;
+    scope.workspaceName = _workspaceName;
+    return scope;
 }
 
 void FlowBinding::reportStop(const QString &workspaceKey, const QString &sessionKey, Translator::Params params,
@@ -62,10 +51,6 @@ void FlowBinding::reportStop(const QString &workspaceKey, const QString &session
         return;
     }
     const QString key = end == End::workspaceLeft ? workspaceKey : sessionKey;
-    if (!mayTellCurrentUser()) {
-        qCInfo(lcFlowBinding) << "a flow of the previous user stopped:" << key;
-        return;
-    }
     params.append({QStringLiteral("workspace"), _workspaceName});
     const auto text = [key, params, details] {
         QString text = Translator::translate(key, params);
@@ -76,5 +61,9 @@ void FlowBinding::reportStop(const QString &workspaceKey, const QString &session
     };
     ResolvedAppMessage message{AppMessageStatus::error, text(), key, true};
     message.retranslate = [text](const QString &) { return text(); };
+    // The text names its workspace already.
+    AppMessageScope scope = messages();
+    scope.workspaceId.clear();
+    const AppMessageScopeGuard within(scope);
     AppTooltipNotifier::instance().showResolved(message);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_scope.h"
 
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 // What a flow of several calls (an import in chunks, a save in parts, a
 // delete that unlinks first) started in: the signed-in session and the
@@ -14,6 +14,12 @@
 // another user has signed in, the session has expired or the workspace has
 // been left (or another one is being connected), the flow sends nothing
 // more and says how far it got (reportStop).
+//
+// What the flow says when it ends is said within messages() (an
+// AppMessageScopeGuard around the code that says it): it reaches the user
+// who started it, whatever became of the page that started it, naming the
+// workspace when the user stands in another one now, and nobody once that
+// sign-in has ended.
 //
 // A copy is a plain value: a coroutine takes it as a parameter and keeps it
 // in its frame.
@@ -38,25 +44,20 @@ public:
     QString workspaceId() const { return _workspaceId; }
     QString workspaceName() const { return _workspaceName; }
 
-    // Whether what the flow says about itself may be shown to whoever is
-    // signed in now: not to another user signed in meanwhile, who would
-    // learn of a workspace that may not be theirs.
-    bool mayTellCurrentUser() const;
+    // Whom what the flow says concerns: its sign-in and its workspace.
+    AppMessageScope messages() const;
 
-    // The text of `workspaceKey` (the workspace was left) or `sessionKey`
-    // (the session ended) with `params` and {workspace}, the name of the
-    // workspace the flow started in; empty while both hold.
-    QString stopText(const QString &workspaceKey, const QString &sessionKey, Translator::Params params = {}) const;
-    // Shows stopText, and what `details` makes on the lines below when
-    // given, as an error kept until it is closed; both are made again after
-    // a change of language. To another user signed in meanwhile it is only
-    // logged. Nothing while both hold.
+    // Shows the text of `workspaceKey` (the workspace was left) or
+    // `sessionKey` (the session ended) with `params` and {workspace}, the
+    // name of the workspace the flow started in, and what `details` makes on
+    // the lines below when given, as an error kept until it is closed; both
+    // are made again after a change of language. Said within messages():
+    // after the session ended it is only logged. Nothing while both hold.
     void reportStop(const QString &workspaceKey, const QString &sessionKey, Translator::Params params = {},
                     std::function<QString()> details = {}) const;
 
 private:
     quint64 _sessionGeneration = 0;
-    std::optional<QString> _userId;
     bool _workspace = false;
     int _workspaceVersion = 0;
     QString _workspaceId;

@@ -4,10 +4,13 @@
 #include "core/errors/exception_text.h"
 #include "core/logs/log_redaction.h"
 #include "core/logs/network_debug_log_store.h"
+#include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/messages/app_message_catalog.h"
 
 #include <QLoggingCategory>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAppTooltip, "AppTooltip")
 
@@ -38,6 +41,26 @@ ResolvedAppMessage withRetranslation(ResolvedAppMessage message) {
     return message;
 }
 
+// The message of a flow shown while the user stands in another workspace:
+// its text says which one it concerns, in the language of the moment.
+ResolvedAppMessage namingWorkspace(ResolvedAppMessage message, const QString &workspace)
+{
+    const auto named = [workspace](const QString &text) {
+        return Translator::translate(TR_KEY("message_of_workspace"),
+                                     {{QStringLiteral("workspace"), workspace}, {QStringLiteral("text"), text}});
+    };
+    const QString given = message.text;
+    message.text = named(given);
+    if (message.retranslate) {
+        message.retranslate = [named, inner = message.retranslate](const QString &languageCode) {
+            return named(inner(languageCode));
+        };
+    } else {
+        message.retranslate = [named, given](const QString &) { return named(given); };
+    }
+    return message;
+}
+
 } // namespace
 
 AppTooltipNotifier &AppTooltipNotifier::instance() {
@@ -54,20 +77,59 @@ void AppTooltipNotifier::clearSink(AppMessageSink *sink) {
         _sink = nullptr;
 }
 
-void AppTooltipNotifier::showResolved(const ResolvedAppMessage &message) {
+void AppTooltipNotifier::setScopeReader(std::function<AppMessageScope()> read) {
+    _readScope = std::move(read);
+}
+
+std::optional<AppMessageScope> AppTooltipNotifier::scopeNow() const {
+    return _readScope ? std::optional<AppMessageScope>(_readScope()) : std::nullopt;
+}
+
+std::optional<AppMessageScope> AppTooltipNotifier::exchangeSaidWithin(std::optional<AppMessageScope> scope) {
+    return std::exchange(_saidWithin, std::move(scope));
+}
+
+void AppTooltipNotifier::dropMessagesOfEndedSignIns() {
+    const std::optional<AppMessageScope> now = scopeNow();
+    if (!_sink || !now)
+        return;
+    const quint64 signIn = now->signIn;
     try {
+        _sink->dropMessages(
+            [signIn](const ResolvedAppMessage &message) { return message.scope && message.scope->signIn != signIn; });
+    } catch (...) {
+        qCWarning(lcAppTooltip) << "The messages of an ended sign-in could not be dropped";
+    }
+}
+
+void AppTooltipNotifier::showResolved(const ResolvedAppMessage &resolved) {
+    try {
+        ResolvedAppMessage message = withRetranslation(resolved);
+        const std::optional<AppMessageScope> now = scopeNow();
+        if (!message.scope)
+            message.scope = _saidWithin ? _saidWithin : now;
+        const AppMessageScope::Reach reach =
+            message.scope && now ? message.scope->reach(*now) : AppMessageScope::Reach::shown;
+        if (reach == AppMessageScope::Reach::shownNamingWorkspace) {
+            const QString workspace = message.scope->workspaceName;
+            message = namingWorkspace(std::move(message), workspace);
+        }
+
         const QString title = Translator::translate(appMessageStatusTitleKey(message.status));
         const QString status = appMessageStatusName(message.status).toUpper();
+        const bool shown = reach != AppMessageScope::Reach::notShown;
+        // A message nobody may see now stays in the support log.
+        const QString notShown = shown ? QString() : QStringLiteral(" (not shown: its sign-in or workspace has ended)");
         qCDebug(lcAppTooltip).noquote() << LogRedaction::redactText(
             QStringLiteral("SNACKBAR [") + status + QStringLiteral("] key=") +
             message.key.value_or(QStringLiteral("no_key")) + QStringLiteral("  text=\"") + message.text +
-            QLatin1Char('"'));
+            QLatin1Char('"') + notShown);
         NetworkDebugLogStore::instance().logUiMessage(
             QStringLiteral("snackbar"), snackbarDetail,
             QLatin1Char('[') + status + QStringLiteral("] ") + message.key.value_or(QStringLiteral("null")) +
-                QStringLiteral(": ") + message.text);
-        if (_sink)
-            _sink->showAppMessage(title, withRetranslation(message));
+                QStringLiteral(": ") + message.text + notShown);
+        if (_sink && shown)
+            _sink->showAppMessage(title, message);
     } catch (...) {
         qCWarning(lcAppTooltip) << "A message could not be shown";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/messages/app_message_resolver.h"
+#include "core/messages/app_message_scope.h"
 #include "core/messages/app_message_sink.h"
 #include "core/messages/resolved_app_message.h"
 
@@ -13,6 +14,13 @@
 // The one way to tell the user about a result or a failure: resolves it,
 // logs it (developer log "AppTooltip" and the support log) and hands it to
 // the window's snackbar host. None of its operations throws.
+//
+// A message said within a scope (AppMessageScopeGuard: the sign-in and the
+// workspace of the flow that says it) is held against the scope of the
+// moment: once its sign-in has ended it is only logged, and a flow's
+// outcome that concerns another workspace than the one the user stands in
+// names it (AppMessageScope::reach). A message said without one belongs to
+// the sign-in of the moment.
 class AppTooltipNotifier {
 public:
     static AppTooltipNotifier &instance();
@@ -49,10 +57,26 @@ public:
     void clearSink(AppMessageSink *sink);
     AppMessageSink *sink() const { return _sink; }
 
+    // Reads the sign-in and the workspace of the moment; without it every
+    // message is shown.
+    void setScopeReader(std::function<AppMessageScope()> read);
+    // The sign-in has changed: the host drops what it shows or holds of a
+    // sign-in that has ended.
+    void dropMessagesOfEndedSignIns();
+
     static inline const QString snackbarDetail = QStringLiteral("UI popup. Server body is in the preceding RES.");
 
 private:
+    friend class AppMessageScopeGuard;
+
     AppTooltipNotifier() = default;
 
+    // Sets the scope messages are said within (none: the moment's) and
+    // gives the one it replaces.
+    std::optional<AppMessageScope> exchangeSaidWithin(std::optional<AppMessageScope> scope);
+    std::optional<AppMessageScope> scopeNow() const;
+
     AppMessageSink *_sink = nullptr;
+    std::function<AppMessageScope()> _readScope;
+    std::optional<AppMessageScope> _saidWithin;
 };

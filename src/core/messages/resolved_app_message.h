@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/messages/app_message_scope.h"
 #include "core/messages/app_message_status.h"
 
 #include <QString>
@@ -22,11 +23,15 @@ struct ResolvedAppMessage {
     // None: the text stays as it is (data, or words the service sent in one
     // language only).
     Retranslate retranslate{};
+    // Whom it concerns; the notifier sets it when it is shown (the scope it
+    // was said within, else the sign-in of the moment).
+    std::optional<AppMessageScope> scope{};
 
     // The text in the language of `languageCode`.
     QString textIn(const QString &languageCode) const { return retranslate ? retranslate(languageCode) : text; }
 
-    // What is shown; how it would be made again does not count.
+    // What is shown; how it would be made again and whom it concerns do
+    // not count.
     bool operator==(const ResolvedAppMessage &other) const
     {
         return status == other.status && text == other.text && key == other.key

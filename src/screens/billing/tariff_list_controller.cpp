@@ -220,11 +220,8 @@ QCoro::Task<bool> TariffListController::changeBatch(Change change, QStringList i
                               : change == Change::deactivate ? ERR_KEY("root.tariff.deactivate_batch_failed")
                                                              : ERR_KEY("root.tariff.delete_batch_failed");
     auto run = runBulkOn(std::move(ids), [this, change](QStringList sent) { return batchCall(change, std::move(sent)); },
-                         [this](const ListBulkResult& result) {
-                             showBatchResult(result);
-                             requestReload();
-                         },
-                         failedKey, {});
+                         [](const ListBulkResult& result) { showBatchResult(result); }, failedKey,
+                         afterBulkChanging([this] { requestReload(); }));
     const bool ok = co_await std::move(run);
     co_return ok;
 }

@@ -19,6 +19,7 @@ struct GlobalUnitSets
 {
     using Row = Unit;
     using UseCases = UnitsUseCases;
+    static constexpr bool inWorkspace = false;
 
     static inline const QString tableId = QStringLiteral("unit_list_table");
     static inline const QString toolbarId = QStringLiteral("unit_list_toolbar");

@@ -6,6 +6,7 @@
 #include "app/ws_acl_role_bits.h"
 #include "core/errors/call_scope_ended_exception.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
 #include "core/utils/without_result.h"
@@ -43,6 +44,7 @@ ProductListController::ProductListController(ProductListServices services, QObje
     , ListState(this, {kTable, kToolbar, kDialogs}, kPageSize, [](const Product& p) { return p.id; })
     , _services(std::move(services))
 {
+    setWorkspaceList();
     setPageFetch([this](int page, int limit, QString search) { return fetchProducts(page, limit, std::move(search), true); },
                  ERR_KEY("root.products_list.failed"));
     // Select-all reads ids only: no manufacturer of its pages is looked up.
@@ -494,12 +496,15 @@ QCoro::Task<ProductListController::Upload> ProductListController::upload(std::sh
             CatalogueMessages::importStopped(binding, created, fromLine, errors);
         } else {
             // What the service took, and the rows it refused.
+            const AppMessageScopeGuard within(binding.messages());
             CatalogueMessages::imported(created, errors);
             done.complete = true;
         }
     } catch (...) {
-        if (answered > 0 && answered < chunks.size()) {
-            // The chunks sent before stay imported: say how far the file got.
+        const AppMessageScopeGuard within(binding.messages());
+        if (chunks.size() > 1 && answered < chunks.size()) {
+            // Whatever stopped it (a refusal, a lost connection), the chunks
+            // answered before stay imported: say how far the file got.
             const int fromLine = headerLine + chunks[answered].firstLine - 1;
             CatalogueMessages::importCutOff(std::current_exception(), created, fromLine, errors);
         } else {

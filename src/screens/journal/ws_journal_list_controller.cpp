@@ -27,6 +27,7 @@ WsJournalListController::WsJournalListController(WsJournalListServices services,
                 [](const StockJournalFull& e) { return e.id; })
     , _services(std::move(services))
 {
+    setWorkspaceList();
     setPageFetch([this](int page, int, QString search) { return fetchJournalPage(page, std::move(search)); },
                  ERR_KEY("root.journal_list.failed"));
     setSelectAllThroughService([this] { return stocksApi().listJournalIDs(); }, kPageSize,
@@ -106,12 +107,11 @@ QCoro::Task<bool> WsJournalListController::deleteSelectedEntries()
         co_return false;
     }
     auto run = runBulk([this](QStringList ids) { return deleteBatch(std::move(ids)); },
-                       [this](const ListBulkResult& result) {
+                       [](const ListBulkResult& result) {
                            JournalMessages::info(TR_KEY("admin_journal_deleted"), result.count);
                            JournalMessages::rowErrors(result.errors);
-                           requestReload();
                        },
-                       ERR_KEY("root.journal_delete_batch.failed"), {});
+                       ERR_KEY("root.journal_delete_batch.failed"), afterBulkChanging([this] { requestReload(); }));
     co_return co_await std::move(run);
 }
 

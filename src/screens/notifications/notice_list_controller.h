@@ -103,15 +103,17 @@ protected:
     {
         auto run = this->runBulkOn(
             std::move(ids), std::move(call),
-            [this, doneEvent](const ListBulkResult& result) {
+            [doneEvent](const ListBulkResult& result) {
                 if (!result.errors.isEmpty()) {
                     AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
                 } else {
                     AppTooltipNotifier::instance().showEvent(doneEvent);
                 }
-                clearWholeSelection();
             },
-            QString(), [this, refreshInbox] { return refreshAfterChange(refreshInbox); });
+            QString(), [this, refreshInbox] {
+                this->clearWholeSelection();
+                return refreshAfterChange(refreshInbox);
+            });
         co_await std::move(run);
     }
 

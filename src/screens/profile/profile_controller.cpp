@@ -7,11 +7,13 @@
 #include "app/service_locator.h"
 #include "app/session/auth_service.h"
 #include "app/session/permissions/acl_permission_localizer.h"
+#include "app/session/session_scope.h"
 #include "app/system_info_service.h"
 #include "core/errors/api_exception.h"
 #include "core/errors/session_expired_exception.h"
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/theme_customizer.h"
 #include "core/utils/detach_task.h"
@@ -246,6 +248,7 @@ QCoro::Task<bool> ProfileController::requestEmailVerificationCode()
         co_return false;
     }
     QPointer<ProfileController> self(this);
+    const AppMessageScope said = SessionScope::signInMessages();
     isSendingCode = true;
     update();
     bool ok = false;
@@ -254,6 +257,7 @@ QCoro::Task<bool> ProfileController::requestEmailVerificationCode()
         co_await authUseCases().resendVerificationEmail(address, language);
         ok = true;
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         showFailure(std::current_exception(), ERR_KEY("auth.verify.failed"));
     }
     if (self) {
@@ -276,6 +280,7 @@ QCoro::Task<bool> ProfileController::confirmEmailCode(QString code)
         co_return false;
     }
     QPointer<ProfileController> self(this);
+    const AppMessageScope said = SessionScope::signInMessages();
     isVerifyingCode = true;
     update();
     bool ok = false;
@@ -283,6 +288,7 @@ QCoro::Task<bool> ProfileController::confirmEmailCode(QString code)
         co_await authUseCases().verifyEmail(code, address);
         ok = true;
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         showFailure(std::current_exception(), ERR_KEY("auth.verify.failed"));
     }
     if (ok && self) {
@@ -315,6 +321,7 @@ QCoro::Task<bool> ProfileController::uploadAvatar(QByteArray bytes, QString file
     std::exception_ptr failure;
     // The picture is the signed-in user's only while that sign-in holds.
     const quint64 signIn = AuthService::instance().sessionGeneration();
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         const UserAvatar avatar = co_await userUseCases().uploadAvatar(bytes, fileName);
         if (self) {
@@ -328,6 +335,7 @@ QCoro::Task<bool> ProfileController::uploadAvatar(QByteArray bytes, QString file
         failure = std::current_exception();
     }
     if (failure && !co_await _handleAuthFailure(failure)) {
+        const AppMessageScopeGuard within(said);
         showFailure(failure, ERR_KEY("user.upload_avatar.failed"));
     }
     if (self) {
@@ -347,6 +355,7 @@ QCoro::Task<bool> ProfileController::deleteAvatar()
     update();
     std::exception_ptr failure;
     const quint64 signIn = AuthService::instance().sessionGeneration();
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_await userUseCases().deleteAvatar();
         if (self) {
@@ -359,6 +368,7 @@ QCoro::Task<bool> ProfileController::deleteAvatar()
         failure = std::current_exception();
     }
     if (failure && !co_await _handleAuthFailure(failure)) {
+        const AppMessageScopeGuard within(said);
         showFailure(failure, ERR_KEY("user.delete_avatar.failed"));
     }
     if (self) {
@@ -380,18 +390,23 @@ QCoro::Task<bool> ProfileController::saveProfileAndCloseDialogOnResult()
     update();
     bool ok = false;
     const quint64 signIn = AuthService::instance().sessionGeneration();
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_await userUseCases().updateName(name);
         ok = true;
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         showFailure(std::current_exception(), ERR_KEY("user.update_name.failed"));
     }
     // Saved for a sign-in that has ended: nothing of it is the next user's.
     if (ok && AuthService::instance().updateCurrentUserName(signIn, name)) {
+        {
+            const AppMessageScopeGuard within(said);
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.settings.saved"));
+        }
         if (self) {
             co_await loadProfile();
         }
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.settings.saved"));
     }
     if (self) {
         isSaving = false;
@@ -418,6 +433,7 @@ QCoro::Task<bool> ProfileController::changePassword(QString oldPassword, QString
         oldPassword.clear();
     }
     QPointer<ProfileController> self(this);
+    const AppMessageScope said = SessionScope::signInMessages();
     isChangingPassword = true;
     update();
     bool ok = false;
@@ -425,12 +441,14 @@ QCoro::Task<bool> ProfileController::changePassword(QString oldPassword, QString
         co_await userUseCases().changePassword(repeatPassword, newPassword, oldPassword);
         ok = true;
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         showFailure(std::current_exception(), ERR_KEY("user.change_password.failed"));
     }
     if (ok) {
         if (self) {
             hasPassword = true;
         }
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.password.changed"));
     }
     if (self) {

@@ -2,10 +2,12 @@
 
 #include "app/service_locator.h"
 #include "app/session/flow_binding.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
 #include "core/text/exact_decimal.h"
@@ -16,14 +18,9 @@
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/units/units_use_cases.h"
-#include "core/csv/csv_header_controller.h"
-#include "core/csv/csv_import_result.h"
 #include "domain/documents/documents_use_cases.h"
-#include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/catalogue/catalogue_messages.h"
-#include "screens/shared/documents/documents_dialog.h"
-#include "screens/shared/documents/unsent_documents.h"
-#include "screens/shared/stocks/stock_csv.h"
+#include "screens/shared/stocks/stock_csv_upload.h"
 #include "screens/shared/directory/manufacturer_contacts.h"
 
 #include <QHash>
@@ -456,27 +453,32 @@ QList<StockProductEntry> WsStockListController::tickedProducts() const
 // ---- stock operations ---------------------------------------------------
 
 template <typename Call>
-QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString infoKey, QString failureKey)
+QCoro::Task<bool> WsStockListController::runStockOperation(Call call, QString infoKey, QString failureKey,
+                                                           std::function<void()> beforeReload)
 {
     if (!checkRights())
         co_return false;
     QPointer<WsStockListController> self(this);
+    // Its outcome is said to its user whatever becomes of the page.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     setBusy(true);
     bool ok = false;
     try {
         co_await call();
-        if (!self)
-            co_return false;
+        const AppMessageScopeGuard within(said);
         showInfo(infoKey);
         ok = true;
     } catch (...) {
-        if (self)
-            showFailure(failureKey);
+        const AppMessageScopeGuard within(said);
+        showFailure(failureKey);
     }
     if (!self)
-        co_return false;
-    if (ok)
+        co_return ok;
+    if (ok) {
+        if (beforeReload)
+            beforeReload();
         co_await loadTree();
+    }
     if (self)
         setBusy(false);
     co_return ok;
@@ -527,32 +529,17 @@ QCoro::Task<bool> WsStockListController::moveStock(QString id, QString newParent
 
 QCoro::Task<bool> WsStockListController::deleteStock(QString id)
 {
-    if (!checkRights())
-        co_return false;
-    QPointer<WsStockListController> self(this);
-    setBusy(true);
-    bool ok = false;
-    try {
-        co_await services().stocks->deleteStock(id);
-        if (!self)
-            co_return false;
-        showInfo(TR_KEY("ws_stock_deleted"));
-        ok = true;
-    } catch (...) {
-        if (self)
-            showFailure(ERR_KEY("ws_stock.delete.failed"));
-    }
-    if (!self)
-        co_return false;
-    if (ok) {
+    std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
+    const auto call = [stocks, id] { return withoutResult(stocks->deleteStock(id)); };
+    // The deleted stock's products go before the tree is read again.
+    const auto forget = [this, id] {
         if (tree()->selectedNode() && tree()->selectedNode()->stock.id == id) {
             tree()->forgetSelectedIf(id);
             clearProducts();
         }
-        co_await loadTree();
-    }
-    if (self)
-        setBusy(false);
+    };
+    const bool ok =
+        co_await runStockOperation(call, TR_KEY("ws_stock_deleted"), ERR_KEY("ws_stock.delete.failed"), forget);
     co_return ok;
 }
 
@@ -576,8 +563,9 @@ QCoro::Task<bool> WsStockListController::unblockStock(QString id)
 // ---- product operations -------------------------------------------------
 
 // A batch of product moves in the current user's name: `call` is given the
-// user's id and makes the request; its outcome is reported, and the
-// products are read again.
+// stock use cases and the user's id and makes the request; its outcome is
+// said to the user whatever becomes of the page, and the products are read
+// again while the page is there.
 template <typename Call>
 QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString infoKey, QString warnKey,
                                                          QString failureKey)
@@ -586,29 +574,30 @@ QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString info
         co_return false;
     QPointer<WsStockListController> self(this);
     const FlowBinding binding = FlowBinding::current();
+    const std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
+    const std::shared_ptr<UserUseCases> users = services().users;
     setBusy(true);
     bool ok = false;
     try {
-        const User me = co_await services().users->getCurrentUser();
-        if (!self)
-            co_return false;
+        const User me = co_await users->getCurrentUser();
         if (!binding.holds()) {
             binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"),
                                TR_KEY("ws_operation_not_sent_session_ended"));
-            setBusy(false);
-            co_return false;
+        } else {
+            QCoro::Task<MoveProductResult> request = call(*stocks, me.id);
+            const MoveProductResult r = co_await std::move(request);
+            const AppMessageScopeGuard within(binding.messages());
+            showBatchResult(r, infoKey, warnKey);
+            ok = true;
         }
-        QCoro::Task<MoveProductResult> request = call(me.id);
-        const MoveProductResult r = co_await std::move(request);
-        if (!self)
-            co_return false;
-        showBatchResult(r, infoKey, warnKey);
-        ok = true;
-        co_await refreshProducts();
     } catch (...) {
-        if (self)
-            showFailure(failureKey);
+        const AppMessageScopeGuard within(binding.messages());
+        showFailure(failureKey);
     }
+    if (!self)
+        co_return ok;
+    if (ok)
+        co_await refreshProducts();
     if (self)
         setBusy(false);
     co_return ok;
@@ -627,28 +616,29 @@ QCoro::Task<bool> WsStockListController::addProductToStock(QString stockId, QStr
         co_return false;
     QPointer<WsStockListController> self(this);
     const FlowBinding binding = FlowBinding::current();
+    const std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
+    const std::shared_ptr<UserUseCases> users = services().users;
     setBusy(true);
     bool ok = false;
     try {
-        const User me = co_await services().users->getCurrentUser();
-        if (!self)
-            co_return false;
+        const User me = co_await users->getCurrentUser();
         if (!binding.holds()) {
             binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"),
                                TR_KEY("ws_operation_not_sent_session_ended"));
-            setBusy(false);
-            co_return false;
+        } else {
+            co_await stocks->createJournalEntry(productId, *exact, stockId, me.id, note, documentIds);
+            const AppMessageScopeGuard within(binding.messages());
+            showInfo(TR_KEY("ws_stock_product_added"));
+            ok = true;
         }
-        co_await services().stocks->createJournalEntry(productId, *exact, stockId, me.id, note, documentIds);
-        if (!self)
-            co_return false;
-        showInfo(TR_KEY("ws_stock_product_added"));
-        ok = true;
-        co_await refreshProducts();
     } catch (...) {
-        if (self)
-            showFailure(ERR_KEY("ws_stock.add_product.failed"));
+        const AppMessageScopeGuard within(binding.messages());
+        showFailure(ERR_KEY("ws_stock.add_product.failed"));
     }
+    if (!self)
+        co_return ok;
+    if (ok)
+        co_await refreshProducts();
     if (self)
         setBusy(false);
     co_return ok;
@@ -664,8 +654,8 @@ QCoro::Task<bool> WsStockListController::moveProduct(QString fromStockId, QStrin
         co_return false;
     }
     QCoro::Task<bool> batch = runProductBatch(
-        [=, this](QString userId) {
-            return services().stocks->moveProduct(fromStockId, toStockId, *exact, userId, note, documentIds);
+        [=](WsStocksUseCases& stocks, QString userId) {
+            return stocks.moveProduct(fromStockId, toStockId, *exact, userId, note, documentIds);
         },
         TR_KEY("ws_stock_products_moved"), TR_KEY("ws_stock_products_moved_partly"),
         ERR_KEY("ws_stock.move_product.failed"));
@@ -682,8 +672,8 @@ QCoro::Task<bool> WsStockListController::inventoryStock(QString stockId, Product
         co_return false;
     }
     QCoro::Task<bool> batch = runProductBatch(
-        [=, this](QString userId) {
-            return services().stocks->inventoryStock(stockId, *exact, userId, note, documentIds);
+        [=](WsStocksUseCases& stocks, QString userId) {
+            return stocks.inventoryStock(stockId, *exact, userId, note, documentIds);
         },
         TR_KEY("ws_stock_inventory_done"), TR_KEY("ws_stock_inventory_partly"),
         ERR_KEY("ws_stock.inventory.failed"));
@@ -694,8 +684,8 @@ QCoro::Task<bool> WsStockListController::addProductCSV(QByteArray data, std::opt
                                                        QString stockId)
 {
     QCoro::Task<bool> batch = runProductBatch(
-        [=, this](QString userId) {
-            return services().stocks->addProductCSV(stockId, userId, data, documentIds);
+        [=](WsStocksUseCases& stocks, QString userId) {
+            return stocks.addProductCSV(stockId, userId, data, documentIds);
         },
         TR_KEY("ws_stock_csv_added"), TR_KEY("ws_stock_csv_added_partly"),
         ERR_KEY("ws_stock.add_product_csv.failed"));
@@ -706,8 +696,8 @@ QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::opti
                                                       QString stockId)
 {
     QCoro::Task<bool> batch = runProductBatch(
-        [=, this](QString userId) {
-            return services().stocks->inventoryCSV(stockId, userId, data, documentIds);
+        [=](WsStocksUseCases& stocks, QString userId) {
+            return stocks.inventoryCSV(stockId, userId, data, documentIds);
         },
         TR_KEY("ws_stock_csv_inventory_done"), TR_KEY("ws_stock_csv_inventory_partly"),
         ERR_KEY("ws_stock.inventory_csv.failed"));
@@ -717,49 +707,16 @@ QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::opti
 QCoro::Task<bool> WsStockListController::uploadCsv(std::optional<QByteArray> picked, QStringList documentIds,
                                                    QString stockId, bool inventory, FlowBinding binding)
 {
-    QPointer<WsStockListController> self(this);
-    std::optional<CsvImportResult> normalised;
-    if (picked) {
-        // Refusals go through the notifier, so they are also in the support log.
-        normalised = CatalogueFiles::normaliseCsvImport(
-            *picked,
-            [](const QByteArray& bytes) {
-                return CsvHeaderController::stockAndPlanColumns().normalizeImportForUpload(bytes);
-            },
-            &StockCsv::headerMismatchText);
-    }
-    if (!normalised) {
-        co_await discardDocuments(documentIds, binding);
-        co_return false;
-    }
-    if (!binding.holds()) {
-        // Its documents stay where they were uploaded: deleting them now
-        // would go to another workspace or user.
-        binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"), TR_KEY("ws_operation_not_sent_session_ended"));
-        co_return false;
-    }
-    const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
-    bool sent = false;
-    if (inventory) {
-        sent = co_await inventoryCSV(normalised->bytes, documents, stockId);
-    } else {
-        sent = co_await addProductCSV(normalised->bytes, documents, stockId);
-    }
-    if (!sent && self) {
-        co_await discardDocuments(documentIds, binding);
-    }
-    co_return sent;
-}
-
-QCoro::Task<void> WsStockListController::discardDocuments(QStringList documentIds, FlowBinding binding)
-{
-    if (documentIds.isEmpty()) {
-        co_return;
-    }
     if (!_services.documents) {
         _services.documents = getIt().getShared<DocumentsUseCases>();
     }
-    co_await UnsentDocuments::discard(_services.documents, std::move(documentIds), std::move(binding), this);
+    const StockCsvUpload::Send send = [this, stockId, inventory](QByteArray bytes,
+                                                                 std::optional<QStringList> documents) {
+        return inventory ? inventoryCSV(std::move(bytes), std::move(documents), stockId)
+                         : addProductCSV(std::move(bytes), std::move(documents), stockId);
+    };
+    return StockCsvUpload::run(std::move(picked), std::move(documentIds), std::move(binding), _services.documents,
+                               send);
 }
 
 // ---- wrappers -----------------------------------------------------------

@@ -171,12 +171,14 @@ private:
     bool checkRights();
     // A manufacturer's change refused as the product form's dialogs refuse it.
     bool checkManufacturerRights();
+    // One call on the tree; its outcome is said whatever becomes of the page.
+    // While the page is there, `beforeReload` runs after a success, then the
+    // tree is read again.
     template <typename Call>
-    QCoro::Task<bool> runStockOperation(Call call, QString infoKey, QString failureKey);
+    QCoro::Task<bool> runStockOperation(Call call, QString infoKey, QString failureKey,
+                                        std::function<void()> beforeReload = {});
     template <typename Call>
     QCoro::Task<bool> runProductBatch(Call call, QString infoKey, QString warnKey, QString failureKey);
-    // Deletes the documents of an upload that was not sent (UnsentDocuments).
-    QCoro::Task<void> discardDocuments(QStringList documentIds, FlowBinding binding);
 
     mutable WsStockListServices _services;
     mutable bool _servicesResolved = false;

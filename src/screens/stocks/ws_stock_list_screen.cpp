@@ -1,13 +1,16 @@
 #include "screens/stocks/ws_stock_list_screen.h"
 
 #include "app/controller_registry.h"
+#include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
 #include "core/text/exact_decimal.h"
 #include "app/session/flow_binding.h"
 #include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/directory/org_search_dialog.h"
+#include "domain/documents/documents_use_cases.h"
 #include "screens/shared/documents/documents_dialog.h"
+#include "screens/shared/documents/unsent_documents.h"
 #include "screens/shared/journal/product_journal_dialog.h"
 #include "screens/shared/stocks/stock_csv.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
@@ -707,10 +710,13 @@ QCoro::Task<void> WsStockListScreen::importCsv(bool inventory)
     std::optional<QByteArray> picked;
     if (self->isVisible()) {
         picked = co_await CatalogueFiles::pickFileBytes(self, QStringLiteral("csv"));
-        if (!self || !c)
+        if (!self || !c) {
+            // The screen left while the file was being picked.
+            co_await UnsentDocuments::discard(getIt().getShared<DocumentsUseCases>(), *documents, binding);
             co_return;
+        }
     }
-    // Nothing picked (the screen left meanwhile) sends nothing and deletes
+    // Nothing picked (the screen hidden meanwhile) sends nothing and deletes
     // the documents again.
     co_await c->uploadCsv(std::move(picked), *documents, stockId, inventory, binding);
 }

@@ -1,18 +1,17 @@
 #include "screens/supply_plans/supply_plan_positions_panel.h"
 
-#include "core/csv/csv_format_exception.h"
-#include "core/csv/csv_header_controller.h"
+#include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
-#include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
 #include "core/utils/detach_task.h"
+#include "domain/documents/documents_use_cases.h"
 #include "screens/shared/catalogue/catalogue_files.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
 #include "screens/shared/catalogue/product_create_flow_over.h"
 #include "screens/shared/catalogue/product_form_dialog.h"
 #include "screens/shared/catalogue/product_search_dialog.h"
 #include "screens/shared/documents/documents_dialog.h"
-#include "screens/shared/stocks/stock_csv.h"
+#include "screens/shared/documents/unsent_documents.h"
 #include "screens/shared/stocks/stock_dialogs.h"
 #include "screens/supply_plans/supply_plan_colors.h"
 #include "screens/supply_plans/supply_plan_position_filter.h"
@@ -443,56 +442,12 @@ QCoro::Task<void> SupplyPlanPositionsPanel::importSupplyPlansCsv()
     }
     const QString extension = QStringLiteral("csv");
     const std::optional<QByteArray> bytes = co_await CatalogueFiles::pickFileBytes(this, extension);
-    if (!self) {
+    if (!self || !_controller) {
+        // The screen left while the file was being picked.
+        co_await UnsentDocuments::discard(getIt().getShared<DocumentsUseCases>(), *documents, binding);
         co_return;
     }
-    co_await importCsvBytes(bytes, *documents, provider->id, target.id, binding);
-}
-
-QCoro::Task<bool> SupplyPlanPositionsPanel::importCsvBytes(std::optional<QByteArray> bytes, QStringList documentIds,
-                                                           QString providerId, QString targetId, FlowBinding binding)
-{
-    QPointer<SupplyPlanPositionsPanel> self(this);
-    if (!bytes || bytes->isEmpty()) {
-        co_await discardDocuments(documentIds, binding);
-        co_return false;
-    }
-    const CsvHeaderController& header = CsvHeaderController::stockAndPlanColumns();
-    QByteArray normalized;
-    bool headerMatches = true;
-    try {
-        normalized = header.normalizeImportForUpload(*bytes).bytes;
-    } catch (const CsvFormatException&) {
-        headerMatches = false;
-    }
-    if (!headerMatches) {
-        AppTooltipNotifier::instance().showMade(AppMessageStatus::error, &StockCsv::headerMismatchText,
-                                                TR_KEY("csv_header_mismatch"));
-        co_await discardDocuments(documentIds, binding);
-        co_return false;
-    }
-    if (!self || !_controller) {
-        co_return false;
-    }
-    if (!binding.holds()) {
-        // Its documents stay where they were uploaded: deleting them now
-        // would go to another workspace or user.
-        binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"), TR_KEY("ws_operation_not_sent_session_ended"));
-        co_return false;
-    }
-    const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
-    const bool sent = co_await _controller->createSupplyPlanCSV(normalized, documents, providerId, targetId);
-    if (!sent && self) {
-        co_await discardDocuments(documentIds, binding);
-    }
-    co_return sent;
-}
-
-QCoro::Task<void> SupplyPlanPositionsPanel::discardDocuments(QStringList documentIds, FlowBinding binding)
-{
-    if (!documentIds.isEmpty() && _controller) {
-        co_await _controller->discardDocuments(documentIds, binding);
-    }
+    co_await _controller->importCsv(bytes, *documents, provider->id, target.id, binding);
 }
 
 #include "moc_supply_plan_positions_panel.cpp"

@@ -61,22 +61,12 @@ public:
     void onRowChecked(const GenericTableRowCheckedEvent& event);
     void onActiveCellChanged(const GenericTableActiveCellEvent& event);
 
-    // Runs the CSV import of `bytes` after the provider and documents were
-    // chosen: checks the header (the captions of the current language
-    // through the notifier when it does not match), sends the file, and
-    // removes documents uploaded for an import that was not sent. Nothing
-    // is sent past the workspace and the session of `binding` (where the
-    // import was started). True when the import was sent.
-    QCoro::Task<bool> importCsvBytes(std::optional<QByteArray> bytes, QStringList documentIds, QString providerId,
-                                     QString targetId, FlowBinding binding = FlowBinding::current());
-
 Q_SIGNALS:
     void substitutionsRequested(const SupplyPlan& plan);
 
 private:
     QCoro::Task<std::optional<Stock>> pickProvider(Stock target);
     QCoro::Task<std::optional<Product>> createProductAndReturn(QWidget* context);
-    QCoro::Task<void> discardDocuments(QStringList documentIds, FlowBinding binding);
 
     QPointer<WsSupplyPlanListController> _controller;
     GenericTable* _table = nullptr;

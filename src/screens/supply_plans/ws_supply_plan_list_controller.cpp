@@ -1,10 +1,12 @@
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
 #include "core/utils/detach_task.h"
@@ -15,7 +17,7 @@
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
 #include "domain/units/units_use_cases.h"
 #include "screens/shared/directory/manufacturer_contacts.h"
-#include "screens/shared/documents/unsent_documents.h"
+#include "screens/shared/stocks/stock_csv_upload.h"
 #include "screens/shared/stocks/stock_tree.h"
 
 #include <QLoggingCategory>
@@ -520,31 +522,32 @@ QCoro::Task<bool> WsSupplyPlanListController::runPlanOperation(Call call, QStrin
         co_return false;
     }
     QPointer<WsSupplyPlanListController> self(this);
+    // Its outcome is said to its user whatever becomes of the page.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     setBusy(true);
     bool ok = false;
     try {
         QCoro::Task<ResolvedAppMessage> request = call();
         const ResolvedAppMessage outcome = co_await std::move(request);
-        if (!self) {
-            co_return true;
-        }
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showResolved(outcome);
         ok = true;
-        if (after != PlansAfter::kept) {
-            if (after == PlansAfter::deselectedAndReloaded) {
-                _selectedPlanIds.clear();
-            }
-            QCoro::Task<void> reload = refreshPlans();
-            co_await std::move(reload);
-            if (!self) {
-                co_return true;
-            }
-        }
     } catch (...) {
+        const AppMessageScopeGuard within(said);
+        showFailure(failureKey);
+    }
+    if (!self) {
+        co_return ok;
+    }
+    if (ok && after != PlansAfter::kept) {
+        if (after == PlansAfter::deselectedAndReloaded) {
+            _selectedPlanIds.clear();
+        }
+        QCoro::Task<void> reload = refreshPlans();
+        co_await std::move(reload);
         if (!self) {
             co_return ok;
         }
-        showFailure(failureKey);
     }
     setBusy(false);
     co_return ok;
@@ -602,10 +605,16 @@ QCoro::Task<bool> WsSupplyPlanListController::createSupplyPlanCSV(QByteArray dat
     co_return co_await std::move(op);
 }
 
-QCoro::Task<int> WsSupplyPlanListController::discardDocuments(QStringList documentIds, FlowBinding binding)
+QCoro::Task<bool> WsSupplyPlanListController::importCsv(std::optional<QByteArray> bytes, QStringList documentIds,
+                                                       QString providerId, QString targetId, FlowBinding binding)
 {
     documentsApi();
-    co_return co_await UnsentDocuments::discard(_services.documents, std::move(documentIds), std::move(binding), this);
+    const StockCsvUpload::Send send = [this, providerId, targetId](QByteArray data,
+                                                                   std::optional<QStringList> documents) {
+        return createSupplyPlanCSV(std::move(data), std::move(documents), providerId, targetId);
+    };
+    return StockCsvUpload::run(std::move(bytes), std::move(documentIds), std::move(binding), _services.documents,
+                               send);
 }
 
 // --- products and organisations ---

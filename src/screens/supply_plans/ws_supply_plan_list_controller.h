@@ -136,11 +136,14 @@ public:
     QCoro::Task<bool> createSupplyPlanCSV(QByteArray data, std::optional<QStringList> documentIds,
                                           QString providerId, QString targetId);
 
-    // Deletes documents uploaded for an operation that was not sent; what
-    // cannot be deleted is reported to the user. Nothing is deleted past the
-    // workspace and the session of `binding` (the operation's). Returns how
-    // many are left.
-    QCoro::Task<int> discardDocuments(QStringList documentIds, FlowBinding binding = FlowBinding::current());
+    // The CSV import of positions from `providerId` to `targetId`, after the
+    // documents were chosen (StockCsvUpload): the header checked (the
+    // captions of the current language when it does not match), the file
+    // sent, and the documents of a file not sent deleted again. Nothing is
+    // sent past the workspace and the session of `binding` (where the
+    // import was started). True when the import was sent.
+    QCoro::Task<bool> importCsv(std::optional<QByteArray> bytes, QStringList documentIds, QString providerId,
+                                QString targetId, FlowBinding binding = FlowBinding::current());
 
     // --- product and organisation services of the product form ---
     QCoro::Task<std::optional<Product>> getProduct(QString id);

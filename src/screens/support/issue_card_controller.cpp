@@ -1,9 +1,11 @@
 #include "screens/support/issue_card_controller.h"
 
 #include "app/issues_list_sync.h"
+#include "app/session/session_scope.h"
 #include "core/errors/api_exception.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "domain/issues/issues_use_cases.h"
@@ -381,7 +383,7 @@ void IssueCardController::actionFailed(std::exception_ptr error)
 
 IssueCardController::AfterReply IssueCardController::afterReply() const
 {
-    return AfterReply{_issueId, _services.refreshInbox};
+    return AfterReply{_issueId, _services.refreshInbox, SessionScope::signInMessages()};
 }
 
 void IssueCardController::AfterReply::failed(std::exception_ptr error) const
@@ -394,7 +396,9 @@ void IssueCardController::AfterReply::failed(std::exception_ptr error) const
 
 // Every action below reads the card only before its first reply and after
 // checking `self`; what must happen whatever became of the card (the lists,
-// the inbox, the messages) goes through `after`, which holds copies.
+// the inbox, the messages) goes through `after`, which holds copies. What
+// an action says is said within `after.said`: to its user, whatever became
+// of the card, and to nobody once that sign-in has ended.
 
 QCoro::Task<bool> IssueCardController::sendComment(QString text, QList<IssueAttachment> attachments)
 {
@@ -417,7 +421,10 @@ QCoro::Task<bool> IssueCardController::sendComment(QString text, QList<IssueAtta
         UserIssue updated = co_await useCases->addComment(body, attachments, after.issueId);
         IssuesListSync::instance().notifyChanged();
         co_await refreshInboxWith(after.refreshInbox);
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.commented"));
+        {
+            const AppMessageScopeGuard within(after.said);
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.commented"));
+        }
         if (!self || _closed)
             co_return true;
         _issue = updated;
@@ -430,6 +437,7 @@ QCoro::Task<bool> IssueCardController::sendComment(QString text, QList<IssueAtta
         co_return true;
     } catch (...) {
         const auto error = std::current_exception();
+        const AppMessageScopeGuard within(after.said);
         if (!self) {
             after.failed(error);
             co_return false;
@@ -462,13 +470,17 @@ QCoro::Task<void> IssueCardController::resolve(QString note, QList<IssueAttachme
         const std::optional<QString> sentNote = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
         co_await useCases->resolve(files, after.issueId, sentNote);
         co_await refreshInboxWith(after.refreshInbox);
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.resolved"));
+        {
+            const AppMessageScopeGuard within(after.said);
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.resolved"));
+        }
         IssuesListSync::instance().notifyChanged();
         if (self && !_closed) {
             close();
             Q_EMIT closeRequested(true);
         }
     } catch (...) {
+        const AppMessageScopeGuard within(after.said);
         if (self)
             actionFailed(std::current_exception());
         else
@@ -491,13 +503,17 @@ QCoro::Task<void> IssueCardController::withdraw(QString reason)
         const std::optional<QString> sentReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
         co_await useCases->withdraw(after.issueId, sentReason);
         co_await refreshInboxWith(after.refreshInbox);
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.withdrawn"));
+        {
+            const AppMessageScopeGuard within(after.said);
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.withdrawn"));
+        }
         IssuesListSync::instance().notifyChanged();
         if (self && !_closed) {
             close();
             Q_EMIT closeRequested(true);
         }
     } catch (...) {
+        const AppMessageScopeGuard within(after.said);
         if (self)
             actionFailed(std::current_exception());
         else
@@ -523,7 +539,10 @@ QCoro::Task<void> IssueCardController::unresolve()
         if (self && !_closed)
             reloaded = co_await useCases->getIssue(after.issueId);
         co_await refreshInboxWith(after.refreshInbox);
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.reopened"));
+        {
+            const AppMessageScopeGuard within(after.said);
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.reopened"));
+        }
         if (!self || _closed || !reloaded)
             co_return;
         _issue = *reloaded;
@@ -532,6 +551,7 @@ QCoro::Task<void> IssueCardController::unresolve()
         Q_EMIT changed();
         startLiveTimer();
     } catch (...) {
+        const AppMessageScopeGuard within(after.said);
         if (self)
             actionFailed(std::current_exception());
         else
@@ -553,12 +573,16 @@ QCoro::Task<void> IssueCardController::deleteIssue()
         co_await useCases->deleteIssue(after.issueId);
         IssuesListSync::instance().notifyRemoved(after.issueId);
         co_await refreshInboxWith(after.refreshInbox);
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.deleted"));
+        {
+            const AppMessageScopeGuard within(after.said);
+            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.deleted"));
+        }
         if (self && !_closed) {
             close();
             Q_EMIT closeRequested(true);
         }
     } catch (...) {
+        const AppMessageScopeGuard within(after.said);
         if (self)
             actionFailed(std::current_exception());
         else
@@ -572,25 +596,28 @@ QCoro::Task<void> IssueCardController::deleteComment(QString commentId)
     if (!useCases)
         co_return;
     QPointer<IssueCardController> self(this);
+    const AfterReply after = afterReply();
     try {
-        co_await useCases->deleteComment(commentId, _issueId);
-        if (!self || _closed || !_issue)
-            co_return;
-        QList<IssueComment> kept;
-        for (const auto &c : _issue->comments) {
-            if (c.id != commentId)
-                kept.append(c);
+        co_await useCases->deleteComment(commentId, after.issueId);
+        if (self && !_closed && _issue) {
+            QList<IssueComment> kept;
+            for (const auto &c : _issue->comments) {
+                if (c.id != commentId)
+                    kept.append(c);
+            }
+            _issue = _issue->copyWith(kept);
+            _pollAfter = issuePollAfter(*_issue);
+            Q_EMIT changed();
         }
-        _issue = _issue->copyWith(kept);
-        _pollAfter = issuePollAfter(*_issue);
-        Q_EMIT changed();
-        co_await refreshInbox();
+        co_await refreshInboxWith(after.refreshInbox);
+        const AppMessageScopeGuard within(after.said);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.comment_deleted"));
     } catch (...) {
-        if (!self)
-            co_return;
         const auto error = std::current_exception();
-        if (isIssueMissingError(error))
+        const AppMessageScopeGuard within(after.said);
+        if (!self)
+            after.failed(error);
+        else if (isIssueMissingError(error))
             handleIssueMissing();
         else
             AppTooltipNotifier::instance().showErrorFromException(error);

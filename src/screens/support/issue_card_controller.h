@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/messages/app_message_scope.h"
 #include "domain/issues/issue_attachment.h"
 #include "domain/issues/user_issue.h"
 #include "screens/support/issue_card_services.h"
@@ -116,6 +117,8 @@ private:
     struct AfterReply {
         QString issueId;
         std::function<QCoro::Task<void>()> refreshInbox;
+        // Whom the action's outcome is said to: its sign-in.
+        AppMessageScope said;
         // A failure of an action whose card is gone: a missing issue leaves
         // the lists and the inbox; any other failure is shown.
         void failed(std::exception_ptr error) const;

@@ -423,11 +423,13 @@ QCoro::Task<void> MemberListController::runUserBulk(Bulk kind)
     // The ids stay busy while the first page reloads.
     auto run = runBulkOn(
         ids, [this, kind](QStringList sent) { return sendUserBulk(kind, std::move(sent)); },
-        [this, successKey](const ListBulkResult& result) {
-            clearSelection();
+        [successKey](const ListBulkResult& result) {
             showInfo(successKey, QStringLiteral(" (") + QString::number(result.count) + QStringLiteral(")"));
         },
-        fallbackKey, reloadAfterBulk());
+        fallbackKey, [this] {
+            clearSelection();
+            return reload();
+        });
     co_await std::move(run);
 }
 

@@ -430,11 +430,9 @@ QCoro::Task<bool> WorkspaceListController::rowOperation(Workspace workspace,
     if (isBusy(workspace.id)) {
         co_return false;
     }
-    std::function<void()> done = [this, onSuccess, messageKey] {
-        onSuccess();
-        showInfo(messageKey);
-    };
-    co_return co_await runRowCall(workspace.id, std::move(call), std::move(done), std::move(fallbackKey));
+    std::function<void()> report = [messageKey] { showInfo(messageKey); };
+    co_return co_await runRowCall(workspace.id, std::move(call), std::move(onSuccess), std::move(report),
+                                  std::move(fallbackKey));
 }
 
 QCoro::Task<bool> WorkspaceListController::hardDeleteWorkspace(Workspace workspace)

@@ -14,6 +14,7 @@ WsMembersController::WsMembersController(std::shared_ptr<WorkspaceUseCases> work
     , _workspaceUseCases(std::move(workspaces))
     , _userUseCases(std::move(users))
 {
+    setWorkspaceList();
     workspaceId = [] { return WorkspaceSessionService::instance().workspaceId(); };
     // Members are managed from the workspace hub; this list only reads.
     setRights(ListRights::readOnly(TR_KEY("ws_dir_no_rights")));

@@ -48,6 +48,7 @@ WsOrgListController::WsOrgListController(std::shared_ptr<WsOrgsUseCases> wsUseCa
                                          std::shared_ptr<OrgsUseCases> globalUseCases, QObject* parent)
     : OrgListController(std::move(globalUseCases), parent), _wsOrgsUseCases(std::move(wsUseCases))
 {
+    setWorkspaceList();
     // Select-all takes only what is loaded, which is what the search shows.
     setSelectAllSource(nullptr, QString());
     setRights(WsWriteRights::rights());
@@ -182,13 +183,15 @@ QCoro::Task<ListBulkResult> WsOrgListController::deleteOrgsBatch(QStringList inn
     co_return listDeleteResult(result.deleted, result.errors, inns);
 }
 
-void WsOrgListController::reportDeleted(const ListBulkResult& result)
+WsOrgListController::BulkReport WsOrgListController::deletedReport() const
 {
-    if (!result.errors.isEmpty()) {
-        AppTooltipNotifier::instance().showErrorText(result.errors.join(QStringLiteral(", ")));
-    }
-    // The service's count, not the number sent.
-    showInfo(TR_KEY("admin_org_deleted"), QStringLiteral(" (") + QString::number(result.count) + QLatin1Char(')'));
+    return [](const ListBulkResult& result) {
+        if (!result.errors.isEmpty()) {
+            AppTooltipNotifier::instance().showErrorText(result.errors.join(QStringLiteral(", ")));
+        }
+        // The service's count, not the number sent.
+        showInfo(TR_KEY("admin_org_deleted"), QStringLiteral(" (") + QString::number(result.count) + QLatin1Char(')'));
+    };
 }
 
 QCoro::Task<bool> WsOrgListController::refreshOrg(Org org)

@@ -62,7 +62,7 @@ protected:
     QCoro::Task<std::optional<Org>> readOrg(QString inn) override;
     // One organisation: the single delete; more: one batch.
     QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns) override;
-    void reportDeleted(const ListBulkResult& result) override;
+    BulkReport deletedReport() const override;
     QCoro::Task<void> contactCall(ContactKind kind, ContactChange change, QString inn, QString oldValue,
                                   QString newValue) override;
     QCoro::Task<void> contactChanged(ContactKind kind, ContactChange change, QString inn, QString oldValue,

@@ -20,6 +20,7 @@ struct WsUnitSets
 {
     using Row = WsUnit;
     using UseCases = WsUnitsUseCases;
+    static constexpr bool inWorkspace = true;
 
     static inline const QString tableId = QStringLiteral("ws_unit_list_table");
     static inline const QString toolbarId = QStringLiteral("ws_unit_list_toolbar");

@@ -186,6 +186,11 @@ void SnackbarPresenter::showAppMessage(const QString& title, const ResolvedAppMe
     _queue->enqueue(title, message);
 }
 
+void SnackbarPresenter::dropMessages(const std::function<bool(const ResolvedAppMessage&)>& ended)
+{
+    _queue->removeIf([&ended](const SnackbarQueue::Snackbar& snackbar) { return ended(snackbar.message); });
+}
+
 void SnackbarPresenter::onPhaseChanged(SnackbarQueue::Phase phase, const SnackbarQueue::Snackbar& snackbar)
 {
     switch (phase) {

@@ -38,6 +38,7 @@ public:
     static SnackbarPresenter* install(QWidget* window);
 
     void showAppMessage(const QString& title, const ResolvedAppMessage& message) override;
+    void dropMessages(const std::function<bool(const ResolvedAppMessage&)>& ended) override;
 
     SnackbarQueue* queue() const { return _queue; }
     SnackbarView* currentView() const { return _view.data(); }

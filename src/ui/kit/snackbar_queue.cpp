@@ -33,6 +33,18 @@ void SnackbarQueue::dismiss()
     }
 }
 
+void SnackbarQueue::removeIf(const std::function<bool(const Snackbar&)>& drop)
+{
+    _waiting.removeIf(drop);
+    if (!_current || !drop(*_current)) {
+        return;
+    }
+    _comesBack = false;
+    if (_phase == Phase::Entering || _phase == Phase::Shown) {
+        enter(Phase::Leaving, animationMs);
+    }
+}
+
 void SnackbarQueue::rewrite(const std::function<void(Snackbar&)>& change)
 {
     if (_current) {

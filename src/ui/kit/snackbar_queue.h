@@ -40,6 +40,9 @@ public:
 
     void enqueue(const QString& title, const ResolvedAppMessage& message);
     void dismiss();
+    // Takes away the waiting snackbars `drop` picks; the one shown, when it
+    // picks it, goes out at once and does not come back.
+    void removeIf(const std::function<bool(const Snackbar&)>& drop);
     // Changes the shown snackbar and those waiting in place (their texts
     // after a change of language); order, phase and timing stay.
     void rewrite(const std::function<void(Snackbar&)>& change);

@@ -157,9 +157,11 @@ TEST_F(FlowBindingTest, AFlowOutsideAWorkspaceIsBoundToTheSessionOnly)
 }
 
 // The stop is told with the workspace the flow started in, kept until
-// closed, to the user who started it (signed in again or not), but not to
-// another user signed in meanwhile; nothing while the flow still holds.
-TEST_F(FlowBindingTest, TheStopIsToldWithItsWorkspaceToNoOtherUser)
+// closed, to the user who started it while that sign-in holds, whatever
+// workspace they stand in now (its text names the workspace, once); once
+// the sign-in has ended nobody is told, the same user signed in again
+// neither; nothing while the flow still holds.
+TEST_F(FlowBindingTest, TheStopIsToldWithItsWorkspaceWhileItsSignInHolds)
 {
     const QString left = QStringLiteral("ws_operation_not_sent_left_workspace");
     const QString ended = QStringLiteral("ws_operation_not_sent_session_ended");
@@ -167,7 +169,8 @@ TEST_F(FlowBindingTest, TheStopIsToldWithItsWorkspaceToNoOtherUser)
     binding.reportStop(left, ended);
     EXPECT_TRUE(log.messages.isEmpty());
 
-    ws.beginReplace();
+    ws.setWorkspaceId(QStringLiteral("w-south"));
+    ws.setConnected(QStringLiteral("South"));
     binding.reportStop(left, ended, {}, [] { return Translator::translate(QStringLiteral("files_refused_empty")); });
     ASSERT_EQ(log.messages.size(), 1);
     EXPECT_EQ(log.messages.first().text,
@@ -187,8 +190,7 @@ TEST_F(FlowBindingTest, TheStopIsToldWithItsWorkspaceToNoOtherUser)
     const struct {
         const char *name;
         std::optional<const char *> signedInAs;
-        bool told;
-    } cases[] = {{"signed out", std::nullopt, true}, {"the same user again", "ann", true}, {"another user", "bob", false}};
+    } cases[] = {{"signed out", std::nullopt}, {"the same user again", "ann"}, {"another user", "bob"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         signInToNorth();
@@ -199,10 +201,6 @@ TEST_F(FlowBindingTest, TheStopIsToldWithItsWorkspaceToNoOtherUser)
             auth.applyUser(flowUser(*c.signedInAs));
         }
         binding.reportStop(left, ended);
-        EXPECT_EQ(log.messages.size(), c.told ? 1 : 0);
-        if (c.told && !log.messages.isEmpty()) {
-            EXPECT_EQ(log.messages.first().text,
-                      QStringLiteral("The operation was not sent to “North”: the session ended before it went out."));
-        }
+        EXPECT_TRUE(log.messages.isEmpty()) << log.all().toStdString();
     }
 }

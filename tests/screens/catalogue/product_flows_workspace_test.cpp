@@ -238,8 +238,8 @@ TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsWorkspaceIsLeft)
 // The session ends while a chunk is out: no further chunk goes with the
 // tokens held afterwards, and a chunk refused meanwhile (its workspace
 // session ended, or its token expired) is not sent again with the tokens of
-// whoever signed in next. Ann, signed out, is told how far the import got;
-// Bob, who signed in meanwhile, is not told of Ann's workspace.
+// whoever signed in next. Nothing of Ann's ended sign-in is shown: not on
+// the sign-in page, not to Bob, who signed in meanwhile.
 TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsSessionEnds)
 {
     int rows = 0;
@@ -280,18 +280,11 @@ TEST_F(ProductFlowsWorkspaceTest, AnImportStopsWhenItsSessionEnds)
         EXPECT_EQ(service.recorder().count("/morlan.WorkspaceService/Connect"), 0u);
         EXPECT_EQ(service.recorder().count("/morlan.AuthService/RefreshToken"), 0u);
         EXPECT_EQ(productsIn(bobs), 0);
-        const auto [stored, nextLine] = sentAndNextLine(file, c.refusal ? 0 : 1);
+        const int stored = sentAndNextLine(file, c.refusal ? 0 : 1).first;
         EXPECT_EQ(productsIn(north) - inNorth, stored);
-        if (c.bobSignsIn) {
-            EXPECT_TRUE(sink.shown.isEmpty()) << sink.errors.join(u'|').toStdString();
-        } else {
-            ASSERT_EQ(sink.shown.size(), 1);
-            EXPECT_EQ(sink.shown.first().text,
-                      QStringLiteral("The import stopped when the session ended: %1 rows stored in “North”; "
-                                     "the rows from line %2 on were not sent.")
-                          .arg(stored)
-                          .arg(nextLine));
-        }
+        // Ann's sign-in has ended: nobody is told, Bob signed in meanwhile
+        // neither (the support log keeps it).
+        EXPECT_TRUE(sink.shown.isEmpty()) << sink.errors.join(u'|').toStdString();
         // Ann again, in North, for the next case.
         AuthService::instance().clearSession();
         signIn();

@@ -564,7 +564,7 @@ TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)
                             .id;
     service.recorder().clear();
     sink.messages.clear();
-    EXPECT_FALSE(runSync(panel.importCsvBytes(QByteArray("product;amount\nBolt;3\n"), {doc}, factory, site)));
+    EXPECT_FALSE(runSync(c.importCsv(QByteArray("product;amount\nBolt;3\n"), {doc}, factory, site)));
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 0u);
     ASSERT_FALSE(sink.messages.isEmpty());
     EXPECT_EQ(sink.messages.first().status, AppMessageStatus::error);
@@ -583,7 +583,7 @@ TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)
     const QStringList headers = CsvHeaderController::stockAndPlanColumns().localizedHeaders();
     QByteArray csv = headers.join(QLatin1Char(';')).toUtf8() + "\nBolt;;M-p1;B-1;;;;4;\n";
     service.recorder().clear();
-    EXPECT_TRUE(runSync(panel.importCsvBytes(csv, {doc2}, factory, site))) << sink.texts().join('|').toStdString();
+    EXPECT_TRUE(runSync(c.importCsv(csv, {doc2}, factory, site))) << sink.texts().join('|').toStdString();
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 1u);
     EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
 }
@@ -592,7 +592,7 @@ TEST_F(SupplyPlanFixture, CsvImportChecksTheHeaderAndCleansUpDocuments)
 // before the file goes out sends neither the file nor the deletes of its
 // documents; a file refused after the workspace was left leaves its
 // documents rather than deleting them with the next session. Each time the
-// user is told.
+// user is told, and told where the documents are left.
 TEST_F(SupplyPlanFixture, ACsvImportSendsNothingPastItsWorkspace)
 {
     const morlan::test::ScopedLanguage english(morlan::test::kEn);
@@ -619,11 +619,13 @@ TEST_F(SupplyPlanFixture, ACsvImportSendsNothingPastItsWorkspace)
     session.beginReplace();
     service.recorder().clear();
     sink.messages.clear();
-    EXPECT_FALSE(runSync(panel.importCsvBytes(csv, {early}, factory, site, started)));
+    EXPECT_FALSE(runSync(c.importCsv(csv, {early}, factory, site, started)));
     EXPECT_EQ(calls("/morlan.WsSupplyPlansService/CreateCSV"), 0u);
     EXPECT_EQ(calls("/morlan.DocumentsService/Delete"), 0u);
-    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral(
-                                "The operation was not sent: the workspace “North” was left before it went out.")});
+    EXPECT_EQ(sink.texts(),
+              (QStringList{QStringLiteral("The operation was not sent: the workspace “North” was left before it went out."),
+                           QStringLiteral("Documents attached for the import stayed unlinked in “North”: 1. The "
+                                          "workspace was left before they were deleted.")}));
 
     session.setConnected(QStringLiteral("North"));
     const QString late = uploadDocument();
@@ -631,7 +633,7 @@ TEST_F(SupplyPlanFixture, ACsvImportSendsNothingPastItsWorkspace)
     sink.messages.clear();
     const auto gate = service.faults().holdNext("/morlan.WsSupplyPlansService/CreateCSV",
                                                 grpc::Status(grpc::StatusCode::INTERNAL, "down"));
-    QCoro::Task<bool> importing = panel.importCsvBytes(csv, {late}, factory, site);
+    QCoro::Task<bool> importing = c.importCsv(csv, {late}, factory, site);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
     session.beginReplace();
     gate->open();

@@ -41,6 +41,9 @@ public:
         , State(this, {tableId, toolbarId, dialogsId}, kPageSize, [](const Row& r) { return r.id; })
         , _useCases(std::move(useCases))
     {
+        if constexpr (Sets::inWorkspace) {
+            this->setWorkspaceList();
+        }
         this->setRights(Sets::rights());
         this->setPageFetch(
             [this](int page, int limit, QString search) {
@@ -134,9 +137,8 @@ public:
                     updated.updatedAt = QDateTime::currentDateTime();
                     this->replaceRow(id, updated);
                 }
-                CatalogueMessages::info(TR_KEY("admin_unit_updated"));
             },
-            ERR_KEY("root.update_unit.failed"));
+            [] { CatalogueMessages::info(TR_KEY("admin_unit_updated")); }, ERR_KEY("root.update_unit.failed"));
         co_return co_await std::move(run);
     }
 
@@ -149,10 +151,7 @@ public:
         const int id = unit.id;
         auto run = this->runRowCall(
             id, [useCases, id] { return Sets::remove(useCases, id); },
-            [this, id] {
-                this->removeRow(id);
-                CatalogueMessages::info(TR_KEY("admin_unit_deleted"));
-            },
+            [this, id] { this->removeRow(id); }, [] { CatalogueMessages::info(TR_KEY("admin_unit_deleted")); },
             ERR_KEY("root.delete_unit.failed"));
         co_return co_await std::move(run);
     }
@@ -187,12 +186,8 @@ private:
     QCoro::Task<bool> addOnService(std::function<QCoro::Task<void>()> call, QString doneKey, QString errorKey)
     {
         return this->runRowCall(
-            kCreateMark, std::move(call),
-            [this, doneKey] {
-                this->requestReload();
-                CatalogueMessages::info(doneKey);
-            },
-            std::move(errorKey));
+            kCreateMark, std::move(call), [this] { this->requestReload(); },
+            [doneKey] { CatalogueMessages::info(doneKey); }, std::move(errorKey));
     }
 
     std::shared_ptr<UseCases> _useCases;

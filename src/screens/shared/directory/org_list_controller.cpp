@@ -81,12 +81,8 @@ QCoro::Task<bool> OrgListController::createOrg(Org org)
         co_return false;
     }
     auto run = runRowCall(
-        createBusyId, [this, inn] { return createCall(inn); },
-        [this] {
-            requestReload();
-            showInfo(TR_KEY("admin_org_created"));
-        },
-        ERR_KEY("root.create_org.failed"));
+        createBusyId, [this, inn] { return createCall(inn); }, [this] { requestReload(); },
+        [] { showInfo(TR_KEY("admin_org_created")); }, ERR_KEY("root.create_org.failed"));
     co_return co_await std::move(run);
 }
 
@@ -127,9 +123,8 @@ QCoro::Task<bool> OrgListController::updateOrg(Org org)
             if (*shown) {
                 replaceRow(key, **shown);
             }
-            showInfo(TR_KEY("admin_org_updated"));
         },
-        ERR_KEY("root.update_org.failed"));
+        [] { showInfo(TR_KEY("admin_org_updated")); }, ERR_KEY("root.update_org.failed"));
     co_return co_await std::move(run);
 }
 
@@ -147,11 +142,8 @@ QCoro::Task<bool> OrgListController::deleteOrg(Org org)
     const QString inn = org.inn;
     auto run = runRowCall(
         inn, [this, inn] { return deleteCall(inn); },
-        [this, inn] {
-            removeRow(inn); // also from the selection
-            showInfo(TR_KEY("admin_org_deleted"));
-        },
-        ERR_KEY("root.delete_org.failed"));
+        [this, inn] { removeRow(inn); }, // also from the selection
+        [] { showInfo(TR_KEY("admin_org_deleted")); }, ERR_KEY("root.delete_org.failed"));
     co_return co_await std::move(run);
 }
 
@@ -166,8 +158,7 @@ QCoro::Task<void> OrgListController::deleteSelectedOrgs()
         co_return;
     }
     co_await runBulk([this](QStringList inns) { return deleteOrgsBatch(std::move(inns)); },
-                     [this](const ListBulkResult& result) { reportDeleted(result); }, ERR_KEY("root.delete_org.failed"),
-                     reloadAfterBulk());
+                     deletedReport(), ERR_KEY("root.delete_org.failed"), reloadAfterBulk());
 }
 
 QCoro::Task<ListBulkResult> OrgListController::deleteOrgsBatch(QStringList inns)
@@ -177,7 +168,12 @@ QCoro::Task<ListBulkResult> OrgListController::deleteOrgsBatch(QStringList inns)
     co_return listDeleteResult(result.deleted, result.errors, inns);
 }
 
-void OrgListController::reportDeleted(const ListBulkResult& result)
+OrgListController::BulkReport OrgListController::deletedReport() const
+{
+    return &reportOrgsDeleted;
+}
+
+void OrgListController::reportOrgsDeleted(const ListBulkResult& result)
 {
     // What the service did, not what was asked; the service's reasons are
     // shown as given below the count, whose words follow a change of
@@ -200,10 +196,7 @@ QCoro::Task<bool> OrgListController::refreshOrg(Org org)
     const QString inn = org.inn;
     return runRowCall(
         inn, [this, inn] { return useCases().fetchUpdate(inn); },
-        [this] {
-            requestReload();
-            showInfo(TR_KEY("admin_org_updated"));
-        },
+        [this] { requestReload(); }, [] { showInfo(TR_KEY("admin_org_updated")); },
         ERR_KEY("root.update_org.failed"));
 }
 
@@ -213,15 +206,14 @@ QCoro::Task<void> OrgListController::refreshSelectedOrgs()
     // co_await expression twice.
     QCoro::Task<bool> refresh = runBulk(
         [this](QStringList inns) { return refreshBatch(std::move(inns)); },
-        [this](const ListBulkResult& result) {
+        [](const ListBulkResult& result) {
             if (!result.errors.isEmpty()) {
                 AppTooltipNotifier::instance().showErrorText(result.errors.join(QLatin1Char('\n')));
             } else {
                 showInfo(TR_KEY("admin_org_updated"), QStringLiteral(" (%1)").arg(result.count));
             }
-            requestReload();
         },
-        ERR_KEY("root.update_org.failed"), {});
+        ERR_KEY("root.update_org.failed"), afterBulkChanging([this] { requestReload(); }));
     co_await std::move(refresh);
 }
 
@@ -327,7 +319,7 @@ QCoro::Task<bool> OrgListController::changeContact(ContactKind kind, ContactChan
                 }
             }(this, kind, change, inn, oldValue, newValue);
         },
-        {}, ERR_KEY("root.update_org.failed"));
+        {}, {}, ERR_KEY("root.update_org.failed"));
     co_return co_await std::move(run);
 }
 

@@ -117,9 +117,10 @@ protected:
     // read (no message).
     virtual QCoro::Task<std::optional<Org>> readOrg(QString inn);
     // The call of a bulk delete, and its report: the service's count and
-    // its errors.
+    // its errors (said whatever became of the list, so it is a plain
+    // function, not one of the controller).
     virtual QCoro::Task<ListBulkResult> deleteOrgsBatch(QStringList inns);
-    virtual void reportDeleted(const ListBulkResult& result);
+    virtual BulkReport deletedReport() const;
     virtual QCoro::Task<void> contactCall(ContactKind kind, ContactChange change, QString inn, QString oldValue,
                                           QString newValue);
     // After a contact change the service took: the loaded row's list is
@@ -132,6 +133,7 @@ protected:
     void patchOrgContacts(const QString& inn, std::optional<QStringList> emails, std::optional<QStringList> phones);
     OrgsUseCases& useCases();
     static void showInfo(const QString& key, const QString& suffix = {});
+    static void reportOrgsDeleted(const ListBulkResult& result);
     // A search for the service: none when empty.
     static std::optional<QString> searchArg(const QString& text);
 

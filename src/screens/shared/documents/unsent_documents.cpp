@@ -2,6 +2,7 @@
 
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/documents/documents_use_cases.h"
 
@@ -10,7 +11,7 @@
 Q_LOGGING_CATEGORY(lcUnsentDocuments, "morlan.screens.documents")
 
 QCoro::Task<int> UnsentDocuments::discard(std::shared_ptr<DocumentsUseCases> documents, QStringList documentIds,
-                                          FlowBinding binding, QPointer<QObject> context)
+                                          FlowBinding binding)
 {
     int left = 0;
     for (const QString& id : documentIds) {
@@ -19,34 +20,28 @@ QCoro::Task<int> UnsentDocuments::discard(std::shared_ptr<DocumentsUseCases> doc
             ++left;
             continue;
         }
-        bool deleted = false;
         try {
             co_await documents->deleteDocument(id);
-            deleted = true;
         } catch (...) {
             qCWarning(lcUnsentDocuments) << "document" << id << "of an operation not sent was not deleted";
-        }
-        if (!context) {
-            co_return left;
-        }
-        if (!deleted) {
             ++left;
         }
     }
-    if (!context) {
+    if (left == 0) {
         co_return left;
     }
-    if (left > 0 && !binding.holds()) {
+    if (!binding.holds()) {
         binding.reportStop(TR_KEY("ws_import_documents_left_workspace"), TR_KEY("ws_import_documents_session_ended"),
                            {{QStringLiteral("count"), left}});
-    } else if (left > 0) {
-        AppTooltipNotifier::instance().showMade(
-            AppMessageStatus::warn,
-            [left]() -> QString {
-                return LocalizationExtension::key(TR_KEY("ws_import_documents_left")) + QStringLiteral(": ") +
-                       QString::number(left);
-            },
-            TR_KEY("ws_import_documents_left"));
+        co_return left;
     }
+    const AppMessageScopeGuard within(binding.messages());
+    AppTooltipNotifier::instance().showMade(
+        AppMessageStatus::warn,
+        [left]() -> QString {
+            return LocalizationExtension::key(TR_KEY("ws_import_documents_left")) + QStringLiteral(": ") +
+                   QString::number(left);
+        },
+        TR_KEY("ws_import_documents_left"));
     co_return left;
 }

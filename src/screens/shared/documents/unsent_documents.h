@@ -3,8 +3,6 @@
 #include "app/session/flow_binding.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -16,12 +14,12 @@ class DocumentsUseCases;
 // nothing and would stay so in the workspace, so they are deleted again.
 class UnsentDocuments {
 public:
-    // Deletes `documentIds` through `documents`. Nothing is deleted past the
-    // workspace and the session of `binding` (the operation's): a delete then
-    // would go to another workspace or user. What is left is reported to the
-    // user while `context` (the caller) exists: as a stop naming the
-    // workspace when the binding has ended, else as a warning with the
-    // count. Returns how many are left.
+    // Deletes `documentIds` through `documents`, whatever became of the page
+    // that asked. Nothing is deleted past the workspace and the session of
+    // `binding` (the operation's): a delete then would go to another
+    // workspace or user. What is left is said within the binding's scope:
+    // as a stop naming the workspace when the binding has ended, else as a
+    // warning with the count. Returns how many are left.
     static QCoro::Task<int> discard(std::shared_ptr<DocumentsUseCases> documents, QStringList documentIds,
-                                    FlowBinding binding, QPointer<QObject> context);
+                                    FlowBinding binding);
 };
