@@ -352,6 +352,10 @@ TEST(TypedFields, APasteIsReadWholeOrRefusedWithItsReason)
         {"unit precision", QStringLiteral("1e3"), std::nullopt},
         {"unit precision", QStringLiteral("99999999999999999999"), std::nullopt},
         {"unit precision", QStringLiteral("4"), QStringLiteral("4")},
+        // No more decimal places than a quantity carries.
+        {"unit precision", QStringLiteral("19"), std::nullopt, QStringLiteral("At most 18")},
+        {"unit precision", QStringLiteral("2147483647"), std::nullopt, QStringLiteral("At most 18")},
+        {"unit precision", QStringLiteral("18"), QStringLiteral("18")},
         // Read as the balance amount is, with its reasons.
         {"top-up amount", QString(), std::nullopt, QStringLiteral("Enter the amount to top up")},
         {"top-up amount", QStringLiteral("abc"), std::nullopt, QStringLiteral("Enter a number")},

@@ -2,6 +2,7 @@
 // JSON file, and the unit dialog's checks.
 #include "../../data/authorized_client_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/languages.h"
 #include "support/shot_by_hand.h"
 #include "support/wait.h"
 #include "pieces_unit.h"
@@ -178,6 +179,52 @@ TEST_F(UnitListTest, ImportSendsBytesUnchangedAndFailuresAreShown) {
     EXPECT_FALSE(c.isCreateUnitSubmitting());
 }
 
+// A unit-set file with a precision no quantity can carry is refused whole,
+// naming the set, and nothing reaches the service; a precision a quantity
+// carries goes out as it is. The service stores any whole precision it is
+// sent.
+TEST_F(UnitListTest, AnImportWithAPrecisionNoQuantityCarriesSendsNothing) {
+    const morlan::test::ScopedLanguage english(morlan::test::kEn);
+    UnitListController c(units);
+    const auto set = [](const char *name, const char *precision) -> QByteArray {
+        return QByteArray("{\"name\": \"") + name + "\", \"units\": {\"base\": {\"name\": \"pc\", \"full_name\": \"\"}, "
+               "\"precision\": " + precision + ", \"additional\": {}}}";
+    };
+    const struct {
+        QByteArray file;
+        const char *refused; // the set named; none: sent
+    } cases[] = {
+        {"[" + set("Fine", "3") + ", " + set("Huge", "2000000000") + "]", "Huge"},
+        {set("Nineteen", "19"), "Nineteen"},
+        {set("Negative", "-1"), "Negative"},
+        {set("Half", "2.5"), "Half"},
+        // protobuf's JSON of the service's own list, a number written as text
+        {"{\"units\": [" + set("Quoted", "\"25\"") + "]}", "Quoted"},
+        {set("Eighteen", "18"), nullptr},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.file.toStdString());
+        service.recorder().clear();
+        sink.errors.clear();
+        const bool sent = runSync(c.importUnitsFromFile(t.file));
+        EXPECT_FALSE(c.isCreateUnitSubmitting());
+        if (t.refused == nullptr) {
+            EXPECT_TRUE(sent);
+            EXPECT_EQ(service.recorder().count("/morlan.UnitsService/CreateJSON"), 1u);
+            EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('|').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(service.recorder().count("/morlan.UnitsService/CreateJSON"), 0u);
+        EXPECT_EQ(sink.errors, QStringList{QStringLiteral("Nothing was imported: the precision of the unit set “%1” "
+                                                          "must be a whole number from 0 to 18")
+                                               .arg(QString::fromUtf8(t.refused))});
+    }
+    runSync(c.fetchPageForScroll(true));
+    ASSERT_EQ(c.units().size(), 1);
+    EXPECT_EQ(c.units()[0].units.precision, 18);
+}
+
 // The precision the dialog reads is the one the service receives: each
 // way of writing a whole number arrives as that number, an empty field as
 // the default, and a text the field refuses says why beneath it and sends
@@ -194,6 +241,8 @@ TEST_F(UnitListTest, TheUnitDialogSendsThePrecisionItRead) {
         {"4", 4}, {"4.0", 4}, {"+4", 4}, {"4,", 4}, {" 4 ", 4}, {"0", 0}, {"", 3},
         {"4.5", std::nullopt}, {"-4", std::nullopt}, {"four", std::nullopt}, {"1e3", std::nullopt},
         {"99999999999", std::nullopt},
+        // No more places than a quantity carries.
+        {"18", 18}, {"19", std::nullopt}, {"2147483647", std::nullopt},
     };
     int n = 0;
     for (const auto &t : cases) {

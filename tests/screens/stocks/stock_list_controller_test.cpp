@@ -30,6 +30,7 @@
 
 #include "../../data/org_lookup_check.h"
 #include "documents_state.h"
+#include "products_state.h"
 #include "../manufacturer_card_check.h"
 
 #include <QApplication>
@@ -532,6 +533,44 @@ TEST_F(StockListControllerTest, AddingAProductCanMakeTheProductFirst)
     mayWrite = false;
     EXPECT_FALSE(runSync(c->createProduct({}, {}, {}, std::nullopt, {}, QStringLiteral("Hook"), {})));
     EXPECT_EQ(calls("/morlan.WsProductsService/Create"), 1u);
+}
+
+// A product whose unit set the service holds with a precision no quantity
+// carries (it stores any whole number): the arrival form opens at once,
+// its placeholder with the places a quantity carries. Made that many zeros
+// long, it took minutes.
+TEST_F(StockListControllerTest, TheArrivalFormCapsAHugePrecisionFromTheService)
+{
+    service.state().with<testservice::ProductsState>([](testservice::ProductsState& s) {
+        morlan::WsProduct p;
+        p.set_id("p1");
+        p.set_workspaceid("ws-1");
+        p.set_name("Bolt");
+        p.set_isactive(true);
+        p.mutable_units()->mutable_base()->set_name("pcs");
+        p.mutable_units()->mutable_base()->set_tobase("1");
+        p.mutable_units()->set_precision(2000000000);
+        s.products["p1"] = p;
+    });
+    auto* c = new WsStockListController(services);
+    auto screen = std::make_unique<WsStockListScreen>(c);
+    screen->show();
+    runSync(c->loadTree());
+    runSync(c->selectNode(c->tree()->findNodeById(a)));
+
+    auto flow = screen->addProduct();
+    auto* search = morlan::test::shownDialog<PagedPickerDialog>();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->loadedOnce() && !search->loading(); }, kWaitMs));
+    ASSERT_EQ(search->rowCount(), 1);
+    search->tapRow(0);
+    auto* arrival = morlan::test::shownDialog<AddProductToStockDialog>();
+    ASSERT_TRUE(arrival);
+    ASSERT_TRUE(arrival->product() && arrival->product()->units);
+    EXPECT_EQ(arrival->product()->units->precision, 2000000000);
+    EXPECT_EQ(arrival->quantityEdit()->placeholderText(), QStringLiteral("0.") + QString(18, QLatin1Char('0')));
+    arrival->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow.isReady(); }, kWaitMs));
 }
 
 // The form of a product made on the way edits its manufacturer with the

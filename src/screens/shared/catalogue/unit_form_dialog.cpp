@@ -3,6 +3,7 @@
 #include "app/forms/typed_input.h"
 #include "core/i18n/text_keys.h"
 #include "core/utils/detach_task.h"
+#include "domain/units/unit_precision.h"
 #include "screens/shared/catalogue/catalogue_fields.h"
 #include "screens/shared/catalogue/unit_data_builder.h"
 #include "ui/kit/form_outlined_button.h"
@@ -101,7 +102,8 @@ void UnitFormDialog::build(const QString& name, const QString& baseName, const Q
     column->addSpacing(12);
     _precision = CatalogueFields::lineField(column, TR_KEY("admin_unit_precision"));
     // No key filter: what is typed or pasted stays, and a precision that is
-    // not a whole number from 0 is refused beneath the field on save.
+    // not a whole number from 0 to what a quantity carries is refused
+    // beneath the field on save.
     _precision->setInputMethodHints(Qt::ImhDigitsOnly);
     _precision->setText(precision);
     _precisionError = refusalLineUnder(column, _precision);
@@ -274,8 +276,11 @@ QCoro::Task<void> UnitFormDialog::save()
     };
     refuse(_name, _nameError, name.isEmpty() && !_nameReadOnly, TR_KEY("admin_unit_name_required"));
     refuse(_baseName, _baseNameError, base.isEmpty(), TR_KEY("admin_unit_name_required"));
-    // An empty precision means the default; any other text must read whole.
-    const TypedInput::Reading<qint64> precision = TypedInput::whole(_precision->text(), {});
+    // An empty precision means the default; any other text must read as a
+    // whole number of decimal places a quantity can carry.
+    TypedInput::WholeRule precisionRule;
+    precisionRule.max = UnitPrecision::kMax;
+    const TypedInput::Reading<qint64> precision = TypedInput::whole(_precision->text(), precisionRule);
     _precisionError->setError(precision.reason());
     if (precision.refused() && firstRefused == nullptr) {
         firstRefused = _precision;

@@ -4,8 +4,12 @@
 #include "app/my_controller.h"
 #include "app/service_locator.h"
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_tooltip_notifier.h"
 #include "domain/units/unit_data.h"
+#include "domain/units/unit_precision.h"
 #include "screens/shared/catalogue/catalogue_messages.h"
+#include "screens/shared/catalogue/units_file.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -111,6 +115,20 @@ public:
     QCoro::Task<bool> importUnitsFromFile(QByteArray bytes)
     {
         if (!this->rights().check(ListRights::Action::create)) {
+            co_return false;
+        }
+        // A precision no quantity can carry is refused, as the unit form
+        // refuses it: the set is named and nothing of the file is sent.
+        if (const std::optional<QString> set = UnitsFile::setWithUnfitPrecision(bytes)) {
+            const QString name = *set;
+            AppTooltipNotifier::instance().showMade(
+                AppMessageStatus::error,
+                [name] {
+                    return Translator::translate(TR_KEY("admin_unit_import_precision_unfit"),
+                                                 {{QStringLiteral("max"), UnitPrecision::kMax},
+                                                  {QStringLiteral("name"), name}});
+                },
+                TR_KEY("admin_unit_import_precision_unfit"));
             co_return false;
         }
         auto useCases = this->cases();

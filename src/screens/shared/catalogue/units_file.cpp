@@ -1,11 +1,17 @@
 #include "screens/shared/catalogue/units_file.h"
 
 #include "core/utils/plain_file_name.h"
+#include "domain/units/unit_precision.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
+#include <QJsonValue>
 #include <QStringConverter>
 #include <QStringDecoder>
+
+#include <cmath>
 
 namespace UnitsFile {
 
@@ -46,6 +52,27 @@ void writeUnit(QString& out, const Unit& unit, int level)
     }
     out += i1 + QStringLiteral("}\n");
     out += indent(level) + QLatin1Char('}');
+}
+
+// Whether a precision written in a unit-set file can be stored: a number
+// (or a text that reads as one, as protobuf's JSON allows) must be a whole
+// one a quantity carries; anything else is left to the service.
+bool precisionFitsInFile(const QJsonValue& value)
+{
+    double number = 0;
+    if (value.isDouble()) {
+        number = value.toDouble();
+    } else if (value.isString()) {
+        bool read = false;
+        number = value.toString().trimmed().toDouble(&read);
+        if (!read) {
+            return true;
+        }
+    } else {
+        return true;
+    }
+    return std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15
+           && UnitPrecision::fits(qint64(number));
 }
 
 } // namespace
@@ -117,6 +144,26 @@ bool isUtf8Json(const QByteArray& bytes)
     QJsonParseError error;
     QJsonDocument::fromJson(text.toUtf8(), &error);
     return error.error == QJsonParseError::NoError;
+}
+
+std::optional<QString> setWithUnfitPrecision(const QByteArray& bytes)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    QJsonArray sets;
+    if (doc.isArray()) {
+        sets = doc.array();
+    } else if (doc.isObject() && doc.object().value(QStringLiteral("units")).isArray()) {
+        sets = doc.object().value(QStringLiteral("units")).toArray();
+    } else if (doc.isObject()) {
+        sets.append(doc.object());
+    }
+    for (const QJsonValue& set : sets) {
+        const QJsonObject units = set.toObject().value(QStringLiteral("units")).toObject();
+        if (!precisionFitsInFile(units.value(QStringLiteral("precision")))) {
+            return set.toObject().value(QStringLiteral("name")).toString();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace UnitsFile

@@ -4,6 +4,7 @@
 #include "core/i18n/text_keys.h"
 #include "core/text/exact_decimal.h"
 #include "core/utils/detach_task.h"
+#include "domain/units/unit_precision.h"
 #include "screens/shared/catalogue/paged_picker_dialog.h"
 #include "screens/shared/catalogue/product_search_dialog.h"
 #include "screens/shared/documents/operation_note_with_documents.h"
@@ -89,7 +90,7 @@ std::optional<QString> AddProductToStockDialog::baseQuantity(const Product& prod
     if (!factor)
         return std::nullopt;
     const std::optional<ExactDecimal> base = amount->mul(*factor);
-    const int decimals = product.units ? std::clamp(product.units->precision, 0, ExactDecimal::kMaxScale) : 3;
+    const int decimals = product.units ? UnitPrecision::usable(product.units->precision) : 3;
     if (!base)
         return std::nullopt;
     const std::optional<QString> text = base->toFixed(decimals);
@@ -233,7 +234,9 @@ void AddProductToStockDialog::rebuild()
     _unit->clear();
     _unit->addItems(units);
     if (_product && _product->units) {
-        const int precision = std::max(0, _product->units->precision);
+        // Capped: the service's precision can be any number, and a
+        // placeholder that many zeros long takes minutes to lay out.
+        const int precision = UnitPrecision::usable(_product->units->precision);
         _quantity->setPlaceholderText(QStringLiteral("0.") + QString(precision, QLatin1Char('0')));
     } else {
         _quantity->setPlaceholderText(QStringLiteral("0.00"));
