@@ -232,6 +232,34 @@ void ShellStartup::onFirstFrame()
     detachTask(cancelLinuxOsNotifications());
 }
 
+namespace {
+
+// What the start-up's failure box says.
+struct StartupFailureTexts {
+    QString title;
+    QString message;
+    QString button;
+};
+
+// The texts of the language loaded so far. A start that failed before any
+// was loaded has no texts for the keys: the box then says it in words of
+// its own, in the system's language.
+StartupFailureTexts startupFailureTexts()
+{
+    if (Translator::hasTables()) {
+        return {Translator::translate(TR_KEY("startup_failed")), Translator::translate(TR_KEY("startup_failed_message")),
+                Translator::translate(TR_KEY("ok"))};
+    }
+    if (Language::systemLanguage().code() == QLatin1String("ru")) {
+        return {QStringLiteral("Программа не запустилась"),
+                QStringLiteral("Программа не смогла запуститься и будет закрыта. Причина:"), QStringLiteral("ОК")};
+    }
+    return {QStringLiteral("The program could not start"),
+            QStringLiteral("The program could not start and will close. The reason:"), QStringLiteral("OK")};
+}
+
+} // namespace
+
 QCoro::Task<> ShellStartup::reportFailure(std::exception_ptr failure)
 {
     co_await AppStartup::reportFailure(failure);
@@ -242,15 +270,15 @@ QCoro::Task<> ShellStartup::reportFailure(std::exception_ptr failure)
     // say it.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         co_return;
-    // No window to stand over: the box is a window of its own. The texts are
-    // those of the language loaded so far, if any; the reason is shown as
-    // given.
+    // No window to stand over: the box is a window of its own. The reason is
+    // shown as given.
+    const StartupFailureTexts texts = startupFailureTexts();
     auto* box = new QMessageBox;
     box->setObjectName(QStringLiteral("startupFailedDialog"));
     box->setIcon(QMessageBox::Critical);
-    box->setWindowTitle(Translator::translate(TR_KEY("startup_failed")));
+    box->setWindowTitle(texts.title);
     box->setTextFormat(Qt::PlainText);
-    box->setText(Translator::translate(TR_KEY("startup_failed_message")) + QStringLiteral("\n\n") + reason);
-    box->addButton(Translator::translate(TR_KEY("ok")), QMessageBox::AcceptRole);
+    box->setText(texts.message + QStringLiteral("\n\n") + reason);
+    box->addButton(texts.button, QMessageBox::AcceptRole);
     co_await KitDialogRunner::run(box);
 }

@@ -32,6 +32,7 @@
 #include "screens/workspaces/workspace_transfer_owner_dialog.h"
 #include "ui/kit/app_time_picker.h"
 #include "ui/kit/form_modal_template.h"
+#include "ui/markdown/markdown_editor_dialog.h"
 #include "ui/theme/app_style.h"
 
 #include <QApplication>
@@ -197,6 +198,12 @@ const QList<FocusDialog>& focusDialogs()
          [](QWidget* host) -> QWidget* {
              return new UnitFormDialog(host, UnitCreateDialogOptions{},
                                        [](QWidget*, QString, UnitData) { return focusNoSave(); });
+         }},
+        // A broadcast's body and a support comment are written here.
+        {"markdown editor",
+         [](QWidget* host) -> QWidget* {
+             return new MarkdownEditorDialog(host, QStringLiteral("Body"), QStringLiteral("**Hello**"), false,
+                                             MarkdownEditorMode::split);
          }},
         {"tariff",
          [](QWidget* host) -> QWidget* {

@@ -8,8 +8,10 @@
 #include "shell/app_startup.h"
 #include "shell/my_app.h"
 #include "shell/shell_startup.h"
+#include "core/i18n/language.h"
 
 #include "support/coro.h"
+#include "support/languages.h"
 #include "support/wait.h"
 
 #include "shell_run.h"
@@ -115,6 +117,39 @@ protected:
     }
 };
 
+// The program's own start, its report of a failure called alone.
+class ShellStartupReportingAFailure : public ShellStartup {
+public:
+    using ShellStartup::ShellStartup;
+    using ShellStartup::reportFailure;
+};
+
+// The start-up's failure box once shown, or null.
+QMessageBox* shownStartupFailedBox()
+{
+    QMessageBox* box = nullptr;
+    QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == QLatin1String("startupFailedDialog"))
+                box = qobject_cast<QMessageBox*>(w);
+        }
+        return box != nullptr;
+    }, kWaitMs);
+    return box;
+}
+
+// The system's locales as the start-up reads them, while it lives.
+class ScopedSystemLocale {
+public:
+    explicit ScopedSystemLocale(const QString& name)
+    {
+        Language::setSystemLocalesProvider([name] { return Language::SystemLocales{{name}, name}; });
+    }
+    ~ScopedSystemLocale() { Language::setSystemLocalesProvider({}); }
+    ScopedSystemLocale(const ScopedSystemLocale&) = delete;
+    ScopedSystemLocale& operator=(const ScopedSystemLocale&) = delete;
+};
+
 } // namespace
 
 TEST(Startup, StepsRunInOrder)
@@ -183,17 +218,15 @@ TEST(Startup, AFailedStartIsShownAndEndsTheEventLoopWithAFailure)
     int argc = 1;
     char arg0[] = "morlan_client";
     char* argv[] = {arg0, nullptr};
+    const ScopedSystemLocale english(QStringLiteral("en-GB"));
     ShellStartupWithUnreadableStorage startup(argc, argv);
     QCoro::Task<AppStartup::Outcome> started = startup.start({"morlan_client"});
-    QMessageBox* box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && w->objectName() == QLatin1String("startupFailedDialog"))
-                box = qobject_cast<QMessageBox*>(w);
-        }
-        return box != nullptr;
-    }, kWaitMs));
-    EXPECT_TRUE(box->text().contains(QStringLiteral("the preferences cannot be read"))) << box->text().toStdString();
+    QMessageBox* box = shownStartupFailedBox();
+    ASSERT_NE(box, nullptr);
+    // No texts were loaded yet: the box says it in words of its own.
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("The program could not start"));
+    EXPECT_EQ(box->text(), QStringLiteral("The program could not start and will close. The reason:\n\n"
+                                          "the preferences cannot be read"));
     EXPECT_EQ(startup.root(), nullptr);
     ASSERT_EQ(box->buttons().size(), 1);
     box->buttons().first()->click();
@@ -205,6 +238,54 @@ TEST(Startup, AFailedStartIsShownAndEndsTheEventLoopWithAFailure)
     EXPECT_EQ(QApplication::exec(), 1);
     hang.stop();
     EXPECT_EQ(morlan::test::runSync(std::move(started)), AppStartup::Outcome::failed);
+}
+
+// The failure box of a start that failed before any texts were loaded says
+// it in words of its own, in the system's language (English unless it is
+// Russian); once a language's texts are loaded, in them.
+TEST(Startup, TheFailureBoxSpeaksBeforeAnyTextsAreLoaded)
+{
+    int argc = 1;
+    char arg0[] = "morlan_client";
+    char* argv[] = {arg0, nullptr};
+    struct Case {
+        const char* name;
+        QString system;
+        std::optional<Language> loaded;
+        QString title;
+        QString message;
+        QString button;
+    };
+    const QString english = QStringLiteral("The program could not start");
+    const QString englishMessage = QStringLiteral("The program could not start and will close. The reason:");
+    const QString russian = QStringLiteral("Программа не запустилась");
+    const QString russianMessage = QStringLiteral("Программа не смогла запуститься и будет закрыта. Причина:");
+    const QList<Case> cases{
+        {"no texts, an English system", "en-US", std::nullopt, english, englishMessage, "OK"},
+        {"no texts, a Russian system", "ru-RU", std::nullopt, russian, russianMessage, "ОК"},
+        {"no texts, a system in another language", "de-DE", std::nullopt, english, englishMessage, "OK"},
+        {"Russian texts loaded, an English system", "en-US", morlan::test::kRu, russian, russianMessage, "ОК"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedSystemLocale system(c.system);
+        std::optional<morlan::test::ScopedLanguage> texts;
+        if (c.loaded) {
+            texts.emplace(*c.loaded);
+            ASSERT_TRUE(texts->loaded);
+        }
+        ShellStartupReportingAFailure startup(argc, argv);
+        QCoro::Task<> reported =
+            startup.reportFailure(std::make_exception_ptr(std::runtime_error("the preferences cannot be read")));
+        QMessageBox* box = shownStartupFailedBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), c.title);
+        EXPECT_EQ(box->text(), c.message + QStringLiteral("\n\nthe preferences cannot be read"));
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons().first()->text(), c.button);
+        box->buttons().first()->click();
+        morlan::test::runSync(std::move(reported));
+    }
 }
 
 // The real sequence against a service that cannot be reached: the root is

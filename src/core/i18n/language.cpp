@@ -104,17 +104,32 @@ void Language::setSystemLocalesProvider(std::function<SystemLocales()> provider)
     localesProvider() = provider ? std::move(provider) : std::function<SystemLocales()>(&systemLocales);
 }
 
-Language Language::getLanguage() {
-    const auto supported = [](const QString &name) -> std::optional<Language> {
-        const QString code = canonicalCode(name);
-        if (code.isEmpty())
-            return std::nullopt;
-        for (const Language &language : languages()) {
-            if (language.code() == code)
-                return language;
-        }
+namespace {
+
+// The supported language of a locale name, if any.
+std::optional<Language> supportedLanguage(const QString &name) {
+    const QString code = Language::canonicalCode(name);
+    if (code.isEmpty())
         return std::nullopt;
-    };
+    for (const Language &language : Language::languages()) {
+        if (language.code() == code)
+            return language;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Language Language::systemLanguage() {
+    const SystemLocales locales = localesProvider()();
+    for (const QString &name : locales.preferred) {
+        if (const auto language = supportedLanguage(name))
+            return *language;
+    }
+    return supportedLanguage(locales.primary).value_or(english());
+}
+
+Language Language::getLanguage() {
     // Without the preferences (not open yet) the choice is only not kept:
     // a warning, not a failure shown to the user.
     const auto store = [](Language language) {
@@ -130,21 +145,14 @@ Language Language::getLanguage() {
     try {
         const std::optional<QString> stored = LocalStorage::getLanguage();
         if (stored && !stored->isEmpty()) {
-            if (const auto language = supported(*stored))
+            if (const auto language = supportedLanguage(*stored))
                 return *language;
         }
     } catch (const std::exception &e) {
         qCWarning(lcLanguage) << "Stored language unavailable:" << e.what();
     }
 
-    const SystemLocales locales = localesProvider()();
-    for (const QString &name : locales.preferred) {
-        if (const auto language = supported(name)) {
-            store(*language);
-            return *language;
-        }
-    }
-    const Language chosen = supported(locales.primary).value_or(english());
+    const Language chosen = systemLanguage();
     store(chosen);
     return chosen;
 }

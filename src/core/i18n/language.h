@@ -42,10 +42,13 @@ public:
     static QList<QLocale> getLocales();
     static QStringList getLanguagesCodes();
 
-    // The start language: the stored "lang_code" when supported; else the
-    // first supported system locale; else the primary locale when supported;
-    // else English. Every choice but the first is stored as "lang_code".
+    // The start language: the stored "lang_code" when supported, else the
+    // system's (systemLanguage), which is then stored as "lang_code".
     static Language getLanguage();
+    // The system's choice alone: the first supported language of its
+    // preferred locales, else of its primary locale, else English. Nothing
+    // is read or stored.
+    static Language systemLanguage();
     // Chooses the start language and makes it the current interface language.
     static QCoro::Task<Language> init();
 

@@ -194,7 +194,7 @@ QCoro::Task<void> RefreshingApiClient::_withRetry(TokenCall op, CallScope scope)
     // A client without scopes knows no workspace to reconnect: the global
     // pair is refreshed instead.
     if (ws && _readScopeFn) {
-        co_await _repeat(std::move(op), _reconnectWsDeduplicated(scope), scope, true);
+        co_await _repeat(std::move(op), _reconnectWsDeduplicated(*ws, scope), scope, true);
     } else if (global && !global->accessToken.isEmpty()) {
         co_await _repeat(std::move(op), _refreshDeduplicated(*global, scope), scope, false);
     } else {
@@ -218,7 +218,7 @@ QCoro::Task<void> RefreshingApiClient::_withWsRetry(TokenCall op, CallScope scop
                 throw;
         }
     }
-    co_await _repeat(std::move(op), _reconnectWsDeduplicated(scope), scope, true);
+    co_await _repeat(std::move(op), _reconnectWsDeduplicated(*ws, scope), scope, true);
 }
 
 QCoro::Task<void> RefreshingApiClient::_repeat(TokenCall op, QCoro::Task<TokenPairModel> fresh, CallScope scope,
@@ -413,7 +413,7 @@ QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWs(CallScope scope) {
     co_return pair;
 }
 
-QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWsDeduplicated(CallScope scope) {
+QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWsDeduplicated(TokenPairModel sent, CallScope scope) {
     try {
         _checkScope(scope, true);
         if (scope.workspaceId.isEmpty())
@@ -423,6 +423,17 @@ QCoro::Task<TokenPairModel> RefreshingApiClient::_reconnectWsDeduplicated(CallSc
     }
     if (_wsReconnectInFlight && _wsReconnectScope.sameWorkspaceSession(scope))
         return awaitShared(*_wsReconnectInFlight);
+
+    // Within the same workspace session a pair that differs from the one
+    // the call carried was opened by another call's reconnect meanwhile: a
+    // refusal answered after that reconnect repeats with it, instead of
+    // opening one more session at the service.
+    const std::optional<TokenPairModel> current = _readWsPair();
+    if (current && current->accessToken != sent.accessToken) {
+        logRequest(QStringLiteral("WS_RECONNECT_SKIP"), kSessionTarget,
+                   QVariantMap{{QStringLiteral("reason"), QStringLiteral("workspace_already_reconnected")}});
+        return ready(*current);
+    }
 
     auto promise = std::make_shared<QPromise<TokenPairModel>>();
     promise->start();

@@ -97,7 +97,9 @@ private:
     QCoro::Task<TokenPairModel> _refreshDeduplicated(TokenPairModel pair, CallScope scope);
     QCoro::Task<TokenPairModel> _refresh(TokenPairModel pair, CallScope scope);
     QCoro::Task<void> _expireSession(QString reason);
-    QCoro::Task<TokenPairModel> _reconnectWsDeduplicated(CallScope scope);
+    // Connects the workspace of `scope` again, unless a pair other than
+    // `sent` (the one the refused call carried) is held by now.
+    QCoro::Task<TokenPairModel> _reconnectWsDeduplicated(TokenPairModel sent, CallScope scope);
     QCoro::Task<TokenPairModel> _reconnectWs(CallScope scope);
     // Runs `work` as the shared operation behind `promise`, kept in `slot`
     // while it runs.

@@ -6,6 +6,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_spacing.h"
@@ -62,9 +63,12 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
     _previewPanel->setStyleSheet(QStringLiteral("#markdownPreview { border: 1px solid %1; border-radius: 8px; }")
                                      .arg(kitWithAlpha(palette.onSurface, 40).name(QColor::HexArgb)));
     auto* previewLayout = new QVBoxLayout(_previewPanel);
-    previewLayout->setContentsMargins(12, 10, 12, 10);
+    // The preview takes the whole panel inside its border, so that its focus
+    // frame runs along it; its padding keeps the text off the border.
+    previewLayout->setContentsMargins(1, 1, 1, 1);
     _previewStack = new QStackedWidget;
     auto* empty = new MyText(TR_KEY("markdown_editor_empty"));
+    empty->setContentsMargins(11, 9, 11, 9);
     empty->setMuted(true);
     empty->setTextAlign(Qt::AlignLeft | Qt::AlignTop);
     _previewStack->addWidget(empty);
@@ -73,6 +77,13 @@ MarkdownEditorDialog::MarkdownEditorDialog(QWidget* context, const QString& titl
         toggle = [this](int index) { toggleTask(index); };
     }
     _preview = new BroadcastMarkdownBody(_previewText, toggle);
+    // Tab reaches the preview (its links and task boxes answer Enter): it
+    // shows the focus as the text area below does.
+    KitFieldStyle::Look previewLook;
+    previewLook.radius = 7;
+    previewLook.paddingX = 12 - 1 - KitFieldStyle::frameWidth;
+    previewLook.paddingY = 10 - 1 - KitFieldStyle::frameWidth;
+    KitFieldStyle::apply(_preview, QStringLiteral("QTextBrowser"), previewLook);
     _previewStack->addWidget(_preview);
     _previewStack->setCurrentIndex(_previewText.trimmed().isEmpty() ? 0 : 1);
     previewLayout->addWidget(_previewStack);

@@ -8,6 +8,7 @@
 #include "ui/kit/form_submit_scope.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_spacing.h"
@@ -255,7 +256,12 @@ MarkdownTextInput::MarkdownTextInput(QList<MarkdownType> actions, QWidget* paren
     _editor->setObjectName(QStringLiteral("markdownTextArea"));
     _editor->setFont(MyTextStyle::getStyle(std::nullopt, 16, 400).font);
     _editor->document()->setDocumentMargin(8);
-    _editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // The text area shows the focus as every text field does: the kit's
+    // frame, inside the editor's own border.
+    KitFieldStyle::Look look;
+    look.radius = 7;
+    look.paddingX = 0;
+    KitFieldStyle::apply(_editor, QStringLiteral("QPlainTextEdit"), look);
     _editor->viewport()->setCursor(Qt::IBeamCursor);
     _editor->setTabChangesFocus(true);
     column->addWidget(_editor, 1);

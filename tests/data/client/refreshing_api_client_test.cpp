@@ -38,6 +38,7 @@ constexpr const char *kRefresh = "/morlan.AuthService/RefreshToken";
 constexpr const char *kWsConnect = "/morlan.WorkspaceService/Connect";
 constexpr const char *kSessionLogout = "/morlan.AuthService/Logout";
 constexpr const char *kWsLogout = "/morlan.AuthService/LogoutWs";
+constexpr const char *kWsUnitIds = "/morlan.WsUnitsService/ListID";
 
 // The refreshing client with a way to run any of its policies over a real
 // RPC: the policy comes from the named operation, the call is GetCurrentUser.
@@ -47,6 +48,12 @@ public:
 
     QCoro::Task<UserModel> currentUserAs(QString policyOperation) {
         return call(policyOperation, &ApiClient::getCurrentUser);
+    }
+
+    // The same with a call of a workspace service, which the service refuses
+    // once the workspace session the call carries has ended.
+    QCoro::Task<QList<int>> wsUnitIdsAs(QString policyOperation) {
+        return call(policyOperation, &ApiClient::listWsUnitIDs);
     }
 };
 
@@ -129,6 +136,12 @@ protected:
 
     // The workspace sessions the client opened to reconnect.
     std::size_t reconnects() { return service.recorder().count(kWsConnect); }
+
+    // The workspace sessions of `workspace` the service holds open.
+    int openSessions() {
+        return service.state().with<testservice::WorkspaceState>(
+            [&](testservice::WorkspaceState &w) { return w.openSessions(workspace); });
+    }
 
     QStringList log;
     std::unique_ptr<ProbeClient> client;
@@ -528,9 +541,55 @@ TEST_F(RefreshingApiClientTest, AReconnectAnsweredAfterItsWorkspaceWasLeftIsEnde
     EXPECT_EQ(wsTokens->cached(), held);
     EXPECT_EQ(service.recorder().count(kCurrentUser), 1u);
     ASSERT_EQ(service.recorder().count(kWsLogout), 1u);
-    const int open = service.state().with<testservice::WorkspaceState>(
-        [&](testservice::WorkspaceState &w) { return w.openSessions(workspace); });
-    EXPECT_EQ(open, 0);
+    EXPECT_EQ(openSessions(), 0);
+}
+
+// Several workspace calls refused at once because their session has ended,
+// some of the refusals answered only after the first one's reconnect has
+// finished: that one reconnect serves them all. The late ones repeat with
+// the session it opened instead of opening one more each, which the service
+// would keep open.
+TEST_F(RefreshingApiClientTest, RefusalsAnsweredAfterAReconnectRepeatWithItsSession) {
+    struct Case {
+        const char *name;
+        const char *operation; // its policy
+    };
+    const Case cases[] = {{"workspace pair only", "deleteWsUnit"}, {"workspace pair while held", "listWsUnits"}};
+    signIn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TokenPairModel ended = runSync(client->connect(QString(), scope.workspaceId));
+        wsTokens->save(toDomain(ended));
+        // The session is ended at the service (signed out elsewhere).
+        runSync(base->logoutWs(ended.accessToken));
+        const int openBefore = openSessions();
+        service.recorder().clear();
+        const auto early = service.faults().holdNext(kWsUnitIds, 2);
+        const auto late = service.faults().holdNext(kWsUnitIds, 3);
+        std::vector<QCoro::Task<QList<int>>> calls;
+        for (int i = 0; i < 5; ++i)
+            calls.push_back(client->wsUnitIdsAs(QString::fromLatin1(c.operation)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return early->held() == 2 && late->held() == 3; }, kWaitMs));
+        early->open();
+        // Both early refusals reconnected once and repeated: the new pair is
+        // held before the late refusals come back.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.recorder().count(kWsUnitIds) == 7; }, kWaitMs));
+        ASSERT_TRUE(wsTokens->cached());
+        const TokenPair reconnected = *wsTokens->cached();
+        EXPECT_NE(reconnected.accessToken, ended.accessToken);
+        late->open();
+        const auto outcomes = runSync(settleAll(std::move(calls)));
+
+        for (const auto &o : outcomes)
+            EXPECT_EQ(o, nullptr);
+        EXPECT_EQ(reconnects(), 1u);
+        EXPECT_EQ(wsTokens->cached(), reconnected);
+        const auto sent = tokensSentTo(kWsUnitIds);
+        ASSERT_EQ(sent.size(), 10u);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "Bearer " + reconnected.accessToken.toStdString()), 5);
+        // The one the reconnect opened, and no other.
+        EXPECT_EQ(openSessions(), openBefore + 1);
+    }
 }
 
 // Which failures of a call start a refresh, and which failures of the
