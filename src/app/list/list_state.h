@@ -118,10 +118,6 @@ public:
     // the page fetch (for a page fetch that does more than read rows).
     void setSearchIdsFetch(PageFetch fetch) { _searchIdsFetch = std::move(fetch); }
     int pageSize() const { return _pageSize; }
-    // The list shows the rows of the workspace connected: what it says
-    // concerns that workspace, and names it when the user stands in another
-    // one by then (a load's failure is then said to nobody).
-    void setWorkspaceList() { _workspaceList = true; }
     // A list whose search the client applies to the loaded rows (the
     // service pages without it): `shows` tells whether a row is shown under
     // a search, and may apply the screen's other filters too.
@@ -947,12 +943,6 @@ private:
         }
     }
 
-    // Whom what the list says from now on concerns.
-    AppMessageScope messageScope(AppMessageScope::Kind kind) const
-    {
-        return _workspaceList ? SessionScope::workspaceMessages(kind) : SessionScope::signInMessages(kind);
-    }
-
     static QCoro::Task<void> changedAtOnce(std::function<void()> change)
     {
         change();
@@ -996,7 +986,6 @@ private:
     quint64 _rowsRevision = 0;
     QString _search;
     bool _searchAsTyped = false;
-    bool _workspaceList = false;
     std::function<bool(const Row&, const QString&)> _localFilter;
     std::function<bool(const Row&)> _shownRule;
     bool _loading = false;

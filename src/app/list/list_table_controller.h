@@ -2,6 +2,7 @@
 
 #include "app/list/list_rights.h"
 #include "app/list/list_search.h"
+#include "app/session/session_scope.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -71,6 +72,16 @@ public:
 
     bool hasMorePages() const { return page < totalPages; }
 
+    // The list shows the rows of the workspace connected: what it says
+    // concerns that workspace, and names it when the user stands in another
+    // one by then (a load's failure is then said to nobody).
+    void setWorkspaceList() { _workspaceList = true; }
+    // Whom what the list says from now on concerns.
+    AppMessageScope messageScope(AppMessageScope::Kind kind) const
+    {
+        return _workspaceList ? SessionScope::workspaceMessages(kind) : SessionScope::signInMessages(kind);
+    }
+
     // What the member may do on this list: every action unless the
     // controller gives its rule. The screen and the table box offer only
     // what it allows; the controller checks it before each call.
@@ -92,4 +103,5 @@ public:
 private:
     quint64 _listGeneration = 0;
     ListRights _rights;
+    bool _workspaceList = false;
 };

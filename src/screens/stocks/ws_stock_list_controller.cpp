@@ -724,13 +724,14 @@ QCoro::Task<bool> WsStockListController::uploadCsv(std::optional<QByteArray> pic
 QCoro::Task<PaginatedProducts> WsStockListController::listProducts(int page, int limit,
                                                                    std::optional<QString> search)
 {
+    const AppMessageScope seen = SessionScope::workspaceMessages(AppMessageScope::Kind::view);
     std::exception_ptr failure;
     try {
         PaginatedProducts result = co_await services().products->listProducts(limit, page, search, true);
         co_return result;
     } catch (...) {
         failure = std::current_exception();
-        showFailure(ERR_KEY("ws_stock.list_products.failed"));
+        showFailure(seen, ERR_KEY("ws_stock.list_products.failed"));
     }
     // The picker says that its list could not be loaded.
     std::rethrow_exception(failure);
@@ -741,6 +742,7 @@ QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
     const QString q = query.trimmed();
     if (q.isEmpty())
         co_return QList<Org>{};
+    const AppMessageScope seen = SessionScope::signInMessages(AppMessageScope::Kind::view);
     try {
         QStringList active;
         active.append(QStringLiteral("ACTIVE"));
@@ -749,18 +751,19 @@ QCoro::Task<QList<Org>> WsStockListController::searchOrgs(QString query)
         co_return orgs;
     } catch (...) {
         // Said here; the search dialog says that the search failed.
-        showFailure(ERR_KEY("root.fetch_org.failed"));
+        showFailure(seen, ERR_KEY("root.fetch_org.failed"));
         throw;
     }
 }
 
 QCoro::Task<std::optional<Product>> WsStockListController::getProduct(QString id)
 {
+    const AppMessageScope seen = SessionScope::workspaceMessages(AppMessageScope::Kind::view);
     try {
         Product p = co_await services().products->getProduct(id);
         co_return p;
     } catch (...) {
-        showFailure(ERR_KEY("root.products_list.failed"));
+        showFailure(seen, ERR_KEY("root.products_list.failed"));
     }
     co_return std::nullopt;
 }
@@ -772,15 +775,18 @@ QCoro::Task<std::optional<QString>> WsStockListController::createProduct(QString
 {
     if (!checkRights())
         co_return std::nullopt;
+    const AppMessageScope said = SessionScope::workspaceMessages();
     try {
         std::optional<QString> inn;
         if (manufacturer && !manufacturer->inn.trimmed().isEmpty())
             inn = manufacturer->inn.trimmed();
         QString id = co_await services().products->createProduct(article, description, fullName, inn, model, name,
                                                                  units);
+        const AppMessageScopeGuard within(said);
         showInfo(TR_KEY("ws_stock_product_created"));
         co_return id;
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         showFailure(ERR_KEY("root.create_product.failed"));
     }
     co_return std::nullopt;
@@ -788,6 +794,7 @@ QCoro::Task<std::optional<QString>> WsStockListController::createProduct(QString
 
 QCoro::Task<PaginatedUnits> WsStockListController::listUnits(int page, int limit, std::optional<QString> search)
 {
+    const AppMessageScope seen = SessionScope::signInMessages(AppMessageScope::Kind::view);
     try {
         if (!_services.units)
             _services.units = getIt().getShared<UnitsUseCases>();
@@ -795,7 +802,7 @@ QCoro::Task<PaginatedUnits> WsStockListController::listUnits(int page, int limit
         co_return result;
     } catch (...) {
         // Said here; the unit picker says that its list could not be loaded.
-        showFailure(ERR_KEY("root.units_list.failed"));
+        showFailure(seen, ERR_KEY("root.units_list.failed"));
         throw;
     }
 }
@@ -807,6 +814,7 @@ QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
     if (trimmed.isEmpty() || !checkManufacturerRights())
         co_return std::nullopt;
     QPointer<WsStockListController> self(this);
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_await services().orgs->fetchUpdate(trimmed);
         if (!self)
@@ -814,8 +822,7 @@ QCoro::Task<std::optional<Org>> WsStockListController::fetchOrgData(QString inn)
         Org org = co_await services().orgs->getOrg(trimmed);
         co_return org;
     } catch (...) {
-        if (self)
-            showFailure(ERR_KEY("root.fetch_org.failed"));
+        showFailure(said, ERR_KEY("root.fetch_org.failed"));
     }
     co_return std::nullopt;
 }
@@ -831,11 +838,12 @@ QCoro::Task<bool> WsStockListController::updateOrg(Org org)
 {
     if (!checkManufacturerRights())
         co_return false;
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_await services().orgs->updateOrg(org);
         co_return true;
     } catch (...) {
-        showFailure(ERR_KEY("root.update_org.failed"));
+        showFailure(said, ERR_KEY("root.update_org.failed"));
     }
     co_return false;
 }

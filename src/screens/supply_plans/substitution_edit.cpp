@@ -1,6 +1,7 @@
 #include "screens/supply_plans/substitution_edit.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
@@ -35,6 +36,8 @@ QCoro::Task<bool> SubstitutionEdit::cancelOld(QString oldId)
         failure = std::current_exception();
     }
     _running = false;
+    // Said to the user who saved, whatever became of the form.
+    const AppMessageScopeGuard within(_binding.messages());
     AppTooltipNotifier& notifier = AppTooltipNotifier::instance();
     if (!failure) {
         _oldStillActive.reset();

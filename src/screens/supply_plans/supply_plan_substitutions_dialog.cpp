@@ -1,9 +1,11 @@
 #include "screens/supply_plans/supply_plan_substitutions_dialog.h"
 
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/show_failure.h"
 #include "core/text/exact_decimal.h"
@@ -428,12 +430,13 @@ QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsD
     const std::optional<QStringList> documents = documentIdsOrNull(documentIds);
     const QString planId = _plan.id;
     const QString productId = row.productId;
+    // What the save says goes to its user whatever became of the window.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     try {
         co_await api->createSubstitution(planId, productId, *plannedQty, *substituteQty, reasonOrNone, documents);
     } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("substitutions.create.failed"));
-        }
+        const AppMessageScopeGuard within(said);
+        showFailure(ERR_KEY("substitutions.create.failed"));
         co_return SaveOutcome::notSaved;
     }
     if (existing) {
@@ -442,8 +445,11 @@ QCoro::Task<SupplyPlanSubstitutionsDialog::SaveOutcome> SupplyPlanSubstitutionsD
         const bool cancelled = co_await edit->cancelOld(oldId);
         co_return cancelled ? SaveOutcome::saved : SaveOutcome::oldStillActive;
     }
-    if (self) {
+    {
+        const AppMessageScopeGuard within(said);
         info(TR_KEY("ws_substitution_created"));
+    }
+    if (self) {
         detachTask(load());
     }
     co_return SaveOutcome::saved;
@@ -465,22 +471,27 @@ QCoro::Task<bool> SupplyPlanSubstitutionsDialog::cancelSubstitution(Substitution
         co_return false;
     }
     QPointer<SupplyPlanSubstitutionsDialog> self(this);
+    const AppMessageScope said = SessionScope::workspaceMessages();
     _busyProductIds.insert(row.productId);
     refresh();
     bool ok = false;
     try {
         co_await supplyPlansApi().cancelSubstitution(row.substitution->substitution.id);
+        {
+            const AppMessageScopeGuard within(said);
+            info(TR_KEY("ws_substitution_cancelled"));
+        }
+        ok = true;
         if (!self) {
             co_return true;
         }
-        info(TR_KEY("ws_substitution_cancelled"));
-        ok = true;
         co_await load();
     } catch (...) {
+        const AppMessageScopeGuard within(said);
+        showFailure(ERR_KEY("substitutions.cancel.failed"));
         if (!self) {
             co_return ok;
         }
-        showFailure(ERR_KEY("substitutions.cancel.failed"));
     }
     if (self) {
         _busyProductIds.remove(row.productId);

@@ -301,6 +301,7 @@ QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id,
         co_return false;
     }
     QPointer<WsSupplyPlanListController> self(this);
+    const AppMessageScope said = SessionScope::workspaceMessages();
     setBusy(true);
     bool ok = false;
     QString failureKey;
@@ -338,20 +339,24 @@ QCoro::Task<bool> WsSupplyPlanListController::runStockOp(StockOp op, QString id,
             messageKey = TR_KEY("ws_stock_deleted");
             break;
         }
+        ok = true;
+        {
+            const AppMessageScopeGuard within(said);
+            AppTooltipNotifier::instance().showKey(AppMessageStatus::info, messageKey);
+        }
         if (!self) {
             co_return true;
         }
-        ok = true;
-        AppTooltipNotifier::instance().showKey(AppMessageStatus::info, messageKey);
         if (op == StockOp::remove && selectedNode() && selectedNode()->stock.id == id) {
             tree().forgetSelectedIf(id);
             clearPlans();
         }
     } catch (...) {
+        const AppMessageScopeGuard within(said);
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), failureKey);
         if (!self) {
             co_return false;
         }
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), failureKey);
     }
     if (ok) {
         co_await loadTree();
@@ -636,21 +641,19 @@ QCoro::Task<std::optional<QString>> WsSupplyPlanListController::createProduct(QS
                                                                             QString model, QString name,
                                                                             UnitData units)
 {
-    QPointer<WsSupplyPlanListController> self(this);
+    const AppMessageScope said = SessionScope::workspaceMessages();
     try {
         std::optional<QString> inn;
         if (manufacturer && !manufacturer->inn.trimmed().isEmpty()) {
             inn = manufacturer->inn.trimmed();
         }
         QString id = co_await productsApi().createProduct(article, description, fullName, inn, model, name, units);
-        if (self) {
-            AppTooltipNotifier::instance().showKey(AppMessageStatus::info, TR_KEY("ws_stock_product_created"));
-        }
+        const AppMessageScopeGuard within(said);
+        AppTooltipNotifier::instance().showKey(AppMessageStatus::info, TR_KEY("ws_stock_product_created"));
         co_return id;
     } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.create_product.failed"));
-        }
+        const AppMessageScopeGuard within(said);
+        showFailure(ERR_KEY("root.create_product.failed"));
     }
     co_return std::nullopt;
 }

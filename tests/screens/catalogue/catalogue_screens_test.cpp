@@ -354,8 +354,9 @@ TEST_F(CatalogueScreensTest, EachDemoWorkspaceImportsItsOwnProductExport) {
     }
 }
 
-// An import the service stops answering midway says how many rows are
-// stored and from which line of the file nothing is.
+// An import of several chunks the service stops answering, midway or at
+// its first chunk, says how many rows are stored and from which line of the
+// file nothing is.
 TEST_F(CatalogueScreensTest, AProductImportCutOffMidwaySaysHowFarItGot) {
     const ProductListServices s = productServices();
     auto *screen = showProductList(s);
@@ -374,23 +375,38 @@ TEST_F(CatalogueScreensTest, AProductImportCutOffMidwaySaysHowFarItGot) {
     for (int i = 1; i < rows; ++i)
         file += row(i);
     const qsizetype perChunk = (ProductCsv::kChunkLimit - header.size() - 1) / 100;
-    const int storedRows = int(perChunk);
-    const int firstLineNotStored = 3 + 1 + storedRows + 1; // the header, the records, the extra line of the first
     openPath = write(QStringLiteral("long.csv"), file);
 
-    service.faults().add("/morlan.WsProductsService/CreateCSV", testservice::Fault{}); // the first chunk answers
-    service.faults().failNext("/morlan.WsProductsService/CreateCSV",
-                              grpc::Status(grpc::StatusCode::UNAVAILABLE, "gone"));
-    runSync(screen->importFromFile());
-    EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), 2u);
-    ASSERT_EQ(sink.errors.size(), 1) << sink.errors.join(QLatin1Char('|')).toStdString();
-    const QString told = sink.errors.first();
-    EXPECT_TRUE(told.contains(QStringLiteral("Rows stored: %1.").arg(storedRows))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("from line %1 on").arg(firstLineNotStored))) << told.toStdString();
-    EXPECT_TRUE(sink.infos.isEmpty());
-    // What the message says is what the service holds.
-    const auto listed = runSync(s.products->listProducts(1, 1, std::nullopt));
-    EXPECT_EQ(listed.total, storedRows);
+    const struct {
+        const char *name;
+        int chunksAnswered;
+        int storedRows;
+        int firstLineNotStored;
+    } cases[] = {
+        // The header, the records, the extra line of the first.
+        {"the second chunk lost", 1, int(perChunk), 3 + 1 + int(perChunk) + 1},
+        {"the first chunk lost", 0, 0, 3 + 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.recorder().clear();
+        sink.errors.clear();
+        sink.infos.clear();
+        const qint64 before = runSync(s.products->listProducts(1, 1, std::nullopt)).total;
+        if (c.chunksAnswered > 0)
+            service.faults().add("/morlan.WsProductsService/CreateCSV", testservice::Fault{}, c.chunksAnswered);
+        service.faults().failNext("/morlan.WsProductsService/CreateCSV",
+                                  grpc::Status(grpc::StatusCode::UNAVAILABLE, "gone"));
+        runSync(screen->importFromFile());
+        EXPECT_EQ(service.recorder().count("/morlan.WsProductsService/CreateCSV"), std::size_t(c.chunksAnswered + 1));
+        ASSERT_EQ(sink.errors.size(), 1) << sink.errors.join(QLatin1Char('|')).toStdString();
+        const QString told = sink.errors.first();
+        EXPECT_TRUE(told.contains(QStringLiteral("Rows stored: %1.").arg(c.storedRows))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("from line %1 on").arg(c.firstLineNotStored))) << told.toStdString();
+        EXPECT_TRUE(sink.infos.isEmpty());
+        // What the message says is what the service holds.
+        EXPECT_EQ(runSync(s.products->listProducts(1, 1, std::nullopt)).total - before, c.storedRows);
+    }
     delete screen;
 }
 

@@ -351,8 +351,41 @@ TEST_F(DocumentsDialogTest, DeletesAndUploadsGoNoFurtherThanTheWorkspaceTheyWere
     EXPECT_EQ(service.recorder().count("/morlan.DocumentsService/Upload"), 1u);
     ASSERT_FALSE(told.messages.isEmpty());
     EXPECT_EQ(told.messages.first().text, QStringLiteral("The upload stopped when the workspace was left: files "
-                                                         "uploaded to “North”: 1 of 2; the rest were not sent."));
+                                                         "uploaded to “North”: 1 of 2; the rest were not sent.\n"
+                                                         "Not uploaded: two.txt"));
     again->close();
+}
+
+// Three files picked, the connection lost once the first has gone up: the
+// user is told in one message, kept until closed, how many went, which did
+// not and why, so that only those are uploaded again.
+TEST_F(DocumentsDialogTest, AnUploadCutByALostConnectionNamesTheFilesNotUploaded) {
+    const morlan::test::ScopedLanguage english(morlan::test::kEn);
+    ASSERT_TRUE(english.loaded);
+    morlan::test::MessageLog told;
+    AppTooltipNotifier::instance().setSink(&told);
+    const auto reset = qScopeGuard([&told] { AppTooltipNotifier::instance().clearSink(&told); });
+    QPointer<DocumentsDialog> dialog = open(operationA());
+    picker()->files = {std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("one.txt"), "1")),
+                       std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("two.txt"), "2")),
+                       std::make_shared<LocalPickedFile>(writeFile(QStringLiteral("three.txt"), "3"))};
+    const char *upload = "/morlan.DocumentsService/Upload";
+    service.faults().add(upload, testservice::Fault{});
+    service.faults().failNext(upload, grpc::Status(grpc::StatusCode::UNAVAILABLE, "connection lost"), 2);
+    runSync(dialog->attachFiles());
+
+    ASSERT_EQ(dialog->documents().size(), 1);
+    EXPECT_EQ(dialog->documents()[0].filename, QStringLiteral("one.txt"));
+    ASSERT_EQ(told.messages.size(), 1) << told.all().toStdString();
+    const ResolvedAppMessage &said = told.messages.first();
+    EXPECT_EQ(said.status, AppMessageStatus::error);
+    EXPECT_TRUE(said.keptUntilClosed);
+    const QStringList lines = said.text.split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << said.text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("The upload stopped: files uploaded: 1 of 3."));
+    EXPECT_EQ(lines[1], QStringLiteral("Not uploaded: two.txt, three.txt"));
+    EXPECT_FALSE(lines[2].isEmpty()); // why
+    dialog->close();
 }
 
 TEST_F(DocumentsDialogTest, DraftWithAFailedLoadKeepsItsIdsAndAddsNewUploads) {

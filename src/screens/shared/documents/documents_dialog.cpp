@@ -8,6 +8,9 @@
 #include "core/files/document_filename.h"
 #include "core/files/document_preview_kind.h"
 #include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
+#include "core/messages/app_message_resolver.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/format_byte_size.h"
 #include "core/utils/date_texts.h"
@@ -55,6 +58,37 @@ constexpr char32_t kPlusGlyph = 0xE13D;     // plus
 void showInfo(const QString& key)
 {
     AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{AppMessageStatus::info, kitTranslate(key), key});
+}
+
+// The files of an upload that were not uploaded, named as picked.
+QString notSentText(const QStringList& files)
+{
+    if (files.isEmpty()) {
+        return {};
+    }
+    return Translator::translate(TR_KEY("ws_document_upload_not_sent"),
+                                 {{QStringLiteral("files"), files.join(QStringLiteral(", "))}});
+}
+
+// An upload of several files that did not take them all: how many went, the
+// files that did not, and why the last one failed; kept until it is closed.
+void showUploadCutOff(int done, int total, const QStringList& notSent, std::exception_ptr failure)
+{
+    const ResolvedAppMessage reason =
+        failure ? AppMessageResolver::instance().resolveError(failure, ERR_KEY("documents.upload.failed"))
+                : ResolvedAppMessage{};
+    const auto text = [done, total, notSent, reason](const QString& languageCode) {
+        QString text = Translator::translate(TR_KEY("ws_document_upload_stopped"),
+                                             {{QStringLiteral("done"), done}, {QStringLiteral("total"), total}})
+                       + QLatin1Char('\n') + notSentText(notSent);
+        if (const QString why = reason.textIn(languageCode); !why.isEmpty()) {
+            text += QLatin1Char('\n') + why;
+        }
+        return text;
+    };
+    ResolvedAppMessage message{AppMessageStatus::error, text(QString()), TR_KEY("ws_document_upload_stopped"), true};
+    message.retranslate = text;
+    AppTooltipNotifier::instance().showResolved(message);
 }
 
 } // namespace
@@ -323,38 +357,53 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
     // both of its operands destroyed by GCC 12.
     const std::optional<QString> entityId = bound ? _args.entityId : std::nullopt;
     const std::optional<QString> entityType = bound ? _args.entityType : std::nullopt;
-    // The batch goes to the workspace and the session it was asked in only.
+    // The batch goes to the workspace and the session it was asked in only,
+    // and what it says goes to its user there.
     const FlowBinding binding = FlowBinding::current();
+    const std::shared_ptr<DocumentsUseCases> useCases = _useCases;
+    // The files not uploaded, whatever stopped them: refused, or never sent
+    // once the workspace or the session had ended or the window was closed.
+    QStringList notSent;
+    bool stopped = false;
     for (const PickedAttachment& file : files) {
-        if (!binding.holds()) {
-            binding.reportStop(TR_KEY("ws_document_upload_left_workspace"), TR_KEY("ws_document_upload_session_ended"),
-                               {{QStringLiteral("done"), uploaded}, {QStringLiteral("total"), int(files.size())}});
-            break;
+        if (stopped || !self || !binding.holds()) {
+            stopped = true;
+            notSent << file.filename;
+            continue;
         }
         try {
-            Document doc = co_await _useCases->upload(file.bytes, entityId, entityType, file.filename, note);
-            if (!self) {
-                co_return;
-            }
+            Document doc = co_await useCases->upload(file.bytes, entityId, entityType, file.filename, note);
             ++uploaded;
-            _documents.append(doc);
-            rebuild();
-            notifyIds();
-        } catch (...) {
-            if (!self) {
-                co_return;
+            if (self) {
+                _documents.append(doc);
+                rebuild();
+                notifyIds();
             }
+        } catch (...) {
             lastError = std::current_exception();
+            notSent << file.filename;
         }
     }
-    if (uploaded > 0) {
-        if (_note) {
-            _note->clear();
+    {
+        const AppMessageScopeGuard within(binding.messages());
+        const int total = int(files.size());
+        if (!binding.holds()) {
+            binding.reportStop(TR_KEY("ws_document_upload_left_workspace"), TR_KEY("ws_document_upload_session_ended"),
+                               {{QStringLiteral("done"), uploaded}, {QStringLiteral("total"), total}},
+                               [notSent] { return notSentText(notSent); });
+        } else if (!notSent.isEmpty() && total > 1) {
+            showUploadCutOff(uploaded, total, notSent, lastError);
+        } else if (lastError) {
+            AppTooltipNotifier::instance().showErrorFromException(lastError, ERR_KEY("documents.upload.failed"));
+        } else if (uploaded > 0) {
+            showInfo(TR_KEY("ws_document_uploaded"));
         }
-        showInfo(TR_KEY("ws_document_uploaded"));
     }
-    if (lastError) {
-        AppTooltipNotifier::instance().showErrorFromException(lastError, ERR_KEY("documents.upload.failed"));
+    if (!self) {
+        co_return;
+    }
+    if (uploaded > 0 && _note) {
+        _note->clear();
     }
     _uploading = false;
     rebuild();
@@ -432,6 +481,9 @@ QCoro::Task<void> DocumentsDialog::confirmDelete(QString id)
                                {{QStringLiteral("file"), filename},
                                 {QStringLiteral("done"), unlinked},
                                 {QStringLiteral("total"), toUnlink}});
+        } else {
+            const AppMessageScopeGuard within(binding.messages());
+            showInfo(onlyUnlinked ? TR_KEY("ws_document_unlinked") : TR_KEY("ws_document_deleted"));
         }
         if (!self) {
             co_return;
@@ -439,14 +491,14 @@ QCoro::Task<void> DocumentsDialog::confirmDelete(QString id)
         if (!stopped) {
             _documents.removeIf([&id](const Document& d) { return d.id == id; });
             notifyIds();
-            showInfo(onlyUnlinked ? TR_KEY("ws_document_unlinked") : TR_KEY("ws_document_deleted"));
         }
     } catch (...) {
+        const AppMessageScopeGuard within(binding.messages());
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("documents.delete.failed"));
         if (!self) {
             co_return;
         }
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              ERR_KEY("documents.delete.failed"));
     }
     _busyIds.remove(id);
     rebuild();
@@ -465,8 +517,13 @@ QCoro::Task<void> DocumentsDialog::rename(QString id)
     }
     _busyIds.insert(id);
     rebuild();
+    const AppMessageScope said = FlowBinding::current().messages();
     try {
         const Document updated = co_await _useCases->updateFilename(*stem, id);
+        {
+            const AppMessageScopeGuard within(said);
+            showInfo(TR_KEY("ws_document_renamed"));
+        }
         if (!self) {
             co_return;
         }
@@ -476,13 +533,13 @@ QCoro::Task<void> DocumentsDialog::rename(QString id)
                 d.links = updated.links;
             }
         }
-        showInfo(TR_KEY("ws_document_renamed"));
     } catch (...) {
+        const AppMessageScopeGuard within(said);
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("documents.rename.failed"));
         if (!self) {
             co_return;
         }
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              ERR_KEY("documents.rename.failed"));
     }
     _busyIds.remove(id);
     rebuild();

@@ -3,6 +3,7 @@
 #include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/theme_customizer.h"
 #include "ui/kit/kit_translate.h"
@@ -137,9 +138,17 @@ void ListTableBox::setUpTable()
     // checked rows is not asked to: when a search finds nothing it would
     // show the rows it once saw checked, also one deleted since or one the
     // list's actions no longer take.
-    p.onError = [key = _options.pageErrorKey](std::exception_ptr error) {
+    // A page that failed is said within the scope the list was shown in:
+    // once its workspace was left or its sign-in ended, to nobody.
+    const std::optional<AppMessageScope> seen =
+        _controller ? std::optional(_controller->messageScope(AppMessageScope::Kind::view)) : std::nullopt;
+    p.onError = [key = _options.pageErrorKey, seen](std::exception_ptr error) {
         if (!error || isListFirstPageFailure(error)) {
             return;
+        }
+        std::optional<AppMessageScopeGuard> within;
+        if (seen) {
+            within.emplace(*seen);
         }
         if (key.isEmpty()) {
             AppTooltipNotifier::instance().showErrorFromException(error);
