@@ -33,6 +33,7 @@
 #include "ui/kit/app_time_picker.h"
 #include "ui/kit/form_modal_template.h"
 #include "ui/markdown/markdown_editor_dialog.h"
+#include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 
 #include <QApplication>
@@ -221,6 +222,9 @@ TEST(ScreenFieldsFocus, EveryFieldOfTheScreensDialogsShowsItsFocusInBothThemes)
     morlan::test::ScopedLanguage english(morlan::test::kEn);
     ASSERT_TRUE(english.loaded);
     AppStyle::init();
+    // The theme switches as the program's does: the application's palette
+    // and style sheet follow it.
+    AppNotifier themeRoot;
     QWidget host;
     host.resize(1200, 900);
     host.show();

@@ -16,6 +16,7 @@
 #include "ui/kit/my_text.h"
 #include "ui/kit/shift_enter_text_field.h"
 #include "ui/kit/table/generic_table_search_field.h"
+#include "ui/theme/app_notifier.h"
 #include "ui/theme/app_style.h"
 
 #include "support/languages.h"
@@ -45,6 +46,9 @@ TEST(KitFocus, EveryControlThatTakesTheFocusShowsItInBothThemes)
     ThemeCustomizer::resetForTesting();
     morlan::test::ScopedLanguage english(morlan::test::kEn);
     AppStyle::init();
+    // The theme switches as the program's does: the application's palette
+    // and style sheet follow it.
+    AppNotifier themeRoot;
     const QList<FocusCase> cases = {
         {"primary button",
          [](QVBoxLayout* c) {
