@@ -329,8 +329,9 @@ TEST_F(WorkspaceSession, InvitationAndConfirmationTokensStayOutOfTheLog) {
 }
 
 // The service refuses a workspace session that has ended, whichever way it
-// ended, on every workspace-scoped call with code 21024, as the real service
-// does: no call with its token reaches the workspace's data.
+// ended (a restart of the service forgets it), on every workspace-scoped
+// call with code 21024, as the real service does: no call with its token
+// reaches the workspace's data, nor the account's own.
 TEST_F(WorkspaceSession, AnEndedWorkspaceSessionIsRefusedOnEveryWorkspaceCall) {
     const std::function<QCoro::Task<void>(QString token)> calls[] = {
         [this](QString t) { return withoutResult(base->listProducts(t, 20, std::nullopt, 1, std::nullopt, std::nullopt, std::nullopt)); },
@@ -348,6 +349,10 @@ TEST_F(WorkspaceSession, AnEndedWorkspaceSessionIsRefusedOnEveryWorkspaceCall) {
     } ends[] = {
         {"LogoutWs", [this](const QString &t) { runSync(base->logoutWs(t)); }},
         {"Disconnect", [this](const QString &t) { runSync(base->disconnect(t)); }},
+        {"the service restarted",
+         [this](const QString &) {
+             service.state().with<testservice::WorkspaceState>([](testservice::WorkspaceState &w) { w.forgetSessions(); });
+         }},
     };
     signIn();
     for (const auto &e : ends) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ struct WorkspaceState {
     std::map<std::string, WorkspaceRecord> byId;
     std::vector<std::string> order; // creation order
     std::map<std::string, WorkspaceSessionRecord> sessionsByAccessToken;
+    // The access tokens of sessions a restart forgot: still workspace
+    // tokens, of a session the service no longer knows.
+    std::set<std::string> forgottenAccessTokens;
     int lastNumber = 0;
 
     std::string nextId(const char* prefix)
@@ -82,8 +86,14 @@ struct WorkspaceState {
     void addMember(const std::string& workspaceId, const std::string& userId, std::int64_t acl);
 
     // Forgets every open workspace session, as a restarted service would:
-    // the next call with a workspace token is refused with code 21024.
-    void forgetSessions() { sessionsByAccessToken.clear(); }
+    // the next call with a workspace token is refused with code 21024 (not
+    // taken for a call with the account's own token).
+    void forgetSessions()
+    {
+        for (const auto& [token, session] : sessionsByAccessToken)
+            forgottenAccessTokens.insert(token);
+        sessionsByAccessToken.clear();
+    }
 
     // Open (not ended) sessions of a workspace.
     int openSessions(const std::string& workspaceId) const

@@ -25,9 +25,11 @@ bool endedSession(ServiceState& state, ServiceState::Lock& lock, const std::stri
     const auto& loggedOut = state.get<AuthState>(lock).endedWorkspaceTokens;
     if (std::find(loggedOut.begin(), loggedOut.end(), token) != loggedOut.end())
         return true;
-    const auto& sessions = state.get<WorkspaceState>(lock).sessionsByAccessToken;
-    const auto it = sessions.find(token);
-    return it != sessions.end() && it->second.ended;
+    const WorkspaceState& workspaces = state.get<WorkspaceState>(lock);
+    if (workspaces.forgottenAccessTokens.count(token) > 0)
+        return true;
+    const auto it = workspaces.sessionsByAccessToken.find(token);
+    return it != workspaces.sessionsByAccessToken.end() && it->second.ended;
 }
 
 } // namespace
