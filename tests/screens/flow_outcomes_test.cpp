@@ -359,8 +359,9 @@ TEST_F(FlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace)
             const int left = f.withDocument && s.then == Then::otherWorkspace ? 1 : 0;
             EXPECT_EQ(unlinkedDocumentsIn(north) - unlinkedBefore, left);
             EXPECT_EQ(unlinkedDocumentsIn(bobs), 0);
-            if (s.then == Then::otherAccount)
+            if (s.then == Then::otherAccount) {
                 EXPECT_EQ(AuthService::instance().userName(), QStringLiteral("Bob"));
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "core/storage/theme_customizer.h"
 #include "screens/billing/tariff_edit_dialog.h"
 #include "screens/notifications/broadcast_create_dialog.h"
+#include "screens/notifications/broadcast_notification_dialog.h"
 #include "screens/notifications/broadcast_template_edit_dialog.h"
 #include "screens/shared/catalogue/unit_form_dialog.h"
 #include "screens/shared/directory/org_card_dialog.h"
@@ -153,6 +154,14 @@ const QList<FocusDialog>& focusDialogs()
              return new BroadcastCreateDialog(
                  host, {}, [](QString) -> QCoro::Task<BroadcastTemplate> { co_return BroadcastTemplate{}; },
                  [](CreateBroadcastInput) { return focusNoSave(); }, std::nullopt, true);
+         }},
+        {"broadcast read",
+         [](QWidget* host) -> QWidget* {
+             AppNotification n;
+             n.id = QStringLiteral("n-1");
+             n.title = QStringLiteral("Maintenance");
+             n.body = QStringLiteral("The service stops at night. See [the plan](https://morlan.test/plan).");
+             return new BroadcastNotificationDialog(host, n);
          }},
         {"broadcast template",
          [](QWidget* host) -> QWidget* {

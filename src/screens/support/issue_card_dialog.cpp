@@ -13,6 +13,7 @@
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_data_tool_tip.h"
 #include "ui/kit/kit_glyph_icon.h"
 #include "ui/kit/kit_palette.h"
@@ -297,7 +298,12 @@ QWidget *IssueCardDialog::buildBubble(const QString &author, const QString &body
         auto *text = new BroadcastMarkdownBody(body);
         text->setObjectName(QStringLiteral("bubbleBody"));
         text->setFrameShape(QFrame::NoFrame);
-        text->setStyleSheet(QStringLiteral("background: transparent;"));
+        // In a bubble the text keeps to the author's line: its focus frame
+        // runs close around it.
+        KitFieldStyle::Look look;
+        look.radius = 4;
+        look.paddingX = 0;
+        KitFieldStyle::apply(text, QStringLiteral("QTextBrowser"), look);
         new FitToText(text);
         texts->addWidget(text);
     }

@@ -3,6 +3,7 @@
 #include "app/url_service.h"
 #include "core/markdown/markdown_task_list.h"
 #include "core/utils/detach_task.h"
+#include "ui/kit/kit_field_style.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/markdown/markdown_document_builder.h"
 #include "ui/markdown/markdown_text_document.h"
@@ -39,7 +40,13 @@ BroadcastMarkdownBody::BroadcastMarkdownBody(const QString& text, std::function<
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    // Tab reaches the text (its links and task boxes answer Enter): it shows
+    // the focus as every text field does.
+    KitFieldStyle::Look look;
+    look.radius = 6;
+    look.paddingX = 6;
+    look.paddingY = 4;
+    KitFieldStyle::apply(this, QStringLiteral("QTextBrowser"), look);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         activateAnchor(url.toString(QUrl::FullyEncoded));
     });
