@@ -2,6 +2,7 @@
 
 #include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/errors/call_scope_ended_exception.h"
@@ -221,59 +222,60 @@ QCoro::Task<bool> ProductListController::createProduct(QString name, QString ful
         co_return false;
     }
     QPointer<ProductListController> self(this);
-    // The save goes on when its form is closed; its calls stay in the
-    // workspace and the session it was asked in.
+    // The save goes on when its form is closed or its page left; its calls
+    // stay in the workspace and the session it was asked in, and what it
+    // says reaches its user within them (binding.messages()).
     const FlowBinding binding = FlowBinding::current();
+    productsApi();
+    const bool withManufacturer = manufacturer && !manufacturer->inn.isEmpty();
+    if (withManufacturer) {
+        orgsApi();
+        wsOrgsApi();
+    }
+    const std::shared_ptr<ProductsUseCases> products = _services.products;
+    const std::shared_ptr<OrgsUseCases> orgs = _services.orgs;
+    const std::shared_ptr<WsOrgsUseCases> wsOrgs = _services.wsOrgs;
     beginProductBusy(kNewMark);
     // Creates and imports run one at a time, in the order they were asked for.
     const ProductWriteQueue::Turn turn = co_await ProductWriteQueue::instance().acquire();
-    if (!self) {
-        co_return false;
-    }
     bool ok = false;
     try {
         // Once the binding has ended it stays ended: each step is skipped,
         // and the product is not created.
         std::optional<QString> inn;
-        if (manufacturer && !manufacturer->inn.isEmpty()) {
+        if (withManufacturer) {
             inn = manufacturer->inn;
             if (manufacturer->source && *manufacturer->source != QLatin1String("db") && binding.holds()) {
                 // Found in the outside registry: enter it into the directory first.
-                co_await orgsApi().createOrg(*manufacturer);
-                if (!self) {
-                    co_return false;
-                }
+                co_await orgs->createOrg(*manufacturer);
             }
             if (binding.holds()) {
                 try {
-                    co_await wsOrgsApi().copyGlobalOrg(*inn);
+                    co_await wsOrgs->copyGlobalOrg(*inn);
                 } catch (...) {
                     // The workspace copy is a convenience; the product does not need it.
-                }
-                if (!self) {
-                    co_return false;
                 }
             }
         }
         if (!binding.holds()) {
             binding.reportStop(TR_KEY("admin_product_create_left_workspace"),
                                TR_KEY("admin_product_create_session_ended"));
-            endProductBusy(kNewMark);
-            co_return false;
+        } else {
+            co_await products->createProduct(article.trimmed(), description.trimmed(), fullName.trimmed(), inn,
+                                             model.trimmed(), name.trimmed(), std::move(unitData));
+            ok = true;
+            const AppMessageScopeGuard within(binding.messages());
+            CatalogueMessages::info(TR_KEY("admin_product_created"));
         }
-        co_await productsApi().createProduct(article.trimmed(), description.trimmed(), fullName.trimmed(), inn,
-                                          model.trimmed(), name.trimmed(), std::move(unitData));
-        if (!self) {
-            co_return true;
-        }
-        requestReload();
-        CatalogueMessages::info(TR_KEY("admin_product_created"));
-        ok = true;
     } catch (...) {
-        if (!self) {
-            co_return false;
-        }
+        const AppMessageScopeGuard within(binding.messages());
         showFailure(ERR_KEY("root.create_product.failed"));
+    }
+    if (!self) {
+        co_return ok;
+    }
+    if (ok) {
+        requestReload();
     }
     endProductBusy(kNewMark);
     co_return ok;
@@ -303,12 +305,15 @@ QCoro::Task<bool> ProductListController::writeProduct(QString id, std::function<
         co_return false;
     }
     QPointer<ProductListController> self(this);
+    // Its failure is said to its user whatever becomes of the page.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     beginProductBusy(id);
     bool ok = false;
     try {
         co_await write();
         ok = true;
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), failedKey);
     }
     if (self) {
@@ -326,6 +331,8 @@ QCoro::Task<bool> ProductListController::setActive(Product product, bool active)
         co_return false;
     }
     QPointer<ProductListController> self(this);
+    // Its outcome is said to its user whatever becomes of the page.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     const QString id = product.id;
     beginProductBusy(id);
     bool ok = false;
@@ -335,19 +342,20 @@ QCoro::Task<bool> ProductListController::setActive(Product product, bool active)
         } else {
             co_await productsApi().deactivateProduct(id);
         }
-        if (!self) {
-            co_return true;
-        }
+        ok = true;
+        const AppMessageScopeGuard within(said);
+        CatalogueMessages::info(active ? TR_KEY("admin_product_activated") : TR_KEY("admin_product_deactivated"));
+    } catch (...) {
+        const AppMessageScopeGuard within(said);
+        showFailure(active ? ERR_KEY("root.activate_product.failed") : ERR_KEY("root.deactivate_product.failed"));
+    }
+    if (!self) {
+        co_return ok;
+    }
+    if (ok) {
         changeRow(id, [active](const Product& p) {
             return p.copyWith({.isActive = active, .updatedAt = QDateTime::currentDateTime()});
         });
-        CatalogueMessages::info(active ? TR_KEY("admin_product_activated") : TR_KEY("admin_product_deactivated"));
-        ok = true;
-    } catch (...) {
-        if (!self) {
-            co_return false;
-        }
-        showFailure(active ? ERR_KEY("root.activate_product.failed") : ERR_KEY("root.deactivate_product.failed"));
     }
     endProductBusy(id);
     co_return ok;
@@ -369,22 +377,25 @@ QCoro::Task<bool> ProductListController::deleteProduct(Product product)
         co_return false;
     }
     QPointer<ProductListController> self(this);
+    // Its outcome is said to its user whatever becomes of the page.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     const QString id = product.id;
     beginProductBusy(id);
     bool ok = false;
     try {
         co_await productsApi().deleteProduct(id);
-        if (!self) {
-            co_return true;
-        }
-        removeRow(id); // also from the selection
-        CatalogueMessages::info(TR_KEY("admin_product_deleted"));
         ok = true;
+        const AppMessageScopeGuard within(said);
+        CatalogueMessages::info(TR_KEY("admin_product_deleted"));
     } catch (...) {
-        if (!self) {
-            co_return false;
-        }
+        const AppMessageScopeGuard within(said);
         showFailure(ERR_KEY("root.delete_product.failed"));
+    }
+    if (!self) {
+        co_return ok;
+    }
+    if (ok) {
+        removeRow(id); // also from the selection
     }
     endProductBusy(id);
     co_return ok;
@@ -537,6 +548,8 @@ QCoro::Task<PaginatedUnits> ProductListController::listWsUnitsForPicker(int limi
                                                                        std::optional<QString> search)
 {
     QPointer<ProductListController> self(this);
+    // A picker's page: said nothing of once the workspace was left.
+    const AppMessageScope seen = SessionScope::workspaceMessages(AppMessageScope::Kind::view);
     try {
         const PaginatedWsUnits reply = co_await wsUnitsApi().listWsUnits(limit, page, std::move(search));
         PaginatedUnits out{{}, reply.page, reply.limit, reply.total, reply.totalPages};
@@ -546,6 +559,7 @@ QCoro::Task<PaginatedUnits> ProductListController::listWsUnitsForPicker(int limi
         co_return out;
     } catch (...) {
         if (self) {
+            const AppMessageScopeGuard within(seen);
             showFailure(ERR_KEY("root.units_list.failed"));
         }
     }
@@ -560,6 +574,9 @@ QCoro::Task<std::optional<Org>> ProductListController::fetchOrgData(QString inn)
         co_return std::nullopt;
     }
     QPointer<ProductListController> self(this);
+    // A change of the directory's entry: its failure is said to its user
+    // whatever becomes of the page.
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_await orgsApi().fetchUpdate(trimmed);
         if (!self) {
@@ -568,9 +585,8 @@ QCoro::Task<std::optional<Org>> ProductListController::fetchOrgData(QString inn)
         Org org = co_await orgsApi().getOrg(trimmed);
         co_return org;
     } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.fetch_org.failed"));
-        }
+        const AppMessageScopeGuard within(said);
+        showFailure(ERR_KEY("root.fetch_org.failed"));
     }
     co_return std::nullopt;
 }
@@ -588,21 +604,27 @@ QCoro::Task<bool> ProductListController::updateOrg(Org org)
         co_return false;
     }
     QPointer<ProductListController> self(this);
+    // The directory's entry, not the workspace's: what the save says
+    // concerns the sign-in alone, and reaches its user whatever becomes of
+    // the page.
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         // Named first: GCC 12 destroys a braced temporary written inside a
         // co_await expression twice.
         const Org trimmed = org.copyWith({.fullName = fullName, .inn = inn, .ogrn = ogrn});
         QCoro::Task<QString> update = orgsApi().updateOrg(trimmed);
         co_await std::move(update);
+        {
+            const AppMessageScopeGuard within(said);
+            CatalogueMessages::info(TR_KEY("admin_org_updated"));
+        }
         if (self) {
             _manufacturerCache.remove(inn);
-            CatalogueMessages::info(TR_KEY("admin_org_updated"));
         }
         co_return true;
     } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.update_org.failed"));
-        }
+        const AppMessageScopeGuard within(said);
+        showFailure(ERR_KEY("root.update_org.failed"));
     }
     co_return false;
 }

@@ -89,7 +89,10 @@ public:
     void beginProductBusy(const QString& id) { beginBusy(id); }
     void endProductBusy(const QString& id) { endBusy(id); }
 
-    // Products.
+    // Products. Each operation says its outcome to the user who asked
+    // whatever becomes of the page; a create goes on to its end when the
+    // page is left meanwhile, but not past the workspace and the session it
+    // was asked in.
     QCoro::Task<bool> createProduct(QString name, QString fullName, QString model, QString article,
                                     QString description, std::optional<Org> manufacturer, UnitData units);
     // Each reports its own refusal or failure once; true when stored.

@@ -1,10 +1,12 @@
 #include "screens/catalogue/product_list_screen.h"
 
 #include "app/controller_registry.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "core/csv/csv_header_controller.h"
 #include "core/csv/csv_io.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/catalogue/admin_products_table_box.h"
 #include "screens/shared/catalogue/catalogue_cells.h"
@@ -284,8 +286,11 @@ QCoro::Task<void> ProductListScreen::showEditProductDialog(Product product)
             if (!c) {
                 co_return false;
             }
+            // Said to its user whatever becomes of the page.
+            const AppMessageScope said = SessionScope::workspaceMessages();
             const bool ok = co_await c->updateProduct(id, d.name, d.fullName, d.model, d.article, d.description);
             if (ok) {
+                const AppMessageScopeGuard within(said);
                 CatalogueMessages::info(TR_KEY("admin_product_updated"));
             }
             co_return ok;
@@ -377,6 +382,9 @@ QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
         co_return;
     }
     QPointer<ProductListScreen> self(this);
+    // A failure is said to its user whatever becomes of the page; the file
+    // is saved only while the page is there.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     try {
         const QList<Product> products = co_await _controller->getProductBatch(ids);
         if (!self) {
@@ -393,10 +401,9 @@ QCoro::Task<void> ProductListScreen::saveSelectedProductsToFile()
         _controller->rowsChanged = true;
         _controller->update({QStringLiteral("product_list_table")});
     } catch (...) {
-        if (self) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("root.products_list.failed"));
-        }
+        const AppMessageScopeGuard within(said);
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("root.products_list.failed"));
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
+#include "app/session/flow_binding.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/show_failure.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
@@ -51,10 +53,15 @@ void WsJournalListController::onInit()
 
 WsStocksUseCases& WsJournalListController::stocksApi()
 {
+    return *stocksUseCases();
+}
+
+std::shared_ptr<WsStocksUseCases> WsJournalListController::stocksUseCases()
+{
     if (!_services.stocks) {
         _services.stocks = getIt().getShared<WsStocksUseCases>();
     }
-    return *_services.stocks;
+    return _services.stocks;
 }
 
 UserUseCases& WsJournalListController::usersApi()
@@ -77,26 +84,16 @@ QCoro::Task<bool> WsJournalListController::deleteEntry(QString id)
     if (isBusy(id) || !rights().check(ListRights::Action::remove)) {
         co_return false;
     }
-    QPointer<WsJournalListController> self(this);
-    beginBusy(id);
-    try {
-        auto call = stocksApi().deleteJournalEntry(id);
-        co_await std::move(call);
-        if (!self) {
-            co_return false;
-        }
-        setSelected(id, false);
-        requestReload();
-        endBusy(id);
-        co_return true;
-    } catch (...) {
-        if (!self) {
-            co_return false;
-        }
-        showFailure(ERR_KEY("root.journal_delete.failed"));
-    }
-    endBusy(id);
-    co_return false;
+    // A failure is said to its user whatever becomes of the page.
+    const std::shared_ptr<WsStocksUseCases> stocks = stocksUseCases();
+    auto run = runRowCall(
+        id, [stocks, id] { return stocks->deleteJournalEntry(id); },
+        [this, id] {
+            setSelected(id, false);
+            requestReload();
+        },
+        {}, ERR_KEY("root.journal_delete.failed"));
+    co_return co_await std::move(run);
 }
 
 // One batch over the selected entries the search shows; only the ids sent
@@ -129,27 +126,36 @@ QCoro::Task<bool> WsJournalListController::stornoEntry(QString id, std::optional
         co_return false;
     }
     QPointer<WsJournalListController> self(this);
+    // Two calls: the reversal is sent only while the workspace and the
+    // session it was asked in hold, and what it says reaches its user
+    // within them whatever becomes of the page.
+    const FlowBinding binding = FlowBinding::current();
+    const std::shared_ptr<WsStocksUseCases> stocks = stocksUseCases();
+    usersApi();
+    const std::shared_ptr<UserUseCases> users = _services.users;
     beginBusy(id);
+    bool ok = false;
     try {
-        const User user = co_await usersApi().getCurrentUser();
-        if (!self) {
-            co_return false;
+        const User user = co_await users->getCurrentUser();
+        if (!binding.holds()) {
+            binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"),
+                               TR_KEY("ws_operation_not_sent_session_ended"));
+        } else {
+            co_await stocks->stornoJournalEntry(id, user.id, note, documentIds);
+            ok = true;
         }
-        co_await stocksApi().stornoJournalEntry(id, user.id, note, documentIds);
-        if (!self) {
-            co_return false;
-        }
-        requestReload();
-        endBusy(id);
-        co_return true;
     } catch (...) {
-        if (!self) {
-            co_return false;
-        }
+        const AppMessageScopeGuard within(binding.messages());
         showFailure(ERR_KEY("root.journal_storno.failed"));
     }
+    if (!self) {
+        co_return ok;
+    }
+    if (ok) {
+        requestReload();
+    }
     endBusy(id);
-    co_return false;
+    co_return ok;
 }
 
 #include "moc_ws_journal_list_controller.cpp"

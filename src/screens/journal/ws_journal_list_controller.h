@@ -66,8 +66,10 @@ public:
     // without a search); one run at a time.
     QCoro::Task<void> selectAllFilteredAsync() { return selectAll(); }
 
-    // Operations; they report their failures themselves and answer whether
-    // they succeeded.
+    // Operations; they report their failures themselves, to the user who
+    // asked whatever becomes of the page, and answer whether they
+    // succeeded. A reversal is sent when the page was left meanwhile, but
+    // not past the workspace and the session it was asked in.
     QCoro::Task<bool> deleteEntry(QString id);
     QCoro::Task<bool> deleteSelectedEntries();
     QCoro::Task<bool> stornoEntry(QString id, std::optional<QStringList> documentIds, std::optional<QString> note);
@@ -76,6 +78,7 @@ private:
     QCoro::Task<ListFetch<StockJournalFull>> fetchJournalPage(int page, QString search);
     QCoro::Task<ListBulkResult> deleteBatch(QStringList ids);
     WsStocksUseCases& stocksApi();
+    std::shared_ptr<WsStocksUseCases> stocksUseCases();
     UserUseCases& usersApi();
 
     WsJournalListServices _services;

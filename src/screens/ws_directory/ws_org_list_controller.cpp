@@ -2,6 +2,7 @@
 
 #include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/errors/api_exception.h"
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
@@ -157,6 +158,11 @@ QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgByInn(QString inn)
 QCoro::Task<std::optional<Org>> WsOrgListController::fetchOrgData(QString inn)
 {
     co_return co_await fetchOrgByInn(inn.trimmed());
+}
+
+AppMessageScope WsOrgListController::outcomeScope() const
+{
+    return SessionScope::workspaceMessages();
 }
 
 QCoro::Task<void> WsOrgListController::deleteCall(QString inn)

@@ -34,6 +34,7 @@ public:
     // The workspace copy has nothing to refresh from: no request, false.
     QCoro::Task<bool> refreshOrg(Org org) override;
     QCoro::Task<std::optional<Org>> fetchOrgData(QString inn) override;
+    AppMessageScope outcomeScope() const override;
     // Reads one organisation again and puts it in place of its row; on a
     // failure, the loaded row (or none), silently.
     QCoro::Task<std::optional<Org>> fetchOrgByInn(QString inn);

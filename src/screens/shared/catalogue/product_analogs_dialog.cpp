@@ -1,9 +1,11 @@
 #include "screens/shared/catalogue/product_analogs_dialog.h"
 
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "app/ws_acl_role_bits.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/exact_decimal.h"
 #include "core/utils/detach_task.h"
@@ -200,6 +202,8 @@ QWidget* ProductAnalogsDialog::buildRow(int index)
 QCoro::Task<void> ProductAnalogsDialog::load()
 {
     QPointer<ProductAnalogsDialog> self(this);
+    // The workspace's analogues: said nothing of once it was left.
+    const AppMessageScope seen = SessionScope::workspaceMessages(AppMessageScope::Kind::view);
     _loading = true;
     refresh();
     try {
@@ -214,6 +218,7 @@ QCoro::Task<void> ProductAnalogsDialog::load()
     } catch (...) {
         if (self) {
             _loadFailed = true;
+            const AppMessageScopeGuard within(seen);
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                                   ERR_KEY("analogs.list.failed"));
         }
@@ -347,21 +352,25 @@ QCoro::Task<bool> ProductAnalogsDialog::createAnalog(Product chosen, QString rat
         co_return false;
     }
     QPointer<ProductAnalogsDialog> self(this);
+    // Its outcome is said to its user whatever becomes of the dialog.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     try {
         // Named first: a conditional expression inside a co_await expression
         // has both of its operands destroyed by GCC 12.
         const std::optional<QString> analogNote = note.isEmpty() ? std::nullopt : std::optional<QString>(note);
         co_await _products->createAnalog(chosen.id, bidirectional, analogNote, _product.id, ratio);
-        if (self) {
+        {
+            const AppMessageScopeGuard within(said);
             CatalogueMessages::info(TR_KEY("ws_analog_created"));
+        }
+        if (self) {
             detachTask(load());
         }
         co_return true;
     } catch (...) {
-        if (self) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("analogs.create.failed"));
-        }
+        const AppMessageScopeGuard within(said);
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("analogs.create.failed"));
     }
     co_return false;
 }
@@ -382,23 +391,26 @@ QCoro::Task<bool> ProductAnalogsDialog::deleteAnalog(QString id)
         co_return false;
     }
     QPointer<ProductAnalogsDialog> self(this);
+    // Its outcome is said to its user whatever becomes of the dialog.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     _deletingIds.insert(id);
     refresh();
     bool ok = false;
     try {
         co_await _products->deleteAnalog(id);
-        if (!self) {
-            co_return true;
-        }
-        _analogs.removeIf([&id](const ProductAnalog& a) { return a.id == id; });
-        CatalogueMessages::info(TR_KEY("ws_analog_deleted"));
         ok = true;
+        const AppMessageScopeGuard within(said);
+        CatalogueMessages::info(TR_KEY("ws_analog_deleted"));
     } catch (...) {
-        if (!self) {
-            co_return false;
-        }
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                               ERR_KEY("analogs.delete.failed"));
+    }
+    if (!self) {
+        co_return ok;
+    }
+    if (ok) {
+        _analogs.removeIf([&id](const ProductAnalog& a) { return a.id == id; });
     }
     _deletingIds.remove(id);
     refresh();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/controller_registry.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "domain/units/unit.h"
@@ -177,6 +179,9 @@ public:
             co_return;
         }
         QPointer<UnitSetListScreen> self(this);
+        // A failure is said to its user whatever becomes of the page; the
+        // file is saved only while the page is there.
+        const AppMessageScope said = outcomeScope();
         try {
             const QList<Row> units = co_await _controller->getUnitBatch(ids);
             if (!self) {
@@ -197,29 +202,46 @@ public:
             _controller->rowsChanged = true;
             _controller->update({Controller::tableId});
         } catch (...) {
-            if (self) {
-                AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                      ERR_KEY("root.units_list.failed"));
-            }
+            const AppMessageScopeGuard within(said);
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                  ERR_KEY("root.units_list.failed"));
         }
     }
 
     QCoro::Task<void> importFromFile()
     {
         QPointer<UnitSetListScreen> self(this);
+        // A file refused is said to its user whatever becomes of the page;
+        // one taken is sent only while the page is there.
+        const AppMessageScope said = outcomeScope();
         const std::optional<QByteArray> bytes =
             co_await CatalogueFiles::pickFileBytes(this, QStringLiteral("json"));
-        if (!self || !bytes || bytes->isEmpty()) {
+        if (!bytes || bytes->isEmpty()) {
             co_return;
         }
         if (!UnitsFile::isUtf8Json(*bytes)) {
+            const AppMessageScopeGuard within(said);
             CatalogueMessages::errorKey(TR_KEY("admin_unit_invalid_json"));
+            co_return;
+        }
+        if (!self) {
             co_return;
         }
         co_await _controller->importUnitsFromFile(*bytes);
     }
 
 protected:
+    // Whom what the page's flows say concerns: the sign-in, and the
+    // workspace connected for the workspace's unit sets.
+    static AppMessageScope outcomeScope()
+    {
+        if constexpr (Sets::inWorkspace) {
+            return SessionScope::workspaceMessages();
+        } else {
+            return SessionScope::signInMessages();
+        }
+    }
+
     // Without a controller the screen makes its own over the service
     // registry. The page is laid out by finishPage().
     UnitSetListScreen(Controller* controller, const Look& look, QWidget* parent)

@@ -1,6 +1,8 @@
 #include "screens/shared/directory/org_contacts_dialog.h"
 
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/phone_input_formatter.h"
 #include "core/text/phone_utils.h"
@@ -48,6 +50,12 @@ FormModalTemplateOptions contactFormOptions(Kind kind, bool editing)
 QString shown(Kind kind, const QString& value)
 {
     return kind == Kind::phones ? PhoneUtils::toDisplayFormat(value) : value;
+}
+
+// Whom what the dialog says of a change concerns, taken as it starts.
+AppMessageScope contactChangeScope(const OrgContactsDialog::Callbacks& callbacks)
+{
+    return callbacks.outcomeScope ? callbacks.outcomeScope() : SessionScope::signInMessages();
 }
 
 } // namespace
@@ -121,6 +129,9 @@ QCoro::Task<void> OrgContactsDialog::fetch()
         co_return;
     }
     QPointer<OrgContactsDialog> self(this);
+    // The dialog's own content: said nothing of once its workspace was left.
+    AppMessageScope seen = contactChangeScope(_callbacks);
+    seen.kind = AppMessageScope::Kind::view;
     _loading = true;
     _loadFailed = false;
     redraw();
@@ -139,6 +150,7 @@ QCoro::Task<void> OrgContactsDialog::fetch()
         // The organisation's own list stays for the caller; the dialog
         // says the service's could not be read, with a retry.
         _loadFailed = true;
+        const AppMessageScopeGuard within(seen);
         AppTooltipNotifier::instance().showErrorFromException(
             std::current_exception(),
             _kind == Kind::emails ? ERR_KEY("root.org_emails_list.failed") : ERR_KEY("root.org_phones_list.failed"));
@@ -207,18 +219,24 @@ QCoro::Task<void> OrgContactsDialog::addValue(QString value)
         co_return;
     }
     QPointer<OrgContactsDialog> self(this);
+    // Its outcome is said to its user whatever becomes of the dialog.
+    const AppMessageScope said = contactChangeScope(_callbacks);
+    const QString doneKey = _kind == Kind::emails ? TR_KEY("admin_org_email_added") : TR_KEY("admin_org_phone_added");
     _busy = true;
     redraw();
     const auto onCreate = _callbacks.onCreate;
     auto call = onCreate(_org.inn, value);
     const bool ok = co_await std::move(call);
+    if (ok) {
+        const AppMessageScopeGuard within(said);
+        dirShowInfo(doneKey);
+    }
     if (!self) {
         co_return;
     }
     _busy = false;
     if (ok) {
         _values.append(value);
-        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_added") : TR_KEY("admin_org_phone_added"));
     }
     redraw();
 }
@@ -244,8 +262,8 @@ QCoro::Task<void> OrgContactsDialog::editAt(int index)
         co_return;
     }
     if (r->deleted) {
+        // deleteAt has said so.
         redraw();
-        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_deleted") : TR_KEY("admin_org_phone_deleted"));
         co_return;
     }
     if (r->value) {
@@ -259,19 +277,26 @@ QCoro::Task<void> OrgContactsDialog::updateValue(int index, QString value)
         co_return;
     }
     QPointer<OrgContactsDialog> self(this);
+    // Its outcome is said to its user whatever becomes of the dialog.
+    const AppMessageScope said = contactChangeScope(_callbacks);
+    const QString doneKey =
+        _kind == Kind::emails ? TR_KEY("admin_org_email_updated") : TR_KEY("admin_org_phone_updated");
     const QString old = _values.at(index);
     _busy = true;
     redraw();
     const auto onUpdate = _callbacks.onUpdate;
     auto call = onUpdate(_org.inn, old, value);
     const bool ok = co_await std::move(call);
+    if (ok) {
+        const AppMessageScopeGuard within(said);
+        dirShowInfo(doneKey);
+    }
     if (!self) {
         co_return;
     }
     _busy = false;
     if (ok && index < _values.size() && _values.at(index) == old) {
         _values[index] = value;
-        dirShowInfo(_kind == Kind::emails ? TR_KEY("admin_org_email_updated") : TR_KEY("admin_org_phone_updated"));
     }
     redraw();
 }
@@ -282,12 +307,21 @@ QCoro::Task<bool> OrgContactsDialog::deleteAt(int index)
         co_return false;
     }
     QPointer<OrgContactsDialog> self(this);
+    // Its outcome is said to its user whatever becomes of the dialog (and
+    // of the value's form, which asked for it).
+    const AppMessageScope said = contactChangeScope(_callbacks);
+    const QString doneKey =
+        _kind == Kind::emails ? TR_KEY("admin_org_email_deleted") : TR_KEY("admin_org_phone_deleted");
     const QString old = _values.at(index);
     _busy = true;
     redraw();
     const auto onDelete = _callbacks.onDelete;
     auto call = onDelete(_org.inn, old);
     const bool ok = co_await std::move(call);
+    if (ok) {
+        const AppMessageScopeGuard within(said);
+        dirShowInfo(doneKey);
+    }
     if (!self) {
         co_return ok;
     }

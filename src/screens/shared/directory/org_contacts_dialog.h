@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/messages/app_message_scope.h"
 #include "domain/orgs/org.h"
 #include "screens/shared/directory/contact_edit_result.h"
 #include "ui/kit/form_modal_template.h"
@@ -33,6 +34,10 @@ public:
         std::function<QCoro::Task<bool>(QString inn, QString value)> onCreate;
         std::function<QCoro::Task<bool>(QString inn, QString oldValue, QString newValue)> onUpdate;
         std::function<QCoro::Task<bool>(QString inn, QString value)> onDelete;
+        // Whom what the dialog says of a change concerns, taken as the
+        // change starts (unset: the sign-in alone, as for the directory's
+        // organisations). A change is said whatever becomes of the dialog.
+        std::function<AppMessageScope()> outcomeScope;
     };
 
     OrgContactsDialog(QWidget* context, Kind kind, Org org, Callbacks callbacks);

@@ -2,9 +2,11 @@
 
 #include "app/list/list_bulk_result.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/errors/app_error_codes.h"
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/orgs/orgs_use_cases.h"
 
@@ -250,6 +252,9 @@ QCoro::Task<std::optional<Org>> OrgListController::fetchOrgData(QString inn)
         co_return std::nullopt;
     }
     QPointer<OrgListController> self(this);
+    // A change of the directory's entry: its failure is said to its user
+    // whatever becomes of the list.
+    const AppMessageScope said = outcomeScope();
     try {
         co_await useCases().fetchUpdate(inn);
         if (!self) {
@@ -258,11 +263,15 @@ QCoro::Task<std::optional<Org>> OrgListController::fetchOrgData(QString inn)
         Org org = co_await useCases().getOrg(inn);
         co_return org;
     } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.fetch_org.failed"));
-        }
+        const AppMessageScopeGuard within(said);
+        showFailure(ERR_KEY("root.fetch_org.failed"));
     }
     co_return std::nullopt;
+}
+
+AppMessageScope OrgListController::outcomeScope() const
+{
+    return SessionScope::signInMessages();
 }
 
 QCoro::Task<QList<Org>> OrgListController::searchOrgsForAdd(QString query)

@@ -2,6 +2,7 @@
 
 #include "app/list/list_state.h"
 #include "app/my_controller.h"
+#include "core/messages/app_message_scope.h"
 #include "domain/orgs/org.h"
 #include "domain/orgs/paginated_bank_accounts.h"
 #include "domain/orgs/paginated_branches.h"
@@ -73,6 +74,10 @@ public:
     virtual QCoro::Task<std::optional<Org>> fetchOrgData(QString inn);
     // The directory's search, for every list.
     QCoro::Task<QList<Org>> searchOrgsForAdd(QString query);
+    // Whom what an operation on the list's organisations says concerns,
+    // taken as it starts: the sign-in (the directory's organisations), and
+    // the workspace connected for a workspace's own.
+    virtual AppMessageScope outcomeScope() const;
 
     // Contacts: true when the service took the change (failures shown here).
     virtual QCoro::Task<QStringList> getEmails(QString inn);

@@ -1,6 +1,7 @@
 #include "screens/shared/directory/org_list_screen.h"
 
 #include "app/controller_registry.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
 #include "core/utils/detach_task.h"
 #include "screens/shared/directory/admin_orgs_table_box.h"
@@ -212,10 +213,16 @@ QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
     co_await std::move(shown);
 }
 
+std::function<AppMessageScope()> OrgListScreen::outcomeScopeOf(QPointer<OrgListController> controller)
+{
+    return [controller] { return controller ? controller->outcomeScope() : SessionScope::signInMessages(); };
+}
+
 OrgRecordsDialog::Callbacks OrgListScreen::bankAccountCallbacks(OrgListController* controller)
 {
     QPointer<OrgListController> c(controller);
     OrgRecordsDialog::Callbacks r;
+    r.outcomeScope = outcomeScopeOf(c);
     r.onList = [c](QString i, int page, int limit, std::optional<QString> search) {
         return [](QPointer<OrgListController> c, QString i, int page, int limit,
                   std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
@@ -259,6 +266,7 @@ OrgRecordsDialog::Callbacks OrgListScreen::branchCallbacks(OrgListController* co
 {
     QPointer<OrgListController> c(controller);
     OrgRecordsDialog::Callbacks r;
+    r.outcomeScope = outcomeScopeOf(c);
     r.onList = [c](QString i, int page, int limit, std::optional<QString> search) {
         return [](QPointer<OrgListController> c, QString i, int page, int limit,
                   std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
@@ -302,6 +310,7 @@ OrgContactsDialog::Callbacks OrgListScreen::contactCallbacks(OrgListController* 
 {
     OrgContactsDialog::Callbacks callbacks;
     QPointer<OrgListController> c(controller);
+    callbacks.outcomeScope = outcomeScopeOf(c);
     const bool email = kind == OrgContactsDialog::Kind::emails;
     callbacks.onGet = [c, email](QString inn) {
         return [](QPointer<OrgListController> c, bool email, QString inn) -> QCoro::Task<QStringList> {

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class AdminOrgsTableBox;
@@ -73,6 +74,9 @@ protected:
 private:
     void setUp();
     void rebuildToolbar();
+    // The dialogs' scope of what a change says: the controller's, read as
+    // the change starts.
+    static std::function<AppMessageScope()> outcomeScopeOf(QPointer<OrgListController> controller);
 
     Options _options;
 

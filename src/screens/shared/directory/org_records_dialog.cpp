@@ -1,6 +1,8 @@
 #include "screens/shared/directory/org_records_dialog.h"
 
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_message_resolver.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/russian_org_validators.h"
@@ -72,6 +74,12 @@ QString rowText(RecordKind kind, const OrgRecord& r)
         }
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// Whom what the form says of a change concerns, taken as it starts.
+AppMessageScope recordChangeScope(const OrgRecordsDialog::Callbacks& callbacks)
+{
+    return callbacks.outcomeScope ? callbacks.outcomeScope() : SessionScope::signInMessages();
 }
 
 std::optional<QString> orNone(const QString& text)
@@ -501,6 +509,8 @@ QCoro::Task<void> OrgRecordFormDialog::doSubmit()
         co_return;
     }
     QPointer<OrgRecordFormDialog> self(this);
+    // Its outcome is said to its user whatever becomes of the form.
+    const AppMessageScope said = recordChangeScope(_callbacks);
     setSaving(true);
     const bool bank = _kind == RecordKind::bankAccounts;
     try {
@@ -508,11 +518,13 @@ QCoro::Task<void> OrgRecordFormDialog::doSubmit()
             const auto onUpdate = _callbacks.onUpdate;
             auto call = onUpdate(_inn, *record);
             co_await std::move(call);
+            const AppMessageScopeGuard within(said);
             dirShowInfo(bank ? TR_KEY("admin_org_bank_account_updated") : TR_KEY("admin_org_branch_updated"));
         } else {
             const auto onCreate = _callbacks.onCreate;
             auto call = onCreate(_inn, *record);
             co_await std::move(call);
+            const AppMessageScopeGuard within(said);
             dirShowInfo(bank ? TR_KEY("admin_org_bank_account_created") : TR_KEY("admin_org_branch_created"));
         }
         if (self) {
@@ -520,6 +532,7 @@ QCoro::Task<void> OrgRecordFormDialog::doSubmit()
             accept();
         }
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
         if (self) {
             setSaving(false);
@@ -533,6 +546,8 @@ QCoro::Task<void> OrgRecordFormDialog::doDelete()
         co_return;
     }
     QPointer<OrgRecordFormDialog> self(this);
+    // Its outcome is said to its user whatever becomes of the form.
+    const AppMessageScope said = recordChangeScope(_callbacks);
     const bool bank = _kind == RecordKind::bankAccounts;
     auto ask = showDeleteConfirmDialog(this, kitTranslate(bank ? TR_KEY("admin_delete_bank_account_title") : TR_KEY("admin_delete_branch_title")),
                                        kitTranslate(bank ? TR_KEY("admin_delete_bank_account_warning") : TR_KEY("admin_delete_branch_warning")));
@@ -547,13 +562,17 @@ QCoro::Task<void> OrgRecordFormDialog::doDelete()
         const auto onDelete = _callbacks.onDelete;
         auto call = onDelete(_inn, id);
         co_await std::move(call);
-        dirShowInfo(bank ? TR_KEY("admin_org_bank_account_deleted") : TR_KEY("admin_org_branch_deleted"));
+        {
+            const AppMessageScopeGuard within(said);
+            dirShowInfo(bank ? TR_KEY("admin_org_bank_account_deleted") : TR_KEY("admin_org_branch_deleted"));
+        }
         if (self) {
             _result = true;
             accept();
         }
     } catch (...) {
         // A failed delete shows its message; the form stays open.
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), ERR_KEY("root.update_org.failed"));
         if (self) {
             setSaving(false);

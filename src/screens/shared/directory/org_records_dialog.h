@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/messages/app_message_scope.h"
 #include "domain/orgs/org_bank_account.h"
 #include "domain/orgs/org_branch.h"
 #include "domain/orgs/paginated_bank_accounts.h"
@@ -55,6 +56,10 @@ public:
         // Bank accounts: by the settlement account it was loaded with;
         // branches: by the stored KPP.
         std::function<QCoro::Task<void>(QString inn, QString id)> onDelete;
+        // Whom what the form says of a change concerns, taken as the change
+        // starts (unset: the sign-in alone, as for the directory's
+        // organisations). A change is said whatever becomes of the form.
+        std::function<AppMessageScope()> outcomeScope;
     };
 
     OrgRecordsDialog(QWidget* context, Kind kind, QString inn, int initialCount, Callbacks callbacks);

@@ -1,7 +1,9 @@
 #include "screens/shared/journal/product_journal_window.h"
 
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "domain/stocks/product_display_label.h"
@@ -172,6 +174,8 @@ void ProductJournalWindow::refreshTable()
 QCoro::Task<void> ProductJournalWindow::load()
 {
     QPointer<ProductJournalWindow> self(this);
+    // The workspace's journal: said nothing of once it was left.
+    const AppMessageScope seen = SessionScope::workspaceMessages(AppMessageScope::Kind::view);
     _loading = true;
     refreshTable();
     try {
@@ -197,6 +201,7 @@ QCoro::Task<void> ProductJournalWindow::load()
             co_return;
         }
         _failed = true;
+        const AppMessageScopeGuard within(seen);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                               ERR_KEY("root.journal_list.failed"));
     }
