@@ -161,13 +161,13 @@ QCoro::Task<void> BroadcastListController::deleteSelected()
 QCoro::Task<bool> BroadcastListController::cancelBroadcast(QString id)
 {
     std::shared_ptr<NotificationsUseCases> cases = useCases();
-    auto run = runListCall([cases, id] { return withoutResult(cases->cancelBroadcast(id)); },
-                           [this, id]() -> QCoro::Task<void> {
-                               AppTooltipNotifier::instance().showEvent(
-                                   EVENT_KEY("notifications.broadcast_canceled"));
-                               setSelected(id, false);
-                               return loadFirst(true);
-                           });
+    auto run = runListCall(
+        [cases, id] { return withoutResult(cases->cancelBroadcast(id)); },
+        [] { AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_canceled")); },
+        [this, id]() -> QCoro::Task<void> {
+            setSelected(id, false);
+            return loadFirst(true);
+        });
     co_return co_await std::move(run);
 }
 
@@ -195,13 +195,13 @@ QCoro::Task<bool> BroadcastListController::purgeRecipients(QString broadcastId, 
                 }
             }(cases->purgeBroadcastRecipients(broadcastId, userIds), fatal);
         },
-        [this, fatal]() -> QCoro::Task<void> {
+        [fatal] {
             if (!fatal->isEmpty())
                 AppTooltipNotifier::instance().showErrorText(fatal->join(QLatin1Char('\n')));
             else
                 AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.inbox_purged"));
-            return refreshAfterChange(true);
-        });
+        },
+        [this]() -> QCoro::Task<void> { return refreshAfterChange(true); });
     const bool done = co_await std::move(run);
     co_return done && fatal->isEmpty();
 }
@@ -211,8 +211,8 @@ QCoro::Task<bool> BroadcastListController::createBroadcast(CreateBroadcastInput 
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runListCall(
         [cases, input = std::move(input)] { return withoutResult(cases->createBroadcast(input)); },
+        [] { AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_created")); },
         [this]() -> QCoro::Task<void> {
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_created"));
             clearWholeSelection();
             return loadFirst();
         });

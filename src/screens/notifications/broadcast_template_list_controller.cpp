@@ -58,8 +58,8 @@ QCoro::Task<bool> BroadcastTemplateListController::createTemplate(BroadcastTempl
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runListCall(
         [cases, input = std::move(input)] { return withoutResult(cases->createBroadcastTemplate(input)); },
+        [] { AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_template_created")); },
         [this]() -> QCoro::Task<void> {
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_template_created"));
             clearWholeSelection();
             return loadFirst();
         });
@@ -71,10 +71,8 @@ QCoro::Task<bool> BroadcastTemplateListController::updateTemplate(QString id, Br
     std::shared_ptr<NotificationsUseCases> cases = useCases();
     auto run = runListCall(
         [cases, id, input = std::move(input)] { return withoutResult(cases->updateBroadcastTemplate(id, input)); },
-        [this]() -> QCoro::Task<void> {
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_template_updated"));
-            return loadFirst(true);
-        });
+        [] { AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.broadcast_template_updated")); },
+        [this]() -> QCoro::Task<void> { return loadFirst(true); });
     co_return co_await std::move(run);
 }
 

@@ -4,6 +4,8 @@
 #include "app/my_controller.h"
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "domain/notifications/notifications_use_cases.h"
@@ -132,35 +134,52 @@ protected:
     }
 
     // One call of the list's own, refused while anything runs: the list is
-    // busy until `call` and then `after` have run; a failure is shown.
-    // Answers whether the call succeeded.
-    QCoro::Task<bool> runListCall(Call call, Call after)
+    // busy until `call` and then `after` have run. What the call ends with
+    // (`report` on success, else its failure) is said to the user who asked
+    // whatever became of the list, and to nobody once that sign-in has
+    // ended: `report` touches nothing of the list, which `after` alone
+    // does, while the list is there. Answers whether the call succeeded.
+    QCoro::Task<bool> runListCall(Call call, std::function<void()> report, Call after)
     {
         if (anyBusy()) {
             co_return false;
         }
         this->beginListBusy();
         QPointer<MyController> self(this);
+        const AppMessageScope said = SessionScope::signInMessages();
         try {
             auto running = call();
             co_await std::move(running);
-            if (!self) {
-                co_return true;
+        } catch (...) {
+            {
+                const AppMessageScopeGuard within(said);
+                AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
             }
-            if (after) {
+            if (self) {
+                this->endListBusy();
+            }
+            co_return false;
+        }
+        if (report) {
+            const AppMessageScopeGuard within(said);
+            report();
+        }
+        if (!self) {
+            co_return true;
+        }
+        if (after) {
+            try {
                 auto following = after();
                 co_await std::move(following);
+            } catch (...) {
                 if (!self) {
                     co_return true;
                 }
+                AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
             }
-        } catch (...) {
             if (!self) {
-                co_return false;
+                co_return true;
             }
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
-            this->endListBusy();
-            co_return false;
         }
         this->endListBusy();
         co_return true;

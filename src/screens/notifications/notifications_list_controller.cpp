@@ -2,8 +2,10 @@
 
 #include "app/notifications_inbox_service.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
 #include "core/utils/detach_task.h"
@@ -322,6 +324,9 @@ QCoro::Task<void> NotificationsListController::markRead(QString id)
     if (!row || row->readAt)
         co_return;
     QPointer<NotificationsListController> self(this);
+    // A failure reaches its user whatever became of the list, and nobody
+    // once that sign-in has ended.
+    const AppMessageScope said = SessionScope::signInMessages();
     auto &inbox = NotificationsInboxService::instance();
     _inboxMuted = true;
     try {
@@ -340,7 +345,10 @@ QCoro::Task<void> NotificationsListController::markRead(QString id)
             _inboxMuted = false;
             updateAll();
         }
-        AppTooltipNotifier::instance().showErrorFromException(e);
+        {
+            const AppMessageScopeGuard within(said);
+            AppTooltipNotifier::instance().showErrorFromException(e);
+        }
         throw;
     }
     _inboxMuted = false;

@@ -1,7 +1,9 @@
 #include "screens/reports/report_dialog.h"
 
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/messages/resolved_app_message.h"
 #include "core/utils/detach_task.h"
@@ -129,7 +131,11 @@ void ReportDialog::save()
     _exporting = true;
     _save->setLoading(true);
     QPointer<ReportDialog> self(this);
-    detachTask([](auto self) -> QCoro::Task<> {
+    // The report is the workspace's: what its export ends with reaches the
+    // user whatever became of this window, naming the workspace when they
+    // stand in another one by then, and nobody once that sign-in has ended.
+    const AppMessageScope said = SessionScope::workspaceMessages();
+    detachTask([](auto self, AppMessageScope said) -> QCoro::Task<> {
         if (!self)
             co_return;
         try {
@@ -137,18 +143,20 @@ void ReportDialog::save()
                                            self->_reportTitle, self->_reportTitle);
             const bool saved = co_await std::move(task);
             if (!saved) {
+                const AppMessageScopeGuard within(said);
                 AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
                     AppMessageStatus::info, Translator::translate(TR_KEY("rpt_save_cancelled")), std::nullopt});
             }
         } catch (...) {
             qCWarning(lcReportDialog) << "export failed";
+            const AppMessageScopeGuard within(said);
             AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
         }
         if (self) {
             self->_exporting = false;
             self->_save->setLoading(false);
         }
-    }(self));
+    }(self, said));
 }
 
 #include "moc_report_dialog.cpp"

@@ -1,9 +1,11 @@
 #include "screens/reports/ws_reports_controller.h"
 
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/errors/api_exception.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/reports/ws_reports_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
@@ -138,6 +140,9 @@ QCoro::Task<void> WsReportsController::runReport(QObject* context, QString title
 {
     QPointer<WsReportsController> self(this);
     QPointer<QObject> shown(context);
+    // A run reads the workspace's content: its failure means nothing once
+    // that workspace has been left.
+    const AppMessageScope seen = SessionScope::workspaceMessages(AppMessageScope::Kind::view);
     const quint64 generation = ++_generation;
     _title = title;
     _contextLines = contextLines;
@@ -163,8 +168,10 @@ QCoro::Task<void> WsReportsController::runReport(QObject* context, QString title
     if (!shown)
         co_return;
     if (failure) {
-        if (_dialogs.showFailure)
+        if (_dialogs.showFailure) {
+            const AppMessageScopeGuard within(seen);
             _dialogs.showFailure(shown, title + QStringLiteral(": ") + failureText(failure));
+        }
     } else if (_dialogs.showReport) {
         _dialogs.showReport(shown);
     }

@@ -2,9 +2,11 @@
 
 #include "app/issues_list_sync.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "app/session/workspace_session_service.h"
 #include "core/errors/api_exception.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "domain/issues/issues_use_cases.h"
 #include "domain/system/check_use_cases.h"
@@ -120,6 +122,9 @@ QCoro::Task<bool> CreateIssueController::submit(QString summary, QString descrip
     if (!useCases || _sending)
         co_return false;
     QPointer<CreateIssueController> self(this);
+    // What the send says reaches its user whatever became of the dialog,
+    // and nobody once that sign-in has ended.
+    const AppMessageScope said = SessionScope::signInMessages();
     _sending = true;
     Q_EMIT changed();
     auto refresh = _env.services.refreshInbox;
@@ -137,10 +142,16 @@ QCoro::Task<bool> CreateIssueController::submit(QString summary, QString descrip
             } catch (...) {
             }
         }
-        notifier.showEvent(EVENT_KEY("issues.created"));
+        {
+            const AppMessageScopeGuard within(said);
+            notifier.showEvent(EVENT_KEY("issues.created"));
+        }
         co_return true;
     } catch (...) {
-        notifier.showErrorFromException(std::current_exception());
+        {
+            const AppMessageScopeGuard within(said);
+            notifier.showErrorFromException(std::current_exception());
+        }
         if (self && !_closed) {
             _sending = false;
             Q_EMIT changed();

@@ -3,10 +3,12 @@
 #include "app/files/pick_document_attachments.h"
 #include "app/issue_labels.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/errors/api_exception.h"
 #include "core/files/document_filename.h"
 #include "core/files/document_preview_kind.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/text/format_byte_size.h"
 #include "core/utils/detach_task.h"
@@ -51,9 +53,11 @@ ReportModalSizing filesSizing()
 // Saves a draft's bytes where the user chooses.
 QCoro::Task<void> saveIssueDraftCopy(QPointer<QWidget> parent, IssueAttachment draft)
 {
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_await DocumentFileSaver::save(parent, draft.bytes, draft.filename);
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                               ERR_KEY("issues.file_download.failed"));
     }
@@ -353,6 +357,9 @@ QCoro::Task<void> IssueFilesDialog::downloadRemote(int index)
         co_return;
     const IssueFile file = _remote[index];
     QPointer<IssueFilesDialog> self(this);
+    // A failure reaches its user whatever became of the dialog, and nobody
+    // once that sign-in has ended.
+    const AppMessageScope said = SessionScope::signInMessages();
     _downloadingIds.insert(file.id);
     rebuildList();
     try {
@@ -364,6 +371,7 @@ QCoro::Task<void> IssueFilesDialog::downloadRemote(int index)
             co_await DocumentFileSaver::save(self.data(), got.bytes, name);
         }
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(
             std::current_exception(),
             isIssueLogAttachment(file) ? ERR_KEY("issues.download.failed") : ERR_KEY("issues.file_download.failed"));
@@ -380,6 +388,7 @@ QCoro::Task<void> IssueFilesDialog::downloadAll()
     if (empty || isBusy())
         co_return;
     QPointer<IssueFilesDialog> self(this);
+    const AppMessageScope said = SessionScope::signInMessages();
     _downloadingAll = true;
     rebuildList();
     try {
@@ -402,6 +411,7 @@ QCoro::Task<void> IssueFilesDialog::downloadAll()
         const QString archiveName = kitTranslate(TR_KEY("issue_files_archive_filename"));
         co_await DocumentFileSaver::save(this, zip, archiveName);
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
                                                               ERR_KEY("issues.file_download.failed"));
     }

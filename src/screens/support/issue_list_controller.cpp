@@ -4,7 +4,9 @@
 #include "app/issue_labels.h"
 #include "app/issues_list_sync.h"
 #include "app/list/list_bulk_result.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/local_storage.h"
 #include "core/utils/detach_task.h"
@@ -423,16 +425,22 @@ QCoro::Task<bool> IssueListController::runBulkAction(Bulk kind, QStringList ids,
     if (ids.isEmpty())
         co_return false;
     QPointer<IssueListController> self(this);
+    // What the action says reaches its user whatever became of the list,
+    // and nobody once that sign-in has ended.
+    const AppMessageScope said = SessionScope::signInMessages();
     _bulkRunning = kind != Bulk::purge;
     beginListBusy();
     updateAll();
     bool ok = false;
     try {
         const QStringList errors = co_await request();
-        if (!errors.isEmpty())
-            AppTooltipNotifier::instance().showErrorText(errors.join(QLatin1Char('\n')));
-        else
-            AppTooltipNotifier::instance().showEvent(event);
+        {
+            const AppMessageScopeGuard within(said);
+            if (!errors.isEmpty())
+                AppTooltipNotifier::instance().showErrorText(errors.join(QLatin1Char('\n')));
+            else
+                AppTooltipNotifier::instance().showEvent(event);
+        }
         if (!self)
             co_return errors.isEmpty();
         switch (kind) {
@@ -474,9 +482,12 @@ QCoro::Task<bool> IssueListController::runBulkAction(Bulk kind, QStringList ids,
         }
         ok = errors.isEmpty();
     } catch (...) {
+        {
+            const AppMessageScopeGuard within(said);
+            AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+        }
         if (!self)
             co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
         ok = false;
     }
     _bulkRunning = false;

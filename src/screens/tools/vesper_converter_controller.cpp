@@ -1,6 +1,8 @@
 #include "screens/tools/vesper_converter_controller.h"
 
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "domain/converter/vesper_use_cases.h"
@@ -73,19 +75,22 @@ QCoro::Task<std::optional<VesperConvertResult>> VesperConverterController::conve
         co_return std::nullopt;
     }
     QPointer<VesperConverterController> self(this);
+    // The conversion's outcome belongs to its user whatever became of the
+    // page: a failure is said to them (to nobody once that sign-in has
+    // ended), and a result is handed back even when the page is gone.
+    const AppMessageScope said = SessionScope::signInMessages();
     _converting = true;
     update({QStringLiteral("vesper_upload")});
     std::optional<VesperConvertResult> result;
     try {
         result = co_await _useCases->convert(_fileBytes, *_fileName);
     } catch (...) {
-        if (self) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("vesper.convert.failed"));
-        }
+        const AppMessageScopeGuard within(said);
+        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                              ERR_KEY("vesper.convert.failed"));
     }
     if (!self) {
-        co_return std::nullopt;
+        co_return result;
     }
     _converting = false;
     update({QStringLiteral("vesper_upload")});
@@ -95,9 +100,11 @@ QCoro::Task<std::optional<VesperConvertResult>> VesperConverterController::conve
 
 QCoro::Task<std::optional<VesperFileData>> VesperConverterController::downloadSource(QString id)
 {
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_return co_await _useCases->downloadSource(id);
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), ERR_KEY("vesper.download.failed"));
     }
     co_return std::nullopt;
@@ -105,9 +112,11 @@ QCoro::Task<std::optional<VesperFileData>> VesperConverterController::downloadSo
 
 QCoro::Task<std::optional<VesperFileData>> VesperConverterController::downloadResult(QString id)
 {
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_return co_await _useCases->downloadResult(id);
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), ERR_KEY("vesper.download.failed"));
     }
     co_return std::nullopt;
@@ -116,6 +125,7 @@ QCoro::Task<std::optional<VesperFileData>> VesperConverterController::downloadRe
 QCoro::Task<bool> VesperConverterController::updateConversionName(QString id, QString name)
 {
     QPointer<VesperConverterController> self(this);
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         const VesperConversion updated = co_await _useCases->updateConversionName(id, name);
         if (!self) {
@@ -131,6 +141,7 @@ QCoro::Task<bool> VesperConverterController::updateConversionName(QString id, QS
         }
         co_return true;
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), ERR_KEY("vesper.update.failed"));
     }
     co_return false;
@@ -139,9 +150,11 @@ QCoro::Task<bool> VesperConverterController::updateConversionName(QString id, QS
 QCoro::Task<void> VesperConverterController::deleteConversion(QString id)
 {
     QPointer<VesperConverterController> self(this);
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_await _useCases->deleteConversion(id);
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), ERR_KEY("vesper.delete.failed"));
         co_return;
     }

@@ -2,7 +2,9 @@
 
 #include "app/controller_registry.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/date_texts.h"
 #include "core/utils/detach_task.h"
@@ -191,7 +193,7 @@ void VesperConverterScreen::openRename(const QString& id)
 namespace {
 
 QCoro::Task<void> saveDownload(QPointer<VesperConverterScreen> self, std::optional<VesperFileData> data,
-                               QString preferred, QString fallback)
+                               QString preferred, QString fallback, AppMessageScope said)
 {
     if (!self || !data) {
         co_return;
@@ -200,19 +202,21 @@ QCoro::Task<void> saveDownload(QPointer<VesperConverterScreen> self, std::option
     try {
         co_await DocumentFileSaver::save(self.data(), data->bytes, name);
     } catch (...) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), ERR_KEY("vesper.download.failed"));
     }
 }
 
 QCoro::Task<void> runDownload(QPointer<VesperConverterScreen> self, QString id, bool result)
 {
+    const AppMessageScope said = SessionScope::signInMessages();
     VesperConverterController* controller = self->controller();
     const auto conversion = controller->conversion(id);
     const QString preferred = conversion ? (result ? conversion->resultFilename : conversion->sourceFilename) : QString();
     auto task = result ? controller->downloadResult(id) : controller->downloadSource(id);
     auto data = co_await std::move(task);
     const QString fallbackName = result ? QStringLiteral("result.xlsx") : QStringLiteral("source.json");
-    co_await saveDownload(self, std::move(data), preferred, fallbackName);
+    co_await saveDownload(self, std::move(data), preferred, fallbackName, said);
 }
 
 QCoro::Task<void> runDelete(QPointer<VesperConverterScreen> self, QString id)

@@ -1,10 +1,12 @@
 #include "screens/tools/vesper_upload_dialog.h"
 
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/files/file_picker.h"
 #include "core/files/local_picked_file.h"
 #include "core/files/platform_file_bytes.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "screens/shared/documents/document_file_saver.h"
@@ -163,19 +165,31 @@ QCoro::Task<void> VesperUploadDialog::convertAndSave()
     QPointer<VesperUploadDialog> self(this);
     QPointer<VesperConverterController> controller(_controller);
     const QString chosen = _controller->fileName().value_or(QString());
+    // The result is its user's whatever became of the dialog and the page:
+    // said to them, and offered for saving while that sign-in holds; once
+    // it has ended nothing of it reaches whoever is signed in now.
+    const AppMessageScope said = SessionScope::signInMessages();
+    const CallScope signIn = SessionScope::current();
     const auto result = co_await _controller->convert();
     if (result) {
-        AppTooltipNotifier::instance().showResolved(ResolvedAppMessage{
-            AppMessageStatus::info, kitTranslate(TR_KEY("tools_converter_success")), TR_KEY("tools_converter_success")});
-        try {
-            // Over this dialog while it is open; the save dialog is awaited,
-            // so the dialog may be gone when it returns.
-            QWidget* parent = self.data();
-            const QString name = VesperConverterController::resultFileName(chosen, result->filename);
-            co_await DocumentFileSaver::save(parent, result->bytes, name);
-        } catch (...) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("vesper.download.failed"));
+        {
+            const AppMessageScopeGuard within(said);
+            AppTooltipNotifier::instance().showResolved(
+                ResolvedAppMessage{AppMessageStatus::info, kitTranslate(TR_KEY("tools_converter_success")),
+                                   TR_KEY("tools_converter_success")});
+        }
+        if (SessionScope::holds(signIn)) {
+            try {
+                // Over this dialog while it is open; the save dialog is
+                // awaited, so the dialog may be gone when it returns.
+                QWidget* parent = self.data();
+                const QString name = VesperConverterController::resultFileName(chosen, result->filename);
+                co_await DocumentFileSaver::save(parent, result->bytes, name);
+            } catch (...) {
+                const AppMessageScopeGuard within(said);
+                AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
+                                                                      ERR_KEY("vesper.download.failed"));
+            }
         }
     }
     if (self) {
