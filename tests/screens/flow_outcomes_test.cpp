@@ -1,18 +1,13 @@
 // What the flows that end with a message say, against the local test
 // service, when their page is left while their main call is out: the page
 // only left; left while the user connects another workspace; or the user
-// signs out and another account signs in on the same clien What is shown,
+// signs out and another account signs in on the same client. What is shown,
 // to whom, naming which workspace, and which documents stay at the service.
-#include "../data/account/repository_fixture.h"
-#include "support/capturing_sink.h"
-#include "support/languages.h"
+#include "two_accounts_fixture.h"
 #include "support/wait.h"
 
-#include "app/session/auth_service.h"
 #include "app/session/flow_binding.h"
-#include "app/session/workspace_session_service.h"
 #include "core/csv/csv_header_controller.h"
-#include "core/messages/app_message_catalog.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/without_result.h"
 #include "data/documents/documents_repository_impl.h"
@@ -21,38 +16,30 @@
 #include "data/products/products_repository_impl.h"
 #include "data/stocks/ws_stocks_repository_impl.h"
 #include "data/supply_plans/ws_supply_plans_repository_impl.h"
-#include "data/workspaces/workspace_repository_impl.h"
 #include "domain/documents/documents_use_cases.h"
 #include "domain/issues/issues_use_cases.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
 #include "domain/supply_plans/ws_supply_plans_use_cases.h"
-#include "domain/workspaces/workspace_use_cases.h"
 #include "app/forms/form_text_controller.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/profile/profile_controller.h"
 #include "screens/stocks/ws_stock_list_controller.h"
 #include "screens/supply_plans/ws_supply_plan_list_controller.h"
 #include "screens/support/issue_card_controller.h"
-#include "screens/workspaces/workspace_list_controller.h"
 
-#include "auth_sessions.h"
 #include "documents_state.h"
 #include "issues_state.h"
 #include "products_state.h"
 #include "stocks_state.h"
-#include "user_service_state.h"
-#include "workspace_state.h"
 #include "ws_scope.h"
 
-#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
-using morlan::test::kEn;
 using morlan::test::kWaitMs;
 using morlan::test::runSync;
 
@@ -64,38 +51,18 @@ struct StartedFlow {
     QCoro::Task<void> flow;
 };
 
-// Ann in her workspace North (connected through the workspace list), with
-// South beside it; Bob and his own workspace. North holds a product, two
-// stocks and an issue of Ann's.
-class FlowOutcomesTest : public RepositoryFixture {
+// North holds a product, two stocks and an issue of Ann's.
+class FlowOutcomesTest : public TwoAccountsFixture {
 protected:
     void SetUp() override
     {
-        RepositoryFixture::SetUp();
-        signIn();
-        AppTooltipNotifier::instance().setSink(&sink);
-        // A sign-out ends the session at the service, as the program's does.
-        AuthService::instance().setEndSessionAction([auth = auth] { return auth->logout(); });
-        bobId = service.state().with<testservice::UserAccounts>(
-            [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob"); });
-        service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState &w) {
-            north = w.create(userId, "North");
-            south = w.create(userId, "South");
-            bobs = w.create(bobId, "Bob's shop");
-        });
-        auto workspaces = std::make_shared<WorkspaceUseCases>(
-            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
-        WorkspaceListController::UseCases hubCases;
-        hubCases.workspaces = workspaces;
-        hub = std::make_unique<WorkspaceListController>(false, hubCases);
+        TwoAccountsFixture::SetUp();
         documents = std::make_shared<DocumentsUseCases>(std::make_shared<DocumentsRepositoryImpl>(authorized, tokens));
         stocks = std::make_shared<WsStocksUseCases>(std::make_shared<WsStocksRepositoryImpl>(authorized, tokens));
         supplyPlans =
             std::make_shared<WsSupplyPlansUseCases>(std::make_shared<WsSupplyPlansRepositoryImpl>(authorized, tokens));
         products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
         issues = std::make_shared<IssuesUseCases>(std::make_shared<IssuesRepositoryImpl>(authorized, tokens));
-
-        annInNorth();
         service.state().with<testservice::StocksState>([&](testservice::StocksState &s) {
             testservice::StockProduct p;
             p.id = "p1";
@@ -111,46 +78,6 @@ protected:
         issueId = runSync(issues->create(log + QByteArray(18, '\0'), QStringLiteral("Bolts are off."),
                                          QStringLiteral("logs.zip"), {}, QStringLiteral("Balance"), std::nullopt))
                       .id;
-    }
-    void TearDown() override
-    {
-        hub.reset();
-        AuthService::instance().setEndSessionAction({});
-        AuthService::instance().clearSession();
-        AppTooltipNotifier::instance().clearSink(&sink);
-        RepositoryFixture::TearDown();
-    }
-
-    void connect(const std::string &id, const char *name)
-    {
-        Workspace w;
-        w.id = QString::fromStdString(id);
-        w.name = QString::fromLatin1(name);
-        runSync(hub->connectWorkspace(w));
-        ASSERT_EQ(WorkspaceSessionService::instance().workspaceName(), w.name);
-    }
-    // Ann signed in anew, in North.
-    void annInNorth()
-    {
-        AuthService::instance().clearSession();
-        runSync(tokens->saveSignIn(signIn()));
-        User ann;
-        ann.id = QString::fromStdString(userId);
-        ann.name = QStringLiteral("Ann");
-        AuthService::instance().applyUser(ann);
-        connect(north, "North");
-    }
-    // Ann signs out; Bob signs in and connects his workspace.
-    void bobTakesOver()
-    {
-        runSync(AuthService::instance().logout());
-        runSync(tokens->saveSignIn(
-            toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), bobId)))));
-        User bob;
-        bob.id = QString::fromStdString(bobId);
-        bob.name = QStringLiteral("Bob");
-        AuthService::instance().applyUser(bob);
-        connect(bobs, "Bob's shop");
     }
 
     // A document of the flow, uploaded in North.
@@ -196,14 +123,11 @@ protected:
         return s;
     }
 
-    morlan::test::CapturingSink sink;
-    std::unique_ptr<WorkspaceListController> hub;
     std::shared_ptr<DocumentsUseCases> documents;
     std::shared_ptr<WsStocksUseCases> stocks;
     std::shared_ptr<WsSupplyPlansUseCases> supplyPlans;
     std::shared_ptr<ProductsUseCases> products;
     std::shared_ptr<IssuesUseCases> issues;
-    std::string bobId, north, south, bobs;
     QString factory, shop, issueId;
 };
 
@@ -221,10 +145,6 @@ protected:
 //   sign-in page in between; the support log keeps it.
 TEST_F(FlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace)
 {
-    const morlan::test::ScopedLanguage english(kEn);
-    ASSERT_TRUE(english.loaded);
-    ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(kEn)));
-    const auto noCatalog = qScopeGuard([] { AppMessageCatalog::instance().clear(); });
     const QString refusedInNorth =
         QStringLiteral("In the workspace “North”: The request was not sent again: the workspace it was made in has "
                        "been left.");
@@ -311,15 +231,6 @@ TEST_F(FlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace)
          },
          {QStringLiteral("Changes saved.")}, {QStringLiteral("Changes saved.")}},
     };
-    enum class Then { pageLeft, otherWorkspace, otherAccount };
-    const struct {
-        const char *name;
-        Then then;
-    } situations[] = {
-        {"the page left", Then::pageLeft},
-        {"the page left, South connected", Then::otherWorkspace},
-        {"Ann signed out, Bob signed in", Then::otherAccount},
-    };
     for (const auto &f : flows) {
         for (const auto &s : situations) {
             SCOPED_TRACE(std::string(f.name) + ", " + s.name);
@@ -337,20 +248,14 @@ TEST_F(FlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace)
                        return m;
                    }();
             started.page.reset();
-            if (s.then == Then::otherWorkspace)
-                connect(south, "South");
-            else if (s.then == Then::otherAccount)
-                bobTakesOver();
+            moveOn(s.then);
             gate->open();
             runSync(std::move(started.flow));
 
-            QStringList shown;
-            for (const ResolvedAppMessage &m : sink.shown)
-                shown << m.text;
             const QStringList expected = s.then == Then::pageLeft         ? f.pageLeft
                                          : s.then == Then::otherWorkspace ? f.otherWorkspace
                                                                           : QStringList();
-            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(shownTexts(), expected);
             // A document of a file North refused after the switch stays
             // there, unlinked (Ann told where, above); one of a file stored
             // is linked to its operation. Ann's session ended with her

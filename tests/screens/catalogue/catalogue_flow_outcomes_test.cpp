@@ -3,47 +3,34 @@
 // the local test service: the page only left; left while the user connects
 // another workspace; or the user signs out and another account signs in on
 // the same client.
-#include "../../data/account/repository_fixture.h"
+#include "../two_accounts_fixture.h"
 #include "pieces_unit.h"
-#include "support/capturing_sink.h"
-#include "support/languages.h"
 #include "support/wait.h"
 
-#include "app/session/auth_service.h"
-#include "app/session/workspace_session_service.h"
-#include "core/messages/app_message_catalog.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/without_result.h"
 #include "data/orgs/orgs_repository_impl.h"
 #include "data/products/products_repository_impl.h"
 #include "data/stocks/ws_stocks_repository_impl.h"
-#include "data/workspaces/workspace_repository_impl.h"
 #include "domain/orgs/orgs_use_cases.h"
 #include "domain/products/products_use_cases.h"
 #include "domain/stocks/ws_stocks_use_cases.h"
-#include "domain/workspaces/workspace_use_cases.h"
 #include "screens/catalogue/product_list_controller.h"
 #include "screens/journal/ws_journal_list_controller.h"
 #include "screens/shared/catalogue/product_analogs_dialog.h"
 #include "screens/shared/directory/org_contacts_dialog.h"
 #include "screens/shared/directory/org_list_controller.h"
 #include "screens/shared/directory/org_list_screen.h"
-#include "screens/workspaces/workspace_list_controller.h"
 
-#include "auth_sessions.h"
 #include "orgs_state.h"
 #include "stocks_state.h"
-#include "user_service_state.h"
-#include "workspace_state.h"
 
-#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-using morlan::test::kEn;
 using morlan::test::kWaitMs;
 using morlan::test::runSync;
 
@@ -56,35 +43,15 @@ struct StartedOperation {
     QCoro::Task<void> operation;
 };
 
-// Ann in her workspace North (connected through the workspace list), with
-// South beside it; Bob and his own workspace. North holds a stock with a
-// product; the directory holds a manufacturer.
-class CatalogueFlowOutcomesTest : public RepositoryFixture {
+// North holds a stock with a product; the directory holds a manufacturer.
+class CatalogueFlowOutcomesTest : public TwoAccountsFixture {
 protected:
     void SetUp() override
     {
-        RepositoryFixture::SetUp();
-        signIn();
-        AppTooltipNotifier::instance().setSink(&sink);
-        // A sign-out ends the session at the service, as the program's does.
-        AuthService::instance().setEndSessionAction([auth = auth] { return auth->logout(); });
-        bobId = service.state().with<testservice::UserAccounts>(
-            [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob"); });
-        service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState &w) {
-            north = w.create(userId, "North");
-            south = w.create(userId, "South");
-            bobs = w.create(bobId, "Bob's shop");
-        });
-        auto workspaces = std::make_shared<WorkspaceUseCases>(
-            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
-        WorkspaceListController::UseCases hubCases;
-        hubCases.workspaces = workspaces;
-        hub = std::make_unique<WorkspaceListController>(false, hubCases);
+        TwoAccountsFixture::SetUp();
         products = std::make_shared<ProductsUseCases>(std::make_shared<ProductsRepositoryImpl>(authorized, wsTokens));
         stocks = std::make_shared<WsStocksUseCases>(std::make_shared<WsStocksRepositoryImpl>(authorized, tokens));
         orgs = std::make_shared<OrgsUseCases>(std::make_shared<OrgsRepositoryImpl>(authorized, tokens));
-
-        annInNorth();
         service.state().with<testservice::StocksState>([&](testservice::StocksState &s) {
             testservice::StockProduct p;
             p.id = "p1";
@@ -101,46 +68,6 @@ protected:
             maker.set_fullname("Acme Tools");
             o.directory["7701234567"] = maker;
         });
-    }
-    void TearDown() override
-    {
-        hub.reset();
-        AuthService::instance().setEndSessionAction({});
-        AuthService::instance().clearSession();
-        AppTooltipNotifier::instance().clearSink(&sink);
-        RepositoryFixture::TearDown();
-    }
-
-    void connect(const std::string &id, const char *name)
-    {
-        Workspace w;
-        w.id = QString::fromStdString(id);
-        w.name = QString::fromLatin1(name);
-        runSync(hub->connectWorkspace(w));
-        ASSERT_EQ(WorkspaceSessionService::instance().workspaceName(), w.name);
-    }
-    // Ann signed in anew, in North.
-    void annInNorth()
-    {
-        AuthService::instance().clearSession();
-        runSync(tokens->saveSignIn(signIn()));
-        User ann;
-        ann.id = QString::fromStdString(userId);
-        ann.name = QStringLiteral("Ann");
-        AuthService::instance().applyUser(ann);
-        connect(north, "North");
-    }
-    // Ann signs out; Bob signs in and connects his workspace.
-    void bobTakesOver()
-    {
-        runSync(AuthService::instance().logout());
-        runSync(tokens->saveSignIn(
-            toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), bobId)))));
-        User bob;
-        bob.id = QString::fromStdString(bobId);
-        bob.name = QStringLiteral("Bob");
-        AuthService::instance().applyUser(bob);
-        connect(bobs, "Bob's shop");
     }
 
     // A product of North.
@@ -167,12 +94,9 @@ protected:
         return o;
     }
 
-    morlan::test::CapturingSink sink;
-    std::unique_ptr<WorkspaceListController> hub;
     std::shared_ptr<ProductsUseCases> products;
     std::shared_ptr<WsStocksUseCases> stocks;
     std::shared_ptr<OrgsUseCases> orgs;
-    std::string bobId, north, south, bobs;
     QString shop;
     int added = 0;
 };
@@ -189,10 +113,6 @@ protected:
 // - Ann signs out and Bob signs in: nothing reaches Bob.
 TEST_F(CatalogueFlowOutcomesTest, AnOperationsOutcomeReachesItsOwnUserNamingItsWorkspace)
 {
-    const morlan::test::ScopedLanguage english(kEn);
-    ASSERT_TRUE(english.loaded);
-    ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(kEn)));
-    const auto noCatalog = qScopeGuard([] { AppMessageCatalog::instance().clear(); });
     const QString refusedInNorth =
         QStringLiteral("In the workspace “North”: The request was not sent again: the workspace it was made in has "
                        "been left.");
@@ -287,15 +207,6 @@ TEST_F(CatalogueFlowOutcomesTest, AnOperationsOutcomeReachesItsOwnUserNamingItsW
          },
          {QStringLiteral("E-mail address added")}, {QStringLiteral("E-mail address added")}},
     };
-    enum class Then { pageLeft, otherWorkspace, otherAccount };
-    const struct {
-        const char *name;
-        Then then;
-    } situations[] = {
-        {"the page left", Then::pageLeft},
-        {"the page left, South connected", Then::otherWorkspace},
-        {"Ann signed out, Bob signed in", Then::otherAccount},
-    };
     for (const auto &o : operations) {
         for (const auto &s : situations) {
             SCOPED_TRACE(std::string(o.name) + ", " + s.name);
@@ -307,20 +218,14 @@ TEST_F(CatalogueFlowOutcomesTest, AnOperationsOutcomeReachesItsOwnUserNamingItsW
             ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs))
                 << (sink.errors + sink.infos).join(u'|').toStdString();
             started.page.reset();
-            if (s.then == Then::otherWorkspace)
-                connect(south, "South");
-            else if (s.then == Then::otherAccount)
-                bobTakesOver();
+            moveOn(s.then);
             gate->open();
             runSync(std::move(started.operation));
 
-            QStringList shown;
-            for (const ResolvedAppMessage &m : sink.shown)
-                shown << m.text;
             const QStringList expected = s.then == Then::pageLeft         ? o.pageLeft
                                          : s.then == Then::otherWorkspace ? o.otherWorkspace
                                                                           : QStringList();
-            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(shownTexts(), expected);
             if (o.then) {
                 EXPECT_EQ(service.recorder().count(o.then) - sentBefore, s.then == Then::pageLeft ? 1u : 0u);
             }

@@ -5,28 +5,22 @@
 // goes. What is shown, to whom, naming which workspace, and whether a
 // converted file is still offered for saving. And a report run, which reads
 // its workspace's content: its failure is said within that workspace only.
-#include "../../data/account/repository_fixture.h"
+#include "../two_accounts_fixture.h"
 #include "../../data/log_capture.h"
-#include "support/capturing_sink.h"
-#include "support/languages.h"
 #include "support/wait.h"
 
-#include "app/session/auth_service.h"
 #include "app/session/workspace_session_service.h"
-#include "core/messages/app_message_catalog.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/without_result.h"
 #include "data/converter/vesper_repository_impl.h"
 #include "data/issues/issues_repository_impl.h"
 #include "data/notifications/notifications_repository_impl.h"
 #include "data/reports/ws_reports_repository_impl.h"
-#include "data/workspaces/workspace_repository_impl.h"
 #include "domain/converter/vesper_use_cases.h"
 #include "domain/issues/issues_use_cases.h"
 #include "domain/notifications/create_broadcast_input.h"
 #include "domain/notifications/notifications_use_cases.h"
 #include "domain/reports/ws_reports_use_cases.h"
-#include "domain/workspaces/workspace_use_cases.h"
 #include "screens/notifications/broadcast_list_controller.h"
 #include "screens/reports/report_dialog.h"
 #include "screens/reports/ws_reports_controller.h"
@@ -36,17 +30,12 @@
 #include "screens/support/issue_list_controller.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "screens/tools/vesper_upload_dialog.h"
-#include "screens/workspaces/workspace_list_controller.h"
 #include "ui/kit/kit_file_dialog.h"
 
 #include "app_error.h"
-#include "auth_sessions.h"
-#include "user_service_state.h"
-#include "workspace_state.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -54,7 +43,6 @@
 #include <functional>
 #include <memory>
 
-using morlan::test::kEn;
 using morlan::test::kWaitMs;
 using morlan::test::runSync;
 
@@ -81,29 +69,12 @@ QCoro::Task<void> runsOnItsOwn()
     co_return;
 }
 
-// Ann (an administrator) in her workspace North, connected through the
-// workspace list, with South beside it; Bob and his own workspace. Ann has
-// an open support request.
-class SupportFlowOutcomesTest : public RepositoryFixture {
+// Ann has an open support request.
+class SupportFlowOutcomesTest : public TwoAccountsFixture {
 protected:
     void SetUp() override
     {
-        RepositoryFixture::SetUp();
-        signIn();
-        AppTooltipNotifier::instance().setSink(&sink);
-        // A sign-out ends the session at the service, as the program's does.
-        AuthService::instance().setEndSessionAction([auth = auth] { return auth->logout(); });
-        bobId = service.state().with<testservice::UserAccounts>(
-            [](testservice::UserAccounts &a) { return a.add("bob@example.test", "Bob"); });
-        service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState &w) {
-            north = w.create(userId, "North");
-            south = w.create(userId, "South");
-            bobs = w.create(bobId, "Bob's shop");
-        });
-        WorkspaceListController::UseCases hubCases;
-        hubCases.workspaces = std::make_shared<WorkspaceUseCases>(
-            std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
-        hub = std::make_unique<WorkspaceListController>(false, hubCases);
+        TwoAccountsFixture::SetUp();
         issues = std::make_shared<IssuesUseCases>(std::make_shared<IssuesRepositoryImpl>(authorized, tokens));
         notifications = std::make_shared<NotificationsUseCases>(
             std::make_shared<NotificationsRepositoryImpl>(authorized, tokens, [] { return QStringLiteral("en"); }));
@@ -112,7 +83,6 @@ protected:
             ++savesOffered;
             return files.filePath(proposed);
         };
-        annInNorth();
         issueId = runSync(issues->create(emptyZip(), QStringLiteral("Bolts are off."), QStringLiteral("logs.zip"), {},
                                          QStringLiteral("Balance"), std::nullopt))
                       .id;
@@ -120,46 +90,10 @@ protected:
     void TearDown() override
     {
         DocumentFileSaver::choosePathForTests() = nullptr;
-        hub.reset();
-        AuthService::instance().setEndSessionAction({});
-        AuthService::instance().clearSession();
-        AppTooltipNotifier::instance().clearSink(&sink);
-        RepositoryFixture::TearDown();
+        TwoAccountsFixture::TearDown();
     }
 
     static QByteArray emptyZip() { return QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'); }
-
-    void connect(const std::string &id, const char *name)
-    {
-        Workspace w;
-        w.id = QString::fromStdString(id);
-        w.name = QString::fromLatin1(name);
-        runSync(hub->connectWorkspace(w));
-        ASSERT_EQ(WorkspaceSessionService::instance().workspaceName(), w.name);
-    }
-    // Ann signed in anew, in North.
-    void annInNorth()
-    {
-        AuthService::instance().clearSession();
-        runSync(tokens->saveSignIn(signIn()));
-        User ann;
-        ann.id = QString::fromStdString(userId);
-        ann.name = QStringLiteral("Ann");
-        AuthService::instance().applyUser(ann);
-        connect(north, "North");
-    }
-    // Ann signs out; Bob signs in and connects his workspace.
-    void bobTakesOver()
-    {
-        runSync(AuthService::instance().logout());
-        runSync(tokens->saveSignIn(
-            toDomain(TokenPairModel::fromProto(testservice::openSession(service.state(), bobId)))));
-        User bob;
-        bob.id = QString::fromStdString(bobId);
-        bob.name = QStringLiteral("Bob");
-        AuthService::instance().applyUser(bob);
-        connect(bobs, "Bob's shop");
-    }
 
     // The next call of `method` kept by the service (answered with
     // `refusal` when given).
@@ -169,14 +103,11 @@ protected:
         return AnswerGate{[gate] { return gate->held() == 1; }, [gate] { gate->open(); }};
     }
 
-    morlan::test::CapturingSink sink;
     QTemporaryDir files;
     int savesOffered = 0;
-    std::unique_ptr<WorkspaceListController> hub;
     std::shared_ptr<IssuesUseCases> issues;
     std::shared_ptr<NotificationsUseCases> notifications;
     std::shared_ptr<VesperUseCases> vesper;
-    std::string bobId, north, south, bobs;
     QString issueId;
 };
 
@@ -191,10 +122,6 @@ protected:
 //   and Ann's converted file is not offered to him for saving.
 TEST_F(SupportFlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace)
 {
-    const morlan::test::ScopedLanguage english(kEn);
-    ASSERT_TRUE(english.loaded);
-    ASSERT_TRUE(runSync(AppMessageCatalog::instance().changeLanguage(kEn)));
-    const auto noCatalog = qScopeGuard([] { AppMessageCatalog::instance().clear(); });
     const QString refused = QStringLiteral("Access denied");
     const QString notSaved = QStringLiteral("The report was not saved");
     LogCapture supportLog;
@@ -289,7 +216,8 @@ TEST_F(SupportFlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace
          },
          {notSaved}, {QStringLiteral("In the workspace “North”: ") + notSaved}, 0},
     };
-    enum class Then { pageLeft, otherWorkspace, otherAccount };
+    // The user moves on before the page goes: a report's save dialog closes
+    // with its window.
     const struct {
         const char *name;
         Then then;
@@ -308,10 +236,7 @@ TEST_F(SupportFlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace
             const AnswerGate gate = f.hold();
             RunningFlow started = f.start();
             ASSERT_TRUE(QTest::qWaitFor(gate.held, kWaitMs)) << (sink.errors + sink.infos).join(u'|').toStdString();
-            if (s.then == Then::otherWorkspace)
-                connect(south, "South");
-            else if (s.then == Then::otherAccount)
-                bobTakesOver();
+            moveOn(s.then);
             started.page.reset();
             gate.open();
             runSync(std::move(started.flow));
@@ -319,13 +244,10 @@ TEST_F(SupportFlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace
                 ASSERT_TRUE(QTest::qWaitFor(started.ended, kWaitMs));
             }
 
-            QStringList shown;
-            for (const ResolvedAppMessage &m : sink.shown)
-                shown << m.text;
             const QStringList expected = s.then == Then::pageLeft         ? f.pageLeft
                                          : s.then == Then::otherWorkspace ? f.otherWorkspace
                                                                           : QStringList();
-            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(shownTexts(), expected);
             EXPECT_EQ(savesOffered, s.then == Then::otherAccount ? 0 : f.saves);
             if (s.then == Then::otherAccount) {
                 EXPECT_EQ(AuthService::instance().userName(), QStringLiteral("Bob"));
@@ -339,16 +261,13 @@ TEST_F(SupportFlowOutcomesTest, AFlowsOutcomeReachesItsOwnUserNamingItsWorkspace
 // screen still there) or signed out.
 TEST_F(SupportFlowOutcomesTest, AReportRunsFailureSaysNothingOnceItsWorkspaceWasLeft)
 {
-    const morlan::test::ScopedLanguage english(kEn);
-    ASSERT_TRUE(english.loaded);
     auto reports = std::make_shared<WsReportsUseCases>(std::make_shared<WsReportsRepositoryImpl>(authorized, tokens));
-    enum class Then { stays, otherWorkspace, otherAccount };
     const struct {
         const char *name;
         Then then;
         int shown;
     } situations[] = {
-        {"Ann stays in North", Then::stays, 1},
+        {"Ann stays in North", Then::pageLeft, 1},
         {"South connected", Then::otherWorkspace, 0},
         {"Ann signed out, Bob signed in", Then::otherAccount, 0},
     };
@@ -363,10 +282,7 @@ TEST_F(SupportFlowOutcomesTest, AReportRunsFailureSaysNothingOnceItsWorkspaceWas
                                                     grpc::Status(grpc::StatusCode::INTERNAL, "storage down"));
         QCoro::Task<void> run = controller.showSettlementSummary(&screen);
         ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, kWaitMs));
-        if (s.then == Then::otherWorkspace)
-            connect(south, "South");
-        else if (s.then == Then::otherAccount)
-            bobTakesOver();
+        moveOn(s.then);
         gate->open();
         runSync(std::move(run));
         EXPECT_EQ(sink.shown.size(), s.shown);
