@@ -303,6 +303,22 @@ protected:
         }
         GetParam().seed(*this, all);
     }
+    // Opens the list over every page with "Alpha kept" and "Alpha gone",
+    // past its first page, ticked.
+    void tickTwoPastTheFirstPage(std::unique_ptr<BulkHandle>& list, QString& keptId, QString& goneId)
+    {
+        const QString kept = QStringLiteral("Alpha kept");
+        const QString gone = QStringLiteral("Alpha gone");
+        seedPastTheFirstPage({kept, gone});
+        list = GetParam().open(*this);
+        runSync(list->loadAll());
+        keptId = list->idOf(kept);
+        goneId = list->idOf(gone);
+        ASSERT_FALSE(keptId.isEmpty() || goneId.isEmpty()) << list->loadedNames().join(u'|').toStdString();
+        list->list().setRowSelected(keptId, true);
+        list->list().setRowSelected(goneId, true);
+        ASSERT_EQ(list->list().bulkCount(), 2);
+    }
     // Whether the list's bulk action deletes rows.
     static bool deletes()
     {
@@ -459,17 +475,10 @@ TEST_P(ListBulkTest, ARowGoneBeforeTheDeleteCountsAsDeleted)
     if (!deletes()) {
         GTEST_SKIP() << "the bulk action deletes nothing";
     }
-    const QString kept = QStringLiteral("Alpha kept");
-    const QString gone = QStringLiteral("Alpha gone");
-    seedPastTheFirstPage({kept, gone});
-    std::unique_ptr<BulkHandle> list = GetParam().open(*this);
-    runSync(list->loadAll());
-    const QString keptId = list->idOf(kept);
-    const QString goneId = list->idOf(gone);
-    ASSERT_FALSE(keptId.isEmpty() || goneId.isEmpty()) << list->loadedNames().join(u'|').toStdString();
-    list->list().setRowSelected(keptId, true);
-    list->list().setRowSelected(goneId, true);
-    ASSERT_EQ(list->list().bulkCount(), 2);
+    std::unique_ptr<BulkHandle> list;
+    QString keptId;
+    QString goneId;
+    ASSERT_NO_FATAL_FAILURE(tickTwoPastTheFirstPage(list, keptId, goneId));
     GetParam().removeElsewhere(*this, goneId);
 
     log.messages.clear();
@@ -485,6 +494,73 @@ TEST_P(ListBulkTest, ARowGoneBeforeTheDeleteCountsAsDeleted)
             EXPECT_EQ(count.captured(1), QStringLiteral("2")) << m.text.toStdString();
         }
     }
+}
+
+// Ticked on a later page, deleted by another client, then the list
+// refreshed while the service cannot say which ticked rows it still has:
+// the ticks past the first page stay, but are neither counted nor sent
+// until a check confirms them, and an action that leaves them out says so.
+// Checked again, the deleted row goes and the other counts.
+TEST_P(ListBulkTest, TicksAFailedCheckLeftUnconfirmedAreNeitherCountedNorSent)
+{
+    if (!GetParam().keepsTicksPastTheFirstPage) {
+        GTEST_SKIP() << "a refresh keeps no tick past the first page";
+    }
+    const QString kept = QStringLiteral("Alpha kept");
+    std::unique_ptr<BulkHandle> list;
+    QString keptId;
+    QString goneId;
+    ASSERT_NO_FATAL_FAILURE(tickTwoPastTheFirstPage(list, keptId, goneId));
+    GetParam().removeElsewhere(*this, goneId);
+
+    // A refresh whose first page comes, and whose check of the ticks past
+    // it fails.
+    const auto refreshWithoutTheCheck = [&] {
+        service.faults().delayNext("", std::chrono::milliseconds(0));
+        service.faults().failNext("", grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+        runSync(list->refresh());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list->list().isSelectionBeingChecked(); }, morlan::test::kWaitMs));
+        EXPECT_EQ(service.faults().pending(), 0);
+        EXPECT_FALSE(list->loadedNames().contains(kept)) << "the ticked rows are on the first page";
+    };
+    refreshWithoutTheCheck();
+    EXPECT_TRUE(list->list().isSelectionCheckFailed());
+    EXPECT_TRUE(list->list().isRowSelected(keptId));
+    EXPECT_TRUE(list->list().isRowSelected(goneId));
+    EXPECT_EQ(list->list().bulkCount(), 0);
+    EXPECT_TRUE(listSelectionCountText(list->list()).endsWith(QStringLiteral(" - 0")));
+
+    list->list().checkSelectionAgain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->list().isSelectionBeingChecked(); }, morlan::test::kWaitMs));
+    EXPECT_FALSE(list->list().isSelectionCheckFailed());
+    EXPECT_TRUE(list->list().isRowSelected(keptId));
+    EXPECT_FALSE(list->list().isRowSelected(goneId));
+    // A list that filters its loaded rows counts the ticks it shows.
+    EXPECT_LE(list->list().bulkCount(), 1);
+
+    // Unconfirmed again, with a row of the first page ticked: the action
+    // takes that row alone.
+    refreshWithoutTheCheck();
+    ASSERT_TRUE(list->list().isSelectionCheckFailed());
+    const QStringList loaded = list->loadedNames();
+    const auto seeded = std::find_if(loaded.cbegin(), loaded.cend(), [](const QString& name) {
+        return name.startsWith(QLatin1String("Aaa ")) || name.startsWith(QLatin1String("Zzz "));
+    });
+    ASSERT_NE(seeded, loaded.cend()) << loaded.join(u'|').toStdString();
+    const QString shownId = list->idOf(*seeded);
+    list->list().setRowSelected(shownId, true);
+    EXPECT_EQ(list->list().bulkCount(), 1);
+    if (!GetParam().bulkMethod) {
+        return;
+    }
+    log.messages.clear();
+    const std::string sent = bulkSent(*list);
+    EXPECT_NE(sent.find(sentId(shownId)), std::string::npos) << sent;
+    EXPECT_EQ(sent.find(sentId(keptId)), std::string::npos) << "an unconfirmed tick was sent: " << sent;
+    const bool said = std::any_of(log.messages.cbegin(), log.messages.cend(), [](const ResolvedAppMessage& m) {
+        return m.key == QLatin1String("table_ticks_left_out") && m.text.contains(QStringLiteral("(1)"));
+    });
+    EXPECT_TRUE(said) << "the action did not say that it left a tick out";
 }
 
 INSTANTIATE_TEST_SUITE_P(

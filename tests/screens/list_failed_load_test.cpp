@@ -2,14 +2,19 @@
 // requests, notifications, broadcasts, broadcast templates, the
 // administrative inbox) through the checks every list screen passes: a first
 // load that fails says so with a retry rather than reading as an empty list,
-// and a refresh that fails keeps the rows with the retry.
+// a refresh that fails keeps the rows with the retry, and ticks a refresh
+// could not check with the service are said so under the list, with a
+// retry.
 #include "lists_fixture.h"
 
 #include "list_refresh_check.h"
 
 #include "../data/log_capture.h"
+#include "support/shot_by_hand.h"
 
 #include "app/controller_registry.h"
+#include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_load_failed.h"
 #include "screens/notifications/admin_broadcast_list_screen.h"
 #include "screens/notifications/admin_broadcast_template_list_screen.h"
 #include "screens/notifications/admin_inbox_list_screen.h"
@@ -37,6 +42,9 @@ struct LocalListCase
     std::function<bool(QWidget*)> settled{};
     // Calls of the same method the list makes after its first page.
     int alsoAsks = 0;
+    // A refresh keeps a tick on a row past its first page (the support
+    // requests keep only the ticks of the rows their reload brought back).
+    bool keepsTicksPastTheFirstPage = true;
 };
 
 void PrintTo(const LocalListCase& c, std::ostream* os)
@@ -150,6 +158,58 @@ TEST_P(ListFailedLoadTest, AFailedRefreshKeepsTheRowsAndItsRetryLoadsTheList)
                                                   [this] { GetParam().add(*this, QStringLiteral("Gamma")); });
 }
 
+// A row ticked, then pushed past the first page by newer ones, then the
+// list refreshed while the service cannot say whether it still has the row:
+// the list counts no tick, and under it the table says that its ticks could
+// not be checked; its retry checks them.
+TEST_P(ListFailedLoadTest, TicksARefreshCouldNotCheckAreSaidWithARetry)
+{
+    if (!GetParam().keepsTicksPastTheFirstPage) {
+        GTEST_SKIP() << "a refresh keeps no tick past the first page";
+    }
+    GetParam().add(*this, QStringLiteral("Alpha"));
+    QWidget* shown = openScreen();
+    auto* box = shown->findChild<ListTableBox*>();
+    auto* refresh = shown->findChild<QAbstractButton*>(QString::fromLatin1(GetParam().refreshName));
+    ASSERT_TRUE(box && refresh);
+    ListTableController* list = box->listController();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const GenericTableInfiniteScroll* paging = box->table()->infiniteScroll();
+            return box->grid() && box->grid()->rows().size() == 1 && paging->lastPageCame() && !paging->running()
+                   && (!GetParam().settled || GetParam().settled(shown)) && callsOut() == 0 && refresh->isEnabled();
+        },
+        morlan::test::kWaitMs));
+    const QString alpha = box->grid()->rows().first().key().toString();
+    list->selectAllFiltered();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->bulkCount() == 1; }, morlan::test::kWaitMs));
+    ASSERT_TRUE(list->isRowSelected(alpha));
+    for (int i = 1; i <= 20; ++i) {
+        GetParam().add(*this, QStringLiteral("Newer %1").arg(i));
+    }
+    ASSERT_FALSE(box->ticksUnchecked()->isVisible());
+    // Nothing the grid put off asks for a page amid the refresh.
+    waitUntilMeasured(*box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->table()->infiniteScroll()->running() && callsOut() == 0; },
+                                morlan::test::kWaitMs));
+
+    // The refresh's first page comes; the check of the tick past it fails.
+    service.faults().delayNext(GetParam().listMethod, std::chrono::milliseconds(0));
+    service.faults().failNext(GetParam().listMethod, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    refresh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->ticksUnchecked()->isVisible(); }, morlan::test::kWaitMs));
+    EXPECT_EQ(service.faults().pending(), 0);
+    EXPECT_EQ(list->bulkCount(), 0);
+    EXPECT_EQ(box->ticksUnchecked()->text()->text(), TR_KEY("table_ticks_unchecked"));
+    morlan::test::saveShotByHand(shown, QStringLiteral("ticks_unchecked_%1.png").arg(QLatin1String(GetParam().name)));
+
+    box->ticksUnchecked()->retryButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->ticksUnchecked()->isVisible() && !list->isSelectionBeingChecked(); },
+                                morlan::test::kWaitMs));
+    EXPECT_FALSE(list->isSelectionCheckFailed());
+    EXPECT_TRUE(list->isRowSelected(alpha));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListFailedLoadTest,
     ::testing::Values(
@@ -165,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](QWidget* screen) {
                           return !static_cast<IssueListScreen*>(screen)->controller()->loadRunning();
                       },
-                      2},
+                      2, false},
         LocalListCase{"Notifications", "/morlan.NotificationsService/ListNotifications", "notificationsRefresh",
                       [](ListFailedLoadTest& t, const QString& name) { t.deliver(name.toStdString()); },
                       [](ListFailedLoadTest& t, QWidget* host) -> QWidget* {

@@ -1,9 +1,11 @@
 // The views that load from the service and are no list screens (the stock
 // trees and the next level of a stock in each of them, the panels beside
 // them, the windows, dialogs and pickers that load their own content, the
-// role list of a form, the bell's panel): each one fed a failing first load
-// says that it could not be loaded, with a retry, and never reads as an
-// empty result; the retry loads it once the service answers.
+// role list of a form, the plans of the workspace editor's dialogs, the
+// bell's panel, a new stock's place in its level): each one fed a failing
+// first load (or a failing later one, such as a search) says that it could
+// not be loaded, with a retry, and never reads as an empty result or as the
+// answer of an earlier load; the retry loads it once the service answers.
 #include "supply_plans/supply_plan_fixture.h"
 
 #include "../app/notifications/fake_os_toast_host.h"
@@ -12,6 +14,8 @@
 #include "data/system/info_repository_impl.h"
 #include "data/issues/issues_repository_impl.h"
 #include "data/workspaces/workspace_repository_impl.h"
+#include "data/billing/billing_repository_impl.h"
+#include "domain/billing/billing_use_cases.h"
 #include "domain/system/info_use_cases.h"
 #include "domain/issues/issues_use_cases.h"
 #include "domain/workspaces/workspace_use_cases.h"
@@ -31,6 +35,7 @@
 #include "domain/notifications/notifications_use_cases.h"
 #include "screens/notifications/admin_inbox_delivery_dialog.h"
 #include "screens/notifications/admin_inbox_list_controller.h"
+#include "screens/notifications/broadcast_notification_dialog.h"
 #include "screens/shared/catalogue/product_analogs_dialog.h"
 #include "screens/shared/directory/org_contacts_dialog.h"
 #include "screens/shared/directory/org_list_controller.h"
@@ -40,6 +45,7 @@
 #include "screens/shared/journal/product_journal_window.h"
 #include "screens/shared/notifications/broadcast_user_picker_dialog.h"
 #include "screens/shared/stocks/stock_dialog_parts.h"
+#include "screens/shared/stocks/stock_name_dialog.h"
 #include "screens/shared/stocks/stock_picker_dialog.h"
 #include "screens/shared/stocks/stock_tree_row.h"
 #include "screens/stocks/ws_stock_list_controller.h"
@@ -53,20 +59,26 @@
 #include "screens/supply_plans/ws_supply_plan_list_screen.h"
 #include "screens/tools/vesper_converter_controller.h"
 #include "screens/tools/vesper_converter_screen.h"
+#include "screens/workspaces/workspace_admin_edit_dialog.h"
 #include "screens/workspaces/workspace_editor_flows.h"
 #include "screens/workspaces/workspace_invitations_dialog.h"
 #include "screens/workspaces/workspace_list_controller.h"
 #include "screens/workspaces/workspace_member_add_dialog.h"
 #include "screens/workspaces/workspace_members_dialog.h"
+#include "screens/workspaces/workspace_plan_picker_dialog.h"
+#include "screens/workspaces/workspace_subscriptions_dialog.h"
 #include "ui/kit/acl_roles_selector_box.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/frame/notifications_inbox_panel.h"
 #include "ui/kit/form_text_action_button.h"
+#include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_load_failed.h"
 #include "ui/kit/linked_items_list_body.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
+#include "ui/markdown/broadcast_markdown_body.h"
 
+#include "billing_state.h"
 #include "notifications_state.h"
 #include "orgs_state.h"
 #include "vesper_state.h"
@@ -107,6 +119,10 @@ struct FailedLoadCase
     std::function<bool(QWidget*)> looksEmpty;
     // The view shows what the service holds.
     std::function<bool(QWidget*)> showsRows;
+    // A view that loads again (a search): the call fails at that load, made
+    // by `loadAgain` once `loaded` holds, and not at the first one.
+    std::function<bool(QWidget*)> loaded{};
+    std::function<void(QWidget*)> loadAgain{};
 };
 
 void PrintTo(const FailedLoadCase& c, std::ostream* os)
@@ -131,12 +147,32 @@ bool showsText(QWidget* view, const QString& key)
     return false;
 }
 
-// The failed-load state the view shows: its retry button, or null.
+// A shown dialog of the type over the view's window, or null.
+template <typename D>
+D* dialogOverView(QWidget* view)
+{
+    for (D* d : view->window()->findChildren<D*>()) {
+        if (d->isVisible()) {
+            return d;
+        }
+    }
+    return nullptr;
+}
+
+// The failed-load state the view (or a dialog it opened) shows: its retry
+// button, or null.
 QAbstractButton* shownRetry(QWidget* view)
 {
     for (KitLoadFailed* f : view->findChildren<KitLoadFailed*>()) {
         if (f->isVisible()) {
             return f->retryButton();
+        }
+    }
+    for (QDialog* d : view->window()->findChildren<QDialog*>()) {
+        for (KitLoadFailed* f : d->findChildren<KitLoadFailed*>()) {
+            if (d != view && d->isVisible() && f->isVisible()) {
+                return f->retryButton();
+            }
         }
     }
     for (GenericTable* table : view->findChildren<GenericTable*>()) {
@@ -197,6 +233,9 @@ protected:
 
     void TearDown() override
     {
+        // The dialogs the view opened over the window close as at the end
+        // of a session, their flows with them.
+        KitDialogRunner::closeAll();
         delete view;
         // The dialogs under which the view was opened, the last one first.
         for (auto it = opened.rbegin(); it != opened.rend(); ++it)
@@ -256,13 +295,14 @@ public:
         return shown(new WsSupplyPlanListScreen(new WsSupplyPlanListController(services), parent));
     }
 
-    // A new unread notification for Ann.
-    void deliver(const QString& title)
+    // A new unread notification for Ann; returns its id.
+    QString deliver(const QString& title)
     {
-        service.state().with<testservice::NotificationsState>([&](testservice::NotificationsState& s) {
-            s.deliver("user_issue_reply", "user", "user_issue", "issue-1", "", "", {{"en", title.toStdString()}},
-                      {{"en", "Body"}}, {{userId, "ann@example.test"}});
-        });
+        return QString::fromStdString(
+            service.state().with<testservice::NotificationsState>([&](testservice::NotificationsState& s) {
+                return s.deliver("user_issue_reply", "user", "user_issue", "issue-1", "", "",
+                                 {{"en", title.toStdString()}}, {{"en", "Body"}}, {{userId, "ann@example.test"}});
+            }));
     }
 
     // A broadcast to Ann alone; returns its id.
@@ -284,22 +324,64 @@ public:
         cases.workspaces = std::make_shared<WorkspaceUseCases>(
             std::make_shared<WorkspaceRepositoryImpl>(authorized, base, tokens, wsTokens, &SessionScope::current));
         cases.info = std::make_shared<InfoUseCases>(std::make_shared<InfoRepositoryImpl>(base));
+        cases.billing = std::make_shared<BillingUseCases>(std::make_shared<BillingRepositoryImpl>(authorized, tokens));
         return new WorkspaceListController(false, cases, parent);
+    }
+
+    // Two plans, and the hub workspace's subscription to the first.
+    void seedPlans()
+    {
+        seedHubWorkspace();
+        service.state().with<testservice::BillingState>([&](testservice::BillingState& b) {
+            const std::string standard = b.addPlan("Standard", "990.00", 30, 10);
+            b.addPlan("Business", "2490.00", 30, 50);
+            morlan::Subscription s;
+            s.set_id(b.nextId("sub"));
+            s.set_workspaceid(hubWorkspace.toStdString());
+            s.set_planid(standard);
+            s.set_status("active");
+            b.subscriptions[hubWorkspace.toStdString()].push_back(s);
+        });
+    }
+
+    Workspace hubWorkspaceRow() const
+    {
+        Workspace w;
+        w.id = hubWorkspace;
+        w.name = QStringLiteral("North warehouse");
+        w.ownerId = QString::fromStdString(userId);
+        return w;
     }
 
     void seedHubWorkspace()
     {
-        hubWorkspace = QString::fromStdString(
-            service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState& w) {
-                const std::string id = w.create(userId, "North warehouse");
-                morlan::WorkspaceInvite invite;
-                invite.set_id(w.nextId("inv"));
-                invite.set_token("INVITE-NORTH-1");
-                invite.set_acl(testservice::kWsMemberAcl);
-                invite.set_isactive(true);
-                w.find(id)->invites.push_back(invite);
-                return id;
-            }));
+        hubWorkspace = QString::fromStdString(service.state().with<testservice::WorkspaceState>(
+            [&](testservice::WorkspaceState& w) { return w.create(userId, "North warehouse"); }));
+        addInvite("INVITE-NORTH-1");
+    }
+
+    void addInvite(const std::string& token)
+    {
+        service.state().with<testservice::WorkspaceState>([&](testservice::WorkspaceState& w) {
+            morlan::WorkspaceInvite invite;
+            invite.set_id(w.nextId("inv"));
+            invite.set_token(token);
+            invite.set_acl(testservice::kWsMemberAcl);
+            invite.set_isactive(true);
+            w.find(hubWorkspace.toStdString())->invites.push_back(invite);
+        });
+    }
+
+    // The invitations dialog of the hub workspace, as the editor opens it.
+    WorkspaceInvitationsDialog* invitationsDialog(QWidget* host)
+    {
+        QPointer<WorkspaceListController> c(hubController(nullptr));
+        const QString id = hubWorkspace;
+        WorkspaceInvitationsDialog::Callbacks callbacks;
+        callbacks.onFetch = [c, id](std::optional<QString> search) { return c->fetchWorkspaceInvites(id, search); };
+        auto* dialog = new WorkspaceInvitationsDialog(host, callbacks, {});
+        c->setParent(dialog);
+        return shown(dialog);
     }
 
     // The stock picker of one stock over the workspace's tree, each level
@@ -316,6 +398,7 @@ public:
     std::shared_ptr<NotificationsUseCases> notifications;
     QString hubWorkspace;
     QString issueId;
+    QString notificationId;
     std::function<IssueCardServices()> issueServices;
     std::vector<QPointer<QWidget>> opened;
     FakeOsToastHost toastHost;
@@ -361,6 +444,14 @@ bool readAsEmpty(const StockTreeNodePtr& node)
     return node && node->children && node->children->isEmpty();
 }
 
+// The stock screen holds the next level of "Site" as read.
+bool siteLevelRead(QWidget* view)
+{
+    const StockTreeNodePtr site =
+        named(as<WsStockListScreen>(view)->controller()->tree()->roots(), QStringLiteral("Site"));
+    return site && site->children.has_value();
+}
+
 // A shown widget of `view` with the object name.
 bool shownNamed(QWidget* view, const QString& name)
 {
@@ -378,9 +469,17 @@ TEST_P(ViewFailedLoadTest, AFailedFirstLoadSaysSoAndItsRetryLoadsTheView)
 {
     const FailedLoadCase& c = GetParam();
     c.seed(*this);
-    service.faults().failNext(c.method, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"));
+    const auto failNext = [&] { service.faults().failNext(c.method, grpc::Status(grpc::StatusCode::UNAVAILABLE, "down")); };
+    if (!c.loadAgain) {
+        failNext();
+    }
     view = c.open(*this, &host);
     ASSERT_NE(view, nullptr);
+    if (c.loadAgain) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.loaded(view); }, kWaitMs));
+        failNext();
+        c.loadAgain(view);
+    }
     QAbstractButton* retry = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (retry = shownRetry(view)) != nullptr; }, kWaitMs))
         << "no failed-load state; messages: " << sink.all().toStdString();
@@ -649,21 +748,77 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoadCase{
             "WorkspaceInvitations", "/morlan.WorkspaceService/ListInvites",
             [](ViewFailedLoadTest& t) { t.seedHubWorkspace(); },
-            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
-                QPointer<WorkspaceListController> c(t.hubController(nullptr));
-                const QString id = t.hubWorkspace;
-                WorkspaceInvitationsDialog::Callbacks callbacks;
-                callbacks.onFetch = [c, id](std::optional<QString> search) {
-                    return c->fetchWorkspaceInvites(id, search);
-                };
-                auto* dialog = new WorkspaceInvitationsDialog(host, callbacks, {});
-                c->setParent(dialog);
-                return shown(dialog);
-            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* { return t.invitationsDialog(host); },
             [](QWidget* v) { return showsText(v, TR_KEY("no_data")); },
             [](QWidget* v) {
                 auto* d = as<WorkspaceInvitationsDialog>(v);
                 return d->items().size() == 1 && d->list()->isVisible();
+            }},
+        FailedLoadCase{
+            // A search after the first load: the rows of the one before
+            // are no answer to it.
+            "WorkspaceInvitationsSearch", "/morlan.WorkspaceService/ListInvites",
+            [](ViewFailedLoadTest& t) {
+                t.seedHubWorkspace();
+                t.addInvite("INVITE-SOUTH-2");
+            },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* { return t.invitationsDialog(host); },
+            [](QWidget* v) { return showsText(v, TR_KEY("no_data")); },
+            [](QWidget* v) {
+                auto* d = as<WorkspaceInvitationsDialog>(v);
+                return d->query() == QLatin1String("SOUTH") && d->items().size() == 1 && d->list()->isVisible();
+            },
+            [](QWidget* v) {
+                auto* d = as<WorkspaceInvitationsDialog>(v);
+                return d->isLoaded() && !d->isLoading() && d->items().size() == 2 && d->list()->isVisible();
+            },
+            [](QWidget* v) { as<WorkspaceInvitationsDialog>(v)->filterEdit()->setText(QStringLiteral("SOUTH")); }},
+        FailedLoadCase{
+            // The editor's plan picker, over the plans read as the editor
+            // opened.
+            "EditorPlanPicker", "/morlan.BillingService/ListPlans", [](ViewFailedLoadTest& t) { t.seedPlans(); },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                QPointer<WorkspaceListController> c(t.hubController(host));
+                detachTask(WorkspaceEditorFlows::showEditDialog(host, c, t.hubWorkspaceRow(),
+                                                                WorkspaceEditorFlows::EditorMode::admin));
+                WorkspaceAdminEditDialog* editor = nullptr;
+                if (!QTest::qWaitFor([&] { return (editor = dialogOverView<WorkspaceAdminEditDialog>(host)) != nullptr; },
+                                     kWaitMs)) {
+                    return nullptr;
+                }
+                // The editor's flows end with it.
+                c->setParent(editor);
+                t.opened.emplace_back(editor);
+                editor->planEditButton()->click();
+                WorkspacePlanPickerDialog* picker = nullptr;
+                const bool opened = QTest::qWaitFor(
+                    [&] { return (picker = dialogOverView<WorkspacePlanPickerDialog>(host)) != nullptr; }, kWaitMs);
+                return opened ? picker : nullptr;
+            },
+            [](QWidget* v) { return as<WorkspacePlanPickerDialog>(v)->showsNoData(); },
+            [](QWidget* v) {
+                auto* d = as<WorkspacePlanPickerDialog>(v);
+                return d->shownPlans().size() == 2 && d->list()->isVisible();
+            }},
+        FailedLoadCase{
+            "WorkspaceSubscriptions", "/morlan.BillingService/ListPlans", [](ViewFailedLoadTest& t) { t.seedPlans(); },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                QPointer<WorkspaceListController> c(t.hubController(host));
+                detachTask(WorkspaceEditorFlows::showSubscriptionsDialog(host, c, t.hubWorkspaceRow()));
+                WorkspaceSubscriptionsDialog* dialog = nullptr;
+                if (QTest::qWaitFor([&] { return (dialog = dialogOverView<WorkspaceSubscriptionsDialog>(host)) != nullptr; },
+                                    kWaitMs)) {
+                    c->setParent(dialog);
+                }
+                return dialog;
+            },
+            // The subscription titled by its plan's bare id.
+            [](QWidget* v) {
+                const QList<BillingSubscription>& shown = as<WorkspaceSubscriptionsDialog>(v)->shownSubscriptions();
+                return !shown.isEmpty() && showsText(v, shown.first().planId);
+            },
+            [](QWidget* v) {
+                return as<WorkspaceSubscriptionsDialog>(v)->list()->isVisible() && showsText(v, QStringLiteral("Standard"));
             }},
         FailedLoadCase{
             // The role list of the member form, opened from the members
@@ -806,5 +961,38 @@ INSTANTIATE_TEST_SUITE_P(
             [](QWidget* v) {
                 auto* summary = v->findChild<MyText*>(QStringLiteral("summary"));
                 return summary && summary->isVisible() && summary->text() == QLatin1String("Balance does not match");
-            }}),
+            }},
+        FailedLoadCase{
+            // A broadcast opened by its id alone (from a toast), looked up
+            // at the service.
+            "BroadcastCardById", "/morlan.NotificationsService/ListNotifications",
+            [](ViewFailedLoadTest& t) { t.notificationId = t.deliver(QStringLiteral("Planned works")); },
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                AppNotification byId;
+                byId.id = t.notificationId;
+                auto cases = t.notifications;
+                return shown(
+                    new BroadcastNotificationDialog(host, byId, [cases](QString id) { return cases->findById(id); }));
+            },
+            [](QWidget* v) { return showsText(v, TR_KEY("notifications_broadcast_not_found")); },
+            [](QWidget* v) {
+                auto* d = as<BroadcastNotificationDialog>(v);
+                return d->resolved() && d->markdownBody()->isVisible();
+            }},
+        FailedLoadCase{
+            // A new stock under one whose next level was not read yet: its
+            // path is made from that level.
+            "NewStockPlace", "/morlan.WsStocksService/ListNextLevelStocks", [](ViewFailedLoadTest&) {},
+            [](ViewFailedLoadTest& t, QWidget* host) -> QWidget* {
+                WsStockListScreen* screen = t.stockScreen(host);
+                if (!treeShown(screen)) {
+                    return screen;
+                }
+                detachTask(screen->controller()->selectNode(screen->controller()->tree()->findNodeById(t.site)));
+                detachTask(screen->createStock());
+                return screen;
+            },
+            // The name form of a stock whose place was made up.
+            [](QWidget* v) { return dialogOverView<StockNameDialog>(v) && !siteLevelRead(v); },
+            [](QWidget* v) { return dialogOverView<StockNameDialog>(v) && siteLevelRead(v); }}),
     [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.name); });

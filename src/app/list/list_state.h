@@ -10,6 +10,8 @@
 #include "app/list/list_table_controller.h"
 #include "app/my_controller.h"
 #include "app/session/session_scope.h"
+#include "core/i18n/text_keys.h"
+#include "core/i18n/translator.h"
 #include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
@@ -48,10 +50,13 @@
 // service no longer has leave the selection, the others stay ticked (a tick
 // on a row of a page not loaded now is kept). While that check runs the
 // list cannot say what its bulk actions would take: bulkIds() is empty, so
-// the toolbar shows no count and the actions wait. A later page that brings
-// the rows, or the last page, settles them too. Under a search on the
-// service only the selected rows the search was known to find are judged:
-// a row the search hides is not gone.
+// the toolbar shows no count and the actions wait. When the check fails the
+// rows it was to confirm stay selected but are neither counted nor sent, and
+// a bulk action says so, until a check asked again (checkSelectionAgain)
+// confirms them. A later page that brings the rows, or the last page,
+// settles them too. Under a search on the service only the selected rows
+// the search was known to find are judged: a row the search hides is not
+// gone.
 template <typename Row, typename Id>
 class ListState : public ListTableController
 {
@@ -540,17 +545,33 @@ public:
         return _checkedGeneration && isCurrentListGeneration(*_checkedGeneration) && !_unconfirmed.isEmpty();
     }
 
+    bool isSelectionCheckFailed() const override { return uncheckedTicks() > 0; }
+
+    // Asks the service again about the selected rows a failed check left
+    // unconfirmed.
+    void checkSelectionAgain() override
+    {
+        if (!isSelectionCheckFailed()) {
+            return;
+        }
+        _checkFailedGeneration.reset();
+        _checkedGeneration = listGeneration();
+        refreshAll();
+        detachTask(confirmSelection(listGeneration()));
+    }
+
     // Bulk operations act on the selected rows the list shows: without a
     // search every selected row but one the shown rule refuses, else the
     // selected rows among the rows loaded for the search and the ids its
     // select-all found; under a local filter, the selected rows shown. None
-    // while the selected rows past the first page are being checked.
+    // while the selected rows past the first page are being checked; none
+    // of those a failed check left unconfirmed.
     QList<Id> bulkIds() const
     {
         if (isSelectionBeingChecked()) {
             return {};
         }
-        if (_search.isEmpty() && !_localFilter && !_shownRule) {
+        if (_search.isEmpty() && !_localFilter && !_shownRule && !checkFailed()) {
             return _selection.ids();
         }
         QList<Id> ids;
@@ -588,10 +609,20 @@ public:
     // runBulk over `ids`: bulkIds() less what the screen leaves out. An id
     // of a row the list does not show (one the search or a filter hides) is
     // not sent; nothing is sent while one of them is a selected row being
-    // checked with the service.
+    // checked with the service. The selected rows a failed check left
+    // unconfirmed are not sent, and the action says so.
     QCoro::Task<bool> runBulkOn(QList<Id> ids, std::function<QCoro::Task<ListBulkResult>(QList<Id>)> call,
                                 BulkReport report, QString errorKey, AfterBulk after)
     {
+        if (const int unchecked = uncheckedTicks(); unchecked > 0) {
+            AppTooltipNotifier::instance().showMade(
+                AppMessageStatus::warn,
+                [unchecked] {
+                    return Translator::translate(TR_KEY("table_ticks_left_out"),
+                                                 {{QStringLiteral("count"), unchecked}});
+                },
+                TR_KEY("table_ticks_left_out"));
+        }
         ids.removeIf([this](const Id& id) { return !bulkTakes(id); });
         const bool waits = isSelectionBeingChecked()
                            && std::any_of(ids.cbegin(), ids.cend(), [this](const Id& id) { return _unconfirmed.contains(id); });
@@ -708,6 +739,9 @@ private:
     // shows its row, or may show it (a row select-all found on the service).
     bool bulkTakes(const Id& id) const
     {
+        if (checkFailed() && _unconfirmed.contains(id)) {
+            return false;
+        }
         if (_search.isEmpty() && !_localFilter) {
             const Row* row = _shownRule ? _rows.find(id) : nullptr;
             return !row || _shownRule(*row);
@@ -785,6 +819,23 @@ private:
         }
     }
 
+    // The check of the current load's selected rows past its first page
+    // failed (the rows it left unconfirmed are in _unconfirmed).
+    bool checkFailed() const
+    {
+        return _checkFailedGeneration && isCurrentListGeneration(*_checkFailedGeneration);
+    }
+
+    // The selected rows a failed check left unconfirmed.
+    int uncheckedTicks() const
+    {
+        if (!checkFailed()) {
+            return 0;
+        }
+        return int(std::count_if(_unconfirmed.cbegin(), _unconfirmed.cend(),
+                                 [this](const Id& id) { return _selection.contains(id); }));
+    }
+
     // The selected rows still waiting for a page leave the selection.
     void dropUnconfirmed()
     {
@@ -811,9 +862,9 @@ private:
     // Checks with the service the selected rows the first page of
     // `generation` did not bring: through its id list where the list has
     // one, else on the pages after the first. Those it does not have leave
-    // the selection. When the check fails the rows stay selected (a bulk
-    // call reports what it could not do); when a newer load came, its own
-    // check decides.
+    // the selection. When the check fails the rows stay selected, but
+    // unconfirmed (checkFailed); when a newer load came, its own check
+    // decides.
     QCoro::Task<void> confirmSelection(quint64 generation)
     {
         QPointer<MyController> alive(_owner);
@@ -835,7 +886,9 @@ private:
             co_return;
         }
         _checkedGeneration.reset();
-        if (listed) {
+        if (!listed) {
+            _checkFailedGeneration = generation;
+        } else {
             QSet<Id> gone;
             for (const Id& id : std::as_const(_unconfirmed)) {
                 if (!listed->contains(id)) {
@@ -845,8 +898,9 @@ private:
             _unconfirmed.subtract(gone);
             dropGone(gone);
         }
-        // The count is shown again, whatever the answer.
-        _owner->update(views({_views.toolbar, _views.dialogs}));
+        // The count is shown again, whatever the answer, and the table says
+        // whether ticks stay unconfirmed.
+        refreshAll();
     }
 
     // The ids of the rows on the current search's pages after the first, read
@@ -999,6 +1053,8 @@ private:
     // The load whose selected rows past its first page are being checked
     // with the service; none when no check runs.
     std::optional<quint64> _checkedGeneration;
+    // The load whose check of those rows failed.
+    std::optional<quint64> _checkFailedGeneration;
     bool _selectingAll = false;
     bool _allSelected = false;
     ListBusyMarks<Id> _busy;

@@ -54,6 +54,11 @@ public:
     // not hold still exist: until it knows, it counts none (bulkCount is 0)
     // and the toolbar shows that the count is coming.
     virtual bool isSelectionBeingChecked() const { return false; }
+    // That check failed: the selected rows it was to confirm stay selected,
+    // but are neither counted nor sent until a check confirms them
+    // (checkSelectionAgain) or a page brings them.
+    virtual bool isSelectionCheckFailed() const { return false; }
+    virtual void checkSelectionAgain() {}
 
     // Paging position: the last page loaded (1-based, 0 before any), rows
     // matching the search on the service, pages on the service.

@@ -10,6 +10,7 @@
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_dialog_runner.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_progress_ring.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
@@ -28,7 +29,7 @@ Q_LOGGING_CATEGORY(lcBroadcastDialog, "morlan.notifications.broadcast")
 
 namespace {
 
-enum Page { LoadingPage = 0, MissingPage = 1, ContentPage = 2 };
+enum Page { LoadingPage = 0, MissingPage = 1, ContentPage = 2, FailedPage = 3 };
 
 QWidget* centred(QWidget* child)
 {
@@ -84,6 +85,15 @@ BroadcastNotificationDialog::BroadcastNotificationDialog(QWidget* context, AppNo
     _body->setObjectName(QStringLiteral("broadcastBody"));
     contentColumn->addWidget(_body, 1);
     _pages->addWidget(content);
+    // A look-up that failed found nothing out: it says so, and its retry
+    // asks the service again.
+    QPointer<BroadcastNotificationDialog> guard(this);
+    auto* failed = new KitLoadFailed(TR_KEY("notifications_broadcast_failed"), [guard] {
+        if (guard && guard->_failed)
+            detachTask(guard->resolve());
+    });
+    failed->setObjectName(QStringLiteral("broadcastLookupFailed"));
+    _pages->addWidget(failed);
     column->addWidget(_pages, 1);
     column->addSpacing(14);
 
@@ -157,20 +167,24 @@ QCoro::Task<void> BroadcastNotificationDialog::resolve()
     }
     _loading = true;
     _missing = false;
+    _failed = false;
     render();
     QPointer<BroadcastNotificationDialog> self(this);
     const Finder find = _find;
     std::optional<AppNotification> found;
+    bool failed = false;
     try {
         found = co_await find(id);
     } catch (const std::exception& e) {
         qCInfo(lcBroadcastDialog) << "broadcast lookup failed:" << e.what();
-        found.reset();
+        failed = true;
     }
     if (!self)
         co_return;
     _loading = false;
-    setResolved(std::move(found));
+    _failed = failed;
+    if (!failed)
+        setResolved(std::move(found));
     render();
 }
 
@@ -182,6 +196,10 @@ void BroadcastNotificationDialog::render()
     setWindowTitle(shownTitle);
     if (_loading) {
         _pages->setCurrentIndex(LoadingPage);
+        return;
+    }
+    if (_failed) {
+        _pages->setCurrentIndex(FailedPage);
         return;
     }
     if (_missing || !_resolved) {

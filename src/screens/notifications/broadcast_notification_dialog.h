@@ -16,7 +16,9 @@ class QStackedWidget;
 // header, its time and its markdown body. A notification opened without
 // texts (a list row, a toast) is looked up first in the inbox preview, then
 // at the service; while the lookup runs a progress ring shows, and when
-// nothing is found the dialog says so. What is shown is marked read.
+// nothing is found the dialog says so. A look-up that failed says that the
+// notification could not be loaded, with a retry. What is shown is marked
+// read.
 class BroadcastNotificationDialog : public ReportModalTemplate
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
     const std::optional<AppNotification>& resolved() const { return _resolved; }
     bool isLoading() const { return _loading; }
     bool isMissing() const { return _missing; }
+    // The last look-up at the service failed.
+    bool lookupFailed() const { return _failed; }
 
     BroadcastMarkdownBody* markdownBody() const { return _body; }
 
@@ -48,6 +52,7 @@ private:
     std::optional<AppNotification> _resolved;
     bool _loading = false;
     bool _missing = false;
+    bool _failed = false;
     bool _started = false;
 
     QStackedWidget* _pages;

@@ -228,12 +228,6 @@ void WsStockListController::selectRoot()
     clearProducts();
 }
 
-QCoro::Task<QString> WsStockListController::nextChildPath(StockTreeNodePtr parent)
-{
-    QString path = co_await tree()->nextChildPath(parent);
-    co_return path;
-}
-
 QCoro::Task<QList<Stock>> WsStockListController::listTopStocks()
 {
     QList<Stock> stocks = co_await services().stocks->listTopLevelStocks();

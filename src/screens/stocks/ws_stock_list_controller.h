@@ -75,7 +75,6 @@ public:
     QCoro::Task<void> loadChildrenAgain(StockTreeNodePtr node);
     QCoro::Task<void> selectNode(StockTreeNodePtr node);
     void selectRoot();
-    QCoro::Task<QString> nextChildPath(StockTreeNodePtr parent);
     QCoro::Task<QList<Stock>> listTopStocks();
     QCoro::Task<QList<Stock>> listChildStocks(QString parentId);
 

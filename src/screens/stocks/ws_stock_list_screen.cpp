@@ -465,9 +465,11 @@ QCoro::Task<void> WsStockListScreen::createStock()
         }(c, std::move(q));
     };
     if (!parent) {
-        const QString path = co_await _controller->nextChildPath(nullptr);
-        if (!self || !isVisible())
+        auto asked = askNewStockPath(this, tree, nullptr);
+        const std::optional<QString> proposed = co_await std::move(asked);
+        if (!self || !proposed || !isVisible())
             co_return;
+        const QString path = *proposed;
         auto picked = std::make_shared<std::optional<Org>>();
         auto* dialog = new OrgSearchDialog(this, true, kitTranslate(TR_KEY("ws_stock_select_org")), search,
                                            [picked](QDialog* d, const Org& org) {
@@ -490,9 +492,11 @@ QCoro::Task<void> WsStockListScreen::createStock()
     }
     const StockTreeNodePtr root = tree->rootNodeForNode(parent);
     const QString inn = root && !root->stock.inn.isEmpty() ? root->stock.inn : parent->stock.inn;
-    const QString path = co_await _controller->nextChildPath(parent);
-    if (!self || !isVisible())
+    auto asked = askNewStockPath(this, tree, parent);
+    const std::optional<QString> proposed = co_await std::move(asked);
+    if (!self || !proposed || !isVisible())
         co_return;
+    const QString path = *proposed;
     const auto onCreate = [c, inn, path](QString name, bool isProvider) {
         return [](QPointer<WsStockListController> c, QString inn, QString path, QString name,
                   bool isProvider) -> QCoro::Task<bool> {

@@ -242,12 +242,6 @@ void WsSupplyPlanListController::selectRoot()
     update({kTreeRegion, kToolbarRegion, kPlansRegion});
 }
 
-QCoro::Task<QString> WsSupplyPlanListController::nextChildPath(StockTreeNodePtr parent)
-{
-    QString path = co_await tree().nextChildPath(parent);
-    co_return path;
-}
-
 StockTreeNodePtr WsSupplyPlanListController::rootNodeForNode(const StockTreeNodePtr& node)
 {
     return tree().rootNodeForNode(node);

@@ -91,7 +91,6 @@ public:
     QCoro::Task<void> loadChildrenAgain(StockTreeNodePtr node);
     QCoro::Task<void> selectNode(StockTreeNodePtr node);
     void selectRoot();
-    QCoro::Task<QString> nextChildPath(StockTreeNodePtr parent);
     StockTreeNodePtr rootNodeForNode(const StockTreeNodePtr& node);
 
     QCoro::Task<bool> createStock(QString inn, QString name, QString path, bool isProvider = false);

@@ -241,11 +241,12 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
                 co_return co_await c->searchOrgs(query);
             }(c, std::move(query));
         };
-        const StockTreeNodePtr topLevel;
-        const QString path = co_await _controller->nextChildPath(topLevel);
-        if (!self || !c) {
+        auto asked = askNewStockPath(this, &_controller->tree(), nullptr);
+        const std::optional<QString> proposed = co_await std::move(asked);
+        if (!self || !c || !proposed) {
             co_return;
         }
+        const QString path = *proposed;
         std::optional<Org> picked;
         auto* dialog = new OrgSearchDialog(this, true, kitTranslate(TR_KEY("ws_stock_select_org")), search,
                                            [&picked](QDialog* d, const Org& org) {
@@ -270,10 +271,12 @@ QCoro::Task<void> WsSupplyPlanListScreen::showCreateStockDialog()
     }
     const StockTreeNodePtr root = _controller->rootNodeForNode(selected);
     const QString inn = root ? root->stock.inn : selected->stock.inn;
-    const QString path = co_await _controller->nextChildPath(selected);
-    if (!self || !c) {
+    auto asked = askNewStockPath(this, &_controller->tree(), selected);
+    const std::optional<QString> proposed = co_await std::move(asked);
+    if (!self || !c || !proposed) {
         co_return;
     }
+    const QString path = *proposed;
     std::function<QCoro::Task<bool>(QString, bool)> save = [c, inn, path](QString name, bool isProvider) {
         return [](QPointer<WsSupplyPlanListController> c, QString inn, QString path, QString name,
                   bool isProvider) -> QCoro::Task<bool> {

@@ -581,9 +581,33 @@ QCoro::Task<void> WorkspaceAdminEditDialog::openPlanPicker()
             self->selectPlan(id);
         }
     };
+    // Plans the picker reads again are the editor's from then on.
+    WorkspacePlansRead readAgain;
+    if (_options.readPlansAgain) {
+        readAgain = [self, read = _options.readPlansAgain] {
+            return [](QPointer<WorkspaceAdminEditDialog> self,
+                      WorkspacePlansRead read) -> QCoro::Task<std::optional<WorkspacePlans>> {
+                auto call = read();
+                std::optional<WorkspacePlans> plans = co_await std::move(call);
+                if (self && plans) {
+                    self->takePlans(*plans);
+                }
+                co_return plans;
+            }(self, read);
+        };
+    }
     auto picker = showPlanPickerDialog(_plans, nestedContext(), _detail.plan, _selectedPlanId, std::move(onSelected),
-                                       _options.restrictInactivePlansToCurrentSelection, _options.morePlans);
+                                       _options.restrictInactivePlansToCurrentSelection, _options.morePlans,
+                                       std::move(readAgain));
     co_await picker;
+}
+
+void WorkspaceAdminEditDialog::takePlans(WorkspacePlans plans)
+{
+    _plans = std::move(plans.items);
+    _options.morePlans = plans.hasMore;
+    _options.readPlansAgain = {};
+    refresh();
 }
 
 QCoro::Task<void> WorkspaceAdminEditDialog::openTransferOwner()

@@ -2,6 +2,7 @@
 
 #include "domain/billing/billing_plan.h"
 #include "domain/workspaces/workspace_detail.h"
+#include "screens/workspaces/workspace_plans.h"
 #include "ui/kit/form_modal_template.h"
 
 #include <QCoroTask>
@@ -44,6 +45,9 @@ struct WorkspaceEditorOptions {
     bool useSingleTopUpButton = false;
     // The plan list was cut at its limit: the pickers say so.
     bool morePlans = false;
+    // The plans could not be read (none were given): the picker says so,
+    // and its retry reads them with this.
+    WorkspacePlansRead readPlansAgain{};
 };
 
 // The modal card of one workspace: name and description, owner (with the
@@ -66,6 +70,8 @@ public:
     QCoro::Task<void> topDown();
     // The picker's choice (remembered, sent on save).
     void selectPlan(const QString& planId);
+    // The plans read again.
+    void takePlans(WorkspacePlans plans);
 
     bool isSaving() const { return _saving; }
     std::optional<QString> selectedPlanId() const { return _selectedPlanId; }

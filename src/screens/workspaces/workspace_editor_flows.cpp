@@ -66,6 +66,12 @@ QCoro::Task<WorkspaceRoles> readRoles(QPointer<WorkspaceListController> c)
     });
 }
 
+// Reads the plans again for a dialog that could not show them.
+WorkspacePlansRead plansReader(QPointer<WorkspaceListController> c, std::optional<QString> workspaceId)
+{
+    return [c, workspaceId] { return c ? c->fetchAllPlans(workspaceId) : nothing<std::optional<WorkspacePlans>>(); };
+}
+
 void showWarningKey(const QString& key)
 {
     AppTooltipNotifier::instance().showResolved(
@@ -151,11 +157,14 @@ QCoro::Task<void> showSubscriptionsDialog(QPointer<QWidget> screen, QPointer<Wor
     auto subscriptionsTask = c->fetchWorkspaceSubscriptions(workspace.id);
     auto plansTask = c->fetchAllPlans(std::nullopt);
     std::optional<QList<BillingSubscription>> subscriptions = co_await subscriptionsTask;
-    auto plans = co_await plansTask;
+    std::optional<WorkspacePlans> plans = co_await plansTask;
     if (!screen || !subscriptions) {
         co_return; // the failure's message says why, as for the events
     }
-    auto dialog = showWorkspaceSubscriptionsDialog(plans.items, screen, std::move(*subscriptions), plans.hasMore);
+    const WorkspacePlansRead readPlansAgain = plans ? WorkspacePlansRead() : plansReader(c, std::nullopt);
+    const WorkspacePlans shown = plans.value_or(WorkspacePlans{});
+    auto dialog = showWorkspaceSubscriptionsDialog(shown.items, screen, std::move(*subscriptions), shown.hasMore,
+                                                   readPlansAgain);
     co_await dialog;
 }
 
@@ -192,10 +201,11 @@ QCoro::Task<void> showEditDialog(QPointer<QWidget> screen, QPointer<WorkspaceLis
     // the arguments are named and the task is awaited by name.
     const std::optional<QString> plansFor = admin ? std::nullopt : std::optional<QString>(workspace.id);
     auto plansTask = c->fetchAllPlans(plansFor);
-    auto plans = co_await plansTask;
+    const std::optional<WorkspacePlans> read = co_await plansTask;
     if (!screen || !c) {
         co_return;
     }
+    const WorkspacePlans plans = read.value_or(WorkspacePlans{});
     const QString id = workspace.id;
     WorkspaceEditorCallbacks callbacks;
     callbacks.onPlanChange = [c, workspace](QString planId) {
@@ -227,6 +237,9 @@ QCoro::Task<void> showEditDialog(QPointer<QWidget> screen, QPointer<WorkspaceLis
     }
     WorkspaceEditorOptions options;
     options.morePlans = plans.hasMore;
+    if (!read) {
+        options.readPlansAgain = plansReader(c, plansFor);
+    }
     if (admin) {
         options.onTopUpBalance = [c, workspace](QString amount) {
             return c ? c->setWorkspaceBalance(workspace, amount) : nothing<std::optional<QString>>();

@@ -868,19 +868,21 @@ QCoro::Task<bool> WorkspaceListController::setAutoRenew(bool on, QString workspa
     co_return false;
 }
 
-QCoro::Task<WorkspaceListController::CutList<BillingPlan>>
-WorkspaceListController::fetchAllPlans(std::optional<QString> workspaceId)
+QCoro::Task<std::optional<WorkspacePlans>> WorkspaceListController::fetchAllPlans(std::optional<QString> workspaceId)
 {
-    CutList<BillingPlan> out;
+    WorkspacePlans out;
     try {
         const PaginatedBillingPlans page =
             co_await _useCases.billing->listPlans(plansLimit, std::nullopt, std::nullopt, workspaceId);
         out.items = page.items;
         out.hasMore = page.total > page.items.size() || page.totalPages > 1;
+        co_return out;
     } catch (...) {
-        // No plans: the pickers show "no_data".
+        // Said; the dialogs that show the plans say that they could not be
+        // read, with a retry, rather than showing none.
+        showFailure(ERR_KEY("root.list_plans.failed"));
     }
-    co_return out;
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<WorkspaceListController::CutList<BalanceTransaction>>>

@@ -13,6 +13,7 @@
 #include "domain/workspaces/workspace_invite.h"
 #include "domain/workspaces/workspace_member.h"
 #include "domain/workspaces/paginated_workspace_details.h"
+#include "screens/workspaces/workspace_plans.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -169,9 +170,9 @@ public:
     };
     static constexpr int plansLimit = 200;
     static constexpr int transactionsLimit = 50;
-    // Up to 200 plans (offered for the workspace when an id is given); an
-    // empty list on failure, silently.
-    QCoro::Task<CutList<BillingPlan>> fetchAllPlans(std::optional<QString> workspaceId);
+    // Up to 200 plans (offered for the workspace when an id is given); none
+    // after a failure (its message shown).
+    QCoro::Task<std::optional<WorkspacePlans>> fetchAllPlans(std::optional<QString> workspaceId);
     // None after a failure (its message shown), as the events.
     QCoro::Task<std::optional<CutList<BalanceTransaction>>> fetchWorkspaceTransactions(QString workspaceId);
     QCoro::Task<std::optional<QList<BillingSubscription>>> fetchWorkspaceSubscriptions(QString workspaceId);

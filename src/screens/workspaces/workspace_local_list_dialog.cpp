@@ -1,10 +1,12 @@
 #include "screens/workspaces/workspace_local_list_dialog.h"
 
 #include "core/i18n/text_keys.h"
+#include "core/utils/detach_task.h"
 #include "screens/workspaces/workspace_billing_texts.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
 #include "ui/kit/form_outlined_button.h"
 #include "ui/kit/kit_dialog_parts.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
@@ -99,6 +101,47 @@ void WorkspaceLocalListDialog::start()
     rebuild();
 }
 
+void WorkspaceLocalListDialog::setUnread(const QString& textKey, std::function<QCoro::Task<bool>()> readAgain)
+{
+    _readAgain = std::move(readAgain);
+    QPointer<WorkspaceLocalListDialog> self(this);
+    auto* failed = new KitLoadFailed(textKey, [self] {
+        if (self) {
+            detachTask(self->runReadAgain());
+        }
+    });
+    failed->setObjectName(QStringLiteral("localListFailed"));
+    _stack->addWidget(failed);
+    rebuild();
+}
+
+QCoro::Task<void> WorkspaceLocalListDialog::runReadAgain()
+{
+    if (!_readAgain || _reading) {
+        co_return;
+    }
+    QPointer<WorkspaceLocalListDialog> self(this);
+    _reading = true;
+    const auto readAgain = _readAgain;
+    bool read = false;
+    try {
+        read = co_await readAgain();
+    } catch (...) {
+        if (self) {
+            _reading = false;
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    _reading = false;
+    if (read) {
+        _readAgain = {};
+        applyFilter(_filter->text());
+    }
+}
+
 void WorkspaceLocalListDialog::setNote(const QString& text)
 {
     _note->setText(text);
@@ -170,6 +213,10 @@ void WorkspaceLocalListDialog::rebuild()
         _counter->setText(counterText());
     }
     _list->clear();
+    if (_readAgain) {
+        _stack->setCurrentIndex(2);
+        return;
+    }
     fillRows(_list);
     _stack->setCurrentIndex(_shown == 0 ? 1 : 0);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class MyText;
@@ -17,7 +18,9 @@ class QStackedLayout;
 // The read-mostly list dialogs of the workspace editor (subscriptions,
 // transactions, the plan picker): a filter field applied on every change,
 // an optional counter of shown over all, a list 340 high or the text of
-// "no_data", an optional note under the list, and a cancel button.
+// "no_data", an optional note under the list, and a cancel button. What
+// the list needs and could not be read is said in the list's place, with a
+// retry.
 class WorkspaceLocalListDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -28,6 +31,9 @@ public:
     MyText* counter() const { return _counter; }
     MyText* note() const { return _note; }
     bool showsNoData() const;
+    // What the list needs could not be read (setUnread), and has not been
+    // read again since.
+    bool isUnread() const { return bool(_readAgain); }
     QString counterText() const;
 
     // Runs the filter on the text and redraws.
@@ -43,6 +49,11 @@ protected:
     virtual void fillRows(QListWidget* list) = 0;
     virtual void rowActivated(int) {}
 
+    // What the list shows could not be read: in the list's place the text
+    // of `textKey` and a retry that runs `readAgain`; once that answers
+    // true (the subclass holds what it read) the list is filtered again and
+    // shown.
+    void setUnread(const QString& textKey, std::function<QCoro::Task<bool>()> readAgain);
     // A note under the list (data); hidden when empty.
     void setNote(const QString& text);
     // Fills the list the first time; call at the end of the constructor.
@@ -57,6 +68,7 @@ protected:
 
 private:
     void rebuild();
+    QCoro::Task<void> runReadAgain();
 
     QLineEdit* _filter;
     MyText* _counter = nullptr;
@@ -64,4 +76,6 @@ private:
     QListWidget* _list;
     QStackedLayout* _stack;
     qsizetype _shown = 0;
+    std::function<QCoro::Task<bool>()> _readAgain;
+    bool _reading = false;
 };

@@ -17,8 +17,10 @@ using namespace WorkspaceBillingTexts;
 WorkspacePlanPickerDialog::WorkspacePlanPickerDialog(QWidget* context, const QList<BillingPlan>& plans,
                                                      const std::optional<BillingPlan>& currentPlan,
                                                      std::optional<QString> selectedPlanId, OnSelected onSelected,
-                                                     bool restrict, bool morePlans)
+                                                     bool restrict, bool morePlans, WorkspacePlansRead readPlansAgain)
     : WorkspaceLocalListDialog(context, TR_KEY("workspace_assign_plan"), false),
+      _currentPlan(currentPlan),
+      _restrict(restrict),
       _visible(resolveVisiblePlansForPicker(plans, currentPlan, selectedPlanId, restrict)),
       _selected(std::move(selectedPlanId)),
       _onSelected(std::move(onSelected))
@@ -26,6 +28,11 @@ WorkspacePlanPickerDialog::WorkspacePlanPickerDialog(QWidget* context, const QLi
     setObjectName(QStringLiteral("WorkspacePlanPickerDialog"));
     if (morePlans) {
         setNote(kitTranslate(TR_KEY("workspace_plans_cut_note")));
+    }
+    if (readPlansAgain) {
+        QPointer<WorkspacePlanPickerDialog> guard(this);
+        setUnread(TR_KEY("workspace_plans_failed"),
+                  [guard, readPlansAgain] { return readPlansInto(guard, readPlansAgain); });
     }
     start();
     QPointer<WorkspacePlanPickerDialog> self(this);
@@ -87,6 +94,14 @@ void WorkspacePlanPickerDialog::fillRows(QListWidget* list)
     }
 }
 
+void WorkspacePlanPickerDialog::takePlans(WorkspacePlans plans)
+{
+    _visible = resolveVisiblePlansForPicker(plans.items, _currentPlan, _selected, _restrict);
+    if (plans.hasMore) {
+        setNote(kitTranslate(TR_KEY("workspace_plans_cut_note")));
+    }
+}
+
 void WorkspacePlanPickerDialog::pick(int row)
 {
     if (row < 0 || row >= _shown.size()) {
@@ -102,10 +117,10 @@ void WorkspacePlanPickerDialog::pick(int row)
 QCoro::Task<void> showPlanPickerDialog(QList<BillingPlan> plans, QWidget* context,
                                        std::optional<BillingPlan> currentPlan, std::optional<QString> selectedPlanId,
                                        WorkspacePlanPickerDialog::OnSelected onSelected, bool restrict,
-                                       bool morePlans)
+                                       bool morePlans, WorkspacePlansRead readPlansAgain)
 {
     auto* dialog = new WorkspacePlanPickerDialog(context, plans, currentPlan, std::move(selectedPlanId),
-                                                 std::move(onSelected), restrict, morePlans);
+                                                 std::move(onSelected), restrict, morePlans, std::move(readPlansAgain));
     co_await KitDialogRunner::run(dialog);
 }
 

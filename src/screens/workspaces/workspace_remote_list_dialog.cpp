@@ -79,7 +79,7 @@ WorkspaceRemoteListDialog::WorkspaceRemoteListDialog(QWidget* context, const QSt
         }
     });
     failed->setObjectName(QStringLiteral("remoteListFailed"));
-    _stack->addWidget(failed); // 1: failed without rows
+    _stack->addWidget(failed); // 1: failed
     auto* empty = new MyText(TR_KEY("no_data"));
     empty->setTextAlign(Qt::AlignCenter);
     _stack->addWidget(empty); // 2: no rows
@@ -187,6 +187,11 @@ QCoro::Task<void> WorkspaceRemoteListDialog::loadList(QString search)
             self->_counter->setText(self->counterText());
         }
     });
+    // A search asked for while this one ran was dropped: these rows are no
+    // answer to it, and it runs now.
+    if (_query != search) {
+        detachTask(loadList(_query));
+    }
 }
 
 int WorkspaceRemoteListDialog::rowsSeen() const
@@ -214,7 +219,7 @@ void WorkspaceRemoteListDialog::updateLastVisible()
 
 QString WorkspaceRemoteListDialog::counterText() const
 {
-    if (rowCount() == 0) {
+    if (_failed || rowCount() == 0) {
         return QStringLiteral("0");
     }
     return QStringLiteral("%1 / %2").arg(_lastVisible).arg(rowCount());
@@ -224,13 +229,19 @@ void WorkspaceRemoteListDialog::rebuild()
 {
     _spinner->setVisible(_loading);
     _list->clear();
-    fillRows(_list);
+    // The rows of an earlier search are no answer to the search that
+    // failed: the list says that it could not be loaded, with its retry.
+    if (!_failed) {
+        fillRows(_list);
+    }
     updateLastVisible();
     _counter->setText(counterText());
     if (!_loaded) {
         _stack->setCurrentIndex(0);
+    } else if (_failed) {
+        _stack->setCurrentIndex(1);
     } else if (rowCount() == 0) {
-        _stack->setCurrentIndex(_failed ? 1 : 2);
+        _stack->setCurrentIndex(2);
     } else {
         _stack->setCurrentIndex(3);
     }

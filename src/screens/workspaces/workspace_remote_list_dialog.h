@@ -17,8 +17,8 @@ class QTimer;
 // service searches (one request, no further pages), a filter field that
 // searches 400 ms after the last key with the trimmed text, a counter of
 // the rows seen so far over the rows loaded, an "add" button (also Enter)
-// and a cancel button. One load at a time: a load asked for while one runs
-// is dropped.
+// and a cancel button. One load at a time: a search asked for while one
+// runs follows it.
 class WorkspaceRemoteListDialog : public FormModalTemplate
 {
     Q_OBJECT
@@ -45,7 +45,8 @@ protected:
     WorkspaceRemoteListDialog(QWidget* context, const QString& titleKey, double minHeight);
 
     // Loads the rows for the search (none for an empty text); returns how
-    // many there are. A throw keeps the rows shown before.
+    // many there are. After a throw the list shows none of the rows it
+    // holds, but that it could not be loaded, with a retry of the search.
     virtual QCoro::Task<int> fetchRows(std::optional<QString> search) = 0;
     virtual void fillRows(QListWidget* list) = 0;
     virtual int rowCount() const = 0;

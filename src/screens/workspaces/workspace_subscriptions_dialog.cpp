@@ -7,11 +7,13 @@
 #include "ui/kit/my_text.h"
 
 #include <QListWidget>
+#include <QPointer>
 
 using namespace WorkspaceBillingTexts;
 
 WorkspaceSubscriptionsDialog::WorkspaceSubscriptionsDialog(QWidget* context, QList<BillingPlan> plans,
-                                                           QList<BillingSubscription> subscriptions, bool morePlans)
+                                                           QList<BillingSubscription> subscriptions, bool morePlans,
+                                                           WorkspacePlansRead readPlansAgain)
     : WorkspaceLocalListDialog(context, TR_KEY("workspace_subscriptions_btn"), true),
       _plans(std::move(plans)),
       _all(std::move(subscriptions))
@@ -20,7 +22,21 @@ WorkspaceSubscriptionsDialog::WorkspaceSubscriptionsDialog(QWidget* context, QLi
     if (morePlans) {
         setNote(kitTranslate(TR_KEY("workspace_plans_cut_note")));
     }
+    // Without the plans a subscription would read as a bare plan id.
+    if (readPlansAgain) {
+        QPointer<WorkspaceSubscriptionsDialog> self(this);
+        setUnread(TR_KEY("workspace_plans_failed"),
+                  [self, readPlansAgain] { return readPlansInto(self, readPlansAgain); });
+    }
     start();
+}
+
+void WorkspaceSubscriptionsDialog::takePlans(WorkspacePlans plans)
+{
+    _plans = std::move(plans.items);
+    if (plans.hasMore) {
+        setNote(kitTranslate(TR_KEY("workspace_plans_cut_note")));
+    }
 }
 
 QString WorkspaceSubscriptionsDialog::subscriptionSubtitle(const BillingSubscription& s)
@@ -63,9 +79,11 @@ void WorkspaceSubscriptionsDialog::fillRows(QListWidget* list)
 }
 
 QCoro::Task<void> showWorkspaceSubscriptionsDialog(QList<BillingPlan> plans, QWidget* context,
-                                                   QList<BillingSubscription> subscriptions, bool morePlans)
+                                                   QList<BillingSubscription> subscriptions, bool morePlans,
+                                                   WorkspacePlansRead readPlansAgain)
 {
-    auto* dialog = new WorkspaceSubscriptionsDialog(context, std::move(plans), std::move(subscriptions), morePlans);
+    auto* dialog = new WorkspaceSubscriptionsDialog(context, std::move(plans), std::move(subscriptions), morePlans,
+                                                    std::move(readPlansAgain));
     co_await KitDialogRunner::run(dialog);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_dialog_parts.h"
 #include "ui/kit/kit_invoke.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_palette.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_spacing.h"
@@ -108,6 +109,29 @@ QCoro::Task<bool> showActionConfirmDialog(QWidget* context, QString message, QSt
                                           std::optional<QString> okLabel)
 {
     const int result = co_await KitDialogRunner::run(createActionConfirmDialog(context, message, title, okLabel));
+    co_return result == kDialogConfirmed;
+}
+
+FormModalTemplate* createLoadFailedDialog(QWidget* context, const QString& title, const QString& textKey)
+{
+    auto* inner = new QWidget;
+    QVBoxLayout* layout = kitBareColumn(inner);
+    auto* scope = new FormSubmitScope(inner);
+    FormModalTemplate* dialog = makeDialog(context, title, scope, 220);
+    scope->setOnSubmit(closeWith(dialog, kDialogCancelled));
+    layout->addWidget(new KitLoadFailed(textKey, closeWith(dialog, kDialogConfirmed)));
+    layout->addWidget(MySpacing::height(12));
+    auto* cancel = new FormPrimaryButton(kitKeyLabel(TR_KEY("cancel"), Qt::white), closeWith(dialog, kDialogCancelled),
+                                         FormPrimaryButton::Options{260, std::nullopt, std::nullopt});
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    layout->addLayout(kitCentred(cancel));
+    focusDefault(cancel);
+    return dialog;
+}
+
+QCoro::Task<bool> showLoadFailedDialog(QWidget* context, QString title, QString textKey)
+{
+    const int result = co_await KitDialogRunner::run(createLoadFailedDialog(context, title, textKey));
     co_return result == kDialogConfirmed;
 }
 

@@ -47,6 +47,12 @@ FormModalTemplate* createActionConfirmDialog(QWidget* context, const QString& me
 QCoro::Task<bool> showActionConfirmDialog(QWidget* context, QString message, QString title,
                                           std::optional<QString> okLabel = std::nullopt);
 
+// What an action needs could not be read: the kit's failed state (the text
+// of `textKey` with its retry) over a primary "cancel". Completes with true
+// when the retry was pressed.
+FormModalTemplate* createLoadFailedDialog(QWidget* context, const QString& title, const QString& textKey);
+QCoro::Task<bool> showLoadFailedDialog(QWidget* context, QString title, QString textKey);
+
 // A message with one "OK" button; Enter closes it.
 FormModalTemplate* createInfoDialog(QWidget* context, const QString& message, const QString& title);
 QCoro::Task<void> showInfoDialog(QWidget* context, QString message, QString title);

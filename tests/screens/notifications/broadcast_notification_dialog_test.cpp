@@ -34,12 +34,10 @@ protected:
     int unreadAtService() { return int(runSync(cases->unreadCount())); }
 
     // A finder that counts its calls and answers from the service, or
-    // fails, or waits until released; `answered` counts the answers given.
+    // waits until released; `answered` counts the answers given.
     BroadcastNotificationDialog::Finder finder() {
         return [this](QString id) -> QCoro::Task<std::optional<AppNotification>> {
             ++lookups;
-            if (failLookup)
-                throw std::runtime_error("lookup failed");
             if (holdLookup)
                 co_await qCoro(&gate, &QTimer::timeout);
             std::optional<AppNotification> found = co_await cases->findById(id);
@@ -50,7 +48,6 @@ protected:
 
     int lookups = 0;
     int answered = 0;
-    bool failLookup = false;
     bool holdLookup = false;
     QTimer gate; // released by starting it
     QWidget host;
@@ -114,16 +111,14 @@ TEST_F(BroadcastDialogTest, TextlessIsLookedUpInThePreviewThenAtTheService) {
 TEST_F(BroadcastDialogTest, NothingFoundSaysSo) {
     const struct {
         const char *id;
-        bool fail;
         int lookups;
     } cases_[] = {
-        {"", false, 0},           // no id: no lookup
-        {" unknown ", false, 1},  // not in the user's inbox
-        {"anything", true, 1},    // the lookup fails
+        {"", 0},           // no id: no lookup
+        {" unknown ", 1},  // not in the user's inbox
     };
+    // A look-up that fails is no "not found": the failed-load table.
     for (const auto &c : cases_) {
         lookups = 0;
-        failLookup = c.fail;
         auto *dialog = new BroadcastNotificationDialog(&host, idOnly(QString::fromUtf8(c.id)), finder());
         dialog->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, kWaitMs)) << c.id;

@@ -229,7 +229,7 @@ TEST_F(StockListControllerTest, MessagesAreInTheInterfaceLanguage)
                                          std::nullopt)));
     EXPECT_FALSE(runSync(c.createStock(QStringLiteral("7700000002"), QStringLiteral(" "), QStringLiteral("3"))));
     EXPECT_TRUE(runSync(c.createStock(QStringLiteral("7700000002"), QStringLiteral("Depot"),
-                                      runSync(c.nextChildPath(nullptr)))));
+                                      runSync(c.tree()->nextChildPath(nullptr)).value_or(QString()))));
     EXPECT_EQ(sink.infos, (QStringList{QStringLiteral("Products added to the stock"),
                                        QStringLiteral("Products moved (1)"), QStringLiteral("Inventory done (1)"),
                                        QStringLiteral("Stock created")}));
@@ -460,7 +460,7 @@ TEST_F(StockListControllerTest, DeletingTheSelectedStockEmptiesTheProductsAndSel
     EXPECT_TRUE(c.products().isEmpty());
     EXPECT_EQ(sink.infos.last(), QStringLiteral("Склад удалён"));
     EXPECT_TRUE(runSync(c.createStock(QStringLiteral("7700000002"), QStringLiteral(" Depot "),
-                                      runSync(c.nextChildPath(nullptr)))));
+                                      runSync(c.tree()->nextChildPath(nullptr)).value_or(QString()))));
     QStringList names;
     for (const auto& n : c.tree()->flatVisibleNodes())
         names << n->stock.name;

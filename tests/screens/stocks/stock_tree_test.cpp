@@ -246,4 +246,34 @@ TEST_F(StockTreeTest, NewStockPathsFollowTheLoadedLevel)
     EXPECT_EQ(runSync(tree.nextChildPath(nullptr)), QStringLiteral("1"));
 }
 
+// The service stores the path the client proposes: none comes of a level
+// that could not be read, where "1.1" or "1" would be a stock's that exists.
+TEST_F(StockTreeTest, NoPathComesOfALevelThatCouldNotBeRead)
+{
+    const grpc::Status down(grpc::StatusCode::UNAVAILABLE, "down");
+    StockTree tree(stocks);
+    runSync(tree.loadTree());
+    StockTreeNodePtr c = tree.findNodeById(central);
+    service.faults().failNext("/morlan.WsStocksService/ListNextLevelStocks", down);
+    EXPECT_EQ(runSync(tree.nextChildPath(c)), std::nullopt);
+    EXPECT_TRUE(c->childrenFailed);
+    EXPECT_EQ(runSync(tree.nextChildPath(c)), QStringLiteral("1.3"));
+
+    // The top level: after a failed load it is read again for the path.
+    StockTree unread(stocks);
+    service.faults().failNext("/morlan.WsStocksService/ListTopLevelStocks", down, 2);
+    runSync(unread.loadTree());
+    ASSERT_TRUE(unread.loadFailed());
+    EXPECT_EQ(runSync(unread.nextChildPath(nullptr)), std::nullopt);
+    EXPECT_EQ(runSync(unread.nextChildPath(nullptr)), QStringLiteral("3"));
+
+    // A failed reload keeps the tree shown, which may miss a stock another
+    // client made since.
+    createTopStock(QStringLiteral("Depot"));
+    service.faults().failNext("/morlan.WsStocksService/ListTopLevelStocks", down);
+    runSync(tree.loadTree());
+    ASSERT_EQ(names(tree.roots()), (QStringList{"Central", "Shop"}));
+    EXPECT_EQ(runSync(tree.nextChildPath(nullptr)), QStringLiteral("4"));
+}
+
 } // namespace

@@ -196,8 +196,9 @@ TEST_F(Admin, PlanAssignmentKeepsTheFormerPlanWhenItsReadFails) {
 
     // The plan lists: up to 200, and whether the service holds more.
     const auto plans = runSync(c->fetchAllPlans(std::nullopt));
-    EXPECT_EQ(plans.items.size(), 2);
-    EXPECT_FALSE(plans.hasMore);
+    ASSERT_TRUE(plans.has_value());
+    EXPECT_EQ(plans->items.size(), 2);
+    EXPECT_FALSE(plans->hasMore);
 }
 
 TEST_F(Admin, BillingBlockAndActivationWithAReason) {

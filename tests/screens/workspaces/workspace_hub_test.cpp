@@ -3,6 +3,7 @@
 // creating, members and invitations, and the table's row model.
 #include "hub_fixture.h"
 #include "support/capturing_sink.h"
+#include "support/wait.h"
 #include "core/messages/app_tooltip_notifier.h"
 
 #include "app/session/auth_service.h"
@@ -23,8 +24,6 @@ using morlan::test::runSync;
 
 namespace {
 
-class Hub : public HubFixture {};
-
 void addInvite(testservice::ServiceState &state, const QString &workspaceId, const std::string &token) {
     state.with<testservice::WorkspaceState>([&](testservice::WorkspaceState &w) {
         morlan::WorkspaceInvite invite;
@@ -35,6 +34,36 @@ void addInvite(testservice::ServiceState &state, const QString &workspaceId, con
         w.find(workspaceId.toStdString())->invites.push_back(invite);
     });
 }
+
+class Hub : public HubFixture {
+protected:
+    void TearDown() override {
+        controller.reset();
+        HubFixture::TearDown();
+    }
+
+    // The invitations dialog of Ann's connected workspace over `host`, as
+    // the editor opens it, with `tokens` added to the workspace's.
+    WorkspaceInvitationsDialog *showInvitations(QWidget &host, const std::vector<std::string> &tokens) {
+        controller = makeController();
+        runSync(controller->loadWorkspaces());
+        runSync(controller->connectWorkspace(controller->workspaces()[0].workspace));
+        for (const std::string &token : tokens)
+            addInvite(service.state(), workspaceId, token);
+        host.resize(1200, 900);
+        host.show();
+        WorkspaceInvitationsDialog::Callbacks callbacks;
+        callbacks.onFetch = [c = controller.get(), id = workspaceId](std::optional<QString> search) {
+            return c->fetchWorkspaceInvites(id, search);
+        };
+        auto *dialog = new WorkspaceInvitationsDialog(&host, callbacks, {});
+        dialog->show();
+        return dialog;
+    }
+
+    std::unique_ptr<WorkspaceListController> controller;
+};
+
 
 } // namespace
 
@@ -409,18 +438,11 @@ TEST_F(Hub, MembersAndInvitationsRoundTrip) {
 // The invitations dialog's counter, scrolled through 30 invitations: the
 // rows seen down to the list's bottom edge, over the rows loaded.
 TEST_F(Hub, InvitationsCounterFollowsTheListScrolledToItsEnd) {
-    auto c = makeController();
-    runSync(c->loadWorkspaces());
-    runSync(c->connectWorkspace(c->workspaces()[0].workspace));
+    std::vector<std::string> tokens;
     for (int n = 0; n < 30; ++n)
-        addInvite(service.state(), workspaceId, "INVITE-" + std::to_string(n));
+        tokens.push_back("INVITE-" + std::to_string(n));
     QWidget host;
-    host.resize(1200, 900);
-    host.show();
-    WorkspaceInvitationsDialog::Callbacks callbacks;
-    callbacks.onFetch = [&](std::optional<QString> search) { return c->fetchWorkspaceInvites(workspaceId, search); };
-    auto *dialog = new WorkspaceInvitationsDialog(&host, callbacks, {});
-    dialog->show();
+    auto *dialog = showInvitations(host, tokens);
     QListWidget *list = dialog->list();
     const auto seen = [&] {
         const QStringList parts = dialog->counterText().split(QStringLiteral(" / "));
@@ -448,6 +470,29 @@ TEST_F(Hub, InvitationsCounterFollowsTheListScrolledToItsEnd) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen() == 30; }, 30000)) << dialog->counterText().toStdString();
     bar->setValue(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen() == atTop; }, 30000)) << dialog->counterText().toStdString();
+    delete dialog;
+}
+
+// A search typed while the one before is still answered: once that answer
+// has come the list shows the rows of the search typed, not the rows of the
+// one before under its text.
+TEST_F(Hub, ASearchTypedWhileTheOneBeforeRunsFollowsIt) {
+    QWidget host;
+    auto *dialog = showInvitations(host, {"INVITE-NORTH-1", "INVITE-SOUTH-2"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isLoaded() && !dialog->isLoading(); }, morlan::test::kWaitMs));
+
+    const auto gate = service.faults().holdNext("/morlan.WorkspaceService/ListInvites");
+    dialog->filterEdit()->setText(QStringLiteral("NORTH"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, morlan::test::kWaitMs));
+    dialog->filterEdit()->setText(QStringLiteral("SOUTH"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->query() == QLatin1String("SOUTH"); }, morlan::test::kWaitMs));
+    gate->open();
+    const auto shows = [&](const char *token) {
+        return dialog->items().size() == 1 && dialog->items()[0].token == QLatin1String(token);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading() && shows("INVITE-SOUTH-2"); }, morlan::test::kWaitMs))
+        << dialog->items().size();
+    EXPECT_EQ(dialog->list()->count(), 1);
     delete dialog;
 }
 

@@ -4,9 +4,13 @@
 #include "screens/shared/stocks/add_product_to_stock_dialog.h"
 #include "screens/shared/stocks/stock_name_dialog.h"
 #include "screens/shared/stocks/stock_quantities_dialog.h"
+#include "screens/shared/stocks/stock_tree.h"
 #include "screens/shared/stocks/top_level_stock_dialog.h"
+#include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/kit_dialog_runner.h"
 #include "ui/kit/kit_translate.h"
+
+#include <QPointer>
 
 QCoro::Task<void> showCreateTopLevelStockDialog(QWidget* context, std::optional<Org> org,
                                                 std::function<QCoro::Task<bool>(QString inn, QString name)> onCreate,
@@ -14,6 +18,32 @@ QCoro::Task<void> showCreateTopLevelStockDialog(QWidget* context, std::optional<
 {
     co_await KitDialogRunner::run(new TopLevelStockDialog(context, std::move(org), std::move(onCreate),
                                                           std::move(searchOrgs)));
+}
+
+QCoro::Task<std::optional<QString>> askNewStockPath(QWidget* context, StockTree* tree, StockTreeNodePtr parent)
+{
+    QPointer<QWidget> guard(context);
+    QPointer<StockTree> levels(tree);
+    for (;;) {
+        if (!levels) {
+            co_return std::nullopt;
+        }
+        auto ask = levels->nextChildPath(parent);
+        std::optional<QString> path = co_await std::move(ask);
+        if (!guard) {
+            co_return std::nullopt;
+        }
+        if (path) {
+            co_return path;
+        }
+        // The service stores the path the client proposes: one made up
+        // from a level that was not read could be a stock's that exists.
+        auto told = showLoadFailedDialog(guard, TR_KEY("ws_stock_create"), TR_KEY("ws_stock_level_unread"));
+        const bool again = co_await std::move(told);
+        if (!again || !guard) {
+            co_return std::nullopt;
+        }
+    }
 }
 
 QCoro::Task<void> showCreateSubStockDialog(QWidget* context, bool parentIsProvider,

@@ -4,6 +4,7 @@
 #include "domain/products/paginated_products.h"
 #include "domain/stocks/stock_product_entry.h"
 #include "domain/stocks/ws_stocks_repository.h"
+#include "screens/shared/stocks/stock_tree_node.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QWidget;
+class StockTree;
 
 // The stock dialogs' show functions. Each completes when its dialog has
 // closed; the callers learn the outcome from their callbacks, which answer
@@ -27,6 +29,11 @@ using OrgSearchFunction = std::function<QCoro::Task<QList<Org>>(QString query)>;
 QCoro::Task<void> showCreateTopLevelStockDialog(QWidget* context, std::optional<Org> org,
                                                 std::function<QCoro::Task<bool>(QString inn, QString name)> onCreate,
                                                 OrgSearchFunction searchOrgs);
+// The path of a new stock under `parent` (none: at the top level) in the
+// tree's workspace. While the level it goes to could not be read the
+// creation says so, and its retry reads it again; none when the user gives
+// up or `context` or the tree is gone.
+QCoro::Task<std::optional<QString>> askNewStockPath(QWidget* context, StockTree* tree, StockTreeNodePtr parent);
 QCoro::Task<void> showCreateSubStockDialog(QWidget* context, bool parentIsProvider,
                                            std::function<QCoro::Task<bool>(QString name, bool isProvider)> onCreate,
                                            QString parentName);

@@ -285,14 +285,28 @@ QList<StockTreeNodePtr> StockTree::flatVisibleNodes() const
     return rows;
 }
 
-QCoro::Task<QString> StockTree::nextChildPath(StockTreeNodePtr parent)
+QCoro::Task<std::optional<QString>> StockTree::nextChildPath(StockTreeNodePtr parent)
 {
     QPointer<StockTree> self(this);
     QStringList paths;
     QString prefix;
     if (!parent) {
-        for (const StockTreeNodePtr& n : _roots)
-            paths.append(n->stock.path);
+        if (_loadFailed) {
+            // The top level shown is not the one the service holds now (or
+            // none): it is read again for the path, and no path comes of a
+            // level that could not be read.
+            QList<Stock> top;
+            try {
+                top = co_await _stocks->listTopLevelStocks();
+            } catch (...) {
+                co_return std::nullopt;
+            }
+            for (const Stock& s : std::as_const(top))
+                paths.append(s.path);
+        } else {
+            for (const StockTreeNodePtr& n : _roots)
+                paths.append(n->stock.path);
+        }
     } else {
         if (!parent->children) {
             parent->loading = true;
@@ -312,12 +326,13 @@ QCoro::Task<QString> StockTree::nextChildPath(StockTreeNodePtr parent)
             if (self)
                 Q_EMIT treeChanged();
         }
-        if (parent->children)
-            for (const StockTreeNodePtr& n : *parent->children)
-                paths.append(n->stock.path);
+        if (!parent->children)
+            co_return std::nullopt;
+        for (const StockTreeNodePtr& n : *parent->children)
+            paths.append(n->stock.path);
         prefix = parent->stock.path + QLatin1Char('.');
     }
-    QString result = StockPaths::nextChildPath(prefix, paths);
+    std::optional<QString> result = StockPaths::nextChildPath(prefix, paths);
     co_return result;
 }
 

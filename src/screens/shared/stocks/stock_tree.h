@@ -61,8 +61,11 @@ public:
 
     // The rows below the root row, in order.
     QList<StockTreeNodePtr> flatVisibleNodes() const;
-    // The path for a new stock under the parent, or at the top level.
-    QCoro::Task<QString> nextChildPath(StockTreeNodePtr parent);
+    // The path for a new stock under the parent, or at the top level, from
+    // the level as the service holds it: a level not read yet is read (the
+    // top level again after its last load failed); none when it could not
+    // be read.
+    QCoro::Task<std::optional<QString>> nextChildPath(StockTreeNodePtr parent);
     StockTreeNodePtr rootNodeForNode(const StockTreeNodePtr& node) const;
     StockTreeNodePtr findNodeById(const QString& id) const;
 

@@ -6,6 +6,7 @@
 #include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/storage/theme_customizer.h"
+#include "ui/kit/kit_load_failed.h"
 #include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 #include "ui/kit/table/generic_table.h"
@@ -161,6 +162,14 @@ void ListTableBox::setUpTable()
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_table);
+    _ticksUnchecked = KitLoadFailed::line(TR_KEY("table_ticks_unchecked"), [self] {
+        if (self && self->_controller) {
+            self->_controller->checkSelectionAgain();
+        }
+    }, 12);
+    _ticksUnchecked->setObjectName(QStringLiteral("listTicksUnchecked"));
+    _ticksUnchecked->setVisible(_controller && _controller->isSelectionCheckFailed());
+    column->addWidget(_ticksUnchecked);
 
     connect(_table->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateCounter(); });
     connect(_table->view()->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateCounter(); });
@@ -325,6 +334,7 @@ void ListTableBox::onControllerUpdate()
         return;
     }
     _table->setBusy(_controller->isListBusy());
+    _ticksUnchecked->setVisible(_controller->isSelectionCheckFailed());
     if (!_grid) {
         return; // the flags stay set until the grid exists
     }

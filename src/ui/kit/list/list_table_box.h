@@ -17,6 +17,7 @@
 
 class GenericTable;
 class GenericTableStateManager;
+class KitLoadFailed;
 class ListTableController;
 class MyText;
 class QTimer;
@@ -79,6 +80,9 @@ public:
     bool offers(ListRights::Action action) const;
     QString counterText() const { return _counterText; }
     MyText* counter() const { return _counter; }
+    // Under the table while a check of ticks past the first page failed:
+    // it says so, and its retry checks them again.
+    KitLoadFailed* ticksUnchecked() const { return _ticksUnchecked; }
 
     // The counter: rows seen so far (by the scroll position) over `total`.
     static QString counterTextFor(int rows, int total, const TableScrollController* scroll, int rowHeight);
@@ -206,6 +210,7 @@ private:
     GenericTable* _table = nullptr;
     QPointer<GenericTableStateManager> _grid;
     MyText* _counter = nullptr;
+    KitLoadFailed* _ticksUnchecked = nullptr;
     QString _counterText = QStringLiteral("0 / 0");
     // The grid's first fill has taken the rows of the list's own first load.
     bool _ownLoadTaken = false;
