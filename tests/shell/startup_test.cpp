@@ -128,7 +128,8 @@ public:
 QMessageBox* shownStartupFailedBox()
 {
     QMessageBox* box = nullptr;
-    QTest::qWaitFor([&] {
+    // A box that never shows answers null, which the caller checks.
+    (void)QTest::qWaitFor([&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->objectName() == QLatin1String("startupFailedDialog"))
                 box = qobject_cast<QMessageBox*>(w);
