@@ -39,22 +39,29 @@ void showErrorKey(const QString& key)
     AppTooltipNotifier::instance().showKey(AppMessageStatus::error, key);
 }
 
-// The text of `key` with its parameters; it follows a change of language.
-void showInfo(const QString& key, const Translator::Params& params = {})
+// The text of `key` with its parameters as information; it follows a
+// change of language.
+ResolvedAppMessage infoMessage(const QString& key, const Translator::Params& params = {})
 {
     ResolvedAppMessage message{AppMessageStatus::info, Translator::translate(key, params), std::nullopt};
     message.retranslate = [key, params](const QString&) { return Translator::translate(key, params); };
-    AppTooltipNotifier::instance().showResolved(message);
+    return message;
 }
 
-// The text of `infoKey` with the count when every item went through, else
-// that of `warnKey` with the count and the number of errors, followed by the
-// reasons the service gave, kept until the user closes it.
-void showBatchResult(const MoveProductResult& r, const QString& infoKey, const QString& warnKey)
+void showInfo(const QString& key)
 {
+    AppTooltipNotifier::instance().showResolved(infoMessage(key));
+}
+
+// Awaits a batch of product moves and answers what to say of it: the text of
+// `infoKey` with the count when every item went through, else that of
+// `warnKey` with the count and the number of errors, followed by the reasons
+// the service gave, kept until the user closes it.
+QCoro::Task<ResolvedAppMessage> batchOutcome(QCoro::Task<MoveProductResult> request, QString infoKey, QString warnKey)
+{
+    const MoveProductResult r = co_await std::move(request);
     if (r.errors.isEmpty()) {
-        showInfo(infoKey, {{QStringLiteral("count"), r.count}});
-        return;
+        co_return infoMessage(infoKey, {{QStringLiteral("count"), r.count}});
     }
     // The reasons are the service's words; the rest follows the language.
     const auto text = [r, warnKey](const QString&) -> QString {
@@ -64,7 +71,15 @@ void showBatchResult(const MoveProductResult& r, const QString& infoKey, const Q
     };
     ResolvedAppMessage message{AppMessageStatus::warn, text(QString()), warnKey, true};
     message.retranslate = text;
-    AppTooltipNotifier::instance().showResolved(message);
+    co_return message;
+}
+
+// Awaits a request and answers the information of `key`.
+template <typename R>
+QCoro::Task<ResolvedAppMessage> informing(QCoro::Task<R> request, QString key)
+{
+    co_await std::move(request);
+    co_return infoMessage(key);
 }
 
 // The canonical text of a quantity the user typed; none when unusable.
@@ -556,13 +571,12 @@ QCoro::Task<bool> WsStockListController::unblockStock(QString id)
 
 // ---- product operations -------------------------------------------------
 
-// A batch of product moves in the current user's name: `call` is given the
-// stock use cases and the user's id and makes the request; its outcome is
-// said to the user whatever becomes of the page, and the products are read
-// again while the page is there.
+// An operation on products in the current user's name: `call` is given the
+// stock use cases and the user's id, makes the request and answers what to
+// say of it, which is said to the user whatever becomes of the page; the
+// products are read again while the page is there.
 template <typename Call>
-QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString infoKey, QString warnKey,
-                                                         QString failureKey)
+QCoro::Task<bool> WsStockListController::runProductOperation(Call call, QString failureKey)
 {
     if (!checkRights())
         co_return false;
@@ -578,15 +592,14 @@ QCoro::Task<bool> WsStockListController::runProductBatch(Call call, QString info
             binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"),
                                TR_KEY("ws_operation_not_sent_session_ended"));
         } else {
-            QCoro::Task<MoveProductResult> request = call(*stocks, me.id);
-            const MoveProductResult r = co_await std::move(request);
+            QCoro::Task<ResolvedAppMessage> request = call(*stocks, me.id);
+            const ResolvedAppMessage outcome = co_await std::move(request);
             const AppMessageScopeGuard within(binding.messages());
-            showBatchResult(r, infoKey, warnKey);
+            AppTooltipNotifier::instance().showResolved(outcome);
             ok = true;
         }
     } catch (...) {
-        const AppMessageScopeGuard within(binding.messages());
-        showFailure(failureKey);
+        showFailure(binding.messages(), failureKey);
     }
     if (!self)
         co_return ok;
@@ -606,36 +619,13 @@ QCoro::Task<bool> WsStockListController::addProductToStock(QString stockId, QStr
         showErrorKey(TR_KEY("ws_stock_quantity_invalid"));
         co_return false;
     }
-    if (!checkRights())
-        co_return false;
-    QPointer<WsStockListController> self(this);
-    const FlowBinding binding = FlowBinding::current();
-    const std::shared_ptr<WsStocksUseCases> stocks = services().stocks;
-    const std::shared_ptr<UserUseCases> users = services().users;
-    setBusy(true);
-    bool ok = false;
-    try {
-        const User me = co_await users->getCurrentUser();
-        if (!binding.holds()) {
-            binding.reportStop(TR_KEY("ws_operation_not_sent_left_workspace"),
-                               TR_KEY("ws_operation_not_sent_session_ended"));
-        } else {
-            co_await stocks->createJournalEntry(productId, *exact, stockId, me.id, note, documentIds);
-            const AppMessageScopeGuard within(binding.messages());
-            showInfo(TR_KEY("ws_stock_product_added"));
-            ok = true;
-        }
-    } catch (...) {
-        const AppMessageScopeGuard within(binding.messages());
-        showFailure(ERR_KEY("ws_stock.add_product.failed"));
-    }
-    if (!self)
-        co_return ok;
-    if (ok)
-        co_await refreshProducts();
-    if (self)
-        setBusy(false);
-    co_return ok;
+    QCoro::Task<bool> operation = runProductOperation(
+        [=](WsStocksUseCases& stocks, QString userId) {
+            return informing(stocks.createJournalEntry(productId, *exact, stockId, userId, note, documentIds),
+                             TR_KEY("ws_stock_product_added"));
+        },
+        ERR_KEY("ws_stock.add_product.failed"));
+    co_return co_await std::move(operation);
 }
 
 QCoro::Task<bool> WsStockListController::moveProduct(QString fromStockId, QString toStockId,
@@ -647,11 +637,11 @@ QCoro::Task<bool> WsStockListController::moveProduct(QString fromStockId, QStrin
         showErrorKey(TR_KEY("ws_stock_quantity_invalid"));
         co_return false;
     }
-    QCoro::Task<bool> batch = runProductBatch(
+    QCoro::Task<bool> batch = runProductOperation(
         [=](WsStocksUseCases& stocks, QString userId) {
-            return stocks.moveProduct(fromStockId, toStockId, *exact, userId, note, documentIds);
+            return batchOutcome(stocks.moveProduct(fromStockId, toStockId, *exact, userId, note, documentIds),
+                                TR_KEY("ws_stock_products_moved"), TR_KEY("ws_stock_products_moved_partly"));
         },
-        TR_KEY("ws_stock_products_moved"), TR_KEY("ws_stock_products_moved_partly"),
         ERR_KEY("ws_stock.move_product.failed"));
     co_return co_await std::move(batch);
 }
@@ -665,11 +655,11 @@ QCoro::Task<bool> WsStockListController::inventoryStock(QString stockId, Product
         showErrorKey(TR_KEY("ws_stock_quantity_invalid"));
         co_return false;
     }
-    QCoro::Task<bool> batch = runProductBatch(
+    QCoro::Task<bool> batch = runProductOperation(
         [=](WsStocksUseCases& stocks, QString userId) {
-            return stocks.inventoryStock(stockId, *exact, userId, note, documentIds);
+            return batchOutcome(stocks.inventoryStock(stockId, *exact, userId, note, documentIds),
+                                TR_KEY("ws_stock_inventory_done"), TR_KEY("ws_stock_inventory_partly"));
         },
-        TR_KEY("ws_stock_inventory_done"), TR_KEY("ws_stock_inventory_partly"),
         ERR_KEY("ws_stock.inventory.failed"));
     co_return co_await std::move(batch);
 }
@@ -677,11 +667,11 @@ QCoro::Task<bool> WsStockListController::inventoryStock(QString stockId, Product
 QCoro::Task<bool> WsStockListController::addProductCSV(QByteArray data, std::optional<QStringList> documentIds,
                                                        QString stockId)
 {
-    QCoro::Task<bool> batch = runProductBatch(
+    QCoro::Task<bool> batch = runProductOperation(
         [=](WsStocksUseCases& stocks, QString userId) {
-            return stocks.addProductCSV(stockId, userId, data, documentIds);
+            return batchOutcome(stocks.addProductCSV(stockId, userId, data, documentIds),
+                                TR_KEY("ws_stock_csv_added"), TR_KEY("ws_stock_csv_added_partly"));
         },
-        TR_KEY("ws_stock_csv_added"), TR_KEY("ws_stock_csv_added_partly"),
         ERR_KEY("ws_stock.add_product_csv.failed"));
     co_return co_await std::move(batch);
 }
@@ -689,11 +679,11 @@ QCoro::Task<bool> WsStockListController::addProductCSV(QByteArray data, std::opt
 QCoro::Task<bool> WsStockListController::inventoryCSV(QByteArray data, std::optional<QStringList> documentIds,
                                                       QString stockId)
 {
-    QCoro::Task<bool> batch = runProductBatch(
+    QCoro::Task<bool> batch = runProductOperation(
         [=](WsStocksUseCases& stocks, QString userId) {
-            return stocks.inventoryCSV(stockId, userId, data, documentIds);
+            return batchOutcome(stocks.inventoryCSV(stockId, userId, data, documentIds),
+                                TR_KEY("ws_stock_csv_inventory_done"), TR_KEY("ws_stock_csv_inventory_partly"));
         },
-        TR_KEY("ws_stock_csv_inventory_done"), TR_KEY("ws_stock_csv_inventory_partly"),
         ERR_KEY("ws_stock.inventory_csv.failed"));
     co_return co_await std::move(batch);
 }

@@ -177,7 +177,7 @@ private:
     QCoro::Task<bool> runStockOperation(Call call, QString infoKey, QString failureKey,
                                         std::function<void()> beforeReload = {});
     template <typename Call>
-    QCoro::Task<bool> runProductBatch(Call call, QString infoKey, QString warnKey, QString failureKey);
+    QCoro::Task<bool> runProductOperation(Call call, QString failureKey);
 
     mutable WsStockListServices _services;
     mutable bool _servicesResolved = false;
