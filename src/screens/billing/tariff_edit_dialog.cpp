@@ -1,8 +1,10 @@
 #include "screens/billing/tariff_edit_dialog.h"
 
 #include "app/forms/typed_input.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "core/text/exact_decimal.h"
 #include "core/utils/detach_task.h"
 #include "ui/kit/form_outlined_button.h"
@@ -245,14 +247,16 @@ QCoro::Task<void> TariffEditDialog::_doSave()
         co_return;
     }
     QPointer<TariffEditDialog> self(this);
+    // A failure the save did not report is said to its user whatever
+    // became of the form.
+    const AppMessageScope said = SessionScope::signInMessages();
     setSaving(true);
     bool saved = false;
     try {
         const auto onSave = _onSave;
         saved = co_await onSave(*reading.values);
     } catch (...) {
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                             ERR_KEY("common.unknown_error"));
+        showFailure(said, ERR_KEY("common.unknown_error"));
     }
     if (!self) {
         co_return;

@@ -6,6 +6,7 @@
 #include "core/i18n/localization_extension.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "domain/batch_result.h"
 #include "domain/billing/billing_use_cases.h"
 
@@ -69,14 +70,15 @@ QCoro::Task<bool> TariffListController::createPlan(QString name, QString descrip
                                                    std::optional<int> periodDays, std::optional<int> maxMembers)
 {
     QPointer<TariffListController> self(this);
+    // Said to its user whatever became of the list.
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     beginPlanBusy(createBusyId);
     bool ok = false;
     try {
         co_await useCases().createPlan(description, maxMembers, name, periodDays, price);
         ok = true;
     } catch (...) {
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                             ERR_KEY("root.tariff.create_failed"));
+        showFailure(said, ERR_KEY("root.tariff.create_failed"));
     }
     if (!self) {
         co_return ok;
@@ -93,14 +95,14 @@ QCoro::Task<bool> TariffListController::updatePlan(QString id, QString name, QSt
                                                    std::optional<int> periodDays, std::optional<int> maxMembers)
 {
     QPointer<TariffListController> self(this);
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     beginPlanBusy(id);
     bool ok = false;
     try {
         co_await useCases().updatePlan(description, id, maxMembers, name, periodDays, price);
         ok = true;
     } catch (...) {
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                             ERR_KEY("root.tariff.update_failed"));
+        showFailure(said, ERR_KEY("root.tariff.update_failed"));
     }
     if (!self) {
         co_return ok;
@@ -125,6 +127,7 @@ QCoro::Task<bool> TariffListController::updatePlan(QString id, QString name, QSt
 QCoro::Task<bool> TariffListController::changeOne(Change change, QString id)
 {
     QPointer<TariffListController> self(this);
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     beginPlanBusy(id);
     bool ok = false;
     try {
@@ -144,7 +147,7 @@ QCoro::Task<bool> TariffListController::changeOne(Change change, QString id)
         const QString key = change == Change::activate     ? ERR_KEY("root.tariff.activate_failed")
                             : change == Change::deactivate ? ERR_KEY("root.tariff.deactivate_failed")
                                                            : ERR_KEY("root.tariff.delete_failed");
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), key);
+        showFailure(said, key);
     }
     if (!self) {
         co_return ok;

@@ -7,7 +7,9 @@
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
 #include "core/i18n/translator.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "core/storage/theme_customizer.h"
 #include "core/utils/my_string_utils.h"
 #include "domain/account/user_use_cases.h"
@@ -215,40 +217,44 @@ QCoro::Task<bool> MemberListController::createUser(qint64 acl, QString email, QS
         co_return false;
     }
     QPointer<MemberListController> self(this);
+    // Said to its user whatever became of the list; the account is created
+    // with the use cases it was asked of.
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
+    const std::shared_ptr<RootUseCases> root = _rootUseCases;
     beginUserBusy(createBusyKey);
     const QString language = ThemeCustomizer::instance().language.code().toLower();
-    bool ok = false;
-    bool readBackFailed = false;
-    std::optional<QString> createdId;
+    QString createdId;
     try {
-        createdId = co_await _rootUseCases->createUser(acl, email, language, name);
-        if (!self)
-            co_return false;
-        const User created = co_await _rootUseCases->getUser(*createdId);
-        if (!self)
-            co_return false;
-        prependRow(created);
-        showInfo(TR_KEY("admin_user_created"));
-        ok = true;
+        createdId = co_await root->createUser(acl, email, language, name);
     } catch (...) {
-        if (!self)
-            co_return false;
-        if (createdId) {
+        showFailure(said, ERR_KEY("root.create_user.failed"));
+        if (self)
+            endUserBusy(createBusyKey);
+        co_return false;
+    }
+    // The row is read back for a list that is still there.
+    std::optional<User> created;
+    if (self) {
+        try {
+            created = co_await root->getUser(createdId);
+        } catch (...) {
             // The account exists; only reading it back failed. Telling the
-            // user that creation failed would invite a duplicate: say it was
-            // created and load the list again instead.
-            showInfo(TR_KEY("admin_user_created"));
-            ok = true;
-            readBackFailed = true;
-        } else {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("root.create_user.failed"));
+            // user that creation failed would invite a duplicate: it is
+            // said to be created and the list is loaded again instead.
         }
     }
+    {
+        const AppMessageScopeGuard within(said);
+        showInfo(TR_KEY("admin_user_created"));
+    }
+    if (!self)
+        co_return true;
+    if (created)
+        prependRow(*created);
     endUserBusy(createBusyKey);
-    if (readBackFailed)
+    if (!created)
         co_await loadUsers();
-    co_return ok;
+    co_return true;
 }
 
 QCoro::Task<bool> MemberListController::updateUserData(qint64 acl, QString email, QString name, User user)
@@ -268,13 +274,22 @@ QCoro::Task<bool> MemberListController::updateUserData(qint64 acl, QString email
         co_return false;
     }
     QPointer<MemberListController> self(this);
+    // Said to its user whatever became of the list.
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     const QString id = user.id;
     beginUserBusy(id);
     bool ok = false;
     try {
         co_await _rootUseCases->updateUser(acl, email, id, name);
-        if (!self)
-            co_return false;
+        ok = true;
+        const AppMessageScopeGuard within(said);
+        showInfo(TR_KEY("admin_user_updated"));
+    } catch (...) {
+        showFailure(said, ERR_KEY("root.update_user.failed"));
+    }
+    if (!self)
+        co_return ok;
+    if (ok) {
         changeRow(id, [&](const User& row) {
             User::Changes c;
             c.acl = acl;
@@ -284,13 +299,6 @@ QCoro::Task<bool> MemberListController::updateUserData(qint64 acl, QString email
         });
         _roleLabelCache.clear();
         rowsChanged = true;
-        showInfo(TR_KEY("admin_user_updated"));
-        ok = true;
-    } catch (...) {
-        if (!self)
-            co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              ERR_KEY("root.update_user.failed"));
     }
     endUserBusy(id);
     co_return ok;
@@ -303,22 +311,22 @@ QCoro::Task<bool> MemberListController::deleteUser(User user)
         co_return false;
     }
     QPointer<MemberListController> self(this);
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     const QString id = user.id;
     beginUserBusy(id);
     bool ok = false;
     try {
         co_await _rootUseCases->deleteUser(id);
-        if (!self)
-            co_return false;
-        removeRow(id); // also from the selection
-        showInfo(TR_KEY("admin_user_deleted"));
         ok = true;
+        const AppMessageScopeGuard within(said);
+        showInfo(TR_KEY("admin_user_deleted"));
     } catch (...) {
-        if (!self)
-            co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              ERR_KEY("root.delete_user.failed"));
+        showFailure(said, ERR_KEY("root.delete_user.failed"));
     }
+    if (!self)
+        co_return ok;
+    if (ok)
+        removeRow(id); // also from the selection
     endUserBusy(id);
     co_return ok;
 }
@@ -331,12 +339,21 @@ QCoro::Task<void> MemberListController::toggleUserBlocked(User user)
         co_return;
     }
     QPointer<MemberListController> self(this);
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     const QString id = user.id;
     beginUserBusy(id);
+    bool ok = false;
     try {
         co_await _rootUseCases->toggleBlock(block, id);
-        if (!self)
-            co_return;
+        ok = true;
+        const AppMessageScopeGuard within(said);
+        showInfo(block ? TR_KEY("admin_user_blocked") : TR_KEY("admin_user_unblocked"));
+    } catch (...) {
+        showFailure(said, block ? ERR_KEY("root.block_user.failed") : ERR_KEY("root.unblock_user.failed"));
+    }
+    if (!self)
+        co_return;
+    if (ok) {
         const QDateTime now = QDateTime::currentDateTime();
         changeRow(id, [&](const User& row) {
             User::Changes c;
@@ -348,12 +365,6 @@ QCoro::Task<void> MemberListController::toggleUserBlocked(User user)
             return row.copyWith(c);
         });
         rowsChanged = true;
-        showInfo(block ? TR_KEY("admin_user_blocked") : TR_KEY("admin_user_unblocked"));
-    } catch (...) {
-        if (!self)
-            co_return;
-        AppTooltipNotifier::instance().showErrorFromException(
-            std::current_exception(), block ? ERR_KEY("root.block_user.failed") : ERR_KEY("root.unblock_user.failed"));
     }
     endUserBusy(id);
 }
@@ -367,20 +378,19 @@ QCoro::Task<bool> MemberListController::changePasswordAdmin(QString newPassword,
         co_return false;
     }
     QPointer<MemberListController> self(this);
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     beginUserBusy(userId);
     bool ok = false;
     try {
         co_await _rootUseCases->changePasswordAdmin(userId, password);
-        if (!self)
-            co_return false;
-        showInfo(TR_KEY("admin_password_changed"));
         ok = true;
+        const AppMessageScopeGuard within(said);
+        showInfo(TR_KEY("admin_password_changed"));
     } catch (...) {
-        if (!self)
-            co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              ERR_KEY("root.change_password.failed"));
+        showFailure(said, ERR_KEY("root.change_password.failed"));
     }
+    if (!self)
+        co_return ok;
     endUserBusy(userId);
     co_return ok;
 }
@@ -480,26 +490,31 @@ QCoro::Task<bool> MemberListController::uploadUserAvatar(QByteArray bytes, QStri
         co_return false;
     }
     QPointer<MemberListController> self(this);
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     beginUserBusy(userId);
     update({dialogsViewId});
     bool ok = false;
+    // The signed-in user's own picture changes only while that sign-in
+    // holds, whatever became of the list.
     const quint64 signIn = AuthService::instance().sessionGeneration();
+    const bool own = isSelf(userId);
+    std::optional<QString> uploadedId;
     try {
         const UserAvatar avatar = co_await _rootUseCases->uploadUserAvatar(bytes, fileName, userId);
-        if (!self)
-            co_return false;
-        _patchUserAvatarId(userId, avatar.id);
-        if (isSelf(userId) && AuthService::instance().updateCurrentUserAvatarId(signIn, avatar.id)) {
+        uploadedId = avatar.id;
+        if (own && AuthService::instance().updateCurrentUserAvatarId(signIn, avatar.id)) {
             AuthService::instance().updateCurrentUserAvatarBytes(signIn, bytes);
         }
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.uploaded"));
         ok = true;
+        const AppMessageScopeGuard within(said);
+        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.uploaded"));
     } catch (...) {
-        if (!self)
-            co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              ERR_KEY("user.upload_avatar.failed"));
+        showFailure(said, ERR_KEY("user.upload_avatar.failed"));
     }
+    if (!self)
+        co_return ok;
+    if (uploadedId)
+        _patchUserAvatarId(userId, *uploadedId);
     endUserBusy(userId);
     update({dialogsViewId, tableViewId});
     co_return ok;
@@ -508,25 +523,27 @@ QCoro::Task<bool> MemberListController::uploadUserAvatar(QByteArray bytes, QStri
 QCoro::Task<bool> MemberListController::deleteUserAvatar(QString userId)
 {
     QPointer<MemberListController> self(this);
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     beginUserBusy(userId);
     update({dialogsViewId});
     bool ok = false;
+    // As for an upload: the own picture goes only while the sign-in holds.
     const quint64 signIn = AuthService::instance().sessionGeneration();
+    const bool own = isSelf(userId);
     try {
         co_await _rootUseCases->deleteUserAvatar(userId);
-        if (!self)
-            co_return false;
-        _patchUserAvatarId(userId, std::nullopt);
-        if (isSelf(userId))
+        if (own)
             AuthService::instance().clearCurrentUserAvatar(signIn);
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.deleted"));
         ok = true;
+        const AppMessageScopeGuard within(said);
+        AppTooltipNotifier::instance().showEvent(EVENT_KEY("profile.avatar.deleted"));
     } catch (...) {
-        if (!self)
-            co_return false;
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                              ERR_KEY("user.delete_avatar.failed"));
+        showFailure(said, ERR_KEY("user.delete_avatar.failed"));
     }
+    if (!self)
+        co_return ok;
+    if (ok)
+        _patchUserAvatarId(userId, std::nullopt);
     endUserBusy(userId);
     update({dialogsViewId, tableViewId});
     co_return ok;

@@ -4,8 +4,10 @@
 #include "app/files/pick_gallery_image_bytes.h"
 #include "app/forms/form_text_controller.h"
 #include "app/service_locator.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "screens/users/admin_password_dialog.h"
 #include "screens/users/member_list_controller.h"
 #include "screens/shared/users/user_dialog_parts.h"
@@ -213,6 +215,9 @@ QCoro::Task<void> UserEditDialog::pickAndUploadAvatar()
     if (busy())
         co_return;
     QPointer<UserEditDialog> self(this);
+    // A picture that could not be read is said to its user whatever became
+    // of the dialog.
+    const AppMessageScope said = SessionScope::signInMessages();
     std::optional<PickedFileBytes> picked;
     try {
         std::shared_ptr<FilePicker> picker = getIt().isRegistered<FilePicker>()
@@ -220,9 +225,7 @@ QCoro::Task<void> UserEditDialog::pickAndUploadAvatar()
                                                  : std::make_shared<WidgetsFilePicker>(this);
         picked = co_await pickGalleryImageBytes(picker);
     } catch (...) {
-        if (self)
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("user.upload_avatar.read_failed"));
+        showFailure(said, ERR_KEY("user.upload_avatar.read_failed"));
         co_return;
     }
     if (!self || !picked)

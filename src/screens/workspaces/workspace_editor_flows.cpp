@@ -1,8 +1,10 @@
 #include "screens/workspaces/workspace_editor_flows.h"
 
 #include "app/session/permissions/ws_permission_localizer.h"
+#include "app/session/session_scope.h"
 #include "app/url_service.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "screens/workspaces/workspace_admin_edit_dialog.h"
 #include "screens/workspaces/workspace_events_dialog.h"
@@ -292,6 +294,9 @@ QCoro::Task<std::optional<QString>> startYooKassaPayment(QPointer<QWidget> scree
     if (!c) {
         co_return std::nullopt;
     }
+    // Whether the payment was made is said to the user who paid whatever
+    // became of the editor, once it is known.
+    const AppMessageScope said = SessionScope::signInMessages();
     const std::optional<YooKassaPaymentSession> payment = co_await c->createYooKassaPayment(
         workspace, input.amount, input.payerName, input.payerInn, payerTypeCode(input.payerType));
     if (!payment || !screen || !c) {
@@ -343,18 +348,26 @@ QCoro::Task<std::optional<QString>> startYooKassaPayment(QPointer<QWidget> scree
         screen, title, kitTranslate(TR_KEY("workspace_top_up_browser_opened")),
         c->currentBalanceAmount(workspace.id), check);
     co_await KitDialogRunner::run(wait);
+    // Known once the service confirmed it or the last check was asked;
+    // said then, whatever became of the screen (and while it is there, as
+    // it was).
+    bool known = outcome->confirmed;
     if (!outcome->confirmed && c) {
         // The payer may have finished just before the dialog was closed.
         co_await check();
+        known = true;
     }
-    if (!screen) {
+    if (known || screen) {
+        const AppMessageScopeGuard within(said);
+        if (outcome->confirmed) {
+            showInfoKey(TR_KEY("workspace_top_up_paid"));
+        } else {
+            showWarningKey(TR_KEY("workspace_top_up_not_paid"));
+        }
+    }
+    if (!screen || !outcome->confirmed) {
         co_return std::nullopt;
     }
-    if (!outcome->confirmed) {
-        showWarningKey(TR_KEY("workspace_top_up_not_paid"));
-        co_return std::nullopt;
-    }
-    showInfoKey(TR_KEY("workspace_top_up_paid"));
     if (outcome->balance) {
         const QString balance = *outcome->balance;
         co_return balance;

@@ -3,7 +3,9 @@
 #include "app/forms/typed_input.h"
 #include "app/session/permissions/ws_permission_localizer.h"
 #include "core/acl/acl.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/show_failure.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
@@ -177,6 +179,9 @@ QCoro::Task<void> WorkspaceInviteCreateDialog::doSave()
         co_return;
     }
     QPointer<WorkspaceInviteCreateDialog> self(this);
+    // A failure the callback did not report is said to its user whatever
+    // became of the form.
+    const AppMessageScope said = SessionScope::signInMessages();
     _saving = true;
     refresh();
     const std::optional<int> maxUses = uses.value ? std::optional<int>(int(*uses.value)) : std::nullopt;
@@ -191,7 +196,7 @@ QCoro::Task<void> WorkspaceInviteCreateDialog::doSave()
             accept();
         }
     } catch (...) {
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+        showFailure(said, AppMessageResolver::unknownErrorKey);
     }
     if (self) {
         _saving = false;

@@ -8,7 +8,9 @@
 #include "app/ws_acl_role_bits.h"
 #include "core/acl/acl.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
+#include "core/messages/show_failure.h"
 #include "core/utils/without_result.h"
 #include "domain/account/user_use_cases.h"
 #include "domain/billing/billing_use_cases.h"
@@ -28,11 +30,6 @@
 #include <QUrl>
 
 namespace {
-
-void showFailure(const QString& fallbackKey)
-{
-    AppTooltipNotifier::instance().showErrorFromException(std::current_exception(), fallbackKey);
-}
 
 // Wide enough for 20 integer digits in billionths.
 __extension__ typedef __int128 Int128;
@@ -234,8 +231,11 @@ QCoro::Task<void> WorkspaceListController::connectWorkspace(Workspace workspace)
     beginWorkspaceBusy(id);
     // The workspace is connected for the sign-in that asked: after a
     // sign-out nothing of the answer is applied (a pair that came back then
-    // is not stored and its session is ended).
+    // is not stored and its session is ended). What it says reaches that
+    // sign-in whatever became of the hub, and names no workspace: the one it
+    // concerns is the one it connects.
     const CallScope asked = SessionScope::current();
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     bool connected = false;
     try {
         WorkspaceSessionService& session = WorkspaceSessionService::instance();
@@ -251,9 +251,7 @@ QCoro::Task<void> WorkspaceListController::connectWorkspace(Workspace workspace)
             connected = true;
         }
     } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.connect_workspace.failed"));
-        }
+        showFailure(said, ERR_KEY("root.connect_workspace.failed"));
     }
     if (self) {
         endWorkspaceBusy(id);
@@ -296,31 +294,41 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
             self->endWorkspaceBusy(joinBusyId);
         }
     });
-    // Each step goes on only while the hub is there and the sign-in that
-    // asked holds (see connectWorkspace).
+    // Each step goes on only while the sign-in that asked holds (see
+    // connectWorkspace). The join is sent only while the hub is there; once
+    // the service has let the user in, the pair held is the joined
+    // workspace's, so the join goes on whatever became of the hub: the
+    // workspace is recorded under its own name (or, for a member already,
+    // its session ended), never left under the name of the one before. What
+    // the join says reaches that sign-in and names no workspace (see
+    // connectWorkspace).
     const CallScope asked = SessionScope::current();
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
+    const std::shared_ptr<WorkspaceUseCases> workspaces = _useCases.workspaces;
     // The service names the joined workspace only through the user's list
     // of workspaces: the one that appears with the join is the one the
     // invitation named, whatever the table is filtered by.
     std::optional<QString> targetId;
     QString targetName;
     try {
-        const QStringList before = co_await _useCases.workspaces->listAllWorkspaceIDs();
+        const QStringList before = co_await workspaces->listAllWorkspaceIDs();
         if (!self || !SessionScope::holds(asked)) {
             co_return false;
         }
         // Its answer replaces the workspace pair (see connectWorkspace).
         WorkspaceSessionService::instance().beginReplace();
-        co_await _useCases.workspaces->connectByInvite(token);
-        if (!self || !SessionScope::holds(asked)) {
+        co_await workspaces->connectByInvite(token);
+        if (!SessionScope::holds(asked)) {
             co_return false;
         }
-        co_await loadWorkspaces();
-        if (!self || !SessionScope::holds(asked)) {
-            co_return false;
+        if (self) {
+            co_await loadWorkspaces();
+            if (!SessionScope::holds(asked)) {
+                co_return false;
+            }
         }
-        const QStringList after = co_await _useCases.workspaces->listAllWorkspaceIDs();
-        if (!self || !SessionScope::holds(asked)) {
+        const QStringList after = co_await workspaces->listAllWorkspaceIDs();
+        if (!SessionScope::holds(asked)) {
             co_return false;
         }
         QStringList fresh;
@@ -331,14 +339,19 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
         }
         if (fresh.size() == 1) {
             targetId = fresh.first();
-            if (const auto row = findDetail(*targetId)) {
+            std::optional<WorkspaceDetail> row;
+            if (self) {
+                row = findDetail(*targetId);
+            }
+            if (row) {
                 targetName = row->workspace.name;
             } else {
-                // Not on the filtered first page: look it up unfiltered.
+                // Not on the filtered first page (or no hub): look it up
+                // unfiltered.
                 for (int n = 1, pages = 1; n <= pages && targetName.isEmpty(); ++n) {
                     const PaginatedWorkspaceDetails result =
-                        co_await _useCases.workspaces->listWorkspacesPaginated(n, std::nullopt);
-                    if (!self || !SessionScope::holds(asked)) {
+                        co_await workspaces->listWorkspacesPaginated(n, std::nullopt);
+                    if (!SessionScope::holds(asked)) {
                         co_return false;
                     }
                     pages = result.totalPages;
@@ -355,12 +368,13 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
             // Already a member: the session the service opened cannot be
             // told apart from the user's other workspaces, so it is ended
             // rather than shown under another workspace's name.
-            co_await _useCases.workspaces->disconnect();
+            co_await workspaces->disconnect();
             if (!SessionScope::holds(asked)) {
                 co_return false;
             }
             session.clear();
-            if (self) {
+            {
+                const AppMessageScopeGuard within(said);
                 showInfo(TR_KEY("workspace_join_already_member"));
             }
             co_return true;
@@ -371,9 +385,7 @@ QCoro::Task<bool> WorkspaceListController::joinWorkspaceByInvite(QString text)
         }
         session.setConnected(targetName);
     } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.join_workspace.failed"));
-        }
+        showFailure(said, ERR_KEY("root.join_workspace.failed"));
         co_return false;
     }
     if (NavigationService* nav = NavigationService::instance()) {
@@ -395,6 +407,9 @@ QCoro::Task<bool> WorkspaceListController::createWorkspace(QString description, 
     QPointer<WorkspaceListController> self(this);
     beginWorkspaceBusy(createBusyId);
     const CallScope asked = SessionScope::current();
+    // Said to the sign-in that asked whatever became of the hub, naming no
+    // workspace (see connectWorkspace).
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     bool ok = false;
     try {
         // A connected workspace keeps its pair and its session; otherwise
@@ -405,14 +420,15 @@ QCoro::Task<bool> WorkspaceListController::createWorkspace(QString description, 
             co_await _useCases.workspaces->createAndConnect(description.trimmed(), n);
         }
         ok = true;
-        if (self && SessionScope::holds(asked)) {
-            requestReload();
+        if (SessionScope::holds(asked)) {
+            const AppMessageScopeGuard within(said);
             showInfo(TR_KEY("workspace_created"));
         }
-    } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("root.create_workspace.failed"));
+        if (self && SessionScope::holds(asked)) {
+            requestReload();
         }
+    } catch (...) {
+        showFailure(said, ERR_KEY("root.create_workspace.failed"));
     }
     if (self) {
         endWorkspaceBusy(createBusyId);
@@ -486,6 +502,9 @@ QCoro::Task<bool> WorkspaceListController::unblockWorkspace(Workspace workspace,
 QCoro::Task<QList<WorkspaceMember>> WorkspaceListController::fetchWorkspaceMembers(QString workspaceId,
                                                                                   std::optional<QString> search)
 {
+    // A dialog's list: what its failure says means nothing to another
+    // sign-in.
+    const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
     try {
         const PaginatedMembers found = co_await _useCases.workspaces->listMembers(
             200, workspaceId, 1, search.value_or(QString()));
@@ -493,7 +512,7 @@ QCoro::Task<QList<WorkspaceMember>> WorkspaceListController::fetchWorkspaceMembe
     } catch (...) {
         // Said, and handed on: a list that could not be read is no empty
         // one, and the dialog shows its failed state with a retry.
-        showFailure(ERR_KEY("root.list_members.failed"));
+        showFailure(seen, ERR_KEY("root.list_members.failed"));
         throw;
     }
 }
@@ -536,12 +555,17 @@ QCoro::Task<bool> WorkspaceListController::addMemberToWorkspace(qint64 acl, QStr
         AppTooltipNotifier::instance().showKey(AppMessageStatus::error, TR_KEY("workspace_member_add_needs_connection"));
         co_return false;
     }
+    // The workspace connected is the one it concerns: said to its user
+    // whatever became of the dialog, naming it once the user stands in
+    // another.
+    const AppMessageScope said = SessionScope::workspaceMessages();
     try {
         co_await _useCases.workspaces->addMemberByEmail(acl, email, workspaceId);
+        const AppMessageScopeGuard within(said);
         showInfo(TR_KEY("workspace_member_added"));
         co_return true;
     } catch (...) {
-        showFailure(ERR_KEY("root.add_workspace_member.failed"));
+        showFailure(said, ERR_KEY("root.add_workspace_member.failed"));
     }
     co_return false;
 }
@@ -553,12 +577,14 @@ QCoro::Task<bool> WorkspaceListController::updateMemberAclForWorkspace(QString m
         AppTooltipNotifier::instance().showKey(AppMessageStatus::error, *refusal);
         co_return false;
     }
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     try {
         co_await _useCases.workspaces->updateMemberACL(memberId, acl, workspaceId);
+        const AppMessageScopeGuard within(said);
         showInfo(TR_KEY("workspace_member_acl_updated"));
         co_return true;
     } catch (...) {
-        showFailure(ERR_KEY("root.update_member_acl.failed"));
+        showFailure(said, ERR_KEY("root.update_member_acl.failed"));
     }
     co_return false;
 }
@@ -569,12 +595,14 @@ QCoro::Task<bool> WorkspaceListController::removeMemberFromWorkspace(QString mem
         AppTooltipNotifier::instance().showKey(AppMessageStatus::error, *refusal);
         co_return false;
     }
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     try {
         co_await _useCases.workspaces->removeMember(memberId, workspaceId);
+        const AppMessageScopeGuard within(said);
         showInfo(TR_KEY("workspace_member_removed"));
         co_return true;
     } catch (...) {
-        showFailure(ERR_KEY("root.remove_workspace_member.failed"));
+        showFailure(said, ERR_KEY("root.remove_workspace_member.failed"));
     }
     co_return false;
 }
@@ -582,13 +610,14 @@ QCoro::Task<bool> WorkspaceListController::removeMemberFromWorkspace(QString mem
 QCoro::Task<QList<WorkspaceInvite>> WorkspaceListController::fetchWorkspaceInvites(QString workspaceId,
                                                                                   std::optional<QString> search)
 {
+    const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
     try {
         const PaginatedInvites found =
             co_await _useCases.workspaces->listInvites(search.value_or(QString()), workspaceId);
         co_return found.items;
     } catch (...) {
         // Said, and handed on, as for the members.
-        showFailure(ERR_KEY("root.list_invites.failed"));
+        showFailure(seen, ERR_KEY("root.list_invites.failed"));
         throw;
     }
 }
@@ -596,24 +625,28 @@ QCoro::Task<QList<WorkspaceInvite>> WorkspaceListController::fetchWorkspaceInvit
 QCoro::Task<bool> WorkspaceListController::createWorkspaceInvite(qint64 acl, std::optional<QString> expiresAt,
                                                                  std::optional<int> maxUses, QString workspaceId)
 {
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     try {
         co_await _useCases.workspaces->createInvite(acl, expiresAt, maxUses, workspaceId);
+        const AppMessageScopeGuard within(said);
         showInfo(TR_KEY("workspace_invite_created"));
         co_return true;
     } catch (...) {
-        showFailure(ERR_KEY("root.create_invite.failed"));
+        showFailure(said, ERR_KEY("root.create_invite.failed"));
     }
     co_return false;
 }
 
 QCoro::Task<bool> WorkspaceListController::deactivateWorkspaceInvite(QString inviteId, QString workspaceId)
 {
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     try {
         co_await _useCases.workspaces->deactivateInvite(inviteId, workspaceId);
+        const AppMessageScopeGuard within(said);
         showInfo(TR_KEY("workspace_invite_deactivated"));
         co_return true;
     } catch (...) {
-        showFailure(ERR_KEY("root.deactivate_invite.failed"));
+        showFailure(said, ERR_KEY("root.deactivate_invite.failed"));
     }
     co_return false;
 }
@@ -621,24 +654,26 @@ QCoro::Task<bool> WorkspaceListController::deactivateWorkspaceInvite(QString inv
 QCoro::Task<std::optional<QList<WorkspaceAuditEvent>>>
 WorkspaceListController::fetchWorkspaceEvents(QString workspaceId)
 {
+    const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
     try {
         QList<WorkspaceAuditEvent> events = co_await _useCases.workspaces->listActivityJournal(workspaceId);
         co_return events;
     } catch (...) {
-        showFailure(ERR_KEY("root.list_activity_journal.failed"));
+        showFailure(seen, ERR_KEY("root.list_activity_journal.failed"));
     }
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QList<AclRole>>> WorkspaceListController::fetchWsAclRoles()
 {
+    const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
     try {
         QList<AclRole> roles = co_await _useCases.info->getAclWsInfo();
         co_return roles;
     } catch (...) {
         // No empty list: the role selectors say the roles could not be
         // read, with a retry.
-        showFailure(ERR_KEY("root.list_ws_roles.failed"));
+        showFailure(seen, ERR_KEY("root.list_ws_roles.failed"));
     }
     co_return std::nullopt;
 }
@@ -709,6 +744,8 @@ QCoro::Task<std::optional<QString>> WorkspaceListController::moveBalance(Workspa
         co_return std::nullopt;
     }
     QPointer<WorkspaceListController> self(this);
+    // Said to its user whatever became of the list.
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     auto billing = _useCases.billing;
     beginWorkspaceBusy(id);
     try {
@@ -718,17 +755,20 @@ QCoro::Task<std::optional<QString>> WorkspaceListController::moveBalance(Workspa
             co_await billing->topUp(amount, id);
         }
     } catch (...) {
+        showFailure(said, deduct ? ERR_KEY("root.deduct_workspace_balance.failed")
+                                 : ERR_KEY("root.set_workspace_balance.failed"));
         if (self) {
-            showFailure(deduct ? ERR_KEY("root.deduct_workspace_balance.failed")
-                               : ERR_KEY("root.set_workspace_balance.failed"));
             endWorkspaceBusy(id);
         }
         co_return std::nullopt;
     }
+    {
+        const AppMessageScopeGuard within(said);
+        showInfo(deduct ? TR_KEY("workspace_top_down_success") : TR_KEY("workspace_top_up_success"));
+    }
     if (!self) {
         co_return std::nullopt;
     }
-    showInfo(deduct ? TR_KEY("workspace_top_down_success") : TR_KEY("workspace_top_up_success"));
     std::optional<QString> balance;
     try {
         const WorkspaceBalance read = co_await billing->getBalance(id);
@@ -781,13 +821,15 @@ QCoro::Task<bool> WorkspaceListController::setWorkspacePlan(Workspace workspace,
         co_return false;
     }
     QPointer<WorkspaceListController> self(this);
+    // Said to its user whatever became of the list.
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     auto billing = _useCases.billing;
     beginWorkspaceBusy(id);
     try {
         co_await billing->subscribeForWorkspace(planId, id);
     } catch (...) {
+        showFailure(said, ERR_KEY("root.set_workspace_plan.failed"));
         if (self) {
-            showFailure(ERR_KEY("root.set_workspace_plan.failed"));
             endWorkspaceBusy(id);
         }
         co_return false;
@@ -798,6 +840,10 @@ QCoro::Task<bool> WorkspaceListController::setWorkspacePlan(Workspace workspace,
     } catch (...) {
         // The row keeps its former plan until the next reload.
     }
+    {
+        const AppMessageScopeGuard within(said);
+        showInfo(TR_KEY("workspace_plan_assigned"));
+    }
     if (!self) {
         co_return true;
     }
@@ -807,7 +853,6 @@ QCoro::Task<bool> WorkspaceListController::setWorkspacePlan(Workspace workspace,
     }
     rowsWereChanged();
     refreshAll();
-    showInfo(TR_KEY("workspace_plan_assigned"));
     endWorkspaceBusy(id);
     co_return true;
 }
@@ -843,18 +888,21 @@ QCoro::Task<bool> WorkspaceListController::editWorkspace(QString description, QS
 
 QCoro::Task<bool> WorkspaceListController::transferOwnershipForWorkspace(QString email, QString workspaceId)
 {
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     try {
         co_await _useCases.workspaces->transferOwnership(email, workspaceId);
+        const AppMessageScopeGuard within(said);
         showInfo(TR_KEY("workspace_transfer_owner_success"));
         co_return true;
     } catch (...) {
-        showFailure(ERR_KEY("root.transfer_ownership.failed"));
+        showFailure(said, ERR_KEY("root.transfer_ownership.failed"));
     }
     co_return false;
 }
 
 QCoro::Task<bool> WorkspaceListController::setAutoRenew(bool on, QString workspaceId)
 {
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     try {
         if (on) {
             co_await _useCases.billing->enableAutoRenew(workspaceId);
@@ -863,7 +911,7 @@ QCoro::Task<bool> WorkspaceListController::setAutoRenew(bool on, QString workspa
         }
         co_return true;
     } catch (...) {
-        showFailure(ERR_KEY("billing.auto_renew.failed"));
+        showFailure(said, ERR_KEY("billing.auto_renew.failed"));
     }
     co_return false;
 }
@@ -871,6 +919,8 @@ QCoro::Task<bool> WorkspaceListController::setAutoRenew(bool on, QString workspa
 QCoro::Task<std::optional<WorkspacePlans>> WorkspaceListController::fetchAllPlans(std::optional<QString> workspaceId)
 {
     WorkspacePlans out;
+    // A dialog's list, as the members.
+    const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
     try {
         const PaginatedBillingPlans page =
             co_await _useCases.billing->listPlans(plansLimit, std::nullopt, std::nullopt, workspaceId);
@@ -880,7 +930,7 @@ QCoro::Task<std::optional<WorkspacePlans>> WorkspaceListController::fetchAllPlan
     } catch (...) {
         // Said; the dialogs that show the plans say that they could not be
         // read, with a retry, rather than showing none.
-        showFailure(ERR_KEY("root.list_plans.failed"));
+        showFailure(seen, ERR_KEY("root.list_plans.failed"));
     }
     co_return std::nullopt;
 }
@@ -889,13 +939,14 @@ QCoro::Task<std::optional<WorkspaceListController::CutList<BalanceTransaction>>>
 WorkspaceListController::fetchWorkspaceTransactions(QString workspaceId)
 {
     CutList<BalanceTransaction> out;
+    const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
     try {
         const PaginatedTransactions page = co_await _useCases.billing->listTransactions(workspaceId);
         out.items = page.items;
         out.hasMore = page.total > page.items.size();
         co_return out;
     } catch (...) {
-        showFailure(ERR_KEY("root.list_transactions.failed"));
+        showFailure(seen, ERR_KEY("root.list_transactions.failed"));
     }
     co_return std::nullopt;
 }
@@ -903,12 +954,13 @@ WorkspaceListController::fetchWorkspaceTransactions(QString workspaceId)
 QCoro::Task<std::optional<QList<BillingSubscription>>>
 WorkspaceListController::fetchWorkspaceSubscriptions(QString workspaceId)
 {
+    const AppMessageScope seen = messageScope(AppMessageScope::Kind::view);
     try {
         const SubscriptionsList list = co_await _useCases.billing->listSubscriptions(workspaceId);
         QList<BillingSubscription> items = list.items;
         co_return items;
     } catch (...) {
-        showFailure(ERR_KEY("root.list_subscriptions.failed"));
+        showFailure(seen, ERR_KEY("root.list_subscriptions.failed"));
     }
     co_return std::nullopt;
 }
@@ -922,6 +974,7 @@ WorkspaceListController::createYooKassaPayment(Workspace workspace, QString amou
         co_return std::nullopt;
     }
     QPointer<WorkspaceListController> self(this);
+    const AppMessageScope said = messageScope(AppMessageScope::Kind::outcome);
     auto billing = _useCases.billing;
     auto given = [](const std::optional<QString>& text) {
         return text && !text->isEmpty() ? text : std::nullopt;
@@ -933,9 +986,7 @@ WorkspaceListController::createYooKassaPayment(Workspace workspace, QString amou
         const std::optional<QString> inn = given(payerInn);
         session = co_await billing->createYooKassaPayment(amount, name, inn, payerType, id);
     } catch (...) {
-        if (self) {
-            showFailure(ERR_KEY("workspace.yookassa.create_failed"));
-        }
+        showFailure(said, ERR_KEY("workspace.yookassa.create_failed"));
     }
     if (self) {
         endWorkspaceBusy(id);

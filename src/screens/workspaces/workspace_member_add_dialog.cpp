@@ -1,7 +1,9 @@
 #include "screens/workspaces/workspace_member_add_dialog.h"
 
 #include "core/acl/acl.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/show_failure.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "screens/shared/workspaces/workspace_dialog_parts.h"
@@ -115,6 +117,9 @@ QCoro::Task<void> WorkspaceMemberAddDialog::doSave()
         co_return;
     }
     QPointer<WorkspaceMemberAddDialog> self(this);
+    // A failure the callback did not report is said to its user whatever
+    // became of the form.
+    const AppMessageScope said = SessionScope::signInMessages();
     _saving = true;
     refresh();
     const qint64 acl = Acl::fromBits(_roles->selectedBits().values()).toInt64();
@@ -125,7 +130,7 @@ QCoro::Task<void> WorkspaceMemberAddDialog::doSave()
             accept();
         }
     } catch (...) {
-        AppTooltipNotifier::instance().showErrorFromException(std::current_exception());
+        showFailure(said, AppMessageResolver::unknownErrorKey);
     }
     if (self) {
         _saving = false;

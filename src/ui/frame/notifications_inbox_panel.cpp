@@ -5,7 +5,9 @@
 #include "app/notification_opener.h"
 #include "app/notification_plain_text.h"
 #include "app/notifications_inbox_service.h"
+#include "app/session/session_scope.h"
 #include "core/i18n/text_keys.h"
+#include "core/messages/app_message_scope_guard.h"
 #include "core/messages/app_tooltip_notifier.h"
 #include "core/utils/detach_task.h"
 #include "ui/frame/frame_colors.h"
@@ -224,11 +226,15 @@ void NotificationsInboxPanel::rebuild()
 
 QCoro::Task<void> NotificationsInboxPanel::readAll()
 {
-    QPointer<NotificationsInboxPanel> self(this);
+    // Said to the user who asked whatever became of the panel (it goes with
+    // its popup), and to nobody once that sign-in has ended.
+    const AppMessageScope said = SessionScope::signInMessages();
     try {
         co_await NotificationsInboxService::instance().markAllRead();
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showEvent(EVENT_KEY("notifications.read_all"));
     } catch (const std::exception &e) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(e);
     }
 }
@@ -242,6 +248,8 @@ QCoro::Task<void> NotificationsInboxPanel::open(AppNotification notification)
     const std::optional<bool> adminMode = notification.issueCardAdminMode();
     const bool linksToIssue = notification.linksToUserIssue();
     const bool broadcast = notification.isAdminBroadcast();
+    // What the opening says reaches the user who asked, as readAll's.
+    const AppMessageScope said = SessionScope::signInMessages();
     if (_close)
         _close();
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -269,6 +277,7 @@ QCoro::Task<void> NotificationsInboxPanel::open(AppNotification notification)
         if (unread)
             co_await inbox.markRead(id);
     } catch (const std::exception &e) {
+        const AppMessageScopeGuard within(said);
         AppTooltipNotifier::instance().showErrorFromException(e);
     }
 }

@@ -230,9 +230,11 @@ TEST_F(Hub, JoinUnderASearchConnectsToTheInvitedWorkspace) {
     EXPECT_FALSE(c->isJoinWorkspaceSubmitting());
 }
 
-// The hub goes away while a join by invitation is out (the session check
-// sent the user to sign-in): whichever of the join's calls was out, its
-// reply touches nothing of the hub and the join ends without a workspace.
+// The hub goes away while a join by invitation is out: whichever of the
+// join's calls was out, its reply touches nothing of the hub. A join not
+// sent yet is not sent; one the service has let through holds the joined
+// workspace's pair already, so it goes on: the workspace is connected under
+// its own name, or, for a member already, its session is ended.
 TEST_F(Hub, AJoinOutWhenTheHubGoesAwayEndsWithIt) {
     constexpr const char *kListAllIds = "/morlan.WorkspaceService/ListAllIDs";
     struct Case {
@@ -240,17 +242,20 @@ TEST_F(Hub, AJoinOutWhenTheHubGoesAwayEndsWithIt) {
         bool member; // the invitation is to a workspace the user is a member of already
         int heldIdsCall; // 1: the ids before the join, 2: those after it
         std::size_t joins;
+        bool connected;
     };
     const Case cases[] = {
-        {"out before the join", false, 1, 0},
-        {"out after joining", false, 2, 1},
-        {"out after joining again", true, 2, 1},
+        {"out before the join", false, 1, 0, false},
+        {"out after joining", false, 2, 1, true},
+        {"out after joining again", true, 2, 1, false},
     };
     int n = 0;
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         const std::string token = "JOIN-HELD-" + std::to_string(++n);
-        addInvite(service.state(), addWorkspace(bobId, "Held " + std::to_string(n), k.member), token);
+        const QString held = addWorkspace(bobId, "Held " + std::to_string(n), k.member);
+        addInvite(service.state(), held, token);
+        navigator.stack.clear();
         auto c = makeController();
         if (k.heldIdsCall == 2)
             service.faults().add(kListAllIds, testservice::Fault{}); // answered as usual
@@ -260,10 +265,15 @@ TEST_F(Hub, AJoinOutWhenTheHubGoesAwayEndsWithIt) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return gate->held() == 1; }, 30000));
         c.reset();
         gate->open();
-        EXPECT_FALSE(runSync(std::move(join)));
+        EXPECT_EQ(runSync(std::move(join)), k.joins > 0);
         EXPECT_EQ(callsOf("/morlan.WorkspaceService/ConnectByInvite").size(), joinsBefore + k.joins);
-        EXPECT_FALSE(WorkspaceSessionService::instance().isConnected());
-        EXPECT_TRUE(navigator.stack.isEmpty());
+        WorkspaceSessionService &session = WorkspaceSessionService::instance();
+        EXPECT_EQ(session.isConnected(), k.connected);
+        EXPECT_EQ(session.workspaceId(), k.connected ? held : QString());
+        EXPECT_EQ(session.workspaceName(), k.connected ? QStringLiteral("Held 2") : QString());
+        EXPECT_EQ(wsTokens->cached().has_value(), k.connected);
+        EXPECT_EQ(navigator.stack, k.connected ? QStringList{QStringLiteral("/app/ws/warehouses")} : QStringList());
+        session.setDisconnected();
     }
 }
 
