@@ -334,13 +334,20 @@ QCoro::Task<bool> ProfileController::uploadAvatar(QByteArray bytes, QString file
     } catch (...) {
         failure = std::current_exception();
     }
+    auto end = endAvatarChange(self, failure, said, ERR_KEY("user.upload_avatar.failed"));
+    co_return co_await std::move(end);
+}
+
+QCoro::Task<bool> ProfileController::endAvatarChange(QPointer<ProfileController> self, std::exception_ptr failure,
+                                                     AppMessageScope said, QString failedKey)
+{
     if (failure && !co_await _handleAuthFailure(failure)) {
         const AppMessageScopeGuard within(said);
-        showFailure(failure, ERR_KEY("user.upload_avatar.failed"));
+        showFailure(failure, failedKey);
     }
     if (self) {
-        isAvatarBusy = false;
-        update();
+        self->isAvatarBusy = false;
+        self->update();
     }
     co_return !failure;
 }
@@ -367,15 +374,8 @@ QCoro::Task<bool> ProfileController::deleteAvatar()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && !co_await _handleAuthFailure(failure)) {
-        const AppMessageScopeGuard within(said);
-        showFailure(failure, ERR_KEY("user.delete_avatar.failed"));
-    }
-    if (self) {
-        isAvatarBusy = false;
-        update();
-    }
-    co_return !failure;
+    auto end = endAvatarChange(self, failure, said, ERR_KEY("user.delete_avatar.failed"));
+    co_return co_await std::move(end);
 }
 
 QCoro::Task<bool> ProfileController::saveProfileAndCloseDialogOnResult()
