@@ -216,27 +216,17 @@ QCoro::Task<void> StockPickerTree::loadTickedSubtree(StockTreeNodePtr node)
             if (!node->children)
                 node->childrenFailed = true;
         } else {
-            QHash<QString, QList<Stock>> groups;
-            for (const Stock& s : subtree)
-                if (s.depth() >= 2)
-                    groups[StockPaths::parentPath(s.path)].append(s);
-            std::function<void(const StockTreeNodePtr&)> build = [&](const StockTreeNodePtr& n) {
-                const auto it = groups.constFind(n->stock.path);
-                if (it != groups.constEnd() && !it->isEmpty()) {
-                    // Loaded and ticked, but left folded as it was: the rows
-                    // under the pointer stay where they are.
-                    n->children = makeChildren(n, *it, false);
-                    for (const StockTreeNodePtr& c : *n->children) {
-                        if (!_ticked.contains(c->stock.id))
-                            _ticked.append(c->stock.id);
-                        if (c->stock.path != n->stock.path)
-                            build(c);
-                    }
-                } else if (!n->children) {
-                    n->children = QList<StockTreeNodePtr>();
-                }
-            };
-            build(node);
+            // Loaded and ticked, but left folded as it was: the rows under
+            // the pointer stay where they are.
+            placeStockSubtree(
+                node, subtree, false,
+                [this](const StockTreeNodePtr& parent, const QList<Stock>& stocks) {
+                    return makeChildren(parent, stocks, false);
+                },
+                [this](const StockTreeNodePtr& child) {
+                    if (!_ticked.contains(child->stock.id))
+                        _ticked.append(child->stock.id);
+                });
         }
         node->loading = false;
     }

@@ -198,29 +198,13 @@ QCoro::Task<void> StockTree::checkAndExpandRecursive(StockTreeNodePtr node)
         const QList<Stock> subtree = co_await _stocks->listStockSubtree(node->stock.id);
         if (!self)
             co_return;
-        QHash<QString, QList<Stock>> groups;
-        for (const Stock& s : subtree) {
-            if (s.depth() < 2)
-                continue;
-            groups[StockPaths::parentPath(s.path)].append(s);
-        }
-        std::function<void(const StockTreeNodePtr&)> build = [&](const StockTreeNodePtr& n) {
-            const auto it = groups.constFind(n->stock.path);
-            if (it != groups.constEnd() && !it->isEmpty()) {
-                n->children = makeStockTreeNodes(*it);
-                n->expanded = true;
-                for (const StockTreeNodePtr& child : *n->children) {
-                    if (!_checkedIds.contains(child->stock.id))
-                        _checkedIds.append(child->stock.id);
-                    // A path listed under itself would never end.
-                    if (child->stock.path != n->stock.path)
-                        build(child);
-                }
-            } else if (!n->children) {
-                n->children = QList<StockTreeNodePtr>();
-            }
-        };
-        build(node);
+        placeStockSubtree(
+            node, subtree, true,
+            [](const StockTreeNodePtr&, const QList<Stock>& stocks) { return makeStockTreeNodes(stocks); },
+            [this](const StockTreeNodePtr& child) {
+                if (!_checkedIds.contains(child->stock.id))
+                    _checkedIds.append(child->stock.id);
+            });
     } catch (...) {
         if (!self)
             co_return;
