@@ -4,6 +4,24 @@
 
 #include <QPointer>
 
+#include <optional>
+
+namespace {
+
+// The stocks under `parentId`, or none when they could not be read. The
+// loader is a copy: the picker may go while it reads.
+QCoro::Task<std::optional<QList<Stock>>> readPickerLevel(StockChildrenLoader loader, QString parentId)
+{
+    try {
+        QList<Stock> level = co_await loader(parentId);
+        co_return level;
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
 StockPickerTree::StockPickerTree(Options options, QObject* parent)
     : QObject(parent)
     , _options(std::move(options))
@@ -69,22 +87,16 @@ QCoro::Task<void> StockPickerTree::expandRecursively(StockTreeNodePtr node)
 {
     QPointer<StockPickerTree> self(this);
     if (!node->children) {
-        QList<Stock> level;
-        bool failed = false;
-        try {
-            const StockChildrenLoader loader = _options.loadChildren;
-            level = co_await loader(node->stock.id);
-        } catch (...) {
-            failed = true;
-        }
+        auto read = readPickerLevel(_options.loadChildren, node->stock.id);
+        const std::optional<QList<Stock>> level = co_await std::move(read);
         if (!self)
             co_return;
         // A level that could not be read stays unknown and folded: the
         // picker says so, with a retry.
-        node->childrenFailed = failed;
-        if (failed)
+        node->childrenFailed = !level;
+        if (!level)
             co_return;
-        node->children = makeChildren(node, level, true);
+        node->children = makeChildren(node, *level, true);
     }
     if (!node->children->isEmpty())
         node->expanded = true;
@@ -128,18 +140,12 @@ QCoro::Task<void> StockPickerTree::toggleNode(StockTreeNodePtr node)
         node->loading = true;
         node->childrenFailed = false;
         Q_EMIT changed();
-        QList<Stock> level;
-        bool failed = false;
-        try {
-            const StockChildrenLoader loader = _options.loadChildren;
-            level = co_await loader(node->stock.id);
-        } catch (...) {
-            failed = true;
-        }
+        auto read = readPickerLevel(_options.loadChildren, node->stock.id);
+        const std::optional<QList<Stock>> level = co_await std::move(read);
         if (!self)
             co_return;
         node->loading = false;
-        if (failed) {
+        if (!level) {
             // No level is no empty level: the node keeps its expander, and
             // expanding it (or the retry) reads the level again.
             node->childrenFailed = true;
@@ -147,7 +153,7 @@ QCoro::Task<void> StockPickerTree::toggleNode(StockTreeNodePtr node)
                 Q_EMIT changed();
             co_return;
         }
-        node->children = makeChildren(node, level, !several);
+        node->children = makeChildren(node, *level, !several);
     }
     if (_closed)
         co_return;
