@@ -319,29 +319,16 @@ QCoro::Task<void> AddProductToStockDialog::save()
         setStockFieldError(_quantityError, quantityRefusal(*_product, _unit->currentText(), typed));
         co_return;
     }
-    QPointer<AddProductToStockDialog> self(this);
-    _busy = true;
-    refreshButtons();
-    const AddProductFunction onAdd = _onAdd;
     const QString noteText = _note->text().trimmed();
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
     const std::optional<QStringList> docs =
         _documentIds.isEmpty() ? std::nullopt : std::optional<QStringList>(_documentIds);
-    const QString productId = _product->id;
-    bool ok = false;
-    try {
-        ok = co_await onAdd(productId, *quantity, note, docs);
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refreshButtons();
+    const auto send = [onAdd = _onAdd, productId = _product->id, amount = *quantity, note, docs] {
+        return onAdd(productId, amount, note, docs);
+    };
+    auto sent =
+        sendStockDialogChange(this, &AddProductToStockDialog::_busy, &AddProductToStockDialog::refreshButtons, send);
+    co_await std::move(sent);
 }
 
 #include "moc_add_product_to_stock_dialog.cpp"

@@ -134,25 +134,10 @@ QCoro::Task<void> EditSupplyPlanDialog::save()
     }
     const QString noteText = _note->text().trimmed();
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
-    QPointer<EditSupplyPlanDialog> self(this);
-    _busy = true;
-    refresh();
-    bool ok = false;
     // The callback's captures must outlive this dialog if it closes meanwhile.
-    const OnSave onSave = _onSave;
-    try {
-        ok = co_await onSave(value->toString(), note);
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refresh();
+    const auto send = [onSave = _onSave, quantity = value->toString(), note] { return onSave(quantity, note); };
+    auto sent = sendStockDialogChange(this, &EditSupplyPlanDialog::_busy, &EditSupplyPlanDialog::refresh, send);
+    co_await std::move(sent);
 }
 
 QCoro::Task<void> showEditSupplyPlanDialog(QWidget* context, std::optional<QString> note, QString quantity,

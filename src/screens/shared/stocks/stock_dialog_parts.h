@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -40,6 +43,35 @@ private:
     FormPrimaryButton* _save;
     FormOutlinedButton* _cancel;
 };
+
+// Sends a stock dialog's change: `send` answers whether it went through (a
+// failure counts as not: the callback has said why). The dialog is busy
+// (`busy`, shown by `refresh`) while it runs; once it is answered and the
+// dialog still stands, it is accepted when the change went through and
+// shown ready again otherwise.
+template <typename Dialog>
+QCoro::Task<void> sendStockDialogChange(Dialog* dialog, bool Dialog::*busy, void (Dialog::*refresh)(),
+                                        std::function<QCoro::Task<bool>()> send)
+{
+    QPointer<Dialog> self(dialog);
+    dialog->*busy = true;
+    (dialog->*refresh)();
+    bool ok = false;
+    try {
+        auto call = send();
+        ok = co_await std::move(call);
+    } catch (...) {
+        ok = false;
+    }
+    if (!self)
+        co_return;
+    dialog->*busy = false;
+    if (ok) {
+        dialog->accept();
+        co_return;
+    }
+    (dialog->*refresh)();
+}
 
 // A label (a key, semi-bold) over a filled, rounded single-line field.
 struct StockStyledField {

@@ -114,24 +114,11 @@ QCoro::Task<void> StockNameDialog::save()
 {
     if (!canSave())
         co_return;
-    QPointer<StockNameDialog> self(this);
-    _busy = true;
-    refresh();
-    const OnSave onSave = _onSave;
-    bool ok = false;
-    try {
-        ok = co_await onSave(_name->text().trimmed(), _provider && _provider->value());
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refresh();
+    const auto send = [onSave = _onSave, name = _name->text().trimmed(), provider = _provider && _provider->value()] {
+        return onSave(name, provider);
+    };
+    auto sent = sendStockDialogChange(this, &StockNameDialog::_busy, &StockNameDialog::refresh, send);
+    co_await std::move(sent);
 }
 
 #include "moc_stock_name_dialog.cpp"

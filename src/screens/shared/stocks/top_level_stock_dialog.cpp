@@ -109,25 +109,10 @@ QCoro::Task<void> TopLevelStockDialog::save()
 {
     if (_busy || !_org)
         co_return;
-    QPointer<TopLevelStockDialog> self(this);
-    _busy = true;
-    refresh();
-    const OnCreate onCreate = _onCreate;
     const Org org = *_org;
-    bool ok = false;
-    try {
-        ok = co_await onCreate(org.inn, stockNameFor(org));
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refresh();
+    const auto send = [onCreate = _onCreate, inn = org.inn, name = stockNameFor(org)] { return onCreate(inn, name); };
+    auto sent = sendStockDialogChange(this, &TopLevelStockDialog::_busy, &TopLevelStockDialog::refresh, send);
+    co_await std::move(sent);
 }
 
 #include "moc_top_level_stock_dialog.cpp"
