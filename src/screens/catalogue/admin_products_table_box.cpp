@@ -48,9 +48,7 @@ QList<GenericTableColumn> AdminProductsTableBox::buildColumns()
     columns << active;
     GenericTableColumn action{QStringLiteral("action"), kitTranslate(TR_KEY("action")), 226, 226};
     QPointer<AdminProductsTableBox> self(this);
-    action.renderer = [](const GenericTableRendererContext&, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    action.renderer = genericTableNoText;
     action.cellWidget = [self](const GenericTableRendererContext& context, QWidget* parent) -> QWidget* {
         return self ? self->actionCell(context, parent) : nullptr;
     };

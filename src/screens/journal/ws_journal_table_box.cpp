@@ -74,37 +74,19 @@ QList<GenericTableColumn> WsJournalTableBox::buildColumns()
 
     GenericTableColumn status = textColumn("status", TR_KEY("admin_journal_storno"), 124, 80);
     status.renderer = [](const GenericTableRendererContext& c, int role) -> QVariant {
-        const QString key = c.value.toString();
-        switch (role) {
-        case Qt::DisplayRole:
-            return JournalEntryStatusLabel::textFor(key);
-        case Qt::ForegroundRole:
-            return JournalEntryStatusLabel::colorFor(key);
-        case Qt::FontRole: {
-            QFont f;
-            f.setPixelSize(13);
-            f.setWeight(QFont::DemiBold);
-            return f;
-        }
-        default:
-            return {};
-        }
+        return JournalEntryStatusLabel::cellData(c.value.toString(), role);
     };
     columns << status;
 
     GenericTableColumn documents = textColumn("documents", TR_KEY("ws_document_title"), 90, 70);
-    documents.renderer = [](const GenericTableRendererContext&, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    documents.renderer = genericTableNoText;
     documents.cellWidget = [self](const GenericTableRendererContext& context, QWidget* parent) -> QWidget* {
         return self ? self->documentsCell(context, parent) : nullptr;
     };
     columns << documents;
 
     GenericTableColumn action = textColumn("action", TR_KEY("action"), 120, 120);
-    action.renderer = [](const GenericTableRendererContext&, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    action.renderer = genericTableNoText;
     action.cellWidget = [self](const GenericTableRendererContext& context, QWidget* parent) -> QWidget* {
         return self ? self->actionCell(context, parent) : nullptr;
     };

@@ -50,9 +50,7 @@ QList<GenericTableColumn> AdminInboxTableBox::buildColumns()
                                                   : TR_KEY("notifications_status_read")),
                               unread ? kAccent : kGrey, 28, 600, parent);
     };
-    status.renderer = [](const GenericTableRendererContext &, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    status.renderer = genericTableNoText;
     return {checkColumn(), name, column(QStringLiteral("recipient"), TR_KEY("admin_inbox_recipient"), 220, 140), status,
             column(QStringLiteral("date"), TR_KEY("issue_col_date"), 160, 120)};
 }
