@@ -35,14 +35,7 @@ AdminInboxTableBox::AdminInboxTableBox(AdminInboxListController *controller, OnO
 QList<GenericTableColumn> AdminInboxTableBox::buildColumns()
 {
     GenericTableColumn name = column(QStringLiteral("name"), TR_KEY("notifications_col_name"), 320, 160);
-    name.renderer = [](const GenericTableRendererContext &ctx, int role) -> QVariant {
-        if (role == Qt::FontRole) {
-            QFont f;
-            f.setWeight(ctx.row.cell(kUnread).toBool() ? QFont::Bold : QFont::Medium);
-            return f;
-        }
-        return {};
-    };
+    name.renderer = NotificationRowCells::titleCell;
     GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 160, 120);
     status.cellWidget = [](const GenericTableRendererContext &ctx, QWidget *parent) -> QWidget * {
         const bool unread = ctx.row.cell(kUnread).toBool();
