@@ -262,15 +262,7 @@ QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
     OrgListController* c = _controller;
     auto shown = confirmListDelete(
         this, c, [c] { return c->hasBusyRows(); },
-        [c]() {
-            return [](OrgListController* c) -> QCoro::Task<bool> {
-                if (c->bulkCount() == 0) {
-                    co_return false;
-                }
-                co_await c->deleteSelectedOrgs();
-                co_return true;
-            }(c);
-        },
+        deleteSelectedCall(c, &OrgListController::deleteSelectedOrgs),
         kitTranslate(TR_KEY("admin_bulk_delete")), listBulkMessage(c->bulkCount(), _options.deleteWarningKey),
         OrgListController::dialogsId);
     co_await std::move(shown);
