@@ -89,6 +89,10 @@ public:
     bool hasPassword = true;
 
 private:
+    // Sends a call (`send` starts it); a failure is said within `said`,
+    // `failedKey` when it has no text of its own. True when it went through.
+    static QCoro::Task<bool> sendSayingFailure(std::function<QCoro::Task<void>()> send, AppMessageScope said,
+                                               QString failedKey);
     // The end of an avatar change by `self`: a failure is said within
     // `said` unless it ended the session, and the avatar is no longer busy.
     // True when nothing failed.
