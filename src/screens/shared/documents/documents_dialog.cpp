@@ -23,6 +23,7 @@
 #include "screens/shared/documents/document_kind_icon.h"
 #include "screens/shared/documents/document_preview_dialog.h"
 #include "screens/shared/documents/documents_top_row.h"
+#include "screens/shared/documents/pick_attachments_over.h"
 #include "screens/shared/documents/refused_files.h"
 #include "screens/shared/documents/rename_document_dialog.h"
 #include "ui/files/widgets_file_picker.h"
@@ -304,19 +305,8 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
         co_return;
     }
     QPointer<DocumentsDialog> self(this);
-    QList<PickedAttachment> picked;
-    try {
-        std::shared_ptr<FilePicker> picker = getIt().isRegistered<FilePicker>()
-                                                 ? getIt().getShared<FilePicker>()
-                                                 : std::make_shared<WidgetsFilePicker>(this);
-        picked = co_await pickDocumentAttachments(picker);
-    } catch (...) {
-        if (self) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("documents.file_read.failed"));
-        }
-        co_return;
-    }
+    auto pick = pickAttachmentsOver(this);
+    const QList<PickedAttachment> picked = co_await std::move(pick);
     if (!self || picked.isEmpty()) {
         co_return;
     }
