@@ -178,13 +178,18 @@ void WsJournalTableBox::rowTapped(const GenericTableRow& row)
     }
 }
 
-QWidget* WsJournalTableBox::documentsCell(const GenericTableRendererContext& context, QWidget* parent)
+std::optional<StockJournalFull> WsJournalTableBox::entryOf(const GenericTableRendererContext& context) const
 {
     const QString id = context.value.toString();
     if (id.isEmpty()) {
-        return nullptr;
+        return std::nullopt;
     }
-    const auto entry = _journal->findEntry(id);
+    return _journal->findEntry(id);
+}
+
+QWidget* WsJournalTableBox::documentsCell(const GenericTableRendererContext& context, QWidget* parent)
+{
+    const auto entry = entryOf(context);
     if (!entry) {
         return nullptr;
     }
@@ -204,15 +209,11 @@ QWidget* WsJournalTableBox::documentsCell(const GenericTableRendererContext& con
 
 QWidget* WsJournalTableBox::actionCell(const GenericTableRendererContext& context, QWidget* parent)
 {
-    const QString id = context.value.toString();
-    if (id.isEmpty()) {
-        return nullptr;
-    }
-    const auto entry = _journal->findEntry(id);
+    const auto entry = entryOf(context);
     if (!entry) {
         return nullptr;
     }
-    if (_journal->isEntryBusy(id)) {
+    if (_journal->isEntryBusy(context.value.toString())) {
         return JournalRowButtons::busyCell(parent);
     }
     const StockJournalFull e = *entry;
