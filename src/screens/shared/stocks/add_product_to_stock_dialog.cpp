@@ -271,19 +271,8 @@ void AddProductToStockDialog::rebuildNote()
 
 void AddProductToStockDialog::refreshButtons()
 {
-    QPointer<AddProductToStockDialog> self(this);
-    const bool can = !_busy && _product.has_value();
-    const std::function<void()> run = [self] {
-        if (self)
-            detachTask(self->save());
-    };
-    _buttons->set(can ? run : std::function<void()>(),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
-    _scope->setOnSubmit(can ? run : std::function<void()>());
+    setStockDialogActions(_buttons, _scope, this, &AddProductToStockDialog::save, !_busy && _product.has_value(),
+                          _busy);
     _quantity->setReadOnly(_busy);
     _unit->setEnabled(!_busy);
     if (_noteBlock)

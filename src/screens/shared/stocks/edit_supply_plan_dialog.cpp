@@ -99,18 +99,7 @@ EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional
 
 void EditSupplyPlanDialog::refresh()
 {
-    QPointer<EditSupplyPlanDialog> self(this);
-    const auto run = [self] {
-        if (self)
-            detachTask(self->save());
-    };
-    _buttons->set(_busy ? std::function<void()>() : std::function<void()>(run),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
-    _scope->setOnSubmit(_busy ? std::function<void()>() : std::function<void()>(run));
+    setStockDialogActions(_buttons, _scope, this, &EditSupplyPlanDialog::save, !_busy, _busy);
     _quantity->setReadOnly(_busy);
     _note->setReadOnly(_busy);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/utils/detach_task.h"
+#include "ui/kit/form_submit_scope.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -43,6 +46,28 @@ private:
     FormPrimaryButton* _save;
     FormOutlinedButton* _cancel;
 };
+
+// A stock dialog's save and cancel as they stand: save runs the dialog's
+// `save` on its own (Enter in `scope` too, when there is one) while
+// `canSave`; cancel rejects the dialog while it is not `busy`; the save
+// button is busy while `busy`.
+template <typename Dialog>
+void setStockDialogActions(StockSaveCancelButtons* buttons, FormSubmitScope* scope, Dialog* dialog,
+                           QCoro::Task<void> (Dialog::*save)(), bool canSave, bool busy)
+{
+    QPointer<Dialog> self(dialog);
+    const std::function<void()> run = [self, save] {
+        if (self)
+            detachTask((self.data()->*save)());
+    };
+    const std::function<void()> cancel = [self] {
+        if (self)
+            self->reject();
+    };
+    buttons->set(canSave ? run : std::function<void()>(), busy ? std::function<void()>() : cancel, busy);
+    if (scope)
+        scope->setOnSubmit(canSave ? run : std::function<void()>());
+}
 
 // Sends a stock dialog's change: `send` answers whether it went through (a
 // failure counts as not: the callback has said why). The dialog is busy

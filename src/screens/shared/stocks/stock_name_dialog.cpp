@@ -93,18 +93,7 @@ bool StockNameDialog::canSave() const
 
 void StockNameDialog::refresh()
 {
-    QPointer<StockNameDialog> self(this);
-    const std::function<void()> run = [self] {
-        if (self)
-            detachTask(self->save());
-    };
-    _buttons->set(canSave() ? run : std::function<void()>(),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
-    _scope->setOnSubmit(canSave() ? run : std::function<void()>());
+    setStockDialogActions(_buttons, _scope, this, &StockNameDialog::save, canSave(), _busy);
     _name->setReadOnly(_busy);
     if (_provider)
         _provider->setEnabled(!_busy);

@@ -267,17 +267,7 @@ bool StockQuantitiesDialog::canSubmit() const
 
 void StockQuantitiesDialog::refresh()
 {
-    QPointer<StockQuantitiesDialog> self(this);
-    _buttons->set(canSubmit() ? std::function<void()>([self] {
-        if (self)
-            detachTask(self->submit());
-    })
-                              : std::function<void()>(),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
+    setStockDialogActions(_buttons, nullptr, this, &StockQuantitiesDialog::submit, canSubmit(), _busy);
     // Nothing the save sends can change while it runs.
     for (QLineEdit* edit : _table->findChildren<QLineEdit*>())
         if (edit->objectName().startsWith(QLatin1String("qty:")))

@@ -77,18 +77,7 @@ void TopLevelStockDialog::refresh()
     if (clear)
         clear->setObjectName(QStringLiteral("stockOrgClear"));
 
-    const bool can = !_busy && _org.has_value();
-    const std::function<void()> run = [self] {
-        if (self)
-            detachTask(self->save());
-    };
-    _buttons->set(can ? run : std::function<void()>(),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
-    _scope->setOnSubmit(can ? run : std::function<void()>());
+    setStockDialogActions(_buttons, _scope, this, &TopLevelStockDialog::save, !_busy && _org.has_value(), _busy);
 }
 
 QCoro::Task<void> TopLevelStockDialog::pickOrg()
