@@ -6,22 +6,6 @@
 
 #include <optional>
 
-namespace {
-
-// The stocks under `parentId`, or none when they could not be read. The
-// loader is a copy: the picker may go while it reads.
-QCoro::Task<std::optional<QList<Stock>>> readPickerLevel(StockChildrenLoader loader, QString parentId)
-{
-    try {
-        QList<Stock> level = co_await loader(parentId);
-        co_return level;
-    } catch (...) {
-    }
-    co_return std::nullopt;
-}
-
-} // namespace
-
 StockPickerTree::StockPickerTree(Options options, QObject* parent)
     : QObject(parent)
     , _options(std::move(options))
@@ -87,7 +71,8 @@ QCoro::Task<void> StockPickerTree::expandRecursively(StockTreeNodePtr node)
 {
     QPointer<StockPickerTree> self(this);
     if (!node->children) {
-        auto read = readPickerLevel(_options.loadChildren, node->stock.id);
+        const auto loadLevel = [loader = _options.loadChildren, id = node->stock.id] { return loader(id); };
+        auto read = readStockLevel(loadLevel);
         const std::optional<QList<Stock>> level = co_await std::move(read);
         if (!self)
             co_return;
@@ -140,7 +125,8 @@ QCoro::Task<void> StockPickerTree::toggleNode(StockTreeNodePtr node)
         node->loading = true;
         node->childrenFailed = false;
         Q_EMIT changed();
-        auto read = readPickerLevel(_options.loadChildren, node->stock.id);
+        const auto loadLevel = [loader = _options.loadChildren, id = node->stock.id] { return loader(id); };
+        auto read = readStockLevel(loadLevel);
         const std::optional<QList<Stock>> level = co_await std::move(read);
         if (!self)
             co_return;

@@ -42,3 +42,14 @@ void placeStockSubtree(const StockTreeNodePtr& node, const QList<Stock>& subtree
     };
     build(node);
 }
+
+QCoro::Task<std::optional<QList<Stock>>> readStockLevel(std::function<QCoro::Task<QList<Stock>>()> read)
+{
+    try {
+        auto call = read();
+        QList<Stock> level = co_await std::move(call);
+        co_return level;
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}

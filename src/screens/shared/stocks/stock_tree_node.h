@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,3 +50,7 @@ void placeStockSubtree(const StockTreeNodePtr& node, const QList<Stock>& subtree
                        const std::function<QList<StockTreeNodePtr>(const StockTreeNodePtr& parent,
                                                                    const QList<Stock>& stocks)>& make,
                        const std::function<void(const StockTreeNodePtr& child)>& placed);
+
+// A level of stocks as `read` gives it (a copy: whoever asked may go while
+// it reads), or none when it could not be read.
+QCoro::Task<std::optional<QList<Stock>>> readStockLevel(std::function<QCoro::Task<QList<Stock>>()> read);
