@@ -85,12 +85,10 @@ QCoro::Task<GenericTablePage> AdminProductsTableBox::fetchRows(bool reset)
 {
     QPointer<ProductListController> controller(_products);
     const auto page = co_await _products->fetchPageForScroll(reset);
-    GenericTablePage out;
-    for (const Product& p : page.items) {
-        out.rows << rowForProduct(p, controller && controller->isSelected(p.id));
-    }
-    out.isLast = page.isLast;
-    co_return out;
+    const auto rowFor = [&controller](const Product& p) {
+        return rowForProduct(p, controller && controller->isSelected(p.id));
+    };
+    co_return pageOf(page, rowFor);
 }
 
 QList<GenericTableRow> AdminProductsTableBox::shownRows() const

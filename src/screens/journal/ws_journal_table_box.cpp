@@ -149,12 +149,10 @@ QCoro::Task<GenericTablePage> WsJournalTableBox::fetchRows(bool reset)
 {
     QPointer<WsJournalListController> controller(_journal);
     const auto page = co_await _journal->fetchPageForScroll(reset);
-    GenericTablePage out;
-    for (const StockJournalFull& e : page.items) {
-        out.rows << rowForEntry(e, controller && controller->isSelected(e.id));
-    }
-    out.isLast = page.isLast;
-    co_return out;
+    const auto rowFor = [&controller](const StockJournalFull& e) {
+        return rowForEntry(e, controller && controller->isSelected(e.id));
+    };
+    co_return pageOf(page, rowFor);
 }
 
 QList<GenericTableRow> WsJournalTableBox::shownRows() const
