@@ -1,9 +1,11 @@
 #include "screens/auth/auth_page_parts.h"
 
+#include "core/i18n/text_keys.h"
 #include "ui/frame/glyph_button.h"
 #include "ui/kit/form_primary_button.h"
 #include "ui/kit/form_text_action_button.h"
 #include "ui/kit/kit_palette.h"
+#include "ui/kit/kit_translate.h"
 #include "ui/kit/my_text.h"
 
 #include <QPainter>
@@ -84,4 +86,30 @@ QWidget *AuthPageParts::eyeToggle(bool obscured, std::function<void()> onPressed
             onPressed();
     });
     return eye;
+}
+
+QString AuthPageParts::legalLinksHtml(const QString &prefixKey, const KitPalette &palette)
+{
+    const QString accent = palette.primary.name();
+    auto link = [&accent](const QString &path, const QString &key) {
+        return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration: underline;\">%3</a>")
+            .arg(path, accent, kitTranslate(key).toHtmlEscaped());
+    };
+    return kitTranslate(prefixKey).toHtmlEscaped() + QLatin1Char(' ')
+           + link(QStringLiteral("/public_offer.html"), TR_KEY("legal_terms")) + QStringLiteral(", ")
+           + link(QStringLiteral("/privacy.html"), TR_KEY("legal_privacy")) + QLatin1Char(' ')
+           + kitTranslate(TR_KEY("legal_and_also")).toHtmlEscaped() + QLatin1Char(' ')
+           + link(QStringLiteral("/consent.html"), TR_KEY("legal_consent")) + QStringLiteral(".");
+}
+
+QString AuthPageParts::checkBoxStyle(const KitPalette &palette)
+{
+    return QStringLiteral("QCheckBox { background: transparent; }"
+                          "QCheckBox::indicator { width: 16px; height: 16px;"
+                          " border: 1px solid %1; border-radius: 3px; background: transparent; }"
+                          "QCheckBox::indicator:checked { background: %2; border-color: %2; }"
+                          // The focus: a frame that stands out, ticked or not.
+                          "QCheckBox::indicator:focus { border: 2px solid %2; }"
+                          "QCheckBox::indicator:checked:focus { border: 2px solid %1; }")
+        .arg(palette.onSurface.name(), palette.primary.name());
 }

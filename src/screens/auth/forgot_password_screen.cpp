@@ -22,13 +22,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(const QString &route, QWidget *parent
     _controller =
         ControllerRegistry::instance().put(new ForgotPasswordController(route), ForgotPasswordController::tag);
     QPointer<ForgotPasswordController> c = _controller;
-    auto submit = [c] {
-        if (c)
-            detachTask([](auto c) -> QCoro::Task<> {
-                if (c)
-                    co_await c->onLogin();
-            }(c));
-    };
+    auto submit = AuthPageParts::runOnPress(c, &ForgotPasswordController::onLogin);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -84,9 +78,7 @@ ForgotPasswordScreen::~ForgotPasswordScreen()
 {
     if (_form)
         _form->detach();
-    auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<ForgotPasswordController>(ForgotPasswordController::tag) == _controller.data())
-        registry.remove<ForgotPasswordController>(ForgotPasswordController::tag);
+    AuthPageParts::removeOwnController(_controller, ForgotPasswordController::tag);
 }
 
 #include "moc_forgot_password_screen.cpp"

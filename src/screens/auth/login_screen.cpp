@@ -54,13 +54,7 @@ LoginScreen::LoginScreen(const QString &route, QWidget *parent)
     QPointer<LoginController> c = _controller;
     _loginButton = AuthPageParts::primaryButton(
         QStringLiteral("login"),
-        [c] {
-            if (c)
-                detachTask([](auto c) -> QCoro::Task<> {
-                    if (c)
-                        co_await c->onLogin();
-                }(c));
-        },
+        AuthPageParts::runOnPress(c, &LoginController::onLogin),
         content);
     _loginButton->setObjectName(QStringLiteral("LoginButton"));
     column->addWidget(_loginButton);
@@ -119,23 +113,14 @@ LoginScreen::~LoginScreen()
 {
     if (_form)
         _form->detach();
-    // A page outside the navigator (tests) removes its controller itself.
-    auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<LoginController>(LoginController::tag) == _controller.data())
-        registry.remove<LoginController>(LoginController::tag);
+    AuthPageParts::removeOwnController(_controller, LoginController::tag);
 }
 
 QWidget *LoginScreen::buildFields(QWidget *parent)
 {
     QPointer<LoginController> c = _controller;
     _form = new MyForm(c ? &c->formValidator : nullptr,
-                       [c] {
-                           if (c)
-                               detachTask([](auto c) -> QCoro::Task<> {
-                                   if (c)
-                                       co_await c->onLogin();
-                               }(c));
-                       },
+                       AuthPageParts::runOnPress(c, &LoginController::onLogin),
                        parent);
     auto *column = new QVBoxLayout(_form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -248,28 +233,12 @@ void LoginScreen::restyle()
     for (QWidget *line : std::as_const(_dividers))
         line->setStyleSheet(QStringLiteral("background: %1;").arg(palette.divider.name()));
     if (_legal) {
-        const QString accent = palette.primary.name();
-        auto link = [&accent](const QString &path, const QString &key) {
-            return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration: underline;\">%3</a>")
-                .arg(path, accent, kitTranslate(key).toHtmlEscaped());
-        };
-        _legal->setText(kitTranslate(TR_KEY("legal_view_prefix")).toHtmlEscaped() + QLatin1Char(' ')
-                        + link(QStringLiteral("/public_offer.html"), QStringLiteral("legal_terms")) + QStringLiteral(", ")
-                        + link(QStringLiteral("/privacy.html"), QStringLiteral("legal_privacy")) + QLatin1Char(' ')
-                        + kitTranslate(TR_KEY("legal_and_also")).toHtmlEscaped() + QLatin1Char(' ')
-                        + link(QStringLiteral("/consent.html"), QStringLiteral("legal_consent")) + QStringLiteral("."));
+        _legal->setText(AuthPageParts::legalLinksHtml(TR_KEY("legal_view_prefix"), palette));
         _legal->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
                                   .arg(palette.onSurface.name()));
     }
     if (_remember)
-        _remember->setStyleSheet(QStringLiteral("QCheckBox { background: transparent; }"
-                                                "QCheckBox::indicator { width: 16px; height: 16px;"
-                                                " border: 1px solid %1; border-radius: 3px; background: transparent; }"
-                                                "QCheckBox::indicator:checked { background: %2; border-color: %2; }"
-                                                // The focus: a frame that stands out, ticked or not.
-                                                "QCheckBox::indicator:focus { border: 2px solid %2; }"
-                                                "QCheckBox::indicator:checked:focus { border: 2px solid %1; }")
-                                     .arg(palette.onSurface.name(), palette.primary.name()));
+        _remember->setStyleSheet(AuthPageParts::checkBoxStyle(palette));
     refreshForm();
 }
 

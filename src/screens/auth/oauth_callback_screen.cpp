@@ -54,13 +54,7 @@ OAuthCallbackScreen::OAuthCallbackScreen(const QString &provider, const QString 
         content);
     _back->setObjectName(QStringLiteral("BackToLogin"));
     column->addWidget(_back);
-    _submit = [c] {
-        if (c)
-            detachTask([](auto c) -> QCoro::Task<> {
-                if (c)
-                    co_await c->submitLegal();
-            }(c));
-    };
+    _submit = AuthPageParts::runOnPress(c, &OAuthCallbackController::submitLegal);
     _continue = AuthPageParts::primaryButton(TR_KEY("oauth_continue"), _submit, content);
     _continue->setObjectName(QStringLiteral("ContinueButton"));
     column->addWidget(_continue);
@@ -87,9 +81,7 @@ OAuthCallbackScreen::OAuthCallbackScreen(const QString &provider, const QString 
 
 OAuthCallbackScreen::~OAuthCallbackScreen()
 {
-    auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<OAuthCallbackController>(_tag) == _controller.data())
-        registry.remove<OAuthCallbackController>(_tag);
+    AuthPageParts::removeOwnController(_controller, _tag);
 }
 
 void OAuthCallbackScreen::refresh()

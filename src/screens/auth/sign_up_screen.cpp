@@ -68,13 +68,7 @@ SignUpScreen::SignUpScreen(QWidget *parent)
     setObjectName(QStringLiteral("SignUpScreen"));
     _controller = ControllerRegistry::instance().put(new SignUpController(), SignUpController::tag);
     QPointer<SignUpController> c = _controller;
-    _submit = [c] {
-        if (c)
-            detachTask([](auto c) -> QCoro::Task<> {
-                if (c)
-                    co_await c->onLogin();
-            }(c));
-    };
+    _submit = AuthPageParts::runOnPress(c, &SignUpController::onLogin);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -115,9 +109,7 @@ SignUpScreen::~SignUpScreen()
 {
     if (_form)
         _form->detach();
-    auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<SignUpController>(SignUpController::tag) == _controller.data())
-        registry.remove<SignUpController>(SignUpController::tag);
+    AuthPageParts::removeOwnController(_controller, SignUpController::tag);
 }
 
 MorlanTextField *SignUpScreen::addField(const QString &key, const QString &hint, bool obscure, QWidget *parent)
@@ -162,13 +154,7 @@ QWidget *SignUpScreen::buildFields(QWidget *parent)
 {
     QPointer<SignUpController> c = _controller;
     _form = new MyForm(c ? &c->formValidator : nullptr,
-                       [c] {
-                           if (c)
-                               detachTask([](auto c) -> QCoro::Task<> {
-                                   if (c)
-                                       co_await c->onLogin();
-                               }(c));
-                       },
+                       AuthPageParts::runOnPress(c, &SignUpController::onLogin),
                        parent);
     auto *column = new QVBoxLayout(_form);
     column->setContentsMargins(0, 0, 0, 0);

@@ -33,20 +33,8 @@ VerifyEmailScreen::VerifyEmailScreen(const QString &route, QWidget *parent)
     setObjectName(QStringLiteral("VerifyEmailScreen"));
     _controller = ControllerRegistry::instance().put(new VerifyEmailController(route), VerifyEmailController::tag);
     QPointer<VerifyEmailController> c = _controller;
-    auto verify = [c] {
-        if (c)
-            detachTask([](auto c) -> QCoro::Task<> {
-                if (c)
-                    co_await c->onVerify();
-            }(c));
-    };
-    auto resend = [c] {
-        if (c)
-            detachTask([](auto c) -> QCoro::Task<> {
-                if (c)
-                    co_await c->onResendCode();
-            }(c));
-    };
+    auto verify = AuthPageParts::runOnPress(c, &VerifyEmailController::onVerify);
+    auto resend = AuthPageParts::runOnPress(c, &VerifyEmailController::onResendCode);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -128,9 +116,7 @@ VerifyEmailScreen::~VerifyEmailScreen()
 {
     if (_form)
         _form->detach();
-    auto &registry = ControllerRegistry::instance();
-    if (_controller && registry.find<VerifyEmailController>(VerifyEmailController::tag) == _controller.data())
-        registry.remove<VerifyEmailController>(VerifyEmailController::tag);
+    AuthPageParts::removeOwnController(_controller, VerifyEmailController::tag);
 }
 
 #include "moc_verify_email_screen.cpp"

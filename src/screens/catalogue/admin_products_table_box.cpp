@@ -48,9 +48,7 @@ QList<GenericTableColumn> AdminProductsTableBox::buildColumns()
     columns << active;
     GenericTableColumn action{QStringLiteral("action"), kitTranslate(TR_KEY("action")), 226, 226};
     QPointer<AdminProductsTableBox> self(this);
-    action.renderer = [](const GenericTableRendererContext&, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    action.renderer = genericTableNoText;
     action.cellWidget = [self](const GenericTableRendererContext& context, QWidget* parent) -> QWidget* {
         return self ? self->actionCell(context, parent) : nullptr;
     };
@@ -87,12 +85,10 @@ QCoro::Task<GenericTablePage> AdminProductsTableBox::fetchRows(bool reset)
 {
     QPointer<ProductListController> controller(_products);
     const auto page = co_await _products->fetchPageForScroll(reset);
-    GenericTablePage out;
-    for (const Product& p : page.items) {
-        out.rows << rowForProduct(p, controller && controller->isSelected(p.id));
-    }
-    out.isLast = page.isLast;
-    co_return out;
+    const auto rowFor = [&controller](const Product& p) {
+        return rowForProduct(p, controller && controller->isSelected(p.id));
+    };
+    co_return pageOf(page, rowFor);
 }
 
 QList<GenericTableRow> AdminProductsTableBox::shownRows() const

@@ -38,6 +38,17 @@ std::optional<QString> searchOrNone(const QString& search)
 
 PaginatedUnits emptyUnitPage() { return PaginatedUnits{{}, 1, 20, 0, 0}; }
 
+// The use cases given (a test's own), else the registered ones, kept from
+// the first use on.
+template <typename T>
+T& productListService(std::shared_ptr<T>& slot)
+{
+    if (!slot) {
+        slot = getIt().getShared<T>();
+    }
+    return *slot;
+}
+
 } // namespace
 
 ProductListController::ProductListController(ProductListServices services, QObject* parent)
@@ -74,18 +85,12 @@ void ProductListController::onInit()
 
 ProductsUseCases& ProductListController::productsApi()
 {
-    if (!_services.products) {
-        _services.products = getIt().getShared<ProductsUseCases>();
-    }
-    return *_services.products;
+    return productListService(_services.products);
 }
 
 OrgsUseCases& ProductListController::orgsApi()
 {
-    if (!_services.orgs) {
-        _services.orgs = getIt().getShared<OrgsUseCases>();
-    }
-    return *_services.orgs;
+    return productListService(_services.orgs);
 }
 
 std::shared_ptr<OrgsUseCases> ProductListController::orgsUseCases()
@@ -104,26 +109,17 @@ ManufacturerContacts* ProductListController::manufacturerContacts()
 
 WsOrgsUseCases& ProductListController::wsOrgsApi()
 {
-    if (!_services.wsOrgs) {
-        _services.wsOrgs = getIt().getShared<WsOrgsUseCases>();
-    }
-    return *_services.wsOrgs;
+    return productListService(_services.wsOrgs);
 }
 
 UnitsUseCases& ProductListController::unitsApi()
 {
-    if (!_services.units) {
-        _services.units = getIt().getShared<UnitsUseCases>();
-    }
-    return *_services.units;
+    return productListService(_services.units);
 }
 
 WsUnitsUseCases& ProductListController::wsUnitsApi()
 {
-    if (!_services.wsUnits) {
-        _services.wsUnits = getIt().getShared<WsUnitsUseCases>();
-    }
-    return *_services.wsUnits;
+    return productListService(_services.wsUnits);
 }
 
 bool ProductListController::mayWrite() const

@@ -325,15 +325,7 @@ QCoro::Task<void> ProductListScreen::showDeleteSelectedProductsDialog()
     ProductListController* c = _controller;
     auto shown = confirmListDelete(
         this, c, [c] { return c->hasBusyProducts(); },
-        [c]() {
-            return [](ProductListController* c) -> QCoro::Task<bool> {
-                if (c->bulkCount() == 0) {
-                    co_return false;
-                }
-                co_await c->deleteSelectedProducts();
-                co_return true;
-            }(c);
-        },
+        deleteSelectedCall(c, &ProductListController::deleteSelectedProducts),
         kitTranslate(TR_KEY("admin_bulk_delete")), bulkDeleteWarning(c->bulkCount()),
         QStringLiteral("product_list_dialogs"));
     co_await std::move(shown);

@@ -74,37 +74,19 @@ QList<GenericTableColumn> WsJournalTableBox::buildColumns()
 
     GenericTableColumn status = textColumn("status", TR_KEY("admin_journal_storno"), 124, 80);
     status.renderer = [](const GenericTableRendererContext& c, int role) -> QVariant {
-        const QString key = c.value.toString();
-        switch (role) {
-        case Qt::DisplayRole:
-            return JournalEntryStatusLabel::textFor(key);
-        case Qt::ForegroundRole:
-            return JournalEntryStatusLabel::colorFor(key);
-        case Qt::FontRole: {
-            QFont f;
-            f.setPixelSize(13);
-            f.setWeight(QFont::DemiBold);
-            return f;
-        }
-        default:
-            return {};
-        }
+        return JournalEntryStatusLabel::cellData(c.value.toString(), role);
     };
     columns << status;
 
     GenericTableColumn documents = textColumn("documents", TR_KEY("ws_document_title"), 90, 70);
-    documents.renderer = [](const GenericTableRendererContext&, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    documents.renderer = genericTableNoText;
     documents.cellWidget = [self](const GenericTableRendererContext& context, QWidget* parent) -> QWidget* {
         return self ? self->documentsCell(context, parent) : nullptr;
     };
     columns << documents;
 
     GenericTableColumn action = textColumn("action", TR_KEY("action"), 120, 120);
-    action.renderer = [](const GenericTableRendererContext&, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    action.renderer = genericTableNoText;
     action.cellWidget = [self](const GenericTableRendererContext& context, QWidget* parent) -> QWidget* {
         return self ? self->actionCell(context, parent) : nullptr;
     };
@@ -167,12 +149,10 @@ QCoro::Task<GenericTablePage> WsJournalTableBox::fetchRows(bool reset)
 {
     QPointer<WsJournalListController> controller(_journal);
     const auto page = co_await _journal->fetchPageForScroll(reset);
-    GenericTablePage out;
-    for (const StockJournalFull& e : page.items) {
-        out.rows << rowForEntry(e, controller && controller->isSelected(e.id));
-    }
-    out.isLast = page.isLast;
-    co_return out;
+    const auto rowFor = [&controller](const StockJournalFull& e) {
+        return rowForEntry(e, controller && controller->isSelected(e.id));
+    };
+    co_return pageOf(page, rowFor);
 }
 
 QList<GenericTableRow> WsJournalTableBox::shownRows() const
@@ -196,13 +176,18 @@ void WsJournalTableBox::rowTapped(const GenericTableRow& row)
     }
 }
 
-QWidget* WsJournalTableBox::documentsCell(const GenericTableRendererContext& context, QWidget* parent)
+std::optional<StockJournalFull> WsJournalTableBox::entryOf(const GenericTableRendererContext& context) const
 {
     const QString id = context.value.toString();
     if (id.isEmpty()) {
-        return nullptr;
+        return std::nullopt;
     }
-    const auto entry = _journal->findEntry(id);
+    return _journal->findEntry(id);
+}
+
+QWidget* WsJournalTableBox::documentsCell(const GenericTableRendererContext& context, QWidget* parent)
+{
+    const auto entry = entryOf(context);
     if (!entry) {
         return nullptr;
     }
@@ -222,15 +207,11 @@ QWidget* WsJournalTableBox::documentsCell(const GenericTableRendererContext& con
 
 QWidget* WsJournalTableBox::actionCell(const GenericTableRendererContext& context, QWidget* parent)
 {
-    const QString id = context.value.toString();
-    if (id.isEmpty()) {
-        return nullptr;
-    }
-    const auto entry = _journal->findEntry(id);
+    const auto entry = entryOf(context);
     if (!entry) {
         return nullptr;
     }
-    if (_journal->isEntryBusy(id)) {
+    if (_journal->isEntryBusy(context.value.toString())) {
         return JournalRowButtons::busyCell(parent);
     }
     const StockJournalFull e = *entry;

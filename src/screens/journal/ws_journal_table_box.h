@@ -37,6 +37,8 @@ protected:
     void rowTapped(const GenericTableRow& row) override;
 
 private:
+    // The entry a cell's row stands for (its id is the cell's value).
+    std::optional<StockJournalFull> entryOf(const GenericTableRendererContext& context) const;
     QWidget* actionCell(const GenericTableRendererContext& context, QWidget* parent);
     QWidget* documentsCell(const GenericTableRendererContext& context, QWidget* parent);
 

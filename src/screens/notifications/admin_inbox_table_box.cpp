@@ -35,14 +35,7 @@ AdminInboxTableBox::AdminInboxTableBox(AdminInboxListController *controller, OnO
 QList<GenericTableColumn> AdminInboxTableBox::buildColumns()
 {
     GenericTableColumn name = column(QStringLiteral("name"), TR_KEY("notifications_col_name"), 320, 160);
-    name.renderer = [](const GenericTableRendererContext &ctx, int role) -> QVariant {
-        if (role == Qt::FontRole) {
-            QFont f;
-            f.setWeight(ctx.row.cell(kUnread).toBool() ? QFont::Bold : QFont::Medium);
-            return f;
-        }
-        return {};
-    };
+    name.renderer = NotificationRowCells::titleCell;
     GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 160, 120);
     status.cellWidget = [](const GenericTableRendererContext &ctx, QWidget *parent) -> QWidget * {
         const bool unread = ctx.row.cell(kUnread).toBool();
@@ -50,9 +43,7 @@ QList<GenericTableColumn> AdminInboxTableBox::buildColumns()
                                                   : TR_KEY("notifications_status_read")),
                               unread ? kAccent : kGrey, 28, 600, parent);
     };
-    status.renderer = [](const GenericTableRendererContext &, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    status.renderer = genericTableNoText;
     return {checkColumn(), name, column(QStringLiteral("recipient"), TR_KEY("admin_inbox_recipient"), 220, 140), status,
             column(QStringLiteral("date"), TR_KEY("issue_col_date"), 160, 120)};
 }

@@ -156,28 +156,23 @@ QCoro::Task<void> BroadcastViewDialog::cancelBroadcast()
     const bool confirmed = co_await showDeleteConfirmDialog(this, title, message, confirm);
     if (!self || !confirmed || _busy)
         co_return;
-    _busy = true;
-    refresh();
-    Action action = _onCancel;
-    const bool ok = co_await action();
-    if (!self)
-        co_return;
-    if (ok) {
-        done(kClosed);
-        co_return;
-    }
-    _busy = false;
-    refresh();
+    auto run = runAction(_onCancel);
+    co_await std::move(run);
 }
 
 QCoro::Task<void> BroadcastViewDialog::purgeInbox()
 {
     if (_busy || !_onPurgeInbox)
         co_return;
+    auto run = runAction(_onPurgeInbox);
+    co_await std::move(run);
+}
+
+QCoro::Task<void> BroadcastViewDialog::runAction(Action action)
+{
     QPointer<BroadcastViewDialog> self(this);
     _busy = true;
     refresh();
-    Action action = _onPurgeInbox;
     const bool ok = co_await action();
     if (!self)
         co_return;

@@ -36,6 +36,9 @@ public:
 
 private:
     void refresh();
+    // Runs a confirmed action (a copy: the dialog may go while it runs),
+    // busy meanwhile; the dialog closes when it went through.
+    QCoro::Task<void> runAction(Action action);
 
     NotificationBroadcast _broadcast;
     Action _onCancel;

@@ -37,9 +37,7 @@ QList<GenericTableColumn> BroadcastsTableBox::buildColumns()
         const QString code = ctx.row.cell(kStatusCode).toString();
         return statusChipCell(broadcastStatusLabel(code), BroadcastsTableBox::statusColor(code), 40, 700, parent);
     };
-    status.renderer = [](const GenericTableRendererContext &, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    status.renderer = genericTableNoText;
     return {checkColumn(),
             column(QStringLiteral("title"), TR_KEY("admin_broadcast_col_title"), 280, 160),
             status,

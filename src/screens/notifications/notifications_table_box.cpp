@@ -30,14 +30,7 @@ NotificationsTableBox::NotificationsTableBox(NotificationsListController *contro
 QList<GenericTableColumn> NotificationsTableBox::buildColumns()
 {
     GenericTableColumn name = column(QStringLiteral("name"), TR_KEY("notifications_col_name"), 360, 180);
-    name.renderer = [](const GenericTableRendererContext &ctx, int role) -> QVariant {
-        if (role == Qt::FontRole) {
-            QFont f;
-            f.setWeight(ctx.row.cell(kUnread).toBool() ? QFont::Bold : QFont::Medium);
-            return f;
-        }
-        return {};
-    };
+    name.renderer = NotificationRowCells::titleCell;
 
     GenericTableColumn status = column(QStringLiteral("status"), TR_KEY("status"), 180, 120);
     status.renderer = [](const GenericTableRendererContext &ctx, int role) -> QVariant {

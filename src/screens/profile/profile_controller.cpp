@@ -237,6 +237,20 @@ QCoro::Task<void> ProfileController::loadProfile()
     update();
 }
 
+QCoro::Task<bool> ProfileController::sendSayingFailure(std::function<QCoro::Task<void>()> send, AppMessageScope said,
+                                                       QString failedKey)
+{
+    try {
+        auto call = send();
+        co_await std::move(call);
+        co_return true;
+    } catch (...) {
+        const AppMessageScopeGuard within(said);
+        showFailure(std::current_exception(), failedKey);
+    }
+    co_return false;
+}
+
 QCoro::Task<bool> ProfileController::requestEmailVerificationCode()
 {
     if (emailVerified) {
@@ -251,15 +265,12 @@ QCoro::Task<bool> ProfileController::requestEmailVerificationCode()
     const AppMessageScope said = SessionScope::signInMessages();
     isSendingCode = true;
     update();
-    bool ok = false;
-    try {
+    const auto send = [this, address] {
         const QString language = ThemeCustomizer::instance().language.code().toLower();
-        co_await authUseCases().resendVerificationEmail(address, language);
-        ok = true;
-    } catch (...) {
-        const AppMessageScopeGuard within(said);
-        showFailure(std::current_exception(), ERR_KEY("auth.verify.failed"));
-    }
+        return authUseCases().resendVerificationEmail(address, language);
+    };
+    auto sent = sendSayingFailure(send, said, ERR_KEY("auth.verify.failed"));
+    const bool ok = co_await std::move(sent);
     if (self) {
         isSendingCode = false;
         update();
@@ -283,14 +294,9 @@ QCoro::Task<bool> ProfileController::confirmEmailCode(QString code)
     const AppMessageScope said = SessionScope::signInMessages();
     isVerifyingCode = true;
     update();
-    bool ok = false;
-    try {
-        co_await authUseCases().verifyEmail(code, address);
-        ok = true;
-    } catch (...) {
-        const AppMessageScopeGuard within(said);
-        showFailure(std::current_exception(), ERR_KEY("auth.verify.failed"));
-    }
+    const auto send = [this, code, address] { return authUseCases().verifyEmail(code, address); };
+    auto sent = sendSayingFailure(send, said, ERR_KEY("auth.verify.failed"));
+    const bool ok = co_await std::move(sent);
     if (ok && self) {
         co_await loadProfile();
     }
@@ -334,13 +340,20 @@ QCoro::Task<bool> ProfileController::uploadAvatar(QByteArray bytes, QString file
     } catch (...) {
         failure = std::current_exception();
     }
+    auto end = endAvatarChange(self, failure, said, ERR_KEY("user.upload_avatar.failed"));
+    co_return co_await std::move(end);
+}
+
+QCoro::Task<bool> ProfileController::endAvatarChange(QPointer<ProfileController> self, std::exception_ptr failure,
+                                                     AppMessageScope said, QString failedKey)
+{
     if (failure && !co_await _handleAuthFailure(failure)) {
         const AppMessageScopeGuard within(said);
-        showFailure(failure, ERR_KEY("user.upload_avatar.failed"));
+        showFailure(failure, failedKey);
     }
     if (self) {
-        isAvatarBusy = false;
-        update();
+        self->isAvatarBusy = false;
+        self->update();
     }
     co_return !failure;
 }
@@ -367,15 +380,8 @@ QCoro::Task<bool> ProfileController::deleteAvatar()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && !co_await _handleAuthFailure(failure)) {
-        const AppMessageScopeGuard within(said);
-        showFailure(failure, ERR_KEY("user.delete_avatar.failed"));
-    }
-    if (self) {
-        isAvatarBusy = false;
-        update();
-    }
-    co_return !failure;
+    auto end = endAvatarChange(self, failure, said, ERR_KEY("user.delete_avatar.failed"));
+    co_return co_await std::move(end);
 }
 
 QCoro::Task<bool> ProfileController::saveProfileAndCloseDialogOnResult()
@@ -388,16 +394,11 @@ QCoro::Task<bool> ProfileController::saveProfileAndCloseDialogOnResult()
     QPointer<ProfileController> self(this);
     isSaving = true;
     update();
-    bool ok = false;
     const quint64 signIn = AuthService::instance().sessionGeneration();
     const AppMessageScope said = SessionScope::signInMessages();
-    try {
-        co_await userUseCases().updateName(name);
-        ok = true;
-    } catch (...) {
-        const AppMessageScopeGuard within(said);
-        showFailure(std::current_exception(), ERR_KEY("user.update_name.failed"));
-    }
+    const auto send = [this, name] { return withoutResult(userUseCases().updateName(name)); };
+    auto sent = sendSayingFailure(send, said, ERR_KEY("user.update_name.failed"));
+    const bool ok = co_await std::move(sent);
     // Saved for a sign-in that has ended: nothing of it is the next user's.
     if (ok && AuthService::instance().updateCurrentUserName(signIn, name)) {
         {
@@ -436,14 +437,11 @@ QCoro::Task<bool> ProfileController::changePassword(QString oldPassword, QString
     const AppMessageScope said = SessionScope::signInMessages();
     isChangingPassword = true;
     update();
-    bool ok = false;
-    try {
-        co_await userUseCases().changePassword(repeatPassword, newPassword, oldPassword);
-        ok = true;
-    } catch (...) {
-        const AppMessageScopeGuard within(said);
-        showFailure(std::current_exception(), ERR_KEY("user.change_password.failed"));
-    }
+    const auto send = [this, repeatPassword, newPassword, oldPassword] {
+        return userUseCases().changePassword(repeatPassword, newPassword, oldPassword);
+    };
+    auto sent = sendSayingFailure(send, said, ERR_KEY("user.change_password.failed"));
+    const bool ok = co_await std::move(sent);
     if (ok) {
         if (self) {
             hasPassword = true;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/my_controller.h"
+#include "core/messages/app_message_scope.h"
 #include "domain/account/acl_role.h"
 #include "screens/profile/profile_acl_item.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -87,6 +89,16 @@ public:
     bool hasPassword = true;
 
 private:
+    // Sends a call (`send` starts it); a failure is said within `said`,
+    // `failedKey` when it has no text of its own. True when it went through.
+    static QCoro::Task<bool> sendSayingFailure(std::function<QCoro::Task<void>()> send, AppMessageScope said,
+                                               QString failedKey);
+    // The end of an avatar change by `self`: a failure is said within
+    // `said` unless it ended the session, and the avatar is no longer busy.
+    // True when nothing failed.
+    static QCoro::Task<bool> endAvatarChange(QPointer<ProfileController> self, std::exception_ptr failure,
+                                             AppMessageScope said, QString failedKey);
+
     AuthUseCases &authUseCases();
     UserUseCases &userUseCases();
 

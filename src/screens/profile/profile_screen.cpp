@@ -71,6 +71,37 @@ QFrame* framedBox()
     return box;
 }
 
+// The OK and cancel buttons of a profile dialog, centred; while the
+// controller's `busy` flag is set, OK spins and neither can be pressed.
+void profileDialogButtons(FormModalTemplate* dialog, QVBoxLayout* column, ProfileController* controller,
+                          bool ProfileController::*busy, std::function<void()> submit, const QString& okName)
+{
+    QPointer<FormModalTemplate> dialogGuard(dialog);
+    auto* buttons = new QWidget;
+    buttons->setFixedWidth(260);
+    auto* buttonColumn = kitBareColumn(buttons);
+    auto* ok = new FormPrimaryButton(kitKeyLabel(TR_KEY("ok"), Qt::white), std::move(submit));
+    ok->setObjectName(okName);
+    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kBlue), [dialogGuard] {
+        if (dialogGuard) {
+            dialogGuard->reject();
+        }
+    }, FormOutlinedButton::Options{260});
+    buttonColumn->addWidget(ok);
+    buttonColumn->addSpacing(12);
+    buttonColumn->addWidget(cancel);
+    column->addLayout(kitCentred(buttons));
+    QPointer<ProfileController> guard(controller);
+    controller->addView(dialog, [guard, busy, ok, cancel] {
+        if (guard) {
+            const bool isBusy = guard.data()->*busy;
+            ok->setLoading(isBusy);
+            ok->setEnabled(!isBusy);
+            cancel->setEnabled(!isBusy);
+        }
+    });
+}
+
 GlyphButton* roundButton(char32_t glyph, const QColor& color, QWidget* parent = nullptr)
 {
     auto* b = new GlyphButton(glyph, 18, parent);
@@ -539,9 +570,6 @@ QCoro::Task<void> ProfileScreen::_startEmailVerificationFlow()
     profileStyleField(code);
     column->addLayout(kitCentred(code));
     column->addSpacing(20);
-    auto* buttons = new QWidget;
-    buttons->setFixedWidth(260);
-    auto* buttonColumn = kitBareColumn(buttons);
     QPointer<FormModalTemplate> dialogGuard(dialog);
     QPointer<QLineEdit> codeGuard(code);
     auto submit = [self, controller, dialogGuard, codeGuard] {
@@ -556,24 +584,8 @@ QCoro::Task<void> ProfileScreen::_startEmailVerificationFlow()
         });
     };
     scope->setOnSubmit(submit);
-    auto* ok = new FormPrimaryButton(kitKeyLabel(TR_KEY("ok"), Qt::white), submit);
-    ok->setObjectName(QStringLiteral("profileCodeOk"));
-    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kBlue), [dialogGuard] {
-        if (dialogGuard) {
-            dialogGuard->reject();
-        }
-    }, FormOutlinedButton::Options{260});
-    buttonColumn->addWidget(ok);
-    buttonColumn->addSpacing(12);
-    buttonColumn->addWidget(cancel);
-    column->addLayout(kitCentred(buttons));
-    _controller->addView(dialog, [controller, ok, cancel] {
-        if (controller) {
-            ok->setLoading(controller->isVerifyingCode);
-            ok->setEnabled(!controller->isVerifyingCode);
-            cancel->setEnabled(!controller->isVerifyingCode);
-        }
-    });
+    profileDialogButtons(dialog, column, _controller, &ProfileController::isVerifyingCode, submit,
+                         QStringLiteral("profileCodeOk"));
     code->setFocus();
     co_await KitDialogRunner::run(dialog);
 }
@@ -663,27 +675,8 @@ QCoro::Task<void> ProfileScreen::_showChangePasswordDialog()
                    });
     };
     scope->setOnSubmit(submit);
-    auto* buttons = new QWidget;
-    buttons->setFixedWidth(260);
-    auto* buttonColumn = kitBareColumn(buttons);
-    auto* ok = new FormPrimaryButton(kitKeyLabel(TR_KEY("ok"), Qt::white), submit);
-    ok->setObjectName(QStringLiteral("profilePasswordOk"));
-    auto* cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), kBlue), [dialogGuard] {
-        if (dialogGuard) {
-            dialogGuard->reject();
-        }
-    }, FormOutlinedButton::Options{260});
-    buttonColumn->addWidget(ok);
-    buttonColumn->addSpacing(12);
-    buttonColumn->addWidget(cancel);
-    column->addLayout(kitCentred(buttons));
-    _controller->addView(dialog, [controller, ok, cancel] {
-        if (controller) {
-            ok->setLoading(controller->isChangingPassword);
-            ok->setEnabled(!controller->isChangingPassword);
-            cancel->setEnabled(!controller->isChangingPassword);
-        }
-    });
+    profileDialogButtons(dialog, column, _controller, &ProfileController::isChangingPassword, submit,
+                         QStringLiteral("profilePasswordOk"));
     (oldField ? oldField : newField)->setFocus();
     co_await KitDialogRunner::run(dialog);
 }

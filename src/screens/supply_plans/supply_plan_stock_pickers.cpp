@@ -12,6 +12,24 @@
 
 #include <QPointer>
 
+namespace {
+
+// The top level of the workspace's stock tree, read through the controller
+// (nothing once it is gone).
+StockLevelLoader topStocksOf(QPointer<WsSupplyPlanListController> c)
+{
+    return [c]() {
+        return [](QPointer<WsSupplyPlanListController> c) -> QCoro::Task<QList<Stock>> {
+            if (!c) {
+                co_return QList<Stock>{};
+            }
+            co_return co_await c->listTopStocks();
+        }(c);
+    };
+}
+
+} // namespace
+
 namespace SupplyPlanStockPickers {
 
 bool isProviderCandidate(const Stock& candidate, const Stock& target)
@@ -28,14 +46,7 @@ bool isMoveTarget(const Stock& candidate, const Stock& moved)
 QCoro::Task<std::optional<Stock>> pickProvider(QWidget* context, WsSupplyPlanListController* controller, Stock target)
 {
     QPointer<WsSupplyPlanListController> c(controller);
-    StockLevelLoader top = [c]() {
-        return [](QPointer<WsSupplyPlanListController> c) -> QCoro::Task<QList<Stock>> {
-            if (!c) {
-                co_return QList<Stock>{};
-            }
-            co_return co_await c->listTopStocks();
-        }(c);
-    };
+    const StockLevelLoader top = topStocksOf(c);
     StockPickerOptions options;
     options.title = kitTranslate(TR_KEY("ws_supply_plan_select_provider"));
     options.topLevelOnly = true;
@@ -48,14 +59,7 @@ QCoro::Task<std::optional<Stock>> pickMoveTarget(QWidget* context, WsSupplyPlanL
                                                  Stock moved)
 {
     QPointer<WsSupplyPlanListController> c(controller);
-    StockLevelLoader top = [c]() {
-        return [](QPointer<WsSupplyPlanListController> c) -> QCoro::Task<QList<Stock>> {
-            if (!c) {
-                co_return QList<Stock>{};
-            }
-            co_return co_await c->listTopStocks();
-        }(c);
-    };
+    const StockLevelLoader top = topStocksOf(c);
     StockPickerOptions options;
     options.title = Translator::translate(TR_KEY("ws_stock_move_title"), {{QStringLiteral("name"), moved.name}});
     options.loadChildren = [c](QString parentId) {

@@ -347,10 +347,26 @@ void IssueCardController::handleIssueMissing()
     stopLiveTimer();
     reportIssueMissing(_issueId, _services.refreshInbox, !_missingHandled);
     _missingHandled = true;
-    if (!_closed) {
-        close();
-        Q_EMIT closeRequested(true);
-    }
+    closeItself();
+}
+
+void IssueCardController::closeItself()
+{
+    if (_closed)
+        return;
+    close();
+    Q_EMIT closeRequested(true);
+}
+
+std::shared_ptr<IssuesUseCases> IssueCardController::beginAction()
+{
+    auto useCases = _services.useCases ? _services.useCases() : nullptr;
+    if (!useCases || _busy)
+        return nullptr;
+    stopLiveTimer();
+    _busy = true;
+    Q_EMIT changed();
+    return useCases;
 }
 
 void IssueCardController::setForeground(bool foreground)
@@ -394,6 +410,22 @@ void IssueCardController::AfterReply::failed(std::exception_ptr error) const
         AppTooltipNotifier::instance().showErrorFromException(error);
 }
 
+void IssueCardController::AfterReply::actionFailed(const QPointer<IssueCardController> &card,
+                                                   std::exception_ptr error) const
+{
+    const AppMessageScopeGuard within(said);
+    if (card)
+        card->actionFailed(error);
+    else
+        failed(error);
+}
+
+void IssueCardController::AfterReply::say(const QString &eventKey) const
+{
+    const AppMessageScopeGuard within(said);
+    AppTooltipNotifier::instance().showEvent(eventKey);
+}
+
 // Every action below reads the card only before its first reply and after
 // checking `self`; what must happen whatever became of the card (the lists,
 // the inbox, the messages) goes through `after`, which holds copies. What
@@ -421,10 +453,7 @@ QCoro::Task<bool> IssueCardController::sendComment(QString text, QList<IssueAtta
         UserIssue updated = co_await useCases->addComment(body, attachments, after.issueId);
         IssuesListSync::instance().notifyChanged();
         co_await refreshInboxWith(after.refreshInbox);
-        {
-            const AppMessageScopeGuard within(after.said);
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.commented"));
-        }
+        after.say(EVENT_KEY("issues.commented"));
         if (!self || _closed)
             co_return true;
         _issue = updated;
@@ -457,80 +486,54 @@ QCoro::Task<bool> IssueCardController::sendComment(QString text, QList<IssueAtta
 
 QCoro::Task<void> IssueCardController::resolve(QString note, QList<IssueAttachment> files)
 {
-    auto useCases = _services.useCases ? _services.useCases() : nullptr;
-    if (!useCases || _busy)
-        co_return;
-    QPointer<IssueCardController> self(this);
-    const AfterReply after = afterReply();
     const QString trimmed = note.trimmed();
-    stopLiveTimer();
-    _busy = true;
-    Q_EMIT changed();
-    try {
-        const std::optional<QString> sentNote = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-        co_await useCases->resolve(files, after.issueId, sentNote);
-        co_await refreshInboxWith(after.refreshInbox);
-        {
-            const AppMessageScopeGuard within(after.said);
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.resolved"));
-        }
-        IssuesListSync::instance().notifyChanged();
-        if (self && !_closed) {
-            close();
-            Q_EMIT closeRequested(true);
-        }
-    } catch (...) {
-        const AppMessageScopeGuard within(after.said);
-        if (self)
-            actionFailed(std::current_exception());
-        else
-            after.failed(std::current_exception());
-    }
+    const std::optional<QString> sentNote = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    const auto send = [files, sentNote](IssuesUseCases &cases, QString issueId) {
+        return cases.resolve(files, issueId, sentNote);
+    };
+    auto ended = endIssue(send, EVENT_KEY("issues.resolved"));
+    co_await std::move(ended);
 }
 
 QCoro::Task<void> IssueCardController::withdraw(QString reason)
 {
-    auto useCases = _services.useCases ? _services.useCases() : nullptr;
-    if (!useCases || _busy)
-        co_return;
+    const QString trimmed = reason.trimmed();
+    const std::optional<QString> sentReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    const auto send = [sentReason](IssuesUseCases &cases, QString issueId) {
+        return cases.withdraw(issueId, sentReason);
+    };
+    auto ended = endIssue(send, EVENT_KEY("issues.withdrawn"));
+    co_await std::move(ended);
+}
+
+QCoro::Task<void> IssueCardController::endIssue(std::function<QCoro::Task<void>(IssuesUseCases &, QString)> send,
+                                                QString doneKey)
+{
     QPointer<IssueCardController> self(this);
     const AfterReply after = afterReply();
-    const QString trimmed = reason.trimmed();
-    stopLiveTimer();
-    _busy = true;
-    Q_EMIT changed();
+    auto useCases = beginAction();
+    if (!useCases)
+        co_return;
     try {
-        const std::optional<QString> sentReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-        co_await useCases->withdraw(after.issueId, sentReason);
+        auto call = send(*useCases, after.issueId);
+        co_await std::move(call);
         co_await refreshInboxWith(after.refreshInbox);
-        {
-            const AppMessageScopeGuard within(after.said);
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.withdrawn"));
-        }
+        after.say(doneKey);
         IssuesListSync::instance().notifyChanged();
-        if (self && !_closed) {
-            close();
-            Q_EMIT closeRequested(true);
-        }
-    } catch (...) {
-        const AppMessageScopeGuard within(after.said);
         if (self)
-            actionFailed(std::current_exception());
-        else
-            after.failed(std::current_exception());
+            closeItself();
+    } catch (...) {
+        after.actionFailed(self, std::current_exception());
     }
 }
 
 QCoro::Task<void> IssueCardController::unresolve()
 {
-    auto useCases = _services.useCases ? _services.useCases() : nullptr;
-    if (!useCases || _busy)
-        co_return;
     QPointer<IssueCardController> self(this);
     const AfterReply after = afterReply();
-    stopLiveTimer();
-    _busy = true;
-    Q_EMIT changed();
+    auto useCases = beginAction();
+    if (!useCases)
+        co_return;
     try {
         co_await useCases->unresolve(after.issueId);
         // The issue is open again whether or not the card still shows it.
@@ -539,10 +542,7 @@ QCoro::Task<void> IssueCardController::unresolve()
         if (self && !_closed)
             reloaded = co_await useCases->getIssue(after.issueId);
         co_await refreshInboxWith(after.refreshInbox);
-        {
-            const AppMessageScopeGuard within(after.said);
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.reopened"));
-        }
+        after.say(EVENT_KEY("issues.reopened"));
         if (!self || _closed || !reloaded)
             co_return;
         _issue = *reloaded;
@@ -551,42 +551,26 @@ QCoro::Task<void> IssueCardController::unresolve()
         Q_EMIT changed();
         startLiveTimer();
     } catch (...) {
-        const AppMessageScopeGuard within(after.said);
-        if (self)
-            actionFailed(std::current_exception());
-        else
-            after.failed(std::current_exception());
+        after.actionFailed(self, std::current_exception());
     }
 }
 
 QCoro::Task<void> IssueCardController::deleteIssue()
 {
-    auto useCases = _services.useCases ? _services.useCases() : nullptr;
-    if (!useCases || _busy)
-        co_return;
     QPointer<IssueCardController> self(this);
     const AfterReply after = afterReply();
-    stopLiveTimer();
-    _busy = true;
-    Q_EMIT changed();
+    auto useCases = beginAction();
+    if (!useCases)
+        co_return;
     try {
         co_await useCases->deleteIssue(after.issueId);
         IssuesListSync::instance().notifyRemoved(after.issueId);
         co_await refreshInboxWith(after.refreshInbox);
-        {
-            const AppMessageScopeGuard within(after.said);
-            AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.deleted"));
-        }
-        if (self && !_closed) {
-            close();
-            Q_EMIT closeRequested(true);
-        }
-    } catch (...) {
-        const AppMessageScopeGuard within(after.said);
+        after.say(EVENT_KEY("issues.deleted"));
         if (self)
-            actionFailed(std::current_exception());
-        else
-            after.failed(std::current_exception());
+            closeItself();
+    } catch (...) {
+        after.actionFailed(self, std::current_exception());
     }
 }
 
@@ -610,8 +594,7 @@ QCoro::Task<void> IssueCardController::deleteComment(QString commentId)
             Q_EMIT changed();
         }
         co_await refreshInboxWith(after.refreshInbox);
-        const AppMessageScopeGuard within(after.said);
-        AppTooltipNotifier::instance().showEvent(EVENT_KEY("issues.comment_deleted"));
+        after.say(EVENT_KEY("issues.comment_deleted"));
     } catch (...) {
         const auto error = std::current_exception();
         const AppMessageScopeGuard within(after.said);

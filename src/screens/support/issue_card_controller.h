@@ -6,11 +6,13 @@
 #include "screens/support/issue_card_services.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <QCoroTask>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The state of one live issue card, without widgets: the issue shown, the
@@ -106,6 +108,16 @@ private:
     QCoro::Task<void> openCard();
     QCoro::Task<void> refreshClosedCard();
     void handleIssueMissing();
+    // The card closes itself (a missing issue, an action that ends it).
+    void closeItself();
+    // The start of an action that keeps the card busy: the use cases, or
+    // none when there are none or another action runs; stops the live timer.
+    std::shared_ptr<IssuesUseCases> beginAction();
+    // An action that ends the issue (resolve, withdraw), sent by `send`:
+    // the inbox is read again, `doneKey` is said, the lists learn of it and
+    // the card closes.
+    QCoro::Task<void> endIssue(std::function<QCoro::Task<void>(IssuesUseCases &cases, QString issueId)> send,
+                               QString doneKey);
     void refreshInboxDetached();
     QCoro::Task<void> refreshInbox();
     // The common failure of an action: missing issue, else shown and the
@@ -122,6 +134,11 @@ private:
         // A failure of an action whose card is gone: a missing issue leaves
         // the lists and the inbox; any other failure is shown.
         void failed(std::exception_ptr error) const;
+        // A failure of an action, said within `said`: the card's own
+        // handling while it stands, else failed().
+        void actionFailed(const QPointer<IssueCardController> &card, std::exception_ptr error) const;
+        // The event an action ends with, said within `said`.
+        void say(const QString &eventKey) const;
     };
     AfterReply afterReply() const;
     bool supportRule() const;

@@ -18,6 +18,8 @@
 #include "screens/shared/documents/document_file_saver.h"
 #include "screens/shared/documents/document_kind_icon.h"
 #include "screens/shared/documents/document_preview_dialog.h"
+#include "screens/shared/documents/documents_top_row.h"
+#include "screens/shared/documents/pick_attachments_over.h"
 #include "screens/shared/documents/refused_files.h"
 #include "screens/shared/documents/rename_document_dialog.h"
 #include "screens/support/support_colors.h"
@@ -91,27 +93,19 @@ void IssueFilesDialog::build()
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(0);
-    auto *top = new QHBoxLayout;
-    _downloadAllButton = new FormOutlinedButton(kitKeyLabel(TR_KEY("ws_document_download_all"), kPrimary), [self] {
-        if (self)
-            detachTask(self->downloadAll());
-    });
-    _downloadAllButton->setObjectName(QStringLiteral("downloadAll"));
-    // The two share the row in equal halves.
-    _downloadAllButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    top->addWidget(_downloadAllButton, 1);
-    if (_draftMode) {
-        top->addSpacing(8);
-        _addButton = new FormOutlinedButton(kitKeyLabel(TR_KEY("add"), kPrimary), [self] {
+    const DocumentsTopRow top = addDocumentsTopRow(
+        column, kitKeyLabel(TR_KEY("ws_document_download_all"), kPrimary),
+        [self] {
+            if (self)
+                detachTask(self->downloadAll());
+        },
+        _draftMode ? kitKeyLabel(TR_KEY("add"), kPrimary) : nullptr,
+        [self] {
             if (self)
                 detachTask(self->attachFiles());
         });
-        _addButton->setObjectName(QStringLiteral("add"));
-        _addButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        top->addWidget(_addButton, 1);
-    }
-    column->addLayout(top);
-    column->addSpacing(12);
+    _downloadAllButton = top.downloadAll;
+    _addButton = top.add;
     _listHost = new QVBoxLayout;
     column->addLayout(_listHost, 1);
     column->addSpacing(16);
@@ -298,18 +292,8 @@ QCoro::Task<void> IssueFilesDialog::attachFiles()
     if (isBusy() || !_draftMode)
         co_return;
     QPointer<IssueFilesDialog> self(this);
-    QList<PickedAttachment> picked;
-    try {
-        std::shared_ptr<FilePicker> picker = getIt().isRegistered<FilePicker>()
-                                                 ? getIt().getShared<FilePicker>()
-                                                 : std::make_shared<WidgetsFilePicker>(this);
-        picked = co_await pickDocumentAttachments(picker);
-    } catch (...) {
-        if (self)
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("documents.file_read.failed"));
-        co_return;
-    }
+    auto pick = pickAttachmentsOver(this);
+    const QList<PickedAttachment> picked = co_await std::move(pick);
     if (!self || picked.isEmpty())
         co_return;
     addDrafts(picked);

@@ -153,12 +153,7 @@ QCoro::Task<GenericTablePage> WsMembersTableBox::fetchRows(bool reset)
     QPointer<WsMembersController> controller(_controller);
     auto call = _controller->fetchPageForScroll(reset);
     const ListPage<WorkspaceMember> page = co_await std::move(call);
-    GenericTablePage out;
-    out.isLast = page.isLast;
-    for (const WorkspaceMember& m : page.items) {
-        out.rows << rowForMember(m);
-    }
-    co_return out;
+    co_return pageOf(page, &WsMembersTableBox::rowForMember);
 }
 
 QList<GenericTableRow> WsMembersTableBox::shownRows() const

@@ -134,41 +134,31 @@ ProductFormDialog::ProductFormDialog(QWidget* context, Args args)
     column->addLayout(_unitPanel);
 
     column->addSpacing(12);
-    auto* rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: rgba(127,127,127,60);"));
-    column->addWidget(rule);
+    CatalogueFields::rule(column);
+    std::function<void()> onCopy;
     if (_args.mode == ProductFormMode::edit && _args.onCopy) {
-        auto* copyLine = new QHBoxLayout;
-        copyLine->addStretch();
-        _copy = new FormTextActionButton(kitKeyLabel(TR_KEY("admin_product_copy"), QColor::fromRgba(0xFF1E88E5)),
-                                         [self] {
-                                             if (self) {
-                                                 self->copy();
-                                             }
-                                         });
-        copyLine->addWidget(_copy);
-        column->addLayout(copyLine);
+        onCopy = [self] {
+            if (self) {
+                self->copy();
+            }
+        };
     }
-    column->addSpacing(16);
-    auto* buttons = new QWidget;
-    buttons->setFixedWidth(260);
-    auto* bc = kitBareColumn(buttons);
-    _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
-        if (self) {
-            detachTask(self->doSubmit());
-        }
-    });
+    const CatalogueFields::FormFoot foot = CatalogueFields::formFoot(
+        column, TR_KEY("admin_product_copy"), onCopy,
+        [self] {
+            if (self) {
+                detachTask(self->doSubmit());
+            }
+        },
+        [self] {
+            if (self && !self->_saving) {
+                self->reject();
+            }
+        });
+    _copy = foot.copy;
+    _save = foot.save;
     _save->setObjectName(QStringLiteral("saveProduct"));
-    bc->addWidget(_save);
-    bc->addSpacing(12);
-    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)), [self] {
-        if (self && !self->_saving) {
-            self->reject();
-        }
-    }, FormOutlinedButton::Options{260});
-    bc->addWidget(_cancel);
-    column->addLayout(kitCentred(buttons));
+    _cancel = foot.cancel;
     rebuildPanels();
     QTimer::singleShot(0, _name, [self] {
         if (self) {

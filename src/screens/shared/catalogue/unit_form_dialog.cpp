@@ -131,42 +131,32 @@ void UnitFormDialog::build(const QString& name, const QString& baseName, const Q
     addLine->addWidget(add);
     column->addLayout(addLine);
 
-    auto* rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: rgba(127,127,127,60);"));
     column->addSpacing(8);
-    column->addWidget(rule);
+    CatalogueFields::rule(column);
+    std::function<void()> onCopy;
     if (copyButton) {
-        auto* copyLine = new QHBoxLayout;
-        copyLine->addStretch();
-        _copy = new FormTextActionButton(kitKeyLabel(TR_KEY("admin_unit_copy"), QColor::fromRgba(0xFF1E88E5)),
-                                         [self] {
-                                             if (self) {
-                                                 self->copy();
-                                             }
-                                         });
-        copyLine->addWidget(_copy);
-        column->addLayout(copyLine);
+        onCopy = [self] {
+            if (self) {
+                self->copy();
+            }
+        };
     }
-    column->addSpacing(16);
-    auto* buttons = new QWidget;
-    buttons->setFixedWidth(260);
-    auto* buttonColumn = kitBareColumn(buttons);
-    _save = new FormPrimaryButton(kitKeyLabel(TR_KEY("save"), Qt::white), [self] {
-        if (self) {
-            detachTask(self->save());
-        }
-    });
+    const CatalogueFields::FormFoot foot = CatalogueFields::formFoot(
+        column, TR_KEY("admin_unit_copy"), onCopy,
+        [self] {
+            if (self) {
+                detachTask(self->save());
+            }
+        },
+        [self] {
+            if (self && !self->_saving) {
+                self->reject();
+            }
+        });
+    _copy = foot.copy;
+    _save = foot.save;
     _save->setObjectName(QStringLiteral("saveUnit"));
-    buttonColumn->addWidget(_save);
-    buttonColumn->addSpacing(12);
-    _cancel = new FormOutlinedButton(kitKeyLabel(TR_KEY("cancel"), QColor::fromRgba(0xFF1E88E5)), [self] {
-        if (self && !self->_saving) {
-            self->reject();
-        }
-    }, FormOutlinedButton::Options{260});
-    buttonColumn->addWidget(_cancel);
-    column->addLayout(kitCentred(buttons));
+    _cancel = foot.cancel;
 
     QLineEdit* focus = !_nameReadOnly ? _name : (!_baseReadOnly ? _baseName : nullptr);
     if (focus != nullptr) {

@@ -146,15 +146,7 @@ public:
         Controller* c = _controller;
         auto shown = confirmListDelete(
             this, c, [c] { return c->hasBusyUnits(); },
-            [c]() {
-                return [](Controller* c) -> QCoro::Task<bool> {
-                    if (c->bulkCount() == 0) {
-                        co_return false;
-                    }
-                    co_await c->deleteSelectedUnits();
-                    co_return true;
-                }(c);
-            },
+            deleteSelectedCall(c, &Controller::deleteSelectedUnits),
             kitTranslate(TR_KEY("admin_bulk_delete")),
             listBulkMessage(c->bulkCount(), TR_KEY("admin_delete_unit_warning")),
             Controller::dialogsId);

@@ -98,12 +98,8 @@ protected:
         QPointer<QObject> alive(units);
         auto fetch = units->fetchPageForScroll(reset);
         const ListPage<Row> page = co_await std::move(fetch);
-        GenericTablePage out;
-        for (const Row& u : page.items) {
-            out.rows << rowForUnit(u, alive && units->isSelected(u.id));
-        }
-        out.isLast = page.isLast;
-        co_return out;
+        const auto rowFor = [&alive, units](const Row& u) { return rowForUnit(u, alive && units->isSelected(u.id)); };
+        co_return pageOf(page, rowFor);
     }
 
     QList<GenericTableRow> shownRows() const override

@@ -171,12 +171,7 @@ QCoro::Task<GenericTablePage> AdminOrgsTableBox::fetchRows(bool reset)
 {
     auto request = _controller->fetchPageForScroll(reset);
     const ListPage<Org> page = co_await std::move(request);
-    GenericTablePage out;
-    out.isLast = page.isLast;
-    for (const Org& org : page.items) {
-        out.rows << buildRowForOrg(org);
-    }
-    co_return out;
+    co_return pageOf(page, &AdminOrgsTableBox::buildRowForOrg);
 }
 
 QList<GenericTableRow> AdminOrgsTableBox::shownRows() const

@@ -246,18 +246,28 @@ QCoro::Task<void> OrgCardDialog::doSave()
 
 QCoro::Task<void> OrgCardDialog::openPhones()
 {
-    if (!_callbacks.onOpenPhones) {
+    return openContacts(_callbacks.onOpenPhones, &OrgFormControllers::phones, &Org::phones);
+}
+
+QCoro::Task<void> OrgCardDialog::openEmails()
+{
+    return openContacts(_callbacks.onOpenEmails, &OrgFormControllers::emails, &Org::emails);
+}
+
+QCoro::Task<void> OrgCardDialog::openContacts(ContactsOpener open, QString OrgFormControllers::*hidden,
+                                              std::optional<QStringList> Org::*opened)
+{
+    if (!open) {
         co_return;
     }
     QPointer<OrgCardDialog> self(this);
     Org current = _opened;
-    current.phones = OrgFormControllers::_splitList(_hidden.phones);
-    const auto onOpenPhones = _callbacks.onOpenPhones;
-    auto dialog = onOpenPhones(this, current);
+    current.*opened = OrgFormControllers::_splitList(_hidden.*hidden);
+    auto dialog = open(this, current);
     const std::optional<QStringList> list = co_await std::move(dialog);
     if (self && list) {
-        _hidden.phones = list->join(QStringLiteral(", "));
-        _opened.phones = *list;
+        _hidden.*hidden = list->join(QStringLiteral(", "));
+        _opened.*opened = *list;
     }
 }
 
@@ -274,23 +284,6 @@ QCoro::Task<void> OrgCardDialog::openBranches()
         _opened.branchCount = *count;
         _hidden.branchCount = QString::number(*count);
         _fields.value(QStringLiteral("branchCount"))->setText(_hidden.branchCount);
-    }
-}
-
-QCoro::Task<void> OrgCardDialog::openEmails()
-{
-    if (!_callbacks.onOpenEmails) {
-        co_return;
-    }
-    QPointer<OrgCardDialog> self(this);
-    Org current = _opened;
-    current.emails = OrgFormControllers::_splitList(_hidden.emails);
-    const auto onOpenEmails = _callbacks.onOpenEmails;
-    auto dialog = onOpenEmails(this, current);
-    const std::optional<QStringList> list = co_await std::move(dialog);
-    if (self && list) {
-        _hidden.emails = list->join(QStringLiteral(", "));
-        _opened.emails = *list;
     }
 }
 

@@ -35,8 +35,9 @@ public:
         // The contact dialogs complete with the organisation's list as the
         // service holds it after the dialog (none when unknown); the card
         // takes it over, so a save never writes back an older list.
-        std::function<QCoro::Task<std::optional<QStringList>>(QWidget* context, Org org)> onOpenPhones;
-        std::function<QCoro::Task<std::optional<QStringList>>(QWidget* context, Org org)> onOpenEmails;
+        using ContactsOpener = std::function<QCoro::Task<std::optional<QStringList>>(QWidget* context, Org org)>;
+        ContactsOpener onOpenPhones;
+        ContactsOpener onOpenEmails;
         // Absent: the button is not shown. The branches dialog completes
         // with the organisation's branch count as the service holds it
         // afterwards (none when unknown); the card takes it over, so a save
@@ -62,7 +63,13 @@ public:
     QCoro::Task<void> openBranches();
 
 private:
+    using ContactsOpener = Callbacks::ContactsOpener;
+
     void fill(const OrgFormControllers& values);
+    // The phones or e-mails dialog (`open`, a copy: the card may go while
+    // it is open) over the card's list, which it takes over afterwards.
+    QCoro::Task<void> openContacts(ContactsOpener open, QString OrgFormControllers::*hidden,
+                                   std::optional<QStringList> Org::*opened);
 
     Org _opened;
     Callbacks _callbacks;

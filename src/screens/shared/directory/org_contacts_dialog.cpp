@@ -218,27 +218,37 @@ QCoro::Task<void> OrgContactsDialog::addValue(QString value)
     if (_busy || !_callbacks.onCreate) {
         co_return;
     }
-    QPointer<OrgContactsDialog> self(this);
-    // Its outcome is said to its user whatever becomes of the dialog.
-    const AppMessageScope said = contactChangeScope(_callbacks);
     const QString doneKey = _kind == Kind::emails ? TR_KEY("admin_org_email_added") : TR_KEY("admin_org_phone_added");
+    const auto send = [onCreate = _callbacks.onCreate, inn = _org.inn, value] { return onCreate(inn, value); };
+    const auto apply = [this, value] { _values.append(value); };
+    auto change = sendChange(doneKey, send, apply);
+    co_await std::move(change);
+}
+
+QCoro::Task<bool> OrgContactsDialog::sendChange(QString doneKey, std::function<QCoro::Task<bool>()> send,
+                                                std::function<void()> apply)
+{
+    QPointer<OrgContactsDialog> self(this);
+    // Its outcome is said to its user whatever becomes of the dialog (and
+    // of the value's form, which may have asked for it).
+    const AppMessageScope said = contactChangeScope(_callbacks);
     _busy = true;
     redraw();
-    const auto onCreate = _callbacks.onCreate;
-    auto call = onCreate(_org.inn, value);
+    auto call = send();
     const bool ok = co_await std::move(call);
     if (ok) {
         const AppMessageScopeGuard within(said);
         dirShowInfo(doneKey);
     }
     if (!self) {
-        co_return;
+        co_return ok;
     }
     _busy = false;
     if (ok) {
-        _values.append(value);
+        apply();
     }
     redraw();
+    co_return ok;
 }
 
 QCoro::Task<void> OrgContactsDialog::editAt(int index)
@@ -276,29 +286,19 @@ QCoro::Task<void> OrgContactsDialog::updateValue(int index, QString value)
     if (_busy || index < 0 || index >= _values.size() || !_callbacks.onUpdate) {
         co_return;
     }
-    QPointer<OrgContactsDialog> self(this);
-    // Its outcome is said to its user whatever becomes of the dialog.
-    const AppMessageScope said = contactChangeScope(_callbacks);
     const QString doneKey =
         _kind == Kind::emails ? TR_KEY("admin_org_email_updated") : TR_KEY("admin_org_phone_updated");
     const QString old = _values.at(index);
-    _busy = true;
-    redraw();
-    const auto onUpdate = _callbacks.onUpdate;
-    auto call = onUpdate(_org.inn, old, value);
-    const bool ok = co_await std::move(call);
-    if (ok) {
-        const AppMessageScopeGuard within(said);
-        dirShowInfo(doneKey);
-    }
-    if (!self) {
-        co_return;
-    }
-    _busy = false;
-    if (ok && index < _values.size() && _values.at(index) == old) {
-        _values[index] = value;
-    }
-    redraw();
+    const auto send = [onUpdate = _callbacks.onUpdate, inn = _org.inn, old, value] {
+        return onUpdate(inn, old, value);
+    };
+    const auto apply = [this, index, old, value] {
+        if (index < _values.size() && _values.at(index) == old) {
+            _values[index] = value;
+        }
+    };
+    auto change = sendChange(doneKey, send, apply);
+    co_await std::move(change);
 }
 
 QCoro::Task<bool> OrgContactsDialog::deleteAt(int index)
@@ -306,31 +306,17 @@ QCoro::Task<bool> OrgContactsDialog::deleteAt(int index)
     if (_busy || index < 0 || index >= _values.size() || !_callbacks.onDelete) {
         co_return false;
     }
-    QPointer<OrgContactsDialog> self(this);
-    // Its outcome is said to its user whatever becomes of the dialog (and
-    // of the value's form, which asked for it).
-    const AppMessageScope said = contactChangeScope(_callbacks);
     const QString doneKey =
         _kind == Kind::emails ? TR_KEY("admin_org_email_deleted") : TR_KEY("admin_org_phone_deleted");
     const QString old = _values.at(index);
-    _busy = true;
-    redraw();
-    const auto onDelete = _callbacks.onDelete;
-    auto call = onDelete(_org.inn, old);
-    const bool ok = co_await std::move(call);
-    if (ok) {
-        const AppMessageScopeGuard within(said);
-        dirShowInfo(doneKey);
-    }
-    if (!self) {
-        co_return ok;
-    }
-    _busy = false;
-    if (ok && index < _values.size() && _values.at(index) == old) {
-        _values.removeAt(index);
-    }
-    redraw();
-    co_return ok;
+    const auto send = [onDelete = _callbacks.onDelete, inn = _org.inn, old] { return onDelete(inn, old); };
+    const auto apply = [this, index, old] {
+        if (index < _values.size() && _values.at(index) == old) {
+            _values.removeAt(index);
+        }
+    };
+    auto change = sendChange(doneKey, send, apply);
+    co_return co_await std::move(change);
 }
 
 ContactFormDialog::ContactFormDialog(QWidget* context, OrgContactsDialog::Kind kind, std::optional<QString> initial,

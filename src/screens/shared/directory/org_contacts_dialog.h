@@ -67,6 +67,11 @@ public:
 
 private:
     void redraw();
+    // One change of the list, sent by `send` while the dialog is busy: one
+    // that went through is said (`doneKey`) whatever becomes of the dialog,
+    // and taken into its list by `apply` while the dialog stands.
+    QCoro::Task<bool> sendChange(QString doneKey, std::function<QCoro::Task<bool>()> send,
+                                 std::function<void()> apply);
 
     Kind _kind;
     Org _org;

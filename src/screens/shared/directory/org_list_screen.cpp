@@ -33,6 +33,69 @@ QToolButton* iconButton(char32_t glyph, const QString& tooltipKey, const QString
     return b;
 }
 
+// The controller's calls for one kind of an organisation's records (bank
+// accounts, branches) and where a record of that kind sits in OrgRecord.
+template <typename Item, typename Paged>
+struct OrgRecordCalls
+{
+    QCoro::Task<Paged> (OrgListController::*list)(QString inn, int page, int limit, std::optional<QString> search);
+    QCoro::Task<QString> (OrgListController::*create)(QString inn, Item item);
+    QCoro::Task<QString> (OrgListController::*update)(QString inn, Item item);
+    QCoro::Task<QString> (OrgListController::*remove)(QString inn, QString id);
+    Item OrgRecord::*field;
+};
+
+// The records dialog's callbacks over those calls (but its outcome scope);
+// each does nothing once the controller is gone.
+template <typename Item, typename Paged>
+OrgRecordsDialog::Callbacks orgRecordCallbacks(QPointer<OrgListController> c, OrgRecordCalls<Item, Paged> calls)
+{
+    using Calls = OrgRecordCalls<Item, Paged>;
+    OrgRecordsDialog::Callbacks r;
+    r.onList = [c, calls](QString i, int page, int limit, std::optional<QString> search) {
+        return [](QPointer<OrgListController> c, Calls calls, QString i, int page, int limit,
+                  std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
+            if (!c) {
+                co_return OrgRecordsDialog::Page{};
+            }
+            auto call = (c.data()->*calls.list)(i, page, limit, search);
+            const Paged reply = co_await std::move(call);
+            OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
+            for (const Item& item : reply.items) {
+                OrgRecord record;
+                record.*calls.field = item;
+                out.items << record;
+            }
+            co_return out;
+        }(c, calls, std::move(i), page, limit, std::move(search));
+    };
+    r.onCreate = [c, calls](QString i, OrgRecord rec) {
+        return [](QPointer<OrgListController> c, Calls calls, QString i, OrgRecord rec) -> QCoro::Task<void> {
+            if (c) {
+                auto call = (c.data()->*calls.create)(i, rec.*calls.field);
+                co_await std::move(call);
+            }
+        }(c, calls, std::move(i), std::move(rec));
+    };
+    r.onUpdate = [c, calls](QString i, OrgRecord rec) {
+        return [](QPointer<OrgListController> c, Calls calls, QString i, OrgRecord rec) -> QCoro::Task<void> {
+            if (c) {
+                auto call = (c.data()->*calls.update)(i, rec.*calls.field);
+                co_await std::move(call);
+            }
+        }(c, calls, std::move(i), std::move(rec));
+    };
+    r.onDelete = [c, calls](QString i, QString id) {
+        return [](QPointer<OrgListController> c, Calls calls, QString i, QString id) -> QCoro::Task<void> {
+            if (c) {
+                auto call = (c.data()->*calls.remove)(i, id);
+                co_await std::move(call);
+            }
+        }(c, calls, std::move(i), std::move(id));
+    };
+    return r;
+}
+
 } // namespace
 
 OrgListScreen::OrgListScreen(QWidget* parent)
@@ -199,15 +262,7 @@ QCoro::Task<void> OrgListScreen::showDeleteSelectedOrgsDialog()
     OrgListController* c = _controller;
     auto shown = confirmListDelete(
         this, c, [c] { return c->hasBusyRows(); },
-        [c]() {
-            return [](OrgListController* c) -> QCoro::Task<bool> {
-                if (c->bulkCount() == 0) {
-                    co_return false;
-                }
-                co_await c->deleteSelectedOrgs();
-                co_return true;
-            }(c);
-        },
+        deleteSelectedCall(c, &OrgListController::deleteSelectedOrgs),
         kitTranslate(TR_KEY("admin_bulk_delete")), listBulkMessage(c->bulkCount(), _options.deleteWarningKey),
         OrgListController::dialogsId);
     co_await std::move(shown);
@@ -220,89 +275,21 @@ std::function<AppMessageScope()> OrgListScreen::outcomeScopeOf(QPointer<OrgListC
 
 OrgRecordsDialog::Callbacks OrgListScreen::bankAccountCallbacks(OrgListController* controller)
 {
-    QPointer<OrgListController> c(controller);
-    OrgRecordsDialog::Callbacks r;
-    r.outcomeScope = outcomeScopeOf(c);
-    r.onList = [c](QString i, int page, int limit, std::optional<QString> search) {
-        return [](QPointer<OrgListController> c, QString i, int page, int limit,
-                  std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
-            if (!c) {
-                co_return OrgRecordsDialog::Page{};
-            }
-            auto call = c->listBankAccounts(i, page, limit, search);
-            const PaginatedBankAccounts reply = co_await std::move(call);
-            OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
-            for (const OrgBankAccount& a : reply.items) {
-                out.items << OrgRecord{a, {}};
-            }
-            co_return out;
-        }(c, std::move(i), page, limit, std::move(search));
-    };
-    r.onCreate = [c](QString i, OrgRecord rec) {
-        return [](QPointer<OrgListController> c, QString i, OrgRecord rec) -> QCoro::Task<void> {
-            if (c) {
-                co_await c->createBankAccount(i, rec.account);
-            }
-        }(c, std::move(i), std::move(rec));
-    };
-    r.onUpdate = [c](QString i, OrgRecord rec) {
-        return [](QPointer<OrgListController> c, QString i, OrgRecord rec) -> QCoro::Task<void> {
-            if (c) {
-                co_await c->updateBankAccount(i, rec.account);
-            }
-        }(c, std::move(i), std::move(rec));
-    };
-    r.onDelete = [c](QString i, QString id) {
-        return [](QPointer<OrgListController> c, QString i, QString id) -> QCoro::Task<void> {
-            if (c) {
-                co_await c->deleteBankAccount(i, id);
-            }
-        }(c, std::move(i), std::move(id));
-    };
+    const OrgRecordCalls<OrgBankAccount, PaginatedBankAccounts> calls{
+        &OrgListController::listBankAccounts, &OrgListController::createBankAccount,
+        &OrgListController::updateBankAccount, &OrgListController::deleteBankAccount, &OrgRecord::account};
+    OrgRecordsDialog::Callbacks r = orgRecordCallbacks(controller, calls);
+    r.outcomeScope = outcomeScopeOf(controller);
     return r;
 }
 
 OrgRecordsDialog::Callbacks OrgListScreen::branchCallbacks(OrgListController* controller)
 {
-    QPointer<OrgListController> c(controller);
-    OrgRecordsDialog::Callbacks r;
-    r.outcomeScope = outcomeScopeOf(c);
-    r.onList = [c](QString i, int page, int limit, std::optional<QString> search) {
-        return [](QPointer<OrgListController> c, QString i, int page, int limit,
-                  std::optional<QString> search) -> QCoro::Task<OrgRecordsDialog::Page> {
-            if (!c) {
-                co_return OrgRecordsDialog::Page{};
-            }
-            auto call = c->listBranches(i, page, limit, search);
-            const PaginatedBranches reply = co_await std::move(call);
-            OrgRecordsDialog::Page out{{}, reply.page, int(reply.total), reply.totalPages};
-            for (const OrgBranch& b : reply.items) {
-                out.items << OrgRecord{{}, b};
-            }
-            co_return out;
-        }(c, std::move(i), page, limit, std::move(search));
-    };
-    r.onCreate = [c](QString i, OrgRecord rec) {
-        return [](QPointer<OrgListController> c, QString i, OrgRecord rec) -> QCoro::Task<void> {
-            if (c) {
-                co_await c->createBranch(i, rec.branch);
-            }
-        }(c, std::move(i), std::move(rec));
-    };
-    r.onUpdate = [c](QString i, OrgRecord rec) {
-        return [](QPointer<OrgListController> c, QString i, OrgRecord rec) -> QCoro::Task<void> {
-            if (c) {
-                co_await c->updateBranch(i, rec.branch);
-            }
-        }(c, std::move(i), std::move(rec));
-    };
-    r.onDelete = [c](QString i, QString id) {
-        return [](QPointer<OrgListController> c, QString i, QString id) -> QCoro::Task<void> {
-            if (c) {
-                co_await c->deleteBranch(i, id);
-            }
-        }(c, std::move(i), std::move(id));
-    };
+    const OrgRecordCalls<OrgBranch, PaginatedBranches> calls{
+        &OrgListController::listBranches, &OrgListController::createBranch, &OrgListController::updateBranch,
+        &OrgListController::deleteBranch, &OrgRecord::branch};
+    OrgRecordsDialog::Callbacks r = orgRecordCallbacks(controller, calls);
+    r.outcomeScope = outcomeScopeOf(controller);
     return r;
 }
 

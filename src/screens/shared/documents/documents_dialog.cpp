@@ -22,6 +22,8 @@
 #include "screens/shared/documents/document_file_saver.h"
 #include "screens/shared/documents/document_kind_icon.h"
 #include "screens/shared/documents/document_preview_dialog.h"
+#include "screens/shared/documents/documents_top_row.h"
+#include "screens/shared/documents/pick_attachments_over.h"
 #include "screens/shared/documents/refused_files.h"
 #include "screens/shared/documents/rename_document_dialog.h"
 #include "ui/files/widgets_file_picker.h"
@@ -124,31 +126,22 @@ DocumentsDialog::DocumentsDialog(QWidget* context, DocumentsDialogArgs args,
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(0);
-    auto* top = new QHBoxLayout;
     const QColor primary = QColor::fromRgba(0xFF1E88E5);
-    _downloadAllButton =
-        new FormOutlinedButton(kitIconKeyLabel(kDownloadGlyph, TR_KEY("ws_document_download_all"), primary), [self] {
+    const DocumentsTopRow top = addDocumentsTopRow(
+        column, kitIconKeyLabel(kDownloadGlyph, TR_KEY("ws_document_download_all"), primary),
+        [self] {
             if (self) {
                 detachTask(self->downloadAll());
             }
-        });
-    _downloadAllButton->setObjectName(QStringLiteral("downloadAll"));
-    // The two share the row in equal halves.
-    _downloadAllButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    top->addWidget(_downloadAllButton, 1);
-    if (canManage()) {
-        top->addSpacing(8);
-        _addButton = new FormOutlinedButton(kitIconKeyLabel(kPlusGlyph, TR_KEY("add"), primary), [self] {
+        },
+        canManage() ? kitIconKeyLabel(kPlusGlyph, TR_KEY("add"), primary) : nullptr,
+        [self] {
             if (self) {
                 detachTask(self->attachFiles());
             }
         });
-        _addButton->setObjectName(QStringLiteral("add"));
-        _addButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        top->addWidget(_addButton, 1);
-    }
-    column->addLayout(top);
-    column->addSpacing(12);
+    _downloadAllButton = top.downloadAll;
+    _addButton = top.add;
     _listHost = new QVBoxLayout;
     // The tiles keep the line at their bottom edge in place when the list
     // gets shorter or taller (the window resized).
@@ -312,19 +305,8 @@ QCoro::Task<void> DocumentsDialog::attachFiles()
         co_return;
     }
     QPointer<DocumentsDialog> self(this);
-    QList<PickedAttachment> picked;
-    try {
-        std::shared_ptr<FilePicker> picker = getIt().isRegistered<FilePicker>()
-                                                 ? getIt().getShared<FilePicker>()
-                                                 : std::make_shared<WidgetsFilePicker>(this);
-        picked = co_await pickDocumentAttachments(picker);
-    } catch (...) {
-        if (self) {
-            AppTooltipNotifier::instance().showErrorFromException(std::current_exception(),
-                                                                  ERR_KEY("documents.file_read.failed"));
-        }
-        co_return;
-    }
+    auto pick = pickAttachmentsOver(this);
+    const QList<PickedAttachment> picked = co_await std::move(pick);
     if (!self || picked.isEmpty()) {
         co_return;
     }

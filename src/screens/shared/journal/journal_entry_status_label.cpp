@@ -35,6 +35,24 @@ QString JournalEntryStatusLabel::textFor(const QString& statusKey)
     return kitTranslate(journalEntryStatusTextKey(statusKey));
 }
 
+QVariant JournalEntryStatusLabel::cellData(const QString& statusKey, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return textFor(statusKey);
+    case Qt::ForegroundRole:
+        return colorFor(statusKey);
+    case Qt::FontRole: {
+        QFont f;
+        f.setPixelSize(13);
+        f.setWeight(QFont::DemiBold);
+        return f;
+    }
+    default:
+        return {};
+    }
+}
+
 QSize JournalEntryStatusLabel::sizeHint() const
 {
     return QSize(fontMetrics().horizontalAdvance(_text) + 4, fontMetrics().height() + 4);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QVariant>
 #include <QWidget>
 
 // An entry's status in its colour: cancelled red, reversal orange,
@@ -18,6 +19,9 @@ public:
     static QColor colorFor(const QString& statusKey);
     // The translated caption of a status key.
     static QString textFor(const QString& statusKey);
+    // The status in a table cell, for an item role: its caption, in its
+    // colour, semi-bold at 13 px; nothing for the other roles.
+    static QVariant cellData(const QString& statusKey, int role);
 
     QSize sizeHint() const override;
 

@@ -89,21 +89,7 @@ QList<GenericTableColumn> ProductJournalWindow::buildColumns()
     columns << column("created_at", TR_KEY("admin_journal_created_at"), 168, 130);
     GenericTableColumn status = column("status", TR_KEY("admin_journal_storno"), 124, 96);
     status.renderer = [](const GenericTableRendererContext& c, int role) -> QVariant {
-        const QString key = c.value.toString();
-        switch (role) {
-        case Qt::DisplayRole:
-            return JournalEntryStatusLabel::textFor(key);
-        case Qt::ForegroundRole:
-            return JournalEntryStatusLabel::colorFor(key);
-        case Qt::FontRole: {
-            QFont f;
-            f.setPixelSize(13);
-            f.setWeight(QFont::DemiBold);
-            return f;
-        }
-        default:
-            return {};
-        }
+        return JournalEntryStatusLabel::cellData(c.value.toString(), role);
     };
     columns << status;
     if (isSupplyPlanJournal()) {
@@ -113,9 +99,7 @@ QList<GenericTableColumn> ProductJournalWindow::buildColumns()
         columns << column("delivery_kind", TR_KEY("ws_product_journal_col_delivered"), 110, 96);
     }
     GenericTableColumn documents = column("documents", TR_KEY("ws_document_title"), 108, 96);
-    documents.renderer = [](const GenericTableRendererContext&, int role) -> QVariant {
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    };
+    documents.renderer = genericTableNoText;
     documents.cellWidget = [self](const GenericTableRendererContext& c, QWidget* parent) -> QWidget* {
         return self ? self->documentsCell(c.value.toString(), parent) : nullptr;
     };

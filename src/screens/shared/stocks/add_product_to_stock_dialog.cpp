@@ -271,19 +271,8 @@ void AddProductToStockDialog::rebuildNote()
 
 void AddProductToStockDialog::refreshButtons()
 {
-    QPointer<AddProductToStockDialog> self(this);
-    const bool can = !_busy && _product.has_value();
-    const std::function<void()> run = [self] {
-        if (self)
-            detachTask(self->save());
-    };
-    _buttons->set(can ? run : std::function<void()>(),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
-    _scope->setOnSubmit(can ? run : std::function<void()>());
+    setStockDialogActions(_buttons, _scope, this, &AddProductToStockDialog::save, !_busy && _product.has_value(),
+                          _busy);
     _quantity->setReadOnly(_busy);
     _unit->setEnabled(!_busy);
     if (_noteBlock)
@@ -319,29 +308,16 @@ QCoro::Task<void> AddProductToStockDialog::save()
         setStockFieldError(_quantityError, quantityRefusal(*_product, _unit->currentText(), typed));
         co_return;
     }
-    QPointer<AddProductToStockDialog> self(this);
-    _busy = true;
-    refreshButtons();
-    const AddProductFunction onAdd = _onAdd;
     const QString noteText = _note->text().trimmed();
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
     const std::optional<QStringList> docs =
         _documentIds.isEmpty() ? std::nullopt : std::optional<QStringList>(_documentIds);
-    const QString productId = _product->id;
-    bool ok = false;
-    try {
-        ok = co_await onAdd(productId, *quantity, note, docs);
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refreshButtons();
+    const auto send = [onAdd = _onAdd, productId = _product->id, amount = *quantity, note, docs] {
+        return onAdd(productId, amount, note, docs);
+    };
+    auto sent =
+        sendStockDialogChange(this, &AddProductToStockDialog::_busy, &AddProductToStockDialog::refreshButtons, send);
+    co_await std::move(sent);
 }
 
 #include "moc_add_product_to_stock_dialog.cpp"

@@ -99,18 +99,7 @@ EditSupplyPlanDialog::EditSupplyPlanDialog(QWidget* context, const std::optional
 
 void EditSupplyPlanDialog::refresh()
 {
-    QPointer<EditSupplyPlanDialog> self(this);
-    const auto run = [self] {
-        if (self)
-            detachTask(self->save());
-    };
-    _buttons->set(_busy ? std::function<void()>() : std::function<void()>(run),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
-    _scope->setOnSubmit(_busy ? std::function<void()>() : std::function<void()>(run));
+    setStockDialogActions(_buttons, _scope, this, &EditSupplyPlanDialog::save, !_busy, _busy);
     _quantity->setReadOnly(_busy);
     _note->setReadOnly(_busy);
 }
@@ -134,25 +123,10 @@ QCoro::Task<void> EditSupplyPlanDialog::save()
     }
     const QString noteText = _note->text().trimmed();
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
-    QPointer<EditSupplyPlanDialog> self(this);
-    _busy = true;
-    refresh();
-    bool ok = false;
     // The callback's captures must outlive this dialog if it closes meanwhile.
-    const OnSave onSave = _onSave;
-    try {
-        ok = co_await onSave(value->toString(), note);
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refresh();
+    const auto send = [onSave = _onSave, quantity = value->toString(), note] { return onSave(quantity, note); };
+    auto sent = sendStockDialogChange(this, &EditSupplyPlanDialog::_busy, &EditSupplyPlanDialog::refresh, send);
+    co_await std::move(sent);
 }
 
 QCoro::Task<void> showEditSupplyPlanDialog(QWidget* context, std::optional<QString> note, QString quantity,

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/utils/detach_task.h"
+#include "ui/kit/form_submit_scope.h"
+
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -40,6 +46,57 @@ private:
     FormPrimaryButton* _save;
     FormOutlinedButton* _cancel;
 };
+
+// A stock dialog's save and cancel as they stand: save runs the dialog's
+// `save` on its own (Enter in `scope` too, when there is one) while
+// `canSave`; cancel rejects the dialog while it is not `busy`; the save
+// button is busy while `busy`.
+template <typename Dialog>
+void setStockDialogActions(StockSaveCancelButtons* buttons, FormSubmitScope* scope, Dialog* dialog,
+                           QCoro::Task<void> (Dialog::*save)(), bool canSave, bool busy)
+{
+    QPointer<Dialog> self(dialog);
+    const std::function<void()> run = [self, save] {
+        if (self)
+            detachTask((self.data()->*save)());
+    };
+    const std::function<void()> cancel = [self] {
+        if (self)
+            self->reject();
+    };
+    buttons->set(canSave ? run : std::function<void()>(), busy ? std::function<void()>() : cancel, busy);
+    if (scope)
+        scope->setOnSubmit(canSave ? run : std::function<void()>());
+}
+
+// Sends a stock dialog's change: `send` answers whether it went through (a
+// failure counts as not: the callback has said why). The dialog is busy
+// (`busy`, shown by `refresh`) while it runs; once it is answered and the
+// dialog still stands, it is accepted when the change went through and
+// shown ready again otherwise.
+template <typename Dialog>
+QCoro::Task<void> sendStockDialogChange(Dialog* dialog, bool Dialog::*busy, void (Dialog::*refresh)(),
+                                        std::function<QCoro::Task<bool>()> send)
+{
+    QPointer<Dialog> self(dialog);
+    dialog->*busy = true;
+    (dialog->*refresh)();
+    bool ok = false;
+    try {
+        auto call = send();
+        ok = co_await std::move(call);
+    } catch (...) {
+        ok = false;
+    }
+    if (!self)
+        co_return;
+    dialog->*busy = false;
+    if (ok) {
+        dialog->accept();
+        co_return;
+    }
+    (dialog->*refresh)();
+}
 
 // A label (a key, semi-bold) over a filled, rounded single-line field.
 struct StockStyledField {

@@ -93,18 +93,7 @@ bool StockNameDialog::canSave() const
 
 void StockNameDialog::refresh()
 {
-    QPointer<StockNameDialog> self(this);
-    const std::function<void()> run = [self] {
-        if (self)
-            detachTask(self->save());
-    };
-    _buttons->set(canSave() ? run : std::function<void()>(),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
-    _scope->setOnSubmit(canSave() ? run : std::function<void()>());
+    setStockDialogActions(_buttons, _scope, this, &StockNameDialog::save, canSave(), _busy);
     _name->setReadOnly(_busy);
     if (_provider)
         _provider->setEnabled(!_busy);
@@ -114,24 +103,11 @@ QCoro::Task<void> StockNameDialog::save()
 {
     if (!canSave())
         co_return;
-    QPointer<StockNameDialog> self(this);
-    _busy = true;
-    refresh();
-    const OnSave onSave = _onSave;
-    bool ok = false;
-    try {
-        ok = co_await onSave(_name->text().trimmed(), _provider && _provider->value());
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refresh();
+    const auto send = [onSave = _onSave, name = _name->text().trimmed(), provider = _provider && _provider->value()] {
+        return onSave(name, provider);
+    };
+    auto sent = sendStockDialogChange(this, &StockNameDialog::_busy, &StockNameDialog::refresh, send);
+    co_await std::move(sent);
 }
 
 #include "moc_stock_name_dialog.cpp"

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 StockPickerTree::StockPickerTree(Options options, QObject* parent)
     : QObject(parent)
     , _options(std::move(options))
@@ -69,22 +71,17 @@ QCoro::Task<void> StockPickerTree::expandRecursively(StockTreeNodePtr node)
 {
     QPointer<StockPickerTree> self(this);
     if (!node->children) {
-        QList<Stock> level;
-        bool failed = false;
-        try {
-            const StockChildrenLoader loader = _options.loadChildren;
-            level = co_await loader(node->stock.id);
-        } catch (...) {
-            failed = true;
-        }
+        const auto loadLevel = [loader = _options.loadChildren, id = node->stock.id] { return loader(id); };
+        auto read = readStockLevel(loadLevel);
+        const std::optional<QList<Stock>> level = co_await std::move(read);
         if (!self)
             co_return;
         // A level that could not be read stays unknown and folded: the
         // picker says so, with a retry.
-        node->childrenFailed = failed;
-        if (failed)
+        node->childrenFailed = !level;
+        if (!level)
             co_return;
-        node->children = makeChildren(node, level, true);
+        node->children = makeChildren(node, *level, true);
     }
     if (!node->children->isEmpty())
         node->expanded = true;
@@ -128,18 +125,13 @@ QCoro::Task<void> StockPickerTree::toggleNode(StockTreeNodePtr node)
         node->loading = true;
         node->childrenFailed = false;
         Q_EMIT changed();
-        QList<Stock> level;
-        bool failed = false;
-        try {
-            const StockChildrenLoader loader = _options.loadChildren;
-            level = co_await loader(node->stock.id);
-        } catch (...) {
-            failed = true;
-        }
+        const auto loadLevel = [loader = _options.loadChildren, id = node->stock.id] { return loader(id); };
+        auto read = readStockLevel(loadLevel);
+        const std::optional<QList<Stock>> level = co_await std::move(read);
         if (!self)
             co_return;
         node->loading = false;
-        if (failed) {
+        if (!level) {
             // No level is no empty level: the node keeps its expander, and
             // expanding it (or the retry) reads the level again.
             node->childrenFailed = true;
@@ -147,7 +139,7 @@ QCoro::Task<void> StockPickerTree::toggleNode(StockTreeNodePtr node)
                 Q_EMIT changed();
             co_return;
         }
-        node->children = makeChildren(node, level, !several);
+        node->children = makeChildren(node, *level, !several);
     }
     if (_closed)
         co_return;
@@ -216,27 +208,17 @@ QCoro::Task<void> StockPickerTree::loadTickedSubtree(StockTreeNodePtr node)
             if (!node->children)
                 node->childrenFailed = true;
         } else {
-            QHash<QString, QList<Stock>> groups;
-            for (const Stock& s : subtree)
-                if (s.depth() >= 2)
-                    groups[StockPaths::parentPath(s.path)].append(s);
-            std::function<void(const StockTreeNodePtr&)> build = [&](const StockTreeNodePtr& n) {
-                const auto it = groups.constFind(n->stock.path);
-                if (it != groups.constEnd() && !it->isEmpty()) {
-                    // Loaded and ticked, but left folded as it was: the rows
-                    // under the pointer stay where they are.
-                    n->children = makeChildren(n, *it, false);
-                    for (const StockTreeNodePtr& c : *n->children) {
-                        if (!_ticked.contains(c->stock.id))
-                            _ticked.append(c->stock.id);
-                        if (c->stock.path != n->stock.path)
-                            build(c);
-                    }
-                } else if (!n->children) {
-                    n->children = QList<StockTreeNodePtr>();
-                }
-            };
-            build(node);
+            // Loaded and ticked, but left folded as it was: the rows under
+            // the pointer stay where they are.
+            placeStockSubtree(
+                node, subtree, false,
+                [this](const StockTreeNodePtr& parent, const QList<Stock>& stocks) {
+                    return makeChildren(parent, stocks, false);
+                },
+                [this](const StockTreeNodePtr& child) {
+                    if (!_ticked.contains(child->stock.id))
+                        _ticked.append(child->stock.id);
+                });
         }
         node->loading = false;
     }

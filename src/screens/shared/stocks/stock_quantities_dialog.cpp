@@ -267,17 +267,7 @@ bool StockQuantitiesDialog::canSubmit() const
 
 void StockQuantitiesDialog::refresh()
 {
-    QPointer<StockQuantitiesDialog> self(this);
-    _buttons->set(canSubmit() ? std::function<void()>([self] {
-        if (self)
-            detachTask(self->submit());
-    })
-                              : std::function<void()>(),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
+    setStockDialogActions(_buttons, nullptr, this, &StockQuantitiesDialog::submit, canSubmit(), _busy);
     // Nothing the save sends can change while it runs.
     for (QLineEdit* edit : _table->findChildren<QLineEdit*>())
         if (edit->objectName().startsWith(QLatin1String("qty:")))
@@ -291,9 +281,6 @@ QCoro::Task<void> StockQuantitiesDialog::submit()
 {
     if (!canSubmit())
         co_return;
-    QPointer<StockQuantitiesDialog> self(this);
-    _busy = true;
-    refresh();
     ProductQuantities map;
     for (const StockProductEntry& p : _products)
         map.append({p.productId, ExactDecimal::parse(_texts.value(p.productId))->toString()});
@@ -301,21 +288,9 @@ QCoro::Task<void> StockQuantitiesDialog::submit()
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
     const std::optional<QStringList> docs =
         _documentIds.isEmpty() ? std::nullopt : std::optional<QStringList>(_documentIds);
-    const QuantitiesFunction onSubmit = _onSubmit;
-    bool ok = false;
-    try {
-        ok = co_await onSubmit(map, note, docs);
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refresh();
+    const auto send = [onSubmit = _onSubmit, map, note, docs] { return onSubmit(map, note, docs); };
+    auto sent = sendStockDialogChange(this, &StockQuantitiesDialog::_busy, &StockQuantitiesDialog::refresh, send);
+    co_await std::move(sent);
 }
 
 #include "moc_stock_quantities_dialog.cpp"

@@ -143,26 +143,21 @@ QCoro::Task<void> StockTree::toggleNode(StockTreeNodePtr node)
             node->loading = true;
             node->childrenFailed = false;
             Q_EMIT treeChanged();
-            QList<Stock> level;
-            bool failed = false;
-            try {
-                level = co_await _stocks->listNextLevelStocks(node->stock.id);
-            } catch (...) {
-                failed = true;
-                if (self)
-                    showFailure(ERR_KEY("ws_stock.load_children.failed"));
-            }
+            const auto loadLevel = [stocks = _stocks, id = node->stock.id] { return stocks->listNextLevelStocks(id); };
+            auto read = readStockLevel(loadLevel);
+            const std::optional<QList<Stock>> level = co_await std::move(read);
             if (!self)
                 co_return;
             node->loading = false;
-            if (failed) {
+            if (!level) {
+                showFailure(ERR_KEY("ws_stock.load_children.failed"));
                 // No level is no empty level: the node keeps its expander,
                 // and expanding it (or the retry) reads the level again.
                 node->childrenFailed = true;
                 Q_EMIT treeChanged();
                 co_return;
             }
-            node->children = makeStockTreeNodes(level);
+            node->children = makeStockTreeNodes(*level);
         }
         node->expanded = true;
     }
@@ -198,29 +193,13 @@ QCoro::Task<void> StockTree::checkAndExpandRecursive(StockTreeNodePtr node)
         const QList<Stock> subtree = co_await _stocks->listStockSubtree(node->stock.id);
         if (!self)
             co_return;
-        QHash<QString, QList<Stock>> groups;
-        for (const Stock& s : subtree) {
-            if (s.depth() < 2)
-                continue;
-            groups[StockPaths::parentPath(s.path)].append(s);
-        }
-        std::function<void(const StockTreeNodePtr&)> build = [&](const StockTreeNodePtr& n) {
-            const auto it = groups.constFind(n->stock.path);
-            if (it != groups.constEnd() && !it->isEmpty()) {
-                n->children = makeStockTreeNodes(*it);
-                n->expanded = true;
-                for (const StockTreeNodePtr& child : *n->children) {
-                    if (!_checkedIds.contains(child->stock.id))
-                        _checkedIds.append(child->stock.id);
-                    // A path listed under itself would never end.
-                    if (child->stock.path != n->stock.path)
-                        build(child);
-                }
-            } else if (!n->children) {
-                n->children = QList<StockTreeNodePtr>();
-            }
-        };
-        build(node);
+        placeStockSubtree(
+            node, subtree, true,
+            [](const StockTreeNodePtr&, const QList<Stock>& stocks) { return makeStockTreeNodes(stocks); },
+            [this](const StockTreeNodePtr& child) {
+                if (!_checkedIds.contains(child->stock.id))
+                    _checkedIds.append(child->stock.id);
+            });
     } catch (...) {
         if (!self)
             co_return;
@@ -311,18 +290,16 @@ QCoro::Task<std::optional<QString>> StockTree::nextChildPath(StockTreeNodePtr pa
         if (!parent->children) {
             parent->loading = true;
             Q_EMIT treeChanged();
-            QList<Stock> level;
-            bool failed = false;
-            try {
-                level = co_await _stocks->listNextLevelStocks(parent->stock.id);
-            } catch (...) {
-                failed = true;
-            }
+            const auto loadLevel = [stocks = _stocks, id = parent->stock.id] {
+                return stocks->listNextLevelStocks(id);
+            };
+            auto read = readStockLevel(loadLevel);
+            const std::optional<QList<Stock>> level = co_await std::move(read);
             parent->loading = false;
             // A level that could not be read is not kept as an empty one.
-            parent->childrenFailed = failed;
-            if (!failed)
-                parent->children = makeStockTreeNodes(level);
+            parent->childrenFailed = !level;
+            if (level)
+                parent->children = makeStockTreeNodes(*level);
             if (self)
                 Q_EMIT treeChanged();
         }

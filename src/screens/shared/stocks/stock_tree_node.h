@@ -4,6 +4,9 @@
 
 #include <QList>
 
+#include <QCoroTask>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,3 +40,17 @@ struct StockTreeNode {
 
 // New nodes, one per stock, in the given order.
 QList<StockTreeNodePtr> makeStockTreeNodes(const QList<Stock>& stocks);
+
+// Puts a subtree read at once (every stock below `node`, in any order) under
+// `node`, level by level: `make` makes a node's children of its stocks
+// (`expand`: each such node is unfolded), and `placed` is told of every
+// child made. A node the subtree holds nothing under gets an empty level,
+// unless it already had one.
+void placeStockSubtree(const StockTreeNodePtr& node, const QList<Stock>& subtree, bool expand,
+                       const std::function<QList<StockTreeNodePtr>(const StockTreeNodePtr& parent,
+                                                                   const QList<Stock>& stocks)>& make,
+                       const std::function<void(const StockTreeNodePtr& child)>& placed);
+
+// A level of stocks as `read` gives it (a copy: whoever asked may go while
+// it reads), or none when it could not be read.
+QCoro::Task<std::optional<QList<Stock>>> readStockLevel(std::function<QCoro::Task<QList<Stock>>()> read);

@@ -77,18 +77,7 @@ void TopLevelStockDialog::refresh()
     if (clear)
         clear->setObjectName(QStringLiteral("stockOrgClear"));
 
-    const bool can = !_busy && _org.has_value();
-    const std::function<void()> run = [self] {
-        if (self)
-            detachTask(self->save());
-    };
-    _buttons->set(can ? run : std::function<void()>(),
-                  _busy ? std::function<void()>() : std::function<void()>([self] {
-                      if (self)
-                          self->reject();
-                  }),
-                  _busy);
-    _scope->setOnSubmit(can ? run : std::function<void()>());
+    setStockDialogActions(_buttons, _scope, this, &TopLevelStockDialog::save, !_busy && _org.has_value(), _busy);
 }
 
 QCoro::Task<void> TopLevelStockDialog::pickOrg()
@@ -109,25 +98,10 @@ QCoro::Task<void> TopLevelStockDialog::save()
 {
     if (_busy || !_org)
         co_return;
-    QPointer<TopLevelStockDialog> self(this);
-    _busy = true;
-    refresh();
-    const OnCreate onCreate = _onCreate;
     const Org org = *_org;
-    bool ok = false;
-    try {
-        ok = co_await onCreate(org.inn, stockNameFor(org));
-    } catch (...) {
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    _busy = false;
-    if (ok) {
-        accept();
-        co_return;
-    }
-    refresh();
+    const auto send = [onCreate = _onCreate, inn = org.inn, name = stockNameFor(org)] { return onCreate(inn, name); };
+    auto sent = sendStockDialogChange(this, &TopLevelStockDialog::_busy, &TopLevelStockDialog::refresh, send);
+    co_await std::move(sent);
 }
 
 #include "moc_top_level_stock_dialog.cpp"

@@ -19,3 +19,20 @@ class QWidget;
 QCoro::Task<void> confirmListDelete(QWidget* context, MyController* controller, std::function<bool()> busy,
                                     std::function<QCoro::Task<bool>()> call, QString title, QString message,
                                     QString viewId);
+
+// The call of a confirmed delete of the selection: false, sending nothing,
+// when the selection has emptied meanwhile; else the controller's
+// `deleteSelected`, then true.
+template <typename Controller>
+std::function<QCoro::Task<bool>()> deleteSelectedCall(Controller* c, QCoro::Task<void> (Controller::*deleteSelected)())
+{
+    return [c, deleteSelected] {
+        return [](Controller* c, QCoro::Task<void> (Controller::*deleteSelected)()) -> QCoro::Task<bool> {
+            if (c->bulkCount() == 0) {
+                co_return false;
+            }
+            co_await (c->*deleteSelected)();
+            co_return true;
+        }(c, deleteSelected);
+    };
+}

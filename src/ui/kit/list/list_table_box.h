@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/list/list_page.h"
 #include "app/list/list_rights.h"
 #include "app/list/list_search.h"
 #include "ui/kit/table/generic_table_column.h"
@@ -133,6 +134,18 @@ protected:
 
     // Runs the controller's search after the debounce (also for tests).
     void applySearch(const QString& text);
+
+    // The grid rows of one page from the controller, each made by `rowFor`.
+    template <typename T, typename RowFor>
+    static GenericTablePage pageOf(const ListPage<T>& page, RowFor rowFor)
+    {
+        GenericTablePage out;
+        for (const T& item : page.items) {
+            out.rows << rowFor(item);
+        }
+        out.isLast = page.isLast;
+        return out;
+    }
 
     // The page of a list whose search the client applies to the loaded rows
     // (a list state with a local filter, paged by its `loadFirst` and

@@ -45,6 +45,13 @@ struct GenericTableColumn
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
+// The renderer of a column whose cell widget shows all there is: no text
+// under the widget.
+inline QVariant genericTableNoText(const GenericTableRendererContext&, int role)
+{
+    return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+}
+
 // Columns whose cells never show the hand cursor: the owner keeps its check
 // boxes, action buttons and document links there.
 inline bool genericTableColumnIsPassive(const QString& field)
